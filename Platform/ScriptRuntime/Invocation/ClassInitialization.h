@@ -52,7 +52,8 @@ template<class T>
 
 // Call before every use of T's statics. Hot loops use statics (pools): once
 // the class is initialised the check is one load and a branch, inline, of a
-// flag built at compile time, without the guard's own first-use test.
+// constant-initialised flag with no first-use guard of its own (the guard
+// object's is behind it, on the slow path).
 template<class T>
 inline void EnsureClassInitialized()
 {

@@ -42,6 +42,45 @@ namespace
         }
     };
 
+    // Bounded polls: a fault fails the test rather than hanging it.
+    constexpr auto kWaitLimit = std::chrono::seconds(10);
+
+    bool WaitFor(const std::atomic<bool>& flag)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+        while (!flag.load())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    std::atomic<bool> g_ReenteredEarly{false};
+    std::atomic<bool> g_OtherArriving{false};
+
+    // Uses its own statics early in its constructor, then lets another
+    // thread arrive at the class before setting its value.
+    class EarlyReentryStatics : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(EarlyReentryStatics, ScriptObject, "EarlyReentryStatics", "Tests", "")
+    public:
+        static void StaticCtor()
+        {
+            EnsureClassInitialized<EarlyReentryStatics>();
+            g_ReenteredEarly.store(true);
+            s_OtherSignalled = WaitFor(g_OtherArriving);
+            // Time for the other thread to reach the check past its signal.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            s_Value = 9;
+        }
+        static std::atomic<int> s_Value;
+        static bool s_OtherSignalled;
+    };
+    std::atomic<int> EarlyReentryStatics::s_Value{0};
+    bool EarlyReentryStatics::s_OtherSignalled = false;
+
     int g_FailingRuns = 0;
 
     class FailingStatics : public ScriptObject
@@ -118,6 +157,23 @@ TEST_F(ScriptClassInitializationTest, ReentryOnTheInitialisingThreadPasses)
     EnsureClassInitialized<ReentrantStatics>();
     EnsureClassInitialized<ReentrantStatics>();
     EXPECT_EQ(1, g_ReentrantDepth.load());
+}
+
+TEST_F(ScriptClassInitializationTest, ReentryDoesNotLetOtherThreadsPastARunningInitialiser)
+{
+    std::atomic<int> seen{-1};
+    bool reentrySeen = false;
+    std::thread other = OnAttachedThread([&] {
+        reentrySeen = WaitFor(g_ReenteredEarly);
+        g_OtherArriving.store(true);
+        EnsureClassInitialized<EarlyReentryStatics>();
+        seen.store(EarlyReentryStatics::s_Value.load());
+    });
+    EnsureClassInitialized<EarlyReentryStatics>();
+    other.join();
+    ASSERT_TRUE(reentrySeen);
+    ASSERT_TRUE(EarlyReentryStatics::s_OtherSignalled);
+    EXPECT_EQ(9, seen.load()) << "the other thread passed before the constructor ended";
 }
 
 TEST_F(ScriptClassInitializationTest, AThrowingInitialiserGivesTypeInitializationExceptionNowAndLater)

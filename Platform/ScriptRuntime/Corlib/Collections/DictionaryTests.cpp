@@ -136,45 +136,60 @@ TEST_F(CollectionTest, DictionaryGrowsAndKeepsEveryKey)
 
 TEST_F(CollectionTest, QueueClearReleasesEveryHeldReferenceOfAWrappedRing)
 {
-    // Capacity 8, head at 5: the six values sit in slots 5-7 and 0-2.
-    ScriptHandle queueHandle;
-    std::vector<ScriptHandle> held;
+    // Capacity 8, head at 5 after five values leave; the rest sit in slots
+    // 5-7 and on from 0. A wrapped ring short of full, and a full one whose
+    // tail meets its head.
+    struct Case
     {
-        ScriptFrameScope frame;
-        Ref<Queue<Ref<Node>>> queue = New<Queue<Ref<Node>>>();
-        const auto enqueue = [&](int32_t value) {
-            Ref<Node> node = New<Node>(value);
-            queue->Enqueue(node);
-            if (value >= 5)
-                held.push_back(ScriptRuntime::NewWeakHandle(node.GetObject()));
-        };
-        for (int32_t i = 0; i < 8; ++i)
-            enqueue(i);
-        for (int32_t i = 0; i < 5; ++i)
-            queue->Dequeue();
-        for (int32_t i = 8; i < 11; ++i)
-            enqueue(i);
-        EXPECT_EQ(5, queue->Peek()->m_Value);
-        EXPECT_EQ(6, queue->GetCount());
-        queue->Clear();
-        EXPECT_EQ(0, queue->GetCount());
-        queueHandle = ScriptRuntime::NewStrongHandle(queue.GetObject());
-    }
-    ScriptRuntime::FullGarbageCollectExact();
-    for (size_t i = 0; i < held.size(); ++i)
-        EXPECT_FALSE(IsAlive(held[i])) << "value " << i << " of the cleared queue is still held";
+        const char* name;
+        int32_t lastValue;
+        int32_t count;
+    };
+    const Case cases[] = {
+        { "wrapped", 10, 6 },
+        { "full", 12, 8 },
+    };
+    for (const Case& c : cases)
     {
-        // The cleared ring takes values again from its start.
-        ScriptFrameScope frame;
-        Ref<Queue<Ref<Node>>> queue = Ref<Queue<Ref<Node>>>::FromObject(ScriptRuntime::GetHandleTarget(queueHandle));
-        queue->Enqueue(New<Node>(20));
-        queue->Enqueue(New<Node>(21));
-        EXPECT_EQ(20, queue->Dequeue()->m_Value);
-        EXPECT_EQ(21, queue->Peek()->m_Value);
+        ScriptHandle queueHandle;
+        std::vector<ScriptHandle> held;
+        {
+            ScriptFrameScope frame;
+            Ref<Queue<Ref<Node>>> queue = New<Queue<Ref<Node>>>();
+            const auto enqueue = [&](int32_t value) {
+                Ref<Node> node = New<Node>(value);
+                queue->Enqueue(node);
+                if (value >= 5)
+                    held.push_back(ScriptRuntime::NewWeakHandle(node.GetObject()));
+            };
+            for (int32_t i = 0; i < 8; ++i)
+                enqueue(i);
+            for (int32_t i = 0; i < 5; ++i)
+                queue->Dequeue();
+            for (int32_t i = 8; i <= c.lastValue; ++i)
+                enqueue(i);
+            EXPECT_EQ(5, queue->Peek()->m_Value) << c.name;
+            EXPECT_EQ(c.count, queue->GetCount()) << c.name;
+            queue->Clear();
+            EXPECT_EQ(0, queue->GetCount()) << c.name;
+            queueHandle = ScriptRuntime::NewStrongHandle(queue.GetObject());
+        }
+        ScriptRuntime::FullGarbageCollectExact();
+        for (size_t i = 0; i < held.size(); ++i)
+            EXPECT_FALSE(IsAlive(held[i])) << c.name << ": value " << i + 5 << " of the cleared queue is still held";
+        {
+            // The cleared ring takes values again from its start.
+            ScriptFrameScope frame;
+            Ref<Queue<Ref<Node>>> queue = Ref<Queue<Ref<Node>>>::FromObject(ScriptRuntime::GetHandleTarget(queueHandle));
+            queue->Enqueue(New<Node>(20));
+            queue->Enqueue(New<Node>(21));
+            EXPECT_EQ(20, queue->Dequeue()->m_Value) << c.name;
+            EXPECT_EQ(21, queue->Peek()->m_Value) << c.name;
+        }
+        ScriptRuntime::FreeHandle(queueHandle);
+        for (ScriptHandle handle : held)
+            ScriptRuntime::FreeHandle(handle);
     }
-    ScriptRuntime::FreeHandle(queueHandle);
-    for (ScriptHandle handle : held)
-        ScriptRuntime::FreeHandle(handle);
 }
 
 TEST_F(CollectionTest, StackPopAndQueueDequeueLetGoOfTheValueTheyHandBack)
@@ -201,6 +216,37 @@ TEST_F(CollectionTest, StackPopAndQueueDequeueLetGoOfTheValueTheyHandBack)
     EXPECT_TRUE(IsAlive(kept[0]));
     EXPECT_TRUE(IsAlive(kept[1]));
     for (ScriptHandle handle : { stackHandle, queueHandle, popped, dequeued, kept[0], kept[1] })
+        ScriptRuntime::FreeHandle(handle);
+}
+
+TEST_F(CollectionTest, QueueDequeueAndClearLetGoOfAReferenceInsideAValue)
+{
+    ScriptHandle queueHandle, dequeued, held[2];
+    {
+        ScriptFrameScope frame;
+        Ref<Queue<Pair>> queue = New<Queue<Pair>>();
+        const Ref<Node> nodes[] = { New<Node>(1), New<Node>(2), New<Node>(3) };
+        for (int32_t i = 0; i < 3; ++i)
+            queue->Enqueue(Pair{ i, nodes[i] });
+        dequeued = ScriptRuntime::NewWeakHandle(nodes[0].GetObject());
+        held[0] = ScriptRuntime::NewWeakHandle(nodes[1].GetObject());
+        held[1] = ScriptRuntime::NewWeakHandle(nodes[2].GetObject());
+        EXPECT_EQ(0, queue->Dequeue().number);
+        queueHandle = ScriptRuntime::NewStrongHandle(queue.GetObject());
+    }
+    ScriptRuntime::FullGarbageCollectExact();
+    EXPECT_FALSE(IsAlive(dequeued));
+    EXPECT_TRUE(IsAlive(held[0]));
+    EXPECT_TRUE(IsAlive(held[1]));
+    {
+        ScriptFrameScope frame;
+        Ref<Queue<Pair>> queue = Ref<Queue<Pair>>::FromObject(ScriptRuntime::GetHandleTarget(queueHandle));
+        queue->Clear();
+    }
+    ScriptRuntime::FullGarbageCollectExact();
+    EXPECT_FALSE(IsAlive(held[0]));
+    EXPECT_FALSE(IsAlive(held[1]));
+    for (ScriptHandle handle : { queueHandle, dequeued, held[0], held[1] })
         ScriptRuntime::FreeHandle(handle);
 }
 

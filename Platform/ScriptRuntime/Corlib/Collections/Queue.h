@@ -84,9 +84,12 @@ public:
         // empty, so the rest are empty already. A pooled queue's capacity
         // can be far above what it holds when it is cleared, and most hold
         // a value or two: one walk round the ring, each slot wiped as
-        // Dequeue wipes one.
+        // Dequeue wipes one. The capacity is read once: stepping with Next
+        // goes through the checked array field every slot, reloaded after
+        // each store since a slot may alias it.
         T* const data = Data();
-        for (int32_t i = 0, slot = m_Head; i < m_Size; ++i, slot = Next(slot))
+        const int32_t capacity = m_Array->GetLength();
+        for (int32_t i = 0, slot = m_Head; i < m_Size; ++i, slot = slot + 1 == capacity ? 0 : slot + 1)
             CollectionStorage::ClearSlot(data[slot]);
         m_Head = m_Tail = m_Size = 0;
         BumpCollectionVersion(m_Version);
