@@ -1,7 +1,27 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Utilities/CpuFeatures.h"
 #include "Runtime/Graphics/Sprites/SpriteOutlineMasks.h"
+
+namespace
+{
+uint32_t NextMaskTestRandom(uint32_t& seed)
+{
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+}
+
+// The bits past each row's width are clear.
+int32_t CountBitsPastWidth(const SpriteBitRows& mask)
+{
+    const int32_t used = mask.Width() & 63;
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < mask.Height() && used != 0; ++y)
+        wrong += (mask.Row(y)[mask.Stride() - 1] >> used) != 0 ? 1 : 0;
+    return wrong;
+}
+}
 
 // The widest alpha test (AVX2 where the CPU has it) and the baseline one
 // set exactly the pixels whose alpha is above 0: rows of whole words, rows
@@ -15,10 +35,10 @@ TEST(SpriteOutlineMasks, EveryAlphaTestPathSetsThePixelsWithAlpha)
     } sizes[] = { { 1, 1 }, { 31, 2 }, { 32, 3 }, { 64, 1 }, { 65, 2 }, { 96, 3 }, { 127, 2 }, { 128, 4 }, { 200, 3 } };
     const uint8_t alphas[] = { 0, 0, 0, 1, 127, 128, 255 };
     uint32_t seed = 7;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 8;
-    };
+    auto next = [&seed] { return NextMaskTestRandom(seed); };
+    // Without AVX2 the widest path falls back to the baseline: that is run
+    // and checked, but the test reports itself skipped for the AVX2 code.
+    const bool widestRuns = CpuHasAvx2();
     for (const auto& size : sizes)
     {
         SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
@@ -29,17 +49,13 @@ TEST(SpriteOutlineMasks, EveryAlphaTestPathSetsThePixelsWithAlpha)
         {
             SpriteBitRows mask;
             ASSERT_TRUE(BuildSpritePixelMask(pixels.data(), size.width, size.height, mask, path));
-            int32_t wrong = 0;
+            int32_t wrong = CountBitsPastWidth(mask);
             for (int32_t y = 0; y < size.height; ++y)
-            {
                 for (int32_t x = 0; x < size.width; ++x)
                     wrong += mask.Test(x, y) != (pixels[size_t(y) * size.width + x].a > 0) ? 1 : 0;
-                // The bits past the width stay clear.
-                const int32_t used = size.width & 63;
-                if (used != 0)
-                    wrong += (mask.Row(y)[mask.Stride() - 1] >> used) != 0 ? 1 : 0;
-            }
             EXPECT_EQ(0, wrong) << (path == SpriteMaskPath::kWidest ? "widest" : "baseline");
         }
     }
+    if (!widestRuns)
+        GTEST_SKIP() << "no AVX2 on this CPU: the widest alpha test was not run";
 }
