@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Utilities/CpuFeatures.h"
@@ -10,6 +11,19 @@ uint32_t NextMaskTestRandom(uint32_t& seed)
 {
     seed = seed * 1664525u + 1013904223u;
     return seed >> 8;
+}
+
+// A width x height mask with about one bit in oneIn set (none for 0).
+void FillRandomMask(SpriteBitRows& mask, int32_t width, int32_t height, uint32_t oneIn, uint32_t& seed)
+{
+    ASSERT_TRUE(mask.Resize(width, height));
+    for (int32_t y = 0; y < height; ++y)
+        for (size_t k = 0; k < mask.Stride(); ++k)
+            mask.Row(y)[k] = 0;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            if (oneIn != 0 && NextMaskTestRandom(seed) % oneIn == 0)
+                mask.ToggleSpan(y, x, x + 1);
 }
 
 // The bits past each row's width are clear.
@@ -58,4 +72,43 @@ TEST(SpriteOutlineMasks, EveryAlphaTestPathSetsThePixelsWithAlpha)
     }
     if (!widestRuns)
         GTEST_SKIP() << "no AVX2 on this CPU: the widest alpha test was not run";
+}
+
+// Growth sets exactly the pixels within city-block distance extrude of a set
+// pixel: one-word rows (only the last word's line runs), rows ending on and
+// just past a word, one to three rows (the border rows OR themselves), and
+// extrudes that reach past the whole mask.
+TEST(SpriteOutlineMasks, GrowthSetsThePixelsWithinTheCityBlockDistance)
+{
+    const int32_t widths[] = { 1, 63, 64, 65, 129 };
+    const uint32_t extrudes[] = { 1, 2, 32 };
+    uint32_t seed = 11;
+    for (int32_t width : widths)
+        for (int32_t height = 1; height <= 3; ++height)
+            for (uint32_t extrude : extrudes)
+            {
+                SCOPED_TRACE(testing::Message() << width << " x " << height << ", extrude " << extrude);
+                SpriteBitRows source, grown;
+                FillRandomMask(source, width, height, 97, seed);
+                // At least one pixel set, away from the corner, so the
+                // distance limit shows in every mask.
+                if (!source.Test(width / 2, height / 2))
+                    source.ToggleSpan(height / 2, width / 2, width / 2 + 1);
+                FillRandomMask(grown, width, height, 0, seed);
+                for (int32_t y = 0; y < height; ++y)
+                    for (size_t k = 0; k < source.Stride(); ++k)
+                        grown.Row(y)[k] = source.Row(y)[k];
+                ASSERT_TRUE(GrowSpritePixelMask(grown, extrude));
+                int32_t wrong = CountBitsPastWidth(grown);
+                for (int32_t y = 0; y < height; ++y)
+                    for (int32_t x = 0; x < width; ++x)
+                    {
+                        bool near = false;
+                        for (int32_t sy = 0; sy < height && !near; ++sy)
+                            for (int32_t sx = 0; sx < width && !near; ++sx)
+                                near = source.Test(sx, sy) && uint32_t(std::abs(sx - x) + std::abs(sy - y)) <= extrude;
+                        wrong += grown.Test(x, y) != near ? 1 : 0;
+                    }
+                EXPECT_EQ(0, wrong);
+            }
 }
