@@ -112,3 +112,56 @@ TEST(SpriteOutlineMasks, GrowthSetsThePixelsWithinTheCityBlockDistance)
                 EXPECT_EQ(0, wrong);
             }
 }
+
+// FindSet gives the first set bit at or after its start in row-major order,
+// as a scan bit by bit does: from every start (mid-word, at the width, on
+// the last row) in masks of one bit anywhere (so the four-word skip ends on
+// every word, across row ends and short of the mask's end), sparse random
+// masks, and an empty mask.
+TEST(SpriteOutlineMasks, FindSetGivesTheFirstSetBitFromItsStart)
+{
+    const int32_t widths[] = { 1, 63, 64, 65, 130 };
+    const int32_t height = 5;
+    uint32_t seed = 5;
+    // Walking the starts back from the mask's end, the answer a bit-by-bit
+    // scan gives is the last set bit passed; a start at the width answers
+    // as the next row's first bit does.
+    auto check = [](const SpriteBitRows& mask) {
+        int32_t wrong = 0;
+        bool expected = false;
+        int32_t expectedX = 0, expectedY = 0;
+        for (int32_t y = mask.Height() - 1; y >= 0; --y)
+            for (int32_t x = mask.Width(); x >= 0; --x)
+            {
+                if (x < mask.Width() && mask.Test(x, y))
+                {
+                    expected = true;
+                    expectedX = x;
+                    expectedY = y;
+                }
+                int32_t foundX = x, foundY = y;
+                const bool found = mask.FindSet(foundX, foundY);
+                wrong += found != expected || (found && (foundX != expectedX || foundY != expectedY)) ? 1 : 0;
+            }
+        return wrong;
+    };
+    for (int32_t width : widths)
+    {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        SpriteBitRows mask;
+        FillRandomMask(mask, width, height, 0, seed);
+        EXPECT_EQ(0, check(mask)) << "empty";
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+            {
+                mask.ToggleSpan(y, x, x + 1);
+                EXPECT_EQ(0, check(mask)) << "one bit at " << x << ", " << y;
+                mask.ToggleSpan(y, x, x + 1);
+            }
+        for (uint32_t oneIn : { 3u, 40u, 300u })
+        {
+            FillRandomMask(mask, width, height, oneIn, seed);
+            EXPECT_EQ(0, check(mask)) << "one bit in " << oneIn;
+        }
+    }
+}
