@@ -335,17 +335,20 @@ SpriteOutlineTracer::SpriteOutlineTracer(const ColorRGBA32* pixels, int32_t widt
     SpriteOutlineSteps steps;
     path.width = width;
     path.height = height;
-    // Room for a path twice around the rectangle's border, so a ragged
-    // outline is traced without the lists growing (and copying themselves)
-    // step by step.
+    // Room for a path twice around the rectangle's border, so most outlines
+    // are traced without the lists growing (and copying themselves) step by
+    // step. A hint, not a limit: a longer walk still grows them.
     const size_t expected = 4 * (size_t(width) + size_t(height));
-    path.points.reserve(expected);
     steps.reserve(expected);
     // Removing a path never sets a corner before its start.
     int32_t scanX = 0, scanY = 0;
     while (working.FindSet(scanX, scanY))
     {
         path.sign = reference.Test(scanX, scanY) ? '+' : '-';
+        // A kept polygon takes the point list's place (and its smaller
+        // room), so the room is asked for before each trace; once it is
+        // there this does nothing.
+        path.points.reserve(expected);
         const float area = TraceSpriteCornerPath(working, scanX, scanY, path.points, steps);
         RemoveSpriteCornerPath(working, path.points);
         const float absolute = std::fabs(area);
