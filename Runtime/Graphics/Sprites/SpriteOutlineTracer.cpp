@@ -64,6 +64,7 @@ struct TraceMaskShape
         : words(working.Row(0)), stride(working.Stride()), width(working.Width()), height(working.Height())
     {
     }
+    bool Test(int32_t x, int32_t y) const { return ((words[size_t(y) * stride + (size_t(x) >> 6)] >> (x & 63)) & 1u) != 0; }
     const uint64_t* words;
     size_t stride;
     int32_t width, height;
@@ -74,7 +75,7 @@ struct TraceMaskShape
 // the three rows at one word index and shift (rows are a stride apart), the
 // next word only when the three bits straddle two, and tests no bounds; a
 // border corner tests each neighbour's place.
-uint32_t TraceNeighbourhood(const SpriteBitRows& working, const TraceMaskShape& shape, int32_t x, int32_t y)
+uint32_t TraceNeighbourhood(const TraceMaskShape& shape, int32_t x, int32_t y)
 {
     const int32_t cw = shape.width, ch = shape.height;
     if (uint32_t(x - 1) < uint32_t(cw - 2) && uint32_t(y - 1) < uint32_t(ch - 2))
@@ -96,7 +97,7 @@ uint32_t TraceNeighbourhood(const SpriteBitRows& working, const TraceMaskShape& 
     for (int32_t direction = 0; direction < 8; ++direction)
     {
         const int32_t nx = x + kTraceDirectionX[direction], ny = y + kTraceDirectionY[direction];
-        if (nx >= 0 && ny >= 0 && nx < cw && ny < ch && working.Test(nx, ny))
+        if (nx >= 0 && ny >= 0 && nx < cw && ny < ch && shape.Test(nx, ny))
             around |= 1u << TraceNeighbourhoodBit(direction);
     }
     return around;
@@ -149,7 +150,7 @@ __attribute__((noinline)) float TraceSpriteCornerPath(const SpriteBitRows& worki
     for (;;)
     {
         points.push_back(SpriteOutlinePoint{ float(x), float(y), 0, 0, 0, 0, 0, 0 });
-        const int32_t direction = s_Scan.next[back][TraceNeighbourhood(working, shape, x, y)];
+        const int32_t direction = s_Scan.next[back][TraceNeighbourhood(shape, x, y)];
         if (direction < 0)
             break;
         const TraceMove move = s_Moves.move[direction];
