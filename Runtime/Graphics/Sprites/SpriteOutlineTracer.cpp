@@ -25,7 +25,7 @@ int32_t OutlineStepCode(const SpriteOutlinePoint& a, const SpriteOutlinePoint& b
 
 // A corner's neighbourhood as nine bits: bit (dy + 1) x 3 + (dx + 1) is the
 // corner at (dx, dy).
-int32_t TraceNeighbourhoodBit(int32_t direction)
+constexpr int32_t TraceNeighbourhoodBit(int32_t direction)
 {
     return (kTraceDirectionY[direction] + 1) * 3 + kTraceDirectionX[direction] + 1;
 }
@@ -36,7 +36,8 @@ int32_t TraceNeighbourhoodBit(int32_t direction)
 struct TraceScanTable
 {
     int8_t next[8][512];
-    TraceScanTable()
+    constexpr TraceScanTable()
+        : next()
     {
         for (int32_t back = 0; back < 8; ++back)
             for (int32_t around = 0; around < 512; ++around)
@@ -136,7 +137,7 @@ struct TraceMoves
 // every step.
 __attribute__((noinline)) float TraceSpriteCornerPath(const SpriteBitRows& working, int32_t startX, int32_t startY, SpriteOutlinePoints& points, SpriteOutlineSteps& steps)
 {
-    static const TraceScanTable s_Scan;
+    static constexpr TraceScanTable s_Scan{};
     static constexpr TraceMoves s_Moves{};
     points.clear();
     steps.clear();
@@ -246,7 +247,8 @@ struct CornerRunTable
     static constexpr uint8_t kRunEnds = 0x80;
     static constexpr uint32_t kNoRun = 24;
     uint8_t next[kNoRun + 1][8];
-    CornerRunTable()
+    constexpr CornerRunTable()
+        : next()
     {
         for (uint32_t code = 0; code < 8; ++code)
         {
@@ -275,7 +277,7 @@ struct CornerRunTable
 // every step but the closing one, which is found from its two points.
 void FindSpriteOutlineCorners(const SpriteOutlinePoints& points, const SpriteOutlineSteps& steps, std::vector<size_t, stl_allocator<size_t, kMemSprites> >& corners)
 {
-    static const CornerRunTable s_Runs;
+    static constexpr CornerRunTable s_Runs{};
     const size_t count = points.size();
     uint32_t state = CornerRunTable::kNoRun;
     auto step = [&](size_t i, int32_t code) {
