@@ -1,5 +1,5 @@
-// Bit masks of outline tracing: the alpha test 16 or 32 pixels at a time, growth
-// and corners by shifting whole words.
+// Bit masks of outline tracing: the alpha test 16 or 32 pixels at a time,
+// growth and corners by shifting whole words.
 #include "Runtime/Graphics/Sprites/SpriteOutlineMasks.h"
 #include "Runtime/Core/Utilities/CpuFeatures.h"
 #include <immintrin.h>
