@@ -418,22 +418,23 @@ public:
         if (slot < 0)
             return;
         m_Slots[place] = -1;
-        const Entry last = m_Heap.back();
+        const uint64_t last = m_Heap.back();
         m_Heap.pop_back();
         if (size_t(slot) < m_Heap.size())
             Sift(size_t(slot), last);
     }
     // Files the vertex under its new cost (or takes it out when it cannot
     // go): a vertex already queued moves from its slot, one sift instead of
-    // leaving and entering again.
+    // leaving and entering again. Only a cost of at least 0 is a candidate;
+    // one that is not a number (from coordinates overflowing) is not.
     void Requeue(const SpriteOutlinePoint& point, size_t place)
     {
-        if (point.cost < 0.0f)
+        if (!(point.cost >= 0.0f))
         {
             Leave(place);
             return;
         }
-        const Entry entry{ point.cost + point.accumulatedCost, int32_t(place) };
+        const uint64_t entry = Order(point.cost + point.accumulatedCost, place);
         const int32_t slot = m_Slots[place];
         if (slot >= 0)
         {
@@ -444,46 +445,55 @@ public:
         Sift(m_Heap.size() - 1, entry);
     }
     // The cheapest vertex's place, or kNone when none can go.
-    size_t Cheapest() const { return m_Heap.empty() ? kNone : size_t(m_Heap.front().place); }
+    size_t Cheapest() const { return m_Heap.empty() ? kNone : PlaceOf(m_Heap.front()); }
 
     static constexpr size_t kNone = ~size_t(0);
 
 private:
-    struct Entry
+    // An entry is its key's bits over its place, so one integer compare
+    // orders by key and then place. The keys are sums of costs of at least
+    // 0, so they are numbers from +0 to infinity, whose bits run in the
+    // same order as their values; adding +0 turns a -0 into the +0 it ties
+    // with.
+    static uint64_t Order(float key, size_t place)
     {
-        float key;
-        int32_t place;
-    };
-    static bool Before(const Entry& a, const Entry& b) { return a.key < b.key || (!(b.key < a.key) && a.place < b.place); }
+        const float positive = key + 0.0f;
+        uint32_t bits;
+        std::memcpy(&bits, &positive, 4);
+        return uint64_t(bits) << 32 | uint64_t(uint32_t(place));
+    }
+    static size_t PlaceOf(uint64_t entry) { return size_t(uint32_t(entry)); }
 
     // Puts the entry at slot i (which it may leave upwards or downwards).
-    void Sift(size_t i, const Entry entry)
+    void Sift(size_t i, const uint64_t entry)
     {
-        while (i > 0 && Before(entry, m_Heap[(i - 1) / 2]))
+        uint64_t* heap = m_Heap.data();
+        const size_t size = m_Heap.size();
+        while (i > 0 && entry < heap[(i - 1) / 2])
         {
-            Place(i, m_Heap[(i - 1) / 2]);
+            Place(i, heap[(i - 1) / 2]);
             i = (i - 1) / 2;
         }
         for (;;)
         {
             const size_t left = 2 * i + 1;
-            if (left >= m_Heap.size())
+            if (left >= size)
                 break;
-            const size_t child = left + 1 < m_Heap.size() && Before(m_Heap[left + 1], m_Heap[left]) ? left + 1 : left;
-            if (!Before(m_Heap[child], entry))
+            const size_t child = left + 1 < size && heap[left + 1] < heap[left] ? left + 1 : left;
+            if (!(heap[child] < entry))
                 break;
-            Place(i, m_Heap[child]);
+            Place(i, heap[child]);
             i = child;
         }
         Place(i, entry);
     }
-    void Place(size_t i, const Entry& entry)
+    void Place(size_t i, uint64_t entry)
     {
         m_Heap[i] = entry;
-        m_Slots[size_t(entry.place)] = int32_t(i);
+        m_Slots[PlaceOf(entry)] = int32_t(i);
     }
 
-    std::vector<Entry, stl_allocator<Entry, kMemSprites> > m_Heap;
+    std::vector<uint64_t, stl_allocator<uint64_t, kMemSprites> > m_Heap;
     std::vector<int32_t, stl_allocator<int32_t, kMemSprites> > m_Slots;
 };
 
