@@ -205,8 +205,7 @@ public:
     // Files the edge from vertex i to its next under the cells of its box.
     void Insert(size_t i)
     {
-        KeepBox(i);
-        Insert(i, EdgeSpan(i));
+        Insert(i, BoxSpan(KeepBox(i)));
     }
 
     // Refiles the edge from vertex i after it or its end moved. A removal
@@ -216,8 +215,7 @@ public:
     // differs from taking them out and filing them again).
     void Update(size_t i)
     {
-        KeepBox(i);
-        const CellRange span = EdgeSpan(i);
+        const CellRange span = BoxSpan(KeepBox(i));
         if (m_EdgeEntries[i] >= 0 && span == m_Spans[i])
             return;
         Remove(i);
@@ -307,19 +305,24 @@ private:
         float xmin, xmax, ymin, ymax;
     };
 
-    void KeepBox(size_t i)
+    const EdgeBox& KeepBox(size_t i)
     {
         const SpriteOutlinePoint& e = m_Points[i];
         const SpriteOutlinePoint& f = m_Points[m_Ring.Next(i)];
         m_Boxes[i] = EdgeBox{ std::min(e.x, f.x), std::max(e.x, f.x), std::min(e.y, f.y), std::max(e.y, f.y) };
+        return m_Boxes[i];
     }
 
-    CellRange EdgeSpan(size_t i) const
+    // The cells an edge's box spans. A cell follows its coordinate in order,
+    // so the box's ends give the cells of the edge's ends in order; an edge
+    // with an end that is not a number may be filed under fewer cells than
+    // its ends would, which changes no answer, as the exact test never finds
+    // such an edge crossing.
+    CellRange BoxSpan(const EdgeBox& box) const
     {
-        const size_t j = m_Ring.Next(i);
         CellRange span;
-        CellSpan(m_Points[i].x, m_Points[j].x, m_OriginX, m_ScaleX, span.x0, span.x1);
-        CellSpan(m_Points[i].y, m_Points[j].y, m_OriginY, m_ScaleY, span.y0, span.y1);
+        CellSpan(box.xmin, box.xmax, m_OriginX, m_ScaleX, span.x0, span.x1);
+        CellSpan(box.ymin, box.ymax, m_OriginY, m_ScaleY, span.y0, span.y1);
         return span;
     }
 
@@ -358,19 +361,21 @@ private:
         int32_t nextOfEdge;
     };
 
-    // The cells from a to b on one axis. A coordinate that is not a number
-    // spans them all, so no edge the box test could keep is left out.
-    void CellSpan(float a, float b, float origin, float scale, int32_t& first, int32_t& last) const
+    // The cells from low to high (low <= high, a box's ends) on one axis:
+    // the scale is not negative, so the cells come in the same order. A
+    // coordinate that is not a number spans them all, so no edge the box
+    // test could keep is left out.
+    void CellSpan(float low, float high, float origin, float scale, int32_t& first, int32_t& last) const
     {
-        const float ca = (a - origin) * scale, cb = (b - origin) * scale;
-        if (std::isnan(ca) || std::isnan(cb))
+        const float cl = (low - origin) * scale, ch = (high - origin) * scale;
+        if (std::isnan(cl) || std::isnan(ch))
         {
             first = 0;
             last = m_Side - 1;
             return;
         }
-        first = ClampCell(std::min(ca, cb));
-        last = ClampCell(std::max(ca, cb));
+        first = ClampCell(cl);
+        last = ClampCell(ch);
     }
     // Clamped as floats and truncated once: the same cell as testing each
     // end (c is a number here), without the branches.
