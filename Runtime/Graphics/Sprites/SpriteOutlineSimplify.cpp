@@ -415,7 +415,9 @@ public:
     explicit OutlineRemovalQueue(size_t count)
     {
         m_Slots.assign(count, -1);
-        m_Heap.reserve(count);
+        // One slot past the most entries there can be, so the last entry's
+        // right child always reads a vacant slot.
+        m_Heap.assign(count + 1, kVacant);
     }
     void Leave(size_t place)
     {
@@ -423,9 +425,9 @@ public:
         if (slot < 0)
             return;
         m_Slots[place] = -1;
-        const uint64_t last = m_Heap.back();
-        m_Heap.pop_back();
-        if (size_t(slot) < m_Heap.size())
+        const uint64_t last = m_Heap[--m_Size];
+        m_Heap[m_Size] = kVacant;
+        if (size_t(slot) < m_Size)
             Sift(size_t(slot), last);
     }
     // Files the vertex under its new cost (or takes it out when it cannot
@@ -446,11 +448,10 @@ public:
             Sift(size_t(slot), entry);
             return;
         }
-        m_Heap.push_back(entry);
-        Sift(m_Heap.size() - 1, entry);
+        Sift(m_Size++, entry);
     }
     // The cheapest vertex's place, or kNone when none can go.
-    size_t Cheapest() const { return m_Heap.empty() ? kNone : PlaceOf(m_Heap.front()); }
+    size_t Cheapest() const { return m_Size == 0 ? kNone : PlaceOf(m_Heap[0]); }
 
     static constexpr size_t kNone = ~size_t(0);
 
@@ -468,12 +469,16 @@ private:
         return uint64_t(bits) << 32 | uint64_t(uint32_t(place));
     }
     static size_t PlaceOf(uint64_t entry) { return size_t(uint32_t(entry)); }
+    // Above every entry (the greatest key's bits, infinity's, are lower):
+    // the slots past the last entry hold it, so picking the lesser child
+    // needs no test of whether the right one exists.
+    static constexpr uint64_t kVacant = ~uint64_t(0);
 
     // Puts the entry at slot i (which it may leave upwards or downwards).
     void Sift(size_t i, const uint64_t entry)
     {
         uint64_t* heap = m_Heap.data();
-        const size_t size = m_Heap.size();
+        const size_t size = m_Size;
         while (i > 0 && entry < heap[(i - 1) / 2])
         {
             Place(i, heap[(i - 1) / 2]);
@@ -484,7 +489,7 @@ private:
             const size_t left = 2 * i + 1;
             if (left >= size)
                 break;
-            const size_t child = left + 1 < size && heap[left + 1] < heap[left] ? left + 1 : left;
+            const size_t child = left + (heap[left + 1] < heap[left] ? 1 : 0);
             if (!(heap[child] < entry))
                 break;
             Place(i, heap[child]);
@@ -499,6 +504,7 @@ private:
     }
 
     std::vector<uint64_t, stl_allocator<uint64_t, kMemSprites> > m_Heap;
+    size_t m_Size = 0;
     std::vector<int32_t, stl_allocator<int32_t, kMemSprites> > m_Slots;
 };
 
