@@ -396,11 +396,14 @@ private:
     uint32_t m_Stamp = 0;
 };
 
+// The closing edge is added last, as it comes round, so no step tests for
+// the wrap.
 float OutlinePolygonArea(const OutlineVec* polygon, size_t count)
 {
     float twice = 0.0f;
-    for (size_t i = 0; i < count; ++i)
-        twice += OutlineCross(polygon[i], polygon[OutlineNext(i, count)]);
+    for (size_t i = 0; i + 1 < count; ++i)
+        twice += OutlineCross(polygon[i], polygon[i + 1]);
+    twice += OutlineCross(polygon[count - 1], polygon[0]);
     return std::fabs(twice) * 0.5f;
 }
 
