@@ -9,30 +9,30 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Time/TimeManager.h"
 
-namespace
-{
 // The clocks of the time manager; without one every clock reads 0.
-struct Clocks
+struct DelayedCallManager::Clocks
 {
-    double fixedTime = 0;
-    double frameTime = 0;
-    double currentTime = 0;
-    int32_t frameCount = 0;
+    double fixedTime;
+    double frameTime;
+    double currentTime;
+    int32_t frameCount;
 
     // The manager table read inline, as GetTimeManager does: scheduling a
     // call then makes no call of its own.
-    Clocks()
+    Clocks() : Clocks(static_cast<const TimeManager*>(GetGlobalManager(kTimeManagerSlot))) {}
+    // Each clock set on its own: scheduling keeps them in registers rather
+    // than building the whole record on the stack.
+    explicit Clocks(const TimeManager* time)
+        : fixedTime(time != nullptr ? time->GetFixedTime() : 0)
+        , frameTime(time != nullptr ? time->GetFrameTime() : 0)
+        , currentTime(time != nullptr ? time->GetCurTime() : 0)
+        , frameCount(time != nullptr ? time->GetFrameCount() : 0)
     {
-        if (const TimeManager* time = static_cast<const TimeManager*>(GetGlobalManager(kTimeManagerSlot)))
-        {
-            fixedTime = time->GetFixedTime();
-            frameTime = time->GetFrameTime();
-            currentTime = time->GetCurTime();
-            frameCount = time->GetFrameCount();
-        }
     }
 };
 
+namespace
+{
 // The key of no pass running: after every call, a call of infinite time
 // included.
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -93,11 +93,8 @@ inline DelayedCallManager::DelayedCall* DelayedCallManager::AppendToQueue()
     return &Queued(m_QueueTail++);
 }
 
-// Inside both scheduling forms: a coroutine schedules every step.
-[[gnu::always_inline]] inline void DelayedCallManager::Schedule(DelayedCallFunction callback, int32_t objectID, Object* knownObject, void* userData,
-    DelayedCallCleanup cleanup, uint32_t mode, float delay, float repeatRate)
+inline double DelayedCallManager::DueTime(const Clocks& clocks, uint32_t mode, float delay)
 {
-    const Clocks clocks;
     double base = std::numeric_limits<double>::max();
     if ((mode & kDelayedCallFixedStep) != 0)
         base = clocks.fixedTime;
@@ -105,14 +102,14 @@ inline DelayedCallManager::DelayedCall* DelayedCallManager::AppendToQueue()
         base = std::min(base, clocks.frameTime);
     if ((mode & (kDelayedCallFixedStep | kDelayedCallFrame)) == 0)
         base = clocks.currentTime;
+    return SanitizeTime(base + static_cast<double>(delay));
+}
 
-    // A call that may join the queue is written straight into its slot.
-    const double time = SanitizeTime(base + static_cast<double>(delay));
-    DelayedCall* queued = QueueTakes(time) ? AppendToQueue() : nullptr;
-    DelayedCall setCall;
-    DelayedCall& call = queued != nullptr ? *queued : setCall;
+inline void DelayedCallManager::Describe(DelayedCall& call, double time, int32_t frameCount, DelayedCallFunction callback, int32_t objectID,
+    Object* knownObject, void* userData, DelayedCallCleanup cleanup, uint32_t mode, float repeatRate) const
+{
     call.time = time;
-    call.frame = (mode & kDelayedCallNextFrameOnly) != 0 ? clocks.frameCount + 1 : -1;
+    call.frame = (mode & kDelayedCallNextFrameOnly) != 0 ? frameCount + 1 : -1;
     call.repeatRate = repeatRate;
     call.repeat = repeatRate != 0;
     call.userData = userData;
@@ -123,13 +120,43 @@ inline DelayedCallManager::DelayedCall* DelayedCallManager::AppendToQueue()
     call.timeStamp = m_TimeStamp;
     call.knownObject = knownObject;
     call.destructionsWhenKnown = ObjectDestructionCount();
-    if (queued != nullptr)
+}
+
+// A running pass does not walk the queue past its end at the pass's start:
+// what joins it meanwhile carries the pass's stamp and waits.
+inline void DelayedCallManager::JoinQueue(DelayedCall& call)
+{
+    call.sequence = m_Sequence++;
+    call.removed = false;
+}
+
+// Inside both scheduling forms: a coroutine schedules every step. Most calls
+// join a queue with a free slot, written here with no call made, so this path
+// needs none of the stack frame the general one keeps across its calls.
+[[gnu::always_inline]] inline void DelayedCallManager::Schedule(DelayedCallFunction callback, int32_t objectID, Object* knownObject, void* userData,
+    DelayedCallCleanup cleanup, uint32_t mode, float delay, float repeatRate)
+{
+    const Clocks clocks;
+    const double time = DueTime(clocks, mode, delay);
+    if (QueueTakes(time) && m_QueueTail - m_QueueHead != m_Queue.size())
     {
-        // A running pass does not walk the queue past its end at the pass's
-        // start: what joins it meanwhile carries the pass's stamp and waits.
-        call.sequence = m_Sequence++;
-        call.removed = false;
+        DelayedCall& call = Queued(m_QueueTail++);
+        Describe(call, time, clocks.frameCount, callback, objectID, knownObject, userData, cleanup, mode, repeatRate);
+        JoinQueue(call);
+        return;
     }
+    ScheduleGeneral(time, clocks.frameCount, callback, objectID, knownObject, userData, cleanup, mode, repeatRate);
+}
+
+void DelayedCallManager::ScheduleGeneral(double time, int32_t frameCount, DelayedCallFunction callback, int32_t objectID, Object* knownObject,
+    void* userData, DelayedCallCleanup cleanup, uint32_t mode, float repeatRate)
+{
+    DelayedCall* queued = QueueTakes(time) ? AppendToQueue() : nullptr;
+    DelayedCall setCall;
+    DelayedCall& call = queued != nullptr ? *queued : setCall;
+    Describe(call, time, frameCount, callback, objectID, knownObject, userData, cleanup, mode, repeatRate);
+    if (queued != nullptr)
+        JoinQueue(call);
     else
         InsertIntoSet(call);
 }

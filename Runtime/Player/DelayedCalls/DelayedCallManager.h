@@ -172,9 +172,21 @@ private:
     static double SanitizeTime(double time);
     // The object of a due call, null when it is gone.
     static Object* ObjectOf(const DelayedCall& call);
+    struct Clocks;
+    // The due time of a call scheduled now.
+    static double DueTime(const Clocks& clocks, uint32_t mode, float delay);
+    // Writes the call's fields but for its place in the order.
+    void Describe(DelayedCall& call, double time, int32_t frameCount, DelayedCallFunction callback, int32_t objectID, Object* knownObject,
+        void* userData, DelayedCallCleanup cleanup, uint32_t mode, float repeatRate) const;
+    // Gives a call written into the queue's back slot its place.
+    void JoinQueue(DelayedCall& call);
     // Schedules the call; knownObject as in DelayedCall.
     void Schedule(DelayedCallFunction callback, int32_t objectID, Object* knownObject, void* userData, DelayedCallCleanup cleanup,
         uint32_t mode, float delay, float repeatRate);
+    // Schedule for a call the queue takes only once it grows, or one for the
+    // set. Out of line: it keeps values across calls.
+    [[gnu::noinline]] void ScheduleGeneral(double time, int32_t frameCount, DelayedCallFunction callback, int32_t objectID, Object* knownObject,
+        void* userData, DelayedCallCleanup cleanup, uint32_t mode, float repeatRate);
 
     NodePool m_CallNodes;
     // The calls are those of the set and the queue, in the order of their

@@ -246,6 +246,56 @@ TEST(DelayedCalls, PassesRunEachCallWhereItsModeTimeAndFrameSay)
     }
 }
 
+// A call the queue takes is written into its free slot at once, or, when the
+// ring is full, placed after it grows. Each case's call is scheduled from a
+// running pass behind 63 and behind 64 next-frame calls (the ring's 64 slots
+// less the one the pass keeps): the one that fills the ring takes the general
+// way, the other the direct one, and both must run alike.
+const Schedule* s_Joining = nullptr;
+int s_QueuedBefore = 0;
+
+TEST(DelayedCalls, ACallWrittenIntoAFreeQueueSlotRunsAsOneQueuedAfterGrowth)
+{
+    struct Case
+    {
+        const char* what;
+        Schedule schedule;
+        Names expected;
+    };
+    const Case cases[] = {
+        { "not before the next frame", { "X", 10, 0, 0, 1 }, { "X@f2.update", "X.cleanup@f2.update" } },
+        { "repeating", { "X", 2, 0, 0.01f }, { "X@f1.late", "X@f2.update", "X@f2.late", "X@f3.update", "X@f3.late", "X.cleanup@clear" } },
+        { "at the frame's start", { "X", 4, 0, 0, 1 }, { "X@f2.start", "X.cleanup@f2.start" } },
+        { "once its object is gone", { "X", 2, 0, 0, 1, true, true, nullptr, nullptr, true }, { "X.cleanup@f1.late" } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Names logs[2];
+        for (int queuedBefore : { 63, 64 })
+        {
+            DelayedCallScene scene;
+            s_Joining = &c.schedule;
+            s_QueuedBefore = queuedBefore;
+            scene.Add({ "T", 2, 0, 0, 0, false, false, [](DelayedCallScene& t) {
+                           for (int i = 0; i < s_QueuedBefore; ++i)
+                               t.Add({ "filler", 2, 0, 0, 0, false });
+                           t.Add(*s_Joining);
+                           if (s_Joining->onOther)
+                               t.DestroyOther();
+                       } });
+            for (int frame = 0; frame < 3; ++frame)
+                scene.Frame();
+            scene.ClearAll();
+            for (const std::string& entry : scene.log)
+                if (entry.compare(0, 1, "X") == 0)
+                    logs[queuedBefore - 63].push_back(entry);
+        }
+        EXPECT_EQ(c.expected, logs[0]);
+        EXPECT_EQ(logs[0], logs[1]);
+    }
+}
+
 int ReturnZero(Object*, void*)
 {
     return 0;
