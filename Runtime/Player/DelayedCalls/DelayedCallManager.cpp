@@ -213,8 +213,6 @@ void DelayedCallManager::Remove(const Position& position)
     {
         // The slot stays until the next pass compacts the queue: walks hold
         // queue indices.
-        // The slot stays until the next pass compacts the queue: walks hold
-        // queue indices.
         Queued(position.index).removed = true;
         ++m_QueueRemoved;
         return;
