@@ -432,8 +432,9 @@ private:
     // scalar array: found as any field, then, stored as
     // ReadScalarContainerCount describes, read as that array without
     // opening the container or the array; else opened and read as usual.
-    // Inlined, with its block read, into each Transfer: the block read's
-    // own call cost about as much as its tests.
+    // Inlined into each Transfer; the block read stays a call of its own:
+    // inlined too it saved ~35 instructions a container read but added
+    // ~40 KB of code over the tree's serialize functions.
     template<class Container>
     void TransferScalarContainer(Container& container, const char* name, uint32_t nameSize, const char* typeName);
     // TransferWithTypeName below the root for a reference: found as any
@@ -659,7 +660,7 @@ template<class T>
 }
 
 template<class Container>
-[[gnu::always_inline]] inline void SafeReader::ReadScalarBlock(Container& container, uint32_t count, uint64_t elements)
+void SafeReader::ReadScalarBlock(Container& container, uint32_t count, uint64_t elements)
 {
     typedef ContainerAccess<Container> Access;
     if (m_Cache.IsOutOfBounds())
