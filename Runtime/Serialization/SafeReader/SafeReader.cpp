@@ -831,8 +831,8 @@ int SafeReader::BeginReferenceField(const char* name, uint32_t nameSize, const c
     uint64_t position;
     if (!FindChild(name, nameSize, child, position))
         return kSafeReadAbsent;
-    int32_t fileID;
-    int64_t pathID;
+    int32_t fileID = 0;
+    int64_t pathID = 0;
     if (ReadStoredReference(child, position, fileID, pathID))
     {
         instanceID = ReferenceInstanceID(fileID, pathID);
