@@ -244,10 +244,13 @@ private:
     [[gnu::always_inline]] const char* NameOf(uint32_t node) const { return SafeReaderNodes::TextOf(m_Strings, m_Nodes[node].m_FieldNameOffset); }
     [[gnu::always_inline]] const char* TypeOf(uint32_t node) const { return SafeReaderNodes::TextOf(m_Strings, m_Nodes[node].m_TypeNameOffset); }
     uint64_t MinimumStoredByteSize(uint32_t node) const;
-    // Whether node's stored name is own, a name of the reader's own.
+    // Whether node's stored name is own, a name of the reader's own (a
+    // literal, so its size is its text's with the end).
     template<size_t N>
     [[gnu::always_inline]] bool HasOwnName(uint32_t node, const char (&own)[N]) const
     {
+        // The whole-array compare reads a word from each end.
+        static_assert(N >= kShortestSizedName, "an own name is compared as one block of at least a word");
         return HasName(node, own, uint32_t(N));
     }
 
