@@ -542,16 +542,21 @@ private:
     // BeginNamedField for the root.
     int BeginRoot(const char* name, uint32_t nameSize, const char* typeName);
     // EndField for the root: inline when the root is the one open field and
-    // records no plan, as it is once its type's plan is made.
+    // records no plan, as it is once its type's plan is made. EndField's
+    // other steps do nothing then, so only its last one is taken.
     [[gnu::always_inline]] void EndRoot()
     {
         if (m_FieldCount == 1 && m_Fields[0].recordStart == kNotRecording)
-        {
-            m_FieldCount = 0;
-            m_DidReadLastProperty = true;
-        }
+            LeaveField(1);
         else
             EndField();
+    }
+    // EndField's last step, for the field open at depth (none when 0).
+    [[gnu::always_inline]] void LeaveField(size_t depth)
+    {
+        if (depth != 0)
+            m_FieldCount = depth - 1;
+        m_DidReadLastProperty = true;
     }
     void PushField(uint32_t node, const char* typeName, uint64_t position);
     // A field just opened, or an element entry moved on: follows the plan
