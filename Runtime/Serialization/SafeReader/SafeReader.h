@@ -460,7 +460,9 @@ private:
     bool ReadStoredReference(uint32_t reference, uint64_t position, int32_t& fileID, int64_t& pathID);
     // The two words at their positions, as two ReadValueAt calls read them.
     void ReadReferenceWords(uint64_t filePosition, uint64_t pathPosition, int32_t& fileID, int64_t& pathID);
-    // The instance ID a reference's two stored words stand for.
+    // The instance ID a reference's two stored words stand for. Defined,
+    // inlined, in SafeReader.cpp for its reference reads only: a caller
+    // here would not link.
     int32_t ReferenceInstanceID(int32_t fileID, int64_t pathID) const;
     // BeginField (with mismatches ignored) for a container read as its one
     // array of elementType scalars: kReadUnopened with the count and
