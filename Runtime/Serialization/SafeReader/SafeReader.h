@@ -536,6 +536,8 @@ private:
     bool FindPlanned(FieldEntry& father, const char* name, uint32_t nameSize, uint32_t& child, uint64_t& position);
     // The search of FindChild, without the plan, recording the lookup.
     bool SearchChild(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
+    // The search in order: on from the field found last; else from the
+    // first child.
     bool SearchFromLast(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
 
     const FieldEntry& Current() const { return m_Fields[m_FieldCount - 1]; }
