@@ -9,7 +9,6 @@
 // skipped. Every BeginField that returns non-zero is balanced by one
 // EndField, every BeginArrayField by one EndArrayField.
 #include <cstdint>
-#include <cstring>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Serialization/CacheReaders/CachedReader.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
