@@ -474,9 +474,9 @@ void SafeReader::EndField()
     // Elements are positioned by their array record, not by scanning.
     if (depth >= 2 && !m_Fields[depth - 2].isArray)
         m_Fields[depth - 2].scanChildEnd = KnownEnd(m_Fields[depth - 1]);
-    if (depth != 0)
-        --m_FieldCount;
-    m_DidReadLastProperty = true;
+    // EndRoot closes an unrecorded root with this step alone: a step that
+    // must also close such a root goes into LeaveField.
+    LeaveField(depth);
 }
 
 int SafeReader::BeginArrayField(const char* name, const char* typeName, int32_t& count)
@@ -831,8 +831,8 @@ int SafeReader::BeginReferenceField(const char* name, uint32_t nameSize, const c
     uint64_t position;
     if (!FindChild(name, nameSize, child, position))
         return kSafeReadAbsent;
-    int32_t fileID;
-    int64_t pathID;
+    int32_t fileID = 0;
+    int64_t pathID = 0;
     if (ReadStoredReference(child, position, fileID, pathID))
     {
         instanceID = ReferenceInstanceID(fileID, pathID);

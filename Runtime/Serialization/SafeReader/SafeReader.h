@@ -9,7 +9,6 @@
 // skipped. Every BeginField that returns non-zero is balanced by one
 // EndField, every BeginArrayField by one EndArrayField.
 #include <cstdint>
-#include <cstring>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Serialization/CacheReaders/CachedReader.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
@@ -244,10 +243,13 @@ private:
     [[gnu::always_inline]] const char* NameOf(uint32_t node) const { return SafeReaderNodes::TextOf(m_Strings, m_Nodes[node].m_FieldNameOffset); }
     [[gnu::always_inline]] const char* TypeOf(uint32_t node) const { return SafeReaderNodes::TextOf(m_Strings, m_Nodes[node].m_TypeNameOffset); }
     uint64_t MinimumStoredByteSize(uint32_t node) const;
-    // Whether node's stored name is own, a name of the reader's own.
+    // Whether node's stored name is own, a name of the reader's own (a
+    // literal, so its size is its text's with the end).
     template<size_t N>
     [[gnu::always_inline]] bool HasOwnName(uint32_t node, const char (&own)[N]) const
     {
+        // The whole-array compare reads a word from each end.
+        static_assert(N >= kShortestSizedName, "an own name is compared as one block of at least a word");
         return HasName(node, own, uint32_t(N));
     }
 
@@ -432,8 +434,9 @@ private:
     // scalar array: found as any field, then, stored as
     // ReadScalarContainerCount describes, read as that array without
     // opening the container or the array; else opened and read as usual.
-    // Inlined, with its block read, into each Transfer: the block read's
-    // own call cost about as much as its tests.
+    // Inlined into each Transfer; the block read stays a call of its own:
+    // inlined too it saved ~35 instructions a container read but added
+    // ~40 KB of code over the tree's serialize functions.
     template<class Container>
     void TransferScalarContainer(Container& container, const char* name, uint32_t nameSize, const char* typeName);
     // TransferWithTypeName below the root for a reference: found as any
@@ -456,7 +459,9 @@ private:
     bool ReadStoredReference(uint32_t reference, uint64_t position, int32_t& fileID, int64_t& pathID);
     // The two words at their positions, as two ReadValueAt calls read them.
     void ReadReferenceWords(uint64_t filePosition, uint64_t pathPosition, int32_t& fileID, int64_t& pathID);
-    // The instance ID a reference's two stored words stand for.
+    // The instance ID a reference's two stored words stand for. Defined,
+    // inlined, in SafeReader.cpp for its reference reads only: a caller
+    // here would not link.
     int32_t ReferenceInstanceID(int32_t fileID, int64_t pathID) const;
     // BeginField (with mismatches ignored) for a container read as its one
     // array of elementType scalars: kReadUnopened with the count and
@@ -530,6 +535,8 @@ private:
     bool FindPlanned(FieldEntry& father, const char* name, uint32_t nameSize, uint32_t& child, uint64_t& position);
     // The search of FindChild, without the plan, recording the lookup.
     bool SearchChild(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
+    // The search in order: on from the field found last; else from the
+    // first child.
     bool SearchFromLast(FieldEntry& father, const char* name, uint32_t& child, uint64_t& position);
 
     const FieldEntry& Current() const { return m_Fields[m_FieldCount - 1]; }
@@ -538,16 +545,21 @@ private:
     // BeginNamedField for the root.
     int BeginRoot(const char* name, uint32_t nameSize, const char* typeName);
     // EndField for the root: inline when the root is the one open field and
-    // records no plan, as it is once its type's plan is made.
+    // records no plan, as it is once its type's plan is made. EndField's
+    // other steps do nothing then, so only its last one is taken.
     [[gnu::always_inline]] void EndRoot()
     {
         if (m_FieldCount == 1 && m_Fields[0].recordStart == kNotRecording)
-        {
-            m_FieldCount = 0;
-            m_DidReadLastProperty = true;
-        }
+            LeaveField(1);
         else
             EndField();
+    }
+    // EndField's last step, for the field open at depth (none when 0).
+    [[gnu::always_inline]] void LeaveField(size_t depth)
+    {
+        if (depth != 0)
+            m_FieldCount = depth - 1;
+        m_DidReadLastProperty = true;
     }
     void PushField(uint32_t node, const char* typeName, uint64_t position);
     // A field just opened, or an element entry moved on: follows the plan
@@ -659,7 +671,7 @@ template<class T>
 }
 
 template<class Container>
-[[gnu::always_inline]] inline void SafeReader::ReadScalarBlock(Container& container, uint32_t count, uint64_t elements)
+void SafeReader::ReadScalarBlock(Container& container, uint32_t count, uint64_t elements)
 {
     typedef ContainerAccess<Container> Access;
     if (m_Cache.IsOutOfBounds())

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <array>
 #include <cstring>
 #include <new>
 #include <string>
@@ -1302,11 +1303,11 @@ namespace
                 transfer.Transfer(value, "m_Value");
                 transfer.Transfer(name, "m_Name");
                 transfer.Transfer(samples, "m_Samples");
-                transfer.Transfer(inner, "m_Inner");
+                transfer.Transfer(inner, "m_InnerIntsInOrder");
             }
             else if constexpr (kForm == kNamePointer)
             {
-                const char* const names[] = { "m_Value", "m_Name", "m_Samples", "m_Inner" };
+                const char* const names[] = { "m_Value", "m_Name", "m_Samples", "m_InnerIntsInOrder" };
                 transfer.Transfer(value, names[0]);
                 transfer.Transfer(name, names[1]);
                 transfer.Transfer(samples, names[2]);
@@ -1325,23 +1326,24 @@ namespace
                 transfer.Transfer(value, unended.text);
                 transfer.Transfer(name, "m_Name");
                 transfer.Transfer(samples, "m_Samples");
-                transfer.Transfer(inner, "m_Inner");
+                transfer.Transfer(inner, "m_InnerIntsInOrder");
             }
             else if constexpr (kForm == kNameOther)
             {
-                // The plan names the stored fields of the names above: these
-                // two differ from them only in their last bytes.
+                // The plan names the stored fields of the names above: each
+                // of these differs from its field's only in its first or its
+                // last bytes, at each width the whole-array compare takes.
                 transfer.Transfer(value, "m_Valu");
-                transfer.Transfer(name, "m_Names");
-                transfer.Transfer(samples, "m_Samples");
-                transfer.Transfer(inner, "m_Inner");
+                transfer.Transfer(name, "x_Name");
+                transfer.Transfer(samples, "x_Samples");
+                transfer.Transfer(inner, "m_InnerIntsInOrder");
             }
             else
             {
                 // Arrays longer than their texts, with bytes after the end
                 // (and an end as their last byte).
-                char names[4][16];
-                const char* const texts[] = { "m_Value", "m_Name", "m_Samples", "m_Inner" };
+                char names[4][24];
+                const char* const texts[] = { "m_Value", "m_Name", "m_Samples", "m_InnerIntsInOrder" };
                 for (int i = 0; i < 4; ++i)
                 {
                     memset(names[i], 'x', sizeof(names[i]) - 1);
@@ -1356,6 +1358,30 @@ namespace
         }
     };
 
+    // The whole-array name compare must tell apart any two blocks memcmp
+    // tells apart, at each width it takes: a byte that differs at either
+    // end or in the middle.
+    TEST(SafeReaderNames, SameBytesAgreesWithMemcmp)
+    {
+        const size_t sizes[] = { 5, 8, 9, 16, 17, 24 };
+        for (size_t size : sizes)
+        {
+            char a[32];
+            for (size_t i = 0; i < size; ++i)
+                a[i] = char('a' + i);
+            const size_t differing[] = { size, 0, size / 2, size - 1 };
+            for (size_t at : differing)
+            {
+                SCOPED_TRACE(testing::Message() << size << " bytes, differing at " << at);
+                char b[32];
+                memcpy(b, a, size);
+                if (at < size)
+                    b[at] = '#';
+                EXPECT_EQ(memcmp(a, b, size) == 0, SafeReaderNodes::SameBytes(a, b, size));
+            }
+        }
+    }
+
     TEST_F(SafeReading, NamesAskedAsArraysFindWhatNamesAskedAsTextsFind)
     {
         struct Row
@@ -1365,14 +1391,17 @@ namespace
             const char* storedNames[4];
             // The last field's name copied to the end of the tree's strings.
             bool lastNameAtEnd;
-            bool found[4];
+            std::array<bool, 4> found;
         };
         const Row rows[] = {
-            { "names as asked", "Base", { "m_Value", "m_Name", "m_Samples", "m_Inner" }, false, { true, true, true, true } },
-            { "names longer or shorter than asked", "Base", { "m_Values", "m_Nam", "m_Sample", "m_Inners" }, false, { false, false, false, false } },
-            { "a name at the end of the strings", "Base", { "m_Value", "m_Name", "m_Samples", "m_Inner" }, true, { true, true, true, true } },
-            { "a shorter name at the end of the strings", "Base", { "m_Value", "m_Name", "m_Samples", "m_Inne" }, true, { true, true, true, false } },
-            { "another root name", "Stored", { "m_Value", "m_Name", "m_Samples", "m_Inner" }, false, { true, true, true, true } },
+            { "names as asked", "Base", { "m_Value", "m_Name", "m_Samples", "m_InnerIntsInOrder" }, false, { true, true, true, true } },
+            { "names longer or shorter than asked", "Base", { "m_Values", "m_Nam", "m_Sample", "m_InnerIntsInOrders" }, false,
+                { false, false, false, false } },
+            { "a name at the end of the strings", "Base", { "m_Value", "m_Name", "m_Samples", "m_InnerIntsInOrder" }, true,
+                { true, true, true, true } },
+            { "a shorter name at the end of the strings", "Base", { "m_Value", "m_Name", "m_Samples", "m_InnerIntsInOrd" }, true,
+                { true, true, true, false } },
+            { "another root name", "Stored", { "m_Value", "m_Name", "m_Samples", "m_InnerIntsInOrder" }, false, { true, true, true, true } },
         };
         NamedFields<kNameArray> written;
         written.value = 7;
@@ -1415,10 +1444,10 @@ namespace
                 tree.m_StringBuffer.assign_external(reinterpret_cast<char*>(strings), reinterpret_cast<char*>(strings) + size);
             }
             // Each form twice, the first read recording the plan the others follow.
-            const auto expectRead = [&](auto value, bool valueFound, bool nameFound) {
+            const auto expectRead = [&](auto value, const std::array<bool, 4>& found) {
                 LogCapture capture;
                 const uint64_t end = SafeReadObject(tree, bytes, value, "NamedFields");
-                if (row.found[3])
+                if (found[3])
                 {
                     EXPECT_EQ(bytes.size(), end);
                 }
@@ -1428,20 +1457,20 @@ namespace
                 {
                     EXPECT_TRUE(capture.ExpectMessage("name != m_OldBaseType.Name()", kLogTypeError));
                 }
-                EXPECT_EQ(valueFound ? 7 : -1, value.value);
-                EXPECT_EQ(nameFound ? "seven" : "", std::string(value.name.c_str()));
-                EXPECT_EQ(row.found[2] ? 3u : 0u, value.samples.size());
-                EXPECT_EQ(row.found[3] ? 3 : -1, value.inner.c);
+                EXPECT_EQ(found[0] ? 7 : -1, value.value);
+                EXPECT_EQ(found[1] ? "seven" : "", std::string(value.name.c_str()));
+                EXPECT_EQ(found[2] ? 3u : 0u, value.samples.size());
+                EXPECT_EQ(found[3] ? 3 : -1, value.inner.c);
             };
             for (int pass = 0; pass < 2; ++pass)
             {
                 SCOPED_TRACE(pass);
-                expectRead(NamedFields<kNamePointer>(), row.found[0], row.found[1]);
-                expectRead(NamedFields<kNameArray>(), row.found[0], row.found[1]);
-                expectRead(NamedFields<kNameBuffer>(), row.found[0], row.found[1]);
-                expectRead(NamedFields<kNameOther>(), false, false);
+                expectRead(NamedFields<kNamePointer>(), row.found);
+                expectRead(NamedFields<kNameArray>(), row.found);
+                expectRead(NamedFields<kNameBuffer>(), row.found);
+                expectRead(NamedFields<kNameOther>(), { false, false, false, row.found[3] });
                 // Its first name is the text "m_Values".
-                expectRead(NamedFields<kNameUnended>(), strcmp(row.storedNames[0], "m_Values") == 0, row.found[1]);
+                expectRead(NamedFields<kNameUnended>(), { strcmp(row.storedNames[0], "m_Values") == 0, row.found[1], row.found[2], row.found[3] });
             }
             if (strings != nullptr)
             {
