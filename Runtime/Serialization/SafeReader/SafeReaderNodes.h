@@ -39,29 +39,29 @@ namespace SafeReaderNodes
         }
     }
 
+    // Whether the first and the last Word of the size bytes at a and b are
+    // the same: for size up to twice a Word, the two overlap or meet and so
+    // cover every byte.
+    template<class Word>
+    [[gnu::always_inline]] inline bool SameEnds(const char* a, const char* b, size_t size)
+    {
+        Word a0, b0, a1, b1;
+        memcpy(&a0, a, sizeof(Word));
+        memcpy(&b0, b, sizeof(Word));
+        memcpy(&a1, a + size - sizeof(Word), sizeof(Word));
+        memcpy(&b1, b + size - sizeof(Word), sizeof(Word));
+        return a0 == b0 && a1 == b1;
+    }
+
     // Whether the size bytes (at least 4) at a and b are the same: two
     // overlapping words for a name's few bytes, inlined where the name is
     // compared.
     [[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t size)
     {
         if (size <= 8)
-        {
-            uint32_t a0, b0, a1, b1;
-            memcpy(&a0, a, 4);
-            memcpy(&b0, b, 4);
-            memcpy(&a1, a + size - 4, 4);
-            memcpy(&b1, b + size - 4, 4);
-            return a0 == b0 && a1 == b1;
-        }
+            return SameEnds<uint32_t>(a, b, size);
         if (size <= 16)
-        {
-            uint64_t a0, b0, a1, b1;
-            memcpy(&a0, a, 8);
-            memcpy(&b0, b, 8);
-            memcpy(&a1, a + size - 8, 8);
-            memcpy(&b1, b + size - 8, 8);
-            return a0 == b0 && a1 == b1;
-        }
+            return SameEnds<uint64_t>(a, b, size);
         return memcmp(a, b, size) == 0;
     }
 
