@@ -399,12 +399,14 @@ private:
 
 // The closing edge is added last, as it comes round, so no step tests for
 // the wrap.
-float OutlinePolygonArea(const OutlineVec* polygon, size_t count)
+template<size_t N>
+float OutlinePolygonArea(const OutlineVec (&polygon)[N])
 {
+    static_assert(N >= 3, "a polygon has three corners or more");
     float twice = 0.0f;
-    for (size_t i = 0; i + 1 < count; ++i)
+    for (size_t i = 0; i + 1 < N; ++i)
         twice += OutlineCross(polygon[i], polygon[i + 1]);
-    twice += OutlineCross(polygon[count - 1], polygon[0]);
+    twice += OutlineCross(polygon[N - 1], polygon[0]);
     return std::fabs(twice) * 0.5f;
 }
 
@@ -458,7 +460,7 @@ void RecomputeOutlineVertexCost(SpriteOutlinePoints& points, const OutlineRing& 
     const SpriteOutlinePoint& nn = points[ring.Next(ni)];
     const OutlineVec between[7] = { { pp.x, pp.y }, { p.x, p.y }, { v.x, v.y }, { n.x, n.y }, { nn.x, nn.y },
         { n.x + t * b.x, n.y + t * b.y }, { p.x + t * a.x, p.y + t * a.y } };
-    v.cost = OutlinePolygonArea(between, 7);
+    v.cost = OutlinePolygonArea(between);
     v.parameter = t;
 }
 
