@@ -230,6 +230,65 @@ namespace
         SetFreedMemoryTraps(traps);
     }
 
+    // A slot that a sweep freed on a page that survivors keep reads zero all
+    // through when it is handed out again, in a size class of the smallest
+    // slots and one of several kilobytes, whether it was freed plainly or
+    // held the trap pattern for a sweep first. The freed objects fill their
+    // slots exactly and the new ones are shorter, so the slots' tails (which
+    // a conservative scan reads) are checked too. Every other object
+    // survives, so no page empties.
+    TEST_F(ScriptRuntimeTest, Heap_AFreedSlotHandedOutAgainReadsZero)
+    {
+        const bool traps = AreFreedMemoryTrapsEnabled();
+        struct Case
+        {
+            const char* name;
+            int64_t dirtyLength; // fills its slot
+            int64_t newLength;   // the same slot, shorter
+            bool traps;
+        };
+        const Case cases[] = {
+            { "a 48-byte slot", 16, 10, false },
+            { "a 48-byte slot, after quarantine", 16, 10, true },
+            { "a 3,072-byte slot", 3040, 2900, false },
+            { "a 3,072-byte slot, after quarantine", 3040, 2900, true },
+        };
+        for (const Case& c : cases)
+        {
+            SetFreedMemoryTraps(c.traps);
+            std::vector<ScriptHandle> survivors;
+            std::vector<const void*> freed;
+            for (int i = 0; i < 41; ++i)
+            {
+                Ref<Array<uint8_t>> bytes = DirtyBytes(c.dirtyLength);
+                if (i % 2 == 0)
+                    survivors.push_back(Root(bytes));
+                else
+                    freed.push_back(bytes.GetObject());
+            }
+            FullGarbageCollectExact();
+            // A quarantined slot is free again after the next sweep.
+            FullGarbageCollectExact();
+            int reused = 0;
+            int dirtyBytes = 0;
+            for (int i = 0; i < 1000 && reused == 0; ++i)
+            {
+                Ref<Array<uint8_t>> bytes = Array<uint8_t>::New(c.newLength);
+                const char* object = reinterpret_cast<const char*>(bytes.GetObject());
+                const size_t slotSize = ScriptHeap::GetSlotSize(bytes.GetObject());
+                for (size_t offset = 32; offset < slotSize; ++offset)
+                    dirtyBytes += object[offset] != 0;
+                reused += std::find(freed.begin(), freed.end(), object) != freed.end();
+            }
+            EXPECT_EQ(1, reused) << c.name;
+            EXPECT_EQ(0, dirtyBytes) << c.name;
+            for (ScriptHandle handle : survivors)
+                FreeHandle(handle);
+            FullGarbageCollectExact();
+        }
+        SetFreedMemoryTraps(traps);
+    }
+
     // Arrays of this length take 1,280-byte slots, 51 to a fresh page.
     constexpr size_t kLength = 1200;
     constexpr size_t kSlotsPerPage = ScriptHeap::kPageSize / 1280;
