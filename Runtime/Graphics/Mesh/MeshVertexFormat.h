@@ -45,9 +45,9 @@ public:
         // streams would be bound but never read); texture coordinates are
         // always kept, a missing set reusing a lower one.
         const uint32_t kept = m_ChannelMask | (second != nullptr ? second->m_ChannelMask : 0) | 0x78u;
-        // Only channels outside the formats ask the device's defaultable ones.
-        if ((channels & ~kept) != 0)
-            channels &= kept | GetGraphicsCaps().supportedVertexChannels;
+        // Masked always: a branch on whether a channel lies outside the
+        // formats cost more than reading the device's defaultable mask.
+        channels &= kept | GetGraphicsCaps().supportedVertexChannels;
         const uint64_t key = uint64_t(channels) | (floatNormals ? uint64_t(1) << 24 : 0) | (second != nullptr ? uint64_t(second->m_ID) << 32 : 0);
         // A format rarely holds more than a handful: halving those in line
         // costs at most three compares and no call (an empty cache takes
