@@ -3,10 +3,9 @@
 // draws with is one MeshVertexFormat, owned by the manager for the whole run;
 // meshes and other geometry hold pointers to it and ask it for the device's
 // vertex declaration of a set of shader channels. Each format caches the
-// declarations it built in a vector sorted by key, so a draw costs a short
-// scan or one halving search.
+// declarations it built in a vector sorted by key, so a draw costs one
+// halving search.
 #include <cstdint>
-#include <utility>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
@@ -38,43 +37,57 @@ public:
     // a missing texture coordinate reuses the last present lower one; other
     // defaultable channels read the device's default streams, the normal and
     // tangent ones from the float kind when floatNormals is set.
-    // Inline: a draw's hit is one key and a short scan (few declarations);
-    // larger caches take one halving search out of line.
+    // Inline: a draw's hit is one key and a halving of few declarations;
+    // larger caches and misses take the halving search out of line.
     VertexDeclaration* GetVertexDeclaration(uint32_t channels, const MeshVertexFormat* second = nullptr, bool floatNormals = false)
     {
         // A second format's channels count as present (without them its
         // streams would be bound but never read); texture coordinates are
         // always kept, a missing set reusing a lower one.
         const uint32_t kept = m_ChannelMask | (second != nullptr ? second->m_ChannelMask : 0) | 0x78u;
-        // Only channels outside the formats ask the device's defaultable ones.
-        if ((channels & ~kept) != 0)
-            channels &= kept | GetGraphicsCaps().supportedVertexChannels;
+        // Masked always: a branch on whether a channel lies outside the
+        // formats cost more than reading the device's defaultable mask.
+        channels &= kept | GetGraphicsCaps().supportedVertexChannels;
         const uint64_t key = uint64_t(channels) | (floatNormals ? uint64_t(1) << 24 : 0) | (second != nullptr ? uint64_t(second->m_ID) << 32 : 0);
-        // A format rarely holds more than a handful: a scan of independent
-        // compares beats the halving's chain of dependent loads there.
+        // A format rarely holds more than a handful: halving those in line
+        // costs at most three compares and no call (an empty cache takes
+        // the search out of line, as the unsigned wrap sends it there).
         const size_t size = m_Declarations.size();
-        if (size <= kScannedDeclarations)
-            if (const CachedDeclaration* hit = ScanDeclarations(m_Declarations.data(), size, key, std::make_index_sequence<kScannedDeclarations>()))
-                return hit->declaration;
+        if (size - 1 < kInlineHalvedDeclarations)
+        {
+            const CachedDeclaration* found = HalveFewDeclarations(m_Declarations.data(), size, key);
+            if (found->key == key)
+                return found->declaration;
+        }
         return SearchDeclaration(key, channels, second, floatNormals);
     }
 
 private:
-    enum { kScannedDeclarations = 8 };
+    enum { kInlineHalvedDeclarations = 8 };
     struct CachedDeclaration
     {
         uint64_t key;
         VertexDeclaration* declaration;
     };
 
-    // The scan, unrolled to its bound: each entry costs one bound test and
-    // one compare, with no loop counter or end pointer. Null on a miss.
-    template<size_t... I>
-    static const CachedDeclaration* ScanDeclarations(const CachedDeclaration* first, size_t size, uint64_t key, std::index_sequence<I...>)
+    // The halving of 1 to 8 entries, its steps fixed by the size: the step
+    // of span Span splits off the last Span entries when there are more,
+    // leaving at most Span entries to halve next whichever side holds the
+    // key. Spans 4, 2 and 1 are each their own instance: no loop counter,
+    // one compare a step. Returns the last entry whose key is not above key
+    // (the first entry when none is), equal to key exactly on a hit.
+    template<size_t Span = kInlineHalvedDeclarations / 2>
+    static const CachedDeclaration* HalveFewDeclarations(const CachedDeclaration* first, size_t size, uint64_t key)
     {
-        const CachedDeclaration* hit = nullptr;
-        static_cast<void>(((I < size && first[I].key == key ? (hit = first + I, true) : false) || ...));
-        return hit;
+        if (size > Span)
+        {
+            first = first[size - Span].key <= key ? first + (size - Span) : first;
+            size = Span;
+        }
+        if constexpr (Span > 1)
+            return HalveFewDeclarations<Span / 2>(first, size, key);
+        else
+            return first;
     }
 
     // The halving search of the whole cache; a miss builds the declaration

@@ -134,26 +134,31 @@ TEST(MeshVertexFormat, DeclarationsAreCachedPerChannelsSecondFormatAndFlag)
     EXPECT_EQ(255u, many.GetCachedDeclarationCount());
 }
 
-// Small caches are scanned, larger ones halved: at every size up to past
-// the scanned bound, keys cached out of order are each found again as the
-// declaration made for them, without asking the device.
-TEST(MeshVertexFormat, ScannedAndHalvedCachesFindEveryKey)
+// Caches of up to eight are halved inline, larger ones out of line: at every
+// size from empty to past twice the inline bound, a key not yet cached (in
+// front, between or behind the others) asks the device once and gets what it
+// built, and every key cached out of order is found again as the declaration
+// made for it, without asking the device.
+TEST(MeshVertexFormat, InlineAndOutOfLineHalvingFindEveryKey)
 {
     MeshTestDevice device;
     ScopedGraphicsCaps caps;
     caps->supportedVertexChannels = 0xFF;
-    const uint32_t order[] = { 0x09, 0x03, 0x0F, 0x01, 0x07, 0x0D, 0x05, 0x0B, 0x11, 0x13, 0x15 };
+    const uint32_t order[] = { 0x11, 0x09, 0x19, 0x01, 0x21, 0x0D, 0x15, 0x05, 0x1D, 0x03, 0x0B, 0x13, 0x1B, 0x07, 0x0F, 0x17, 0x1F };
     for (uint32_t count = 1; count <= std::size(order); ++count)
     {
         MeshVertexFormat format(300 + count, FormatTestLayout({ { 0, { 0, 0, kF32, 3 } } }), false);
         std::vector<VertexDeclaration*> made;
         for (uint32_t i = 0; i < count; ++i)
+        {
             made.push_back(format.GetVertexDeclaration(order[i]));
+            ASSERT_EQ(i + 1, format.GetCachedDeclarationCount()) << "a miss at size " << i << ", key " << order[i];
+            EXPECT_EQ(device.declarations.back().get(), made.back()) << "a miss at size " << i << ", key " << order[i];
+        }
         const size_t requests = device.requestedLayouts.size();
         for (uint32_t i = count; i-- > 0;)
             EXPECT_EQ(made[i], format.GetVertexDeclaration(order[i])) << count << " cached, key " << order[i];
         EXPECT_EQ(requests, device.requestedLayouts.size()) << count;
-        EXPECT_EQ(count, format.GetCachedDeclarationCount());
     }
 }
 
