@@ -27,25 +27,36 @@ namespace ScriptRuntime
     // an invocation's return is, with its result and exception pinned.
     [[gnu::cold]] void CollectOnReturnInStressMode(ScriptObject* result, ScriptObject* exception);
 
+    // Runs body as an invocation of method runs the method's own body: in a
+    // frame scope and under the method's shadow frame, whatever it throws
+    // caught and returned (null when nothing was). Also for engine code that
+    // knows a method's body is a C++ function and calls that directly. Never
+    // throws; no stress-mode collection (the caller's part).
+    template<class Body>
+    [[gnu::always_inline]] inline ScriptObject* RunAsInvocation(const ScriptMethodInfo* method, const Body& body) noexcept
+    {
+        ScriptFrameScope frame;
+        try
+        {
+            ScriptInvocationFrame shadowFrame(method, method->name);
+            body();
+        }
+        catch (...)
+        {
+            return ToScriptException();
+        }
+        return nullptr;
+    }
+
     // Calls a method that has an invoker and returns nothing (result null)
     // or a reference (result receives it, null on an exception), with its
     // argument pointers ready, as InvokeMethod would; returns what it threw,
     // or null. Never throws.
     [[gnu::always_inline]] inline ScriptObject* InvokeDirect(const ScriptMethodInfo* method, void* target, void** args, ScriptObject** result) noexcept
     {
-        ScriptObject* exception = nullptr;
-        ScriptFrameScope frame;
-        try
-        {
-            ScriptInvocationFrame shadowFrame(method, method->name);
-            method->invoker(target, args, result);
-        }
-        catch (...)
-        {
-            exception = ToScriptException();
-            if (result != nullptr)
-                *result = nullptr;
-        }
+        ScriptObject* const exception = RunAsInvocation(method, [&]() __attribute__((always_inline)) { method->invoker(target, args, result); });
+        if (exception != nullptr && result != nullptr)
+            *result = nullptr;
         if (__builtin_expect(IsStressMode(), 0))
             CollectOnReturnInStressMode(result != nullptr ? *result : nullptr, exception);
         return exception;

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoBehaviour/Coroutine.h"
 #include <cmath>
 #include <cstring>
+#include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Platform/ScriptRuntime/Invocation/ScriptVoidInvocation.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -55,6 +56,7 @@ Coroutine* Coroutine::Allocate(MonoBehaviour& owner, ScriptingObjectPtr enumerat
         return nullptr;
     ++s_LiveCount;
     coroutine->m_CoroutineEnumerator.AcquireStrong(enumerator);
+    coroutine->m_IsCoroutineEnumerator = CoroutineEnumerator::Of(ToScriptObject(enumerator)) != nullptr;
     coroutine->m_CoroutineMethod = method;
     coroutine->m_MoveNext = moveNext;
     coroutine->m_Current = current;
@@ -138,18 +140,43 @@ void Coroutine::RunStepsThatFollow(Coroutine* coroutine)
     }
 }
 
+// A C++ coroutine's MoveNext and Current are all that the script helper and
+// the getter would run, and every step of every such coroutine would pay for
+// the invoker's argument unpacking and checks: they are called directly.
+// MoveNext still runs as the helper's invocation (frame scope, the helper's
+// shadow frame, whatever it throws caught), so a logged exception reads the
+// same. Under the collector's stress mode every step takes the invoker, which
+// collects on each return.
+[[gnu::always_inline]] inline CoroutineEnumerator* Coroutine::DirectEnumerator() const
+{
+    if (!m_IsCoroutineEnumerator || ScriptRuntime::IsStressMode())
+        return nullptr;
+    return static_cast<CoroutineEnumerator*>(ToScriptObject(GetEnumerator()));
+}
+
 // Both calls run for every step of every coroutine: straight to the
 // runtime, with no argument record to build, and inside Step.
 [[gnu::always_inline]] inline bool Coroutine::InvokeMoveNext(bool* threw)
 {
+    const ScriptMethodInfo* const helper = GetEngineScriptClasses().Method(kEngineScript_SetupCoroutine_InvokeMoveNext);
     bool result = false;
-    intptr_t resultAddress = reinterpret_cast<intptr_t>(&result);
-    void* arguments[] = { GetEnumerator(), &resultAddress };
-    // Every step of every coroutine makes this call and the one for Current:
-    // straight to the runtime's invoker, as the arguments need no converting,
-    // and inline, as neither result needs a box.
     ScriptObject* exception = nullptr;
-    ScriptRuntime::InvokeMethodInline(GetEngineScriptClasses().Method(kEngineScript_SetupCoroutine_InvokeMoveNext), nullptr, arguments, &exception);
+    CoroutineEnumerator* const direct = DirectEnumerator();
+    if (direct != nullptr && helper != nullptr)
+    {
+        exception = ScriptRuntime::RunAsInvocation(helper, [&]() __attribute__((always_inline)) {
+            CheckScriptAccess("touched a script object");
+            result = direct->MoveNext();
+        });
+    }
+    else
+    {
+        intptr_t resultAddress = reinterpret_cast<intptr_t>(&result);
+        void* arguments[] = { GetEnumerator(), &resultAddress };
+        // Straight to the runtime's invoker, as the arguments need no
+        // converting, and inline, as neither result needs a box.
+        ScriptRuntime::InvokeMethodInline(helper, nullptr, arguments, &exception);
+    }
     *threw = exception != nullptr;
     if (exception == nullptr)
         return result;
@@ -160,7 +187,9 @@ void Coroutine::RunStepsThatFollow(Coroutine* coroutine)
 [[gnu::always_inline]] inline bool Coroutine::ProcessCurrent()
 {
     ScriptObject* exception = nullptr;
-    const ScriptingObjectPtr value = ToScriptingObject(ScriptRuntime::InvokeMethodInline(m_Current.method, GetEnumerator(), nullptr, &exception));
+    const CoroutineEnumerator* const direct = DirectEnumerator();
+    const ScriptingObjectPtr value = ToScriptingObject(direct != nullptr ? direct->PeekCurrent()
+                                                                         : ScriptRuntime::InvokeMethodInline(m_Current.method, GetEnumerator(), nullptr, &exception));
     if (exception != nullptr)
     {
         Scripting::LogException(ToScriptingObject(exception), OwnerInstanceID(*this));

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 
 class AsyncOperation;
+class CoroutineEnumerator;
 class MonoBehaviour;
 class Object;
 
@@ -63,6 +64,8 @@ struct Coroutine : public IntrusiveListNode
     bool m_IsNestedChain = false;
     // The operation's completion continuation is pending for this record.
     bool m_WaitsForAsyncOperation = false;
+    // The enumerator is a C++ coroutine's (see DirectEnumerator).
+    bool m_IsCoroutineEnumerator = false;
     Coroutine* m_ContinueWhenFinished = nullptr;
     Coroutine* m_WaitingFor = nullptr;
     // Holds one operation reference.
@@ -74,6 +77,9 @@ private:
     static int Step(Coroutine* coroutine, bool* threw, bool* resumeAtOnce);
     // Run's steps after the first, while each goes on at once.
     [[gnu::noinline]] static void RunStepsThatFollow(Coroutine* coroutine);
+    // The enumerator when it is a C++ coroutine's and the collector is not
+    // in stress mode, else null: its steps then skip the runtime's invoker.
+    CoroutineEnumerator* DirectEnumerator() const;
     // MoveNext through the script side's stepping helper; false after an
     // exception (threw set) or at the end.
     bool InvokeMoveNext(bool* threw);

@@ -44,6 +44,19 @@ namespace CoroutineTests
         char label = '?';
     };
 
+    // An enumerator class of its own that forwards to another enumerator: a
+    // coroutine behind it is stepped through the runtime's invoker, where
+    // the C++ coroutine itself would be stepped directly.
+    class Forwarder : public ScriptObject, public IEnumerator
+    {
+        TARVO_CLASS_NAMED(Forwarder, ScriptObject, "Forwarder", "Tests", kImage, IEnumerator)
+    public:
+        bool MoveNext() override { return inner->MoveNext(); }
+        Ref<ScriptObject> get_Current() override { return inner->get_Current(); }
+        void Reset() override { inner->Reset(); }
+        Ref<IEnumerator> inner;
+    };
+
     // What the behaviour does in its first Update: starts the coroutines
     // of the case on itself.
     typedef void (*Starter)(Ref<MonoBehaviour> owner);
@@ -155,6 +168,11 @@ namespace CoroutineTests
         static const int32_t s_Errors = [] {
             ScriptRegistration r(kImage);
             r.Class<Gate>("Tests", "Gate").Method<&Gate::get_IsStillWaiting>("get_IsStillWaiting");
+            r.Class<Forwarder>("Tests", "Forwarder")
+                .Implements<IEnumerator>()
+                .Method<&Forwarder::MoveNext>("MoveNext")
+                .Method<&Forwarder::get_Current>("get_Current")
+                .Method<&Forwarder::Reset>("Reset");
             r.Class<Stepper>("Tests", "Stepper")
                 .MessageMethods()
                 .Method<&Stepper::Twice>("Twice")

@@ -104,6 +104,16 @@ public:
     // True while a frame exists (not ended, disposed or finalized).
     bool HasFrame() const { return m_Frame != nullptr; }
 
+    // The object as the enumerator of a C++ coroutine, or null for any other
+    // object (or null): engine code that steps enumerators every frame calls
+    // such an enumerator's MoveNext and reads its Current directly.
+    static CoroutineEnumerator* Of(ScriptObject* object)
+    {
+        return object != nullptr && object->GetClass() == StaticClass() ? static_cast<CoroutineEnumerator*>(object) : nullptr;
+    }
+    // get_Current's object, without a Ref.
+    ScriptObject* PeekCurrent() const { return m_Current.GetObject(); }
+
 private:
     friend class ScriptCoroutinePromise;
     friend class CoroutineSteps;
