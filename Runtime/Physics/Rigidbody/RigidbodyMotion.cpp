@@ -3,7 +3,6 @@
 // The per-frame calls allocate nothing.
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
 
-#include <bit>
 #include <cmath>
 #include <limits>
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -27,26 +26,6 @@ const uint32_t kMotionAnimatedPhysics = 0x40;
 bool IsKinematicActor(const PhysicsLib::RigidDynamic& actor)
 {
     return (actor.getRigidBodyFlags() & PhysicsLib::kRigidBodyKinematic) != 0;
-}
-
-// The library's mode for an engine force mode.
-PhysicsLib::ForceMode LibraryForceMode(int32_t mode)
-{
-    return mode == kEngineImpulse || mode == kEngineVelocityChange ? PhysicsLib::kForceModeImpulse : PhysicsLib::kForceModeForce;
-}
-
-// The engine modes that ignore mass pass the force scaled by it.
-bool ForceModeScalesByMass(int32_t mode)
-{
-    return mode == kEngineVelocityChange || mode == kEngineAcceleration;
-}
-
-// Every component is zero, of either sign. One test of the OR of the bit
-// patterns without their sign bits: comparing the floats took a compare and
-// two branches a component on each force.
-bool IsZeroVector(const Vector3f& v)
-{
-    return ((std::bit_cast<uint32_t>(v.x) | std::bit_cast<uint32_t>(v.y) | std::bit_cast<uint32_t>(v.z)) & 0x7fffffffu) == 0;
 }
 
 Vector3f ClosestPointOnBox(const Vector3f& center, const Vector3f& extent, const Vector3f& point)
@@ -93,29 +72,6 @@ void Rigidbody::SetAngularVelocity(const Vector3f& velocity)
 Vector3f Rigidbody::GetAngularVelocity() const
 {
     return m_Record.actor != nullptr ? m_Record.actor->getAngularVelocity() : Vector3f(0.0f, 0.0f, 0.0f);
-}
-
-PhysicsLib::RigidDynamic* Rigidbody::ForceTarget(const Vector3f& force) const
-{
-    // The kinematic flag kept beside the actor pointer is the actor's own,
-    // read back whenever it is set, so the test asks nothing of the library
-    // and the force's call stays the only one.
-    if (!m_InScene || m_Record.m_IsKinematic || IsZeroVector(force))
-        return nullptr;
-    return m_Record.actor;
-}
-
-void Rigidbody::AddForce(const Vector3f& force, int32_t mode)
-{
-    PhysicsLib::RigidDynamic* actor = ForceTarget(force);
-    if (actor == nullptr)
-        return;
-    // An unscaled force is handed on as given: no copy, and the library's
-    // call ends this one.
-    if (ForceModeScalesByMass(mode))
-        actor->addForce(force * m_Mass, LibraryForceMode(mode), true);
-    else
-        actor->addForce(force, LibraryForceMode(mode), true);
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3f& force, const Vector3f& position, int32_t mode)
