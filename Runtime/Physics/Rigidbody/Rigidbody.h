@@ -115,7 +115,7 @@ public:
     void UpdateContactReportFlags(uint32_t mask);
 
     PhysicsLib::RigidDynamic* GetActor() const { return m_Record.actor; }
-    bool IsInScene() const { return m_InScene; }
+    bool IsInScene() const { return m_Record.inScene; }
     const RigidbodyRecord& GetRecord() const { return m_Record; }
 
     static void InitializeClass();
@@ -129,7 +129,7 @@ private:
     // stays the only one.
     PhysicsLib::RigidDynamic* ForceTarget(const Vector3f& force) const
     {
-        if (!m_InScene || m_Record.m_IsKinematic || IsZeroForce(force))
+        if (!m_Record.inScene || m_Record.m_IsKinematic || IsZeroForce(force))
             return nullptr;
         return m_Record.actor;
     }
@@ -147,12 +147,8 @@ private:
     void SetStoredDefaults();
 
     RigidbodyRecord m_Record;
-    // Beside the record's actor and kinematic flag: a force reads all four,
-    // and kept within a few bytes of each other they usually share a cache
-    // line (not always: that depends on where the body lies). Moving them
-    // here left the body's size as it was.
+    // Beside the record: a scaled force reads it after the record's tests.
     float m_Mass;
-    bool m_InScene;
     IntrusiveList<ColliderListNode> m_AttachedColliders;
     float m_Drag;
     float m_AngularDrag;

@@ -87,7 +87,7 @@ void Rigidbody::AddForceAtPosition(const Vector3f& force, const Vector3f& positi
 
 void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, int32_t mode)
 {
-    if (!m_InScene || m_Record.actor == nullptr)
+    if (!m_Record.inScene || m_Record.actor == nullptr)
         return;
     const Vector3f lowered(position.x, position.y - upwardsModifier, position.z);
     Vector3f closest;
@@ -200,7 +200,7 @@ PhysicsLib::Pose RigidbodyKinematicTargetBase(PhysicsLib::RigidDynamic& actor)
 void Rigidbody::SetKinematicTargetPosition(const Vector3f& position)
 {
     PhysicsLib::RigidDynamic* actor = m_Record.actor;
-    if (!m_InScene || actor == nullptr)
+    if (!m_Record.inScene || actor == nullptr)
         return;
     PhysicsLib::Pose target = RigidbodyKinematicTargetBase(*actor);
     target.p = position;
@@ -210,7 +210,7 @@ void Rigidbody::SetKinematicTargetPosition(const Vector3f& position)
 void Rigidbody::SetKinematicTargetRotation(const Quaternionf& rotation)
 {
     PhysicsLib::RigidDynamic* actor = m_Record.actor;
-    if (!m_InScene || actor == nullptr)
+    if (!m_Record.inScene || actor == nullptr)
         return;
     PhysicsLib::Pose target = RigidbodyKinematicTargetBase(*actor);
     target.q = rotation;
@@ -312,7 +312,7 @@ void Rigidbody::TransformChanged(uint32_t mask)
         actor->setGlobalPose(pose, true);
     if (full)
     {
-        if (m_InScene)
+        if (m_Record.inScene)
             actor->setKinematicTarget(pose);
     }
     else if (rotationOnly)
