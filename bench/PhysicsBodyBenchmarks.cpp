@@ -81,18 +81,24 @@ struct RawActors
 void BM_BodyAddForce(benchmark::State& state)
 {
     EngineBodies world;
+    // The force as a caller holds it, not a constant: the body's inline zero
+    // test cannot be decided at compile time and runs on every call.
+    Vector3f push = kPush;
+    benchmark::DoNotOptimize(push);
     for (auto _ : state)
         for (Rigidbody* body : world.bodies)
-            body->AddForce(kPush, kEngineForce);
+            body->AddForce(push, kEngineForce);
     state.SetItemsProcessed(state.iterations() * kBodies);
 }
 
 void BM_LayerAddForce(benchmark::State& state)
 {
     RawActors world;
+    Vector3f push = kPush;
+    benchmark::DoNotOptimize(push);
     for (auto _ : state)
         for (PhysicsLib::RigidDynamic* actor : world.actors)
-            actor->addForce(kPush, PhysicsLib::kForceModeForce, true);
+            actor->addForce(push, PhysicsLib::kForceModeForce, true);
     state.SetItemsProcessed(state.iterations() * kBodies);
 }
 

@@ -48,6 +48,10 @@ struct RigidbodyRecord : IntrusiveListNode
     PhysicsLib::RigidDynamic* actor = nullptr;
     int32_t m_Interpolate = kRigidbodyInterpolateNone;
     bool m_IsKinematic = false;
+    // Whether the actor is in the scene. Kept by the body, in the padding
+    // after the kinematic flag: with the actor pointer, the three fields a
+    // force tests lie within 16 bytes, one cache line of the body.
+    bool inScene = false;
     uint32_t m_Constraints = 0;
     uint32_t stateBits = 0;
     // The body's interpolation record; linked into the manager's list while

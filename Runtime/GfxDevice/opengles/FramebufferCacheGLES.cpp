@@ -1,5 +1,6 @@
 // The framebuffer objects of one context: keys, creation with their
 // attachments, registration, and deletion when a surface goes away.
+#include <tuple>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ContextMapGLES.h"
@@ -60,6 +61,13 @@ bool RemoveFromSetup(RenderTargetSetup& setup, const RenderSurfaceBase* surface)
     return removed;
 }
 
+// The fields compared after the colours, in their order.
+std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t> TrailingFields(const FramebufferKeyGLES& key)
+{
+    return { key.hasDepth, key.depthRenderbuffer, key.depthTexture, key.stencilRenderbuffer, static_cast<uint32_t>(key.mipLevel),
+        static_cast<uint32_t>(key.depthSlice), static_cast<uint32_t>(key.cubeFace) };
+}
+
 bool SameHandle(const GLContextObject& a, const GLContextObject& b)
 {
     return a.name == b.name && a.context == b.context;
@@ -92,24 +100,16 @@ FramebufferKeyGLES FramebufferKeyGLES::FromSetup(const RenderTargetSetup& setup)
     return key;
 }
 
-std::array<uint32_t, 24> FramebufferKeyGLES::Fields() const
+std::strong_ordering FramebufferKeyGLES::Compare(const FramebufferKeyGLES& other) const
 {
-    std::array<uint32_t, 24> fields = {};
-    size_t at = 0;
-    fields[at++] = colorCount;
-    for (int32_t i = 0; i < kMaxColorRenderTargets; ++i)
+    std::strong_ordering order = colorCount <=> other.colorCount;
+    for (int32_t i = 0; order == 0 && i < kMaxColorRenderTargets; ++i)
     {
-        fields[at++] = colorTextures[i];
-        fields[at++] = colorRenderbuffers[i];
+        order = colorTextures[i] <=> other.colorTextures[i];
+        if (order == 0)
+            order = colorRenderbuffers[i] <=> other.colorRenderbuffers[i];
     }
-    fields[at++] = hasDepth;
-    fields[at++] = depthRenderbuffer;
-    fields[at++] = depthTexture;
-    fields[at++] = stencilRenderbuffer;
-    fields[at++] = static_cast<uint32_t>(mipLevel);
-    fields[at++] = static_cast<uint32_t>(depthSlice);
-    fields[at++] = static_cast<uint32_t>(cubeFace);
-    return fields;
+    return order != 0 ? order : TrailingFields(*this) <=> TrailingFields(other);
 }
 
 bool FramebufferKeyGLES::UsesTexture(uint32_t texture) const

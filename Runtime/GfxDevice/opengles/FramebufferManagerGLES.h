@@ -6,7 +6,7 @@
 // the bind, and mip chains queued for regeneration. Destroying a surface
 // deletes its framebuffers here at once and in other contexts when they
 // next become current.
-#include <array>
+#include <compare>
 #include <cstdint>
 #include <map>
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -35,10 +35,16 @@ struct FramebufferKeyGLES
     uint8_t hasDepth;
 
     static FramebufferKeyGLES FromSetup(const RenderTargetSetup& setup);
-    // The fields in comparison order.
-    std::array<uint32_t, 24> Fields() const;
-    bool operator<(const FramebufferKeyGLES& other) const { return Fields() < other.Fields(); }
-    bool operator==(const FramebufferKeyGLES& other) const { return Fields() == other.Fields(); }
+    // Field by field: colour count, each colour's texture id and
+    // renderbuffer, has-depth, depth renderbuffer, depth texture, stencil
+    // renderbuffer, then mip, slice and face as unsigned values. Compared in
+    // place: gathering the fields into an array first wrote two 96-byte
+    // arrays to the stack for every comparison of a cache lookup, and their
+    // reads stalled behind those stores whenever the stack lay at an
+    // unlucky offset from the cached keys.
+    std::strong_ordering Compare(const FramebufferKeyGLES& other) const;
+    bool operator<(const FramebufferKeyGLES& other) const { return Compare(other) < 0; }
+    bool operator==(const FramebufferKeyGLES& other) const { return Compare(other) == 0; }
     bool UsesTexture(uint32_t texture) const;
     bool UsesRenderbuffer(uint32_t renderbuffer) const;
 };

@@ -152,4 +152,52 @@ TEST_F(FramebufferManagerTest, AnotherContextDeletesTheSurfacesFramebufferWhenIt
     device->SetActiveContext(reinterpret_cast<void*>(static_cast<uintptr_t>(kMainContextHandle)));
     HostGLContext::Destroy(shared);
 }
+
+// Keys order field by field: each row raises one field of the second key,
+// and also lowers every field that comes after it, so the row only passes
+// when that field is compared, and compared before the later ones. Mip,
+// slice and face order as unsigned values (-1 above every level).
+TEST(FramebufferKeyTest, KeysOrderFieldByFieldInTheirFixedOrder)
+{
+    using Key = FramebufferKeyGLES;
+    using Field = void (*)(Key&, uint32_t);
+    const struct
+    {
+        const char* name;
+        Field set;
+    } order[] = {
+        { "colorCount", [](Key& k, uint32_t v) { k.colorCount = v; } },
+        { "colorTextures[0]", [](Key& k, uint32_t v) { k.colorTextures[0] = v; } },
+        { "colorRenderbuffers[0]", [](Key& k, uint32_t v) { k.colorRenderbuffers[0] = v; } },
+        { "colorTextures[7]", [](Key& k, uint32_t v) { k.colorTextures[7] = v; } },
+        { "colorRenderbuffers[7]", [](Key& k, uint32_t v) { k.colorRenderbuffers[7] = v; } },
+        { "hasDepth", [](Key& k, uint32_t v) { k.hasDepth = static_cast<uint8_t>(v); } },
+        { "depthRenderbuffer", [](Key& k, uint32_t v) { k.depthRenderbuffer = v; } },
+        { "depthTexture", [](Key& k, uint32_t v) { k.depthTexture = v; } },
+        { "stencilRenderbuffer", [](Key& k, uint32_t v) { k.stencilRenderbuffer = v; } },
+        { "mipLevel", [](Key& k, uint32_t v) { k.mipLevel = static_cast<int32_t>(v); } },
+        { "depthSlice", [](Key& k, uint32_t v) { k.depthSlice = static_cast<int32_t>(v); } },
+        { "cubeFace", [](Key& k, uint32_t v) { k.cubeFace = static_cast<int32_t>(v); } },
+    };
+    for (size_t decisive = 0; decisive < std::size(order); ++decisive)
+    {
+        SCOPED_TRACE(order[decisive].name);
+        Key low = {}, high = {};
+        for (const auto& field : order)
+        {
+            field.set(low, 1);
+            field.set(high, 1);
+        }
+        // Unsigned order: the all-ones pattern (-1 for the signed fields,
+        // 0xFF for the depth byte) lies above 1.
+        order[decisive].set(high, 0xFFFFFFFFu);
+        for (size_t later = decisive + 1; later < std::size(order); ++later)
+            order[later].set(high, 0);
+        EXPECT_TRUE(low < high);
+        EXPECT_FALSE(high < low);
+        EXPECT_FALSE(low == high);
+        EXPECT_TRUE(low == low);
+        EXPECT_FALSE(low < low);
+    }
+}
 }

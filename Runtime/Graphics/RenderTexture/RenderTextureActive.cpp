@@ -33,7 +33,9 @@ bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t 
     if (present == nullptr)
         return true;
     GfxDevice& device = *present;
-    if (texture != nullptr && !texture->Create())
+    // A created texture is not asked again: Create's own first test, here
+    // without the call.
+    if (texture != nullptr && !texture->IsCreated() && !texture->Create())
         texture = nullptr;
     RenderTargetSetup setup;
     SetOneSlotSetup(setup);
@@ -59,8 +61,13 @@ bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t 
         setup.depthStoreAction = depth->storeAction;
         depth->loadAction = depth->storeAction = 0;
     }
-    const int32_t topMip = texture != nullptr && setup.color[0] != nullptr ? SurfaceMipCount(*setup.color[0]) - 1 : 0;
-    setup.mipLevel = std::clamp(setup.mipLevel, 0, topMip);
+    // Level 0 (the back buffer's, and every texture's without mips) is
+    // inside every chain and needs no clamp.
+    if (setup.mipLevel != 0)
+    {
+        const int32_t topMip = texture != nullptr && setup.color[0] != nullptr ? SurfaceMipCount(*setup.color[0]) - 1 : 0;
+        setup.mipLevel = std::clamp(setup.mipLevel, 0, topMip);
+    }
     setup.cubeFace = cubeFace;
     setup.depthSlice = depthSlice;
     setup.flags = (flags & 0x30) | ((flags & kActiveDontLoadColor) != 0 ? 0x1 : 0) | ((flags & kActiveDontLoadDepth) != 0 ? 0x2 : 0) | ((flags & 0x2) != 0 ? 0x8 : 0);

@@ -353,6 +353,11 @@ TEST_F(RenderTextureTest, SetActiveBuildsTheSetupAndResolvesWhatItLeaves)
     RenderTexture::SetActive(mipped, 0, -1, 0, 0);
     EXPECT_FALSE(device.flips.back());
     EXPECT_EQ((RectInt{ 0, 0, 64, 32 }).width, device.viewports.back().width);
+
+    // The clamp's lower end: a negative level becomes level 0.
+    RenderTexture::SetActive(mipped, -3, -1, 0, 0);
+    EXPECT_EQ(0, device.setups.back().mipLevel);
+    EXPECT_EQ(64, device.viewports.back().width);
 }
 
 TEST_F(RenderTextureTest, TextureThatCannotBeCreatedFallsBackToTheBackBuffer)

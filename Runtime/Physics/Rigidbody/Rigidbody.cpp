@@ -45,7 +45,7 @@ Rigidbody::Rigidbody(MemoryLabel label, ObjectCreationMode mode)
     : Tarvo::Component(label, mode)
 {
     m_Record.owner = this;
-    m_InScene = false;
+    m_Record.inScene = false;
     m_AutomaticInertia = true;
     m_AutomaticCenterOfMass = true;
     SetStoredDefaults();
@@ -159,7 +159,7 @@ void Rigidbody::Deactivate(DeactivateMode mode)
 void Rigidbody::CreateActor(bool inScene)
 {
     PhysicsLib::RigidDynamic* old = m_Record.actor;
-    if (old != nullptr && m_InScene == inScene)
+    if (old != nullptr && m_Record.inScene == inScene)
         return;
     PhysicsLib::Physics* sdk = GetPhysicsSDK();
     PhysicsLib::Scene* scene = GetPhysicsScene();
@@ -188,7 +188,7 @@ void Rigidbody::CreateActor(bool inScene)
         const float maxAngularVelocity = old->getMaxAngularVelocity();
         const float maxDepenetration = old->getMaxDepenetrationVelocity();
         ReleaseActor(true);
-        m_InScene = inScene;
+        m_Record.inScene = inScene;
         m_Record.actor = actor;
         if (!m_AutomaticInertia)
         {
@@ -217,7 +217,7 @@ void Rigidbody::CreateActor(bool inScene)
     }
     else
     {
-        m_InScene = inScene;
+        m_Record.inScene = inScene;
         m_Record.actor = actor;
         actor->setMassSpaceInertiaTensor(Vector3f(1.0f, 1.0f, 1.0f));
         actor->setMass(m_Mass);
@@ -249,12 +249,12 @@ void Rigidbody::ReleaseActor(bool reattach)
         colliders[i] = static_cast<Collider*>(shapes[i]->getUserData());
     for (uint32_t i = 0; i < count; ++i)
         colliders[i]->ReleaseShape();
-    if (m_InScene)
+    if (m_Record.inScene)
         if (PhysicsLib::Scene* scene = actor->getScene())
             scene->removeActor(*actor, true);
     actor->release();
     m_Record.actor = nullptr;
-    m_InScene = false;
+    m_Record.inScene = false;
     if (reattach)
         for (uint32_t i = 0; i < count; ++i)
             colliders[i]->AttachToRigidbodyIfActive(this);
@@ -272,7 +272,7 @@ void Rigidbody::ReleaseActor(bool reattach)
 void Rigidbody::UpdateInterpolationRegistration()
 {
     PhysicsManager* manager = GetPhysicsManagerPtr();
-    if (m_Record.m_Interpolate != kRigidbodyInterpolateNone && m_InScene && manager != nullptr)
+    if (m_Record.m_Interpolate != kRigidbodyInterpolateNone && m_Record.inScene && manager != nullptr)
     {
         if (m_Record.interpolation != nullptr)
             return;
@@ -297,7 +297,7 @@ void Rigidbody::UpdateDepthListMembership()
     m_Record.RemoveFromList();
     PhysicsManager* manager = GetPhysicsManagerPtr();
     const Transform* transform = GetTransformOf(this);
-    if (m_InScene && manager != nullptr && transform != nullptr)
+    if (m_Record.inScene && manager != nullptr && transform != nullptr)
         manager->SetRigidbodyDepth(m_Record, transform->GetDepth());
 }
 
@@ -309,7 +309,7 @@ void Rigidbody::SyncActorToTransform()
         return;
     PhysicsLib::Pose pose;
     transform->GetPositionAndRotation(pose.p, pose.q);
-    if (m_Record.m_IsKinematic && m_InScene)
+    if (m_Record.m_IsKinematic && m_Record.inScene)
     {
         actor->setKinematicTarget(pose);
         m_Record.stateBits |= kRigidbodyTransformHoldsPose;
@@ -417,11 +417,11 @@ void Rigidbody::SetIsKinematic(bool kinematic)
     uint32_t index = 0;
     for (ColliderListNode& node : m_AttachedColliders)
         colliders[index++] = node.GetOwner();
-    if (!kinematic && m_InScene)
+    if (!kinematic && m_Record.inScene)
         for (uint32_t i = 0; i < count; ++i)
             colliders[i]->ForceRecreate();
     actor->setRigidBodyFlag(PhysicsLib::kRigidBodyKinematic, kinematic);
-    if (kinematic && m_InScene)
+    if (kinematic && m_Record.inScene)
         for (uint32_t i = 0; i < count; ++i)
             colliders[i]->ForceRecreate();
     UpdateInterpolationRegistration();

@@ -12,18 +12,10 @@
 #include "Runtime/Physics/Colliders/Collider.h"
 #include "Runtime/Physics/Library/Actors.h"
 #include "Runtime/Physics/PhysicsRecords.h"
+#include "Runtime/Physics/Rigidbody/RigidbodyForce.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 struct RootMotionData;
-
-// The script's force modes.
-enum EngineForceMode : int32_t
-{
-    kEngineForce = 0,
-    kEngineImpulse = 1,
-    kEngineVelocityChange = 2,
-    kEngineAcceleration = 5
-};
 
 class Rigidbody : public Tarvo::Component
 {
@@ -87,7 +79,18 @@ public:
     void SetAngularVelocity(const Vector3f& velocity);
     Vector3f GetAngularVelocity() const;
     // Nothing outside the scene, for a zero vector or on a kinematic body.
-    void AddForce(const Vector3f& force, int32_t mode);
+    // Inline: a per-frame call, and where the caller knows the mode its
+    // conversion folds away. An unscaled force is handed on as given.
+    void AddForce(const Vector3f& force, int32_t mode)
+    {
+        PhysicsLib::RigidDynamic* actor = ForceTarget(force);
+        if (actor == nullptr)
+            return;
+        if (ForceModeScalesByMass(mode))
+            actor->addForce(force * m_Mass, LibraryForceMode(mode), true);
+        else
+            actor->addForce(force, LibraryForceMode(mode), true);
+    }
     void AddForceAtPosition(const Vector3f& force, const Vector3f& position, int32_t mode);
     void AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, int32_t mode);
     void SetCenterOfMass(const Vector3f& center);
@@ -112,7 +115,7 @@ public:
     void UpdateContactReportFlags(uint32_t mask);
 
     PhysicsLib::RigidDynamic* GetActor() const { return m_Record.actor; }
-    bool IsInScene() const { return m_InScene; }
+    bool IsInScene() const { return m_Record.inScene; }
     const RigidbodyRecord& GetRecord() const { return m_Record; }
 
     static void InitializeClass();
@@ -120,8 +123,16 @@ public:
 private:
     void ReleaseActor(bool reattach);
     // The actor a force acts on; null outside the scene, without an actor,
-    // for a zero force or on a kinematic body.
-    PhysicsLib::RigidDynamic* ForceTarget(const Vector3f& force) const;
+    // for a zero force or on a kinematic body. The kinematic flag kept
+    // beside the actor pointer is the actor's own, read back whenever it is
+    // set, so the test asks nothing of the library and the force's call
+    // stays the only one.
+    PhysicsLib::RigidDynamic* ForceTarget(const Vector3f& force) const
+    {
+        if (!m_Record.inScene || m_Record.m_IsKinematic || IsZeroForce(force))
+            return nullptr;
+        return m_Record.actor;
+    }
     void UpdateInterpolationRegistration();
     void UpdateDepthListMembership();
     void SyncActorToTransform();
@@ -136,12 +147,8 @@ private:
     void SetStoredDefaults();
 
     RigidbodyRecord m_Record;
-    // Beside the record's actor and kinematic flag: a force reads all four,
-    // and kept within a few bytes of each other they usually share a cache
-    // line (not always: that depends on where the body lies). Moving them
-    // here left the body's size as it was.
+    // Beside the record: a scaled force reads it after the record's tests.
     float m_Mass;
-    bool m_InScene;
     IntrusiveList<ColliderListNode> m_AttachedColliders;
     float m_Drag;
     float m_AngularDrag;

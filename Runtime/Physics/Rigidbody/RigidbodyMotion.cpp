@@ -3,7 +3,6 @@
 // The per-frame calls allocate nothing.
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
 
-#include <bit>
 #include <cmath>
 #include <limits>
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -27,26 +26,6 @@ const uint32_t kMotionAnimatedPhysics = 0x40;
 bool IsKinematicActor(const PhysicsLib::RigidDynamic& actor)
 {
     return (actor.getRigidBodyFlags() & PhysicsLib::kRigidBodyKinematic) != 0;
-}
-
-// The library's mode for an engine force mode.
-PhysicsLib::ForceMode LibraryForceMode(int32_t mode)
-{
-    return mode == kEngineImpulse || mode == kEngineVelocityChange ? PhysicsLib::kForceModeImpulse : PhysicsLib::kForceModeForce;
-}
-
-// The engine modes that ignore mass pass the force scaled by it.
-bool ForceModeScalesByMass(int32_t mode)
-{
-    return mode == kEngineVelocityChange || mode == kEngineAcceleration;
-}
-
-// Every component is zero, of either sign. One test of the OR of the bit
-// patterns without their sign bits: comparing the floats took a compare and
-// two branches a component on each force.
-bool IsZeroVector(const Vector3f& v)
-{
-    return ((std::bit_cast<uint32_t>(v.x) | std::bit_cast<uint32_t>(v.y) | std::bit_cast<uint32_t>(v.z)) & 0x7fffffffu) == 0;
 }
 
 Vector3f ClosestPointOnBox(const Vector3f& center, const Vector3f& extent, const Vector3f& point)
@@ -95,29 +74,6 @@ Vector3f Rigidbody::GetAngularVelocity() const
     return m_Record.actor != nullptr ? m_Record.actor->getAngularVelocity() : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-PhysicsLib::RigidDynamic* Rigidbody::ForceTarget(const Vector3f& force) const
-{
-    // The kinematic flag kept beside the actor pointer is the actor's own,
-    // read back whenever it is set, so the test asks nothing of the library
-    // and the force's call stays the only one.
-    if (!m_InScene || m_Record.m_IsKinematic || IsZeroVector(force))
-        return nullptr;
-    return m_Record.actor;
-}
-
-void Rigidbody::AddForce(const Vector3f& force, int32_t mode)
-{
-    PhysicsLib::RigidDynamic* actor = ForceTarget(force);
-    if (actor == nullptr)
-        return;
-    // An unscaled force is handed on as given: no copy, and the library's
-    // call ends this one.
-    if (ForceModeScalesByMass(mode))
-        actor->addForce(force * m_Mass, LibraryForceMode(mode), true);
-    else
-        actor->addForce(force, LibraryForceMode(mode), true);
-}
-
 void Rigidbody::AddForceAtPosition(const Vector3f& force, const Vector3f& position, int32_t mode)
 {
     PhysicsLib::RigidDynamic* actor = ForceTarget(force);
@@ -131,7 +87,7 @@ void Rigidbody::AddForceAtPosition(const Vector3f& force, const Vector3f& positi
 
 void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, int32_t mode)
 {
-    if (!m_InScene || m_Record.actor == nullptr)
+    if (!m_Record.inScene || m_Record.actor == nullptr)
         return;
     const Vector3f lowered(position.x, position.y - upwardsModifier, position.z);
     Vector3f closest;
@@ -244,7 +200,7 @@ PhysicsLib::Pose RigidbodyKinematicTargetBase(PhysicsLib::RigidDynamic& actor)
 void Rigidbody::SetKinematicTargetPosition(const Vector3f& position)
 {
     PhysicsLib::RigidDynamic* actor = m_Record.actor;
-    if (!m_InScene || actor == nullptr)
+    if (!m_Record.inScene || actor == nullptr)
         return;
     PhysicsLib::Pose target = RigidbodyKinematicTargetBase(*actor);
     target.p = position;
@@ -254,7 +210,7 @@ void Rigidbody::SetKinematicTargetPosition(const Vector3f& position)
 void Rigidbody::SetKinematicTargetRotation(const Quaternionf& rotation)
 {
     PhysicsLib::RigidDynamic* actor = m_Record.actor;
-    if (!m_InScene || actor == nullptr)
+    if (!m_Record.inScene || actor == nullptr)
         return;
     PhysicsLib::Pose target = RigidbodyKinematicTargetBase(*actor);
     target.q = rotation;
@@ -356,7 +312,7 @@ void Rigidbody::TransformChanged(uint32_t mask)
         actor->setGlobalPose(pose, true);
     if (full)
     {
-        if (m_InScene)
+        if (m_Record.inScene)
             actor->setKinematicTarget(pose);
     }
     else if (rotationOnly)
