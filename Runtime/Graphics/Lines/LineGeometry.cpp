@@ -1004,16 +1004,15 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
     float* halfWidths = nullptr;
     // Arrays of one type share one reservation: each costs a fixed amount
     // to place, a visible share of a short line's build.
+    // The bends (three floats a slot) are reserved and filled by the same
+    // clamped count.
+    scratch.cornerCount = ClampLineExtraVertices(parameters.numCornerVertices);
+    const size_t bendFloats = scratch.cornerCount >= 1 ? size_t(n) * 3 : 0;
     CombinedAllocation allocation;
     allocation.Add(scratch.positions, size_t(n), 16);
-    allocation.Add(scratch.segmentLengths, size_t(n) + 3 * padded);
+    allocation.Add(scratch.segmentLengths, size_t(n) + 3 * padded + bendFloats);
     allocation.Add(scratch.normals, size_t(n) * 2 - 2);
     allocation.Add(colors, padded);
-    // The bends are reserved and filled by the same clamped count.
-    scratch.cornerCount = ClampLineExtraVertices(parameters.numCornerVertices);
-    LineBends bends = {};
-    if (scratch.cornerCount >= 1)
-        allocation.Add(bends.turns, size_t(n) * 3);
     void* block = allocation.Commit(kMemTempAlloc);
     if (block == nullptr)
         return;
@@ -1021,8 +1020,10 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
     times = scratch.segmentLengths + n;
     us = times + padded;
     halfWidths = us + padded;
+    LineBends bends = {};
     if (scratch.cornerCount >= 1)
     {
+        bends.turns = halfWidths + padded;
         bends.cosines = bends.turns + n;
         bends.sines = bends.cosines + n;
     }
