@@ -798,27 +798,60 @@ bool PrepareLineDirectionsx4(LineBuildScratch& scratch, int32_t i, Vector4f& las
     return true;
 }
 
+// Pairs of points through matrix m as LinePointTransform::Apply takes them
+// one by one, the same operations in both halves of a register: a pair is
+// one load of its six floats, spread by permutes, and one store. Runs while
+// a pair's eight-float load stays within the points; returns how many it
+// did.
+__attribute__((target("avx2"))) int32_t TransformLinePointPairs(const Matrix4x4f& m, const Vector3f* points, Vector4f* out, int32_t count)
+{
+    const __m256 c0 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[0]));
+    const __m256 c1 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[4]));
+    const __m256 c2 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[8]));
+    const __m256 c3 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[12]));
+    const __m256i xs = _mm256_setr_epi32(0, 0, 0, 0, 3, 3, 3, 3), ys = _mm256_setr_epi32(1, 1, 1, 1, 4, 4, 4, 4), zs = _mm256_setr_epi32(2, 2, 2, 2, 5, 5, 5, 5);
+    int32_t i = 0;
+    // Floats 3i .. 3i + 7 lie within the 3 count there are.
+    for (; i + 3 <= count; i += 2)
+    {
+        const __m256 v = _mm256_loadu_ps(&points[i].x);
+        __m256 r = _mm256_mul_ps(c0, _mm256_permutevar8x32_ps(v, xs));
+        r = _mm256_add_ps(r, _mm256_mul_ps(c1, _mm256_permutevar8x32_ps(v, ys)));
+        r = _mm256_add_ps(r, _mm256_mul_ps(c2, _mm256_permutevar8x32_ps(v, zs)));
+        _mm256_storeu_ps(&out[i].x, _mm256_add_ps(r, c3));
+    }
+    return i;
+}
+
+// The count points through matrix m into generation space: pairs of them
+// an instruction on the wider path, the rest one by one.
+template<typename V>
+void TransformLinePoints(const Matrix4x4f& m, const Vector3f* points, Vector4f* out, int32_t count)
+{
+    int32_t i = 0;
+    if constexpr (sizeof(V) > sizeof(__m128))
+        i = TransformLinePointPairs(m, points, out, count);
+    const LinePointTransform transform(m);
+    for (; i < count; ++i)
+        transform.Apply(points[i], out[i]);
+}
+
 // V: the lanes of the miters, lengths and normals.
 template<typename V>
 void PrepareLinePointsInLanes(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
 {
     const int32_t n = scratch.pointCount;
     Vector4f* p = scratch.positions;
-    const LinePointTransform transform(pointsToGeneration);
     if (scratch.loop)
     {
         const int32_t count = n - 3;
-        for (int32_t i = 0; i < count; ++i)
-            transform.Apply(points[i], p[i + 1]);
+        TransformLinePoints<V>(pointsToGeneration, points, &p[1], count);
         p[0] = p[count];
         p[count + 1] = p[1];
         p[count + 2] = p[2];
     }
     else
-    {
-        for (int32_t i = 0; i < n; ++i)
-            transform.Apply(points[i], p[i]);
-    }
+        TransformLinePoints<V>(pointsToGeneration, points, p, n);
 
     // The directions, one by one where a segment may be degenerate (it then
     // takes a neighbour's or the last valid direction, a chain through the
