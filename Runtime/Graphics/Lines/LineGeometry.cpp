@@ -1065,6 +1065,10 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
     scratch.alignment = parameters.alignment;
     scratch.loop = loop;
     PrepareLinePointsInLanes<V>(scratch, pointsToGeneration, points);
+    // The bends need only the normals. Each is a chain of dependent steps,
+    // as is the running distance below: worked out first, they overlap it.
+    if (scratch.cornerCount >= 1)
+        ComputeLineBends<V>(scratch, bends);
 
     // Emitted slots: 0 .. n - 1 open; 1 .. count for a loop (its points,
     // then the first again). Either way count points are emitted.
@@ -1081,8 +1085,6 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
             halfWidths[k] = parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
     }
     const LineVertexWriter writer(generationToWorld);
-    if (scratch.cornerCount >= 1)
-        ComputeLineBends<V>(scratch, bends);
 
     // A local cursor: vertex stores cannot alias it, so it stays in a register
     // (the ends and joints, written out of line, advance a copy of it, which
