@@ -18,8 +18,6 @@ constexpr float kLineDegenerateLengthSq = 0.000001f;
 constexpr float kLineMinimumTotalLength = 0.000001f;
 constexpr float kLineMinimumNormalComponent = 0.01f;
 constexpr float kLinePi = 3.14159265358979323846f;
-// How far ahead of the cursor a bend's pair asks for the strip's lines.
-constexpr uintptr_t kLineWriteAhead = 2048;
 
 // matrix x (p, 1), all four components, the matrix's columns held in
 // registers: the positions written cannot alias them for the compiler, so
@@ -232,18 +230,6 @@ struct LineBends
     float* turns;
     float* cosines;
     float* sines;
-    // The arc vertices' world positions with their colour bits, (x, y, z,
-    // colour), K + 1 for each slot, pair j of slot i at j N + i. The turn of
-    // the radius is a chain of dependent steps for one bend, so they are
-    // worked out four bends side by side before any vertex is written, and
-    // transformed there four at a time; each pair of the strip then takes
-    // them with one load per 16-byte store.
-    float* arcHeads;
-    // Each slot's inner miter point in world space with its colour bits,
-    // (x, y, z, colour), and its side times the half-width (the inner point
-    // comes first in each pair unless that is negative).
-    float* innerHeads;
-    float* sides;
 };
 
 // LineAtan2 and LineCosSin of each lane, operation for operation (the
@@ -365,31 +351,82 @@ struct LineWriterLanes
         planeZ = m[2][2] * z + m[3][2];
     }
 
-    // The rows (x, y, z, colour) of the world positions x c0 + y c1 + plane
-    // of the lanes' points of the plane, one to each of as many slots.
-    void StoreHeads(float* heads, const V& x, const V& y, const V& planeX, const V& planeY, const V& planeZ, const V& colorBits) const
+    // The world positions x c0 + y c1 + plane of the lanes' points of the
+    // plane, by component.
+    void World(const V& x, const V& y, const V& planeX, const V& planeY, const V& planeZ, V& wx, V& wy, V& wz) const
     {
-        const V wx = m[0][0] * x + m[1][0] * y + planeX;
-        const V wy = m[0][1] * x + m[1][1] * y + planeY;
-        const V wz = m[0][2] * x + m[1][2] * y + planeZ;
-        StoreLineHeads(heads, wx, wy, wz, colorBits);
+        wx = m[0][0] * x + m[1][0] * y + planeX;
+        wy = m[0][1] * x + m[1][1] * y + planeY;
+        wz = m[0][2] * x + m[1][2] * y + planeZ;
     }
 
     V m[4][3];
 };
 
-// The arc vertices of slots i .. i + lanes - 1 (see below).
+// What the builder reads of each emitted point k (slot first + k).
+struct LinePointValues
+{
+    const float* us;
+    const ColorRGBA32* colors;
+    const float* halfWidths;
+    int32_t first;
+
+    // What every vertex of emitted point k shares.
+    LinePointStyle Style(const LineVertexWriter& writer, const LineBuildScratch& scratch, int32_t k) const
+    {
+        return { &writer, halfWidths[k], writer.PlaneTerm(scratch.positions[first + k].z), LineColorLane(colors[k]), _mm_set_ss(us[k]) };
+    }
+};
+
+// The inner vertex of the bend at interior slot i, the point offset by
+// miter i - 1 times side h: the side, the position, whether it comes first
+// in each pair (unless the side is negative) and its two stores' registers.
+struct LineBendInner
+{
+    LineBendInner(const LinePointStyle& style, const LineBuildScratch& scratch, const LineBends& bends, int32_t i)
+    {
+        const Vector4f& point = scratch.positions[i];
+        side = LineBendSide(bends.turns[i], point.z, style.halfWidth);
+        position = OffsetInPlane(point, scratch.miters[i - 1] * side);
+        first = !(side < 0.0f);
+        style.writer->InPlane(position.x, position.y, style.plane, style.colorLane, style.uLane, first ? 1.0f : 0.0f, head, tail);
+    }
+
+    float side;
+    Vector4f position;
+    bool first;
+    __m128 head, tail;
+};
+
+// Pair j of bends i .. i + lanes - 1 (see below), bendStride vertices
+// apart. The first vertex of each is (fx, fy, fz, colour, u, 1), the second
+// (sx, sy, sz, colour, u, 0): three rows of four a pair, each transposed
+// out of the lanes and stored into its bend's place in the strip.
 template<typename V>
-void ComputeLineArcGroup(const LineBuildScratch& scratch, const LineBends& bends, const float* halfWidths, const ColorRGBA32* colors, int32_t first,
+void StoreLineBendPairs(LineVertex* pairs, size_t bendStride, const V& fx, const V& fy, const V& fz, const V& sx, const V& sy, const V& sz, const V& colorBits,
+    const V& u)
+{
+    float* rows = &pairs->position.x;
+    const size_t stride = bendStride * (sizeof(LineVertex) / sizeof(float));
+    StoreLineRows(rows, stride, fx, fy, fz, colorBits);
+    StoreLineRows(rows + 4, stride, u, V{} + 1.0f, sx, sy);
+    StoreLineRows(rows + 8, stride, sz, colorBits, u, V{});
+}
+static_assert(offsetof(LineVertex, u) == 16 && sizeof(LineVertex) == 24, "a pair of vertices is three rows of four");
+
+// The bends of slots i .. i + lanes - 1 (see below).
+template<typename V>
+void WriteLineBendGroup(const LineBuildScratch& scratch, const LineBends& bends, const LinePointValues& values, LineVertex* bendPairs,
     const LineWriterLanes<V>& writer, int32_t i)
 {
     const int32_t k = scratch.cornerCount;
-    const size_t stride = size_t(scratch.pointCount);
-    V px, py, pz, pw, d, halfWidth, colorBits, nx, ny, mx, my, c, s;
+    const int32_t first = values.first;
+    V px, py, pz, pw, d, halfWidth, colorBits, u, nx, ny, mx, my, c, s;
     LoadLineColumns(&scratch.positions[i], px, py, pz, pw);
     LoadLineLanes(&bends.turns[i], d);
-    LoadLineLanes(&halfWidths[i - first], halfWidth);
-    LoadLineLanes(&colors[i - first], colorBits);
+    LoadLineLanes(&values.halfWidths[i - first], halfWidth);
+    LoadLineLanes(&values.colors[i - first], colorBits);
+    LoadLineLanes(&values.us[i - first], u);
     LoadLineVectors(&scratch.normals[i], nx, ny);
     LoadLineVectors(&scratch.miters[i - 1], mx, my);
     LoadLineLanes(&bends.cosines[i], c);
@@ -400,17 +437,20 @@ void ComputeLineArcGroup(const LineBuildScratch& scratch, const LineBends& bends
     const V sh = side * halfWidth;
     const V twoSh = 2.0f * sh;
     const V innerX = px + mx * sh, innerY = py + my * sh;
-    V planeX, planeY, planeZ;
+    V planeX, planeY, planeZ, ix, iy, iz;
     writer.Planes(pz, planeX, planeY, planeZ);
-    writer.StoreHeads(&bends.innerHeads[4 * size_t(i)], innerX, innerY, planeX, planeY, planeZ, colorBits);
-    StoreLineLanes(&bends.sides[i], sh);
+    writer.World(innerX, innerY, planeX, planeY, planeZ, ix, iy, iz);
+    // The arc vertex comes first where the side is negative.
+    const auto arcFirst = sh < V{};
+    const size_t bendStride = size_t(2 * (k + 1));
+    LineVertex* pairs = bendPairs + size_t(i - first - 1) * bendStride;
     V rx = nx * twoSh, ry = ny * twoSh;
-    // Held apart from the bends: the stores through them could alias the
-    // bends' own fields.
-    float* heads = &bends.arcHeads[4 * size_t(i)];
-    for (int32_t j = 0;; ++j, heads += 4 * stride)
+    for (int32_t j = 0;; ++j, pairs += 2)
     {
-        writer.StoreHeads(heads, V(innerX + rx), V(innerY + ry), planeX, planeY, planeZ, colorBits);
+        V ax, ay, az;
+        writer.World(V(innerX + rx), V(innerY + ry), planeX, planeY, planeZ, ax, ay, az);
+        StoreLineBendPairs(pairs, bendStride, V(arcFirst ? ax : ix), V(arcFirst ? ay : iy), V(arcFirst ? az : iz), V(arcFirst ? ix : ax), V(arcFirst ? iy : ay),
+            V(arcFirst ? iz : az), colorBits, u);
         if (j == k)
             break;
         const V turnedX = rx * c - ry * s;
@@ -419,128 +459,70 @@ void ComputeLineArcGroup(const LineBuildScratch& scratch, const LineBends& bends
     }
 }
 
-// The arc vertices of every interior slot in world space: around the inner
-// miter point (the point offset by miter i - 1 times side h), the radius
-// normal i times 2 side h, turned by the bend's step K times. A group of
-// lanes at a time, lane for lane the operations of the writer and of
-// OffsetInPlane, or one by one through them.
-template<typename V>
-void ComputeLineArcVertices(const LineBuildScratch& scratch, const LineBends& bends, const float* halfWidths, const ColorRGBA32* colors, int32_t first,
-    const LineVertexWriter& writer)
+// One pair of a bend: the inner vertex and the arc vertex at inner +
+// radius, in the order the side fixes.
+void WriteLineArcPair(LineVertex*& cursor, const LinePointStyle& style, const LineBendInner& inner, const Vector2f& radius)
 {
-    const int32_t n = scratch.pointCount;
-    const int32_t k = scratch.cornerCount;
-    const size_t stride = size_t(n);
-    float* const arcHeads = bends.arcHeads;
-    const LineWriterLanes<V> wide(writer);
-    auto one = [&](int32_t i) {
-        const Vector4f& point = scratch.positions[i];
-        const float sh = LineBendSide(bends.turns[i], point.z, halfWidths[i - first]);
-        const Vector4f inner = OffsetInPlane(point, scratch.miters[i - 1] * sh);
-        const __m128 plane = writer.PlaneTerm(point.z);
-        const __m128 colorLane = LineColorLane(colors[i - first]);
-        _mm_storeu_ps(&bends.innerHeads[4 * size_t(i)], writer.Head(inner.x, inner.y, plane, colorLane));
-        bends.sides[i] = sh;
-        const Vector2f turn(bends.cosines[i], bends.sines[i]);
-        Vector2f radius = scratch.normals[i] * (2.0f * sh);
-        for (int32_t j = 0;; ++j)
-        {
-            const Vector4f outer = OffsetInPlane(inner, radius);
-            _mm_storeu_ps(&arcHeads[4 * (size_t(j) * stride + size_t(i))], writer.Head(outer.x, outer.y, plane, colorLane));
-            if (j == k)
-                break;
-            radius = RotateLineVector(radius, turn);
-        }
-    };
-    ForLineSlotsInLanes<V>(1, n - 1, [&](auto lanes, int32_t i) {
-        using Lanes = typename decltype(lanes)::Type;
-        // Four-lane groups on a wider path come only from a run of fewer
-        // than eight slots (one or two groups): their columns are broadcast
-        // there, not for every line.
-        if constexpr (sizeof(Lanes) == sizeof(V))
-            ComputeLineArcGroup<Lanes>(scratch, bends, halfWidths, colors, first, wide, i);
-        else
-            ComputeLineArcGroup<Lanes>(scratch, bends, halfWidths, colors, first, LineWriterLanes<Lanes>(writer), i);
-    }, one);
-}
-
-// One pair of a bend: the inner vertex, whose two stores' registers are
-// kept, and the arc vertex at inner + radius, in the order the side fixes.
-void WriteLineArcPair(LineVertex*& cursor, const LinePointStyle& style, const Vector4f& inner, const Vector2f& radius, bool innerFirst, __m128 innerHead,
-    __m128 innerTail)
-{
-    const Vector4f outer = OffsetInPlane(inner, radius);
-    if (innerFirst)
+    const Vector4f outer = OffsetInPlane(inner.position, radius);
+    if (inner.first)
     {
-        LineVertexWriter::Store(cursor, innerHead, innerTail);
+        LineVertexWriter::Store(cursor, inner.head, inner.tail);
         WriteLineStyled(cursor, style, outer, 0.0f);
     }
     else
     {
         WriteLineStyled(cursor, style, outer, 1.0f);
-        LineVertexWriter::Store(cursor, innerHead, innerTail);
+        LineVertexWriter::Store(cursor, inner.head, inner.tail);
     }
 }
 
-// The 48 bytes of one pair of a bend as three 16-byte stores. The strip is
-// written once and not read here, so its lines are not in cache and the
-// first store into each waited for it: each pair asks for the line 2 KB
-// (about eight bends at four corner vertices) ahead. An address, not a
-// pointer: past the strip's end it names no object.
-inline __attribute__((always_inline)) void StoreLinePair(LineVertex*& cursor, __m128 first, __m128 second, __m128 third)
+// The rounded bends of the interior slots first + 1 .. N - 2, straight into
+// the strip from bendPairs on, each K + 1 pairs of the inner miter point (the point offset by
+// miter i - 1 times side h) and an arc vertex around it (the radius normal
+// i times 2 side h, turned by the bend's step K times), in the order the
+// side fixes. The turn of the radius is a chain of dependent steps for one
+// bend, so a group of lanes works out as many bends side by side, lane for
+// lane the operations of the writer and of OffsetInPlane; one by one
+// through them.
+template<typename V>
+void WriteLineBends(const LineBuildScratch& scratch, const LineBends& bends, const LinePointValues& values, LineVertex* bendPairs,
+    const LineVertexWriter& writer)
 {
-    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(cursor) + kLineWriteAhead), _MM_HINT_T0);
-    float* bytes = &cursor->position.x;
-    _mm_storeu_ps(bytes, first);
-    _mm_storeu_ps(bytes + 4, second);
-    _mm_storeu_ps(bytes + 8, third);
-    cursor += 2;
-}
-static_assert(offsetof(LineVertex, u) == 16 && sizeof(LineVertex) == 24, "a pair of vertices is three 16-byte stores");
-
-// A rounded bend at interior slot i from the bends' worked-out vertices:
-// K + 1 pairs of the inner miter point and an arc vertex around it.
-inline __attribute__((always_inline)) void EmitLineBend(LineVertex*& cursor, const LineBends& bends, int32_t i, int32_t k, size_t stride, float u)
-{
-    const __m128 innerHead = _mm_loadu_ps(&bends.innerHeads[4 * size_t(i)]);
-    const bool innerFirst = !(bends.sides[i] < 0.0f);
-    const __m128 uLane = _mm_set_ss(u);
-    const __m128 innerTail = _mm_unpacklo_ps(uLane, _mm_set_ss(innerFirst ? 1.0f : 0.0f));
-    const __m128 arcUV = _mm_unpacklo_ps(uLane, _mm_set_ss(innerFirst ? 0.0f : 1.0f));
-    const float* arc = &bends.arcHeads[4 * size_t(i)];
-    const size_t step = 4 * stride;
-    // Inner first: (inner x y z colour), (inner u v, arc x y), (arc z
-    // colour, u, 0); arc first: (arc x y z colour), (u, 1, inner x y),
-    // (inner z colour u v). Two of the three words are the bend's, so a pair
-    // costs its stores and a load into the others.
-    if (innerFirst)
-    {
-        const __m128 arcTail = _mm_movelh_ps(arcUV, arcUV);
-        for (int32_t j = 0; j <= k; ++j, arc += step)
-            StoreLinePair(cursor, innerHead, _mm_loadh_pi(innerTail, reinterpret_cast<const __m64*>(arc)), _mm_loadl_pi(arcTail, reinterpret_cast<const __m64*>(arc + 2)));
-    }
-    else
-    {
-        const __m128 middle = _mm_movelh_ps(arcUV, innerHead);
-        const __m128 last = _mm_shuffle_ps(innerHead, innerTail, _MM_SHUFFLE(1, 0, 3, 2));
-        for (int32_t j = 0; j <= k; ++j, arc += step)
-            StoreLinePair(cursor, _mm_loadu_ps(arc), middle, last);
-    }
+    const int32_t k = scratch.cornerCount;
+    const LineWriterLanes<V> wide(writer);
+    auto one = [&](int32_t i) {
+        const LinePointStyle style = values.Style(writer, scratch, i - values.first);
+        const LineBendInner inner(style, scratch, bends, i);
+        const Vector2f turn(bends.cosines[i], bends.sines[i]);
+        Vector2f radius = scratch.normals[i] * (2.0f * inner.side);
+        LineVertex* cursor = bendPairs + size_t(i - values.first - 1) * size_t(2 * (k + 1));
+        for (int32_t j = 0;; ++j)
+        {
+            WriteLineArcPair(cursor, style, inner, radius);
+            if (j == k)
+                break;
+            radius = RotateLineVector(radius, turn);
+        }
+    };
+    ForLineSlotsInLanes<V>(values.first + 1, scratch.pointCount - 1, [&](auto lanes, int32_t i) {
+        using Lanes = typename decltype(lanes)::Type;
+        // Four-lane groups on a wider path come only from a run of fewer
+        // than eight slots (one or two groups): their columns are broadcast
+        // there, not for every line.
+        if constexpr (sizeof(Lanes) == sizeof(V))
+            WriteLineBendGroup<Lanes>(scratch, bends, values, bendPairs, wide, i);
+        else
+            WriteLineBendGroup<Lanes>(scratch, bends, values, bendPairs, LineWriterLanes<Lanes>(writer), i);
+    }, one);
 }
 
 // The bend at a loop's first slot: its final pair alone, its radius turned
 // by d at once.
 void EmitLineLoopStart(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBends& bends, int32_t i)
 {
-    const Vector4f& point = scratch.positions[i];
-    const float d = bends.turns[i];
-    const float sh = LineBendSide(d, point.z, style.halfWidth);
-    const Vector4f inner = OffsetInPlane(point, scratch.miters[i - 1] * sh);
-    const bool innerFirst = !(sh < 0.0f);
-    __m128 innerHead, innerTail;
-    style.writer->InPlane(inner.x, inner.y, style.plane, style.colorLane, style.uLane, innerFirst ? 1.0f : 0.0f, innerHead, innerTail);
-    const Vector2f radius = RotateLineVector(scratch.normals[i], LineCosSin(d)) * (2.0f * sh);
-    WriteLineArcPair(cursor, style, inner, radius, innerFirst, innerHead, innerTail);
+    const LineBendInner inner(style, scratch, bends, i);
+    const Vector2f radius = RotateLineVector(scratch.normals[i], LineCosSin(bends.turns[i])) * (2.0f * inner.side);
+    WriteLineArcPair(cursor, style, inner, radius);
 }
 
 // A sharp joint: the miter, averaged with the neighbouring one where the
@@ -574,15 +556,6 @@ void EmitLineEnd(LineVertex*& cursor, const LinePointStyle& style, const LineBui
 
 namespace
 {
-// What the general path reads of each emitted point k (slot first + k).
-struct LinePointValues
-{
-    const float* us;
-    const ColorRGBA32* colors;
-    const float* halfWidths;
-    int32_t first;
-};
-
 // Emitted point k by the general path: an end, a sharp joint or a loop's
 // first bend.
 void EmitLinePoint(LineVertex*& cursor, const LineVertexWriter& writer, const LineBuildScratch& scratch, const LineBends& bends, const LinePointValues& values,
@@ -590,8 +563,7 @@ void EmitLinePoint(LineVertex*& cursor, const LineVertexWriter& writer, const Li
 {
     const int32_t i = values.first + k;
     const int32_t n = scratch.pointCount;
-    const LinePointStyle style = { &writer, values.halfWidths[k], writer.PlaneTerm(scratch.positions[i].z), LineColorLane(values.colors[k]),
-        _mm_set_ss(values.us[k]) };
+    const LinePointStyle style = values.Style(writer, scratch, k);
     if (!scratch.loop && (i == 0 || i == n - 1))
         EmitLineEnd(cursor, style, scratch, i);
     else if (scratch.cornerCount >= 1)
@@ -826,27 +798,60 @@ bool PrepareLineDirectionsx4(LineBuildScratch& scratch, int32_t i, Vector4f& las
     return true;
 }
 
+// Pairs of points through matrix m as LinePointTransform::Apply takes them
+// one by one, the same operations in both halves of a register: a pair is
+// one load of its six floats, spread by permutes, and one store. Runs while
+// a pair's eight-float load stays within the points; returns how many it
+// did.
+__attribute__((target("avx2"))) int32_t TransformLinePointPairs(const Matrix4x4f& m, const Vector3f* points, Vector4f* out, int32_t count)
+{
+    const __m256 c0 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[0]));
+    const __m256 c1 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[4]));
+    const __m256 c2 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[8]));
+    const __m256 c3 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[12]));
+    const __m256i xs = _mm256_setr_epi32(0, 0, 0, 0, 3, 3, 3, 3), ys = _mm256_setr_epi32(1, 1, 1, 1, 4, 4, 4, 4), zs = _mm256_setr_epi32(2, 2, 2, 2, 5, 5, 5, 5);
+    int32_t i = 0;
+    // Floats 3i .. 3i + 7 lie within the 3 count there are.
+    for (; i + 3 <= count; i += 2)
+    {
+        const __m256 v = _mm256_loadu_ps(&points[i].x);
+        __m256 r = _mm256_mul_ps(c0, _mm256_permutevar8x32_ps(v, xs));
+        r = _mm256_add_ps(r, _mm256_mul_ps(c1, _mm256_permutevar8x32_ps(v, ys)));
+        r = _mm256_add_ps(r, _mm256_mul_ps(c2, _mm256_permutevar8x32_ps(v, zs)));
+        _mm256_storeu_ps(&out[i].x, _mm256_add_ps(r, c3));
+    }
+    return i;
+}
+
+// The count points through matrix m into generation space: pairs of them
+// an instruction on the wider path, the rest one by one.
+template<typename V>
+void TransformLinePoints(const Matrix4x4f& m, const Vector3f* points, Vector4f* out, int32_t count)
+{
+    int32_t i = 0;
+    if constexpr (sizeof(V) > sizeof(__m128))
+        i = TransformLinePointPairs(m, points, out, count);
+    const LinePointTransform transform(m);
+    for (; i < count; ++i)
+        transform.Apply(points[i], out[i]);
+}
+
 // V: the lanes of the miters, lengths and normals.
 template<typename V>
 void PrepareLinePointsInLanes(LineBuildScratch& scratch, const Matrix4x4f& pointsToGeneration, const Vector3f* points)
 {
     const int32_t n = scratch.pointCount;
     Vector4f* p = scratch.positions;
-    const LinePointTransform transform(pointsToGeneration);
     if (scratch.loop)
     {
         const int32_t count = n - 3;
-        for (int32_t i = 0; i < count; ++i)
-            transform.Apply(points[i], p[i + 1]);
+        TransformLinePoints<V>(pointsToGeneration, points, &p[1], count);
         p[0] = p[count];
         p[count + 1] = p[1];
         p[count + 2] = p[2];
     }
     else
-    {
-        for (int32_t i = 0; i < n; ++i)
-            transform.Apply(points[i], p[i]);
-    }
+        TransformLinePoints<V>(pointsToGeneration, points, p, n);
 
     // The directions, one by one where a segment may be degenerate (it then
     // takes a neighbour's or the last valid direction, a chain through the
@@ -1032,17 +1037,15 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
     float* halfWidths = nullptr;
     // Arrays of one type share one reservation: each costs a fixed amount
     // to place, a visible share of a short line's build.
+    // The bends (three floats a slot) are reserved and filled by the same
+    // clamped count.
+    scratch.cornerCount = ClampLineExtraVertices(parameters.numCornerVertices);
+    const size_t bendFloats = scratch.cornerCount >= 1 ? size_t(n) * 3 : 0;
     CombinedAllocation allocation;
     allocation.Add(scratch.positions, size_t(n), 16);
-    allocation.Add(scratch.segmentLengths, size_t(n) + 3 * padded);
+    allocation.Add(scratch.segmentLengths, size_t(n) + 3 * padded + bendFloats);
     allocation.Add(scratch.normals, size_t(n) * 2 - 2);
     allocation.Add(colors, padded);
-    // The bends are reserved and filled by the same clamped count.
-    scratch.cornerCount = ClampLineExtraVertices(parameters.numCornerVertices);
-    const size_t arcRadii = size_t(n) * size_t(scratch.cornerCount + 1);
-    LineBends bends = {};
-    if (scratch.cornerCount >= 1)
-        allocation.Add(bends.turns, size_t(n) * 8 + 4 * arcRadii);
     void* block = allocation.Commit(kMemTempAlloc);
     if (block == nullptr)
         return;
@@ -1050,19 +1053,22 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
     times = scratch.segmentLengths + n;
     us = times + padded;
     halfWidths = us + padded;
+    LineBends bends = {};
     if (scratch.cornerCount >= 1)
     {
+        bends.turns = halfWidths + padded;
         bends.cosines = bends.turns + n;
         bends.sines = bends.cosines + n;
-        bends.arcHeads = bends.sines + n;
-        bends.innerHeads = bends.arcHeads + 4 * arcRadii;
-        bends.sides = bends.innerHeads + 4 * size_t(n);
     }
     scratch.capCount = ClampLineExtraVertices(parameters.numCapVertices);
     scratch.pointCount = n;
     scratch.alignment = parameters.alignment;
     scratch.loop = loop;
     PrepareLinePointsInLanes<V>(scratch, pointsToGeneration, points);
+    // The bends need only the normals. Each is a chain of dependent steps,
+    // as is the running distance below: worked out first, they overlap it.
+    if (scratch.cornerCount >= 1)
+        ComputeLineBends<V>(scratch, bends);
 
     // Emitted slots: 0 .. n - 1 open; 1 .. count for a loop (its points,
     // then the first again). Either way count points are emitted.
@@ -1079,11 +1085,6 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
             halfWidths[k] = parameters.widthCurve.EvaluateWithoutCache(times[k]) * parameters.widthMultiplier * 0.5f;
     }
     const LineVertexWriter writer(generationToWorld);
-    if (scratch.cornerCount >= 1)
-    {
-        ComputeLineBends<V>(scratch, bends);
-        ComputeLineArcVertices<V>(scratch, bends, halfWidths, colors, first, writer);
-    }
 
     // A local cursor: vertex stores cannot alias it, so it stays in a register
     // (the ends and joints, written out of line, advance a copy of it, which
@@ -1100,12 +1101,9 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
         // Every point but an open line's ends bends; a loop's first bend
         // writes only its last pair.
         emitOutOfLine(0);
-        // A copy the vertex stores cannot alias, so its arrays stay in
-        // registers.
-        const LineBends worked = bends;
-        const int32_t bendsEnd = loop ? count : count - 1;
-        for (int32_t k = 1; k < bendsEnd; ++k)
-            EmitLineBend(out, worked, first + k, scratch.cornerCount, size_t(n), us[k]);
+        // The full bends: slots first + 1 .. N - 2, written after it.
+        WriteLineBends<V>(scratch, bends, values, out, writer);
+        out += size_t(n - 2 - first) * size_t(2 * (scratch.cornerCount + 1));
         if (!loop)
             emitOutOfLine(count - 1);
     }

@@ -48,9 +48,8 @@ struct LineBuildScratch
 // UINT32_MAX when that does not fit.
 uint32_t CalculateLineVertexCount(int32_t pointCount, bool loop, int32_t cornerVertices, int32_t capVertices);
 // Lines of more vertices are not scheduled: their bytes would not fit the
-// chunk's 32-bit offsets. A build's temporary block is 84 + 16 (K + 1)
-// bytes a point with K corner vertices, about a third of the strip's own
-// bytes at K = 90 (some 570 MB at this limit).
+// chunk's 32-bit offsets. A build's temporary block is 64 bytes a point
+// with corner vertices (52 without), some 24 MB at this limit at K = 90.
 enum : uint32_t { kMaxLineVertexCount = 1u << 26 };
 
 enum class LineStripPath

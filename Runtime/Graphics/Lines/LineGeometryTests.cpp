@@ -274,28 +274,35 @@ TEST(LineGeometry, PreparedDirectionsOfALongLineAreThoseOfTheirPointsAlone)
         }
 }
 
-// A long line works its bends out four at a time, a three-point line one by
-// one: each bend of a line turning both ways by small, right and sharp
-// angles writes the positions, colours and v of the same bend built alone,
-// bit for bit (the width is constant, so only the bend decides them).
+// A long line works its bends out a group of lanes at a time, a
+// three-point line one by one: each bend of a line turning both ways by
+// small, right and sharp angles writes the positions, colours and v of the
+// same bend built alone, bit for bit (the width is constant, so only the
+// bend decides them), at full and at zero width; and its u is the u the
+// same line's sharp joint carries there (written by the general path).
 TEST(LineGeometry, BendsOfALongLineAreTheBendsOfTheirPointsAlone)
 {
     const int32_t k = 3;
     const std::vector<Vector3f> points = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(2, 0.1f, 0), Vector3f(2, 1.5f, 0), Vector3f(0.5f, 1.4f, 0),
         Vector3f(2.5f, 1.6f, 0), Vector3f(3, 3, 0), Vector3f(3.2f, 3.01f, 0), Vector3f(2, 5, 0), Vector3f(6, 5, 0), Vector3f(6, 4, 0), Vector3f(7, 6, 0) };
-    const std::vector<LineVertex> whole = BuildTarvoLine({ k }, points, false);
-    const size_t pairs = size_t(k + 1) * 2;
-    for (size_t i = 1; i + 1 < points.size(); ++i)
+    for (const float width : { 1.0f, 0.0f })
     {
-        SCOPED_TRACE(i);
-        const std::vector<LineVertex> alone = BuildTarvoLine({ k }, { points[i - 1], points[i], points[i + 1] }, false);
-        // Position and colour (u runs along the line, so it differs).
-        for (size_t v = 0; v < pairs; ++v)
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        const std::vector<LineVertex> whole = BuildTarvoLine({ k, 0, kLineTextureStretch, width }, points, false);
+        const std::vector<LineVertex> joints = BuildTarvoLine({ 0, 0, kLineTextureStretch, width }, points, false);
+        const size_t pairs = size_t(k + 1) * 2;
+        for (size_t i = 1; i + 1 < points.size(); ++i)
         {
-            const LineVertex& a = alone[2 + v];
-            const LineVertex& w = whole[2 + (i - 1) * pairs + v];
-            EXPECT_EQ(0, std::memcmp(&a.position, &w.position, sizeof(Vector3f) + sizeof(ColorRGBA32))) << "vertex " << v;
-            EXPECT_EQ(a.v, w.v) << "vertex " << v;
+            SCOPED_TRACE(i);
+            const std::vector<LineVertex> alone = BuildTarvoLine({ k, 0, kLineTextureStretch, width }, { points[i - 1], points[i], points[i + 1] }, false);
+            for (size_t v = 0; v < pairs; ++v)
+            {
+                const LineVertex& a = alone[2 + v];
+                const LineVertex& w = whole[2 + (i - 1) * pairs + v];
+                EXPECT_EQ(0, std::memcmp(&a.position, &w.position, sizeof(Vector3f) + sizeof(ColorRGBA32))) << "vertex " << v;
+                EXPECT_EQ(a.v, w.v) << "vertex " << v;
+                EXPECT_EQ(joints[2 * i].u, w.u) << "vertex " << v;
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 // baseline build and into the AVX2 copy alike.
 #include <immintrin.h>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector4.h"
@@ -141,30 +142,35 @@ __attribute__((target("avx2"))) void StoreLineLanes(float* values, const __m256&
     _mm256_storeu_ps(values, v);
 }
 
-// Four or eight (x, y, z, colour) rows from the lanes of x, y, z and
-// colour, one to each of as many slots.
-void StoreLineHeads(float* heads, const __m128& x, const __m128& y, const __m128& z, const __m128& color)
+// Row l of the lanes of a, b, c and d, (a[l], b[l], c[l], d[l]), to rows
+// + l stride: four or eight rows of four floats.
+void StoreLineRows(float* rows, size_t stride, const __m128& a, const __m128& b, const __m128& c, const __m128& d)
 {
-    __m128 rowX = x, rowY = y, rowZ = z, rowColor = color;
-    _MM_TRANSPOSE4_PS(rowX, rowY, rowZ, rowColor);
-    _mm_storeu_ps(heads, rowX);
-    _mm_storeu_ps(heads + 4, rowY);
-    _mm_storeu_ps(heads + 8, rowZ);
-    _mm_storeu_ps(heads + 12, rowColor);
+    __m128 row0 = a, row1 = b, row2 = c, row3 = d;
+    _MM_TRANSPOSE4_PS(row0, row1, row2, row3);
+    _mm_storeu_ps(rows, row0);
+    _mm_storeu_ps(rows + stride, row1);
+    _mm_storeu_ps(rows + 2 * stride, row2);
+    _mm_storeu_ps(rows + 3 * stride, row3);
 }
 
-// The transpose works within each 16-byte half: the first half of each
-// result holds a row of slots 0 .. 3, the second one of slots 4 .. 7.
-__attribute__((target("avx2"))) void StoreLineHeads(float* heads, const __m256& x, const __m256& y, const __m256& z, const __m256& color)
+// The transpose works within each 16-byte half: result k holds row k in
+// its first half and row k + 4 in its second.
+__attribute__((target("avx2"))) void StoreLineRows(float* rows, size_t stride, const __m256& a, const __m256& b, const __m256& c, const __m256& d)
 {
-    const __m256 xy0 = _mm256_unpacklo_ps(x, y), xy1 = _mm256_unpackhi_ps(x, y);
-    const __m256 zc0 = _mm256_unpacklo_ps(z, color), zc1 = _mm256_unpackhi_ps(z, color);
-    const __m256 row0 = _mm256_shuffle_ps(xy0, zc0, _MM_SHUFFLE(1, 0, 1, 0)), row1 = _mm256_shuffle_ps(xy0, zc0, _MM_SHUFFLE(3, 2, 3, 2));
-    const __m256 row2 = _mm256_shuffle_ps(xy1, zc1, _MM_SHUFFLE(1, 0, 1, 0)), row3 = _mm256_shuffle_ps(xy1, zc1, _MM_SHUFFLE(3, 2, 3, 2));
-    _mm256_storeu_ps(heads, _mm256_permute2f128_ps(row0, row1, 0x20));
-    _mm256_storeu_ps(heads + 8, _mm256_permute2f128_ps(row2, row3, 0x20));
-    _mm256_storeu_ps(heads + 16, _mm256_permute2f128_ps(row0, row1, 0x31));
-    _mm256_storeu_ps(heads + 24, _mm256_permute2f128_ps(row2, row3, 0x31));
+    const __m256 ab0 = _mm256_unpacklo_ps(a, b), ab1 = _mm256_unpackhi_ps(a, b);
+    const __m256 cd0 = _mm256_unpacklo_ps(c, d), cd1 = _mm256_unpackhi_ps(c, d);
+    const __m256 row0 = _mm256_shuffle_ps(ab0, cd0, _MM_SHUFFLE(1, 0, 1, 0)), row1 = _mm256_shuffle_ps(ab0, cd0, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 row2 = _mm256_shuffle_ps(ab1, cd1, _MM_SHUFFLE(1, 0, 1, 0)), row3 = _mm256_shuffle_ps(ab1, cd1, _MM_SHUFFLE(3, 2, 3, 2));
+    float* const high = rows + 4 * stride;
+    _mm_storeu_ps(rows, _mm256_castps256_ps128(row0));
+    _mm_storeu_ps(rows + stride, _mm256_castps256_ps128(row1));
+    _mm_storeu_ps(rows + 2 * stride, _mm256_castps256_ps128(row2));
+    _mm_storeu_ps(rows + 3 * stride, _mm256_castps256_ps128(row3));
+    _mm_storeu_ps(high, _mm256_extractf128_ps(row0, 1));
+    _mm_storeu_ps(high + stride, _mm256_extractf128_ps(row1, 1));
+    _mm_storeu_ps(high + 2 * stride, _mm256_extractf128_ps(row2, 1));
+    _mm_storeu_ps(high + 3 * stride, _mm256_extractf128_ps(row3, 1));
 }
 
 // Four or eight consecutive floats (or 32-bit values' bits) as lanes.
