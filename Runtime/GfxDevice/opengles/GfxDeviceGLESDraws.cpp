@@ -161,15 +161,23 @@ void GfxDeviceGLES::ClearWithMasks(bool color, bool depth, bool stencil, const f
 }
 
 // Inline into both draws that stamp: the call and its saved registers cost
-// as much as the stamps.
+// as much as the stamps. Every data buffer is the one pool's, so its frame
+// is read once, apart from each buffer's own chain of loads.
 [[gnu::always_inline]] inline void GfxDeviceGLES::StampDrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount)
 {
-    if (DataBufferGLES* data = DataBufferOf(indexBuffer))
-        data->MarkUsed();
+    // Without the pool there is no data buffer to stamp. The constant
+    // buffers come last, all with the same frame: their stamp may be a call,
+    // which the frame would have to be kept across.
+    if (const DataBufferPoolGLES* pool = DataBufferPoolGLES::Peek())
+    {
+        const uint32_t frame = pool->GetCurrentFrame();
+        if (DataBufferGLES* data = DataBufferOf(indexBuffer))
+            data->MarkUsedIn(frame);
+        for (int32_t i = 0; i < streamCount; ++i)
+            if (DataBufferGLES* data = DataBufferOf(streams[i].buffer))
+                data->MarkUsedIn(frame);
+    }
     m_State.constantBuffers.MarkUsed();
-    for (int32_t i = 0; i < streamCount; ++i)
-        if (DataBufferGLES* data = DataBufferOf(streams[i].buffer))
-            data->MarkUsed();
     AfterDrawCall();
 }
 
