@@ -215,8 +215,9 @@ static int32_t MostRangeVertices(const DrawBuffersRange* ranges, int32_t rangeCo
 }
 
 // A fast path beside the general one below, for the draw most frames are
-// made of: one indexed range, not of points, on a context with base-vertex
-// draws, that repeats the last attribute request with no draw state to
+// made of: one indexed range, not of points, from one vertex stream, on a
+// context with base-vertex draws, that repeats the last attribute request
+// (one stream: its compare and stamp need no loop) with no draw state to
 // prepare, its index buffer already bound, its indices inside it and no
 // geometry stage expecting another topology. Its tests are the general
 // path's own; a draw failing any of them returns false before anything was
@@ -234,7 +235,8 @@ static int32_t MostRangeVertices(const DrawBuffersRange* ranges, int32_t rangeCo
     if (!caps.gles.hasBaseVertex || indexBuffer == nullptr || topology < kPrimitiveTriangles || topology >= kPrimitivePoints
         || static_cast<uint64_t>(firstIndexByte) + static_cast<uint64_t>(indexCount) * 2 > indexBuffer->desc.size)
         return false;
-    if (!IsRepeatedVertexAttributeRequest(m_VertexAttributeRequest, m_Table.GetVertexAttributeWrites(), channelMask, declaration, streams, 0, streamCount,
+    if (streamCount != 1
+        || !IsRepeatedVertexAttributeRequest(m_VertexAttributeRequest, m_Table.GetVertexAttributeWrites(), channelMask, declaration, streams, 0, 1,
             caps.gles.maxVertexAttributes))
         return false;
     if (IsDrawStatePending() || !m_Table.IsElementArrayBound(GetBufferNameGLES(indexBuffer)))
@@ -247,7 +249,7 @@ static int32_t MostRangeVertices(const DrawBuffersRange* ranges, int32_t rangeCo
     m_Table.DrawElements(caps, topology, firstIndexByte, static_cast<int32_t>(indexCount), range.baseVertex, instances);
     CountRange(topology, indexCount, vertexCount, instances);
     ++m_Stats.counters.batches;
-    StampDrawBuffers(indexBuffer, streams, streamCount);
+    StampDrawBuffers(indexBuffer, streams, 1);
     return true;
 }
 

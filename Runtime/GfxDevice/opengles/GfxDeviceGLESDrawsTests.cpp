@@ -362,6 +362,7 @@ TEST_F(GfxDeviceGLESDrawTest, ADrawRepeatingTheLastStateIssuesWhatTheGeneralPath
         std::function<void()> change;
         uint32_t stride = 8;
         bool indexed = true;
+        int32_t streamCount = 1;
     };
     const auto nothing = [] {};
     const Row rows[] = {
@@ -392,7 +393,10 @@ TEST_F(GfxDeviceGLESDrawTest, ADrawRepeatingTheLastStateIssuesWhatTheGeneralPath
         { "no base-vertex draws", quad, [&] { caps.gles.hasBaseVertex = false; } },
         { "another stride", quad, nothing, 16 },
         { "no index buffer", quad, nothing, 8, false },
+        { "a second stream", quad, nothing, 8, true, 2 },
     };
+    // The second stream's buffer, stamped only by a draw that reads it.
+    GfxBuffer* second = device->CreateBuffer(GfxBufferDesc{ sizeof(kPositions), kGfxBufferTargetVertex, kGfxBufferModeImmutable, 8 }, kPositions, 0);
     struct Outcome
     {
         std::vector<std::string> calls, log;
@@ -409,12 +413,12 @@ TEST_F(GfxDeviceGLESDrawTest, ADrawRepeatingTheLastStateIssuesWhatTheGeneralPath
         LogCapture log(LogCapture::kAllowErrors);
         s_Recorded.clear();
         RecordGLCalls(gl, true);
-        const VertexStreamSource stream{ vertices, row.stride };
+        const VertexStreamSource streams[] = { { vertices, row.stride }, { second, 8 } };
         GfxBuffer* indexBuffer = row.indexed ? indices : nullptr;
         if (general)
-            device->DrawIndexedStreamsGeneral(indexBuffer, &stream, 1, &row.range, 1, *static_cast<VertexDeclarationGLES*>(declaration), mask);
+            device->DrawIndexedStreamsGeneral(indexBuffer, streams, row.streamCount, &row.range, 1, *static_cast<VertexDeclarationGLES*>(declaration), mask);
         else
-            device->DrawIndexedStreams(indexBuffer, &stream, 1, &row.range, 1, declaration, mask);
+            device->DrawIndexedStreams(indexBuffer, streams, row.streamCount, &row.range, 1, declaration, mask);
         RecordGLCalls(gl, false);
         Outcome outcome;
         outcome.calls = s_Recorded;
@@ -427,7 +431,8 @@ TEST_F(GfxDeviceGLESDrawTest, ADrawRepeatingTheLastStateIssuesWhatTheGeneralPath
         outcome.batches = counters.batches;
         const uint32_t frame = DataBufferPoolGLES::Get().GetCurrentFrame();
         outcome.stamped = static_cast<BufferGLES*>(indices)->dataBuffer->GetUsedFrame() == frame
-            && static_cast<BufferGLES*>(vertices)->dataBuffer->GetUsedFrame() == frame;
+            && static_cast<BufferGLES*>(vertices)->dataBuffer->GetUsedFrame() == frame
+            && (static_cast<BufferGLES*>(second)->dataBuffer->GetUsedFrame() == frame) == (row.streamCount == 2);
         caps.gles = savedCaps;
         plain->hasGeometry = false;
         // Back to the back buffer, so that a row setting the target finds
@@ -450,6 +455,7 @@ TEST_F(GfxDeviceGLESDrawTest, ADrawRepeatingTheLastStateIssuesWhatTheGeneralPath
     }
     // An unchanged draw issues the draw alone: the state is all in place.
     EXPECT_EQ(1u, draw(rows[0], false).calls.size());
+    device->DeleteBuffer(second);
     device->DestroyRenderSurface(target);
     device->DestroyGpuProgram(plain);
 }
