@@ -23,10 +23,12 @@
 
 namespace TileMapKit
 {
+    // Wide, as the readers index arrays with them: kept narrow, each index
+    // made from them took one more instruction to widen.
     struct ChunkDivision
     {
-        int32_t quotient;
-        int32_t remainder;
+        int64_t quotient;
+        int64_t remainder;
     };
 
     struct ChunkDivisor
@@ -44,8 +46,8 @@ namespace TileMapKit
     private:
         ChunkDivision Apply(int32_t n, int32_t d) const
         {
-            const uint32_t quotient = static_cast<uint32_t>((static_cast<uint64_t>(static_cast<uint32_t>(n)) * multiplier) >> shift);
-            return { static_cast<int32_t>(quotient), static_cast<int32_t>(static_cast<uint32_t>(n) - quotient * static_cast<uint32_t>(d)) };
+            const int64_t quotient = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(n)) * multiplier) >> shift);
+            return { quotient, n - quotient * d };
         }
 
         // Out of line: it runs once per size change, and inlined into a
