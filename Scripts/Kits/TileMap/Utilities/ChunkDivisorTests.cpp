@@ -14,13 +14,14 @@ namespace
         // 1 (shift 31), powers of two (multiplier 2^31), one past a power
         // of two (the largest error e), the usual chunk sizes, odd primes
         // past 16 bits and the largest divisor. The numerators reach the
-        // multiples of d on both sides and the largest int32, where n * e
-        // comes nearest to 2^s.
+        // multiples of d on both sides, the largest int32, and the largest
+        // int32 leaving remainder d - 1, where a shift one short fails.
         const int32_t divisors[] = { 1, 2, 3, 4, 5, 7, 30, 32, 33, 100, 1000, 65537, (1 << 30) + 1, 1 << 30, 2147483629, INT32_MAX };
         for (const int32_t d : divisors)
         {
             TileMapKit::ChunkDivisor divisor;
-            const int32_t numerators[] = { 0, 1, d - 1, d, d < INT32_MAX ? d + 1 : d, 0, 2 * (d / 2) + 1, 12345, 1 << 20, 999999937, INT32_MAX - 1, INT32_MAX, d - 1 };
+            const int32_t numerators[] = { 0, 1, d - 1, d, d < INT32_MAX ? d + 1 : d, 0, 2 * (d / 2) + 1, 12345, 1 << 20, 999999937, INT32_MAX - 1, INT32_MAX, d - 1,
+                static_cast<int32_t>((int64_t{ INT32_MAX } + 1) / d * d - 1) };
             for (const int32_t n : numerators)
             {
                 const TileMapKit::ChunkDivision split = divisor.Divide(n, d);
