@@ -14,7 +14,9 @@
 // n below 2^31. It gives floor(n * m / 2^s) = floor(n / d) exactly: with
 // m * d = 2^s + e, e < d, and n = q * d + r, n * m / 2^s is
 // q + (r + n * e / 2^s) / d, and n * e < 2^31 * 2^l = 2^s keeps the
-// fraction below 1.
+// fraction below 1. A 64-bit product and a shift, not the high word of a
+// 128-bit product: inlined into a reader's loop, that one turned the loop's
+// counter into a two-word one.
 //
 // The divisor the multiplier was made for is kept beside it; a divisor that
 // differs is taken afresh, so a reader passing the current chunk size sees
