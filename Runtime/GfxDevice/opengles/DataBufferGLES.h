@@ -48,6 +48,9 @@ public:
     // defined in DataBufferPoolGLES.h beside the frame it reads: every draw
     // stamps its buffers.
     inline void MarkUsed();
+    // MarkUsed with the pool's current frame, read once by a caller that
+    // stamps several buffers.
+    void MarkUsedIn(uint32_t frame) { m_UsedFrame = frame; }
     void* Map(size_t offset, size_t length, uint32_t access);
     void FlushMapped(size_t offset, size_t length);
     void Unmap();

@@ -6,8 +6,6 @@
 
 namespace
 {
-DataBufferPoolGLES* s_Pool = nullptr;
-
 // Eviction weighs size so that large buffers leave sooner: a small one stays
 // about 59 frames after its last use, one of 300000 bytes or more about 9.
 bool ShouldEvict(uint32_t framesUnused, uint64_t size)

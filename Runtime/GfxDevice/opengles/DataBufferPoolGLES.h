@@ -33,6 +33,10 @@ public:
     void AdvanceFrame();
 
     uint32_t GetCurrentFrame() const { return m_CurrentFrame; }
+    // The process's pool, or null before the first Get (no data buffer
+    // exists then). Inline: a draw reads the frame once for all the buffers
+    // it stamps, the pool being theirs.
+    static const DataBufferPoolGLES* Peek() { return s_Pool; }
     uint32_t GetCompletedFrame() const { return m_CompletedFrame; }
     bool IsInFlight(uint32_t lastUse) const { return lastUse <= m_CurrentFrame && lastUse > m_CompletedFrame; }
     size_t GetPendingCount() const { return m_Pending.size(); }
@@ -41,6 +45,8 @@ public:
     ~DataBufferPoolGLES();
 
 private:
+    static inline DataBufferPoolGLES* s_Pool = nullptr;
+
     DataBufferPoolGLES() = default;
     void CompleteFrames();
     void FreePending();

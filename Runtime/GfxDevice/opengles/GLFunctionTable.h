@@ -132,9 +132,11 @@ public:
     // Inline: every indexed draw asks, nearly always for the bound buffer.
     void BindElementArray(uint32_t name)
     {
-        if (!m_CacheEnabled || m_Buffers[kGLBufferElementArray] != name)
+        if (!IsElementArrayBound(name))
             RebindElementArray(name);
     }
+    // Whether BindElementArray(name) would make no GL call.
+    bool IsElementArrayBound(uint32_t name) const { return m_CacheEnabled && m_Buffers[kGLBufferElementArray] == name; }
     void BindUniformBuffer(int32_t slot, uint32_t name);
     void BindTransformFeedbackBuffer(int32_t slot, uint32_t name);
     void BindStorageBuffer(int32_t slot, uint32_t name);
@@ -166,6 +168,8 @@ public:
     // is inline (below the class): every indexed draw of the device ends in it.
     void DrawArrays(int32_t topology, int32_t first, int32_t count, int32_t instances);
     void DrawElements(int32_t topology, uint64_t byteOffset, int32_t count, int32_t baseVertex, int32_t instances);
+    // The same with the caps a caller drawing several ranges read once.
+    void DrawElements(const GraphicsCaps& caps, int32_t topology, uint64_t byteOffset, int32_t count, int32_t baseVertex, int32_t instances);
     void DrawTransformFeedback(int32_t topology, int32_t count);
     void DrawArraysIndirect(int32_t topology, uint32_t buffer, uint64_t byteOffset);
     void DrawElementsIndirect(int32_t topology, uint32_t buffer, uint64_t byteOffset);
@@ -358,8 +362,12 @@ inline uint32_t GLFunctionTable::TopologyMode(int32_t topology) const
 
 inline void GLFunctionTable::DrawElements(int32_t topology, uint64_t byteOffset, int32_t count, int32_t baseVertex, int32_t instances)
 {
+    DrawElements(GetGraphicsCaps(), topology, byteOffset, count, baseVertex, instances);
+}
+
+inline void GLFunctionTable::DrawElements(const GraphicsCaps& caps, int32_t topology, uint64_t byteOffset, int32_t count, int32_t baseVertex, int32_t instances)
+{
     const void* indices = reinterpret_cast<const void*>(static_cast<uintptr_t>(byteOffset));
-    const GraphicsCaps& caps = GetGraphicsCaps();
     const bool instanced = instances >= 2 && caps.hasInstancing;
     const GLenum mode = TopologyMode(topology);
     if (mode == kGLInvalidEnum)

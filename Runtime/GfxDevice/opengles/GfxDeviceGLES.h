@@ -138,6 +138,11 @@ public:
         VertexDeclaration* declaration, uint32_t channelMask) override;
     void DrawWithoutVertexBuffers(GfxPrimitiveType topology, int32_t vertexCount, int32_t instanceCount) override;
     void DrawIndexedWithoutVertexBuffers(GfxPrimitiveType topology, GfxBuffer* indexBuffer, int32_t indexCount, int32_t instanceCount, int32_t firstIndex) override;
+    // DrawIndexedStreams without its repeated-range fast path, which must
+    // issue the same calls and counts; public for the tests that hold the
+    // two together.
+    void DrawIndexedStreamsGeneral(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges,
+        int32_t rangeCount, const VertexDeclarationGLES& declaration, uint32_t channelMask);
     // Indirect draws take their arguments from a compute buffer; they count
     // no statistics.
     void DrawIndexedStreamsIndirect(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, GfxPrimitiveType topology,
@@ -302,15 +307,20 @@ private:
     FramebufferManagerGLES& ActiveFramebuffers();
     void BindBuiltinMatrices(const GpuProgramParameters* parameters);
     void UploadBuiltinMatrix(int32_t slot, const Matrix4x4f& matrix);
-    void DrawRange(GfxBuffer* indexBuffer, const DrawBuffersRange& range, int32_t baseVertex);
+    void CountRange(int32_t topology, uint32_t elements, uint32_t vertexCount, int32_t instances);
+    void DrawRange(const GraphicsCaps& caps, GfxBuffer* indexBuffer, const DrawBuffersRange& range, int32_t baseVertex);
     void DrawRangesMovingAttributes(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges,
         int32_t rangeCount, const VertexDeclarationGLES& declaration, uint32_t channelMask);
     // The argument buffer's GL name (after the command barrier a GPU write
     // to it needs), or 0 when the id has no compute buffer.
     uint32_t IndirectArgumentsBuffer(ComputeBufferID argsBuffer);
     void StampDrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount);
-    // PrepareDrawState when one of its tests has work; inline in the draws.
+    // Whether one of PrepareDrawState's tests has work, and PrepareDrawState
+    // then; inline in the draws.
+    bool IsDrawStatePending() const;
     void PrepareDrawStateForDraw();
+    bool DrawRepeatedRange(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange& range,
+        const VertexDeclarationGLES& declaration, uint32_t channelMask);
 
     ContextMapGLES* m_ContextMap;
     ComputeResourcesGLES* m_Compute;

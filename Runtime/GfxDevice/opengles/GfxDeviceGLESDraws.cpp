@@ -43,9 +43,9 @@ DataBufferGLES* DataBufferOf(GfxBuffer* buffer)
 
 // Only desktop contexts take the program point size as an enable cap; ES
 // contexts always use the shader's size.
-bool NeedsProgramPointSize(int32_t topology)
+bool NeedsProgramPointSize(const GraphicsCaps& caps, int32_t topology)
 {
-    return topology == kPrimitivePoints && GetGraphicsCaps().gles.isDesktop;
+    return topology == kPrimitivePoints && caps.gles.isDesktop;
 }
 
 // The refusals are out of line so that the draw's own path stays short
@@ -97,61 +97,87 @@ void GfxDeviceGLES::ClearWithMasks(bool color, bool depth, bool stencil, const f
 // constant buffer to apply, no writable compute target and no pending
 // barrier. Those tests are PrepareDrawState's own (GfxDeviceGLESPrograms.cpp),
 // made here without the call; the two must ask the same.
+[[gnu::always_inline]] inline bool GfxDeviceGLES::IsDrawStatePending() const
+{
+    return m_ContextMap->GetCurrent()->framebuffers.IsBindNeeded() || m_WorldViewDirty || m_State.perDrawUniformsDirty || m_Table.stateDirty
+        || GetMatrixDirtyBits() != 0 || m_State.constantBuffers.GetCount() != 0 || m_Compute->HasWritable() || GetPendingBarriers() != 0;
+}
+
 [[gnu::always_inline]] inline void GfxDeviceGLES::PrepareDrawStateForDraw()
 {
-    if (m_ContextMap->GetCurrent()->framebuffers.IsBindNeeded() || m_WorldViewDirty || m_State.perDrawUniformsDirty || m_Table.stateDirty
-        || GetMatrixDirtyBits() != 0 || m_State.constantBuffers.GetCount() != 0 || m_Compute->HasWritable() || GetPendingBarriers() != 0)
+    if (IsDrawStatePending())
         PrepareDrawState();
 }
 
-[[gnu::always_inline]] inline void GfxDeviceGLES::DrawRange(GfxBuffer* indexBuffer, const DrawBuffersRange& range, int32_t baseVertex)
+// One range's statistics: elements are the index count when indexed, else
+// the vertex count; 0 and 1 instances both count one.
+[[gnu::always_inline]] inline void GfxDeviceGLES::CountRange(int32_t topology, uint32_t elements, uint32_t vertexCount, int32_t instances)
 {
-    if (range.topology < kPrimitiveTriangles || range.topology > kPrimitivePoints)
+    const int32_t counted = instances > 1 ? instances : 1;
+    GfxDeviceStats::Counters& counters = m_Stats.counters;
+    ++counters.drawCalls;
+    counters.primitives += counted * PrimitiveCount(topology, elements);
+    counters.vertices += counted * static_cast<int32_t>(vertexCount);
+}
+
+// caps are the draw's, read once for all its ranges. The range's fields are
+// read once too: the statistics are 32-bit stores the compiler must
+// otherwise take as able to change them.
+[[gnu::always_inline]] inline void GfxDeviceGLES::DrawRange(const GraphicsCaps& caps, GfxBuffer* indexBuffer, const DrawBuffersRange& range,
+    int32_t baseVertex)
+{
+    const int32_t topology = range.topology;
+    const uint32_t firstIndexByte = range.firstIndexByte;
+    const uint32_t indexCount = range.indexCount;
+    const uint32_t vertexCount = range.vertexCount;
+    const int32_t instances = static_cast<int32_t>(range.instanceCount);
+    if (topology < kPrimitiveTriangles || topology > kPrimitivePoints)
     {
-        ReportBadTopology(range.topology);
+        ReportBadTopology(topology);
         return;
     }
     // Ranges come from mesh data: indices past the buffer are never handed to GL.
-    if (indexBuffer != nullptr && static_cast<uint64_t>(range.firstIndexByte) + static_cast<uint64_t>(range.indexCount) * 2 > indexBuffer->desc.size)
+    if (indexBuffer != nullptr && static_cast<uint64_t>(firstIndexByte) + static_cast<uint64_t>(indexCount) * 2 > indexBuffer->desc.size)
     {
         ReportIndicesPastEnd(range, indexBuffer->desc.size);
         return;
     }
     const GlslGpuProgramGLES* program = m_State.boundProgram;
-    if (program != nullptr && program->hasGeometry && program->geometryInputPrimitive != range.topology)
+    if (program != nullptr && program->hasGeometry && program->geometryInputPrimitive != topology)
         LogMessageOnce(kTopologyMismatch, kLogModeError, 0);
-    const bool pointSize = NeedsProgramPointSize(range.topology);
+    const bool pointSize = NeedsProgramPointSize(caps, topology);
     if (pointSize)
         m_Table.glEnable(GL_PROGRAM_POINT_SIZE_DESKTOP);
-    const int32_t instances = static_cast<int32_t>(range.instanceCount);
     if (indexBuffer != nullptr)
     {
         m_Table.BindElementArray(GetBufferNameGLES(indexBuffer));
-        m_Table.DrawElements(range.topology, range.firstIndexByte, static_cast<int32_t>(range.indexCount), baseVertex, instances);
+        m_Table.DrawElements(caps, topology, firstIndexByte, static_cast<int32_t>(indexCount), baseVertex, instances);
     }
     else
-        m_Table.DrawArrays(range.topology, static_cast<int32_t>(range.firstVertex), static_cast<int32_t>(range.vertexCount), instances);
+        m_Table.DrawArrays(topology, static_cast<int32_t>(range.firstVertex), static_cast<int32_t>(vertexCount), instances);
     if (pointSize)
         m_Table.glDisable(GL_PROGRAM_POINT_SIZE_DESKTOP);
-
-    const int32_t counted = instances > 1 ? instances : 1;
-    const uint32_t elements = indexBuffer != nullptr ? range.indexCount : range.vertexCount;
-    GfxDeviceStats::Counters& counters = m_Stats.counters;
-    ++counters.drawCalls;
-    counters.primitives += counted * PrimitiveCount(range.topology, elements);
-    counters.vertices += counted * static_cast<int32_t>(range.vertexCount);
+    CountRange(topology, indexBuffer != nullptr ? indexCount : vertexCount, vertexCount, instances);
 }
 
 // Inline into both draws that stamp: the call and its saved registers cost
-// as much as the stamps.
+// as much as the stamps. Every data buffer is the one pool's, so its frame
+// is read once, apart from each buffer's own chain of loads.
 [[gnu::always_inline]] inline void GfxDeviceGLES::StampDrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount)
 {
-    if (DataBufferGLES* data = DataBufferOf(indexBuffer))
-        data->MarkUsed();
+    // Without the pool there is no data buffer to stamp. The constant
+    // buffers come last, all with the same frame: their stamp may be a call,
+    // which the frame would have to be kept across.
+    if (const DataBufferPoolGLES* pool = DataBufferPoolGLES::Peek())
+    {
+        const uint32_t frame = pool->GetCurrentFrame();
+        if (DataBufferGLES* data = DataBufferOf(indexBuffer))
+            data->MarkUsedIn(frame);
+        for (int32_t i = 0; i < streamCount; ++i)
+            if (DataBufferGLES* data = DataBufferOf(streams[i].buffer))
+                data->MarkUsedIn(frame);
+    }
     m_State.constantBuffers.MarkUsed();
-    for (int32_t i = 0; i < streamCount; ++i)
-        if (DataBufferGLES* data = DataBufferOf(streams[i].buffer))
-            data->MarkUsed();
     AfterDrawCall();
 }
 
@@ -174,6 +200,7 @@ static int32_t MostRangeVertices(const DrawBuffersRange* ranges, int32_t rangeCo
 {
     const auto maxVertices = [ranges, rangeCount] { return MostRangeVertices(ranges, rangeCount); };
     PrepareDrawStateForDraw();
+    const GraphicsCaps& caps = GetGraphicsCaps();
     int32_t lastBaseVertex = -1;
     for (int32_t i = 0; i < rangeCount; ++i)
     {
@@ -183,8 +210,47 @@ static int32_t MostRangeVertices(const DrawBuffersRange* ranges, int32_t rangeCo
             BindVertexAttributesGLES(*this, channelMask, declaration, streams, range.baseVertex, streamCount, maxVertices);
             lastBaseVertex = range.baseVertex;
         }
-        DrawRange(indexBuffer, range, 0);
+        DrawRange(caps, indexBuffer, range, 0);
     }
+}
+
+// A fast path beside the general one below, for the draw most frames are
+// made of: one indexed range, not of points, from one vertex stream, on a
+// context with base-vertex draws, that repeats the last attribute request
+// (one stream: its compare and stamp need no loop) with no draw state to
+// prepare, its index buffer already bound, its indices inside it and no
+// geometry stage expecting another topology. Its tests are the general
+// path's own; a draw failing any of them returns false before anything was
+// issued and takes the general path, so both issue the same GL calls,
+// counts and stamps. It exists because the general path's rare branches
+// (attribute walk, preparation, rebinding, point size, refusals, the range
+// loop) cost this draw its registers and spills.
+[[gnu::always_inline]] inline bool GfxDeviceGLES::DrawRepeatedRange(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
+    const DrawBuffersRange& range, const VertexDeclarationGLES& declaration, uint32_t channelMask)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const int32_t topology = range.topology;
+    const uint32_t firstIndexByte = range.firstIndexByte;
+    const uint32_t indexCount = range.indexCount;
+    if (!caps.gles.hasBaseVertex || indexBuffer == nullptr || topology < kPrimitiveTriangles || topology >= kPrimitivePoints
+        || static_cast<uint64_t>(firstIndexByte) + static_cast<uint64_t>(indexCount) * 2 > indexBuffer->desc.size)
+        return false;
+    if (streamCount != 1
+        || !IsRepeatedVertexAttributeRequest(m_VertexAttributeRequest, m_Table.GetVertexAttributeWrites(), channelMask, declaration, streams, 0, 1,
+            caps.gles.maxVertexAttributes))
+        return false;
+    if (IsDrawStatePending() || !m_Table.IsElementArrayBound(GetBufferNameGLES(indexBuffer)))
+        return false;
+    const GlslGpuProgramGLES* program = m_State.boundProgram;
+    if (program != nullptr && program->hasGeometry && program->geometryInputPrimitive != topology)
+        return false;
+    const int32_t instances = static_cast<int32_t>(range.instanceCount);
+    const uint32_t vertexCount = range.vertexCount;
+    m_Table.DrawElements(caps, topology, firstIndexByte, static_cast<int32_t>(indexCount), range.baseVertex, instances);
+    CountRange(topology, indexCount, vertexCount, instances);
+    ++m_Stats.counters.batches;
+    StampDrawBuffers(indexBuffer, streams, 1);
+    return true;
 }
 
 void GfxDeviceGLES::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges,
@@ -192,15 +258,24 @@ void GfxDeviceGLES::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStrea
 {
     if (declaration == nullptr)
         return;
-    const VertexDeclarationGLES& vertexDeclaration = *static_cast<VertexDeclarationGLES*>(declaration);
+    if (rangeCount == 1 && DrawRepeatedRange(indexBuffer, streams, streamCount, ranges[0], *static_cast<VertexDeclarationGLES*>(declaration), channelMask))
+        return;
+    DrawIndexedStreamsGeneral(indexBuffer, streams, streamCount, ranges, rangeCount, *static_cast<VertexDeclarationGLES*>(declaration), channelMask);
+}
+
+// Out of line: the repeated range above keeps none of its registers.
+[[gnu::noinline]] void GfxDeviceGLES::DrawIndexedStreamsGeneral(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
+    const DrawBuffersRange* ranges, int32_t rangeCount, const VertexDeclarationGLES& vertexDeclaration, uint32_t channelMask)
+{
     const auto maxVertices = [ranges, rangeCount] { return MostRangeVertices(ranges, rangeCount); };
-    if (GetGraphicsCaps().gles.hasBaseVertex)
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (caps.gles.hasBaseVertex)
     {
         // GL adds each range's base vertex: one attribute setup serves all.
         BindVertexAttributesGLES(*this, channelMask, vertexDeclaration, streams, 0, streamCount, maxVertices);
         PrepareDrawStateForDraw();
-        for (int32_t i = 0; i < rangeCount; ++i)
-            DrawRange(indexBuffer, ranges[i], ranges[i].baseVertex);
+            for (int32_t i = 0; i < rangeCount; ++i)
+            DrawRange(caps, indexBuffer, ranges[i], ranges[i].baseVertex);
     }
     else
         DrawRangesMovingAttributes(indexBuffer, streams, streamCount, ranges, rangeCount, vertexDeclaration, channelMask);
@@ -233,7 +308,7 @@ void GfxDeviceGLES::DrawIndexedStreamsIndirect(GfxBuffer* indexBuffer, const Ver
     const GlslGpuProgramGLES* program = m_State.boundProgram;
     if (program != nullptr && program->hasGeometry && program->geometryInputPrimitive != topology)
         LogMessageOnce(kTopologyMismatch, kLogModeError, 0);
-    const bool pointSize = NeedsProgramPointSize(topology);
+    const bool pointSize = NeedsProgramPointSize(GetGraphicsCaps(), topology);
     if (pointSize)
         m_Table.glEnable(GL_PROGRAM_POINT_SIZE_DESKTOP);
     if (indexBuffer != nullptr)

@@ -1,10 +1,15 @@
 #include <cstring>
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
+#include "Runtime/Core/Logging/LogMessageOnce.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxRenderStates.h"
+#include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/ComputeResourcesGLES.h"
+#include "Runtime/GfxDevice/opengles/DataBufferPoolGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
@@ -23,6 +28,64 @@ void GL_APIENTRY RecordClear(GLbitfield mask)
     glClear(mask);
 }
 void GL_APIENTRY RecordDrawMode(GLenum mode, GLsizei, GLenum, const void*, GLsizei, GLint) { s_DrawMode = mode; }
+
+// Every entry point of a table can be pointed at a recorder that lists the
+// call with its arguments and then forwards it.
+std::vector<std::string> s_Recorded;
+
+template<class T>
+std::string ArgumentText(T value)
+{
+    if constexpr (std::is_pointer_v<T>)
+        return std::to_string(reinterpret_cast<uintptr_t>(value));
+    else
+        return std::to_string(value);
+}
+
+template<auto Slot, class F>
+struct RecordingGL;
+
+template<auto Slot, class R, class... A>
+struct RecordingGL<Slot, R (*)(A...)>
+{
+    inline static R (*s_Real)(A...) = nullptr;
+    inline static const char* s_Name = "";
+    static R Call(A... args)
+    {
+        std::string call = s_Name;
+        ((call += " " + ArgumentText(args)), ...);
+        s_Recorded.push_back(call);
+        if (s_Real == nullptr)
+        {
+            if constexpr (!std::is_void_v<R>)
+                return R();
+            else
+                return;
+        }
+        return s_Real(args...);
+    }
+};
+
+// Points every entry point at its recorder, or back at the real one.
+void RecordGLCalls(GLFunctionTable& table, bool record)
+{
+#define RECORD_GL(name)                                                            \
+    {                                                                              \
+        using Recorder = RecordingGL<&GLFunctionTable::name, decltype(table.name)>; \
+        if (record)                                                                \
+        {                                                                          \
+            Recorder::s_Real = table.name;                                         \
+            Recorder::s_Name = #name;                                              \
+            table.name = &Recorder::Call;                                          \
+        }                                                                          \
+        else                                                                       \
+            table.name = Recorder::s_Real;                                         \
+    }
+#define RECORD_GL_TYPED(type, name) RECORD_GL(name)
+    GL_FUNCTION_TABLE_ENTRIES(RECORD_GL, RECORD_GL_TYPED, RECORD_GL_TYPED)
+#undef RECORD_GL
+#undef RECORD_GL_TYPED
+}
 
 // The expected 64 × 64 RGBA8 image of the instanced draw.
 std::vector<uint8_t> ExpectedQuads()
@@ -265,6 +328,136 @@ TEST_F(GfxDeviceGLESDrawTest, DrawsAreCountedPerRangeAndBatch)
     device->DrawIndexedStreams(indices, &stream, 1, &pastTheEnd, 1, declaration, channelMask);
     log.ExpectMessage("DrawIndexedStreams: 6 indices at byte 6 pass the end of the 16-byte index buffer", kLogTypeError);
     EXPECT_EQ(3, counters.drawCalls);
+}
+
+// The repeated-range fast path against the general path: after the same
+// first draw, each row changes one thing the fast path tests (or nothing)
+// and draws once more; that draw's GL calls, log, counts and buffer stamps
+// must be the general path's.
+TEST_F(GfxDeviceGLESDrawTest, ADrawRepeatingTheLastStateIssuesWhatTheGeneralPathIssues)
+{
+    // A program without uniform blocks: no constant buffer to apply, so an
+    // unchanged draw has nothing to prepare.
+    const std::string text = "#ifdef VERTEX\n#version 320 es\nin vec2 in_POSITION0;\nvoid main() { gl_Position = vec4(in_POSITION0, 0.0, 1.0); }\n#endif\n"
+                             "#ifdef FRAGMENT\n#version 320 es\nout highp vec4 o;\nvoid main() { o = vec4(1.0); }\n#endif\n";
+    GpuProgramCreationRecord record;
+    GlslGpuProgramGLES* plain = static_cast<GlslGpuProgramGLES*>(CreateGlslGpuProgramGLES(2, text.data(), text.size(), &record));
+    ASSERT_TRUE(plain->IsSupported());
+    const uint32_t mask = static_cast<uint32_t>(record.vertexChannels);
+    PreparedProgramStages stages;
+    stages.programs[kShaderStageVertex] = plain;
+    const uint32_t noBlockValues[] = { 0x0000FFFFu, 0, 0xFFFFFFFFu };
+    stages.values[kShaderStageVertex] = reinterpret_cast<const uint8_t*>(noBlockValues);
+    device->BindPreparedPrograms(stages);
+
+    GLFunctionTable& gl = device->GetFunctionTable();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GlesCaps savedCaps = caps.gles;
+    const DrawBuffersRange quad{ kPrimitiveTriangles, 0, 6, 4, 0, 4, 3 };
+    RenderSurfaceBase* target = MakeRenderTexture();
+    struct Row
+    {
+        const char* name;
+        DrawBuffersRange range;
+        std::function<void()> change;
+        uint32_t stride = 8;
+        bool indexed = true;
+        int32_t streamCount = 1;
+    };
+    const auto nothing = [] {};
+    const Row rows[] = {
+        { "nothing changed", quad, nothing },
+        { "one instance at base vertex 0", { kPrimitiveTriangles, 0, 6, 0, 0, 4, 1 }, nothing },
+        { "instance count 0", { kPrimitiveTriangles, 2, 4, 4, 0, 4, 0 }, nothing },
+        { "a triangle strip", { kPrimitiveTriangleStrip, 0, 4, 4, 0, 4, 2 }, nothing },
+        { "lines", { kPrimitiveLines, 0, 6, 0, 0, 4, 1 }, nothing },
+        { "a line strip", { kPrimitiveLineStrip, 0, 6, 0, 0, 4, 1 }, nothing },
+        { "quads, which GL cannot draw", { kPrimitiveQuads, 0, 8, 0, 0, 8, 1 }, nothing },
+        { "points on an ES context", { kPrimitivePoints, 0, 6, 0, 0, 4, 1 }, nothing },
+        { "points on a desktop context", { kPrimitivePoints, 0, 6, 0, 0, 4, 1 }, [&] { caps.gles.isDesktop = true; } },
+        { "a topology past points", { kPrimitivePoints + 1, 0, 6, 0, 0, 4, 1 }, nothing },
+        { "indices past the end", { kPrimitiveTriangles, 6, 6, 0, 0, 4, 1 }, nothing },
+        { "indices up to the end", { kPrimitiveTriangles, 4, 6, 0, 0, 4, 1 }, nothing },
+        { "a geometry stage expecting points", quad, [&] {
+             plain->hasGeometry = true;
+             plain->geometryInputPrimitive = kPrimitivePoints;
+         } },
+        { "a geometry stage expecting triangles", quad, [&] {
+             plain->hasGeometry = true;
+             plain->geometryInputPrimitive = kPrimitiveTriangles;
+         } },
+        { "another element buffer bound since", quad, [&] { gl.BindElementArray(0); } },
+        { "an attribute switched off since", quad, [&] { gl.DisableVertexAttribute(0); } },
+        { "the state invalidated since", quad, [&] { device->InvalidateState(); } },
+        { "a render target set since", quad, [&] { SetTarget(target); } },
+        { "no base-vertex draws", quad, [&] { caps.gles.hasBaseVertex = false; } },
+        { "another stride", quad, nothing, 16 },
+        { "no index buffer", quad, nothing, 8, false },
+        { "a second stream", quad, nothing, 8, true, 2 },
+    };
+    // The second stream's buffer, stamped only by a draw that reads it.
+    GfxBuffer* second = device->CreateBuffer(GfxBufferDesc{ sizeof(kPositions), kGfxBufferTargetVertex, kGfxBufferModeImmutable, 8 }, kPositions, 0);
+    struct Outcome
+    {
+        std::vector<std::string> calls, log;
+        int32_t drawCalls, primitives, vertices, batches;
+        bool stamped;
+    };
+    const auto draw = [&](const Row& row, bool general) {
+        const VertexStreamSource first{ vertices, 8 };
+        device->DrawIndexedStreams(indices, &first, 1, &quad, 1, declaration, mask);
+        row.change();
+        DataBufferPoolGLES::Get().AdvanceFrame();
+        device->GetFrameStats().ResetCounters();
+        ClearLogMessageOnceSet();
+        LogCapture log(LogCapture::kAllowErrors);
+        s_Recorded.clear();
+        RecordGLCalls(gl, true);
+        const VertexStreamSource streams[] = { { vertices, row.stride }, { second, 8 } };
+        GfxBuffer* indexBuffer = row.indexed ? indices : nullptr;
+        if (general)
+            device->DrawIndexedStreamsGeneral(indexBuffer, streams, row.streamCount, &row.range, 1, *static_cast<VertexDeclarationGLES*>(declaration), mask);
+        else
+            device->DrawIndexedStreams(indexBuffer, streams, row.streamCount, &row.range, 1, declaration, mask);
+        RecordGLCalls(gl, false);
+        Outcome outcome;
+        outcome.calls = s_Recorded;
+        for (const CapturedLogMessage& message : log.GetMessages())
+            outcome.log.push_back(message.message);
+        const GfxDeviceStats::Counters& counters = device->GetFrameStats().counters;
+        outcome.drawCalls = counters.drawCalls;
+        outcome.primitives = counters.primitives;
+        outcome.vertices = counters.vertices;
+        outcome.batches = counters.batches;
+        const uint32_t frame = DataBufferPoolGLES::Get().GetCurrentFrame();
+        outcome.stamped = static_cast<BufferGLES*>(indices)->dataBuffer->GetUsedFrame() == frame
+            && static_cast<BufferGLES*>(vertices)->dataBuffer->GetUsedFrame() == frame
+            && (static_cast<BufferGLES*>(second)->dataBuffer->GetUsedFrame() == frame) == (row.streamCount == 2);
+        caps.gles = savedCaps;
+        plain->hasGeometry = false;
+        // Back to the back buffer, so that a row setting the target finds
+        // it not yet bound.
+        SetTarget(nullptr);
+        return outcome;
+    };
+    for (const Row& row : rows)
+    {
+        const Outcome fast = draw(row, false);
+        const Outcome general = draw(row, true);
+        EXPECT_EQ(general.calls, fast.calls) << row.name;
+        EXPECT_EQ(general.log, fast.log) << row.name;
+        EXPECT_EQ(general.drawCalls, fast.drawCalls) << row.name;
+        EXPECT_EQ(general.primitives, fast.primitives) << row.name;
+        EXPECT_EQ(general.vertices, fast.vertices) << row.name;
+        EXPECT_EQ(general.batches, fast.batches) << row.name;
+        EXPECT_EQ(general.stamped, fast.stamped) << row.name;
+        EXPECT_TRUE(fast.stamped || !row.indexed) << row.name;
+    }
+    // An unchanged draw issues the draw alone: the state is all in place.
+    EXPECT_EQ(1u, draw(rows[0], false).calls.size());
+    device->DeleteBuffer(second);
+    device->DestroyRenderSurface(target);
+    device->DestroyGpuProgram(plain);
 }
 
 TEST_F(GfxDeviceGLESDrawTest, WithoutBaseVertexSupportAttributesMoveOnlyWhenTheBaseVertexChanges)

@@ -266,17 +266,15 @@ namespace TileMapKit
         // The chunk array exists only once Initialize has divided by the
         // chunk sizes, so these divisions cannot fail. One a side gives the
         // chunk and the slot both.
-        int32_t rowInChunk = 0;
-        int32_t columnInChunk = 0;
-        const int32_t chunkRow = rowDivisor.Divide(row, chunkHeight, rowInChunk);
-        const int32_t chunkColumn = columnDivisor.Divide(column, chunkWidth, columnInChunk);
+        const ChunkDivision rowSplit = rowDivisor.Divide(row, chunkHeight);
+        const ChunkDivision columnSplit = columnDivisor.Divide(column, chunkWidth);
         // Objects, not Refs, on the way to the record: this runs for every
         // cell the game and the traces read, and every Ref made would note
         // its stack slot. Only the record handed back becomes a Ref. The
         // chunk still follows the null rule; a chunk without its tile array
         // still raises. Running in this object's method already checked
         // the thread, and the chunk array was just found to be there.
-        const ScriptObject* chunk = chunks.AccessOnCheckedThread()->GetObjectAt(chunkColumn + chunkRow * chunkColumns);
+        const ScriptObject* chunk = chunks.AccessOnCheckedThread()->GetObjectAt(columnSplit.quotient + rowSplit.quotient * chunkColumns);
         if (chunk == nullptr)
             return nullptr;
         // A chunk's null rule is the engine objects' own unless its class
@@ -288,7 +286,7 @@ namespace TileMapKit
         if (__builtin_expect(chunk->GetClass()->isAlive == &TarvoEngine::WrapsLiveObject, 1) ? !TarvoEngine::WrapsLiveObject(chunk) : IsNullByRule(chunk))
             return nullptr;
         const Array<Ref<TileData>>* tiles = static_cast<const Chunk*>(chunk)->tiles.AccessOnCheckedThread();
-        ScriptObject* tile = tiles->GetObjectAt(columnInChunk + chunkWidth * rowInChunk);
+        ScriptObject* tile = tiles->GetObjectAt(columnSplit.remainder + chunkWidth * rowSplit.remainder);
         if (tile == nullptr)
             return nullptr;
 #if TARVO_REF_ACCESS_CHECKS_FREED

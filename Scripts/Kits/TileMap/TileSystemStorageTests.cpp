@@ -87,6 +87,56 @@ namespace
         }
     }
 
+    // GetTileOrNull divides by multiplication and reads the arrays by
+    // object; the chunk lookup, the slot formula and the flag rule through
+    // Refs say what it must find. Grids with partial edge chunks, unequal
+    // sides, one-cell chunks (divisor 1) and one chunk larger than the map;
+    // cells painted, holding a record with no flags, empty, in a chunk never
+    // made, and outside the map by one and by the int32 limits.
+    TEST_F(TileMapTest, CellReadsAgreeWithTheChunkLookupOnEveryKindOfCell)
+    {
+        const struct { int32_t rows, columns, chunkWidth, chunkHeight; } grids[] = { { 10, 10, 4, 4 }, { 7, 9, 3, 2 }, { 5, 6, 1, 1 }, { 4, 3, 5, 5 } };
+        for (const auto& grid : grids)
+        {
+            Ref<TileSystem> system = MakeSystem(grid.rows, grid.columns, grid.chunkWidth, grid.chunkHeight);
+            for (int32_t row = 0; row < grid.rows; ++row)
+            {
+                for (int32_t column = 0; column < grid.columns; ++column)
+                {
+                    // Below the first chunk row, the last chunk row's first
+                    // chunk is never made.
+                    const int32_t lastChunkRow = (grid.rows - 1) / grid.chunkHeight;
+                    if (lastChunkRow > 0 && row / grid.chunkHeight == lastChunkRow && column < grid.chunkWidth)
+                        continue;
+                    const int32_t kind = (row * grid.columns + column) % 3;
+                    if (kind == 1)
+                        system->SetTile(row, column, PaintedRecord(nullptr));
+                    else if (kind == 2)
+                        system->SetTile(row, column, New<TileData>());
+                }
+            }
+            const int32_t rows[] = { INT32_MIN, -1, 0, 1, grid.chunkHeight - 1, grid.chunkHeight, grid.rows - 1, grid.rows, INT32_MAX };
+            const int32_t columns[] = { INT32_MIN, -1, 0, 1, grid.chunkWidth - 1, grid.chunkWidth, grid.columns - 1, grid.columns, INT32_MAX };
+            int32_t found = 0;
+            for (const int32_t row : rows)
+            {
+                for (const int32_t column : columns)
+                {
+                    const ScriptObject* expected = nullptr;
+                    if (system->InBounds(row, column))
+                    {
+                        Ref<Chunk> chunk = system->GetChunkFromTile(row, column);
+                        Ref<TileData> record = chunk ? chunk->tiles->Get(system->LocalIndexInChunk(row, column)) : nullptr;
+                        expected = record.IsNull() || record->flags == 0 ? nullptr : record.GetObject();
+                    }
+                    found += expected != nullptr;
+                    EXPECT_EQ(expected, system->GetTileOrNull(row, column).GetObject()) << grid.chunkWidth << " x " << grid.chunkHeight << ": " << row << ", " << column;
+                }
+            }
+            EXPECT_LT(0, found) << "some listed cell holds a painted record";
+        }
+    }
+
     TEST_F(TileMapTest, OutOfRangeCellsRaiseNamingTheParameterTestedFirst)
     {
         Ref<TileSystem> system = MakeSystem(10, 10);

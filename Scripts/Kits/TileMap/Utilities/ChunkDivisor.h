@@ -2,59 +2,73 @@
 // Division of a cell's row or column by a chunk size, for the cell reads,
 // which divide twice per call.
 //
-// Reads mostly walk a map in rows or columns, so most cells fall in the
-// span of numerators that gave the last quotient: that quotient and the
-// offset into its span come back after one subtraction and two compares.
-// A divisor differing from the one the span was made with always divides
-// afresh, so a reader passing the current chunk size sees every resize and
-// every loaded size without those paths knowing about it.
+// One multiplication and one shift stand in for a hardware division, which
+// costs several times the rest of the read. Every read divides the same way,
+// whatever cell the last read asked for: remembering the last quotient's
+// span of numerators would save the multiplication, but a walk leaves the
+// span at every chunk edge, and the mispredicted branch there and the span
+// written anew cost more than the multiplication.
 //
-// Afresh, one multiplication stands in for a hardware division, which
-// costs several times the rest of the read. For a divisor d from 2 up,
-// M = 2^64 / d rounded up gives floor(M * n / 2^64) = floor(n / d) exactly
-// for every 32-bit n: the rounding of M adds less than 2^-32 to n / d, less
-// than the 1 / d between n / d and the next integer. A divisor of 1 has no
-// 64-bit M and gives n.
+// For 2^(l-1) < d <= 2^l (l = 0 for d = 1) and s = 31 + l, the multiplier
+// m = 2^s / d rounded up is below 2^32, so n * m fits 64 bits for every
+// n below 2^31. It gives floor(n * m / 2^s) = floor(n / d) exactly: with
+// m * d = 2^s + e, e < d, and n = q * d + r, n * m / 2^s is
+// q + (r + n * e / 2^s) / d, and n * e < 2^31 * 2^l = 2^s keeps the
+// fraction below 1. A 64-bit product and a shift, not the high word of a
+// 128-bit product: inlined into a reader's loop, that one turned the loop's
+// counter into a two-word one.
+//
+// The divisor the multiplier was made for is kept beside it; a divisor that
+// differs is taken afresh, so a reader passing the current chunk size sees
+// every resize and every loaded size without those paths knowing about it.
 #include <cstdint>
 
 namespace TileMapKit
 {
+    // Wide, as the readers index arrays with them: kept narrow, each index
+    // made from them took one more instruction to widen.
+    struct ChunkDivision
+    {
+        int64_t quotient;
+        int64_t remainder;
+    };
+
     struct ChunkDivisor
     {
-        // n / d, with n % d in remainder, for 0 <= n and 1 <= d.
-        int32_t Divide(int32_t n, int32_t d, int32_t& remainder)
+        // n / d and n % d, for 0 <= n. A divisor below 1, which only damaged
+        // data holds, gives quotient 0 and remainder n; the readers' index
+        // checks then judge the cell.
+        ChunkDivision Divide(int32_t n, int32_t d)
         {
-            const uint32_t offset = static_cast<uint32_t>(n) - spanStart;
-            if (__builtin_expect(d == divisor && offset < static_cast<uint32_t>(d), 1))
-            {
-                remainder = static_cast<int32_t>(offset);
-                return quotient;
-            }
-            DivideAfresh(n, d);
-            remainder = static_cast<int32_t>(static_cast<uint32_t>(n) - spanStart);
-            return quotient;
+            if (__builtin_expect(d == divisor, 1))
+                return Apply(n, d);
+            return DivideAfresh(n, d);
         }
 
     private:
-        // Out of line, and writing only the span: inlined into a reader's
-        // loop, its 128-bit product turned the loop's counter into a
-        // two-word one, and an out-of-line remainder by address sent the
-        // reader's locals to memory.
-        [[gnu::noinline]] void DivideAfresh(int32_t n, int32_t d)
+        ChunkDivision Apply(int32_t n, int32_t d) const
         {
-            if (d != divisor)
-            {
-                divisor = d;
-                multiplier = d > 1 ? UINT64_MAX / static_cast<uint32_t>(d) + 1 : 0;
-            }
-            quotient = d == 1 ? n : static_cast<int32_t>((static_cast<unsigned __int128>(multiplier) * static_cast<uint32_t>(n)) >> 64);
-            spanStart = static_cast<uint32_t>(quotient) * static_cast<uint32_t>(d);
+            const int64_t quotient = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(n)) * multiplier) >> shift);
+            return { quotient, n - quotient * d };
         }
 
-        // No divisor is 0: the first division is made afresh.
+        // Out of line: it runs once per size change, and inlined into a
+        // reader's loop it only lengthens the loop.
+        [[gnu::noinline]] ChunkDivision DivideAfresh(int32_t n, int32_t d)
+        {
+            if (d < 1)
+                return { 0, n };
+            const uint32_t l = d == 1 ? 0 : 32 - static_cast<uint32_t>(__builtin_clz(static_cast<uint32_t>(d) - 1));
+            divisor = d;
+            shift = 31 + l;
+            multiplier = ((uint64_t{ 1 } << shift) + static_cast<uint32_t>(d) - 1) / static_cast<uint32_t>(d);
+            return Apply(n, d);
+        }
+
+        // Divisor 0 with multiplier 0 gives quotient 0 and remainder n, as
+        // a divisor below 1 asks; no other divisor below 1 is kept.
         int32_t divisor = 0;
+        uint32_t shift = 0;
         uint64_t multiplier = 0;
-        int32_t quotient = 0;
-        uint32_t spanStart = 0;
     };
 }

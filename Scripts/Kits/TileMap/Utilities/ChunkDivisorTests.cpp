@@ -11,35 +11,42 @@ namespace
 
     TEST(ChunkDivisorTest, GivesThePlainQuotientAcrossDivisorsAndNumerators)
     {
-        // 1 (no multiplier), powers of two, the usual chunk sizes, odd
-        // primes past 16 bits and the largest divisor. The numerators run
-        // inside a span, across its ends and back, so both the remembered
-        // quotient and a fresh one are read.
-        const int32_t divisors[] = { 1, 2, 3, 4, 7, 30, 32, 100, 1000, 65537, 1 << 30, 2147483629, INT32_MAX };
+        // 1 (shift 31), powers of two (multiplier 2^31), one past a power
+        // of two (the largest error e), the usual chunk sizes, odd primes
+        // past 16 bits and the largest divisor. The numerators reach the
+        // multiples of d on both sides, the largest int32, and the largest
+        // int32 leaving remainder d - 1, where a shift one short fails.
+        const int32_t divisors[] = { 1, 2, 3, 4, 5, 7, 30, 32, 33, 100, 1000, 65537, (1 << 30) + 1, 1 << 30, 2147483629, INT32_MAX };
         for (const int32_t d : divisors)
         {
             TileMapKit::ChunkDivisor divisor;
-            const int32_t numerators[] = { 0, 1, d - 1, d, d < INT32_MAX ? d + 1 : d, 0, 2 * (d / 2) + 1, 12345, 1 << 20, 999999937, INT32_MAX - 1, INT32_MAX, d - 1 };
+            const int32_t numerators[] = { 0, 1, d - 1, d, d < INT32_MAX ? d + 1 : d, 0, 2 * (d / 2) + 1, 12345, 1 << 20, 999999937, INT32_MAX - 1, INT32_MAX, d - 1,
+                static_cast<int32_t>((int64_t{ INT32_MAX } + 1) / d * d - 1) };
             for (const int32_t n : numerators)
             {
-                int32_t remainder = -1;
-                EXPECT_EQ(n / d, divisor.Divide(n, d, remainder)) << n << " / " << d;
-                EXPECT_EQ(n % d, remainder) << n << " % " << d;
+                const TileMapKit::ChunkDivision split = divisor.Divide(n, d);
+                EXPECT_EQ(n / d, split.quotient) << n << " / " << d;
+                EXPECT_EQ(n % d, split.remainder) << n << " % " << d;
             }
         }
     }
 
-    TEST(ChunkDivisorTest, ANewDivisorNeverReusesTheLastSpan)
+    TEST(ChunkDivisorTest, ANewDivisorNeverReusesTheLastMultiplier)
     {
-        // Each second numerator lies inside the span the first left for the
-        // old divisor; only comparing the divisor gives the new quotient.
-        const struct { int32_t n, d; } steps[] = { { 5, 3 }, { 4, 2 }, { 4, 5 }, { 3, 1 }, { 3, 4 }, { 60, 30 }, { 61, 32 } };
+        // Each step's divisor differs from the last, in either direction and
+        // to and from 1 and from a damaged size below 1, which reads as
+        // quotient 0 and remainder n and leaves the kept multiplier alone;
+        // only comparing the divisor gives the new quotient.
+        const struct { int32_t n, d, quotient, remainder; } steps[] = {
+            { 5, 3, 1, 2 }, { 4, 2, 2, 0 }, { 4, 5, 0, 4 }, { 3, 1, 3, 0 }, { 3, 4, 0, 3 }, { 60, 30, 2, 0 },
+            { 7, 0, 0, 7 }, { 61, 30, 2, 1 }, { 9, -4, 0, 9 }, { 61, 32, 1, 29 }, { 61, 32, 1, 29 },
+        };
         TileMapKit::ChunkDivisor divisor;
         for (const auto& step : steps)
         {
-            int32_t remainder = -1;
-            EXPECT_EQ(step.n / step.d, divisor.Divide(step.n, step.d, remainder)) << step.n << " / " << step.d;
-            EXPECT_EQ(step.n % step.d, remainder) << step.n << " % " << step.d;
+            const TileMapKit::ChunkDivision split = divisor.Divide(step.n, step.d);
+            EXPECT_EQ(step.quotient, split.quotient) << step.n << " / " << step.d;
+            EXPECT_EQ(step.remainder, split.remainder) << step.n << " % " << step.d;
         }
     }
 
