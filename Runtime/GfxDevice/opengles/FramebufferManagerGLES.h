@@ -38,10 +38,9 @@ struct FramebufferKeyGLES
     // Field by field: colour count, each colour's texture id and
     // renderbuffer, has-depth, depth renderbuffer, depth texture, stencil
     // renderbuffer, then mip, slice and face as unsigned values. Compared in
-    // place: gathering the fields into an array first wrote two 96-byte
-    // arrays to the stack for every comparison of a cache lookup, and their
-    // reads stalled behind those stores whenever the stack lay at an
-    // unlucky offset from the cached keys.
+    // place, with no copy of either key's fields: a cache lookup compares
+    // many keys, and reads of fields just copied to the stack stall behind
+    // those stores.
     std::strong_ordering Compare(const FramebufferKeyGLES& other) const;
     bool operator<(const FramebufferKeyGLES& other) const { return Compare(other) < 0; }
     bool operator==(const FramebufferKeyGLES& other) const { return Compare(other) == 0; }

@@ -36,6 +36,19 @@ int32_t PrimitiveCount(int32_t topology, uint32_t count)
     }
 }
 
+// Ranges come from mesh data: indices past the buffer are never handed to
+// GL. Both draw paths refuse by this one test, so they cannot drift apart.
+bool IndicesPassEnd(const GfxBuffer& indexBuffer, uint32_t firstIndexByte, uint32_t indexCount)
+{
+    return static_cast<uint64_t>(firstIndexByte) + static_cast<uint64_t>(indexCount) * 2 > indexBuffer.desc.size;
+}
+
+// A bound program with a geometry stage that expects another topology.
+bool GeometryExpectsOther(const GlslGpuProgramGLES* program, int32_t topology)
+{
+    return program != nullptr && program->hasGeometry && program->geometryInputPrimitive != topology;
+}
+
 DataBufferGLES* DataBufferOf(GfxBuffer* buffer)
 {
     return buffer != nullptr ? static_cast<BufferGLES*>(buffer)->dataBuffer : nullptr;
@@ -136,14 +149,12 @@ void GfxDeviceGLES::ClearWithMasks(bool color, bool depth, bool stencil, const f
         ReportBadTopology(topology);
         return;
     }
-    // Ranges come from mesh data: indices past the buffer are never handed to GL.
-    if (indexBuffer != nullptr && static_cast<uint64_t>(firstIndexByte) + static_cast<uint64_t>(indexCount) * 2 > indexBuffer->desc.size)
+    if (indexBuffer != nullptr && IndicesPassEnd(*indexBuffer, firstIndexByte, indexCount))
     {
         ReportIndicesPastEnd(range, indexBuffer->desc.size);
         return;
     }
-    const GlslGpuProgramGLES* program = m_State.boundProgram;
-    if (program != nullptr && program->hasGeometry && program->geometryInputPrimitive != topology)
+    if (GeometryExpectsOther(m_State.boundProgram, topology))
         LogMessageOnce(kTopologyMismatch, kLogModeError, 0);
     const bool pointSize = NeedsProgramPointSize(caps, topology);
     if (pointSize)
@@ -233,7 +244,7 @@ static int32_t MostRangeVertices(const DrawBuffersRange* ranges, int32_t rangeCo
     const uint32_t firstIndexByte = range.firstIndexByte;
     const uint32_t indexCount = range.indexCount;
     if (!caps.gles.hasBaseVertex || indexBuffer == nullptr || topology < kPrimitiveTriangles || topology >= kPrimitivePoints
-        || static_cast<uint64_t>(firstIndexByte) + static_cast<uint64_t>(indexCount) * 2 > indexBuffer->desc.size)
+        || IndicesPassEnd(*indexBuffer, firstIndexByte, indexCount))
         return false;
     if (streamCount != 1
         || !IsRepeatedVertexAttributeRequest(m_VertexAttributeRequest, m_Table.GetVertexAttributeWrites(), channelMask, declaration, streams, 0, 1,
@@ -241,8 +252,7 @@ static int32_t MostRangeVertices(const DrawBuffersRange* ranges, int32_t rangeCo
         return false;
     if (IsDrawStatePending() || !m_Table.IsElementArrayBound(GetBufferNameGLES(indexBuffer)))
         return false;
-    const GlslGpuProgramGLES* program = m_State.boundProgram;
-    if (program != nullptr && program->hasGeometry && program->geometryInputPrimitive != topology)
+    if (GeometryExpectsOther(m_State.boundProgram, topology))
         return false;
     const int32_t instances = static_cast<int32_t>(range.instanceCount);
     const uint32_t vertexCount = range.vertexCount;
@@ -274,7 +284,7 @@ void GfxDeviceGLES::DrawIndexedStreams(GfxBuffer* indexBuffer, const VertexStrea
         // GL adds each range's base vertex: one attribute setup serves all.
         BindVertexAttributesGLES(*this, channelMask, vertexDeclaration, streams, 0, streamCount, maxVertices);
         PrepareDrawStateForDraw();
-            for (int32_t i = 0; i < rangeCount; ++i)
+        for (int32_t i = 0; i < rangeCount; ++i)
             DrawRange(caps, indexBuffer, ranges[i], ranges[i].baseVertex);
     }
     else
@@ -305,8 +315,7 @@ void GfxDeviceGLES::DrawIndexedStreamsIndirect(GfxBuffer* indexBuffer, const Ver
         return;
     BindVertexAttributesGLES(*this, channelMask, *static_cast<VertexDeclarationGLES*>(declaration), streams, 0, streamCount, 0);
     PrepareDrawState();
-    const GlslGpuProgramGLES* program = m_State.boundProgram;
-    if (program != nullptr && program->hasGeometry && program->geometryInputPrimitive != topology)
+    if (GeometryExpectsOther(m_State.boundProgram, topology))
         LogMessageOnce(kTopologyMismatch, kLogModeError, 0);
     const bool pointSize = NeedsProgramPointSize(GetGraphicsCaps(), topology);
     if (pointSize)
