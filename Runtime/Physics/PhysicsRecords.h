@@ -50,7 +50,7 @@ struct RigidbodyRecord : IntrusiveListNode
     bool m_IsKinematic = false;
     // Whether the actor is in the scene. Kept by the body, in the padding
     // after the kinematic flag: with the actor pointer, the three fields a
-    // force tests lie within 16 bytes, one cache line of the body.
+    // force tests lie within 14 bytes, usually in one cache line of the body.
     bool inScene = false;
     uint32_t m_Constraints = 0;
     uint32_t stateBits = 0;

@@ -166,6 +166,9 @@ void Coroutine::RunStepsThatFollow(Coroutine* coroutine)
     {
         exception = ScriptRuntime::RunAsInvocation(helper, [&]() __attribute__((always_inline)) {
             CheckScriptAccess("touched a script object");
+#if TARVO_REF_ACCESS_CHECKS_FREED
+            ScriptRefChecks::CheckNotFreed(direct);
+#endif
             result = direct->MoveNext();
         });
     }

@@ -153,4 +153,45 @@ namespace
         ASSERT_EQ(1u, thrown.messages.size());
         EXPECT_NE(std::string::npos, thrown.messages[0].find("IndexOutOfRangeException"));
     }
+
+    // The collector's stress mode collects as every invocation returns,
+    // which only the invoker does: a C++ coroutine's steps take it then. One
+    // more step collects as often as one more step behind another enumerator
+    // class (the cases differ in nothing else).
+    TEST_F(CoroutineSteppingTest, UnderStressModeACoroutineStepCollectsAsTheInvokerDoes)
+    {
+        struct StressMode
+        {
+            StressMode() { ScriptRuntime::SetStressMode(true); }
+            ~StressMode() { ScriptRuntime::SetStressMode(false); }
+        };
+        const Case cases[] = {
+            { "two steps", [](Ref<ScriptBehaviour> o, Ref<ScriptBehaviour>, int32_t, Wrap w) { return o->StartCoroutine(w(Frames("routine", 1))); },
+                { "1:routine end" } },
+            { "three steps", [](Ref<ScriptBehaviour> o, Ref<ScriptBehaviour>, int32_t, Wrap w) { return o->StartCoroutine(w(Frames("routine", 2))); },
+                { "2:routine end" } },
+        };
+        const auto collectionsOf = [this](const Case& c, Wrap wrap) {
+            const uint64_t before = ScriptRuntime::GetCollectionCount();
+            Outcome outcome;
+            {
+                const StressMode stress;
+                outcome = Run(c, wrap);
+            }
+            EXPECT_EQ(c.log, outcome.log);
+            return ScriptRuntime::GetCollectionCount() - before;
+        };
+        // Each wrap once ahead, so that first uses (classes made, caches
+        // filled) count in neither figure.
+        uint64_t counts[2][2];
+        const Wrap wraps[] = { &AsItself, &Forwarded };
+        for (int32_t w = 0; w < 2; ++w)
+        {
+            collectionsOf(cases[0], wraps[w]);
+            for (int32_t c = 0; c < 2; ++c)
+                counts[w][c] = collectionsOf(cases[c], wraps[w]);
+        }
+        EXPECT_LT(counts[1][0], counts[1][1]);
+        EXPECT_EQ(counts[1][1] - counts[1][0], counts[0][1] - counts[0][0]);
+    }
 }

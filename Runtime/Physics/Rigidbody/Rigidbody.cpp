@@ -45,7 +45,6 @@ Rigidbody::Rigidbody(MemoryLabel label, ObjectCreationMode mode)
     : Tarvo::Component(label, mode)
 {
     m_Record.owner = this;
-    m_Record.inScene = false;
     m_AutomaticInertia = true;
     m_AutomaticCenterOfMass = true;
     SetStoredDefaults();
