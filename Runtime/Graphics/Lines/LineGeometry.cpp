@@ -805,10 +805,10 @@ bool PrepareLineDirectionsx4(LineBuildScratch& scratch, int32_t i, Vector4f& las
 // did.
 __attribute__((target("avx2"))) int32_t TransformLinePointPairs(const Matrix4x4f& m, const Vector3f* points, Vector4f* out, int32_t count)
 {
-    const __m256 c0 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[0]));
-    const __m256 c1 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[4]));
-    const __m256 c2 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[8]));
-    const __m256 c3 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[12]));
+    // The matrix's floats have no 16-byte alignment: each column is an
+    // unaligned load, copied into both halves.
+    const __m128 m0 = _mm_loadu_ps(&m.m_Data[0]), m1 = _mm_loadu_ps(&m.m_Data[4]), m2 = _mm_loadu_ps(&m.m_Data[8]), m3 = _mm_loadu_ps(&m.m_Data[12]);
+    const __m256 c0 = _mm256_set_m128(m0, m0), c1 = _mm256_set_m128(m1, m1), c2 = _mm256_set_m128(m2, m2), c3 = _mm256_set_m128(m3, m3);
     const __m256i xs = _mm256_setr_epi32(0, 0, 0, 0, 3, 3, 3, 3), ys = _mm256_setr_epi32(1, 1, 1, 1, 4, 4, 4, 4), zs = _mm256_setr_epi32(2, 2, 2, 2, 5, 5, 5, 5);
     int32_t i = 0;
     // Floats 3i .. 3i + 7 lie within the 3 count there are.
