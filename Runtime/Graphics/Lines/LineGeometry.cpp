@@ -1101,8 +1101,8 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
     const LineVertexWriter writer(generationToWorld);
 
     // A local cursor: vertex stores cannot alias it, so it stays in a register
-    // (the ends and joints, written out of line, advance a copy of it, which
-    // would otherwise pin it to memory for the bends' loop too).
+    // (the ends and joints, written out of line, advance a copy of it: taking
+    // its own address would pin it to memory).
     LineVertex* out = cursor;
     const LinePointValues values = { us, colors, halfWidths, first };
     auto emitOutOfLine = [&](int32_t k) {
