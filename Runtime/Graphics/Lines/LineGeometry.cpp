@@ -414,6 +414,19 @@ void StoreLineBendPairs(LineVertex* pairs, size_t bendStride, const V& fx, const
 }
 static_assert(offsetof(LineVertex, u) == 16 && sizeof(LineVertex) == 24, "a pair of vertices is three rows of four");
 
+// A full bend's vertices: K + 1 pairs.
+size_t LineBendVertexCount(int32_t k)
+{
+    return size_t(2 * (k + 1));
+}
+
+// The full bends of interior slots first + 1 on follow one another from
+// bendPairs on: where slot i's starts (slot N - 1's place is their end).
+LineVertex* LineBendPlace(LineVertex* bendPairs, int32_t i, int32_t first, int32_t k)
+{
+    return bendPairs + size_t(i - first - 1) * LineBendVertexCount(k);
+}
+
 // The bends of slots i .. i + lanes - 1 (see below).
 template<typename V>
 void WriteLineBendGroup(const LineBuildScratch& scratch, const LineBends& bends, const LinePointValues& values, LineVertex* bendPairs,
@@ -442,8 +455,8 @@ void WriteLineBendGroup(const LineBuildScratch& scratch, const LineBends& bends,
     writer.World(innerX, innerY, planeX, planeY, planeZ, ix, iy, iz);
     // The arc vertex comes first where the side is negative.
     const auto arcFirst = sh < V{};
-    const size_t bendStride = size_t(2 * (k + 1));
-    LineVertex* pairs = bendPairs + size_t(i - first - 1) * bendStride;
+    const size_t bendStride = LineBendVertexCount(k);
+    LineVertex* pairs = LineBendPlace(bendPairs, i, first, k);
     V rx = nx * twoSh, ry = ny * twoSh;
     for (int32_t j = 0;; ++j, pairs += 2)
     {
@@ -483,9 +496,9 @@ void WriteLineArcPair(LineVertex*& cursor, const LinePointStyle& style, const Li
 // side fixes. The turn of the radius is a chain of dependent steps for one
 // bend, so a group of lanes works out as many bends side by side, lane for
 // lane the operations of the writer and of OffsetInPlane; one by one
-// through them.
+// through them. Returns the end of the bends.
 template<typename V>
-void WriteLineBends(const LineBuildScratch& scratch, const LineBends& bends, const LinePointValues& values, LineVertex* bendPairs,
+LineVertex* WriteLineBends(const LineBuildScratch& scratch, const LineBends& bends, const LinePointValues& values, LineVertex* bendPairs,
     const LineVertexWriter& writer)
 {
     const int32_t k = scratch.cornerCount;
@@ -495,7 +508,7 @@ void WriteLineBends(const LineBuildScratch& scratch, const LineBends& bends, con
         const LineBendInner inner(style, scratch, bends, i);
         const Vector2f turn(bends.cosines[i], bends.sines[i]);
         Vector2f radius = scratch.normals[i] * (2.0f * inner.side);
-        LineVertex* cursor = bendPairs + size_t(i - values.first - 1) * size_t(2 * (k + 1));
+        LineVertex* cursor = LineBendPlace(bendPairs, i, values.first, k);
         for (int32_t j = 0;; ++j)
         {
             WriteLineArcPair(cursor, style, inner, radius);
@@ -514,6 +527,7 @@ void WriteLineBends(const LineBuildScratch& scratch, const LineBends& bends, con
         else
             WriteLineBendGroup<Lanes>(scratch, bends, values, bendPairs, LineWriterLanes<Lanes>(writer), i);
     }, one);
+    return LineBendPlace(bendPairs, scratch.pointCount - 1, values.first, k);
 }
 
 // The bend at a loop's first slot: its final pair alone, its radius turned
@@ -805,10 +819,10 @@ bool PrepareLineDirectionsx4(LineBuildScratch& scratch, int32_t i, Vector4f& las
 // did.
 __attribute__((target("avx2"))) int32_t TransformLinePointPairs(const Matrix4x4f& m, const Vector3f* points, Vector4f* out, int32_t count)
 {
-    const __m256 c0 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[0]));
-    const __m256 c1 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[4]));
-    const __m256 c2 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[8]));
-    const __m256 c3 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&m.m_Data[12]));
+    // The matrix's floats have no 16-byte alignment: each column is an
+    // unaligned load, copied into both halves.
+    const __m128 m0 = _mm_loadu_ps(&m.m_Data[0]), m1 = _mm_loadu_ps(&m.m_Data[4]), m2 = _mm_loadu_ps(&m.m_Data[8]), m3 = _mm_loadu_ps(&m.m_Data[12]);
+    const __m256 c0 = _mm256_set_m128(m0, m0), c1 = _mm256_set_m128(m1, m1), c2 = _mm256_set_m128(m2, m2), c3 = _mm256_set_m128(m3, m3);
     const __m256i xs = _mm256_setr_epi32(0, 0, 0, 0, 3, 3, 3, 3), ys = _mm256_setr_epi32(1, 1, 1, 1, 4, 4, 4, 4), zs = _mm256_setr_epi32(2, 2, 2, 2, 5, 5, 5, 5);
     int32_t i = 0;
     // Floats 3i .. 3i + 7 lie within the 3 count there are.
@@ -1087,8 +1101,8 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
     const LineVertexWriter writer(generationToWorld);
 
     // A local cursor: vertex stores cannot alias it, so it stays in a register
-    // (the ends and joints, written out of line, advance a copy of it, which
-    // would otherwise pin it to memory for the bends' loop too).
+    // (the ends and joints, written out of line, advance a copy of it: taking
+    // its own address would pin it to memory).
     LineVertex* out = cursor;
     const LinePointValues values = { us, colors, halfWidths, first };
     auto emitOutOfLine = [&](int32_t k) {
@@ -1102,8 +1116,7 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
         // writes only its last pair.
         emitOutOfLine(0);
         // The full bends: slots first + 1 .. N - 2, written after it.
-        WriteLineBends<V>(scratch, bends, values, out, writer);
-        out += size_t(n - 2 - first) * size_t(2 * (scratch.cornerCount + 1));
+        out = WriteLineBends<V>(scratch, bends, values, out, writer);
         if (!loop)
             emitOutOfLine(count - 1);
     }
