@@ -67,6 +67,19 @@ namespace ScriptBuiltinTransfer
             generator.Align();
     }
 
+    // The field's value under the field's name. The safe reader is also
+    // handed the name's size, kept with the field, so that it compares the
+    // stored names as blocks rather than as texts (it finds every field by
+    // name); other kinds take the name alone.
+    template<class Serializer, class T>
+    void TransferUnderFieldName(Serializer& serializer, T& value, const ScriptFieldDescriptor& field, uint32_t metaFlags)
+    {
+        if constexpr (kIsSafeReader<Serializer>)
+            serializer.TransferWithNameSize(value, field.name, field.nameSize, metaFlags);
+        else
+            serializer.Transfer(value, field.name, metaFlags);
+    }
+
     // Whether a value read into a temporary is to be stored: the field was
     // read and its stored count was not refused. A refused count leaves the
     // field as it was; the corrupt-file report stands.
@@ -93,7 +106,7 @@ namespace ScriptBuiltinTransfer
             constexpr uint32_t kValueMeta = V == kScriptBuiltinVector2 ? uint32_t(kMetaVectorValue) : 0u;
             T temporary{};
             T& value = address != nullptr ? *static_cast<T*>(address) : temporary;
-            serializer.Transfer(value, field.name, field.metaFlags | kValueMeta);
+            TransferUnderFieldName(serializer, value, field, field.metaFlags | kValueMeta);
             if constexpr (info.alignedAfter)
                 serializer.Align();
             if constexpr (Serializer::kIsReading && std::is_same_v<T, uint8_t>)
@@ -132,7 +145,7 @@ namespace ScriptBuiltinTransfer
         {
             dynamic_array<T> elements(kMemTempAlloc);
             const bool wasOutOfBounds = IsReadOutOfBounds(serializer);
-            serializer.Transfer(elements, field.name, field.metaFlags);
+            TransferUnderFieldName(serializer, elements, field, field.metaFlags);
             if constexpr (info.arrayAlignment != kScriptArrayNotAligned)
                 serializer.Align();
             if (!ShouldStoreRead(serializer, wasOutOfBounds))
@@ -220,7 +233,7 @@ namespace ScriptBuiltinTransfer
         {
             TemporaryStrings texts;
             const bool wasOutOfBounds = IsReadOutOfBounds(serializer);
-            serializer.Transfer(texts, field.name, field.metaFlags);
+            TransferUnderFieldName(serializer, texts, field, field.metaFlags);
             if (!ShouldStoreRead(serializer, wasOutOfBounds))
                 return;
             const int32_t count = static_cast<int32_t>(texts.size());
@@ -283,7 +296,7 @@ namespace ScriptBuiltinTransfer
         else if constexpr (Serializer::kIsReading)
         {
             const bool wasOutOfBounds = IsReadOutOfBounds(serializer);
-            serializer.Transfer(value, field.name, field.metaFlags);
+            TransferUnderFieldName(serializer, value, field, field.metaFlags);
             if (slot != nullptr && ShouldStoreRead(serializer, wasOutOfBounds))
                 Conversions::ToScript(field.elementClass, value, slot);
         }
@@ -311,7 +324,7 @@ namespace ScriptBuiltinTransfer
         {
             ScriptNativeVector<T> values;
             const bool wasOutOfBounds = IsReadOutOfBounds(serializer);
-            serializer.Transfer(values, field.name, field.metaFlags);
+            TransferUnderFieldName(serializer, values, field, field.metaFlags);
             if (ShouldStoreRead(serializer, wasOutOfBounds))
                 Conversions::ArrayToScript(field.elementClass, values, slot);
         }

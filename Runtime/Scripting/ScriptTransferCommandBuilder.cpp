@@ -19,11 +19,21 @@ namespace
         return Scripting::GetArrayClassElementClass(arrayOrList);
     }
 
+    // A name too long for the size's width is left unsized.
+    uint32_t MeasureFieldName(const char* name)
+    {
+        if (name == nullptr)
+            return 0;
+        const size_t size = strlen(name) + 1;
+        return size <= UINT32_MAX ? uint32_t(size) : 0;
+    }
+
     ScriptFieldDescriptor MakeDescriptor(const ScriptFieldWalkInfo& field)
     {
         ScriptFieldDescriptor descriptor;
         descriptor.field = field.field;
         descriptor.name = field.name;
+        descriptor.nameSize = MeasureFieldName(field.name);
         descriptor.typeName = Scripting::GetClassName(field.fieldClass);
         descriptor.klass = field.fieldClass;
         descriptor.typeCode = field.typeCode;

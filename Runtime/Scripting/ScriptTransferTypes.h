@@ -80,6 +80,10 @@ struct ScriptFieldDescriptor
     // Inside a boxed object, counting the 16-byte header.
     int32_t offset = 0;
     uint32_t metaFlags = 0;
+    // name's bytes with its end (strlen + 1), worked out once as the
+    // commands are built so that a reader comparing names as blocks need
+    // not measure it on every read; 0 when not known.
+    uint32_t nameSize = 0;
     // Array and List fields; otherwise the field class.
     const ScriptClass* elementClass = nullptr;
     uint8_t elementTypeCode = 0;

@@ -129,10 +129,18 @@ public:
     template<class T, class Name>
     void Transfer(T& data, const Name& name, uint32_t metaFlags = 0)
     {
-        if constexpr (SerializeTraits<T>::kIsBasicType)
-            TransferWithTypeName(data, name, CommonTypeName<T>(), metaFlags);
-        else
-            TransferWithTypeName(data, name, SerializeTraits<T>::GetTypeString(&data), metaFlags);
+        TransferWithTypeName(data, name, RequestedTypeName(data), metaFlags);
+    }
+    // Transfer for a name kept with its size, as script field names are:
+    // nameSize is the text's bytes with its end (strlen + 1; 0 when not
+    // known, never more than the text holds). Such a name is compared as one
+    // block, as a literal is, where a bare pointer is compared as a text;
+    // the answer is the text compare's. A size that stops before the
+    // name's end, or too short to gain, leaves the name to the text compare.
+    template<class T>
+    void TransferWithNameSize(T& data, const char* name, uint32_t nameSize, uint32_t = 0)
+    {
+        TransferNamed(data, name, KnownNameSize(name, nameSize), RequestedTypeName(data));
     }
 
     template<class T, class Name>
@@ -303,6 +311,20 @@ private:
     static uint32_t NameSize(const Name&)
     {
         return kNameUnsized;
+    }
+    // NameSize for a text whose size the caller gives (0 when unknown).
+    [[gnu::always_inline]] static uint32_t KnownNameSize(const char* name, uint32_t nameSize)
+    {
+        return nameSize >= kShortestSizedName && name[nameSize - 1] == '\0' ? nameSize : kNameUnsized;
+    }
+    // The type name a Transfer requests for data.
+    template<class T>
+    [[gnu::always_inline]] static const char* RequestedTypeName(T& data)
+    {
+        if constexpr (SerializeTraits<T>::kIsBasicType)
+            return CommonTypeName<T>();
+        else
+            return SerializeTraits<T>::GetTypeString(&data);
     }
     // How many bytes the buffer of node's stored name holds from the name's
     // start on (0 when the offset lies outside it).

@@ -1480,6 +1480,111 @@ namespace
         }
     }
 
+    // One field asked under a name given as a text, or with a size as
+    // TransferWithNameSize takes it.
+    constexpr uint32_t kAskedAsText = UINT32_MAX;
+    template<class Value>
+    struct AskedField
+    {
+        const char* name;
+        uint32_t nameSize;
+        Value value;
+
+        static const char* GetTypeString() { return "AskedField"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            if (nameSize == kAskedAsText)
+                transfer.Transfer(value, name);
+            else
+                transfer.TransferWithNameSize(value, name, nameSize);
+        }
+    };
+
+    // A name handed over with its size is compared as a block where the
+    // text form compares texts: both find the same fields, through the
+    // search and through a recorded plan, for a scalar (the planned value
+    // read) and for a structure (the opener).
+    TEST_F(SafeReading, NamesGivenWithTheirSizeFindWhatNamesGivenAsTextsFind)
+    {
+        struct Row
+        {
+            const char* stored;
+            const char* asked;
+            // 0: the asked text's own size with its end.
+            uint32_t claimedSize;
+        };
+        const Row rows[] = {
+            { "speed", "speed", 0 },
+            { "speed", "speex", 0 },
+            { "position", "position", 0 },
+            { "position", "positiom", 0 },
+            { "m_InnerIntsInOrder", "m_InnerIntsInOrder", 0 },
+            { "m_InnerIntsInOrder", "m_InnerIntsInOrdeR", 0 },
+            { "speed", "speedy", 0 },
+            { "speedy", "speed", 0 },
+            { "positions", "position", 0 },
+            { "", "", 0 },
+            { "", "speed", 0 },
+            { "speed", "", 0 },
+            { "gr\xC3\xB6\xC3\x9F" "e", "gr\xC3\xB6\xC3\x9F" "e", 0 },
+            { "gr\xC3\xB6\xC3\x9F" "e", "gr\xC3\xB6\xC3\x9F" "f", 0 },
+            { "m_Wert\xFF", "m_Wert\xFE", 0 },
+            // A size that stops short of the text's end is not taken: the
+            // texts differ though the bytes it covers are the stored name's.
+            { "speed", "speedy", 5 },
+            { "position", "positions", 8 },
+        };
+        // Each read on a tree of its own (built by build), its plan
+        // recorded, when planned, by a read asking for the stored name.
+        const auto expectSame = [](const Row& row, auto build, const Bytes& bytes, auto askedValue, auto found) {
+            const bool expected = strcmp(row.stored, row.asked) == 0;
+            const uint32_t size = row.claimedSize != 0 ? row.claimedSize : uint32_t(strlen(row.asked) + 1);
+            for (const uint32_t nameSize : { kAskedAsText, size })
+            {
+                SCOPED_TRACE(nameSize);
+                for (bool planned : { false, true })
+                {
+                    SCOPED_TRACE(planned);
+                    TypeTree tree;
+                    build(tree, row.stored);
+                    if (planned)
+                    {
+                        auto storedValue = askedValue;
+                        storedValue.name = row.stored;
+                        storedValue.nameSize = kAskedAsText;
+                        SafeReadObject(tree, bytes, storedValue, "AskedField");
+                        ASSERT_TRUE(found(storedValue.value));
+                    }
+                    auto value = askedValue;
+                    value.name = row.asked;
+                    value.nameSize = nameSize;
+                    SafeReadObject(tree, bytes, value, "AskedField");
+                    EXPECT_EQ(expected, found(value.value));
+                }
+            }
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(std::string(row.stored) + " asked as " + row.asked);
+            const auto scalar = [](TypeTree& tree, const char* stored) {
+                BuildTestTypeTree(tree, { { 0, "AskedField", "Base", -1 }, { 1, "int", stored, 4 } });
+            };
+            expectSame(row, scalar, { 9, 0, 0, 0 }, AskedField<int32_t>{ nullptr, 0, -1 }, [](int32_t value) { return value == 9; });
+            const auto structure = [](TypeTree& tree, const char* stored) {
+                BuildTestTypeTree(tree, {
+                    { 0, "AskedField", "Base", -1 },
+                    { 1, "ThreeInts", stored, 12 },
+                    { 2, "int", "A", 4 },
+                    { 2, "int", "B", 4 },
+                    { 2, "int", "C", 4 },
+                });
+            };
+            expectSame(row, structure, { 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0 }, AskedField<ThreeInts>{ nullptr, 0, {} },
+                [](const ThreeInts& value) { return value.c == 3; });
+        }
+    }
+
     TEST_F(SafeReading, SkippingACorruptCountStopsAtTheObjectsEnd)
     {
         TypeTree tree;
