@@ -31,6 +31,7 @@
 #include "Scripts/Game/Actors/PowerUpSlots.h"
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/Actors/DifficultyLevels.h"
+#include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Level/LevelProgress.h"
@@ -248,11 +249,18 @@ namespace TarvoGame
     {
         if (!(touchTimer > touchInterval))
             return;
-        // Hits on the armed enemies join with their class; any other
-        // contact restarts a ready timer. Touch kills are nobody's.
+        // Any other contact restarts a ready timer too. Touch kills are
+        // nobody's.
         Ref<GameObject> touched = collision->get_gameObject();
-        if (touchDamage > 0 && touched->CompareTag(PlayerText(GameTexts::kUnarmedEnemyTag)))
-            touched->GetComponent<UnarmedEnemy>()->TakeDamage(touchDamage, PlayerText(GameTexts::kNeutralAttackerTag), 0, get_transform()->get_position(), collision->get_relativeVelocity());
+        if (touchDamage > 0)
+        {
+            Ref<String> attacker = PlayerText(GameTexts::kNeutralAttackerTag);
+            const Vector3 position = get_transform()->get_position();
+            if (touched->CompareTag(PlayerText(GameTexts::kArmedEnemyTag)))
+                touched->GetComponent<Enemy>()->TakeDamage(touchDamage, attacker, 0, position, collision->get_relativeVelocity());
+            else if (touched->CompareTag(PlayerText(GameTexts::kUnarmedEnemyTag)))
+                touched->GetComponent<UnarmedEnemy>()->TakeDamage(touchDamage, attacker, 0, position, collision->get_relativeVelocity());
+        }
         touchTimer = 0.0f;
     }
 }

@@ -363,6 +363,52 @@ namespace
         RunFor(0.5, kStep);
         EXPECT_EQ(0.0f, player->touchTimer) << "without touch damage the timer stands";
     }
+
+    TEST_F(PlayerTest, AReadyTouchHurtsArmedAndUnarmedEnemiesAsNobody)
+    {
+        struct Case { const char* tag; bool armed; } cases[] = { { GameTexts::kArmedEnemyTag, true }, { GameTexts::kUnarmedEnemyTag, false } };
+        for (const Case& c : cases)
+        {
+            Ref<Player> player = MakeStartedPlayer();
+            player->get_transform()->set_position(Vector3(1.0f, 2.0f, 0.0f));
+            player->touchDamage = 2;
+            player->touchTimer = player->touchInterval + 1.0f;
+            Ref<TE::GameObject> enemy = MakeGameObject("Touched");
+            enemy->set_tag(Text(c.tag));
+            Ref<UnarmedEnemy> unarmed;
+            if (c.armed)
+                enemy->AddComponent<RecordingEnemy>()->set_enabled(false);
+            else
+                unarmed = enemy->AddComponent<UnarmedEnemy>();
+            RunFrames(1);
+            if (unarmed)
+                unarmed->SetHealth(10);
+            RecordingReceiver::Hits().clear();
+            Ref<TE::Collision> contact = New<TE::Collision>();
+            contact->m_Collider = enemy->AddComponent<TE::BoxCollider>();
+            contact->m_RelativeVelocity = Vector3(0.0f, 3.0f, 0.0f);
+            player->OnCollisionEnter(contact);
+            if (c.armed)
+            {
+                ASSERT_EQ(1u, RecordingReceiver::Hits().size()) << c.tag;
+                const ReceivedHit& hit = RecordingReceiver::Hits()[0];
+                EXPECT_EQ(2, hit.amount);
+                EXPECT_EQ(GameTexts::kNeutralAttackerTag, hit.attackerTag);
+                EXPECT_EQ(0, hit.damageType);
+                EXPECT_EQ(Describe(Vector3(1.0f, 2.0f, 0.0f)), Describe(hit.hitPoint)) << "the player's position";
+                EXPECT_EQ(Describe(Vector3(0.0f, 3.0f, 0.0f)), Describe(hit.force)) << "the relative velocity";
+            }
+            else
+                EXPECT_EQ(8, unarmed->GetHealth()) << c.tag;
+            EXPECT_EQ(0.0f, player->touchTimer) << c.tag;
+            player->OnCollisionStay(contact);
+            EXPECT_LE(RecordingReceiver::Hits().size(), 1u) << "the timer restarted: " << c.tag;
+            if (unarmed)
+                EXPECT_EQ(8, unarmed->GetHealth()) << "the timer restarted";
+            TE::Object::DestroyImmediate(player->get_gameObject());
+            TE::Object::DestroyImmediate(enemy);
+        }
+    }
 }
 
 namespace
