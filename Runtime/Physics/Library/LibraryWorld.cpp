@@ -25,6 +25,45 @@ btVector3 PointVelocityBeforeForces(const btCollisionObject* object, const btVec
         return actor->body->getLinearVelocity() + actor->body->getAngularVelocity().cross(arm);
     return actor->previousLinearVelocity + actor->previousAngularVelocity.cross(arm);
 }
+
+btVector3 PointVelocityAfterForces(const btCollisionObject* object, const btVector3& point)
+{
+    const ActorImpl* actor = ActorOfObject(object);
+    if (!actor->dynamic || object != actor->body)
+        return btVector3(0, 0, 0);
+    return actor->body->getVelocityInLocalPoint(point - actor->body->getCenterOfMassPosition());
+}
+
+// The normal speed of a contact point (negative while it closes) before
+// and after this step's forces.
+struct Approach
+{
+    float before;
+    float after;
+};
+
+// The solver aims a bounce at restitution times the normal speed it reads,
+// which already holds this step's forces. The coefficient handed to it makes
+// the body rise to e² of the height it fell to the surface instead, as if it
+// had turned at the surface and not at the depth the step found it: with f
+// the speed the step's forces add towards the surface and u the approach
+// before them, the speed V leaving the point keeps the steps' own measure
+// of height and speed, V² + f·V = e²·(u² + f·|u|) + 2·(1 − e²)·f·depth/Δt
+// (a body leaving the point at that speed climbs as high as one that
+// touched the surface at e of its speed); with no depth or no force it is
+// e·|u|.
+float BounceRestitution(float restitution, Approach approach, float distance, float timeStep, float threshold)
+{
+    if (!(approach.before < -threshold) || !(approach.after < 0.0f))
+        return 0.0f;
+    const float force = btMax(0.0f, approach.before - approach.after);
+    const float depth = btMax(0.0f, -distance);
+    const float e2 = restitution * restitution;
+    const float speed = -approach.before;
+    const float c = e2 * (speed * speed + force * speed) + 2.0f * (1.0f - e2) * force * depth / timeStep;
+    const float bounce = 0.5f * (btSqrt(force * force + 4.0f * c) - force);
+    return bounce / -approach.after;
+}
 }
 
 void LibraryWorld::saveKinematicState(btScalar timeStep)
@@ -104,14 +143,28 @@ void LibraryWorld::solveConstraints(btContactSolverInfo& solverInfo)
             btVector3 relative = PointVelocityBeforeForces(manifold->getBody0(), point.getPositionWorldOnA())
                 - PointVelocityBeforeForces(manifold->getBody1(), point.getPositionWorldOnB());
             const btVector3& normal = point.m_normalWorldOnB;
-            relative -= normal * normal.dot(relative);
+            const Approach approach{normal.dot(relative), normal.dot(PointVelocityAfterForces(manifold->getBody0(), point.getPositionWorldOnA())
+                - PointVelocityAfterForces(manifold->getBody1(), point.getPositionWorldOnB()))};
+            relative -= normal * approach.before;
             const bool sliding = relative.length() >= kStaticSlipSpeed;
             point.m_combinedFriction = sliding ? CombineMaterialValues(a.dynamicFriction, a.frictionCombine, b.dynamicFriction, b.frictionCombine)
                                                : CombineMaterialValues(a.staticFriction, a.frictionCombine, b.staticFriction, b.frictionCombine);
-            point.m_combinedRestitution = CombineMaterialValues(a.restitution, a.restitutionCombine, b.restitution, b.restitutionCombine);
+            point.m_combinedRestitution = BounceRestitution(CombineMaterialValues(a.restitution, a.restitutionCombine, b.restitution, b.restitutionCombine),
+                approach, point.getDistance(), solverInfo.m_timeStep, solverInfo.m_restitutionVelocityThreshold);
+            // A bounce leaves the surface by itself: pushing its depth out
+            // as well would lift the body higher than it fell.
+            if (point.m_combinedRestitution > 0.0f && point.getDistance() < 0.0f)
+            {
+                m_BounceDepths.push_back(BounceDepth{&point, point.getDistance()});
+                point.setDistance(0.0f);
+            }
         }
     }
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    // The reports read the depths as found.
+    for (int i = 0; i < m_BounceDepths.size(); ++i)
+        m_BounceDepths[i].point->setDistance(m_BounceDepths[i].distance);
+    m_BounceDepths.resize(0);
 }
 
 void LibraryWorld::integrateTransforms(btScalar timeStep)

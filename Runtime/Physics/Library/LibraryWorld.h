@@ -30,7 +30,15 @@ private:
     // the first shape its continuous pairs meet.
     void StopAtFirstContinuousHit(ActorImpl& actor, const btTransform& start);
 
+    struct BounceDepth
+    {
+        btManifoldPoint* point;
+        float distance;
+    };
+
     SceneImpl& m_Scene;
+    // The depths of this step's bouncing points, shown to the solver as 0.
+    btAlignedObjectArray<BounceDepth> m_BounceDepths;
     // Some actor moved by its kinematic target in this step.
     bool m_AnyMovedByTarget = false;
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include "Runtime/Physics/Library/LibraryInternal.h"
@@ -301,6 +302,58 @@ TEST_F(PairsAndEventsTest, BouncesOnlyAboveTheBounceThreshold)
             EXPECT_LT(ball->getLinearVelocity().y, 0.1f);
     }
     bouncy->release();
+}
+
+// A ball dropped from h on a floor of the same material rises to e²·h after
+// its first bounce and e⁴·h after the second: the bounce returns e times the
+// speed it met the floor with, never the speed the step's gravity would add.
+TEST_F(PairsAndEventsTest, ABounceReturnsTheRestitutionOfTheApproachSpeed)
+{
+    struct Case
+    {
+        float restitution;
+        int32_t combine;
+        float effective;
+    };
+    const Case cases[] = {{1.0f, kCombineAverage, 1.0f}, {0.9f, kCombineAverage, 0.9f}, {0.8f, kCombineAverage, 0.8f}, {0.8f, kCombineMultiply, 0.64f}};
+    const float drop = 2.0f, radius = 0.25f;
+    for (const Case& c : cases)
+    {
+        Material* bouncy = physics->createMaterial(0.0f, 0.0f, c.restitution);
+        bouncy->setRestitutionCombineMode(c.combine);
+        Scene* target = MakeScene();
+        AddStatic(*target, Geometry::Box(Vector3f(5, 0.5f, 5)), Vector3f(0, -0.5f, 0), Quaternionf(), kShapeSimulation | kShapeSceneQuery, bouncy);
+        RigidDynamic* ball = AddDynamic(*target, Geometry::Sphere(radius), Vector3f(0, drop + radius, 0), 1.0f, kShapeSimulation | kShapeSceneQuery, bouncy);
+        std::vector<float> peaks;
+        float highest = 0.0f;
+        bool rising = false;
+        for (int step = 0; step < 1000 && peaks.size() < 2; ++step)
+        {
+            Step(*target);
+            const float height = ball->getGlobalPose().p.y - radius;
+            const float speed = ball->getLinearVelocity().y;
+            if (speed > 0.0f)
+            {
+                rising = true;
+                highest = std::max(highest, height);
+            }
+            else if (rising)
+            {
+                peaks.push_back(std::max(highest, height));
+                rising = false;
+                highest = 0.0f;
+            }
+        }
+        ASSERT_EQ(2u, peaks.size()) << c.restitution;
+        float ideal = drop;
+        for (size_t i = 0; i < peaks.size(); ++i)
+        {
+            ideal *= c.effective * c.effective;
+            EXPECT_NEAR(ideal, peaks[i], 0.02f * ideal) << "bounce " << i + 1 << ", restitution " << c.restitution << " combine " << c.combine;
+            EXPECT_LE(peaks[i], drop) << "bounce " << i + 1 << ", restitution " << c.restitution;
+        }
+        bouncy->release();
+    }
 }
 
 }
