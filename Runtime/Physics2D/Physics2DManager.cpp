@@ -119,6 +119,13 @@ void Physics2DManager::FixedUpdate()
         body.m_HasPreviousPose = interpolated;
     }
 
+    for (int32_t depth = 0; depth < kDepthListCount; ++depth)
+        for (Rigidbody2DList::RemovalSafeIterator it(m_DepthLists[depth]); it.Next();)
+        {
+            Rigidbody2D& body = *it->GetOwner();
+            body.m_AwakeAtStepStart = body.GetBody() != nullptr && body.GetBody()->IsAwake();
+        }
+
     const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
     world->Step(dt, settings != nullptr ? settings->m_VelocityIterations : 8, settings != nullptr ? settings->m_PositionIterations : 3);
     RunKinematicContactSweep2D();
@@ -139,7 +146,7 @@ void Physics2DManager::FixedUpdate()
                 m_InterpolationList.push_front(body.m_InterpolationNode);
             b2Body* library = body.GetBody();
             // A static child of a moving body is forced back to its pose.
-            if (library != nullptr && (library->IsAwake() || (library->GetType() == b2_staticBody && depth >= 1)))
+            if (library != nullptr && (library->IsAwake() || body.m_AwakeAtStepStart || (library->GetType() == b2_staticBody && depth >= 1)))
                 WriteBodyPose(body);
         }
     }

@@ -2,12 +2,13 @@
 // the post-step's interpolation and extrapolation, the bodies' Transform
 // handling while the manager writes, and the module's services.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <box2d/b2_world.h>
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
-#include "Runtime/Physics2D/Physics2DTestSupport.h"
+#include "Runtime/Physics2D/Collider2DTestSupport.h"
 
 namespace
 {
@@ -190,5 +191,35 @@ TEST_F(Physics2DManagerSteps, AParentChangeFilesTheBodyAtItsNewDepth)
     EXPECT_EQ(1, body.m_DepthListIndex);
     EXPECT_EQ(&body.m_DepthNode, Manager().GetDepthList(1).front());
     EXPECT_EQ(&older.m_DepthNode, Manager().GetDepthList(0).front());
+}
+
+// The step in which a body falls asleep still moves it: its Transform takes
+// that last pose, so a resting stack shows where its bodies are.
+TEST_F(Collider2DBodies, ABodyFallingAsleepInAStepIsWrittenAtItsPoseOfThatStep)
+{
+    AddBox(AddGameObject(Vector3f(0.0f, -0.5f, 0.0f))).SetSize(Vector2f(10.0f, 1.0f));
+    std::vector<Rigidbody2D*> stack;
+    for (int i = 0; i < 3; ++i)
+    {
+        GameObject& box = AddGameObject(Vector3f(0.1f * i, 0.55f + 1.05f * i, 0.0f));
+        AddBox(box);
+        stack.push_back(&AddRigidbody(box));
+    }
+    int steps = 0;
+    const auto asleep = [&] { return std::none_of(stack.begin(), stack.end(), [](Rigidbody2D* body) { return body->GetBody()->IsAwake(); }); };
+    while (!asleep() && steps < 2000)
+    {
+        Manager().FixedUpdate();
+        ++steps;
+    }
+    ASSERT_TRUE(asleep()) << "after " << steps << " steps";
+    for (size_t i = 0; i < stack.size(); ++i)
+    {
+        const Pose2D pose = WorldPose(TransformOf(*stack[i]));
+        const b2Body& body = *stack[i]->GetBody();
+        EXPECT_NEAR(body.GetPosition().x, pose.position.x, 1e-6f) << "box " << i;
+        EXPECT_NEAR(body.GetPosition().y, pose.position.y, 1e-6f) << "box " << i;
+        EXPECT_NEAR(body.GetAngle(), AngleAboutZ(pose.rotation), 1e-6f) << "box " << i;
+    }
 }
 }

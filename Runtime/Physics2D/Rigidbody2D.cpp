@@ -73,6 +73,7 @@ Rigidbody2D::Rigidbody2D(MemoryLabel label, ObjectCreationMode mode)
     , m_WritingTransform(false)
     , m_HasPreviousPose(false)
     , m_PendingAngularRestore(false)
+    , m_AwakeAtStepStart(false)
 {
 }
 

@@ -166,6 +166,9 @@ public:
     bool m_WritingTransform;
     bool m_HasPreviousPose;
     bool m_PendingAngularRestore;
+    // Awake when the current fixed step began: the step may have moved it
+    // even if it fell asleep at the end.
+    bool m_AwakeAtStepStart;
 
 private:
     // Our mass rule over the fixtures, without the constraints.
