@@ -399,12 +399,16 @@ namespace
                 EXPECT_EQ(Describe(Vector3(0.0f, 3.0f, 0.0f)), Describe(hit.force)) << "the relative velocity";
             }
             else
+            {
                 EXPECT_EQ(8, unarmed->GetHealth()) << c.tag;
+            }
             EXPECT_EQ(0.0f, player->touchTimer) << c.tag;
             player->OnCollisionStay(contact);
             EXPECT_LE(RecordingReceiver::Hits().size(), 1u) << "the timer restarted: " << c.tag;
             if (unarmed)
+            {
                 EXPECT_EQ(8, unarmed->GetHealth()) << "the timer restarted";
+            }
             TE::Object::DestroyImmediate(player->get_gameObject());
             TE::Object::DestroyImmediate(enemy);
         }

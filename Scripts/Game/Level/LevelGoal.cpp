@@ -81,10 +81,15 @@ namespace TarvoGame
 
     void LevelGoal::Deliver(const Ref<GameObject>& sidekick)
     {
+        // Each of its colliders that touched in the step brings a message:
+        // the first delivers it, the others change nothing.
+        Ref<Sidekick> rescued = sidekick->GetComponent<Sidekick>();
+        if (rescued->delivered)
+            return;
         sidekick->GetComponent<CapsuleCollider>()->set_radius(kDeliveredRadius);
         for (Ref<SphereCollider> sphere : sidekick->GetComponentsInChildren<SphereCollider>())
             sphere->set_radius(kDeliveredRadius);
-        sidekick->GetComponent<Sidekick>()->delivered = true;
+        rescued->delivered = true;
         sidekick->SetActive(false);
         ++sidekicksDelivered;
         Debug::Log(Strings::Format(GoalText(GameTexts::kGoalDeliveredLogFormat), sidekicksDelivered));

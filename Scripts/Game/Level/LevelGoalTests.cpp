@@ -211,6 +211,32 @@ namespace
         }
     }
 
+    TEST_F(LevelGoalTest, ASidekickTouchingWithSeveralCollidersIsDeliveredOnce)
+    {
+        LogCapture log;
+        Ref<LevelGoal> goal = MakeGoal([](const Ref<LevelGoal>& g) {
+            g->rescueSidekicks = true;
+            g->sidekicksToRescue = 3;
+        });
+        // Its box, capsule and feet all land on the goal in one step.
+        Ref<Sidekick> sidekick = MakeSidekick(Vector3(0.0f, 0.9f, 0.0f), [&](const Ref<Sidekick>& s) {
+            s->get_gameObject()->AddComponent<TE::CapsuleCollider>();
+            Ref<TE::GameObject> feet = Child(s->get_gameObject(), "Feet");
+            feet->get_transform()->set_localPosition(Vector3());
+            feet->AddComponent<TE::SphereCollider>();
+        });
+        RunFor(0.1, kStep);
+        ASSERT_TRUE(Delivered(sidekick));
+        goal->OnCollisionEnter(Contact(sidekick->get_gameObject()));
+        EXPECT_EQ(1, goal->sidekicksDelivered);
+        EXPECT_EQ(2, goal->sidekicksToRescue);
+        size_t deliveries = 0;
+        for (const CapturedLogMessage& message : log.GetMessages())
+            deliveries += message.message.rfind("Goal: sidekicks delivered:", 0) == 0;
+        EXPECT_EQ(1u, deliveries);
+        EXPECT_EQ(0, Effects("TouchEffect")) << "a delivered sidekick's further contacts are no touch";
+    }
+
     TEST_F(LevelGoalTest, TheEscortedObjectGoneEndsTheGameOnlyBeforeTheGoalIsReached)
     {
         for (bool reached : { false, true })
