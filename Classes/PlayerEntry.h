@@ -23,6 +23,9 @@ public:
     // could be read (the load logged each that could not); asynchronous: a
     // new operation the caller releases, filesRead untouched.
     virtual AsyncOperation* LoadFirstScene(bool async, bool& filesRead) = 0;
+    // Whether the global managers' or the first scene's files were reported
+    // corrupt while read (what was damaged was dropped; the run went on).
+    virtual bool StartFilesReportedCorrupt() const = 0;
     // 0 running, 2 paused (the engine knows other values too).
     virtual void SetPause(int32_t state, bool notify) = 0;
     virtual int32_t GetPause() const = 0;

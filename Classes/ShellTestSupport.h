@@ -25,6 +25,7 @@ public:
         calls.push_back(async ? "LoadFirstScene async" : "LoadFirstScene");
         return async ? firstSceneOperation : nullptr;
     }
+    bool StartFilesReportedCorrupt() const override { return false; }
     void SetPause(int32_t state, bool) override { pause = state; calls.push_back("SetPause " + std::to_string(state)); }
     int32_t GetPause() const override { return pause; }
     void SetFocus(bool focus) override { calls.push_back(focus ? "SetFocus true" : "SetFocus false"); }

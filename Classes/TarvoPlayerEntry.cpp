@@ -41,6 +41,7 @@ public:
     }
     bool InitEngineGraphics() override { return PlayerInitEngineGraphics(); }
     AsyncOperation* LoadFirstScene(bool async, bool& filesRead) override { return PlayerLoadFirstScene(async, &filesRead); }
+    bool StartFilesReportedCorrupt() const override { return PlayerStartFilesReportedCorrupt(); }
     void SetPause(int32_t state, bool notify) override { SetPlayerPause(state, notify); }
     int32_t GetPause() const override { return GetPlayerPause(); }
     void SetFocus(bool focus) override { SetPlayerFocus(focus); }

@@ -35,7 +35,8 @@ static bool s_StylusEnabled = false;
 static bool s_CleanupRan = false;
 // Set when the first scene's files cannot be read: the run ends after its
 // start through the normal shutdown, and the program's status is
-// kDataFaultExitStatus.
+// kDataFaultExitStatus. A start file reported corrupt gives that status
+// too, at the end of a run that went on without what was damaged.
 static bool s_FirstSceneUnreadable = false;
 static constexpr int kDataFaultExitStatus = 1;
 static AssetCatalogFileSystemHandler* s_AssetCatalogHandler = nullptr;
@@ -104,7 +105,9 @@ int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
     SetInputSource(nullptr);
     SetHostKeyboardController(nullptr);
     SetOnScreenKeyboard(nullptr);
-    return s_FirstSceneUnreadable ? kDataFaultExitStatus : status;
+    if (status == 0 && (s_FirstSceneUnreadable || GetPlayerEntry().StartFilesReportedCorrupt()))
+        return kDataFaultExitStatus;
+    return status;
 }
 
 bool ShouldRouteConsoleToSystemLog(FILE* stream)

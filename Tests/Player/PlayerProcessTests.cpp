@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -140,6 +141,9 @@ TEST(PlayerProcess, ThePlayerProgramRunsTheGameLevelIdleAndNamesAnUnreadableLeve
         {
             EXPECT_EQ(1, run.exitStatus) << run.output;
             EXPECT_EQ(1, CountOccurrences(run.output, std::string("Failed to load '") + missing + "' because the file does not exist.")) << run.output;
+            const std::vector<std::string> closing = LinesStartingWith(run.output, "Run ended ");
+            ASSERT_EQ(1u, closing.size()) << run.output;
+            EXPECT_EQ(" s, no level loaded", closing[0].substr(closing[0].find(" s, "))) << "the level did not load: " << closing[0];
             continue;
         }
         EXPECT_EQ(0, run.exitStatus) << run.output;
@@ -177,6 +181,44 @@ TEST(PlayerProcess, BrokenDataEndsTheStartWithItsMessageAndStatus1)
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(1, run.exitStatus) << run.output;
         EXPECT_EQ(1, CountOccurrences(run.output, cases[i].message)) << run.output;
+    }
+}
+
+// A file of the start whose objects are damaged (here a name's length that
+// runs past the file) is reported corrupt; the damaged object is dropped
+// and the run plays on to its end, but ends with status 1. The closing line
+// names the level that runs.
+TEST(PlayerProcess, ADamagedStartFilePlaysOnWithoutWhatWasDamagedAndEndsWithStatus1)
+{
+    const struct
+    {
+        const char* file;
+        const char* name;
+    } cases[] = { { "level0", "Player" }, { "globalgamemanagers", "Horizontal" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        PlayerBundle bundle;
+        ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str()));
+        const std::string path = bundle.DataFolder() + "/" + c.file;
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(path, bytes));
+        const size_t at = bytes.find(c.name);
+        ASSERT_NE(std::string::npos, at);
+        ASSERT_GE(at, 4u);
+        const uint32_t length = uint32_t(strlen(c.name));
+        ASSERT_EQ(0, memcmp(bytes.data() + at - 4, &length, 4)) << "the name is stored after its length";
+        const uint32_t huge = 0x7fffff00u;
+        memcpy(&bytes[at - 4], &huge, 4);
+        ASSERT_TRUE(WriteWholeFile(path, bytes));
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 5);
+        ASSERT_FALSE(run.timedOut) << run.output;
+        EXPECT_EQ(1, run.exitStatus) << run.output;
+        EXPECT_LE(1, CountOccurrences(run.output, "The file '" + path + "' is corrupted!")) << run.output;
+        EXPECT_EQ(1, CountOccurrences(run.output, "frames run: 7\n")) << "the run went on: " << run.output;
+        const std::vector<std::string> closing = LinesStartingWith(run.output, "Run ended ");
+        ASSERT_EQ(1u, closing.size()) << run.output;
+        EXPECT_EQ(" s, level 0 \"Sample\" loaded", closing[0].substr(closing[0].find(" s, "))) << closing[0];
     }
 }
 

@@ -241,6 +241,7 @@ public:
     }
     bool InitEngineGraphics() override { return m_Player.InitEngineGraphics(); }
     AsyncOperation* LoadFirstScene(bool async, bool& filesRead) override { return m_Player.LoadFirstScene(async, filesRead); }
+    bool StartFilesReportedCorrupt() const override { return m_Player.StartFilesReportedCorrupt(); }
     void SetPause(int32_t state, bool notify) override { m_Player.SetPause(state, notify); }
     int32_t GetPause() const override { return m_Player.GetPause(); }
     void SetFocus(bool focus) override { m_Player.SetFocus(focus); }

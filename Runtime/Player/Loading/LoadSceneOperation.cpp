@@ -255,6 +255,7 @@ void LoadSceneOperation::IntegrateOnMainThread()
     if (scenes != nullptr)
     {
         scenes->PushActivatingScene(*m_Scene);
+        m_Scene->SetFilesRead(FilesRead());
         if (m_LoadMode == kLoadSceneAdditive)
             ActivateScene(*scenes);
         else

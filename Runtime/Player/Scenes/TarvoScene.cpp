@@ -12,6 +12,7 @@ TarvoScene::TarvoScene(MemoryLabel objectLabel, const core::string& path, const 
     , m_GUID(guid)
     , m_BuildIndex(buildIndex)
     , m_State(kNotLoaded)
+    , m_FilesRead(true)
     , m_LevelManagers{}
 {
 }

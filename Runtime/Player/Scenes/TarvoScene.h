@@ -60,6 +60,10 @@ public:
     int32_t GetBuildIndex() const { return m_BuildIndex; }
     State GetState() const { return m_State; }
     void SetState(State state) { m_State = state; }
+    // False once a load found its scene file or shared assets unreadable:
+    // the scene is there, empty of what those held. Main thread.
+    bool AreFilesRead() const { return m_FilesRead; }
+    void SetFilesRead(bool read) { m_FilesRead = read; }
 
     // The instance ID of the per-scene manager of slot kFirstLevelManagerSlot
     // + index (0 = none).
@@ -87,6 +91,7 @@ private:
     GUID m_GUID;
     int32_t m_BuildIndex;
     State m_State;
+    bool m_FilesRead;
     int32_t m_LevelManagers[kLevelManagerCount];
     RootList m_Roots;
 };

@@ -28,8 +28,9 @@ core::string DescribePlayerRun()
     core::string line(head);
     RuntimeSceneManager* scenes = GetRuntimeSceneManager();
     const TarvoScene* scene = scenes != nullptr ? scenes->GetActiveScene() : nullptr;
-    if (scene == nullptr)
-        return line + "no level";
+    // A level whose files could not be read is not running.
+    if (scene == nullptr || !scene->AreFilesRead())
+        return line + "no level loaded";
     char index[32];
     snprintf(index, sizeof(index), "level %" PRId32 " \"", scene->GetBuildIndex());
     return line + index + scene->GetName() + "\" " + SceneStateName(scene->GetState());

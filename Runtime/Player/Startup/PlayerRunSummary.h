@@ -5,7 +5,8 @@
 #include "Runtime/Core/Strings/CoreString.h"
 
 // "Run ended after N frames, game time T s, level I \"NAME\" STATE" with
-// STATE one of "not loaded", "loading", "loaded", "unloading"; "no level"
-// in place of the level without an active scene; 0 frames and 0 s before
-// the time manager exists.
+// STATE one of "not loaded", "loading", "loaded", "unloading"; "no level
+// loaded" in place of the level without an active scene or when the active
+// scene's files could not be read; 0 frames and 0 s before the time
+// manager exists.
 core::string DescribePlayerRun();

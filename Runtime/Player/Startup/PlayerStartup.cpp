@@ -1,5 +1,6 @@
 #include "Runtime/Player/Startup/PlayerStartup.h"
 
+#include <atomic>
 #include "Classes/Engine/ScreenManagerIPhone.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -27,6 +28,7 @@
 #include "Runtime/Player/Scenes/RuntimeSceneManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Time/TimeManager.h"
+#include "Runtime/Serialization/CacheReaders/CacheReaderBase.h"
 #include "Runtime/Serialization/PathNames/BuiltinResourcePaths.h"
 #include "Runtime/Serialization/PersistentManager/FilePersistentManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
@@ -36,6 +38,11 @@ static bool s_EngineGraphicsInitialized = false;
 
 static const char kGlobalManagersFile[] = "globalgamemanagers";
 static const char kGlobalAssetsFile[] = "globalgamemanagers.assets";
+static const char kFirstSceneFile[] = "level0";
+static const char kFirstSceneAssetsFile[] = "sharedassets0.assets";
+// A file of the start reported corrupt: its damaged objects were dropped
+// and the run went on, but it does not end well.
+static std::atomic<bool> s_StartFileReportedCorrupt{ false };
 // The managers the first load brings: settings, input, build settings,
 // graphics, quality and the runtime-initialize lists.
 static constexpr uint32_t kFirstManagerSlots = (1u << 0) | (1u << 1) | (1u << 6) | (1u << 10) | (1u << 11) | (1u << 19);
@@ -49,6 +56,20 @@ static void PrintUnreadableFile(const char* path)
     const core::string reason = manager != nullptr ? manager->GetUnreadableFileMessage(core::string(path)) : core::string();
     if (!reason.empty())
         PrintToConsole("%s\n", reason.c_str());
+}
+
+// On the reading thread.
+static void NoteCorruptStartFile(const core::string& path)
+{
+    const core::string name = GetLastPathComponent(path);
+    for (const char* startFile : { kGlobalManagersFile, kGlobalAssetsFile, kFirstSceneFile, kFirstSceneAssetsFile })
+        if (name == startFile)
+            s_StartFileReportedCorrupt.store(true, std::memory_order_relaxed);
+}
+
+bool PlayerStartFilesReportedCorrupt()
+{
+    return s_StartFileReportedCorrupt.load(std::memory_order_relaxed);
 }
 
 void PlayerInitializeProcess()
@@ -98,6 +119,8 @@ bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::stri
         return false;
     }
     GetFileSystem()->MountDataArchive(dataFolder.c_str(), JoinPath(dataFolder, "data.tarvo3d").c_str());
+    s_StartFileReportedCorrupt.store(false, std::memory_order_relaxed);
+    SetCorruptFileObserver(&NoteCorruptStartFile);
     const core::string managersPath = JoinPath(dataFolder, kGlobalManagersFile);
     if (!FileExists(managersPath))
     {
@@ -211,8 +234,8 @@ PreloadManagerOperation* LoadFirstScene(bool asynchronous, bool* filesRead)
     const core::string scenePath = settings != nullptr && settings->GetSceneCount() > 0 ? settings->scenes[0] : core::string();
     const GUID noGUID = {};
     if (asynchronous)
-        return scenes.CreateSceneAndLoad(scenePath, "level0", "sharedassets0.assets", noGUID, 0, kLoadSceneFirst, false);
-    scenes.LoadSceneNow(scenePath, "level0", "sharedassets0.assets", noGUID, 0, kLoadSceneFirst, filesRead);
+        return scenes.CreateSceneAndLoad(scenePath, kFirstSceneFile, kFirstSceneAssetsFile, noGUID, 0, kLoadSceneFirst, false);
+    scenes.LoadSceneNow(scenePath, kFirstSceneFile, kFirstSceneAssetsFile, noGUID, 0, kLoadSceneFirst, filesRead);
     return nullptr;
 }
 
@@ -228,6 +251,7 @@ void PlayerCleanupProcess()
     if (!s_ProcessInitialized)
         return;
     s_ProcessInitialized = false;
+    SetCorruptFileObserver(nullptr);
     ExecuteCleanupCallbacks();
     CleanupFileSystem();
     SetCurrentDirectory(core::string());

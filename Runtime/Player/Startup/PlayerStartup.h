@@ -18,6 +18,10 @@ bool PlayerInitEngineGraphics();
 // once the scene is loaded, with filesRead (when given) telling whether its
 // files could be read (the load logged each that could not).
 PreloadManagerOperation* PlayerLoadFirstScene(bool asynchronous, bool* filesRead = nullptr);
+// Whether a file of the start (the global managers' two, the first scene's
+// two) was reported corrupt since the engine started: its damaged objects
+// were dropped and the run went on. Kept after the shutdown.
+bool PlayerStartFilesReportedCorrupt();
 // Undoes PlayerInitializeProcess once, after PlayerCleanup.
 void PlayerCleanupProcess();
 

@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/CacheReaders/CacheReaderBase.h"
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include "Runtime/Core/Logging/LogAssert.h"
 
@@ -37,8 +38,20 @@ void ReadCachedRange(CacheReaderBase& cacher, void* destination, uint64_t positi
         memset(out + readable, 0, size - readable);
 }
 
+namespace
+{
+std::atomic<CorruptFileObserver> s_CorruptFileObserver{ nullptr };
+}
+
 void ReportCorruptFile(const core::string& path)
 {
     const core::string message = "The file '" + path + "' is corrupted! Remove it and launch tarvo again!\n[Position out of bounds!]";
     LogMessage(message.c_str(), 0, "", 0, kLogModeFatalError, 0, 0, nullptr);
+    if (const CorruptFileObserver observer = s_CorruptFileObserver.load(std::memory_order_acquire))
+        observer(path);
+}
+
+void SetCorruptFileObserver(CorruptFileObserver observer)
+{
+    s_CorruptFileObserver.store(observer, std::memory_order_release);
 }

@@ -49,8 +49,12 @@ protected:
 // locked at a time. Bytes past the cacher's length are written as zeros.
 void ReadCachedRange(CacheReaderBase& cacher, void* destination, uint64_t position, uint64_t size);
 
-// Logs, as a grave error, that the file behind path is corrupt.
+// Logs, as a grave error, that the file behind path is corrupt, and tells
+// the observer (when one is set) the path, on the reporting thread.
 void ReportCorruptFile(const core::string& path);
+typedef void (*CorruptFileObserver)(const core::string& path);
+// Null for none.
+void SetCorruptFileObserver(CorruptFileObserver observer);
 
 // Whether [position, position + size) ends at or before limit, without
 // overflowing.
