@@ -6,6 +6,11 @@
 # folder; the run then fails.
 #
 #   tools/fuzz.sh [seconds per target, default 60]
+#   tools/fuzz.sh --smoke [seconds per target, default 10]
+#
+# Every target is built before any runs, so a target that does not compile
+# or link with clang fails the run at once. --smoke is the short check
+# after a change: the same build, then a few seconds of each target.
 #
 # TARVO_FUZZ_BUILD_DIR picks the build folder (default build-fuzz), TARVO_JOBS
 # limits build parallelism. clang-16, libclang-rt-16-dev and llvm-16 (whose
@@ -16,8 +21,13 @@
 # the seed corpus.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-60}"
-case "$seconds" in ''|*[!0-9]*) echo "usage: tools/fuzz.sh [seconds]" >&2; exit 2 ;; esac
+default_seconds=60
+if [ "${1:-}" = "--smoke" ]; then
+  default_seconds=10
+  shift
+fi
+seconds="${1:-$default_seconds}"
+case "$seconds" in ''|*[!0-9]*) echo "usage: tools/fuzz.sh [--smoke] [seconds]" >&2; exit 2 ;; esac
 
 packages=(clang-16 libclang-rt-16-dev llvm-16)
 missing=()
@@ -39,6 +49,8 @@ export CCACHE_NOHASHDIR=1
 CC=clang-16 CXX=clang++-16 cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARVO_FUZZ=ON -DTARVO_SANITIZE=address,undefined >/dev/null
 targets="$build/fuzz-targets.txt"
+# shellcheck disable=SC2046
+cmake --build "$build" --target $(cut -d' ' -f1 "$targets") -- -j"${TARVO_JOBS:-$(nproc)}"
 
 symbolizer="$(command -v llvm-symbolizer-16)"
 export ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=1:external_symbolizer_path=$symbolizer"
@@ -46,7 +58,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:external_symbolizer_path=$symbolizer"
 status=0
 while read -r name executable folder; do
   [ -n "$name" ] || continue
-  cmake --build "$build" --target "$name" -- -j"${TARVO_JOBS:-$(nproc)}"
   work="$build/fuzz-corpus/$name"
   mkdir -p "$work" "$folder/crashes"
   log="$build/fuzz-$name.log"

@@ -29,6 +29,13 @@ enum GfxPrimitiveType : int32_t
     kPrimitiveLineStrip = 4,
     kPrimitivePoints = 5
 };
+constexpr int32_t kPrimitiveTypeCount = 6;
+
+// Topologies come from data and scripts: every entry checks them with this.
+constexpr bool IsValidPrimitiveType(int32_t topology)
+{
+    return uint32_t(topology) < uint32_t(kPrimitiveTypeCount);
+}
 
 enum GfxClearFlags : uint32_t
 {

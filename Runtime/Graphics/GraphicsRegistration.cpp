@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/Cubemap/Cubemap.h"
+#include "Runtime/Graphics/Cubemap/CubemapArray.h"
 #include "Runtime/Graphics/LowerResBlitTexture.h"
 #include "Runtime/Graphics/Mesh/MeshBatchingRegistration.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -65,6 +66,7 @@ void RegisterGraphicsClasses()
     RegisterRenderTextureClass();
     RegisterCubemapClass();
     RegisterTexture2DArrayClass();
+    RegisterCubemapArrayClass();
     RegisterTexture3DClass();
     RegisterLowerResBlitTextureClass();
     RegisterMeshClass();

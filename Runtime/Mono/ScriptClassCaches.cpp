@@ -74,15 +74,18 @@ namespace
         for (int i = 0; i < kEngineScriptClassEntryCount; ++i)
         {
             const EngineEntry& entry = kEngineEntries[i];
+            const bool report = !entry.optional && !engine->reportedMissing[i];
             if (entry.method == nullptr)
             {
-                engine->classes[i] = entry.optional ? Scripting::FindClass(kEngineAssembly, entry.nameSpace, entry.className)
-                                                          : Scripting::FindRequiredClass(kEngineAssembly, entry.nameSpace, entry.className);
+                engine->classes[i] = report ? Scripting::FindRequiredClass(kEngineAssembly, entry.nameSpace, entry.className)
+                                            : Scripting::FindClass(kEngineAssembly, entry.nameSpace, entry.className);
+                engine->reportedMissing[i] = engine->reportedMissing[i] || (report && engine->classes[i] == nullptr);
                 continue;
             }
             engine->classes[i] = Scripting::FindClass(kEngineAssembly, entry.nameSpace, entry.className);
-            engine->methods[i] = entry.optional ? Scripting::FindMethod(kEngineAssembly, entry.nameSpace, entry.className, entry.method)
-                                                      : Scripting::FindRequiredMethod(kEngineAssembly, entry.nameSpace, entry.className, entry.method);
+            engine->methods[i] = report ? Scripting::FindRequiredMethod(kEngineAssembly, entry.nameSpace, entry.className, entry.method)
+                                        : Scripting::FindMethod(kEngineAssembly, entry.nameSpace, entry.className, entry.method);
+            engine->reportedMissing[i] = engine->reportedMissing[i] || (report && engine->methods[i] == nullptr);
         }
     }
 }

@@ -58,6 +58,9 @@ struct EngineScriptClasses
 {
     const ScriptClass* classes[kEngineScriptClassEntryCount] = {};
     const ScriptMethodInfo* methods[kEngineScriptClassEntryCount] = {};
+    // Required entries already reported missing: a rebuild of the same
+    // registry does not report them again.
+    bool reportedMissing[kEngineScriptClassEntryCount] = {};
 
     const ScriptClass* Class(EngineScriptClassEntry entry) const { return classes[entry]; }
     const ScriptMethodInfo* Method(EngineScriptClassEntry entry) const { return methods[entry]; }

@@ -14,6 +14,8 @@ namespace
     {
         RegisterScriptClassCacheCallbacks(&CountRebuild, &NoRelease);
         RegisterScriptClassCacheCallbacks(&CountRebuild, &NoRelease);
+        // A registry the environment built is freed: the next build reports.
+        ReleaseScriptClassCaches();
         LogCapture capture(LogCapture::kAllowErrors);
         s_Rebuilds = 0;
         CorlibScriptClasses corlib;
@@ -38,6 +40,8 @@ namespace
         EXPECT_EQ(FormerlySerializedAsAttribute::StaticClass(), engine.Class(kEngineScript_FormerlySerializedAsAttribute));
         EXPECT_EQ(nullptr, engine.Class(kEngineScript_AtomicSafetyHandle));
 
+        // A rebuild of the registry reports nothing it reported before.
+        InitScriptClassCaches(corlib);
         int requiredMissing = 0;
         for (const CapturedLogMessage& message : capture.GetMessages())
         {
@@ -45,7 +49,7 @@ namespace
             EXPECT_EQ(std::string::npos, message.message.find("AtomicSafetyHandle")) << "optional entries are silent";
             EXPECT_EQ(std::string::npos, message.message.find("TarvoEngine.Object")) << "present entries are silent";
         }
-        EXPECT_EQ(1, requiredMissing) << "a missing required entry logs";
+        EXPECT_EQ(1, requiredMissing) << "a missing required entry logs, once";
         EXPECT_TRUE(capture.ExpectMessage("Unable to find method SendReapplyDrivenProperties in [TarvoEngine.dll]TarvoEngine.RectTransform", kLogTypeError));
     }
 }

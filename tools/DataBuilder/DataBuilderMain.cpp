@@ -2,12 +2,16 @@
 // level data (its scripts are the game's own, "TarvoGame.dll") into the
 // bundle's data folder; with --sample the engine's sample data instead,
 // with --archive packed as one archive in it.
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include "Runtime/Core/CoreModuleRegistration.h"
+#include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FilesModuleRegistration.h"
 #include "Runtime/Files/FileUtilities.h"
@@ -36,6 +40,44 @@ bool StartGameScripts()
     GetScriptingBridge()->CreateExecutionOrderTable();
     return ProduceMonoManager({ "TarvoEngine.dll", KitTexts::kGameImage }) != nullptr;
 }
+
+// The console lines of the scripts' start, shown only when it fails: the
+// scripting manager reports the engine callbacks that the player's modules
+// would answer, which the builder never calls.
+std::string s_HeldLines;
+
+bool HoldConsoleLine(int, const char* format, va_list args)
+{
+    char line[2048];
+    vsnprintf(line, sizeof(line), format, args);
+    s_HeldLines += line;
+    return false;
+}
+
+bool StartGameScriptsQuietly()
+{
+    SetConsoleHook(&HoldConsoleLine);
+    const bool started = StartGameScripts();
+    SetConsoleHook(nullptr);
+    if (!started)
+        fputs(s_HeldLines.c_str(), stderr);
+    s_HeldLines.clear();
+    return started;
+}
+
+// What a successful run wrote: each file with its size.
+void PrintWritten(const core::string& folder, const SampleDataFiles& files, bool archive)
+{
+    size_t total = 0;
+    for (const SampleDataFile& file : files)
+        total += file.bytes.size();
+    if (archive)
+        printf("Wrote %s, packing %zu files of %zu bytes:\n", JoinPath(folder, kSampleDataArchiveName).c_str(), files.size(), total);
+    else
+        printf("Wrote %zu files of %zu bytes into %s:\n", files.size(), total, folder.c_str());
+    for (const SampleDataFile& file : files)
+        printf("  %s (%zu bytes)\n", file.name.c_str(), file.bytes.size());
+}
 }
 
 int main(int argc, char** argv)
@@ -62,17 +104,19 @@ int main(int argc, char** argv)
     InitializeFileSystem();
 
     const core::string folder = MakeAbsolutePath(core::string(argv[1]));
-    bool written = false;
+    SampleDataFiles files;
+    bool built = false;
     if (sample)
-        written = archive ? BuildSampleDataArchive(folder) : BuildSampleData(folder);
-    else if (!StartGameScripts())
+        built = BuildSampleDataFiles(files);
+    else if (!StartGameScriptsQuietly())
         fprintf(stderr, "The game's scripts could not be started.\n");
     else
-        written = BuildGameLevelData(folder);
-    if (!written)
+        built = BuildScriptedDataFiles(GameLevelBuild(), files);
+    if (!built || !(archive ? WriteSampleDataArchive(folder, files) : WriteSampleDataFiles(folder, files)))
     {
         fprintf(stderr, "Writing the data to %s failed.\n", folder.c_str());
         return 1;
     }
+    PrintWritten(folder, files, archive);
     return 0;
 }

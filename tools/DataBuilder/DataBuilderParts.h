@@ -131,8 +131,5 @@ private:
 // Appends the file under the name and empties it for the next; false, with
 // a logged error, when it was not written.
 bool AddSampleFile(SampleDataFiles& files, const char* name, bool written, SampleDataFile& file);
-// Writes the files into folder (created when missing).
-bool WriteSampleDataFiles(const core::string& folder, const SampleDataFiles& files);
-
 // The writer's bytes for the objects added to it.
 bool WriteSampleFile(SerializedFileWriter& writer, dynamic_array<uint8_t>& bytes);

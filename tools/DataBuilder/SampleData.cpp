@@ -75,7 +75,12 @@ bool BuildSampleData(const core::string& folder, const SampleDataOptions& option
 bool BuildSampleDataArchive(const core::string& folder, const SampleDataOptions& options)
 {
     SampleDataFiles files;
-    if (!BuildSampleDataFiles(files, options) || !CreateDirectoryRecursive(folder))
+    return BuildSampleDataFiles(files, options) && WriteSampleDataArchive(folder, files);
+}
+
+bool WriteSampleDataArchive(const core::string& folder, const SampleDataFiles& files)
+{
+    if (!CreateDirectoryRecursive(folder))
         return false;
     ArchiveStorageCreator creator;
     if (!creator.Create(JoinPath(folder, kSampleDataArchiveName), false)

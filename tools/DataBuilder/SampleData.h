@@ -93,3 +93,6 @@ bool BuildSampleData(const core::string& folder, const SampleDataOptions& option
 // Packs the same files into folder/kSampleDataArchiveName (LZ4 blocks,
 // serialized-file nodes), writing no loose file.
 bool BuildSampleDataArchive(const core::string& folder, const SampleDataOptions& options = SampleDataOptions());
+// Writes files into folder (created when missing), loose or packed as above.
+bool WriteSampleDataFiles(const core::string& folder, const SampleDataFiles& files);
+bool WriteSampleDataArchive(const core::string& folder, const SampleDataFiles& files);

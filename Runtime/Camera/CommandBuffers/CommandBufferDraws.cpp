@@ -201,17 +201,23 @@ void DrawProceduralRecord(CommandBufferRun& run, const CommandRecordReader& read
     Material* material = PPtr<Material>(read.Int(68));
     if (material == nullptr)
         return;
+    const int32_t topology = read.Int(76);
+    const char* recordName = indirect ? "DrawProceduralIndirect" : "DrawProcedural";
+    if (!IsValidPrimitiveType(topology))
+    {
+        LogMessageOnce(Format("RenderingCommandBuffer: invalid topology %i in %s", topology, recordName), kLogModeError, 0);
+        return;
+    }
     SetupObjectMatrix(run.device, read.Matrix(4), 1);
     const ShaderPropertySheet* sheet = SheetOfRecord(run, read.Int(88));
-    const GfxPrimitiveType topology = GfxPrimitiveType(read.Int(76));
-    ForEachCommandPass(run, *material, read.Int(72), indirect ? "DrawProceduralIndirect" : "DrawProcedural", -1,
+    ForEachCommandPass(run, *material, read.Int(72), recordName, -1,
         [&](const AppliedCommandPass&, const SharedMaterialData&) {
             if (sheet != nullptr)
                 run.device.ApplyPropertySheetShared(*sheet);
             if (indirect)
-                DrawProceduralGeometryIndirect(run.device, topology, ComputeBufferID(read.Int(80)), uint32_t(read.Int(84)));
+                DrawProceduralGeometryIndirect(run.device, GfxPrimitiveType(topology), ComputeBufferID(read.Int(80)), uint32_t(read.Int(84)));
             else
-                DrawProceduralGeometry(run.device, topology, read.Int(80), read.Int(84));
+                DrawProceduralGeometry(run.device, GfxPrimitiveType(topology), read.Int(80), read.Int(84));
         });
 }
 

@@ -184,6 +184,22 @@ TEST_F(CommandBufferDrawTest, APassOutsideTheMaterialLogsOncePerRecordKindAndDra
     EXPECT_TRUE(device.targetDraws.empty());
 }
 
+TEST_F(CommandBufferDrawTest, AProceduralRecordWithATopologyOutsideTheSixLogsItOnceAndDrawsNothing)
+{
+    Material* material = MakeMaterial(LoadShader("Tarvo/ThreePasses", 3), "Tarvo three passes");
+    for (int32_t kind : { kCommandDrawProcedural, kCommandDrawProcedural, kCommandDrawProceduralIndirect })
+    {
+        recorder.Begin(kind, 92);
+        recorder.Put(68, material->GetInstanceID()).Put(72, -1).Put(76, 9).Put(80, 6).Put(84, 1).Put(88, -1);
+    }
+    LogCapture log;
+    Execute();
+    log.ExpectMessage("RenderingCommandBuffer: invalid topology 9 in DrawProcedural", kLogTypeError);
+    log.ExpectMessage("RenderingCommandBuffer: invalid topology 9 in DrawProceduralIndirect", kLogTypeError);
+    EXPECT_EQ(2u, log.GetMessages().size());
+    EXPECT_TRUE(device.targetDraws.empty());
+}
+
 TEST_F(CommandBufferDrawTest, ProceduralDrawsRunOncePerSelectedPass)
 {
     Material* material = MakeMaterial(LoadShader("Tarvo/ThreePasses", 3), "Tarvo three passes");

@@ -166,6 +166,7 @@ TEST_F(ForwardRenderLoopTest, LODFadeChangesOnlyAcrossSixteenthsOrSignClasses)
     }
     // Inside an instanced run the fade goes per instance: the run stays
     // pending and the value is not touched.
+    scene.Node(node).batchedDrawCallback = [](const RenderNodeQueue&, const RenderNodeBatch&, uint32_t) {};
     InstancingLayout layout;
     layout.maxInstances = 4;
     batcher.RecordAppliedPass(9, 0, kShaderBatchingOn, &layout);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
 #include <vector>
 #include "Runtime/Camera/RenderLoops/DynamicGeometryDraws.h"
 #include "Runtime/Camera/RenderLoops/MeshDraws.h"
@@ -114,6 +115,24 @@ TEST_F(GeometryDrawsTest, ProceduralDrawsRefuseWhatTheDeviceCannotDo)
     EXPECT_TRUE(log.ExpectMessage("Graphics.DrawProceduralIndirect with invalid buffer", kLogTypeError));
     EXPECT_EQ(1, device.GetFrameStats().counters.drawCalls);
     EXPECT_EQ(3u, log.GetMessages().size());
+}
+
+TEST_F(GeometryDrawsTest, ProceduralDrawsRefuseATopologyOutsideTheSixNamingIt)
+{
+    LogCapture log(LogCapture::kAllowErrors);
+    GetGraphicsCaps().hasInstancing = true;
+    GetGraphicsCaps().gles.hasDrawIndirect = true;
+    for (int32_t topology : { 6, -1, 1000000 })
+    {
+        DrawProceduralGeometry(device, GfxPrimitiveType(topology), 3, 1);
+        EXPECT_TRUE(log.ExpectMessage("Graphics.DrawProcedural with invalid topology " + std::to_string(topology), kLogTypeError));
+        DrawProceduralGeometryIndirect(device, GfxPrimitiveType(topology), 5, 0);
+        EXPECT_TRUE(log.ExpectMessage("Graphics.DrawProceduralIndirect with invalid topology " + std::to_string(topology), kLogTypeError));
+    }
+    EXPECT_TRUE(device.procedural.empty());
+    EXPECT_EQ(0, device.GetFrameStats().counters.drawCalls);
+    DrawProceduralGeometry(device, kPrimitivePoints, 3, 1);
+    EXPECT_EQ(1, device.GetFrameStats().counters.drawCalls);
 }
 
 TEST_F(GeometryDrawsTest, DynamicGeometryBatchesAreOneChunkDrawOfEveryNodesRange)

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderLoops/ProceduralDraws.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
@@ -19,6 +20,11 @@ void CountProceduralDraw(GfxDevice& device, int32_t amount)
 
 void DrawProceduralGeometry(GfxDevice& device, GfxPrimitiveType topology, int32_t vertexCount, int32_t instanceCount)
 {
+    if (!IsValidPrimitiveType(topology))
+    {
+        ErrorString(Format("Graphics.DrawProcedural with invalid topology %d", int32_t(topology)).c_str());
+        return;
+    }
     if (instanceCount > 1 && !GetGraphicsCaps().hasInstancing)
     {
         ErrorString("Can't do instanced Graphics.DrawProcedural");
@@ -30,6 +36,11 @@ void DrawProceduralGeometry(GfxDevice& device, GfxPrimitiveType topology, int32_
 
 void DrawProceduralGeometryIndirect(GfxDevice& device, GfxPrimitiveType topology, ComputeBufferID argsBuffer, uint32_t argsOffset)
 {
+    if (!IsValidPrimitiveType(topology))
+    {
+        ErrorString(Format("Graphics.DrawProceduralIndirect with invalid topology %d", int32_t(topology)).c_str());
+        return;
+    }
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (!caps.hasInstancing || !(caps.gles.hasDrawIndirect || caps.metal.hasGpuIndirectArguments))
     {

@@ -7,7 +7,8 @@
 
 class GfxDevice;
 
-// More than one instance needs instancing support ("Can't do instanced
+// A topology outside the six is refused with a message naming it. More than
+// one instance needs instancing support ("Can't do instanced
 // Graphics.DrawProcedural" otherwise, nothing drawn).
 void DrawProceduralGeometry(GfxDevice& device, GfxPrimitiveType topology, int32_t vertexCount, int32_t instanceCount);
 // Needs instancing and indirect draws, and a buffer.

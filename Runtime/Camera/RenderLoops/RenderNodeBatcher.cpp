@@ -46,6 +46,7 @@ RenderNodeBatcher::RenderNodeBatcher(GfxDevice& device, const RenderNodeQueue& q
     , m_Channels(-1)
     , m_StateBits(0)
     , m_FlagBits(0)
+    , m_PassFlags(0)
     , m_PassContext(nullptr)
     , m_Material(nullptr)
     , m_Shader(nullptr)
@@ -113,6 +114,7 @@ void RenderNodeBatcher::ApplyPass(ShaderPassContext& context, const SharedMateri
     const int32_t channels = ApplyNodeMaterialPass(context, material, shader, pass, subPrograms);
     const Varnith::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
     const uint32_t mode = runtime != nullptr ? static_cast<uint32_t>(runtime->disableBatching) & 3u : 0u;
+    m_PassFlags = callerFlags;
     m_PassContext = &context;
     m_Material = &material;
     m_Shader = shader;
@@ -150,7 +152,14 @@ void RenderNodeBatcher::OpenBatch(const RenderNodeBatchFields& fields)
 void RenderNodeBatcher::DrawAlone(const RenderNodeBatchItem& item)
 {
     Flush();
-    DrawOne(item);
+    if (!IsInstancing() || m_Pass == nullptr)
+    {
+        DrawOne(item);
+        return;
+    }
+    const uint32_t flags = m_PassFlags;
+    DrawNodeAlone(*m_PassContext, *m_Material, m_Shader, *m_Pass, 0, item);
+    ApplyPass(*m_PassContext, *m_Material, m_Shader, *m_Pass, 0, flags);
 }
 
 void RenderNodeBatcher::ApplyUnfitSheet(const RenderNodeBatchItem& item)

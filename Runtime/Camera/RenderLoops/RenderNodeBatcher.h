@@ -2,7 +2,9 @@
 // RenderNodeBatcher: how every render loop draws nodes pass by pass. It
 // applies a material pass with the instancing keywords, collects
 // consecutive nodes that share callbacks and batch key and hands them to
-// their batched draw, or draws a node alone through its own callback. Its
+// their batched draw, or draws a node alone through its own callback; a
+// node without a batched draw is always drawn alone, under an instanced
+// pass with the pass applied without instancing. Its
 // property sheet collects the values loops set between draws; they reach
 // the device before the next node.
 #include <cstdint>
@@ -214,6 +216,10 @@ private:
         const bool batchable = (fields.batchKey[0] & kBatchKeyBatchable) != 0 && mode != kShaderBatchingNever && fields.batchedDrawCallback != nullptr;
         return IsPassApplied() && batchable && !(mode == kShaderBatchingNotLODFaded && fields.lodFaded);
     }
+    // Flushes, then draws the node through its own callback; under an
+    // instanced pass (whose variants read per-instance data only a batched
+    // draw provides) with the pass applied without instancing, and the
+    // instanced pass applied again for the nodes after it.
     void DrawAlone(const RenderNodeBatchItem& item);
     void ApplyUnfitSheet(const RenderNodeBatchItem& item);
     uint32_t GetBatchingMode() const { return (m_StateBits & kStateBatchingModeMask) >> kStateBatchingModeShift; }
@@ -231,7 +237,9 @@ private:
     int32_t m_Channels;
     uint32_t m_StateBits;
     uint32_t m_FlagBits;
-    // The pass applied last, for the instanced draws' pass setup.
+    // The pass applied last and its caller flags, for the instanced draws'
+    // pass setup and a lone draw under an instanced pass.
+    uint32_t m_PassFlags;
     ShaderPassContext* m_PassContext;
     const SharedMaterialData* m_Material;
     const Shader* m_Shader;
@@ -281,7 +289,7 @@ inline bool RenderNodeBatcher::JoinBatch(const RenderNodeBatchItem& item, const 
     if (fields.drawCallback != m_Open.drawCallback || fields.batchedDrawCallback != m_Open.batchedDrawCallback || fields.batchKey[0] != m_Open.batchKey[0]
         || fields.batchKey[1] != m_Open.batchKey[1])
         OpenBatch(fields);
-    if (!IsInstancing())
+    if (!IsInstancing() || fields.batchedDrawCallback == nullptr)
     {
         if (!JoinsBatch(fields))
         {

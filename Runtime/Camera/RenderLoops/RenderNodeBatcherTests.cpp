@@ -184,6 +184,33 @@ TEST_F(RenderNodeBatcherTest, AnInstancedPassHandsItsLayoutToTheRunAndSendsSheet
     scene.Node(0).data.customProperties = nullptr;
 }
 
+// Whatever kind of node it is, one without a batched draw is drawn through
+// its own callback, instanced pass or not, and its neighbours still batch.
+TEST_F(RenderNodeBatcherTest, ANodeWithoutABatchedDrawIsDrawnAloneThroughItsCallback)
+{
+    InstancingLayout layout;
+    layout.maxInstances = 4;
+    struct Case
+    {
+        const char* name;
+        const InstancingLayout* layout;
+        std::vector<std::string> draws;
+    };
+    const Case cases[] = {
+        { "instanced", &layout, { "batch 0 instanced by 4 c9 c9 dynamic", "draw 1/11 c9", "batch 2 instanced by 4 c9 c9 dynamic" } },
+        { "not instanced", nullptr, { "draw 0/10 c9", "draw 1/11 c9", "draw 2/12 c9" } },
+    };
+    scene.Node(1).batchedDrawCallback = nullptr;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s_BatcherDraws.clear();
+        RenderNodeBatcher batcher(device, scene.scene->nodeQueue, nullptr, true, true, false);
+        batcher.RecordAppliedPass(9, 0, kShaderBatchingOn, c.layout);
+        EXPECT_EQ(c.draws, DrawAll(batcher));
+    }
+}
+
 TEST_F(RenderNodeBatcherTest, ApplyPassSetsTheInstancingKeywordsByTheCallerFlags)
 {
     Varnith::Pass* pass = Varnith::Pass::Create();

@@ -6,6 +6,7 @@
 // without a GL equivalent hold kGLInvalidEnum.
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 
 struct GraphicsCaps;
@@ -117,8 +118,9 @@ public:
     static uint32_t GetBlendFactor(int32_t factor);
     static uint32_t GetBlendOperation(int32_t operation);
     static uint32_t GetShaderStage(int32_t stage);
-    // Inline: every draw asks.
-    static uint32_t GetTopology(int32_t topology) { return kTopologies[topology]; }
+    // Inline: every draw asks. The entries refuse other topologies; one that
+    // slips through reads as the invalid marker.
+    static uint32_t GetTopology(int32_t topology) { return IsValidPrimitiveType(topology) ? kTopologies[topology] : kGLInvalidEnum; }
     static uint32_t GetAttachmentBuffer(int32_t buffer);
     static uint32_t GetMinFilter(int32_t filter, bool mipmaps);
     static uint32_t GetMagFilter(int32_t filter);

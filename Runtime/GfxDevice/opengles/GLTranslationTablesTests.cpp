@@ -128,6 +128,9 @@ TEST(GLTranslationTables, TargetsSamplersAndEnums)
     EXPECT_EQ(kGLInvalidEnum, GLTranslationTables::GetBlendOperation(7));
     EXPECT_EQ(static_cast<uint32_t>(GL_HSL_LUMINOSITY_KHR), GLTranslationTables::GetBlendOperation(35));
     EXPECT_EQ(kGLInvalidEnum, GLTranslationTables::GetTopology(2));
+    EXPECT_EQ(static_cast<uint32_t>(GL_POINTS), GLTranslationTables::GetTopology(5));
+    EXPECT_EQ(kGLInvalidEnum, GLTranslationTables::GetTopology(6));
+    EXPECT_EQ(kGLInvalidEnum, GLTranslationTables::GetTopology(-1));
     EXPECT_EQ(kGLInvalidEnum, GLTranslationTables::GetMinFilter(2, false));
     EXPECT_EQ(static_cast<uint32_t>(GL_COLOR_ATTACHMENT7), GLTranslationTables::GetAttachmentBuffer(10));
     EXPECT_EQ(static_cast<uint32_t>(GL_PROGRAM_POINT_SIZE_DESKTOP), GLTranslationTables::GetEnableCap(16));

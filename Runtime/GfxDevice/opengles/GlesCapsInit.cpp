@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include "Platform/Host/DeviceInfo.h"
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -138,11 +139,20 @@ void LogDriver(const GLFunctionTable& gl, const GraphicsCaps& caps)
         PrintToConsole("glGetString(GL_EXTENSIONS) - failure\n");
         return;
     }
+    // Lines of at most 1023 characters, each broken before a blank so that
+    // no name is split; only a name longer than a line is cut.
     const size_t kLine = 1023;
-    for (size_t start = 0; start < extensions.size(); start += kLine)
+    const std::string_view names(extensions.c_str(), extensions.size());
+    for (size_t start = 0; start < names.size();)
     {
-        const size_t length = std::min(kLine, extensions.size() - start);
-        PrintToConsole("%.*s\n", static_cast<int>(length), extensions.c_str() + start);
+        size_t end = names.size();
+        if (end - start > kLine)
+        {
+            const size_t blank = names.rfind(' ', start + kLine);
+            end = blank != std::string_view::npos && blank > start ? blank : start + kLine;
+        }
+        PrintToConsole("%.*s\n", static_cast<int>(end - start), names.data() + start);
+        start = end;
     }
 }
 

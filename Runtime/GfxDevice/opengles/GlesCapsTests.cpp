@@ -82,6 +82,22 @@ TEST(GlesCaps, TheSoftwareRasteriserAtLevelsFourAndTwo)
         EXPECT_NE(std::string::npos, text.find(" GL_KHR_debug"));
         for (const CapturedConsoleLine& line : console.Lines())
             EXPECT_LE(line.text.size(), 1024u);
+        // The extension list follows the version lines, broken between names.
+        std::string joined;
+        size_t listLines = 0;
+        bool inList = false;
+        for (const CapturedConsoleLine& line : console.Lines())
+        {
+            if (inList && line.text.rfind(" GL_", 0) == 0)
+            {
+                joined += line.text.substr(0, line.text.size() - 1);
+                ++listLines;
+            }
+            else
+                inList = inList ? false : line.text.rfind("GLES:", 0) == 0;
+        }
+        EXPECT_GT(listLines, 1u);
+        EXPECT_EQ(std::string(table.GetExtensionsString().c_str()), joined);
     }
 }
 

@@ -8,15 +8,11 @@
 #include "Runtime/Graphics/Image/ImageOperations.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/TextureArrays/TextureBlockTransfer.h"
+#include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 
 namespace
 {
-// Outside every registered subtree and out of the class-ID and name maps, so
-// no file produces one; code makes them through the factory.
-TypeRecord s_CubemapArrayTypeRecord{ &TypeRecords::Texture, &ObjectFactoryOf<CubemapArray>, "CubemapArray", "", -1, (int32_t)sizeof(CubemapArray), kUndefinedRuntimeTypeIndex, 0,
-    false, false, true };
-
 constexpr int32_t kCubemapArrayFaces = 6;
 // What creation accepts from a file: sides as a cube map's, cubes as the
 // largest device array holds.
@@ -42,7 +38,7 @@ const TypeRecord* CubemapArray::GetTypeRecord() const
 
 const TypeRecord* CubemapArray::GetStaticTypeRecord()
 {
-    return &s_CubemapArrayTypeRecord;
+    return &TypeRecords::CubemapArray;
 }
 
 bool CubemapArray::InitTexture(int32_t width, int32_t height, int32_t cubemapCount, int32_t format, bool mipmaps)
@@ -153,3 +149,8 @@ void CubemapArray::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(CubemapArray)
+
+void RegisterCubemapArrayClass()
+{
+    SetClassFactory(TypeRecords::CubemapArray, &ObjectFactoryOf<CubemapArray>, sizeof(CubemapArray));
+}

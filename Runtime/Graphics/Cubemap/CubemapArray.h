@@ -1,8 +1,8 @@
 #pragma once
 // CubemapArray: an array of cube maps kept as one block, cube after cube,
 // face after face, each face with its mip chain, uploaded as one cube-map
-// array. Made in code only: its type record is kept out of the class table,
-// so no file produces one.
+// array. Registered like the other texture classes, so type queries for
+// textures find it.
 #include "Runtime/Graphics/TextureArrays/BlockTexture.h"
 
 class CubemapArray : public BlockTexture
@@ -32,3 +32,5 @@ public:
 private:
     uint64_t m_FaceDataSize;
 };
+
+void RegisterCubemapArrayClass();

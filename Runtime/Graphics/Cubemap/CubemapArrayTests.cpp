@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/TextureArrays/TextureArraysTestSupport.h"
 #include "Runtime/Graphics/TextureSeams.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -36,7 +37,17 @@ TEST_F(CubemapArrays, CreationSizesTheBlockFromFacesCountAndMips)
     EXPECT_EQ(2, cubes->GetCubemapCount());
     EXPECT_EQ(kTexDimCubeArray, cubes->GetDimension());
     EXPECT_EQ(16, cubes->GetDataHeight());
-    EXPECT_EQ(nullptr, GetTypeRegistry().FindTypeByName("CubemapArray"));
+}
+
+TEST_F(CubemapArrays, TypeQueriesForTexturesFindThem)
+{
+    CubemapArray* cubes = Make<CubemapArray>();
+    EXPECT_EQ(&TypeRecords::CubemapArray, GetTypeRegistry().FindTypeByName("CubemapArray"));
+    EXPECT_TRUE(cubes->GetTypeRecord()->IsDerivedFrom(&TypeRecords::Texture));
+    EXPECT_FALSE(cubes->GetTypeRecord()->IsDerivedFrom(&TypeRecords::Texture2D));
+    dynamic_array<Object*> textures(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeRecords::Texture, textures, false);
+    EXPECT_NE(textures.end(), std::find(textures.begin(), textures.end(), static_cast<Object*>(cubes)));
 }
 
 TEST_F(CubemapArrays, CreationOutsideTheDeviceLimitsFailsAndKeepsTheTexture)

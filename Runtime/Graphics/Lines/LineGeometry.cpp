@@ -427,9 +427,9 @@ LineVertex* LineBendPlace(LineVertex* bendPairs, int32_t i, int32_t first, int32
     return bendPairs + size_t(i - first - 1) * LineBendVertexCount(k);
 }
 
-// The bends of slots i .. i + lanes - 1 (see below).
+// EmitLineCorner of slots i .. i + lanes - 1, lane for lane (see below).
 template<typename V>
-void WriteLineBendGroup(const LineBuildScratch& scratch, const LineBends& bends, const LinePointValues& values, LineVertex* bendPairs,
+void EmitLineCornerLanes(const LineBuildScratch& scratch, const LineBends& bends, const LinePointValues& values, LineVertex* bendPairs,
     const LineWriterLanes<V>& writer, int32_t i)
 {
     const int32_t k = scratch.cornerCount;
@@ -489,33 +489,45 @@ void WriteLineArcPair(LineVertex*& cursor, const LinePointStyle& style, const Li
     }
 }
 
-// The rounded bends of the interior slots first + 1 .. N - 2, straight into
-// the strip from bendPairs on, each K + 1 pairs of the inner miter point (the point offset by
-// miter i - 1 times side h) and an arc vertex around it (the radius normal
-// i times 2 side h, turned by the bend's step K times), in the order the
-// side fixes. The turn of the radius is a chain of dependent steps for one
-// bend, so a group of lanes works out as many bends side by side, lane for
-// lane the operations of the writer and of OffsetInPlane; one by one
-// through them. Returns the end of the bends.
+// The rounded corner at interior slot i: K + 1 pairs of the inner miter
+// point and an arc vertex around it, the radius normal i times 2 side h
+// turned by the bend's step K times. At a loop's first slot (finalPairOnly)
+// only the last pair, its radius turned by d at once: the closing point
+// writes the whole arc.
+void EmitLineCorner(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBends& bends, int32_t i, bool finalPairOnly)
+{
+    const LineBendInner inner(style, scratch, bends, i);
+    if (finalPairOnly)
+    {
+        WriteLineArcPair(cursor, style, inner, RotateLineVector(scratch.normals[i], LineCosSin(bends.turns[i])) * (2.0f * inner.side));
+        return;
+    }
+    const Vector2f turn(bends.cosines[i], bends.sines[i]);
+    Vector2f radius = scratch.normals[i] * (2.0f * inner.side);
+    for (int32_t j = 0;; ++j)
+    {
+        WriteLineArcPair(cursor, style, inner, radius);
+        if (j == scratch.cornerCount)
+            break;
+        radius = RotateLineVector(radius, turn);
+    }
+}
+
+// The corners of the interior slots first + 1 .. N - 2, straight into the
+// strip from bendPairs on. The turn of the radius is a chain of dependent
+// steps for one corner, so a group of lanes works out as many corners side
+// by side (EmitLineCornerLanes, lane for lane the operations of
+// EmitLineCorner: the writer's and OffsetInPlane's); the rest one by one
+// through EmitLineCorner. Returns the end of the corners.
 template<typename V>
-LineVertex* WriteLineBends(const LineBuildScratch& scratch, const LineBends& bends, const LinePointValues& values, LineVertex* bendPairs,
+LineVertex* EmitLineCorners(const LineBuildScratch& scratch, const LineBends& bends, const LinePointValues& values, LineVertex* bendPairs,
     const LineVertexWriter& writer)
 {
     const int32_t k = scratch.cornerCount;
     const LineWriterLanes<V> wide(writer);
     auto one = [&](int32_t i) {
-        const LinePointStyle style = values.Style(writer, scratch, i - values.first);
-        const LineBendInner inner(style, scratch, bends, i);
-        const Vector2f turn(bends.cosines[i], bends.sines[i]);
-        Vector2f radius = scratch.normals[i] * (2.0f * inner.side);
         LineVertex* cursor = LineBendPlace(bendPairs, i, values.first, k);
-        for (int32_t j = 0;; ++j)
-        {
-            WriteLineArcPair(cursor, style, inner, radius);
-            if (j == k)
-                break;
-            radius = RotateLineVector(radius, turn);
-        }
+        EmitLineCorner(cursor, values.Style(writer, scratch, i - values.first), scratch, bends, i, false);
     };
     ForLineSlotsInLanes<V>(values.first + 1, scratch.pointCount - 1, [&](auto lanes, int32_t i) {
         using Lanes = typename decltype(lanes)::Type;
@@ -523,20 +535,11 @@ LineVertex* WriteLineBends(const LineBuildScratch& scratch, const LineBends& ben
         // than eight slots (one or two groups): their columns are broadcast
         // there, not for every line.
         if constexpr (sizeof(Lanes) == sizeof(V))
-            WriteLineBendGroup<Lanes>(scratch, bends, values, bendPairs, wide, i);
+            EmitLineCornerLanes<Lanes>(scratch, bends, values, bendPairs, wide, i);
         else
-            WriteLineBendGroup<Lanes>(scratch, bends, values, bendPairs, LineWriterLanes<Lanes>(writer), i);
+            EmitLineCornerLanes<Lanes>(scratch, bends, values, bendPairs, LineWriterLanes<Lanes>(writer), i);
     }, one);
     return LineBendPlace(bendPairs, scratch.pointCount - 1, values.first, k);
-}
-
-// The bend at a loop's first slot: its final pair alone, its radius turned
-// by d at once.
-void EmitLineLoopStart(LineVertex*& cursor, const LinePointStyle& style, const LineBuildScratch& scratch, const LineBends& bends, int32_t i)
-{
-    const LineBendInner inner(style, scratch, bends, i);
-    const Vector2f radius = RotateLineVector(scratch.normals[i], LineCosSin(bends.turns[i])) * (2.0f * inner.side);
-    WriteLineArcPair(cursor, style, inner, radius);
 }
 
 // A sharp joint: the miter, averaged with the neighbouring one where the
@@ -581,7 +584,7 @@ void EmitLinePoint(LineVertex*& cursor, const LineVertexWriter& writer, const Li
     if (!scratch.loop && (i == 0 || i == n - 1))
         EmitLineEnd(cursor, style, scratch, i);
     else if (scratch.cornerCount >= 1)
-        EmitLineLoopStart(cursor, style, scratch, bends, i);
+        EmitLineCorner(cursor, style, scratch, bends, i, true);
     else
         EmitLineJoint(cursor, style, scratch, i);
 }
@@ -1116,7 +1119,7 @@ void BuildLineStrip(LineVertex*& cursor, const LineParameters& parameters, const
         // writes only its last pair.
         emitOutOfLine(0);
         // The full bends: slots first + 1 .. N - 2, written after it.
-        out = WriteLineBends<V>(scratch, bends, values, out, writer);
+        out = EmitLineCorners<V>(scratch, bends, values, out, writer);
         if (!loop)
             emitOutOfLine(count - 1);
     }

@@ -7,6 +7,9 @@ const char* FindMeshDataFault(const SharedMeshData& data, const BlendShapeData& 
     for (uint32_t i = 0; i < data.GetIndexCount(); ++i)
         if (indices[i] >= vertexCount)
             return "an index is not below the vertex count";
+    for (const SubMesh& subMesh : data.m_SubMeshes)
+        if (!IsValidPrimitiveType(subMesh.topology))
+            return "a sub-mesh's topology is none of the six";
     if (!data.m_Skin.empty() && data.m_Skin.size() != vertexCount)
         return "the skin does not have one entry per vertex";
 

@@ -312,6 +312,7 @@ TEST(MeshLayout, MeshesWhoseDataLeavesItsBoundsAreRefused)
         std::function<void(StoredMesh&)> damage;
     } const cases[] = {
         { "index past the vertices", "an index is not below the vertex count", [](StoredMesh& s) { s.indexBuffer[2] = 4; } },
+        { "topology past the six", "a sub-mesh's topology is none of the six", [](StoredMesh& s) { s.subMeshes[0].topology = 6; } },
         { "skin of three entries", "the skin does not have one entry per vertex", [](StoredMesh& s) { s.skin.pop_back(); } },
         { "frame past the blend-shape vertices", "a blend-shape frame's vertices leave the blend-shape vertices",
             [](StoredMesh& s) { s.shapes.shapes[1].vertexCount = 2; } },

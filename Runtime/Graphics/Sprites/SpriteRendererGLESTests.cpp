@@ -2,7 +2,8 @@
 // (headless, gamma space, 64 x 64, view and projection identity): tint and
 // flips reach the pixels, on the node's own draw and in a dynamic batch;
 // a sprite swapped by animation is what the next frame draws; twelve sprites
-// drawn instanced give the pixels of drawing them one by one.
+// drawn instanced, or under the instanced material without a batched draw,
+// give the pixels of drawing them one by one.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
@@ -292,15 +293,19 @@ TEST_F(SpriteRenderersOnGLES, TwelveSpritesDrawnInstancedGiveThePixelsOfDrawingO
         renderer.SetFlipY(i % 3 == 0);
         renderers.push_back(&renderer);
     }
+    // Nodes of a kind without a batched draw (as skinned meshes are) under
+    // the instanced material are drawn one by one, with the plain variant.
     struct Case
     {
         const char* name;
         Material* material;
+        bool batchedDraw;
         int32_t drawCalls;
     };
-    const Case cases[] = { { "one by one", plain, 12 }, { "instanced", instanced, 1 } };
-    std::vector<uint8_t> pictures[2];
-    for (size_t c = 0; c < 2; ++c)
+    const Case cases[] = { { "one by one", plain, true, 12 }, { "instanced", instanced, true, 1 },
+        { "instanced material, no batched draw", instanced, false, 12 } };
+    std::vector<uint8_t> pictures[3];
+    for (size_t c = 0; c < 3; ++c)
     {
         SCOPED_TRACE(cases[c].name);
         m_Scene->scene->nodeQueue.GetNodeArrayInternal().clear();
@@ -309,6 +314,8 @@ TEST_F(SpriteRenderersOnGLES, TwelveSpritesDrawnInstancedGiveThePixelsOfDrawingO
             renderer->SetMaterial(cases[c].material, 0);
             renderer->SetSprite(sprite);
             QueueNode(*renderer);
+            if (!cases[c].batchedDraw)
+                m_Scene->scene->nodeQueue.GetNodeArrayInternal().back().batchedDrawCallback = nullptr;
         }
         device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
         pictures[c] = Render(false);
@@ -316,6 +323,7 @@ TEST_F(SpriteRenderersOnGLES, TwelveSpritesDrawnInstancedGiveThePixelsOfDrawingO
     }
     EXPECT_TRUE(WriteTestPng(testing::TempDir() + "tarvo_instanced_sprites.png", pictures[1], 64, 64));
     EXPECT_TRUE(pictures[0] == pictures[1]);
+    EXPECT_TRUE(pictures[0] == pictures[2]);
     // Sprite 0 (flipped in y, centred at 8, 16): its white quadrant upper
     // left, tinted (35, 250, 64).
     EXPECT_EQ((std::vector<int>{ 35, 250, 64 }), TarvoPixelAt(pictures[1], 6, 18));

@@ -29,6 +29,9 @@ struct StoredTexture2DHeader
     int32_t mipCount = 1;
     int32_t imageCount = 0;
     uint32_t byteCount = 0;
+    // What a resource file holds for an empty "image data": the record's
+    // size when it names a file, else 0.
+    uint32_t streamedByteCount = 0;
 };
 
 // Why the header cannot be trusted, or null. A header of zeros describes a
@@ -50,7 +53,10 @@ const char* CheckStoredTexture2DHeader(const StoredTexture2DHeader& header)
     const uint64_t dataSize = uint64_t(header.imageSize) * uint64_t(std::max(header.imageCount, 0));
     if (header.imageCount < 1 || dataSize + uint64_t(GetBytesFromTextureFormat(header.format)) > uint64_t(INT32_MAX))
         return "its image count is out of range";
-    if (header.byteCount != 0 && header.byteCount != dataSize)
+    // The images are allocated from the header: bytes must stand behind
+    // every one of them, here or in the resource file.
+    const uint32_t storedBytes = header.byteCount != 0 ? header.byteCount : header.streamedByteCount;
+    if (storedBytes != dataSize)
         return "its image data does not match its images";
     return nullptr;
 }
@@ -63,18 +69,31 @@ void Texture2D::TransferImageData(TransferFunction& transfer, int32_t width, int
     StoredTexture2DHeader header{ width, height, imageSize, format, mipCount, imageCount, 0 };
     transfer.TransferTypelessSize(header.byteCount, "image data", kTexture2DTypeFieldFlags);
     DestroyTexture();
+    // An empty blob leaves the images to the resource file: its record,
+    // which follows at once, is read before the header is judged.
+    const bool streamed = header.byteCount == 0;
+    if (streamed)
+    {
+        transfer.TransferTypelessBytes(0, nullptr);
+        transfer.Transfer(m_StreamData, "m_StreamData");
+        header.streamedByteCount = m_StreamData.path.empty() ? 0 : m_StreamData.size;
+    }
     if (const char* fault = CheckStoredTexture2DHeader(header))
     {
-        ErrorString(FormatStringTemp("Corrupt texture '%s': %s (%d x %d, format %d, %d mips, image size %d x %d, %u bytes of image data)", GetName(), fault,
-                        int(width), int(height), int(format), int(mipCount), int(imageSize), int(imageCount), unsigned(header.byteCount))
+        ErrorString(FormatStringTemp("Corrupt texture '%s': %s (%d x %d, format %d, %d mips, image size %d x %d, %u bytes of image data, %u streamed)",
+                        GetName(), fault, int(width), int(height), int(format), int(mipCount), int(imageSize), int(imageCount),
+                        unsigned(header.byteCount), unsigned(header.streamedByteCount))
                         .c_str(),
             GetInstanceID());
-        transfer.TransferTypelessBytes(header.byteCount, nullptr);
         m_Width = m_Height = m_GpuWidth = m_GpuHeight = m_CompleteImageSize = m_ImageCount = 0;
         m_TextureFormat = -1;
         m_MipCount = 1;
+        if (!streamed)
+        {
+            transfer.TransferTypelessBytes(header.byteCount, nullptr);
+            transfer.Transfer(m_StreamData, "m_StreamData");
+        }
         // Streamed bytes are not trusted either.
-        transfer.Transfer(m_StreamData, "m_StreamData");
         m_StreamData = StreamingInfo();
         return;
     }
@@ -91,6 +110,8 @@ void Texture2D::TransferImageData(TransferFunction& transfer, int32_t width, int
         allocate ? uint32_t(SharedTextureData::kAllocatePixels) : 0u);
     m_TexelSize = Vector2f(1.0f / float(std::max(m_GpuWidth, 1)), 1.0f / float(std::max(m_GpuHeight, 1)));
     m_PowerOfTwo = IsPowerOfTwo(size_t(width)) && IsPowerOfTwo(size_t(height));
+    if (streamed)
+        return;
     uint8_t* pixels = m_TexData != nullptr ? m_TexData->GetPixels() : nullptr;
     transfer.TransferTypelessBytes(header.byteCount, pixels);
     if (pixels != nullptr && (std::is_same_v<TransferFunction, SwappedStreamedReader> || transfer.ConvertEndianess()))

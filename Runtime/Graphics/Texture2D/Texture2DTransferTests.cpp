@@ -19,6 +19,7 @@ struct StoredTexture2D
     int32_t imageCount = 1;
     uint32_t byteCount = 256;
     const char* streamPath = "";
+    uint32_t streamSize = 0;
 
     Bytes Write() const
     {
@@ -31,7 +32,7 @@ struct StoredTexture2D
             s.bytes.push_back(uint8_t(i));
         while (s.bytes.size() % 4 != 0)
             s.bytes.push_back(0);
-        s.Int(0).Int(0).String(streamPath);
+        s.Int(0).Int(int32_t(streamSize)).String(streamPath);
         return s.bytes;
     }
 };
@@ -174,6 +175,7 @@ TEST_F(Texture2DLayout, StreamedDataAllocatesPixelsOnlyWhereTheyMayBeWritten)
         stored.readable = c.readable;
         stored.byteCount = 0;
         stored.streamPath = "sharedassets0.assets.resS";
+        stored.streamSize = 256;
         Texture2D* texture = ReadStreamed(stored.Write(), c.flags);
         ASSERT_NE(nullptr, texture->GetSharedTextureData());
         EXPECT_EQ(c.pixels, texture->GetSharedTextureData()->HasPixels());
@@ -198,7 +200,8 @@ TEST_F(Texture2DLayout, VersionOneMipMapFlagTakesTheDeviceChain)
     StreamBytes s;
     s.String("old").Int(100).Int(100).Int(imageSize).Int(kTexFormatRGBA32);
     s.bytes.insert(s.bytes.end(), { 1, 1, 0, 0 });
-    s.Int(1).Int(kTexDim2D).Int(1).Int(1).Float(0.0f).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).String("");
+    // The pixels lie in a resource file.
+    s.Int(1).Int(kTexDim2D).Int(1).Int(1).Float(0.0f).Int(0).Int(0).Int(0).Int(0).Int(0).Int(imageSize).String("old.resS");
     SafeReadWith(tree, s.bytes, [&](SafeReader& reader) { texture->SerializeSafeRead(reader); });
     EXPECT_EQ(8, texture->GetMipmapCount());
     EXPECT_EQ(128, texture->GetGpuWidth());
@@ -223,24 +226,49 @@ TEST_F(Texture2DLayout, CorruptHeadersAreRefusedAndTheirBytesConsumed)
         { "no images", [](StoredTexture2D& s) { s.imageCount = 0; s.byteCount = 0; } },
         { "data longer than the images", [](StoredTexture2D& s) { s.byteCount = 260; } },
         { "data shorter than the images", [](StoredTexture2D& s) { s.byteCount = 252; } },
+        // A few dozen header bytes must not buy 1.6 GB of storage.
+        { "images without bytes", [](StoredTexture2D& s) { s.imageCount = 6291457; s.byteCount = 0; } },
+        { "images beyond the stream",
+            [](StoredTexture2D& s) {
+                s.imageCount = 6291457;
+                s.byteCount = 0;
+                s.streamPath = "sharedassets0.assets.resS";
+                s.streamSize = 256;
+            } },
+        { "stream shorter than the images",
+            [](StoredTexture2D& s) {
+                s.byteCount = 0;
+                s.streamPath = "sharedassets0.assets.resS";
+                s.streamSize = 252;
+            } },
     };
+    const TypeTree tree = TreeOf(*Make());
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.name);
-        StoredTexture2D stored;
-        c.corrupt(stored);
-        const Bytes bytes = stored.Write();
-        LogCapture log(LogCapture::kAllowErrors);
-        uint64_t end = 0;
-        Texture2D* texture = ReadStreamed(bytes, 0, &end);
-        EXPECT_EQ(bytes.size(), end);
-        EXPECT_EQ(nullptr, texture->GetSharedTextureData());
-        EXPECT_EQ(0, texture->GetDataWidth());
-        const std::vector<CapturedLogMessage> messages = log.GetMessages();
-        ASSERT_EQ(1u, messages.size());
-        EXPECT_EQ(0u, messages[0].message.find("Corrupt texture 'stored': ")) << messages[0].message;
-        texture->AwakeAfterLoad(kDidLoadFromDisk);
-        EXPECT_TRUE(device.uploads.empty());
+        for (const bool safe : { false, true })
+        {
+            SCOPED_TRACE(std::string(c.name) + (safe ? ", safe reader" : ", streamed reader"));
+            StoredTexture2D stored;
+            stored.readable = true;
+            c.corrupt(stored);
+            const Bytes bytes = stored.Write();
+            LogCapture log(LogCapture::kAllowErrors);
+            Texture2D* texture = Make("read");
+            // The tree guides the safe reader past what it refuses; the
+            // streamed reader must consume the bytes itself.
+            if (safe)
+                SafeReadWith(tree, bytes, [&](SafeReader& reader) { texture->SerializeSafeRead(reader); });
+            else
+                EXPECT_EQ(bytes.size(), ReadWith<StreamedReader>(bytes, [&](StreamedReader& reader) { texture->SerializeStreamedRead(reader); }));
+            EXPECT_EQ(nullptr, texture->GetSharedTextureData());
+            EXPECT_EQ(0, texture->GetDataWidth());
+            EXPECT_TRUE(texture->GetStreamData().path.empty());
+            const std::vector<CapturedLogMessage> messages = log.GetMessages();
+            ASSERT_EQ(1u, messages.size());
+            EXPECT_EQ(0u, messages[0].message.find("Corrupt texture 'stored': ")) << messages[0].message;
+            texture->AwakeAfterLoad(kDidLoadFromDisk);
+            EXPECT_TRUE(device.uploads.empty());
+        }
     }
     // The untouched header reads.
     Texture2D* valid = ReadStreamed(StoredTexture2D().Write());

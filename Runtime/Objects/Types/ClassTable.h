@@ -76,6 +76,7 @@
     CLASS(Cubemap, 89, "", Texture2D, false, false) \
     CLASS(Texture3D, 117, "", Texture, false, false) \
     CLASS(Texture2DArray, 187, "", Texture, false, false) \
+    CLASS(CubemapArray, 188, "", Texture, false, false) \
     CLASS(LowerResBlitTexture, 1480428607, "", Texture, false, false) \
     CLASS(TimeManager, 5, "", GlobalGameManager, false, false) \
     CLASS(AudioManager, 11, "", GlobalGameManager, false, false) \

@@ -21,6 +21,28 @@ bool Contains(const btConvexShape& shape, const btTransform& pose, const btVecto
 }
 }
 
+bool ClipRayToBox(const btVector3& from, const btVector3& direction, const btVector3& minimum, const btVector3& maximum, float& near, float& far)
+{
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (direction[axis] == 0.0f)
+        {
+            if (from[axis] < minimum[axis] || from[axis] > maximum[axis])
+                return false;
+            continue;
+        }
+        float t0 = (minimum[axis] - from[axis]) / direction[axis];
+        float t1 = (maximum[axis] - from[axis]) / direction[axis];
+        if (t0 > t1)
+            btSwap(t0, t1);
+        near = btMax(near, t0);
+        far = btMin(far, t1);
+        if (near > far)
+            return false;
+    }
+    return true;
+}
+
 bool RaycastShape(const btConvexShape& shape, const btTransform& pose, const btVector3& origin, const btVector3& direction,
     float maxDistance, RaycastHit& hit)
 {
@@ -31,13 +53,27 @@ bool RaycastShape(const btConvexShape& shape, const btTransform& pose, const btV
         hit.distance = 0.0f;
         return true;
     }
+    // Only the stretch of the ray inside the shape's bounds can hit. The
+    // cast covers that stretch, started a bounds' diagonal ahead of it, with
+    // the shape moved to the origin: an unbounded ray (infinity, or the
+    // largest float) and a shape far out then cast as short and as precisely
+    // as a ray that ends behind a shape near the origin.
+    btVector3 minimum, maximum;
+    shape.getAabb(pose, minimum, maximum);
+    float near = 0.0f, far = maxDistance;
+    if (!ClipRayToBox(origin, direction, minimum, maximum, near, far))
+        return false;
+    const float start = btMax(0.0f, near - (maximum - minimum).length());
+    const btVector3 offset = pose.getOrigin();
+    const btTransform centred(pose.getBasis(), btVector3(0, 0, 0));
     btSphereShape point(kPointRadius);
     SweepHit sweep;
-    if (!SweepShape(point, btTransform(btQuaternion::getIdentity(), origin), direction, maxDistance, shape, pose, 0, sweep))
+    if (!SweepShape(point, btTransform(btQuaternion::getIdentity(), (origin - offset) + direction * start), direction, far - start, shape,
+            centred, 0, sweep))
         return false;
-    hit.position = sweep.position;
+    hit.position = sweep.position + FromBullet(offset);
     hit.normal = sweep.normal;
-    hit.distance = sweep.distance;
+    hit.distance = start + sweep.distance;
     return true;
 }
 

@@ -8,8 +8,10 @@
 namespace PhysicsLib
 {
 
-// A ray against one shape at a world pose. A ray starting inside hits at
-// distance 0 with the normal against the ray.
+// Clips the ray's [near, far] to a box; false when it misses.
+bool ClipRayToBox(const btVector3& from, const btVector3& direction, const btVector3& minimum, const btVector3& maximum, float& near, float& far);
+// A ray against one shape at a world pose, of any length up to infinity. A
+// ray starting inside hits at distance 0 with the normal against the ray.
 bool RaycastShape(const btConvexShape& shape, const btTransform& pose, const btVector3& origin, const btVector3& direction,
     float maxDistance, RaycastHit& hit);
 // Shapes closer than GJK's touching distance (1e-4) count as overlapping;

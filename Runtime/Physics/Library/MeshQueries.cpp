@@ -40,29 +40,6 @@ void BoundsInTarget(const btTransform& targetPose, const btVector3& minimum, con
     btTransformAabb(minimum, maximum, 0.0f, targetPose.inverse(), localMinimum, localMaximum);
 }
 
-// Clips the ray's [0, length] to a box; false when it misses.
-bool ClipRayToBox(const btVector3& from, const btVector3& direction, const btVector3& minimum, const btVector3& maximum, float& near, float& far)
-{
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        if (direction[axis] == 0.0f)
-        {
-            if (from[axis] < minimum[axis] || from[axis] > maximum[axis])
-                return false;
-            continue;
-        }
-        float t0 = (minimum[axis] - from[axis]) / direction[axis];
-        float t1 = (maximum[axis] - from[axis]) / direction[axis];
-        if (t0 > t1)
-            btSwap(t0, t1);
-        near = btMax(near, t0);
-        far = btMin(far, t1);
-        if (near > far)
-            return false;
-    }
-    return true;
-}
-
 bool RaycastMesh(const btCollisionShape& target, const Geometry& geometry, const btTransform& pose, const btVector3& origin,
     const btVector3& direction, float maxDistance, uint32_t hitFlags, RaycastHit& hit)
 {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 #include "Runtime/Physics/Library/ConvexQueries.h"
@@ -63,6 +64,25 @@ TEST_F(QueryTest, ClosestRaycastReportsTheNearestBox)
     EXPECT_FALSE(scene->raycast(Vector3f(-5, 3, 0), Vector3f(1, 0, 0), 100.0f, miss));
     RaycastBuffer tooShort;
     EXPECT_FALSE(scene->raycast(Vector3f(-5, 0, 0), Vector3f(1, 0, 0), 4.0f, tooShort));
+}
+
+TEST_F(QueryTest, ARayOfInfiniteLengthReachesFarShapes)
+{
+    for (float infinity : { std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max() })
+    for (float x : { 1e6f, 1e7f })
+    {
+        SCOPED_TRACE(testing::Message() << x << " " << infinity);
+        RigidStatic* far = AddStatic(*scene, kUnitBox, Vector3f(x, 0, 0));
+        RaycastBuffer hit;
+        ASSERT_TRUE(scene->raycast(Vector3f(0, 0.1f, 0), Vector3f(1, 0, 0), infinity, hit));
+        EXPECT_EQ(far, hit.block.actor);
+        EXPECT_NEAR(x - 0.5f, hit.block.distance, x * 1e-6f);
+        RaycastHit one;
+        EXPECT_EQ(1u, GeometryQuery::raycast(Vector3f(0, 0.1f, 0), Vector3f(1, 0, 0), Geometry::Box(Vector3f(0.5f, 0.5f, 0.5f)),
+                          Pose{Quaternionf(), Vector3f(x, 0, 0)}, infinity, kHitDefault, 1, &one));
+        EXPECT_NEAR(x - 0.5f, one.distance, x * 1e-6f);
+        ReleaseActor(far);
+    }
 }
 
 struct SkipNearest final : QueryFilterCallback

@@ -123,6 +123,22 @@ TEST_F(PhysicsQueriesTest, RaycastAllReturnsEveryHitAndDistancesLimitTheRay)
     EXPECT_FALSE(RaycastAny(Vector3f(0, 0, 0), Vector3f(-1, 0, 0), -1, kQueryTriggerUseGlobal, INFINITY));
 }
 
+// Infinity is unbounded up to the world's extent: a box a million units out
+// is hit, by the scene's rays and by the collider's own.
+TEST_F(PhysicsQueriesTest, ARayOfInfiniteLengthHitsABoxAMillionUnitsAway)
+{
+    BoxCollider& far = AddBox("Far", Vector3f(1e6f, 0, 0));
+    RaycastHit hit = {};
+    ASSERT_TRUE(RaycastClosest(Vector3f(0, 0, 0), Vector3f(1, 0, 0), hit, -1, kQueryTriggerUseGlobal, INFINITY));
+    EXPECT_EQ(&far, hit.m_Collider);
+    EXPECT_NEAR(1e6f - 0.5f, hit.m_Distance, 1.0f);
+    EXPECT_TRUE(RaycastAny(Vector3f(0, 0, 0), Vector3f(1, 0, 0), -1, kQueryTriggerUseGlobal, INFINITY));
+    EXPECT_EQ(1u, RaycastAllInto(Vector3f(0, 0, 0), Vector3f(1, 0, 0), -1, kQueryTriggerUseGlobal, INFINITY).size());
+    RaycastHit own = {};
+    ASSERT_TRUE(far.Raycast(Ray{ Vector3f(0, 0, 0), Vector3f(1, 0, 0) }, own, INFINITY));
+    EXPECT_NEAR(1e6f - 0.5f, own.m_Distance, 1.0f);
+}
+
 // A row of 128 boxes fills the shared lists and the library's touch buffers
 // exactly: no query allocates a block on this thread (workers' blocks do not
 // count), and the lists keep their storage.

@@ -28,7 +28,7 @@ namespace
     // Objects of these classes are marked, but their references are not
     // followed. Bundles never reach the table.
     const TypeRecord* const kLeafTypes[] = { &TypeRecords::TagManager, &TypeRecords::Mesh, &TypeRecords::RenderTexture,
-        &TypeRecords::Cubemap, &TypeRecords::Texture2DArray, &TypeRecords::Texture3D, &TypeRecords::LowerResBlitTexture,
+        &TypeRecords::Cubemap, &TypeRecords::CubemapArray, &TypeRecords::Texture2DArray, &TypeRecords::Texture3D, &TypeRecords::LowerResBlitTexture,
         &TypeRecords::Texture2D, &TypeRecords::Texture, &TypeRecords::PreloadData, &TypeRecords::ResourceManager,
         &TypeRecords::MonoScript, &TypeRecords::NetworkManager };
 

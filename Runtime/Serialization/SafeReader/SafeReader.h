@@ -32,18 +32,18 @@ class PPtr;
 namespace SafeReadShapes
 {
     template<class T>
-    constexpr bool kIsScalarContainer = false;
+    inline constexpr bool kIsScalarContainer = false;
     template<class T, size_t Alignment>
-    constexpr bool kIsScalarContainer<dynamic_array<T, Alignment> > = SerializeTraits<T>::kIsBasicType;
+    inline constexpr bool kIsScalarContainer<dynamic_array<T, Alignment> > = SerializeTraits<T>::kIsBasicType;
     template<class T, class Allocator>
-    constexpr bool kIsScalarContainer<std::vector<T, Allocator> > = SerializeTraits<T>::kIsBasicType;
+    inline constexpr bool kIsScalarContainer<std::vector<T, Allocator> > = SerializeTraits<T>::kIsBasicType;
     template<>
-    constexpr bool kIsScalarContainer<core::string> = true;
+    inline constexpr bool kIsScalarContainer<core::string> = true;
 
     template<class T>
-    constexpr bool kIsReference = false;
+    inline constexpr bool kIsReference = false;
     template<class T>
-    constexpr bool kIsReference<PPtr<T> > = true;
+    inline constexpr bool kIsReference<PPtr<T> > = true;
 }
 
 // BeginField's answers.
