@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include "Platform/AudioKit/AudioKitMemory.h"
-#include "Platform/AudioKit/Mixer.h"
+#include "Platform/AudioKit/Mixer/Mixer.h"
 #include "Platform/AudioKit/System.h"
 #include "Platform/AudioKit/ReportValue.h"
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/DSP.h"
-#include "Platform/AudioKit/GraphCommands.h"
+#include "Platform/AudioKit/Mixer/GraphCommands.h"
 #include "Platform/AudioKit/KitList.h"
 
 namespace AudioKit

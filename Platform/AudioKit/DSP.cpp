@@ -4,7 +4,7 @@
 #include <cstring>
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/ChannelGroup.h"
-#include "Platform/AudioKit/Mixer.h"
+#include "Platform/AudioKit/Mixer/Mixer.h"
 #include "Platform/AudioKit/System.h"
 #include "Platform/AudioKit/ReportValue.h"
 

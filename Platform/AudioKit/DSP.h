@@ -9,7 +9,7 @@
 #include <cstdint>
 #include "Platform/AudioKit/DSPConnection.h"
 #include "Platform/AudioKit/DSPDescription.h"
-#include "Platform/AudioKit/GraphCommands.h"
+#include "Platform/AudioKit/Mixer/GraphCommands.h"
 #include "Platform/AudioKit/KitList.h"
 
 namespace AudioKit

@@ -3,7 +3,7 @@
 // output unit's input at the connection's mix level.
 #include <atomic>
 #include "Platform/AudioKit/AudioKitResult.h"
-#include "Platform/AudioKit/GraphCommands.h"
+#include "Platform/AudioKit/Mixer/GraphCommands.h"
 #include "Platform/AudioKit/KitList.h"
 
 namespace AudioKit

@@ -1,6 +1,6 @@
 #include "Platform/AudioKit/System.h"
 #include "Platform/AudioKit/AudioKit.h"
-#include "Platform/AudioKit/Output.h"
+#include "Platform/AudioKit/Outputs/Output.h"
 #include "Platform/AudioKit/ReportValue.h"
 
 // Settings and drivers; the life cycle and the graph are in SystemLifecycle.cpp.

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include "Platform/AudioKit/AudioKitMemory.h"
-#include "Platform/AudioKit/Mixer.h"
-#include "Platform/AudioKit/Output.h"
+#include "Platform/AudioKit/Mixer/Mixer.h"
+#include "Platform/AudioKit/Outputs/Output.h"
 #include "Platform/AudioKit/System.h"
 
 // init, close and release, the graph's objects, update() and the mixing the

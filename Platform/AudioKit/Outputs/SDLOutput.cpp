@@ -1,9 +1,9 @@
-#include "Platform/AudioKit/SDLOutput.h"
+#include "Platform/AudioKit/Outputs/SDLOutput.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include "Platform/AudioKit/AudioKitMemory.h"
-#include "Platform/AudioKit/Mixer.h"
+#include "Platform/AudioKit/Mixer/Mixer.h"
 
 namespace AudioKit
 {

@@ -1,4 +1,4 @@
-#include "Platform/AudioKit/BlockRing.h"
+#include "Platform/AudioKit/Outputs/BlockRing.h"
 #include <algorithm>
 #include "Platform/AudioKit/AudioKitMemory.h"
 

@@ -3,7 +3,7 @@
 // real time and discards it, so the DSP clock and the units run as they
 // would with a device. One driver.
 #include <cstdint>
-#include "Platform/AudioKit/Output.h"
+#include "Platform/AudioKit/Outputs/Output.h"
 #include "Runtime/Core/Threads/Thread.h"
 
 namespace AudioKit

@@ -7,8 +7,8 @@
 // device list as changed; the system reports it inside its next update().
 #include <SDL2/SDL.h>
 #include <atomic>
-#include "Platform/AudioKit/BlockRing.h"
-#include "Platform/AudioKit/Output.h"
+#include "Platform/AudioKit/Outputs/BlockRing.h"
+#include "Platform/AudioKit/Outputs/Output.h"
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Thread.h"
 

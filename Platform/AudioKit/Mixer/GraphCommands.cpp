@@ -1,4 +1,4 @@
-#include "Platform/AudioKit/GraphCommands.h"
+#include "Platform/AudioKit/Mixer/GraphCommands.h"
 
 namespace AudioKit
 {

@@ -7,7 +7,7 @@
 #include <thread>
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/AudioKitTestSupport.h"
-#include "Platform/AudioKit/Mixer.h"
+#include "Platform/AudioKit/Mixer/Mixer.h"
 
 namespace AudioKit
 {

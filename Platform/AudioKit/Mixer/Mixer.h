@@ -5,7 +5,7 @@
 // time: the output's mixer thread, or the caller of System::MixBlocks.
 #include <atomic>
 #include <cstdint>
-#include "Platform/AudioKit/GraphCommands.h"
+#include "Platform/AudioKit/Mixer/GraphCommands.h"
 
 namespace AudioKit
 {

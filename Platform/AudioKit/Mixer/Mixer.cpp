@@ -1,4 +1,4 @@
-#include "Platform/AudioKit/Mixer.h"
+#include "Platform/AudioKit/Mixer/Mixer.h"
 #include <algorithm>
 #include "Platform/AudioKit/DSP.h"
 

@@ -1,11 +1,11 @@
-#include "Platform/AudioKit/Output.h"
+#include "Platform/AudioKit/Outputs/Output.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include "Platform/AudioKit/AudioKitMemory.h"
-#include "Platform/AudioKit/ManualStepOutput.h"
-#include "Platform/AudioKit/NoSoundOutput.h"
-#include "Platform/AudioKit/SDLOutput.h"
+#include "Platform/AudioKit/Outputs/ManualStepOutput.h"
+#include "Platform/AudioKit/Outputs/NoSoundOutput.h"
+#include "Platform/AudioKit/Outputs/SDLOutput.h"
 
 namespace AudioKit
 {

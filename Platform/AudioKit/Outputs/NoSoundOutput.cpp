@@ -1,7 +1,7 @@
-#include "Platform/AudioKit/NoSoundOutput.h"
+#include "Platform/AudioKit/Outputs/NoSoundOutput.h"
 #include <cerrno>
 #include <time.h>
-#include "Platform/AudioKit/Mixer.h"
+#include "Platform/AudioKit/Mixer/Mixer.h"
 
 namespace AudioKit
 {

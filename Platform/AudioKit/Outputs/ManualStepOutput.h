@@ -2,7 +2,7 @@
 // The output without a thread: nothing renders until System::MixBlocks asks
 // for blocks, which its caller then receives. What the tests and the
 // headless player use. One driver.
-#include "Platform/AudioKit/Output.h"
+#include "Platform/AudioKit/Outputs/Output.h"
 
 namespace AudioKit
 {
