@@ -13,6 +13,7 @@ namespace AudioKit
     namespace
     {
         const char* const kUnitSource = "DSP";
+        constexpr size_t kBufferGap = 256;
 
         // Copies at most length - 1 characters and terminates.
         void CopyText(char* destination, int length, const char* source)
@@ -38,8 +39,11 @@ namespace AudioKit
         created->m_UserData = description.userData;
         const size_t samples = size_t(system.GetMixer().GetBlockLength()) * channels;
         const size_t parameters = size_t(description.numParameters);
-        created->m_InBuffer = static_cast<float*>(KitAllocate(samples * sizeof(float), MEMORY_DSP_BUFFER, kUnitSource));
-        created->m_OutBuffer = static_cast<float*>(KitAllocate(samples * sizeof(float), MEMORY_DSP_BUFFER, kUnitSource));
+        // One block for both buffers, the output kBufferGap floats past the
+        // input's end: a copy between buffers a whole number of pages apart
+        // (or nearly) stalls on the addresses' low bits.
+        created->m_InBuffer = static_cast<float*>(KitAllocate((2 * samples + kBufferGap) * sizeof(float), MEMORY_DSP_BUFFER, kUnitSource));
+        created->m_OutBuffer = created->m_InBuffer == nullptr ? nullptr : created->m_InBuffer + samples + kBufferGap;
         if (parameters > 0)
         {
             created->m_ParameterDescs = static_cast<DSPParameterDesc*>(KitAllocate(parameters * sizeof(DSPParameterDesc), MEMORY_NORMAL, kUnitSource));
@@ -73,7 +77,6 @@ namespace AudioKit
     void DSP::Free(DSP* unit)
     {
         KitFree(unit->m_InBuffer, MEMORY_DSP_BUFFER, kUnitSource);
-        KitFree(unit->m_OutBuffer, MEMORY_DSP_BUFFER, kUnitSource);
         KitFree(unit->m_ParameterDescs, MEMORY_NORMAL, kUnitSource);
         KitFree(unit->m_ParameterValues, MEMORY_NORMAL, kUnitSource);
         KitDelete(unit, MEMORY_NORMAL, kUnitSource);

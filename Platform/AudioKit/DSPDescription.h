@@ -20,7 +20,8 @@ namespace AudioKit
     // System::MixBlocks for the manual-step output). Its output starts as a
     // copy of its input, so a callback that writes nothing passes the input
     // through. Buffers are interleaved floats, length frames of the unit's
-    // channel count.
+    // channel count; the input is read-only (a unit without inputs shares
+    // the mixer's silence).
     typedef Result (*DSPReadCallback)(DSPState* state, float* inBuffer, float* outBuffer, unsigned int length, int inChannels, int outChannels);
     typedef Result (*DSPCreateCallback)(DSPState* state);
     typedef Result (*DSPReleaseCallback)(DSPState* state);

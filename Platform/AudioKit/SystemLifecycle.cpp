@@ -32,8 +32,12 @@ namespace AudioKit
             return result;
         m_VirtualChannels = maxChannels;
         m_Mixer = KitNew<Mixer>(MEMORY_NORMAL, kSystemSource, m_BufferLength, OutputChannels());
-        if (m_Mixer == nullptr)
+        if (m_Mixer == nullptr || !m_Mixer->IsReady())
+        {
+            KitDelete(m_Mixer, MEMORY_NORMAL, kSystemSource);
+            m_Mixer = nullptr;
             return ERR_MEMORY;
+        }
         m_Initialized = true;
         // The root feeds the output; the master group's head feeds the root.
         result = DSP::Create(*this, NamedDescription("Output"), OutputChannels(), &m_Root);

@@ -1,11 +1,14 @@
 #include "Platform/AudioKit/Mixer/Mixer.h"
 #include <algorithm>
+#include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/DSP.h"
 
 namespace AudioKit
 {
     namespace
     {
+        const char* const kMixerSource = "Mixer";
+
         // Mixes src (srcChannels) into dst (dstChannels) at `mix`: channels
         // wrap around the smaller count, so mono spreads over every channel
         // and extra channels fold onto the first ones. `first` writes in
@@ -34,6 +37,19 @@ namespace AudioKit
                     out[c % dstChannels] += in[c % srcChannels] * mix;
             }
         }
+    }
+
+    Mixer::Mixer(unsigned int blockLength, int channels) : m_BlockLength(blockLength), m_Channels(channels)
+    {
+        const size_t floats = size_t(blockLength) * kMaxChannels;
+        m_Silence = static_cast<float*>(KitAllocate(floats * sizeof(float), MEMORY_DSP_BUFFER, kMixerSource));
+        if (m_Silence != nullptr)
+            std::fill_n(m_Silence, floats, 0.0f);
+    }
+
+    Mixer::~Mixer()
+    {
+        KitFree(m_Silence, MEMORY_DSP_BUFFER, kMixerSource);
     }
 
     void Mixer::WaitForBlockInProgress() const
@@ -105,20 +121,21 @@ namespace AudioKit
             std::fill_n(unit.m_OutBuffer, count, 0.0f);
             return unit.m_OutBuffer;
         }
-        bool first = true;
+        float* in = m_Silence;
         for (DSPConnection* input = unit.m_RenderInputs.First(); input != nullptr; input = unit.m_RenderInputs.Next(input))
         {
             DSP& source = *input->m_Input;
             const float* sourceBuffer = Render(source);
-            MixInto(unit.m_InBuffer, channels, sourceBuffer, source.m_Channels, m_BlockLength, input->m_Mix.load(std::memory_order_relaxed), first);
-            first = false;
+            MixInto(unit.m_InBuffer, channels, sourceBuffer, source.m_Channels, m_BlockLength, input->m_Mix.load(std::memory_order_relaxed), in == m_Silence);
+            in = unit.m_InBuffer;
         }
-        if (first)
-            std::fill_n(unit.m_InBuffer, count, 0.0f);
-        std::copy_n(unit.m_InBuffer, count, unit.m_OutBuffer);
+        if (in == m_Silence)
+            std::fill_n(unit.m_OutBuffer, count, 0.0f);
+        else
+            std::copy_n(in, count, unit.m_OutBuffer);
         const DSPReadCallback read = unit.m_Description.read;
         if (read != nullptr && !unit.m_Bypass.load(std::memory_order_relaxed))
-            read(&unit.m_State, unit.m_InBuffer, unit.m_OutBuffer, m_BlockLength, channels, channels);
+            read(&unit.m_State, in, unit.m_OutBuffer, m_BlockLength, channels, channels);
         return unit.m_OutBuffer;
     }
 }

@@ -14,7 +14,12 @@ namespace AudioKit
     class Mixer
     {
     public:
-        Mixer(unsigned int blockLength, int channels) : m_BlockLength(blockLength), m_Channels(channels) {}
+        Mixer(unsigned int blockLength, int channels);
+        ~Mixer();
+        Mixer(const Mixer&) = delete;
+        Mixer& operator=(const Mixer&) = delete;
+        // False when the memory for the mixer's silence was refused.
+        bool IsReady() const { return m_Silence != nullptr; }
 
         unsigned int GetBlockLength() const { return m_BlockLength; }
         int GetChannels() const { return m_Channels; }
@@ -43,6 +48,9 @@ namespace AudioKit
         unsigned int m_BlockLength;
         int m_Channels;
         DSP* m_Root = nullptr;
+        // One block of the most channels, all zero: the input of every unit
+        // without inputs.
+        float* m_Silence = nullptr;
         GraphCommandQueue m_Commands;
         std::atomic<uint64_t> m_Clock{ 0 };
         std::atomic<bool> m_InBlock{ false };
