@@ -1,0 +1,134 @@
+#pragma once
+// The kit's system: its settings (made before init), its output and
+// drivers, the master channel group and the groups and units made from it,
+// the DSP clock, and update(), inside which every system callback runs.
+#include <cstdint>
+#include "Platform/AudioKit/AudioKitMemory.h"
+#include "Platform/AudioKit/AudioKitTypes.h"
+#include "Platform/AudioKit/ChannelGroup.h"
+#include "Platform/AudioKit/DSP.h"
+#include "Platform/AudioKit/KitList.h"
+
+namespace AudioKit
+{
+    class Mixer;
+    class Output;
+
+    class System
+    {
+    public:
+        // Settings the engine hands the kit before init.
+        Result setFileSystem(FileOpenCallback open, FileCloseCallback close, FileReadCallback read, FileSeekCallback seek, int blockAlign);
+        Result getVersion(unsigned int* version) const;
+        Result setStreamBufferSize(unsigned int size, TimeUnit unit);
+        Result getStreamBufferSize(unsigned int* size, TimeUnit* unit) const;
+        Result setCallback(SystemCallback callback);
+
+        // Drivers are the output's devices; the choice holds for init and,
+        // after it, reopens the output on the new driver (ERR_OUTPUT_INIT when
+        // that fails, the output then stopped).
+        Result getNumDrivers(int* count);
+        Result getDriver(int* driver) const;
+        // name (may be null) gets at most nameLength characters.
+        Result getDriverInfo(int driver, char* name, int nameLength, GUID* guid);
+        Result setDriver(int driver);
+        // caps: none are reported (0); the rate is the kit's default.
+        Result getDriverCaps(int driver, unsigned int* caps, int* controlPanelOutputRate, SpeakerMode* controlPanelSpeakerMode);
+
+        // Before init only (ERR_INITIALIZED after).
+        Result setOutput(OutputType output);
+        Result getOutput(OutputType* output) const;
+        Result setSpeakerMode(SpeakerMode mode);
+        Result getSpeakerMode(SpeakerMode* mode) const;
+        // 0 keeps the current value (1024 frames, 4 blocks at first).
+        Result setDSPBufferSize(unsigned int bufferLength, int numBuffers);
+        Result getDSPBufferSize(unsigned int* bufferLength, int* numBuffers) const;
+        // outputChannels 0: the speaker mode's count. A rate outside
+        // 8000..192000 answers ERR_INVALID_PARAM.
+        Result setSoftwareFormat(int sampleRate, SoundFormat format, int outputChannels, int maxInputChannels, DSPResampler resampler);
+        Result getSoftwareFormat(int* sampleRate, SoundFormat* format, int* outputChannels, int* maxInputChannels, DSPResampler* resampler, int* bits) const;
+        Result setSoftwareChannels(int count);
+        Result getSoftwareChannels(int* count) const;
+
+        // Starts the output. extraDriverData is ignored: there is no audio
+        // session here.
+        Result init(int maxChannels, unsigned int flags, void* extraDriverData);
+        // Stops the output and frees every group and unit; the settings stay
+        // and init may run again.
+        Result close();
+        // close, then the system itself.
+        Result release();
+
+        Result getMasterChannelGroup(ChannelGroup** group) const;
+        // A new group under the master group.
+        Result createChannelGroup(const char* name, ChannelGroup** group);
+        Result createDSP(const DSPDescription* description, DSP** unit);
+        Result createDSPByType(DSPType type, DSP** unit);
+
+        // Frames mixed since init, as two 32-bit words.
+        Result getDSPClock(unsigned int* hi, unsigned int* lo) const;
+        Result set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale);
+        Result get3DSettings(float* dopplerScale, float* distanceFactor, float* rolloffScale) const;
+
+        // Main thread, once a frame: runs the system callbacks that are due
+        // (a changed device list) and frees what the mixer has let go.
+        Result update();
+
+        // The manual-step output only: renders `blocks` blocks on the calling
+        // thread and writes their interleaved floats to out (may be null).
+        // One caller at a time.
+        Result MixBlocks(int blocks, float* out);
+        // Blocks the device wanted before the mixer had them (SDL output).
+        Result getUnderrunCount(unsigned int* count) const;
+
+    private:
+        friend class ChannelGroup;
+        friend class DSP;
+        friend Result System_Create(System** system);
+        friend struct SystemTestAccess;
+        AUDIOKIT_MADE_IN_KIT_MEMORY
+
+        System() = default;
+        ~System() = default;
+
+        Result OpenOutput();
+        Result StartOutput();
+        void StopOutput();
+        int OutputChannels() const;
+        Mixer& GetMixer() const { return *m_Mixer; }
+        // Frees what the mixer has let go of; main thread.
+        void ReclaimRetired();
+
+        OutputType m_OutputType = OUTPUTTYPE_AUTODETECT;
+        Output* m_Output = nullptr;
+        int m_Driver = 0;
+        SpeakerMode m_SpeakerMode = SPEAKERMODE_STEREO;
+        unsigned int m_BufferLength = 1024;
+        int m_BufferCount = 4;
+        int m_SampleRate = 48000;
+        SoundFormat m_Format = SOUND_FORMAT_PCMFLOAT;
+        int m_OutputChannels = 0;
+        int m_MaxInputChannels = kMaxChannels;
+        DSPResampler m_Resampler = DSP_RESAMPLER_LINEAR;
+        int m_SoftwareChannels = 64;
+        int m_VirtualChannels = 0;
+        unsigned int m_StreamBufferSize = 16384;
+        TimeUnit m_StreamBufferUnit = TIMEUNIT_RAWBYTES;
+        FileOpenCallback m_FileOpen = nullptr;
+        FileCloseCallback m_FileClose = nullptr;
+        FileReadCallback m_FileRead = nullptr;
+        FileSeekCallback m_FileSeek = nullptr;
+        int m_FileBlockAlign = -1;
+        SystemCallback m_Callback = nullptr;
+        float m_DopplerScale = 1.0f;
+        float m_DistanceFactor = 1.0f;
+        float m_RolloffScale = 1.0f;
+
+        bool m_Initialized = false;
+        Mixer* m_Mixer = nullptr;
+        ChannelGroup* m_MasterGroup = nullptr;
+        DSP* m_Root = nullptr;
+        KitList<DSP, &DSP::m_SystemLink> m_Units;
+        KitList<ChannelGroup, &ChannelGroup::m_SystemLink> m_Groups;
+    };
+}
