@@ -24,7 +24,7 @@ namespace
     TEST(ChannelGroupTest, ASineUnderTwoGroupsRendersTheSineTimesTheGainTheTreeGives)
     {
         const TreeCase cases[] = {
-            { "unity", 1.0f, 1.0f, false, false, false, false, 1.0f, true },
+            { "unit gain", 1.0f, 1.0f, false, false, false, false, 1.0f, true },
             { "volumes multiply", 0.5f, 0.25f, false, false, false, false, 0.125f, true },
             { "muted inner", 1.0f, 1.0f, false, true, false, false, 0.0f, true },
             { "muted outer", 0.5f, 1.0f, true, false, false, false, 0.0f, true },
