@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include "Runtime/Animation/Motus/Math/Float4TestSupport.h"
 #include "Runtime/Animation/Motus/Math/Xform.h"
 
 namespace
 {
 using motus::float4;
 using motus::xform;
-
-void ExpectNear4(float4 expected, float4 actual, float tolerance)
-{
-    for (int lane = 0; lane < 4; ++lane)
-        EXPECT_NEAR(expected[lane], actual[lane], tolerance) << "lane " << lane;
-}
+using Float4TestSupport::ExpectNear4;
 
 // The point t + rotate(q, s ⊙ p), spelled out without the composition.
 float4 ApplyXform(const xform& x, float4 p)
