@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 #include "Runtime/Animation/Motus/Memory/ChainedAllocator.h"
 #include "Runtime/Animation/Motus/Memory/InPlaceAllocator.h"
 #include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
@@ -78,15 +80,22 @@ TEST(MotusChainedAllocator, DataStartFollowsTheRequestAndTheBlockAlignment)
     EXPECT_EQ(0u, Address(block) % 16);
     EXPECT_EQ(Address(block) + sizeof(ChainedAllocator::Block), Address(p));
 
-    for (size_t blockSize : { size_t(4096), size_t(4096 + 48), size_t(100000) })
-    {
-        ChainedAllocator wide(blockSize, kMemAnimation);
-        char* q = static_cast<char*>(wide.Allocate(blockSize, 64));
-        ASSERT_NE(nullptr, q);
-        EXPECT_EQ(0u, Address(q) % 64);
-        ExpectInsideBlock(wide.GetFirstBlock(), q, blockSize);
-        q[blockSize - 1] = 1;
-    }
+    // Many blocks at once, small and large, so that some would land where
+    // a 16-aligned block pushes an aligned data start past the header room.
+    std::vector<std::unique_ptr<ChainedAllocator> > wide;
+    for (size_t alignment : { size_t(32), size_t(64), size_t(128) })
+        for (size_t blockSize = 16; blockSize <= 1024; blockSize += 16)
+        {
+            for (size_t size : { blockSize, blockSize + 4096 })
+            {
+                wide.push_back(std::make_unique<ChainedAllocator>(size, kMemAnimation));
+                char* q = static_cast<char*>(wide.back()->Allocate(size, alignment));
+                ASSERT_NE(nullptr, q);
+                EXPECT_EQ(0u, Address(q) % alignment);
+                ExpectInsideBlock(wide.back()->GetFirstBlock(), q, size);
+                q[size - 1] = 1;
+            }
+        }
 }
 
 TEST(MotusChainedAllocator, ResetFreesEveryBlockAndOverflowingSizesFail)

@@ -27,7 +27,7 @@ namespace
     }
 
     template<bool kRotation, class T>
-    void AccumulateValues(ValueSpan<T> accumulator, ValueSpan<float> weights, ValueSpan<uint8_t> written,
+    void AccumulateSpan(ValueSpan<T> accumulator, ValueSpan<float> weights, ValueSpan<uint8_t> written,
         ValueSpan<const T> source, ValueSpan<const uint8_t> sourceMask, float w)
     {
         ForEachFlagged(sourceMask, [&](uint32_t i) {
@@ -42,7 +42,7 @@ namespace
         }, accumulator, weights, written, source);
     }
 
-    void AccumulateInts(ValueSpan<int32_t> accumulator, ValueSpan<float> weights, ValueSpan<uint8_t> written,
+    void AccumulateIntSpan(ValueSpan<int32_t> accumulator, ValueSpan<float> weights, ValueSpan<uint8_t> written,
         ValueSpan<const int32_t> source, ValueSpan<const uint8_t> sourceMask, float w)
     {
         ForEachFlagged(sourceMask, [&](uint32_t i) {
@@ -72,7 +72,7 @@ namespace
     // out = combine(previous, layer) where the layer mask is set; previous is
     // the base value while the value is unwritten.
     template<class T, class Combine>
-    void BlendLayerValues(ValueSpan<const T> base, ValueSpan<const T> layer, ValueSpan<const uint8_t> layerMask,
+    void BlendLayerSpan(ValueSpan<const T> base, ValueSpan<const T> layer, ValueSpan<const uint8_t> layerMask,
         ValueSpan<T> output, ValueSpan<uint8_t> unwritten, Combine combine)
     {
         ForEachFlagged(layerMask, [&](uint32_t i) {
@@ -98,11 +98,11 @@ namespace
 void AccumulateValueArray(ValueArray& accumulator, ValueArrayWeight& weights, ValueArrayMask& written,
     const ValueArray& source, const ValueArrayMask& sourceMask, float w)
 {
-    AccumulateValues<false>(PositionValues(accumulator), PositionValues(weights), PositionValues(written), PositionValues(source), PositionValues(sourceMask), w);
-    AccumulateValues<true>(QuaternionValues(accumulator), QuaternionValues(weights), QuaternionValues(written), QuaternionValues(source), QuaternionValues(sourceMask), w);
-    AccumulateValues<false>(ScaleValues(accumulator), ScaleValues(weights), ScaleValues(written), ScaleValues(source), ScaleValues(sourceMask), w);
-    AccumulateValues<false>(FloatValues(accumulator), FloatValues(weights), FloatValues(written), FloatValues(source), FloatValues(sourceMask), w);
-    AccumulateInts(IntValues(accumulator), IntValues(weights), IntValues(written), IntValues(source), IntValues(sourceMask), w);
+    AccumulateSpan<false>(PositionValues(accumulator), PositionValues(weights), PositionValues(written), PositionValues(source), PositionValues(sourceMask), w);
+    AccumulateSpan<true>(QuaternionValues(accumulator), QuaternionValues(weights), QuaternionValues(written), QuaternionValues(source), QuaternionValues(sourceMask), w);
+    AccumulateSpan<false>(ScaleValues(accumulator), ScaleValues(weights), ScaleValues(written), ScaleValues(source), ScaleValues(sourceMask), w);
+    AccumulateSpan<false>(FloatValues(accumulator), FloatValues(weights), FloatValues(written), FloatValues(source), FloatValues(sourceMask), w);
+    AccumulateIntSpan(IntValues(accumulator), IntValues(weights), IntValues(written), IntValues(source), IntValues(sourceMask), w);
 }
 
 void FinishValueArrayBlend(ValueArray& values, const ValueArrayMask& written, const ValueArrayWeight& weights, const ValueArray* defaults)
@@ -137,11 +137,11 @@ void BlendValueArrayLayer(const ValueArray& base, const ValueArray& layer, const
         return w < 1.0f ? value * w + (1.0f - w) * previous : value;
     };
     const auto ints = [w](int32_t previous, int32_t value) { return w > 0.5f ? value : previous; };
-    BlendLayerValues(PositionValues(base), PositionValues(layer), PositionValues(layerMask), PositionValues(output), PositionValues(unwritten), vectors);
-    BlendLayerValues(QuaternionValues(base), QuaternionValues(layer), QuaternionValues(layerMask), QuaternionValues(output), QuaternionValues(unwritten), rotations);
-    BlendLayerValues(ScaleValues(base), ScaleValues(layer), ScaleValues(layerMask), ScaleValues(output), ScaleValues(unwritten), vectors);
-    BlendLayerValues(FloatValues(base), FloatValues(layer), FloatValues(layerMask), FloatValues(output), FloatValues(unwritten), floats);
-    BlendLayerValues(IntValues(base), IntValues(layer), IntValues(layerMask), IntValues(output), IntValues(unwritten), ints);
+    BlendLayerSpan(PositionValues(base), PositionValues(layer), PositionValues(layerMask), PositionValues(output), PositionValues(unwritten), vectors);
+    BlendLayerSpan(QuaternionValues(base), QuaternionValues(layer), QuaternionValues(layerMask), QuaternionValues(output), QuaternionValues(unwritten), rotations);
+    BlendLayerSpan(ScaleValues(base), ScaleValues(layer), ScaleValues(layerMask), ScaleValues(output), ScaleValues(unwritten), vectors);
+    BlendLayerSpan(FloatValues(base), FloatValues(layer), FloatValues(layerMask), FloatValues(output), FloatValues(unwritten), floats);
+    BlendLayerSpan(IntValues(base), IntValues(layer), IntValues(layerMask), IntValues(output), IntValues(unwritten), ints);
 }
 
 void SubtractValueArray(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask)
