@@ -19,6 +19,13 @@ namespace motus
 typedef float float4 __attribute__((vector_size(16)));
 typedef int32_t int4 __attribute__((vector_size(16)));
 
+// The lanes of v in the order given (0 x to 3 w).
+template<int X, int Y, int Z, int W>
+inline float4 Swizzle(float4 v)
+{
+    return __builtin_shufflevector(v, v, X, Y, Z, W);
+}
+
 // Lanes of b where the mask lane is set, else lanes of a.
 inline float4 Select(float4 a, float4 b, int4 mask)
 {
@@ -29,8 +36,8 @@ inline float4 Select(float4 a, float4 b, int4 mask)
 inline float4 Dot4(float4 a, float4 b)
 {
     float4 p = a * b;
-    p = p + __builtin_shuffle(p, int4{ 2, 3, 0, 1 });
-    return p + __builtin_shuffle(p, int4{ 1, 0, 3, 2 });
+    p = p + Swizzle<2, 3, 0, 1>(p);
+    return p + Swizzle<1, 0, 3, 2>(p);
 }
 
 inline float Dot(float4 a, float4 b)
@@ -52,9 +59,7 @@ inline float4 Rsqrt(float4 x)
 // x, y, z of a × b; the w lane is 0.
 inline float4 Cross(float4 a, float4 b)
 {
-    const int4 yzx = { 1, 2, 0, 3 };
-    const int4 zxy = { 2, 0, 1, 3 };
-    return __builtin_shuffle(a, yzx) * __builtin_shuffle(b, zxy) - __builtin_shuffle(a, zxy) * __builtin_shuffle(b, yzx);
+    return Swizzle<1, 2, 0, 3>(a) * Swizzle<2, 0, 1, 3>(b) - Swizzle<2, 0, 1, 3>(a) * Swizzle<1, 2, 0, 3>(b);
 }
 
 inline float4 QuatIdentity()
@@ -71,11 +76,11 @@ inline float4 QuatConjugate(float4 q)
 inline float4 QuatMul(float4 a, float4 b)
 {
     const float4 negateW = { 1.0f, 1.0f, 1.0f, -1.0f };
-    const float4 aw = __builtin_shuffle(a, int4{ 3, 3, 3, 3 });
+    const float4 aw = Swizzle<3, 3, 3, 3>(a);
     return aw * b
-        + __builtin_shuffle(a, int4{ 0, 1, 2, 0 }) * __builtin_shuffle(b, int4{ 3, 3, 3, 0 }) * negateW
-        + __builtin_shuffle(a, int4{ 1, 2, 0, 1 }) * __builtin_shuffle(b, int4{ 2, 0, 1, 1 }) * negateW
-        - __builtin_shuffle(a, int4{ 2, 0, 1, 2 }) * __builtin_shuffle(b, int4{ 1, 2, 0, 2 });
+        + Swizzle<0, 1, 2, 0>(a) * Swizzle<3, 3, 3, 0>(b) * negateW
+        + Swizzle<1, 2, 0, 1>(a) * Swizzle<2, 0, 1, 1>(b) * negateW
+        - Swizzle<2, 0, 1, 2>(a) * Swizzle<1, 2, 0, 2>(b);
 }
 
 // A zero quaternion (four-lane dot 0), which has no direction, gives the
@@ -104,6 +109,6 @@ inline float4 QuatWeight(float4 q, float w)
 inline float4 QuatRotate(float4 q, float4 v)
 {
     const float4 c = Cross(q, v);
-    return v + 2.0f * (__builtin_shuffle(q, int4{ 3, 3, 3, 3 }) * c + Cross(q, c));
+    return v + 2.0f * (Swizzle<3, 3, 3, 3>(q) * c + Cross(q, c));
 }
 }
