@@ -1,0 +1,28 @@
+#pragma once
+// xform: a rigid transform with scale, applied to a point p as
+// t + rotate(q, s ⊙ p). The w lane of t carries no meaning.
+#include "Runtime/Animation/Motus/Math/Float4.h"
+
+namespace motus
+{
+struct xform
+{
+    float4 t = { 0.0f, 0.0f, 0.0f, 0.0f };
+    float4 q = { 0.0f, 0.0f, 0.0f, 1.0f };
+    float4 s = { 1.0f, 1.0f, 1.0f, 1.0f };
+};
+
+// a ∘ b: b applied first, then a.
+inline xform XformMul(const xform& a, const xform& b)
+{
+    xform result;
+    result.t = a.t + QuatRotate(a.q, a.s * b.t);
+    result.q = QuatMul(a.q, b.q);
+    result.s = a.s * b.s;
+    return result;
+}
+
+// The inverse; scale components with |s| below 1e-9 count as 1, so a
+// collapsed axis divides by nothing. Exact for uniform scale.
+xform XformInverse(const xform& x);
+}
