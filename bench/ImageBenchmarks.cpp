@@ -22,7 +22,7 @@
 
 namespace
 {
-const int32_t kSize = 1024;
+const int32_t kImageSide = 1024;
 const int32_t kMipSize = 2048;
 
 void FillRandom(uint8_t* bytes, size_t count, uint32_t seed)
@@ -35,7 +35,7 @@ void FillRandom(uint8_t* bytes, size_t count, uint32_t seed)
 // A 1024² image of `format` with random bytes (floats in [0, 1)).
 void FillImage(Image& image, uint32_t format)
 {
-    image.Init(kSize, kSize, format);
+    image.Init(kImageSide, kImageSide, format);
     const size_t bytes = size_t(image.GetRowBytes()) * size_t(image.GetHeight());
     if (format == kTexFormatRGBAFloat)
     {
@@ -53,7 +53,7 @@ void FillImage(Image& image, uint32_t format)
 
 void Convert(benchmark::State& state, uint32_t from, uint32_t to)
 {
-    Image source, destination(kSize, kSize, to);
+    Image source, destination(kImageSide, kImageSide, to);
     FillImage(source, from);
     for (auto _ : state)
     {
@@ -161,7 +161,7 @@ void LibraryResample(benchmark::State& state)
     const int32_t side = int32_t(state.range(0));
     Image source, destination(side, side, kTexFormatRGBA32);
     FillImage(source, kTexFormatRGBA32);
-    const stbir_filter filter = side < kSize ? STBIR_FILTER_MITCHELL : STBIR_FILTER_CUBICBSPLINE;
+    const stbir_filter filter = side < kImageSide ? STBIR_FILTER_MITCHELL : STBIR_FILTER_CUBICBSPLINE;
     for (auto _ : state)
     {
         LibraryResize(source, destination, filter, STBIR_FLAG_ALPHA_PREMULTIPLIED);
@@ -169,14 +169,14 @@ void LibraryResample(benchmark::State& state)
     }
 }
 
-std::vector<uint8_t> gETC(CalculateImageSize(kSize, kSize, kTexFormatETC2_RGBA8));
-std::vector<uint8_t> gDecoded(size_t(kSize) * kSize * 4);
+std::vector<uint8_t> gETC(CalculateImageSize(kImageSide, kImageSide, kTexFormatETC2_RGBA8));
+std::vector<uint8_t> gDecoded(size_t(kImageSide) * kImageSide * 4);
 
 void DecodeETC2RGBA8(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        DecompressETC2RGBA8(gDecoded.data(), gETC.data(), kSize, kSize, kSize, kSize);
+        DecompressETC2RGBA8(gDecoded.data(), gETC.data(), kImageSide, kImageSide, kImageSide, kImageSide);
         benchmark::DoNotOptimize(gDecoded.data());
     }
 }
@@ -209,20 +209,20 @@ TARVO_BENCHMARK_PROGRAM(ImageBenchmarks)
         benchmark::RegisterBenchmark(pair.name, [pair](benchmark::State& s) { Convert(s, pair.from, pair.to); })->Unit(benchmark::kMicrosecond);
     // Source sizes of the conversions: 2, 3, 4 and 16 bytes per pixel.
     for (int64_t bytesPerPixel : { 2, 3, 4, 16 })
-        benchmark::RegisterBenchmark("Memcpy", Memcpy)->Arg(bytesPerPixel * kSize * kSize)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BlitBilinear", BlitBilinear)->Arg(kSize / 2)->Arg(kSize * 2)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("LibraryTriangle", LibraryTriangle)->Arg(kSize / 2)->Arg(kSize * 2)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("Memcpy", Memcpy)->Arg(bytesPerPixel * kImageSide * kImageSide)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BlitBilinear", BlitBilinear)->Arg(kImageSide / 2)->Arg(kImageSide * 2)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("LibraryTriangle", LibraryTriangle)->Arg(kImageSide / 2)->Arg(kImageSide * 2)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("CreateMipMap", CreateMipMapChain)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("LibraryBoxChain", LibraryBoxChain)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("ResampleImage", Resample)->Arg(kSize / 2)->Arg(kSize * 2)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("LibraryResample", LibraryResample)->Arg(kSize / 2)->Arg(kSize * 2)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ResampleImage", Resample)->Arg(kImageSide / 2)->Arg(kImageSide * 2)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("LibraryResample", LibraryResample)->Arg(kImageSide / 2)->Arg(kImageSide * 2)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("DecodeETC2RGBA8", DecodeETC2RGBA8)->Unit(benchmark::kMicrosecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("\nRatio of time to the reference:\n");
     for (const ConverterPair& pair : kConverters)
     {
-        const std::string reference = "Memcpy/" + std::to_string(size_t(kSize) * kSize * GetBytesFromTextureFormat(int32_t(pair.from)));
+        const std::string reference = "Memcpy/" + std::to_string(size_t(kImageSide) * kImageSide * GetBytesFromTextureFormat(int32_t(pair.from)));
         PrintTimeRatio(reporter, pair.name, reference.c_str());
     }
     for (const char* side : { "512", "2048" })
