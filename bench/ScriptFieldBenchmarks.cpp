@@ -37,13 +37,13 @@
 
 namespace
 {
-constexpr const char* kImage = "FieldBenchmarks.dll";
+constexpr const char* kFieldImage = "FieldBenchmarks.dll";
 constexpr int kObjects = 10000;
 constexpr int kFields = 8;
 
 class Fields : public ScriptObject
 {
-    TARVO_CLASS_NAMED(Fields, ScriptObject, "Fields", "Bench", kImage)
+    TARVO_CLASS_NAMED(Fields, ScriptObject, "Fields", "Bench", kFieldImage)
 public:
     int32_t count = 0;
     float speed = 0;
@@ -117,7 +117,7 @@ ScriptTransferCommandList Compile(ScriptTransferKind kind)
 
 void MakeObjects()
 {
-    ScriptRegistration r(kImage);
+    ScriptRegistration r(kFieldImage);
     r.Class<Fields>("Bench", "Fields").Serializable()
         .TARVO_FIELD(Fields, count, kFieldPublic).TARVO_FIELD(Fields, speed, kFieldPublic).TARVO_FIELD(Fields, position, kFieldPublic)
         .TARVO_FIELD(Fields, flags, kFieldPublic).TARVO_FIELD(Fields, tint, kFieldPublic).TARVO_FIELD(Fields, stamp, kFieldPublic)
@@ -249,8 +249,8 @@ TARVO_BENCHMARK_PROGRAM(ScriptFieldBenchmarks)
     ScriptRuntime::Initialize("Benchmarks");
     RegisterEngineScriptClasses();
     InstallScriptingBridge();
-    ScriptImages::GetOrCreate(kImage);
-    ProduceMonoManager({ "TarvoEngine.dll", kImage });
+    ScriptImages::GetOrCreate(kFieldImage);
+    ProduceMonoManager({ "TarvoEngine.dll", kFieldImage });
     MakeObjects();
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("ScriptFieldStreamedRead", ScriptFieldStreamedRead);
