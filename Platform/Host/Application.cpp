@@ -67,6 +67,15 @@ static bool ReadFrameLimit(int argc, const char** argv, int64_t& limit)
     return true;
 }
 
+int64_t FindHostFrameLimit(int argc, const char** argv)
+{
+    int64_t frames = -1;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (strcmp(argv[i], "-frames") == 0)
+            return ParseHostFrameCount(argv[i + 1], frames) ? frames : -1;
+    return -1;
+}
+
 bool CheckHostCommandLine(int argc, const char** argv)
 {
     int64_t limit = -1;

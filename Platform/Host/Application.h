@@ -78,6 +78,10 @@ constexpr int kHostUsageExitStatus = 2;
 // trailing character or a value too large for the counter make it malformed.
 bool ParseHostFrameCount(const char* text, int64_t& frames);
 
+// The first "-frames N" of the command line: N, or -1 without one or when
+// its value is malformed.
+int64_t FindHostFrameLimit(int argc, const char** argv);
+
 // Whether the host options on the command line are well formed; when one is
 // not, prints what was wrong and the accepted form to standard error.
 bool CheckHostCommandLine(int argc, const char** argv);

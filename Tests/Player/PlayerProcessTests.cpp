@@ -437,9 +437,10 @@ TEST(PlayerProcess, CapturedFramesShowTheEngineLogoOverTheSplashBackgroundThenTh
             EXPECT_LT(frame.Centre()[c], std::max<int>(background[c], kSampleEngineLogoColor[c]) - 10) << "channel " << c;
         }
     }
-    // After 2 s the logo is gone and the background alone fades out (it
-    // may start late, once the first scene is there, never early).
-    std::vector<int> alphas;
+    // After 2 s the logo is gone and the background alone fades out into
+    // the black behind it (it may start late, once the first scene is
+    // there, never early). The screen stays opaque.
+    std::vector<int> brightness;
     for (const char* number : { "64", "70", "100" })
     {
         SCOPED_TRACE(number);
@@ -448,11 +449,13 @@ TEST(PlayerProcess, CapturedFramesShowTheEngineLogoOverTheSplashBackgroundThenTh
         for (const auto& [x, y] : { std::pair{ 0, 0 }, std::pair{ frame.width - 1, frame.height - 1 } })
             for (int c = 0; c < 4; ++c)
                 EXPECT_EQ(frame.Centre()[c], frame.At(x, y)[c]) << "the background alone covers the screen; channel " << c;
-        EXPECT_TRUE(alphas.empty() || frame.Centre()[3] <= alphas.back()) << "the splash fades";
-        alphas.push_back(frame.Centre()[3]);
+        EXPECT_EQ(255, frame.Centre()[3]) << "the screen is opaque";
+        const int sum = frame.Centre()[0] + frame.Centre()[1] + frame.Centre()[2];
+        EXPECT_TRUE(brightness.empty() || sum <= brightness.back()) << "the splash fades: " << sum;
+        brightness.push_back(sum);
     }
-    EXPECT_GT(alphas.front(), 128) << "the background is there just after the logo";
-    EXPECT_LE(alphas.back(), 4) << "faded out by frame 100";
+    EXPECT_GT(brightness.front(), (background[0] + background[1] + background[2]) / 2) << "the background is there just after the logo";
+    EXPECT_LE(brightness.back(), 12) << "faded out by frame 100";
     EXPECT_TRUE(ReadCapturedFrame(folder + "/frame-11.png").pixels.empty());
 }
 
