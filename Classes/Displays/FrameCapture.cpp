@@ -43,12 +43,11 @@ bool ParseFrameList(const char* text, std::vector<int32_t>& frames)
     }
 }
 
-// The last frame a run capped by "-frames N" presents: the shell's two
-// frames when the game view appears come before the N ticks; none at all
-// for 0.
+// The last frame a run capped by "-frames N" presents: N, though the game
+// view's appearance runs its two frames even for 1; none at all for 0.
 int64_t LastFrameOfRun(int64_t limit)
 {
-    return limit > 0 ? limit + kFirstCapturableFrame : 0;
+    return limit > 0 ? std::max<int64_t>(limit, kFirstCapturableFrame) : 0;
 }
 
 // Every listed frame is one the run presents; false after naming the first

@@ -25,8 +25,9 @@ TEST(FrameCaptureOptions, FramesAndFolderComeTogetherAndEveryFrameIsANumber)
     TemporaryFolder folder;
     const char* out = folder.path.c_str();
     FrameCaptureOptions options;
-    ASSERT_TRUE(Read({ "-frames", "9", "-capture-frames", "2,5,11", "-capture-dir", out }, options));
-    EXPECT_EQ((std::vector<int32_t>{ 2, 5, 11 }), options.frames);
+    ASSERT_TRUE(Read({ "-frames", "9", "-capture-frames", "2,5,9", "-capture-dir", out }, options));
+    EXPECT_EQ((std::vector<int32_t>{ 2, 5, 9 }), options.frames);
+    ASSERT_TRUE(Read({ "-frames", "1", "-capture-frames", "2", "-capture-dir", out }, options)) << "the game view's appearance runs two frames";
     EXPECT_EQ(folder.path, options.folder);
     ASSERT_TRUE(Read({ "-capture-frames", "2,500000", "-capture-dir", out }, options)) << "a run without a cap may reach any frame";
     ASSERT_TRUE(Read({ "-frames", "9" }, options));
@@ -70,8 +71,10 @@ TEST(FrameCaptureOptions, FramesNeverPresentedAndFoldersThatCannotTakeFilesAreRe
             "The option -capture-frames lists frame 0, which is never presented: the first frame that can be captured is 2.\n" },
         { { "-capture-frames", "5,1", "-capture-dir", out },
             "The option -capture-frames lists frame 1, which is never presented: the first frame that can be captured is 2.\n" },
-        { { "-frames", "9", "-capture-frames", "5,12", "-capture-dir", out },
-            "The option -capture-frames lists frame 12, after the run's last frame, 11 (-frames 9).\n" },
+        { { "-frames", "9", "-capture-frames", "5,10", "-capture-dir", out },
+            "The option -capture-frames lists frame 10, after the run's last frame, 9 (-frames 9).\n" },
+        { { "-frames", "1", "-capture-frames", "3", "-capture-dir", out },
+            "The option -capture-frames lists frame 3, after the run's last frame, 2 (-frames 1).\n" },
         { { "-frames", "0", "-capture-frames", "2", "-capture-dir", out },
             "The option -capture-frames lists frame 2, after the run's last frame, 0 (-frames 0).\n" },
         { { "-capture-frames", "2", "-capture-dir", missing.c_str() },

@@ -151,11 +151,15 @@ void HostApplication::Terminate()
 
 void HostApplication::CountTick()
 {
-    if (s_Shared == nullptr)
-        return;
-    ++s_Shared->m_Ticks;
-    if (s_Shared->m_FrameLimit >= 0 && s_Shared->m_Ticks >= s_Shared->m_FrameLimit)
-        s_Shared->RequestTermination();
+    if (s_Shared != nullptr)
+        s_Shared->CountFrames(1);
+}
+
+void HostApplication::CountFrames(int64_t frames)
+{
+    m_Frames += frames;
+    if (m_FrameLimit >= 0 && m_Frames >= m_FrameLimit)
+        RequestTermination();
 }
 
 int HostApplicationMain(int argc, const char** argv, IHostApplicationDelegate& delegate)

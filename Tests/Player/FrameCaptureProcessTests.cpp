@@ -33,7 +33,7 @@ TEST(FrameCaptureProcess, CaptureOptionsTheRunCannotMeetExitWith2BeforeAnythingS
         { { "-capture-frames", "2", "-capture-dir", file }, "The option -capture-dir names \"" + file + "\", which cannot take the frames: Not a directory.\n" },
         { { "-capture-frames", "1,4", "-capture-dir", folder },
             "The option -capture-frames lists frame 1, which is never presented: the first frame that can be captured is 2.\n" },
-        { { "-capture-frames", "4,6", "-capture-dir", folder }, "The option -capture-frames lists frame 6, after the run's last frame, 5 (-frames 3).\n" },
+        { { "-capture-frames", "3,4", "-capture-dir", folder }, "The option -capture-frames lists frame 4, after the run's last frame, 3 (-frames 3).\n" },
     };
     for (const auto& c : cases)
     {
@@ -56,7 +56,7 @@ TEST(FrameCaptureProcess, AFrameThatCannotBeWrittenIsToldWithItsPathAndTheReason
     const std::string folder = bundle.DataFolder() + "/../captures";
     ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
     ASSERT_EQ(0, mkdir(CapturedFramePath(folder, 3).c_str(), 0755));
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 3, { "-capture-frames", "2,3,4", "-capture-dir", folder });
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 4, { "-capture-frames", "2,3,4", "-capture-dir", folder });
     ASSERT_FALSE(run.timedOut) << run.output;
     EXPECT_EQ(0, run.exitStatus) << run.output;
     EXPECT_EQ(1, CountOccurrences(run.output, "Failed to capture screen shot: \"" + CapturedFramePath(folder, 3) + "\" cannot be written: Is a directory.\n"))

@@ -39,7 +39,7 @@ namespace
 {
 // A few seconds of play: the player aims right and fires from the first
 // frame, stands, then walks right.
-constexpr int kRenderedFrames = 120;
+constexpr int kRenderedFrames = 122;
 constexpr int kFiringFrame = 3;
 constexpr int kStandingFrame = 30;
 constexpr int kMovedFrame = 100;
