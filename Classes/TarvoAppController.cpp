@@ -118,7 +118,9 @@ void TarvoAppController::ShowGameUI()
         ++frames;
     }
     s_ShellState.skipPresent = false;
-    frames += TarvoIsPaused() ? 0 : 1;
+    // Repaint runs its frame unless the player is paused.
+    if (!TarvoIsPaused())
+        ++frames;
     Repaint();
     if (HostApplication* application = HostApplication::Shared())
         application->CountFrames(frames);
