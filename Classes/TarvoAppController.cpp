@@ -10,6 +10,7 @@
 #include "Classes/TarvoPause.h"
 #include "Classes/TarvoStartup.h"
 #include "Classes/UI/TarvoViewControllers.h"
+#include "Platform/Host/Application.h"
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/HostLog.h"
 #include "Platform/Host/RunLoop.h"
@@ -107,12 +108,22 @@ void TarvoAppController::ShowGameUI()
     HideSplashScreen();
     GetTarvoViewControllers().CheckOrientationRequest();
     s_ShellState.appReady = true;
-    // The first frame runs at once, unpresented; then a full frame.
+    // The first frame runs at once, unpresented; then a full frame. Both
+    // count towards the host's frame limit, as the display link's do.
+    int64_t frames = 0;
     s_ShellState.skipPresent = true;
     if (!TarvoIsPaused())
+    {
         TarvoRepaint();
+        ++frames;
+    }
     s_ShellState.skipPresent = false;
+    // Repaint runs its frame unless the player is paused.
+    if (!TarvoIsPaused())
+        ++frames;
     Repaint();
+    if (HostApplication* application = HostApplication::Shared())
+        application->CountFrames(frames);
 }
 
 void TarvoAppController::BecomeActive()

@@ -62,12 +62,12 @@ TEST(TarvoAppController, LaunchStartsOnceThenTicksFramesAndTerminates)
     FrameCounter counter;
     ConsoleCapture console;
     DoubleActivationController controller(probes);
-    EXPECT_EQ(0, RunApplication(controller, "4"));
+    EXPECT_EQ(0, RunApplication(controller, "6"));
     const std::vector<std::string> expected = { "InitEngineNoGraphics", "InitEngineGraphics", "LoadFirstScene", "SetFocus true",
         "Cleanup", "CleanupProcess" };
     EXPECT_EQ(expected, entry.calls);
-    // Two frames from showing the game, then one per tick.
-    EXPECT_EQ(2 + 4, FrameCounter::frames);
+    // Two frames from showing the game, then one per tick, six in all.
+    EXPECT_EQ(6, FrameCounter::frames);
     EXPECT_TRUE(GetShellState().appReady);
     EXPECT_EQ(kRenderingAPIOpenGLES2, controller.GetRenderingAPI());
     // The default target frame rate (-1) starts the link at 30 per second.

@@ -67,9 +67,9 @@ TEST(TarvoFrame, FramesRunInsideTheMainDisplayContextAndOnlyFullFramesArePresent
         TarvoPresentCallback(&stats);
     };
     TarvoAppController controller(probes);
-    EXPECT_EQ(0, RunApplication(controller, "3"));
+    EXPECT_EQ(0, RunApplication(controller, "5"));
     // Showing the game runs an unpresented frame, then a full one; then one
-    // frame per tick.
+    // frame per tick, five in all.
     EXPECT_EQ(2 + 3, FrameCounter::frames);
     EXPECT_EQ(2 + 3, RecordingDisplays::contextScopes);
     EXPECT_EQ(1 + 3, RecordingDisplays::presents);

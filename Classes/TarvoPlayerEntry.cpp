@@ -46,7 +46,13 @@ public:
     int32_t GetPause() const override { return GetPlayerPause(); }
     void SetFocus(bool focus) override { SetPlayerFocus(focus); }
     void LowMemory() override { PlayerLowMemory(); }
-    bool Cleanup(bool force) override { return PlayerCleanup(force); }
+    bool Cleanup(bool force) override
+    {
+        const bool quit = PlayerCleanup(force);
+        if (quit)
+            ReportFramesNotReached();
+        return quit;
+    }
     void CleanupProcess() override { PlayerCleanupProcess(); }
     bool IsSplashScreenEnabled() override { return SplashScreen::IsEnabled(); }
     void BeginSplashScreen() override { SplashScreen::Begin(); }

@@ -16,7 +16,10 @@ struct FrameCaptureOptions
 
 // Reads the options; false, after a line on standard error naming the
 // fault, when a frame list is malformed or a frame list comes without a
-// folder (or a folder without frames).
+// folder (or a folder without frames), when a listed frame is one the run
+// never presents (before the first presented frame, 2, or after the last
+// of a run capped by "-frames"), or when the folder is missing, not a
+// folder or not writable (with the system's reason).
 bool ReadFrameCaptureOptions(int argc, const char** argv, FrameCaptureOptions& options);
 // The options the player runs with (none by default).
 void SetFrameCaptureOptions(const FrameCaptureOptions& options);
@@ -24,5 +27,10 @@ void SetFrameCaptureOptions(const FrameCaptureOptions& options);
 // The engine asks for this frame's image.
 bool TarvoIsScreenshotRequested();
 // Reads width x height pixels of the bound read framebuffer and writes the
-// requested frame's file; "Failed to capture screen shot" when it cannot.
+// requested frame's file, opaque; a failure is told on standard error
+// ("Failed to capture screen shot", with the path and the system's reason
+// when the file cannot be written).
 void TarvoCaptureScreenshot(int32_t width, int32_t height);
+// At the run's end: names on standard error the listed frames the run
+// ended before.
+void ReportFramesNotReached();

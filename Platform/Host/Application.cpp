@@ -67,6 +67,15 @@ static bool ReadFrameLimit(int argc, const char** argv, int64_t& limit)
     return true;
 }
 
+int64_t FindHostFrameLimit(int argc, const char** argv)
+{
+    int64_t frames = -1;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (strcmp(argv[i], "-frames") == 0)
+            return ParseHostFrameCount(argv[i + 1], frames) ? frames : -1;
+    return -1;
+}
+
 bool CheckHostCommandLine(int argc, const char** argv)
 {
     int64_t limit = -1;
@@ -142,11 +151,15 @@ void HostApplication::Terminate()
 
 void HostApplication::CountTick()
 {
-    if (s_Shared == nullptr)
-        return;
-    ++s_Shared->m_Ticks;
-    if (s_Shared->m_FrameLimit >= 0 && s_Shared->m_Ticks >= s_Shared->m_FrameLimit)
-        s_Shared->RequestTermination();
+    if (s_Shared != nullptr)
+        s_Shared->CountFrames(1);
+}
+
+void HostApplication::CountFrames(int64_t frames)
+{
+    m_Frames += frames;
+    if (m_FrameLimit >= 0 && m_Frames >= m_FrameLimit)
+        RequestTermination();
 }
 
 int HostApplicationMain(int argc, const char** argv, IHostApplicationDelegate& delegate)

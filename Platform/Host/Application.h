@@ -7,8 +7,9 @@
 //
 // Host options read from the command line (other options are left to the
 // program):
-//   -frames N   deliver will-terminate after N display-link ticks; N is a
-//               whole number, 0 or more.
+//   -frames N   deliver will-terminate after N frames: display-link ticks,
+//               and the frames the program runs outside them and counts
+//               (CountFrames); N is a whole number, 0 or more.
 //   -window     run in a desktop window (Window/HostWindow.h); -headless
 //               without one. Without either, a window where a display is
 //               named.
@@ -54,6 +55,9 @@ public:
     bool IsIgnoringInteractionEvents() const { return false; }
     // Ends the run: will-terminate on the next pass, then the loop returns.
     void RequestTermination() { m_TerminationRequested = true; }
+    // Frames the program ran outside the display link's ticks count towards
+    // "-frames N" as the ticks do.
+    void CountFrames(int64_t frames);
     bool IsTerminated() const { return m_Terminated; }
 
 private:
@@ -66,7 +70,7 @@ private:
 
     IHostApplicationDelegate* m_Delegate;
     int64_t m_FrameLimit = -1;
-    int64_t m_Ticks = 0;
+    int64_t m_Frames = 0;
     bool m_TerminationRequested = false;
     bool m_Terminated = false;
 };
@@ -77,6 +81,10 @@ constexpr int kHostUsageExitStatus = 2;
 // A frame count of the command line: digits only; a sign, a blank, a
 // trailing character or a value too large for the counter make it malformed.
 bool ParseHostFrameCount(const char* text, int64_t& frames);
+
+// The first "-frames N" of the command line: N, or -1 without one or when
+// its value is malformed.
+int64_t FindHostFrameLimit(int argc, const char** argv);
 
 // Whether the host options on the command line are well formed; when one is
 // not, prints what was wrong and the accepted form to standard error.

@@ -29,7 +29,7 @@ namespace
 constexpr uint32_t kMilestoneSeed = 7919;
 // The run reaches the goal well before the cap; a run that never does
 // fails at the cap instead of hanging.
-constexpr int kFrameCap = 420;
+constexpr int kFrameCap = 422;
 // The headless display link ticks at the default 30 frames a second; the
 // fixed step is the level's.
 constexpr double kFrameSeconds = 1.0 / 30.0;
@@ -67,8 +67,8 @@ bool FillLevelProbe(const ScriptedLevelContents& contents)
     Ref<PlayerTests::LevelProbe> probe = BehaviourOf<PlayerTests::LevelProbe>(contents, kProbeObject, "PlayerTests.LevelProbe");
     if (probe == nullptr)
         return false;
-    probe->frames = Array<int32_t>::New(kFrameCap + 2);
-    for (int32_t i = 0; i < kFrameCap + 2; ++i)
+    probe->frames = Array<int32_t>::New(kFrameCap);
+    for (int32_t i = 0; i < kFrameCap; ++i)
         (*probe->frames)[i] = i + 1;
     probe->objects = New<List<Ref<String>>>();
     for (const char* name : { GameTexts::kPlayerObjectName, kGamePlayerSpawnName, kGameWalledEnemyName, kGameLookoutName })

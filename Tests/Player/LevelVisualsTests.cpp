@@ -266,6 +266,10 @@ TEST_F(LevelVisualsFrame, TheMapAndItsSpritesShowTheirColoursWhereTheCameraPutsT
 
     PlayerRenderAllDisplays(false);
     std::vector<uint8_t> pixels = ReadBackBuffer();
+    // The sprites blend their alpha over the opaque map as their colour: a
+    // sprite's centre and its clear corner leave the screen opaque.
+    for (const TE::Vector3& at : { playerAt, enemyAt, bulletAt, playerAt + TE::Vector3(-0.45f, -0.45f, 0.0f) })
+        EXPECT_EQ(255, PixelAt(pixels, camera, at)[3]) << at.x << "," << at.y;
     for (size_t i = 3; i < pixels.size(); i += 4)
         pixels[i] = 255;
     EXPECT_TRUE(WriteTestPng(PathBesideExecutable("tarvo_level_visuals_frame.png"), pixels, kPlayerFrameWidth, kPlayerFrameHeight));

@@ -52,9 +52,9 @@ std::vector<std::string> ExpectedTestBuildLines(int frames)
         const char* parent = kSampleLevelObjects[i].parent;
         lines.push_back(std::string("GameObject ") + kSampleLevelObjects[i].name + " under " + (parent != nullptr ? parent : "(root)"));
     }
-    // The shell runs two frames when the game view appears, then one per
-    // display-link tick.
-    lines.push_back("frames run: " + std::to_string(frames + 2));
+    // The two frames the shell runs when the game view appears count
+    // towards the cap, then one per display-link tick.
+    lines.push_back("frames run: " + std::to_string(frames));
     lines.push_back("after the scene objects: kept object alive");
     lines.push_back("kept object destroyed: player settings alive, input manager in the table");
     lines.push_back("manager outside the table destroyed: player settings alive, input manager gone");
@@ -97,9 +97,9 @@ TEST(PlayerProcess, InADesktopWindowTheSampleDataRunsTheSameFramesAndShutsDownCl
         EXPECT_EQ(1, CountOccurrences(run.output, line + "\n")) << line << "\n" << run.output;
 }
 
-// The run ends with one closing line: the frames run (the shell's two
-// when the game view appears, then the capped ones), the game time on the
-// virtual clock and the level, still loaded.
+// The run ends with one closing line: the frames run (as many as the cap
+// asked for), the game time on the virtual clock and the level, still
+// loaded.
 TEST(PlayerProcess, ThePlayerProgramRunsTheSampleDataAndClosesWithOneLine)
 {
     PlayerBundle bundle;
@@ -112,7 +112,7 @@ TEST(PlayerProcess, ThePlayerProgramRunsTheSampleDataAndClosesWithOneLine)
     // ScriptedPlayer.*.
     const std::vector<std::string> closing = LinesStartingWith(run.output, "Run ended ");
     ASSERT_EQ(1u, closing.size()) << run.output;
-    const std::string head = "after 7 frames, game time ";
+    const std::string head = "after 5 frames, game time ";
     const std::string tail = " s, level 0 \"Sample\" loaded";
     EXPECT_EQ(head, closing[0].substr(0, head.size()));
     ASSERT_GT(closing[0].size(), head.size() + tail.size());
@@ -152,7 +152,7 @@ TEST(PlayerProcess, ThePlayerProgramRunsTheGameLevelIdleAndNamesAnUnreadableLeve
         const std::vector<std::string> closing = LinesStartingWith(run.output, "Run ended ");
         ASSERT_EQ(1u, closing.size()) << run.output;
         EXPECT_EQ(" s, level 0 \"Level1\" loaded", closing[0].substr(closing[0].find(" s, "))) << closing[0];
-        EXPECT_EQ(0u, closing[0].find("after 32 frames, game time ")) << closing[0];
+        EXPECT_EQ(0u, closing[0].find("after 30 frames, game time ")) << closing[0];
     }
 }
 
@@ -215,7 +215,7 @@ TEST(PlayerProcess, ADamagedStartFilePlaysOnWithoutWhatWasDamagedAndEndsWithStat
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(1, run.exitStatus) << run.output;
         EXPECT_LE(1, CountOccurrences(run.output, "The file '" + path + "' is corrupted!")) << run.output;
-        EXPECT_EQ(1, CountOccurrences(run.output, "frames run: 7\n")) << "the run went on: " << run.output;
+        EXPECT_EQ(1, CountOccurrences(run.output, "frames run: 5\n")) << "the run went on: " << run.output;
         const std::vector<std::string> closing = LinesStartingWith(run.output, "Run ended ");
         ASSERT_EQ(1u, closing.size()) << run.output;
         EXPECT_EQ(" s, level 0 \"Sample\" loaded", closing[0].substr(closing[0].find(" s, "))) << closing[0];
@@ -253,15 +253,15 @@ TEST(PlayerProcess, AMalformedFrameCountExitsWith2BeforeAnythingStarts)
     }
 }
 
-// "-frames N" counts display-link ticks: 0 ends the run before the
-// application becomes active (no frame at all); otherwise the two frames
-// the shell runs when the game view appears come first.
+// "-frames N" runs N frames: 0 ends the run before the application becomes
+// active (no frame at all); the two frames the shell runs when the game
+// view appears count, so 1 runs those two.
 TEST(PlayerProcess, AFrameCountRunsThatManyFramesBesideUnknownOptions)
 {
-    for (int frames : { 0, 3 })
+    for (int frames : { 0, 1, 2, 3 })
     {
         SCOPED_TRACE(frames);
-        const int engineFrames = frames == 0 ? 0 : frames + 2;
+        const int engineFrames = frames == 1 ? 2 : frames;
         PlayerBundle bundle;
         ASSERT_TRUE(BuildSampleData(bundle.DataFolder().c_str()));
         const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, frames, { "-some-script-option", "7" });
@@ -437,9 +437,10 @@ TEST(PlayerProcess, CapturedFramesShowTheEngineLogoOverTheSplashBackgroundThenTh
             EXPECT_LT(frame.Centre()[c], std::max<int>(background[c], kSampleEngineLogoColor[c]) - 10) << "channel " << c;
         }
     }
-    // After 2 s the logo is gone and the background alone fades out (it
-    // may start late, once the first scene is there, never early).
-    std::vector<int> alphas;
+    // After 2 s the logo is gone and the background alone fades out into
+    // the black behind it (it may start late, once the first scene is
+    // there, never early). The screen stays opaque.
+    std::vector<int> brightness;
     for (const char* number : { "64", "70", "100" })
     {
         SCOPED_TRACE(number);
@@ -448,11 +449,13 @@ TEST(PlayerProcess, CapturedFramesShowTheEngineLogoOverTheSplashBackgroundThenTh
         for (const auto& [x, y] : { std::pair{ 0, 0 }, std::pair{ frame.width - 1, frame.height - 1 } })
             for (int c = 0; c < 4; ++c)
                 EXPECT_EQ(frame.Centre()[c], frame.At(x, y)[c]) << "the background alone covers the screen; channel " << c;
-        EXPECT_TRUE(alphas.empty() || frame.Centre()[3] <= alphas.back()) << "the splash fades";
-        alphas.push_back(frame.Centre()[3]);
+        EXPECT_EQ(255, frame.Centre()[3]) << "the screen is opaque";
+        const int sum = frame.Centre()[0] + frame.Centre()[1] + frame.Centre()[2];
+        EXPECT_TRUE(brightness.empty() || sum <= brightness.back()) << "the splash fades: " << sum;
+        brightness.push_back(sum);
     }
-    EXPECT_GT(alphas.front(), 128) << "the background is there just after the logo";
-    EXPECT_LE(alphas.back(), 4) << "faded out by frame 100";
+    EXPECT_GT(brightness.front(), (background[0] + background[1] + background[2]) / 2) << "the background is there just after the logo";
+    EXPECT_LE(brightness.back(), 12) << "faded out by frame 100";
     EXPECT_TRUE(ReadCapturedFrame(folder + "/frame-11.png").pixels.empty());
 }
 

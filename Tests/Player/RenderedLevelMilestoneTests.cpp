@@ -39,7 +39,7 @@ namespace
 {
 // A few seconds of play: the player aims right and fires from the first
 // frame, stands, then walks right.
-constexpr int kRenderedFrames = 120;
+constexpr int kRenderedFrames = 122;
 constexpr int kFiringFrame = 3;
 constexpr int kStandingFrame = 30;
 constexpr int kMovedFrame = 100;
@@ -296,12 +296,16 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
         const uint8_t* outside = PixelAt(frame, screen.points[kCheckedCellCount]);
         ASSERT_NE(nullptr, outside);
         EXPECT_TRUE(Near(outside, kGameClearColor));
-        // No atlas border anywhere.
-        size_t border = 0;
+        // No atlas border anywhere, and the screen opaque everywhere.
+        size_t border = 0, seeThrough = 0;
         for (int32_t y = 0; y < frame.height; ++y)
             for (int32_t x = 0; x < frame.width; ++x)
+            {
                 border += Near(frame.At(x, y), kGameAtlasBorderColor);
+                seeThrough += frame.At(x, y)[3] != 255;
+            }
         EXPECT_EQ(0u, border);
+        EXPECT_EQ(0u, seeThrough);
         // The player's sprite over the floor; standing unturned (aiming
         // right), its clear corner shows the floor beneath.
         ASSERT_TRUE(screen.objects.at(GameTexts::kPlayerObjectName).has_value());

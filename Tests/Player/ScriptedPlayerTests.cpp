@@ -281,14 +281,14 @@ TEST(ScriptedPlayer, AFrameCapRunsEveryFrameAndShutsDownCleanly)
 {
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), MakeScriptedTestLevel(0)));
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 120);
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 122);
     const RunLog log(run.output);
-    // The shell runs two frames when the game view appears, then one per
-    // display-link tick.
+    // The two frames the shell runs when the game view appears count, then
+    // one per display-link tick.
     ASSERT_NE(kNone, log.Find("frames run: 122")) << run.output;
     ExpectScriptedFrames(log, 1, 122);
-    // The closing line: the frames, the game time of the last frame and
-    // the level, still loaded.
+    // The closing line: the frames the cap asked for, the game time of the
+    // last frame and the level, still loaded.
     char closing[128];
     snprintf(closing, sizeof(closing), "Run ended after 122 frames, game time %.3f s, level 0 \"Sample\" loaded", log.TimeOf(122));
     EXPECT_NE(kNone, log.Find(closing)) << closing;
@@ -304,7 +304,7 @@ TEST(ScriptedPlayer, APauseRunsOneMoreFrameThenNoneUntilTheApplicationIsActiveAg
     constexpr int kPauseFrame = 20;
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), MakeScriptedTestLevel(0)));
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 60, { "-pause-at-frame", std::to_string(kPauseFrame) });
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 62, { "-pause-at-frame", std::to_string(kPauseFrame) });
     const RunLog log(run.output);
     // The display link counts its ticks while paused, so fewer frames run.
     const size_t framesLine = log.Find("frames run: ", 0, true);
@@ -371,7 +371,7 @@ TEST(ScriptedPlayer, AQuitFromScriptsEndsTheRunAfterItsFrame)
     constexpr int kQuitFrame = 10;
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), MakeScriptedTestLevel(kQuitFrame)));
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 120);
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 122);
     const RunLog log(run.output);
     // Frame 10 completes (its late updates and end of frame included), and
     // no frame 11 starts: no host termination, the quit handler instead.

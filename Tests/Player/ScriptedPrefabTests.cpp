@@ -55,7 +55,7 @@ TEST(ScriptedPrefabs, ALevelFieldLoadsItsPrefabFromTheSharedAssetsWhereOnlyTheCo
 {
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), MakePrefabLevel("Shot")));
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 3);
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 5);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(0, run.exitStatus);
     EXPECT_TRUE(HasLineStartingWith(run.output, "Spawner PrefabSpawner.Spawned Shot(Clone) frame "));
@@ -85,7 +85,7 @@ TEST(ScriptedPrefabs, TheGamesPrefabsLoadInThePlayer)
         };
         PlayerBundle bundle;
         ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), level));
-        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 3);
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 5);
         ASSERT_FALSE(run.timedOut);
         EXPECT_EQ(0, run.exitStatus);
         EXPECT_TRUE(HasLineStartingWith(run.output, std::string("Spawner PrefabSpawner.Spawned ") + prefab + "(Clone) frame "));

@@ -19,9 +19,7 @@ namespace
 using namespace PlayerTests;
 
 constexpr uint32_t kOptionsSeed = 4000000007u;
-constexpr int kFrames = 8;
-// The shell runs two frames when the game view appears, then the capped ones.
-constexpr int kFramesRun = kFrames + 2;
+constexpr int kFrames = 10;
 constexpr size_t kStatCounterCount = 73;
 
 std::string Number(float value)
@@ -104,7 +102,7 @@ TEST(TestBuildOptions, TheSeedTheInputScriptAndTheProbeShapeTheRunsLog)
 
     // Each line holds from its frame on; before the first, nothing is held.
     std::vector<std::string> expectedInput;
-    for (int frame = 1; frame <= kFramesRun; ++frame)
+    for (int frame = 1; frame <= kFrames; ++frame)
     {
         const char* held = frame < 3 ? "0 0 0 0 0" : frame < 6 ? "0 0 1 0 0" : "0.5 0 0 -1 1";
         expectedInput.push_back(std::string("Echo InputEcho.Input ") + held + " frame " + std::to_string(frame));

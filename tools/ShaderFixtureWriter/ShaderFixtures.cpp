@@ -432,11 +432,7 @@ void BuildPixelOverlayShaderForm(SerializedShader& form, uint32_t blobIndex)
     SerializedPass pass;
     pass.m_Type = kSerializedPassNormal;
     pass.m_State.m_Name = "P";
-    pass.m_State.zTest = SerializedShaderFloatValue(8.0f);
-    pass.m_State.zWrite = SerializedShaderFloatValue(0.0f);
-    pass.m_State.culling = SerializedShaderFloatValue(0.0f);
-    pass.m_State.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
-    pass.m_State.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
+    SetBlendedOverState(pass.m_State);
     pass.m_ProgramMask = (1u << 1) | (1u << 2);
     for (int stage = 1; stage <= 2; ++stage)
     {
@@ -602,8 +598,11 @@ void SetBlendedOverState(SerializedShaderState& state)
     state.zTest = SerializedShaderFloatValue(8.0f);
     state.zWrite = SerializedShaderFloatValue(0.0f);
     state.culling = SerializedShaderFloatValue(0.0f);
-    state.rtBlend[0].srcBlend = SerializedShaderFloatValue(5.0f);
-    state.rtBlend[0].destBlend = SerializedShaderFloatValue(10.0f);
+    // Source alpha over one minus source alpha, for colour and alpha alike.
+    for (SerializedShaderFloatValue* factor : { &state.rtBlend[0].srcBlend, &state.rtBlend[0].srcBlendAlpha })
+        *factor = SerializedShaderFloatValue(5.0f);
+    for (SerializedShaderFloatValue* factor : { &state.rtBlend[0].destBlend, &state.rtBlend[0].destBlendAlpha })
+        *factor = SerializedShaderFloatValue(10.0f);
 }
 
 namespace

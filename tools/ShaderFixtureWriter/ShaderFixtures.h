@@ -122,7 +122,7 @@ void BuildMotionVectorShaderForm(SerializedShader& form, const char* name);
 void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name);
 
 // A pass drawn over what is there in the order it is given: no depth test
-// or write, no culling, blended by the source alpha.
+// or write, no culling, colour and alpha blended by the source alpha.
 void SetBlendedOverState(SerializedShaderState& state);
 
 // The lens flares' work in one pass "P" of GLSL ES 3.0 with no depth test

@@ -6,6 +6,7 @@
 #include "Scripts/Game/Actors/CombatTestSupport.h"
 #include "Scripts/Game/Actors/AnimatorParameterIds.h"
 #include "Scripts/Game/Actors/KeepAttached.h"
+#include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
