@@ -393,9 +393,10 @@ TEST_F(ThreadedClientTest, GpuProgramsAreMadeOnTheRenderThread)
 }
 
 // The render thread destroying a sub-program (its device's DestroySubProgram)
-// gives the program straight to the back end there: nothing goes into the
-// stream the main thread writes.
-TEST_F(ThreadedClientTest, ASubProgramTheRenderThreadDestroysFreesItsProgramThere)
+// gives the program straight to the back end there, whatever device the main
+// thread has made current meanwhile: neither the client nor its stream sees
+// it.
+TEST_F(ThreadedClientTest, ASubProgramTheRenderThreadDestroysFreesItsProgramOnTheBackEnd)
 {
     Finish();
     backend->realPrograms = true;
@@ -406,10 +407,13 @@ TEST_F(ThreadedClientTest, ASubProgramTheRenderThreadDestroysFreesItsProgramTher
         Varnith::SubProgram::Create("Test/Worker", 4, reinterpret_cast<const uint8_t*>(code), sizeof(code), nullptr, ShaderKeywordSet());
     FinishWithin(kWaitLimit, "CreateGpuProgram", [&] { subProgram->CreateGpuProgram(); });
     ASSERT_NE(nullptr, subProgram->GetGpuProgram());
+    LatchedGfxDevice other;
+    SetGfxDevice(&other);
     client->DestroySubProgram(subProgram);
     Finish();
     EXPECT_EQ(backend->programThread, backend->destroyedProgramThread);
     EXPECT_NE(GetCurrentThreadID(), backend->destroyedProgramThread);
+    EXPECT_EQ(0u, other.destroyedProgramThread);
     SetGfxDevice(previous);
 }
 
