@@ -197,8 +197,11 @@ void Camera::FinishCulling(CullResults& results, int32_t flags)
         results.hasShadowedLights = false;
     }
     WaitForJobFence(results.sceneCullingFence);
-    GetGlobalCallbacks().cullingPass.Invoke(&parameters, &results.output);
+    // The list jobs read each visible renderer's type from the flag word in
+    // which the after-culling callbacks set the visible bit: they finish
+    // first. The callbacks do not read the lists, so nothing else changes.
     WaitForJobFence(results.visibleListFence);
+    GetGlobalCallbacks().cullingPass.Invoke(&parameters, &results.output);
 
     RendererScene& scene = GetRendererScene();
     scene.Lock(true);

@@ -31,8 +31,42 @@
 
 namespace
 {
-// While set, destroying the camera is refused.
+// While set, destroying the object is refused.
 const uint32_t kCameraHideFlagDontDestroyNow = 0x40;
+
+// While the camera's own render handlers run, the render goes on with the
+// camera and its GameObject afterwards: both refuse destruction ("Destroying
+// object "%s" is not allowed at this time."). Each gets its hide flags back
+// as they were, keeping the mark only when it had it already. The mark is
+// each object's own: a GameObject's flags are otherwise handed on to its
+// components.
+class ScopedRenderDestroyRefusal
+{
+public:
+    explicit ScopedRenderDestroyRefusal(Camera& camera)
+        : m_Objects{ &camera, camera.GetGameObject() }
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            if (m_Objects[i] == nullptr)
+                continue;
+            m_HadMark[i] = (m_Objects[i]->GetHideFlags() & kCameraHideFlagDontDestroyNow) != 0;
+            m_Objects[i]->Object::SetHideFlags(m_Objects[i]->GetHideFlags() | kCameraHideFlagDontDestroyNow);
+        }
+    }
+    ~ScopedRenderDestroyRefusal()
+    {
+        for (int i = 0; i < 2; ++i)
+            if (m_Objects[i] != nullptr && !m_HadMark[i])
+                m_Objects[i]->Object::SetHideFlags(m_Objects[i]->GetHideFlags() & ~kCameraHideFlagDontDestroyNow);
+    }
+    ScopedRenderDestroyRefusal(const ScopedRenderDestroyRefusal&) = delete;
+    ScopedRenderDestroyRefusal& operator=(const ScopedRenderDestroyRefusal&) = delete;
+
+private:
+    Object* m_Objects[2];
+    bool m_HadMark[2] = {};
+};
 
 void SendCameraRenderMessage(Camera& camera, const MessageIdentifier& message)
 {
@@ -144,15 +178,14 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, const Came
     {
         RendererScene& scene = GetRendererScene();
         scene.Lock(true);
-        const uint32_t hideFlags = GetHideFlags();
-        SetHideFlags(hideFlags | kCameraHideFlagDontDestroyNow);
-        RenderTexture* targetBefore = m_CurrentTargetTexture;
-        SendCameraRenderMessage(*this, EngineMessages::OnPreRender);
-        if (m_CurrentTargetTexture != targetBefore)
-            SetViewportForRender();
-        FireCameraScriptHook(*this, "FireOnPreRender");
-        if ((hideFlags & kCameraHideFlagDontDestroyNow) == 0)
-            SetHideFlags(GetHideFlags() & ~kCameraHideFlagDontDestroyNow);
+        {
+            ScopedRenderDestroyRefusal refusal(*this);
+            RenderTexture* targetBefore = m_CurrentTargetTexture;
+            SendCameraRenderMessage(*this, EngineMessages::OnPreRender);
+            if (m_CurrentTargetTexture != targetBefore)
+                SetViewportForRender();
+            FireCameraScriptHook(*this, "FireOnPreRender");
+        }
         scene.Lock(false);
     }
     if (!IsValidToRender())
@@ -245,6 +278,7 @@ void Camera::PostRender(uint32_t flags)
 {
     if ((flags & kCameraRenderReplacement) == 0)
     {
+        ScopedRenderDestroyRefusal refusal(*this);
         SendCameraRenderMessage(*this, EngineMessages::OnPostRender);
         FireCameraScriptHook(*this, "FireOnPostRender");
     }

@@ -3,7 +3,7 @@
 // class ID 90411, base Behaviour. It handles "OnPreCull",
 // "OnWillRenderObject", "OnPreRender" and "OnPostRender", writing each
 // message's name (with its GameObject's name) to the shared record, and
-// runs the test's hook inside "OnPreRender". Registered from
+// runs the test's hooks inside "OnPreRender" and "OnPostRender". Registered from
 // RegisterCameraRenderTestClasses, which the camera test executable's
 // RegisterTestClasses calls.
 #include <functional>
@@ -26,6 +26,8 @@ public:
     static std::vector<std::string>& Record();
     // Runs inside every "OnPreRender" after it is recorded; empty: none.
     static std::function<void(TarvoRenderMessageRecorder&)>& PreRenderHook();
+    // The same inside every "OnPostRender".
+    static std::function<void(TarvoRenderMessageRecorder&)>& PostRenderHook();
 
 private:
     friend void RegisterCameraRenderTestClasses();

@@ -20,6 +20,8 @@ void RecordRenderMessage(Object* receiver, int32_t messageIndex, const MessageDa
     TarvoRenderMessageRecorder::Record().push_back(std::string(message != nullptr ? message->name : "?") + " " + (gameObject != nullptr ? gameObject->GetName() : ""));
     if (message == &EngineMessages::OnPreRender && TarvoRenderMessageRecorder::PreRenderHook())
         TarvoRenderMessageRecorder::PreRenderHook()(recorder);
+    if (message == &EngineMessages::OnPostRender && TarvoRenderMessageRecorder::PostRenderHook())
+        TarvoRenderMessageRecorder::PostRenderHook()(recorder);
 }
 }
 
@@ -30,6 +32,12 @@ std::vector<std::string>& TarvoRenderMessageRecorder::Record()
 }
 
 std::function<void(TarvoRenderMessageRecorder&)>& TarvoRenderMessageRecorder::PreRenderHook()
+{
+    static std::function<void(TarvoRenderMessageRecorder&)> hook;
+    return hook;
+}
+
+std::function<void(TarvoRenderMessageRecorder&)>& TarvoRenderMessageRecorder::PostRenderHook()
 {
     static std::function<void(TarvoRenderMessageRecorder&)> hook;
     return hook;

@@ -247,6 +247,55 @@ TEST_F(CameraRenderTest, GuardsAroundOnPreRender)
     }
 }
 
+// The camera's own handlers destroying it or its GameObject, as the script
+// side's DestroyImmediate does (the mark check first): refused, and the
+// render goes on with both; afterwards they may go.
+TEST_F(CameraRenderTest, TheCameraAndItsGameObjectRefuseDestructionFromTheirOwnRenderHandlers)
+{
+    struct Case
+    {
+        const char* name;
+        bool postRender;
+        bool gameObject;
+    };
+    const Case cases[] = { { "camera in OnPreRender", false, false }, { "camera in OnPostRender", true, false },
+        { "GameObject in OnPreRender", false, true }, { "GameObject in OnPostRender", true, true } };
+    const std::vector<std::string> rendered = { "OnPreCull Main", "OnPreRender Main", "perform", "OnPostRender Main" };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Camera& camera = AddRecordedCamera("Main", 0.0f);
+        const int32_t cameraID = camera.GetInstanceID();
+        const int32_t gameObjectID = camera.GetGameObject()->GetInstanceID();
+        const auto destroy = [&c](TarvoRenderMessageRecorder& recorder) {
+            Object* target = c.gameObject ? static_cast<Object*>(recorder.GetGameObject())
+                                          : recorder.GetGameObject()->FindComponentOfType(Camera::GetStaticTypeRecord());
+            if (CanDestroyObjectNow(target))
+                DestroyObjectImmediate(target);
+        };
+        TarvoRenderMessageRecorder::PreRenderHook() = c.postRender ? nullptr : std::function<void(TarvoRenderMessageRecorder&)>(destroy);
+        TarvoRenderMessageRecorder::PostRenderHook() = c.postRender ? std::function<void(TarvoRenderMessageRecorder&)>(destroy) : nullptr;
+        RenderRecord().clear();
+        TarvoRecordingPerform perform;
+        {
+            LogCapture capture;
+            camera.StandaloneRenderWith(kCameraRenderSetViewport, nullptr, "", perform);
+            capture.ExpectMessage("Destroying object \"Main\" is not allowed at this time.", kLogTypeError);
+        }
+        TarvoRenderMessageRecorder::PreRenderHook() = nullptr;
+        TarvoRenderMessageRecorder::PostRenderHook() = nullptr;
+        EXPECT_EQ(rendered, RenderRecord());
+        ASSERT_EQ(&camera, InstanceIDToObject(cameraID));
+        ASSERT_EQ(camera.GetGameObject(), InstanceIDToObject(gameObjectID));
+        EXPECT_EQ(0u, camera.GetHideFlags());
+        EXPECT_EQ(0u, camera.GetGameObject()->GetHideFlags());
+        EXPECT_FALSE(camera.IsRendering());
+        DestroyObjectImmediate(c.gameObject ? static_cast<Object*>(camera.GetGameObject()) : &camera);
+        EXPECT_EQ(nullptr, InstanceIDToObject(cameraID));
+        DestroyObjects();
+    }
+}
+
 TEST_F(CameraRenderTest, AReplacementShaderRenderSendsNoPreOrPostRender)
 {
     Camera& camera = AddRecordedCamera("Main", 0.0f);

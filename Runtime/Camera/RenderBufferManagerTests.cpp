@@ -7,6 +7,8 @@
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/StereoRenderTexture.h"
 #include "Runtime/Core/Math/ColorUtility.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/LowerResBlitTexture.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -266,4 +268,22 @@ TEST_F(CameraTest, TheLowerResolutionBlitTextureIsMadeOnce)
     EXPECT_EQ(61u, texture->GetHideFlags());
     DestroySingleObject(texture);
 }
+}
+
+// The null device has no API objects, so its surface records are the common
+// part alone; the pool makes and destroys a texture's surfaces on it.
+TEST_F(TempBufferTest, OnTheNullDeviceAPooledTexturesSurfacesAreMadeAndFreed)
+{
+    GfxDevice* previous = GetGfxDeviceUnchecked();
+    RecordingGfxDevice null;
+    SetGfxDevice(&null);
+    RenderTexture* texture = Get(64, 64);
+    ASSERT_NE(nullptr, texture);
+    ASSERT_NE(nullptr, texture->GetColorSurface());
+    EXPECT_EQ(64, texture->GetColorSurface()->width);
+    EXPECT_TRUE(texture->GetColorSurface()->colorSurface);
+    Pool().ReleaseTempBuffer(texture);
+    Pool().Cleanup();
+    EXPECT_EQ(2, null.CountCalls("DestroySurfaceObjects"));
+    SetGfxDevice(previous);
 }

@@ -1,6 +1,7 @@
 // The base behaviour of the device operations, apart from the matrices
 // (GfxDeviceMatrices.cpp) and GPU program creation (GpuProgram.cpp).
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include <algorithm>
 #include <cstring>
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
@@ -246,9 +247,19 @@ void GfxDevice::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderS
     }
 }
 
+namespace
+{
+// A device without API objects of its own (the null device) adds nothing
+// to the common part, which every record still holds.
+size_t SurfaceRecordBytes(GfxDevice& device, bool colorSurface)
+{
+    return std::max(device.GetSurfaceRecordSize(colorSurface), sizeof(RenderSurfaceBase));
+}
+}
+
 RenderSurfaceBase* GfxDevice::AllocateSurfaceRecord(bool colorSurface)
 {
-    const size_t size = GetSurfaceRecordSize(colorSurface);
+    const size_t size = SurfaceRecordBytes(*this, colorSurface);
     RenderSurfaceBase* surface = static_cast<RenderSurfaceBase*>(MallocWithLabel(size, 16, kMemGfxDevice, kAllocateOptionNone, __FILE__, __LINE__));
     if (surface == nullptr)
         return nullptr;
@@ -262,7 +273,7 @@ void GfxDevice::FreeSurfaceRecord(RenderSurfaceBase* surface) { FreeWithLabel(su
 
 void GfxDevice::AliasSurfaceObjects(RenderSurfaceBase* destination, const RenderSurfaceBase* source)
 {
-    memcpy(static_cast<void*>(destination), source, GetSurfaceRecordSize(source->colorSurface));
+    memcpy(static_cast<void*>(destination), source, SurfaceRecordBytes(*this, source->colorSurface));
 }
 
 void GfxDevice::RetargetSurfaceTexture(RenderSurfaceBase*, TextureID) {}

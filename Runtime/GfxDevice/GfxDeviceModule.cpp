@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -21,8 +22,8 @@
 namespace
 {
 // The shader module's own start and shut-down: the tag table, the keyword
-// registry, the constant-buffer names the build checks, and the module
-// behind the object model's seam.
+// registry, the constant-buffer names the build checks, the module behind
+// the object model's seam, and the parse of shaders loaded before a device.
 void InitShaderModule(void*)
 {
     Varnith::InitShaderTags();
@@ -30,6 +31,7 @@ void InitShaderModule(void*)
     Varnith::InitGlobalMaximumLOD();
     InitShaderBuildNames();
     InstallShaderModule();
+    GetGlobalCallbacks().afterGfxDeviceCreated.Register(&Shader::ParseShadersWaitingForDevice);
 }
 
 // The preload manager hands over the quality level's upload settings once
@@ -76,6 +78,7 @@ private:
 
 void CleanupShaderModule(void*)
 {
+    GetGlobalCallbacks().afterGfxDeviceCreated.Unregister(&Shader::ParseShadersWaitingForDevice);
     RemoveShaderModule();
     Shader::ClearScheduledShaders();
     Varnith::ClearGlobalMaximumLODInitialized();

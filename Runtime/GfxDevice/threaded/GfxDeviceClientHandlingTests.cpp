@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <cstring>
 #include <vector>
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
@@ -138,6 +139,10 @@ public:
             return m_AsyncList;
         else if constexpr (std::is_same_v<T, const char*>)
             return "name";
+        // Chunk fill jobs read the scratch on the job threads: their fence
+        // lies outside it, and is waited for before the scratch goes.
+        else if constexpr (std::is_same_v<T, JobFence*>)
+            return &m_Fence;
         else if constexpr (std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T> >)
             return &NoOpFunction<std::remove_pointer_t<T> >::Call;
         else if constexpr (std::is_pointer_v<T>)
@@ -215,6 +220,7 @@ private:
     // deleting operation itself.
     void ReleaseAll()
     {
+        WaitForJobFence(m_Fence);
         const bool threaded = m_Client.IsThreaded();
         for (GfxBuffer* buffer : m_Buffers)
         {
@@ -256,6 +262,7 @@ private:
     std::string m_Operation;
     ShaderPropertySheet m_Sheet;
     alignas(64) uint8_t m_Scratch[16384] = {};
+    JobFence m_Fence;
     std::vector<GfxBuffer*> m_Buffers;
     std::vector<RenderSurfaceBase*> m_Surfaces;
     std::vector<ComputeProgramHandle*> m_Programs;

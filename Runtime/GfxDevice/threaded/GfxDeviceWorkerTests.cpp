@@ -14,9 +14,11 @@
 #include "Runtime/Core/Threads/ThreadTestUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/Shaders/Passes/SubProgram.h"
 #include "Tests/Support/LogSink.h"
 
 #pragma GCC diagnostic push
@@ -64,7 +66,14 @@ public:
     {
         programThread = GetCurrentThreadID();
         programSource.assign(static_cast<const char*>(code), codeSize);
-        return reinterpret_cast<GpuProgram*>(&programSource);
+        return realPrograms ? NewWithLabel<GpuProgram>(kMemGfxDevice) : reinterpret_cast<GpuProgram*>(&programSource);
+    }
+    // As the OpenGL ES device: the sub-program goes, taking its program.
+    void DestroySubProgram(Varnith::SubProgram* subProgram) override { Varnith::SubProgram::Destroy(subProgram); }
+    void DestroyGpuProgram(GpuProgram* program) override
+    {
+        destroyedProgramThread = GetCurrentThreadID();
+        GfxDevice::DestroyGpuProgram(program);
     }
     void UpdateBuffer(GfxBuffer* buffer, const void* data, uint32_t) override
     {
@@ -97,6 +106,8 @@ public:
     RenderSurfaceBase otherColor{};
     RenderSurfaceBase otherDepth{};
     uint64_t programThread = 0;
+    uint64_t destroyedProgramThread = 0;
+    bool realPrograms = false;
     std::string programSource;
     bool usable = true;
     uint64_t recoveryThread = 0;
@@ -379,6 +390,31 @@ TEST_F(ThreadedClientTest, GpuProgramsAreMadeOnTheRenderThread)
     EXPECT_EQ(reinterpret_cast<GpuProgram*>(&backend->programSource), program);
     EXPECT_EQ(std::string(source, sizeof(source)), backend->programSource);
     EXPECT_NE(GetCurrentThreadID(), backend->programThread);
+}
+
+// The render thread destroying a sub-program (its device's DestroySubProgram)
+// gives the program straight to the back end there, whatever device the main
+// thread has made current meanwhile: neither the client nor its stream sees
+// it.
+TEST_F(ThreadedClientTest, ASubProgramTheRenderThreadDestroysFreesItsProgramOnTheBackEnd)
+{
+    Finish();
+    backend->realPrograms = true;
+    GfxDevice* previous = GetGfxDeviceUnchecked();
+    SetGfxDevice(client);
+    const char code[] = "program text";
+    Varnith::SubProgram* subProgram =
+        Varnith::SubProgram::Create("Test/Worker", 4, reinterpret_cast<const uint8_t*>(code), sizeof(code), nullptr, ShaderKeywordSet());
+    FinishWithin(kWaitLimit, "CreateGpuProgram", [&] { subProgram->CreateGpuProgram(); });
+    ASSERT_NE(nullptr, subProgram->GetGpuProgram());
+    LatchedGfxDevice other;
+    SetGfxDevice(&other);
+    client->DestroySubProgram(subProgram);
+    Finish();
+    EXPECT_EQ(backend->programThread, backend->destroyedProgramThread);
+    EXPECT_NE(GetCurrentThreadID(), backend->destroyedProgramThread);
+    EXPECT_EQ(0u, other.destroyedProgramThread);
+    SetGfxDevice(previous);
 }
 
 TEST_F(ThreadedClientTest, NestedAcquiresHandTheContextOverOnce)

@@ -181,9 +181,11 @@ void RenderTexture::ClipRect(int32_t& x, int32_t& y, int32_t& width, int32_t& he
         height += y;
         y = 0;
     }
-    // The far edge stays inside the texture too.
-    width = std::min(width, m_Width - std::min(x, m_Width));
-    height = std::min(height, m_Height - std::min(y, m_Height));
+    // The corner is where the rectangle starts in the active target, and
+    // the copy lands at the texture's origin: a texture of the camera's
+    // viewport holds the whole viewport whatever its corner.
+    width = std::min(width, m_Width);
+    height = std::min(height, m_Height);
 }
 
 bool RenderTexture::IsRenderedFlipped() const

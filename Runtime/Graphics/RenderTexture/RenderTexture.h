@@ -113,12 +113,13 @@ public:
     void DiscardContents();
     void ResolveAntiAliasedSurface();
     void ResolveAntiAliasedSurface(RenderTexture* target);
-    // Copies a rectangle of the active target into this texture.
+    // Copies a rectangle of the active target into this texture, at its
+    // origin (clipped by ClipRect).
     void CopyActiveTargetToTexture(int32_t x, int32_t y, int32_t width, int32_t height);
-    // Grabs a rectangle of the active target into the same place of this
-    // texture (clipped to it).
     void GrabPixels(int32_t x, int32_t y, int32_t width, int32_t height) { CopyActiveTargetToTexture(x, y, width, height); }
-    // Limits a rectangle to this texture; a negative corner shortens the side.
+    // Limits a rectangle of the active target to what this texture holds
+    // from its origin: a negative corner shortens the side, and no side is
+    // longer than the texture's.
     void ClipRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const;
     bool IsRenderedFlipped() const;
     void SetTexelHeightSign(bool upright);

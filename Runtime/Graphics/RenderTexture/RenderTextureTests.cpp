@@ -417,9 +417,11 @@ TEST_F(RenderTextureTest, ClippedRectanglesAreCopiedIntoTheTexture)
     };
     const Case cases[] = {
         { { -10, 4, 30, 8 }, true, { 0, 4, 20, 8 } },
-        { { 60, 0, 10, 10 }, true, { 60, 0, 4, 10 } },
+        // The corner is in the target: a rectangle starting at 60 keeps its
+        // width, a longer one is cut to the texture's.
+        { { 60, 0, 10, 10 }, true, { 60, 0, 10, 10 } },
+        { { 32, 8, 100, 10 }, true, { 32, 8, 64, 10 } },
         { { 0, -40, 10, 20 }, false, {} },
-        { { 100, 0, 10, 10 }, false, {} },
     };
     RenderTexture* texture = Make(64, 64);
     for (const Case& c : cases)
@@ -436,7 +438,7 @@ TEST_F(RenderTextureTest, ClippedRectanglesAreCopiedIntoTheTexture)
         EXPECT_EQ(c.expected.height, source.height);
         EXPECT_EQ(texture->GetColorSurface(), device.copies[0].destination);
     }
-    EXPECT_EQ(2, device.GetFrameStats().counters.targetCopies);
+    EXPECT_EQ(3, device.GetFrameStats().counters.targetCopies);
 
     // A multisampled texture copies into its resolved surface; one the device
     // gave a single sample into its colour surface, which carries the texture.

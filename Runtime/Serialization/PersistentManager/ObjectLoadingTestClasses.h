@@ -3,6 +3,7 @@
 // 90660-90679 are kept for object loading) from
 // RegisterObjectLoadingTestClasses, which the test executable's
 // RegisterTestClasses calls.
+#include <atomic>
 #include <vector>
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/GameObject/Component.h"
@@ -37,7 +38,8 @@ public:
     // Every read appends m_Value here while it is set (one test at a time).
     static std::vector<int32_t>* s_ReadLog;
     // Instances alive now.
-    static int32_t s_LiveCount;
+    // Counted from the deletion thread too.
+    static std::atomic<int32_t> s_LiveCount;
 
 private:
     friend void RegisterObjectLoadingTestClasses();

@@ -8,7 +8,7 @@ TypeRecord LoadTestAsset::s_TypeRecord = MakeUnregisteredTypeRecord();
 TypeRecord LoadTestComponent::s_TypeRecord = MakeUnregisteredTypeRecord();
 TypeRecord LoadTestManager::s_TypeRecord = MakeUnregisteredTypeRecord();
 std::vector<int32_t>* LoadTestAsset::s_ReadLog = nullptr;
-int32_t LoadTestAsset::s_LiveCount = 0;
+std::atomic<int32_t> LoadTestAsset::s_LiveCount{ 0 };
 
 LoadTestAsset::LoadTestAsset(MemoryLabel label, ObjectCreationMode)
     : Object(label)

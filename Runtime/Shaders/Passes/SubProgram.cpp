@@ -33,9 +33,12 @@ SubProgram::SubProgram(const core::string& shaderName, int32_t gpuProgramType, c
 
 SubProgram::~SubProgram()
 {
+    // On the back end's thread (the render worker runs a device's
+    // DestroySubProgram) the program goes straight to the back end that made
+    // it, never through the client and the stream the main thread writes.
     GpuProgram* program = m_GpuProgram.load(std::memory_order_acquire);
     if (program != nullptr)
-        GetGfxDevice().DestroyGpuProgram(program);
+        (IsOnBackendGfxDeviceThread() ? GetBackendGfxDevice() : GetGfxDevice()).DestroyGpuProgram(program);
     DeleteWithLabel(m_Parameters, kMemShader);
 }
 

@@ -1,15 +1,19 @@
 // Grab passes on the OpenGL ES device (level 2, headless, gamma space): what
 // a pass drew reaches a later pass through the grab texture, read back
-// exactly, and a named grab is copied once for the camera.
+// exactly, and a named grab is copied once for the camera; a camera whose
+// viewport starts half way across grabs all of it.
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
+#include "Runtime/GfxDevice/opengles/TextureReadbackTestSupport.h"
+#include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Passes/GrabPasses.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Rendering/GrabTextures.h"
 #include "Runtime/Shaders/Rendering/ShaderRenderingModule.h"
@@ -94,5 +98,50 @@ TEST_F(GrabPassOnGLES, WhatWasDrawnReachesALaterPassThroughTheGrab)
     ReleaseGrabTextures();
     grab->Release();
     solidProperties->Release(kMemShader);
+}
+
+TEST_F(GrabPassOnGLES, ACameraWhoseViewportStartsHalfWayAcrossGrabsEveryColumnOfIt)
+{
+    Camera& camera = *static_cast<Camera*>(m_Camera->FindComponentOfType(Camera::GetStaticTypeRecord()));
+    camera.SetNormalizedViewportRect(Rectf(0.5f, 0.0f, 0.5f, 1.0f));
+    QuadTargetGLES target(*device);
+    // Red outside the viewport, green in it.
+    device->Clear(kGfxClearColor, ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+    device->SetScissorRect(RectInt{ 32, 0, 32, 64 });
+    device->Clear(kGfxClearColor, ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f), 1.0f, 0);
+    device->DisableScissor();
+    auto expectGreen = [](RenderSurfaceBase* surface) {
+        ASSERT_NE(nullptr, surface);
+        const TextureRecordGLES* record = FindTextureRecordGLES(surface->textureID);
+        ASSERT_NE(nullptr, record);
+        ASSERT_EQ(32, surface->width);
+        const std::vector<uint8_t> texels = ReadTextureLevelBytes(record->name, 0, 32, 64);
+        int wrong = 0;
+        for (size_t i = 0; i < texels.size(); i += 4)
+            wrong += texels[i] != 0 || texels[i + 1] != 255 || texels[i + 2] != 0;
+        EXPECT_EQ(0, wrong) << "of 2048 texels";
+    };
+
+    Varnith::Pass* grab = Varnith::Pass::Create();
+    grab->kind = Varnith::Pass::kGrab;
+    grab->grabTextureName = Varnith::MakeFastPropertyName("_Behind");
+    GrabPassMap* map = CreateGrabMap(kMemTempAlloc);
+    ASSERT_TRUE(PrepareGrabPass(*map, *grab, camera));
+    ShaderPassContext context;
+    context.CopyFrom(*ShaderPassContext::GetGlobal());
+    grab->ApplyPreparedGrab(context, *map);
+    {
+        SCOPED_TRACE("prepared");
+        expectGreen(map->sheets.begin()->second->surface);
+    }
+    {
+        SCOPED_TRACE("at once");
+        RenderTexture* now = GrabTextureNow(Varnith::MakeFastPropertyName("_GrabTexture"), true);
+        ASSERT_NE(nullptr, now);
+        expectGreen(now->GetColorSurface());
+    }
+    ReleaseGrabTextures();
+    DestroyGrabMap(map);
+    grab->Release();
 }
 }

@@ -38,7 +38,9 @@ public:
     static const TypeRecord* GetStaticTypeRecord();
 
     // Loading thread: a shader on the default runtime shader is to be
-    // parsed. Main thread: parses when needed, then analyses.
+    // parsed. Main thread: parses when needed, then analyses; without a
+    // graphics device the shader keeps its parsed form and program data and
+    // waits for one (ParseShadersWaitingForDevice).
     void AwakeAfterLoadThreaded() override;
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     // Destroys the own runtime shader and the parsed form; materials built
@@ -90,6 +92,10 @@ public:
     static void ProcessScheduledShaders();
     // Graphics shut-down: the default runtime shader is destroyed.
     static void UnloadDefaultShader();
+    // A device has come (the device-created callbacks): every shader loaded
+    // without one is parsed and analysed now, its passes' state objects
+    // made, and materials build their properties again.
+    static void ParseShadersWaitingForDevice();
     // Installs (null removes) the immediate-mode pass record.
     static void SetImmediatePassRecord(ImmediatePassRecord* record);
 
@@ -115,7 +121,8 @@ public:
     static void ScheduleUnsupportedPassRemoval(const Shader* shader);
     static const dynamic_array<int32_t>& GetScheduledResets();
     static const dynamic_array<int32_t>& GetScheduledPassRemovals();
-    // Empties both lists (module clean-up).
+    // Empties both lists and the shaders waiting for a device (module
+    // clean-up).
     static void ClearScheduledShaders();
     static void ClearScheduledResets();
     static void ClearScheduledPassRemovals();
@@ -126,6 +133,9 @@ private:
     void FindShadowCasterPass();
     // Back to the default runtime shader, destroying an own one.
     void ResetToDefaultRuntimeShader();
+    // Marks the shader to be parsed and lists it until a device comes.
+    void WaitForDevice();
+    static dynamic_array<int32_t> TakeShadersWaitingForDevice();
 
     Varnith::RuntimeShader* m_RuntimeShader;
     Varnith::Pass* m_ShadowCasterPass = nullptr;

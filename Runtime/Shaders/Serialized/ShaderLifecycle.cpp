@@ -1,4 +1,5 @@
 #include "Runtime/Core/Logging/Console.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Shaders/Build/ShaderBuild.h"
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
@@ -71,6 +72,13 @@ void Shader::AwakeAfterLoad(AwakeFromLoadMode mode)
     NamedObject::AwakeAfterLoad(mode);
     if (!m_NeedsParse && m_RuntimeShader != nullptr)
         return;
+    // Building makes GPU programs and state objects: that waits for a
+    // device.
+    if (GetGfxDeviceUnchecked() == nullptr)
+    {
+        WaitForDevice();
+        return;
+    }
     Parse();
     PostLoad();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
@@ -50,6 +52,35 @@ TEST_F(ShaderObject, LoadingParsesOnceAndKeepsNeitherFormNorProgramData)
     shader->AwakeAfterLoad(kDidLoadFromDisk);
     EXPECT_EQ(built, shader->GetRuntimeShader());
     EXPECT_EQ(1u, device->createdCodes.size() / 2);
+}
+
+// Nothing is built without a device: the form waits, and the device's
+// arrival parses it with its passes' state objects.
+TEST_F(ShaderObject, AShaderLoadedWithoutADeviceKeepsItsFormUntilADeviceComes)
+{
+    PassTestDevice* kept = device;
+    SetGfxDevice(nullptr);
+    Shader* shader = objects.Load(MakeForm("Lifecycle/Later", { MakeSerializedPass("P", "ShadowCaster") }));
+    shader->AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_TRUE(shader->NeedsParse());
+    EXPECT_TRUE(shader->HasParsedForm());
+    EXPECT_EQ(nullptr, shader->GetRuntimeShader());
+    EXPECT_TRUE(kept->calls.empty());
+
+    SetGfxDevice(kept);
+    GetGlobalCallbacks().afterGfxDeviceCreated.Invoke();
+    ASSERT_NE(nullptr, shader->GetRuntimeShader());
+    EXPECT_TRUE(shader->IsSupported());
+    EXPECT_FALSE(shader->NeedsParse());
+    EXPECT_FALSE(shader->HasParsedForm());
+    const Pass& pass = *shader->GetRuntimeShader()->subShaders[0]->passes[0];
+    EXPECT_EQ(&pass, shader->GetShadowCasterPass());
+    EXPECT_EQ(1u, pass.state.stateObjects.size());
+    EXPECT_EQ(1, kept->CountCalls("CreateBlendState"));
+    EXPECT_EQ(1u, kept->createdCodes.size() / 2);
+    // Only once.
+    GetGlobalCallbacks().afterGfxDeviceCreated.Invoke();
+    EXPECT_EQ(1u, kept->createdCodes.size() / 2);
 }
 
 TEST_F(ShaderObject, AnUnsupportedShaderSwitchesToTheDefaultRuntimeShader)

@@ -1,6 +1,7 @@
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/Modules/BuiltinResources.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
@@ -143,6 +144,20 @@ void Shader::ProcessScheduledShaders()
             shader->ResetToDefaultRuntimeShader();
     }
     ResetMaterialsUsingShader(nullptr);
+}
+
+void Shader::ParseShadersWaitingForDevice()
+{
+    dynamic_array<Shader*> shaders(kMemTempAlloc);
+    TakeScheduled(TakeShadersWaitingForDevice(), shaders);
+    bool parsed = false;
+    for (Shader* shader : shaders)
+    {
+        parsed |= shader->NeedsParse();
+        ParseIfNeeded(*shader);
+    }
+    if (parsed)
+        ClearBuiltPropertiesOfEveryMaterial();
 }
 
 void Shader::UnloadDefaultShader()

@@ -6,6 +6,8 @@ namespace
 Varnith::RuntimeShader* s_DefaultRuntimeShader = nullptr;
 dynamic_array<int32_t> s_ScheduledResets(kMemShader);
 dynamic_array<int32_t> s_ScheduledPassRemovals(kMemShader);
+// Loaded while no device was current; main thread only, as loading is.
+dynamic_array<int32_t> s_WaitingForDevice(kMemShader);
 // Passes applied from render jobs schedule from those jobs.
 Mutex s_ScheduleMutex;
 
@@ -52,6 +54,23 @@ void Shader::ClearScheduledShaders()
     ScopedMutexLock lock(s_ScheduleMutex);
     s_ScheduledResets.clear_dealloc();
     s_ScheduledPassRemovals.clear_dealloc();
+    s_WaitingForDevice.clear_dealloc();
+}
+
+void Shader::WaitForDevice()
+{
+    m_NeedsParse = true;
+    for (int32_t instanceID : s_WaitingForDevice)
+        if (instanceID == GetInstanceID())
+            return;
+    s_WaitingForDevice.push_back(GetInstanceID());
+}
+
+dynamic_array<int32_t> Shader::TakeShadersWaitingForDevice()
+{
+    dynamic_array<int32_t> taken(s_WaitingForDevice);
+    s_WaitingForDevice.clear_dealloc();
+    return taken;
 }
 
 void Shader::ClearScheduledResets()
