@@ -3,6 +3,7 @@
 // and the stored form.
 #include <cmath>
 #include <limits>
+#include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/ObjectBufferSerialization.h"
@@ -193,6 +194,32 @@ namespace CanvasTests
         canvas.CheckConsistency();
         EXPECT_TRUE(gameObject.FindTransform()->IsDerivedFrom(&TypeRecords::RectTransform));
         EXPECT_EQ(2, gameObject.GetComponentCount());
+    }
+
+    // Unregistering releases the records, not the batches: they go with
+    // ReleaseBatchData, which marks everything for a rebuild.
+    TEST_F(CanvasTest, BatchDataOutlivesUnregistrationUntilReleased)
+    {
+        Canvas& canvas = AddCanvas("Canvas", UI::kCanvasOverlay);
+        GameObject& element = Add("Element", { "RectTransform", "CanvasRenderer" }, canvas.GetGameObject());
+        element.SetActive(true);
+        UI::CanvasRenderer& renderer = Get<UI::CanvasRenderer>(element);
+        renderer.Attach(&canvas, false);
+        UI::CanvasBatchData& batches = canvas.GetBatchData();
+        batches.vertexBuffer = NewWithLabel<SharedGfxBuffer>(kMemGeometry, nullptr);
+        batches.drawCalls.push_back(UI::CanvasDrawCall());
+        batches.batches.push_back(UI::CanvasBatchEntry());
+        canvas.SetEnabled(false);
+        EXPECT_EQ(nullptr, renderer.GetMainSlot().owner);
+        EXPECT_FALSE(canvas.HasRenderData());
+        EXPECT_NE(nullptr, batches.vertexBuffer);
+        EXPECT_EQ(1u, batches.batches.size());
+        canvas.ClearDirty(UI::kCanvasDirtyAll);
+        canvas.ReleaseBatchData();
+        EXPECT_EQ(nullptr, batches.vertexBuffer);
+        EXPECT_TRUE(batches.drawCalls.empty());
+        EXPECT_TRUE(batches.batches.empty());
+        EXPECT_EQ(UI::kCanvasDirtyAll, canvas.GetDirtyFlags());
     }
 
     // Version 2 and older draw with the channels 0, 3 and 4.
