@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/GameObject/GameObjectQueries.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
@@ -139,26 +140,21 @@ namespace UI
 
     float Canvas::GetInheritedAlpha() const
     {
-        GameObject* gameObject = GetGameObject();
-        Transform* start = gameObject != nullptr ? gameObject->FindTransform() : nullptr;
+        Transform* start = GetTransformOf(const_cast<Canvas*>(this));
         if (m_ParentCanvas == nullptr)
             return CanvasGroup::GetGroupAlpha(start, nullptr, 1.0f);
-        GameObject* parentObject = m_ParentCanvas->GetGameObject();
-        Transform* stop = parentObject != nullptr ? parentObject->FindTransform() : nullptr;
-        return CanvasGroup::GetGroupAlpha(start, stop, m_ParentCanvas->GetInheritedAlpha());
+        return CanvasGroup::GetGroupAlpha(start, GetTransformOf(m_ParentCanvas), m_ParentCanvas->GetInheritedAlpha());
     }
 
     void Canvas::RefreshRootWorldToLocal()
     {
-        GameObject* gameObject = GetRootCanvas()->GetGameObject();
-        Transform* transform = gameObject != nullptr ? gameObject->FindTransform() : nullptr;
+        Transform* transform = GetTransformOf(GetRootCanvas());
         m_RootWorldToLocal = transform != nullptr ? transform->GetWorldToLocalMatrix() : Matrix4x4f::identity;
     }
 
     void Canvas::BroadcastFromTransform(const MessageIdentifier& message)
     {
-        GameObject* gameObject = GetGameObject();
-        if (Transform* transform = gameObject != nullptr ? gameObject->FindTransform() : nullptr)
+        if (Transform* transform = GetTransformOf(this))
             transform->BroadcastToSubtree(message, MessageData{});
     }
 

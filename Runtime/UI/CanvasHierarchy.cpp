@@ -13,12 +13,6 @@ namespace UI
 {
     namespace
     {
-        Transform* TransformOf(const Tarvo::Component& component)
-        {
-            GameObject* gameObject = component.GetGameObject();
-            return gameObject != nullptr ? gameObject->FindTransform() : nullptr;
-        }
-
         void MarkOrderDirtyBelow(Canvas& canvas)
         {
             canvas.SetDirty(kCanvasDirtyOrder);
@@ -29,7 +23,7 @@ namespace UI
 
     void Canvas::UpdateParentCanvas()
     {
-        Transform* own = TransformOf(*this);
+        Transform* own = GetTransformOf(this);
         if (own == nullptr)
             return;
         Canvas* found = nullptr;
@@ -43,7 +37,7 @@ namespace UI
                 found = candidate;
                 break;
             }
-            Transform* candidateTransform = TransformOf(*candidate);
+            Transform* candidateTransform = GetTransformOf(candidate);
             start = candidateTransform != nullptr ? candidateTransform->GetParent() : nullptr;
         }
         if (found == m_ParentCanvas)
@@ -147,7 +141,7 @@ namespace UI
             UpdateParentCanvas();
         if ((mask & 0x200) != 0 && m_ParentCanvas != nullptr)
             m_ParentCanvas->SetDirty(kCanvasDirtyOrder);
-        if (Transform* own = TransformOf(*this))
+        if (Transform* own = GetTransformOf(this))
             MarkRenderersForPixelCheck(*own);
         RefreshRootWorldToLocal();
         SetDirty(kCanvasDirtyAll);

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/ScreenManager.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/GameObject/GameObjectQueries.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
 
@@ -42,17 +43,11 @@ namespace UI
                                                            : 2.0 * double(planeDistance) * std::tan(double(camera.GetFov()) / 2.0 * kPi / 180.0);
             return height / double(viewportHeight);
         }
-
-        Transform* OwnTransform(const Tarvo::Component& component)
-        {
-            GameObject* gameObject = component.GetGameObject();
-            return gameObject != nullptr ? gameObject->FindTransform() : nullptr;
-        }
     }
 
     void Canvas::UpdateCanvasRectTransform(bool placeInFront)
     {
-        Transform* transform = OwnTransform(*this);
+        Transform* transform = GetTransformOf(this);
         const bool screenSpace = m_RenderMode == kCanvasOverlay || m_RenderMode == kCanvasCameraPlane;
         if (m_ParentCanvas == nullptr && screenSpace && transform != nullptr && transform->IsDerivedFrom(&TypeRecords::RectTransform))
         {
@@ -125,8 +120,8 @@ namespace UI
         if (m_ParentCanvas != nullptr || GetRenderMode() != kCanvasCameraPlane)
             return 0;
         Camera* camera = GetWorldCamera();
-        Transform* transform = OwnTransform(*this);
-        Transform* cameraTransform = camera != nullptr ? OwnTransform(*camera) : nullptr;
+        Transform* transform = GetTransformOf(this);
+        Transform* cameraTransform = camera != nullptr ? GetTransformOf(camera) : nullptr;
         if (transform == nullptr || cameraTransform == nullptr || cameraTransform->IsChildOrSameTransform(*transform))
             return 0;
         uint32_t mask = 0;

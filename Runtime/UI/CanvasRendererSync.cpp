@@ -24,12 +24,6 @@ namespace UI
         constexpr uint32_t kSiblingOrderChanged = 0x200;
         constexpr uint16_t kMovedBits = kRendererDirtyCanvasBounds | kRendererDirtyMatrix | kRendererDirtyClip;
 
-        Transform* TransformOf(const Tarvo::Component* component)
-        {
-            GameObject* gameObject = component != nullptr ? component->GetGameObject() : nullptr;
-            return gameObject != nullptr ? gameObject->FindTransform() : nullptr;
-        }
-
         CanvasRenderData* RecordOf(const CanvasRenderDataSlot& slot)
         {
             if (slot.owner == nullptr || slot.recordIndex < 0)
@@ -145,7 +139,7 @@ namespace UI
                     owner.SetDirty(kCanvasDirtyBatches);
             });
         };
-        Transform* own = TransformOf(this);
+        Transform* own = GetTransformOf(this);
         step(kRendererDirtyIndex, true, [](CanvasRenderData&, bool) {});
         step(kRendererDirtyMatrix, rebatch, [&](CanvasRenderData& record, bool) {
             const Matrix4x4f localToWorld = own != nullptr ? own->GetLocalToWorldMatrix() : Matrix4x4f::identity;
@@ -174,7 +168,7 @@ namespace UI
         });
         step(kRendererDirtyColor, true, [&](CanvasRenderData& record, bool) { record.color = m_Color; });
         step(kRendererDirtyInheritedAlpha, true, [&](CanvasRenderData& record, bool) {
-            record.inheritedAlpha = CanvasGroup::GetGroupAlpha(own, TransformOf(m_Canvas), 1.0f);
+            record.inheritedAlpha = CanvasGroup::GetGroupAlpha(own, GetTransformOf(m_Canvas), 1.0f);
         });
         step(kRendererDirtyMaterials, true, [&](CanvasRenderData& record, bool isPop) { SyncMaterials(record, isPop); });
         m_DirtyFlags = 0;

@@ -9,6 +9,7 @@
 #include "Runtime/Serialization/Transfer/ObjectBufferSerialization.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
 #include "Runtime/UI/UITestSupport.h"
 
 namespace CanvasTests
@@ -141,6 +142,24 @@ namespace CanvasTests
         EXPECT_EQ(&root, nested.GetParentCanvas());
     }
 
+    // Groups between a canvas and its parent canvas, times the parent's own.
+    TEST_F(CanvasTest, TheInheritedAlphaMultipliesTheGroupsUpToTheParentCanvas)
+    {
+        GameObject& rootObject = Add("Root", { "RectTransform", "CanvasGroup", "Canvas" });
+        Get<Canvas>(rootObject).SetStoredRenderMode(UI::kCanvasOverlay);
+        Get<UI::CanvasGroup>(rootObject).SetAlpha(0.5f);
+        rootObject.SetActive(true);
+        GameObject& middle = Add("Middle", { "RectTransform", "CanvasGroup" }, &rootObject);
+        Get<UI::CanvasGroup>(middle).SetAlpha(0.5f);
+        middle.SetActive(true);
+        Canvas& nested = AddCanvas("Nested", UI::kCanvasWorld, &middle);
+        ASSERT_EQ(&Get<Canvas>(rootObject), nested.GetParentCanvas());
+        EXPECT_FLOAT_EQ(0.5f, Get<Canvas>(rootObject).GetInheritedAlpha());
+        EXPECT_FLOAT_EQ(0.25f, nested.GetInheritedAlpha());
+        Get<UI::CanvasGroup>(middle).SetIgnoreParentGroups(true);
+        EXPECT_FLOAT_EQ(0.5f, nested.GetInheritedAlpha());
+    }
+
     TEST_F(CanvasTest, DisablingAMiddleCanvasReparentsTheCanvasesBelowIt)
     {
         Canvas& top = AddCanvas("Top", UI::kCanvasOverlay);
@@ -220,6 +239,35 @@ namespace CanvasTests
         EXPECT_TRUE(batches.drawCalls.empty());
         EXPECT_TRUE(batches.batches.empty());
         EXPECT_EQ(UI::kCanvasDirtyAll, canvas.GetDirtyFlags());
+    }
+
+    TEST_F(CanvasTest, TheStoredFormsNameTheirFieldsInOrder)
+    {
+        const struct
+        {
+            Object* object;
+            std::vector<std::string> fields;
+        } cases[] = {
+            { &Keep(ProduceForTest<Canvas>()),
+                { "m_GameObject", "m_Enabled", "m_RenderMode", "m_Camera", "m_PlaneDistance", "m_PixelPerfect", "m_ReceivesEvents", "m_OverrideSorting",
+                    "m_OverridePixelPerfect", "m_SortingBucketNormalizedSize", "m_AdditionalShaderChannelsFlag", "m_SortingLayerID", "m_SortingOrder",
+                    "m_TargetDisplay" } },
+            { &Keep(ProduceForTest<UI::CanvasGroup>()), { "m_GameObject", "m_Enabled", "m_Alpha", "m_Interactable", "m_BlocksRaycasts", "m_IgnoreParentGroups" } },
+            { &Keep(ProduceForTest<UI::CanvasRenderer>()), { "m_GameObject" } },
+        };
+        for (const auto& c : cases)
+        {
+            TypeTree tree;
+            GenerateTypeTree(*c.object, tree, 0);
+            EXPECT_EQ(c.fields, TypeTreeChildNames(tree.Root())) << c.object->GetTypeRecord()->className;
+        }
+        // A new canvas: World, plane distance 100, scale 1, 100 pixels per unit.
+        const Canvas& fresh = *static_cast<Canvas*>(cases[0].object);
+        EXPECT_EQ(UI::kCanvasWorld, fresh.GetStoredRenderMode());
+        EXPECT_EQ(100.0f, fresh.GetPlaneDistance());
+        EXPECT_EQ(1.0f, fresh.GetStoredScaleFactor());
+        EXPECT_EQ(100.0f, fresh.GetReferencePixelsPerUnit());
+        EXPECT_EQ(0, fresh.GetSortingOrder());
     }
 
     // Version 2 and older draw with the channels 0, 3 and 4.
