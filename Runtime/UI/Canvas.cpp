@@ -389,8 +389,31 @@ namespace UI
         SetDirty(kCanvasDirtyAll);
     }
 
+    void Canvas::LeaveEveryList()
+    {
+        m_Disabled = true;
+        if (CanvasManager* manager = GetCanvasManager())
+            manager->RemoveRootCanvas(*this);
+        RemoveFromParentList();
+        m_ParentCanvas = nullptr;
+    }
+
+    void Canvas::OnComponentDestroying()
+    {
+        Behaviour::OnComponentDestroying();
+        // A canvas that never registered (disabled) is still the canvas of
+        // the renderers below it and may hold queued renderers: none of them
+        // may keep a pointer to it. With its GameObject the subtree goes too,
+        // and each renderer lets go of it as it is destroyed.
+        LeaveEveryList();
+        GameObject* gameObject = GetGameObject();
+        if (gameObject != nullptr && !gameObject->IsBeingDestroyed())
+            BroadcastFromTransform(EngineMessages::OnCanvasHierarchyChanged);
+    }
+
     void Canvas::CleanupBeforeDestroy()
     {
+        LeaveEveryList();
         ReleaseAllRenderData();
         ReleaseBatchData();
         m_BatchRendererUsers.NotifyAll(kAssetUserEventDeleted);

@@ -44,6 +44,9 @@ namespace UI
         ~Canvas() override;
 
         void CleanupBeforeDestroy() override;
+        // The canvas leaves the root list or its parent's list, and the
+        // renderers below it let go of it.
+        void OnComponentDestroying() override;
         void AwakeAfterLoad(AwakeFromLoadMode mode) override;
         void CheckConsistency() override;
         const TypeRecord* GetTypeRecord() const override;
@@ -162,6 +165,9 @@ namespace UI
         void JoinParentList(Canvas& parent);
         void BroadcastFromTransform(const struct MessageIdentifier& message);
         void ReleaseAllRenderData();
+        // Out of the root list and the parent's nested list, and never again
+        // found as a parent.
+        void LeaveEveryList();
         void MarkRenderersForPixelCheck(Transform& transform);
         void RecomputeSortingLayerValue();
         // Repairs the membership of a nested canvas in its parent's list or

@@ -184,6 +184,28 @@ namespace CanvasRendererTests
         EXPECT_EQ(5.0f, MainRecord().localToCanvas.m_Data[12]);
     }
 
+    // A disabled canvas is still its renderers' canvas; destroyed on its own,
+    // it leaves them and the manager no pointer to it.
+    TEST_F(CanvasRendererTest, ADestroyedDisabledCanvasLeavesNoPointerBehind)
+    {
+        GameObject& holder = Add("Holder", { "RectTransform", "Canvas" });
+        UI::Canvas& disabled = Get<UI::Canvas>(holder);
+        disabled.SetEnabled(false);
+        holder.SetActive(true);
+        GameObject& below = Add("Below", { "RectTransform", "CanvasRenderer" }, &holder);
+        below.SetActive(true);
+        CanvasRenderer& orphan = Get<CanvasRenderer>(below);
+        ASSERT_EQ(&disabled, orphan.GetCanvas());
+        orphan.SetColor(ColorRGBAf(1, 0, 0, 1));
+        ASSERT_EQ(1u, Manager().GetDirtyRenderers().count(&disabled));
+        DestroyObjectImmediate(&disabled);
+        EXPECT_EQ(nullptr, orphan.GetCanvas());
+        EXPECT_EQ(0u, Manager().GetDirtyRenderers().count(&disabled));
+        // Queues with no canvas: nothing reaches the freed one.
+        orphan.SetColor(ColorRGBAf(0, 1, 0, 1));
+        EXPECT_EQ(0u, Manager().GetDirtyRenderers().count(&disabled));
+    }
+
     TEST_F(CanvasRendererTest, ClearKeepsPopMaterialsCullClippingAndThePopFlag)
     {
         Material& material = AddMaterial();
