@@ -360,10 +360,16 @@ namespace UI
         }
         if (m_OverrideSorting != m_LastOverrideSorting)
         {
-            // The transition of the setter, from the value loaded.
+            // The transition of the setter, from the value loaded; a root
+            // only keeps it.
             const bool loaded = m_OverrideSorting;
-            m_OverrideSorting = m_LastOverrideSorting;
-            SetOverrideSorting(loaded);
+            if (m_ParentCanvas != nullptr)
+            {
+                m_OverrideSorting = m_LastOverrideSorting;
+                SetOverrideSorting(loaded);
+            }
+            else
+                m_LastOverrideSorting = loaded;
         }
         const float bucket = std::clamp(m_SortingBucketNormalizedSize, 0.0f, 1.0f);
         m_SortingBucketNormalizedSize = bucket;

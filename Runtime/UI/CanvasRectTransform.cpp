@@ -11,6 +11,7 @@
 #include "Runtime/Objects/GameObject/GameObjectQueries.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 
 namespace UI
 {

@@ -1,6 +1,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 
 #include <algorithm>
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"

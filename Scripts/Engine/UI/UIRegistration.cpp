@@ -1,6 +1,10 @@
 #include "Scripts/Engine/UI/UIRegistration.h"
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/Camera/Camera.h"
+#include "Scripts/Engine/Mesh/Mesh.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
+#include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/UI/Canvas.h"
 #include "Scripts/Engine/UI/CanvasRenderer.h"
 #include "Scripts/Engine/UI/UIVertex.h"
