@@ -206,6 +206,17 @@ namespace CanvasRendererTests
         EXPECT_EQ(0u, Manager().GetDirtyRenderers().count(&disabled));
     }
 
+    // A canvas moved as a whole updates its elements' records without a
+    // rebuild; an element moved inside it asks for one.
+    TEST_F(CanvasRendererTest, MovingTheCanvasMarksNoRebuildButMovingTheElementDoes)
+    {
+        EXPECT_EQ(0x0013, BitsOf([&] { canvas.GetGameObject()->FindTransform()->SetLocalPosition(Vector3f(7.0f, 0.0f, 0.0f)); }));
+        EXPECT_EQ(0x0813, BitsOf([&] { element.FindTransform()->SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f)); }));
+        // With pixel snapping the canvas's move is the element's own.
+        canvas.SetStoredPixelPerfect(true);
+        EXPECT_EQ(0x0813, BitsOf([&] { canvas.GetGameObject()->FindTransform()->SetLocalPosition(Vector3f(9.0f, 0.0f, 0.0f)); }));
+    }
+
     TEST_F(CanvasRendererTest, ClearKeepsPopMaterialsCullClippingAndThePopFlag)
     {
         Material& material = AddMaterial();

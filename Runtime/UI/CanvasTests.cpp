@@ -65,6 +65,26 @@ namespace CanvasTests
         EXPECT_EQ(UI::kCanvasCameraPlane, canvas.GetRenderMode());
     }
 
+    // A camera below its canvas would move with it: the canvas stays, but is
+    // still sized and scaled.
+    TEST_F(CanvasTest, ACameraPlaneRootAboveItsCameraIsNotMoved)
+    {
+        GameObject& gameObject = Add("Plane", { "RectTransform", "Canvas" });
+        gameObject.FindTransform()->SetLocalPosition(Vector3f(1.0f, 2.0f, 3.0f));
+        GameObject& cameraObject = Add("Camera", { "Transform", "Camera" }, &gameObject);
+        Camera& camera = Get<Camera>(cameraObject);
+        camera.SetFov(60.0f);
+        cameraObject.SetActive(true);
+        Canvas& canvas = Get<Canvas>(gameObject);
+        canvas.SetStoredRenderMode(UI::kCanvasCameraPlane);
+        canvas.SetWorldCamera(&camera);
+        gameObject.SetActive(true);
+        canvas.UpdateCanvasRectTransform(true);
+        EXPECT_EQ(Vector3f(1.0f, 2.0f, 3.0f), RectOf(canvas).GetPosition());
+        EXPECT_EQ(Vector2f(1024.0f, 768.0f), RectOf(canvas).GetSizeDelta());
+        EXPECT_NE(1.0f, RectOf(canvas).GetLocalScale().x);
+    }
+
     TEST_F(CanvasTest, ACameraPlaneRootWithoutItsCameraActsAsOverlay)
     {
         Camera& camera = AddCamera(60.0f);
