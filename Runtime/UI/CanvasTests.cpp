@@ -10,7 +10,10 @@
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Serialized/Shader.h"
 #include "Runtime/UI/UITestSupport.h"
+#include "Tests/Support/LogSink.h"
 
 namespace CanvasTests
 {
@@ -288,6 +291,25 @@ namespace CanvasTests
         EXPECT_EQ(1.0f, fresh.GetStoredScaleFactor());
         EXPECT_EQ(100.0f, fresh.GetReferencePixelsPerUnit());
         EXPECT_EQ(0, fresh.GetSortingOrder());
+    }
+
+    // Without the shaders (no script mapper here) both materials draw with
+    // the error shader, silently; each is made once.
+    TEST_F(CanvasTest, TheDefaultMaterialsFallBackToTheErrorShader)
+    {
+        LogCapture log;
+        for (Material* (*get)() : { &UI::GetDefaultCanvasMaterial, &UI::GetETC1SupportedCanvasMaterial })
+        {
+            Material* material = get();
+            ASSERT_NE(nullptr, material);
+            EXPECT_EQ(material, get());
+            EXPECT_EQ(Shader::GetErrorShader(), material->GetShader());
+            EXPECT_EQ(61u, material->GetHideFlags());
+            DestroySingleObject(material);
+        }
+        EXPECT_STREQ("Default UI Material", UI::GetDefaultCanvasMaterial()->GetName());
+        DestroySingleObject(UI::GetDefaultCanvasMaterial());
+        EXPECT_TRUE(log.GetMessages().empty());
     }
 
     // Version 2 and older draw with the channels 0, 3 and 4.
