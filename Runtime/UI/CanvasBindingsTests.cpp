@@ -238,5 +238,13 @@ namespace CanvasBindingsTests
         EXPECT_EQ("System.ArgumentException: The list tangents is null.", RaisedBy([&] {
             TE::CanvasRenderer::CreateUIVertexStream(created, positions, colors, uv0S, uv1S, normals, nullptr, indices);
         }));
+        // Elements of another type of the same size (references here) are
+        // never written as raw vertex data.
+        Ref<List<Ref<String>>> strings = ListOf<Ref<String>>({ String::NewFromUTF8("kept") });
+        EXPECT_EQ("System.ArgumentException: The argument uv1S is not a list of Vector2.", RaisedBy([&] {
+            TE::CanvasRenderer::SplitUIVertexStreamsNoIndices(verts, positions, colors, uv0S, Ref<List<TE::Vector2>>::FromObject(strings.GetObject()), normals,
+                tangents);
+        }));
+        EXPECT_EQ("kept", std::string(strings->get_Item(0)->ToUTF8().c_str()));
     }
 }

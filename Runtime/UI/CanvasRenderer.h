@@ -70,7 +70,8 @@ namespace UI
         int32_t GetPopMaterialCount() const { return int32_t(m_PopMaterials.size()); }
         void SetPopMaterialCount(int32_t count);
         void SetPopMaterial(Material* material, int32_t index);
-        int32_t GetMaterialID(int32_t index) const { return m_Materials[size_t(index)]; }
+        // 0 outside the material count.
+        int32_t GetMaterialID(int32_t index) const { return index >= 0 && size_t(index) < m_Materials.size() ? m_Materials[size_t(index)] : 0; }
         void SetTexture(Texture* texture);
         void SetAlphaTexture(Texture* texture);
         // Copies every submesh descriptor; keeps no reference to the mesh

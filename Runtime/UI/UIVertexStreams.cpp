@@ -1,9 +1,11 @@
 #include "Runtime/UI/UIVertexStreams.h"
 
 #include <cstdint>
+#include <cstring>
 #include "Platform/ScriptRuntime/Corlib/Collections/ListView.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Platform/ScriptRuntime/ScriptClass.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/UI/UIVertex.h"
@@ -17,13 +19,17 @@ namespace UI
         class Stream
         {
         public:
-            Stream(ScriptObject* list, const char* name) : m_List(list), m_Name(name)
+            // elementName: the script value type the elements must be; the
+            // elements are written as raw bytes, so nothing else may pass.
+            Stream(ScriptObject* list, const char* name, const char* elementName) : m_List(list), m_Name(name)
             {
                 if (list == nullptr)
                     Scripting::RaiseArgumentException("The list %s is null.", name);
                 const ScriptFieldInfo* items = ListView::IsList(list->GetClass()) ? ListView::GetItemsField(list->GetClass()) : nullptr;
-                if (items == nullptr || items->type == nullptr || items->type->elementSize != int32_t(sizeof(T)))
-                    Scripting::RaiseArgumentException("The argument %s is not a list of the stream's element type.", name);
+                const ScriptClass* element = items != nullptr && items->type != nullptr ? items->type->elementClass : nullptr;
+                if (element == nullptr || strcmp(element->name, elementName) != 0 || !element->HasFlag(kScriptClassValueType) || element->HasReferences()
+                    || items->type->elementSize != int32_t(sizeof(T)))
+                    Scripting::RaiseArgumentException("The argument %s is not a list of %s.", name, elementName);
                 m_ArrayClass = items->type;
             }
 
@@ -79,15 +85,16 @@ namespace UI
 
         Streams CheckStreams(ScriptObject* positions, ScriptObject* colors, ScriptObject* uv0S, ScriptObject* uv1S, ScriptObject* normals, ScriptObject* tangents)
         {
-            return Streams{ Stream<Vector3f>(positions, "positions"), Stream<ColorRGBA32>(colors, "colors"), Stream<Vector2f>(uv0S, "uv0S"),
-                Stream<Vector2f>(uv1S, "uv1S"), Stream<Vector3f>(normals, "normals"), Stream<Vector4f>(tangents, "tangents") };
+            return Streams{ Stream<Vector3f>(positions, "positions", "Vector3"), Stream<ColorRGBA32>(colors, "colors", "Color32"),
+                Stream<Vector2f>(uv0S, "uv0S", "Vector2"), Stream<Vector2f>(uv1S, "uv1S", "Vector2"), Stream<Vector3f>(normals, "normals", "Vector3"),
+                Stream<Vector4f>(tangents, "tangents", "Vector4") };
         }
     }
 
     void SplitUIVertexStreams(ScriptObject* verts, ScriptObject* positions, ScriptObject* colors, ScriptObject* uv0S, ScriptObject* uv1S,
         ScriptObject* normals, ScriptObject* tangents)
     {
-        const Stream<UIVertex> vertices(verts, "verts");
+        const Stream<UIVertex> vertices(verts, "verts", "UIVertex");
         const Streams streams = CheckStreams(positions, colors, uv0S, uv1S, normals, tangents);
         const int32_t n = vertices.GetCount();
         streams.positions.Write(n, [&](int32_t k) { return vertices.At(k).position; });
@@ -100,17 +107,17 @@ namespace UI
 
     void SplitIndicesStream(ScriptObject* verts, ScriptObject* indices)
     {
-        const Stream<UIVertex> vertices(verts, "verts");
-        const Stream<int32_t> indexList(indices, "indices");
+        const Stream<UIVertex> vertices(verts, "verts", "UIVertex");
+        const Stream<int32_t> indexList(indices, "indices", "Int32");
         indexList.Write(vertices.GetCount(), [](int32_t k) { return k; });
     }
 
     void CreateUIVertexStream(ScriptObject* verts, ScriptObject* positions, ScriptObject* colors, ScriptObject* uv0S, ScriptObject* uv1S,
         ScriptObject* normals, ScriptObject* tangents, ScriptObject* indices)
     {
-        const Stream<UIVertex> vertices(verts, "verts");
+        const Stream<UIVertex> vertices(verts, "verts", "UIVertex");
         const Streams streams = CheckStreams(positions, colors, uv0S, uv1S, normals, tangents);
-        const Stream<int32_t> indexList(indices, "indices");
+        const Stream<int32_t> indexList(indices, "indices", "Int32");
         const int32_t n = indexList.GetCount();
         // Every index names an element of all six streams before anything
         // is written.
