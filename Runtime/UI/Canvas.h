@@ -90,11 +90,8 @@ namespace UI
         void SetPlaneDistance(float distance) { m_PlaneDistance = distance; }
         bool GetOverrideSorting() const { return m_OverrideSorting; }
         int16_t GetStoredSortingOrder() const { return m_SortingOrder; }
-        int32_t GetStoredSortingLayerID() const { return m_SortingLayerID; }
-        int16_t GetSortingLayerValue() const { return m_SortingLayerValue; }
         void SetStoredTargetDisplay(int8_t display) { m_TargetDisplay = display; }
         void SetStoredPixelPerfect(bool pixelPerfect) { m_PixelPerfect = pixelPerfect; }
-        void SetOverridePixelPerfect(bool value) { m_OverridePixelPerfect = value; }
         int32_t GetAdditionalShaderChannels() const { return m_AdditionalShaderChannelsFlag; }
         float GetStoredScaleFactor() const { return m_ScaleFactor; }
 
@@ -116,7 +113,6 @@ namespace UI
         // The hierarchy.
         Canvas* GetParentCanvas() const { return m_ParentCanvas; }
         const std::vector<Canvas*>& GetNestedCanvases() const { return m_NestedCanvases; }
-        bool IsDisabled() const { return m_Disabled; }
         // Finds the nearest enabled ancestor canvas and moves between the
         // root list and the parents' nested lists as needed.
         void UpdateParentCanvas();
@@ -136,7 +132,6 @@ namespace UI
         // that already holds records.
         static void MarkOrderDirtyUpToFilled(Canvas* canvas);
         dynamic_array<CanvasRenderData>& GetRenderData() { return m_RenderData; }
-        const dynamic_array<CanvasRenderDataSlot*>& GetRenderDataRefs() const { return m_RenderDataRefs; }
         uint32_t GetVertexCount() const { return m_VertexCount; }
         uint32_t GetIndexCount() const { return m_IndexCount; }
         // The renderers keep the totals through their shares.
@@ -146,13 +141,10 @@ namespace UI
             m_IndexCount = indices;
         }
         CanvasBatchData& GetBatchData() { return m_BatchData; }
-        AssetUserList& GetBatchRendererUsers() { return m_BatchRendererUsers; }
 
         uint16_t GetDirtyFlags() const { return m_DirtyFlags; }
         void SetDirty(uint16_t bits) { m_DirtyFlags = uint16_t(m_DirtyFlags | bits); }
         void ClearDirty(uint16_t bits) { m_DirtyFlags = uint16_t(m_DirtyFlags & ~bits); }
-        float GetHierarchyOrder() const { return m_HierarchyOrder; }
-        bool IsBoundsDirty() const { return m_BoundsDirty; }
 
         static void InitializeClass();
         static void CleanupClass();

@@ -96,12 +96,8 @@ namespace UI
         Canvas* GetCanvas() const { return m_Canvas; }
         uint16_t GetDirtyFlags() const { return m_DirtyFlags; }
         const CanvasRenderDataSlot& GetMainSlot() const { return m_MainSlot; }
-        const CanvasRenderDataSlot& GetPopSlot() const { return m_PopSlot; }
         uint32_t GetVertexCountShare() const { return m_VertexCountShare; }
-        uint32_t GetIndexCountShare() const { return m_IndexCountShare; }
         const dynamic_array<SubMesh>& GetSubMeshes() const { return m_SubMeshes; }
-        const MinMaxAABB& GetLocalBounds() const { return m_LocalBounds; }
-        int32_t GetTextureID() const { return m_TextureID; }
         Vector2f GetTexelSize() const { return m_TexelSize; }
         Vector2f GetTextureSize() const { return m_TextureSize; }
         bool GetClipEnabled() const { return m_ClipEnabled; }
