@@ -44,6 +44,7 @@
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
 #include "Runtime/Scripting/Bindings/RectTransformBindings.h"
 #include "Runtime/Scripting/Bindings/TransformBindings.h"
+#include "Runtime/UI/UIModule.h"
 
 namespace
 {
@@ -66,6 +67,7 @@ void RegisterStaticallyLinkedModules()
     RegisterShaderRenderingModule();
     RegisterPhysics2DModule();
     RegisterPhysicsModule();
+    RegisterUIModule();
 }
 
 void RegisterAllInternalCalls()
@@ -119,6 +121,7 @@ void RegisterAllInternalCalls()
     RegisterLegacyGUIBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
+    RegisterCanvasBindings();
 }
 
 void RegisterLibraryClasses()
@@ -130,6 +133,7 @@ void RegisterLibraryClasses()
     RegisterCameraClasses();
     RegisterPhysics2DClasses();
     RegisterPhysicsClasses();
+    RegisterUIClasses();
     static ShellPlayerPreferences s_Preferences;
     SetPlayerPreferences(&s_Preferences);
 }

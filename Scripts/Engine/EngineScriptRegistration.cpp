@@ -43,6 +43,7 @@
 #include "Scripts/Engine/TarvoString.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
+#include "Scripts/Engine/UI/UIRegistration.h"
 #include "Scripts/Engine/Analytics/Analytics.h"
 #include "Scripts/Engine/Analytics/AnalyticsTracker.h"
 #include "Scripts/Engine/BuildManifest.h"
@@ -97,6 +98,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterRenderPipelineScriptClasses(r);
     RegisterCullingGroupScriptClasses(r);
     RegisterGUIScriptClasses(r);
+    RegisterUIScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");

@@ -39,6 +39,20 @@ bool ReadProbeLine(std::istringstream& in, ProbeFrame& frame)
         frame.objects[name] = position;
         return true;
     }
+    if (kind == "rect")
+    {
+        std::string name, fields[6];
+        in >> name;
+        for (std::string& field : fields)
+            in >> field;
+        ProbeRect rect;
+        float* const values[6] = { &rect.width, &rect.height, &rect.position.x, &rect.position.y, &rect.position.z, &rect.scale };
+        for (int i = 0; i < 6; ++i)
+            if (in.fail() || !ReadBits(fields[i], *values[i]))
+                return false;
+        frame.rects[name] = rect;
+        return true;
+    }
     if (kind == "player")
     {
         std::string health;

@@ -1,6 +1,6 @@
 #pragma once
 // The level probe's lines of a run ("probe F ..."), read back frame by
-// frame: positions as the floats their bit patterns hold, the player's
+// frame: positions (and rectangles) as the floats their bit patterns hold, the player's
 // health and weapon, the statistics counters, the collected flags, the
 // level-complete flag, the alarm, the timed spawners' count and the armed
 // enemies alive; and the statistics probe's "statistics KEY VALUE" lines.
@@ -15,11 +15,21 @@ struct ProbePosition
     float x = 0.0f, y = 0.0f, z = 0.0f;
 };
 
+// A RectTransform's rectangle size, position and local x scale.
+struct ProbeRect
+{
+    float width = 0.0f, height = 0.0f;
+    ProbePosition position;
+    float scale = 0.0f;
+};
+
 struct ProbeFrame
 {
     int frame = 0;
     // Every object the probe names; none when no object had the name.
     std::map<std::string, std::optional<ProbePosition>> objects;
+    // The named objects that have a RectTransform.
+    std::map<std::string, ProbeRect> rects;
     bool player = false;
     int32_t health = 0;
     int32_t weapon = 0;

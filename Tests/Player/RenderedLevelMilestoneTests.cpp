@@ -86,6 +86,7 @@ bool AddRenderedLevelProbes(const ScriptedLevelContents& contents)
         return false;
     probe->frames = CapturedFrameNumbers();
     probe->objects = NamedObjects();
+    probe->objects->Add(String::NewFromUTF8(kGameHudCanvasName));
     screen->frames = CapturedFrameNumbers();
     screen->objects = NamedObjects();
     screen->offsets = Array<TarvoEngine::Vector3>::New(1);
@@ -203,6 +204,23 @@ const uint8_t* PixelAt(const CapturedFrame& frame, const ScreenPoint& screen)
 }
 }
 
+namespace
+{
+// The HUD canvas of the probe's frame has the screen's size, centre and scale 1.
+testing::AssertionResult CoversTheScreen(const ProbeFrame& frame, float width, float height)
+{
+    const auto it = frame.rects.find(kGameHudCanvasName);
+    if (it == frame.rects.end())
+        return testing::AssertionFailure() << "no rectangle of " << kGameHudCanvasName;
+    const ProbeRect& rect = it->second;
+    if (rect.width != width || rect.height != height || rect.position.x != width / 2.0f || rect.position.y != height / 2.0f || rect.position.z != 0.0f
+        || rect.scale != 1.0f)
+        return testing::AssertionFailure() << "size " << rect.width << " x " << rect.height << ", position (" << rect.position.x << ", " << rect.position.y
+                                           << ", " << rect.position.z << "), scale " << rect.scale;
+    return testing::AssertionSuccess();
+}
+}
+
 // The game level with the probe in the bundle's data folder, and the input
 // script beside it; the script's path, empty when something failed.
 std::string WriteRenderedLevel(const PlayerBundle& bundle)
@@ -277,6 +295,10 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     }
     EXPECT_GT(captured[kMovedFrame]->objects.at(GameTexts::kPlayerObjectName)->x,
         captured[kStandingFrame]->objects.at(GameTexts::kPlayerObjectName)->x + 1.0f);
+    // The user interface's Overlay canvas covers the headless screen at
+    // scale 1 from the first frame on.
+    for (int number : { kFiringFrame, kStandingFrame, kMovedFrame })
+        EXPECT_TRUE(CoversTheScreen(*captured[number], 1136.0f, 640.0f)) << number;
 
     for (int number : { kStandingFrame, kMovedFrame })
     {
@@ -361,4 +383,10 @@ TEST(RenderedLevelMilestone, InADesktopWindowTheCapturedFramesAreTheHeadlessOnes
         GTEST_SKIP() << "no offscreen SDL window here:\n" << captures.window.output;
     EXPECT_TRUE(OnlyToleratedErrors(captures.window.output)) << captures.window.output;
     EXPECT_TRUE(CapturedFramesAgree(captures.headlessFolder, captures.windowFolder, frames, kTolerance));
+    // The canvas is sized to the window's screen.
+    std::vector<ProbeFrame> probes;
+    std::string error;
+    ASSERT_TRUE(ReadProbeFrames(captures.window.output, probes, error)) << error;
+    ASSERT_FALSE(probes.empty());
+    EXPECT_TRUE(CoversTheScreen(probes.back(), 1136.0f, 640.0f));
 }

@@ -11,6 +11,7 @@
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Random/Random.h"
+#include "Scripts/Engine/RectTransform.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Game/Actors/Enemy.h"
@@ -211,6 +212,15 @@ void LevelProbe::LateUpdate()
         }
         const TarvoEngine::Vector3 position = object->get_transform()->get_position();
         Probe(line + " " + Bits(position.x) + " " + Bits(position.y) + " " + Bits(position.z));
+        // A canvas's rectangle: its size (the size delta while the anchors
+        // meet), its position and its scale.
+        if (Ref<TarvoEngine::RectTransform> rect = As<TarvoEngine::RectTransform>(object->get_transform()))
+        {
+            const TarvoEngine::Rect size = rect->get_rect();
+            const TarvoEngine::Vector3 scale = rect->get_localScale();
+            Probe(prefix + "rect " + Text(objects->get_Item(i)) + " " + Bits(size.m_Width) + " " + Bits(size.m_Height) + " " + Bits(position.x) + " " +
+                Bits(position.y) + " " + Bits(position.z) + " " + Bits(scale.x));
+        }
     }
     Ref<Player> player = Player::get_Instance();
     Probe(prefix + "player " +

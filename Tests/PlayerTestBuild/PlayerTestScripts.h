@@ -139,7 +139,10 @@ namespace PlayerTests
     // At the end of each listed frame, one line each beginning
     // "probe <frame> ": "object <name> <x> <y> <z>" (the floats' bit patterns
     // in hexadecimal, or "none" when no object has the name) for each named
-    // object, "player <health> <current weapon>" (or "player none"),
+    // object, followed for a RectTransform by "rect <name> <width> <height>
+    // <x> <y> <z> <scale x>" (its rectangle's size, position and local
+    // scale, bit patterns likewise), "player <health> <current weapon>" (or
+    // "player none"),
     // "counters" with the level's statistics counters in order, "collected"
     // with a 0 or 1 per collectable item, "levelComplete 0|1", and
     // "alarmed A spawned S enemies E": the unarmed enemies whose alarm is

@@ -42,7 +42,9 @@
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
+#include "Runtime/UI/Canvas.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/SampleData.h"
 
@@ -240,4 +242,38 @@ TEST_F(BuiltinSpriteResources, TheCopyShaderFoundByNameBlitsOverTheWholeDestinat
     const int32_t points[5][2] = { { 1, 1 }, { 62, 1 }, { 1, 62 }, { 62, 62 }, { 32, 32 } };
     for (const auto& point : points)
         EXPECT_EQ((std::vector<int>{ 255, 0, 0 }), PixelAt(pixels, point[0], point[1])) << point[0] << ", " << point[1];
+}
+
+// The canvas's default materials find their shaders by name in the built
+// script mapper; "UI/Default" draws the texture times the vertex colour,
+// blended, and clips to its rectangle when asked.
+TEST_F(BuiltinSpriteResources, TheCanvasDefaultMaterialsDrawWithTheUIShaders)
+{
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    ASSERT_TRUE(BuildSampleData(core::string(kSpriteDataFolder)));
+    ASSERT_EQ("", LoadManagers());
+    Material* etc1 = UI::GetETC1SupportedCanvasMaterial();
+    ASSERT_NE(nullptr, etc1);
+    m_Made.push_back(etc1);
+    EXPECT_STREQ("ETC1 Supported UI Material", etc1->GetName());
+    EXPECT_STREQ("UI/DefaultETC1", etc1->GetShader()->GetName());
+    EXPECT_TRUE(etc1->GetShader()->IsSupported());
+    Material* material = UI::GetDefaultCanvasMaterial();
+    ASSERT_NE(nullptr, material);
+    m_Made.push_back(material);
+    EXPECT_EQ(material, UI::GetDefaultCanvasMaterial());
+    EXPECT_STREQ("Default UI Material", material->GetName());
+    ASSERT_STREQ("UI/Default", material->GetShader()->GetName());
+    ASSERT_TRUE(material->GetShader()->IsSupported());
+
+    Texture2D* texture = MakeTexture(ColorRGBA32(200, 40, 90, 255));
+    std::vector<uint8_t> pixels = DrawSprite(material, texture, ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_EQ((std::vector<int>{ 200, 40, 90 }), PixelAt(pixels, 40, 40));
+    EXPECT_EQ((std::vector<int>{ 128, 128, 128 }), PixelAt(pixels, 4, 4));
+    // Clipped to the sprite's right half (its vertices span -1..1).
+    material->SetVector(Varnith::MakeFastPropertyName("_ClipRect"), Vector4f(0.0f, -1.0f, 1.0f, 1.0f));
+    material->SetFloat(Varnith::MakeFastPropertyName("_UseClipRect"), 1.0f);
+    pixels = DrawSprite(material, texture, ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_EQ((std::vector<int>{ 200, 40, 90 }), PixelAt(pixels, 48, 40));
+    EXPECT_EQ((std::vector<int>{ 128, 128, 128 }), PixelAt(pixels, 16, 40));
 }

@@ -94,13 +94,15 @@ struct SampleBuiltinReferences
     Shader* spriteShader = nullptr;
     Material* spriteMaterial = nullptr;
     Shader* blitCopyShader = nullptr;
+    // "UI/Default", then "UI/DefaultETC1".
+    Shader* uiShaders[2] = {};
 };
 // False, logged, when a stand-in cannot be made.
 bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences& references);
 void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const SampleBuiltinReferences& references);
 // The graphics settings name the default sprite material, the script
-// mapper the copy shader; other managers, or without the resources,
-// nothing.
+// mapper the copy shader and the two UI shaders; other managers, or without
+// the resources, nothing.
 void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinReferences& references);
 bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);
 

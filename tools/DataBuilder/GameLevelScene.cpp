@@ -7,6 +7,7 @@
 #include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Runtime/Physics/PhysicsRecords.h"
+#include "Runtime/UI/Canvas.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Game/Actors/GameCamera.h"
 #include "Scripts/Game/Actors/HealthMeter.h"
@@ -40,6 +41,8 @@ const char kGameHudName[] = "Hud";
 const char kGameHeartsName[] = "Hearts";
 const char kGameItemsName[] = "Items";
 const char kGameItemIconName[] = "ItemIcon1";
+const char kGameHudCanvasName[] = "HudCanvas";
+const char kGameHudPanelName[] = "HudPanel";
 const char kGameFollowUpObjectName[] = "FollowUp";
 
 const Vector3f kGameMapPosition(0.0f, float(kGameMapRows), 0.0f);
@@ -129,6 +132,16 @@ void AddObjects(ScriptedLevel& level)
     level.objects.push_back({ kGameItemsName, kGameHudName, true, origin });
     level.objects.push_back({ kGameItemIconName, kGameItemsName, true, origin });
     level.behaviours.push_back({ kGameItemsName, kCollectedItemsClass, true });
+
+    // The user interface's root: an Overlay canvas (sorting order 0) over
+    // the screen, and a panel whose group fades what joins it.
+    level.objects.push_back({ kGameHudCanvasName, nullptr, true, origin, true, kGameUILayer });
+    level.components.push_back({ kGameHudCanvasName, &TypeRecords::Canvas, [](Object& canvas) {
+                                    static_cast<UI::Canvas&>(canvas).SetStoredRenderMode(UI::kCanvasOverlay);
+                                    return true;
+                                } });
+    level.objects.push_back({ kGameHudPanelName, kGameHudCanvasName, true, origin, true, kGameUILayer });
+    level.components.push_back({ kGameHudPanelName, &TypeRecords::CanvasGroup, nullptr });
 
     level.objects.push_back({ GameTexts::kLevelManagerObjectName, nullptr, true, origin });
     level.behaviours.push_back({ GameTexts::kLevelManagerObjectName, kLevelManagerClass, true });

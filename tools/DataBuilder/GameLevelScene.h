@@ -40,6 +40,10 @@ extern const char kGameHudName[];
 extern const char kGameHeartsName[];
 extern const char kGameItemsName[];
 extern const char kGameItemIconName[];
+// The user interface's canvas root and its panel, on the layer "UI".
+extern const char kGameHudCanvasName[];
+extern const char kGameHudPanelName[];
+constexpr uint32_t kGameUILayer = 5;
 extern const char kGameFollowUpObjectName[];
 
 extern const Vector3f kGameMapPosition;

@@ -2,7 +2,8 @@
 // table names, at the table's file IDs: the engine logo (its texture and its
 // sprite, our own drawing), the error shader and the clear shader; and, at
 // file IDs of their own, what other files reference: the sprite shader with
-// the default sprite material and the blits' copy shader.
+// the default sprite material, the blits' copy shader and the canvas's two
+// default shaders.
 #include "tools/DataBuilder/DataBuilderParts.h"
 
 #include <vector>
@@ -26,6 +27,7 @@ const int64_t kSampleSpriteMaterialFileID = 10761;
 const int64_t kSampleBlitCopyShaderFileID = 10762;
 const char kSampleSpriteShaderName[] = "Tarvo/Sprite";
 const char kSampleBlitCopyShaderName[] = "Hidden/BlitCopy";
+const int64_t kSampleUIShaderFileIDs[2] = { 10770, 10771 };
 
 namespace
 {
@@ -42,7 +44,12 @@ struct SampleBuiltinResources
     Material* spriteMaterial = nullptr;
     Shader* blitCopyShader = nullptr;
     FixtureBytes blitCopyShaderRecord{ kMemTempAlloc };
+    // "UI/Default", then "UI/DefaultETC1".
+    Shader* uiShaders[2] = {};
+    FixtureBytes uiShaderRecords[2] = { FixtureBytes(kMemTempAlloc), FixtureBytes(kMemTempAlloc) };
 };
+
+const char* const kUIShaderNames[2] = { kUIDefaultShaderName, kUIDefaultETC1ShaderName };
 
 const int64_t kErrorShaderFileID = 17;
 const int64_t kClearShaderFileID = 68;
@@ -137,6 +144,22 @@ bool MakeSpriteResources(SampleObjects& objects, SampleBuiltinResources& resourc
     return true;
 }
 
+bool WriteUIDefaultRecord(FixtureBytes& record) { return WriteUIDefaultShaderRecord(false, record); }
+bool WriteUIDefaultETC1Record(FixtureBytes& record) { return WriteUIDefaultShaderRecord(true, record); }
+
+bool MakeUIShaders(SampleObjects& objects, SampleBuiltinResources& resources)
+{
+    bool (*const writers[2])(FixtureBytes&) = { &WriteUIDefaultRecord, &WriteUIDefaultETC1Record };
+    for (int i = 0; i < 2; ++i)
+    {
+        resources.uiShaders[i] = MakeShader(objects, writers[i], resources.uiShaderRecords[i], kUIShaderNames[i]);
+        if (resources.uiShaders[i] == nullptr)
+            return false;
+        resources.uiShaders[i]->SetName(kUIShaderNames[i]);
+    }
+    return true;
+}
+
 bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_array<uint8_t>& bytes)
 {
     SerializedFileWriter writer;
@@ -147,6 +170,8 @@ bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_arra
     AddShaderRecord(writer, kSampleSpriteShaderFileID, resources.spriteShader, resources.spriteShaderRecord);
     writer.AddObject(*resources.spriteMaterial, kSampleSpriteMaterialFileID);
     AddShaderRecord(writer, kSampleBlitCopyShaderFileID, resources.blitCopyShader, resources.blitCopyShaderRecord);
+    for (int i = 0; i < 2; ++i)
+        AddShaderRecord(writer, kSampleUIShaderFileIDs[i], resources.uiShaders[i], resources.uiShaderRecords[i]);
     return WriteSampleFile(writer, bytes);
 }
 }
@@ -160,6 +185,9 @@ bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences
     references.blitCopyShader = objects.Make<Shader>(TypeRecords::Shader);
     if (references.spriteShader == nullptr || references.blitCopyShader == nullptr)
         return false;
+    for (Shader*& shader : references.uiShaders)
+        if ((shader = objects.Make<Shader>(TypeRecords::Shader)) == nullptr)
+            return false;
     references.spriteMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(references.spriteShader, 0)));
     return references.spriteMaterial != nullptr;
 }
@@ -174,6 +202,8 @@ void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const Sa
     writer.AddForeignObject(references.spriteShader->GetInstanceID(), file, kSampleSpriteShaderFileID);
     writer.AddForeignObject(references.spriteMaterial->GetInstanceID(), file, kSampleSpriteMaterialFileID);
     writer.AddForeignObject(references.blitCopyShader->GetInstanceID(), file, kSampleBlitCopyShaderFileID);
+    for (int i = 0; i < 2; ++i)
+        writer.AddForeignObject(references.uiShaders[i]->GetInstanceID(), file, kSampleUIShaderFileIDs[i]);
 }
 
 void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinReferences& references)
@@ -186,6 +216,8 @@ void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinRefe
     {
         mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ references.blitCopyShader->GetInstanceID() },
             core::string(kSampleBlitCopyShaderName));
+        for (int i = 0; i < 2; ++i)
+            mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ references.uiShaders[i]->GetInstanceID() }, core::string(kUIShaderNames[i]));
         mapper->m_Shaders.RebuildNameToObject();
     }
 }
@@ -206,5 +238,6 @@ bool AddSampleBuiltinResourcesFile(SampleDataFiles& files)
     resources.clearShader = MakeShader(objects, &WriteClearShaderRecord, resources.clearShaderRecord, "clear shader");
     SampleDataFile file;
     return resources.errorShader != nullptr && resources.clearShader != nullptr && MakeEngineLogo(objects, resources) && MakeSpriteResources(objects, resources)
+        && MakeUIShaders(objects, resources)
         && AddSampleFile(files, kSampleBuiltinResourcesFileName, WriteBuiltinResources(resources, file.bytes), file);
 }

@@ -160,10 +160,12 @@ bool MakeLevelObjects(const ScriptedLevel& level, SampleObjects& objects, Script
     activeState->Activate();
     for (const ScriptedLevelObject& entry : level.objects)
     {
-        GameObject* gameObject = static_cast<GameObject*>(objects.Keep(CreateGameObjectWithHideFlags(entry.name, false, 0, { "Transform" })));
+        GameObject* gameObject =
+            static_cast<GameObject*>(objects.Keep(CreateGameObjectWithHideFlags(entry.name, false, 0, { entry.rectTransform ? "RectTransform" : "Transform" })));
         if (gameObject == nullptr || gameObject->FindTransform() == nullptr)
             return false;
         gameObject->Deactivate(kNormalDeactivate);
+        gameObject->SetLayer(entry.layer);
         Transform& transform = *gameObject->FindTransform();
         transform.SetLocalPosition(entry.localPosition);
         if (entry.parent != nullptr)

@@ -25,6 +25,9 @@ struct ScriptedLevelObject
     const char* parent;
     bool active;
     Vector3f localPosition;
+    // A RectTransform in place of the Transform (user-interface objects).
+    bool rectTransform = false;
+    uint32_t layer = 0;
 };
 
 struct ScriptedLevelBehaviour

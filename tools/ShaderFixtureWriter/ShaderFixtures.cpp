@@ -289,6 +289,17 @@ void AddWhiteMainTexProperty(SerializedShader& form)
     form.m_PropInfo.m_Props.push_back(property);
 }
 
+// A vector (type 1) or float (type 2) property with its default.
+void AddVectorProperty(SerializedShader& form, const char* name, int32_t type, const float (&defaults)[4])
+{
+    SerializedProperty property;
+    property.m_Name = name;
+    property.m_Type = type;
+    for (int k = 0; k < 4; ++k)
+        property.m_DefValue[k] = defaults[k];
+    form.m_PropInfo.m_Props.push_back(property);
+}
+
 // The first pass's programs also read the vertex colour and the first
 // texture coordinates.
 void BindColourAndTexCoordChannels(SerializedShader& form)
@@ -326,17 +337,8 @@ void BuildTransformedColorShaderForm(SerializedShader& form, const char* name)
 void BuildSpriteShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex)
 {
     AddWhiteMainTexProperty(form);
-    const float defaults[2][4] = { { 1, 1, 1, 1 }, { 1, 1, 0, 0 } };
-    const char* names[2] = { "_RendererColor", "_Flip" };
-    for (int i = 0; i < 2; ++i)
-    {
-        SerializedProperty vector;
-        vector.m_Name = names[i];
-        vector.m_Type = 1;
-        for (int k = 0; k < 4; ++k)
-            vector.m_DefValue[k] = defaults[i][k];
-        form.m_PropInfo.m_Props.push_back(vector);
-    }
+    AddVectorProperty(form, "_RendererColor", 1, { 1, 1, 1, 1 });
+    AddVectorProperty(form, "_Flip", 1, { 1, 1, 0, 0 });
     BuildOnePassForm(form, name, "P", 4, blobIndex, kSpriteGlslSource);
     BindColourAndTexCoordChannels(form);
 }
@@ -556,6 +558,59 @@ bool WriteBlitCopyShaderRecord(FixtureBytes& record)
     state.zWrite = SerializedShaderFloatValue(0.0f);
     state.culling = SerializedShaderFloatValue(0.0f);
     return WriteOneProgramShaderRecord(form, kSpriteGlslSource, record);
+}
+
+namespace
+{
+// Vertex colour times the main texture plus the sample add; the ETC1 form
+// takes the alpha from the alpha texture. With _UseClipRect 1 a fragment
+// outside _ClipRect (min x, min y, max x, max y, in the vertices' own space)
+// is transparent.
+#define TARVO_UI_GLSL(ALPHA_TEXTURE, ALPHA_SAMPLE) \
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec4 in_COLOR0;\nin vec2 in_TEXCOORD0;\n" \
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nout lowp vec4 colour;\nout highp vec2 uv;\nout highp vec2 local;\n" \
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); colour = in_COLOR0; uv = in_TEXCOORD0; " \
+    "local = in_POSITION0.xy; }\n#endif\n" \
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\n" ALPHA_TEXTURE \
+    "uniform vec4 _TextureSampleAdd;\nuniform vec4 _ClipRect;\nuniform float _UseClipRect;\n" \
+    "in lowp vec4 colour;\nin highp vec2 uv;\nin highp vec2 local;\nout vec4 o;\n" \
+    "void main() { vec4 t = texture(_MainTex, uv); " ALPHA_SAMPLE "o = (t + _TextureSampleAdd) * colour; " \
+    "if (_UseClipRect == 1.0) { vec2 inside = step(_ClipRect.xy, local) * step(local, _ClipRect.zw); o.a *= inside.x * inside.y; } }\n#endif\n"
+
+const char kUIDefaultGlslSource[] = TARVO_UI_GLSL("", "");
+const char kUIDefaultETC1GlslSource[] = TARVO_UI_GLSL("uniform highp sampler2D _AlphaTex;\n", "t.a = texture(_AlphaTex, uv).r; ");
+#undef TARVO_UI_GLSL
+}
+
+const char kUIDefaultShaderName[] = "UI/Default";
+const char kUIDefaultETC1ShaderName[] = "UI/DefaultETC1";
+
+void BuildUIDefaultShaderForm(SerializedShader& form, bool etc1, uint32_t blobIndex)
+{
+    AddWhiteMainTexProperty(form);
+    if (etc1)
+    {
+        AddWhiteMainTexProperty(form);
+        form.m_PropInfo.m_Props.back().m_Name = "_AlphaTex";
+    }
+    AddVectorProperty(form, "_TextureSampleAdd", 1, { 0, 0, 0, 0 });
+    AddVectorProperty(form, "_ClipRect", 1, { -32767, -32767, 32767, 32767 });
+    AddVectorProperty(form, "_UseClipRect", 2, { 0, 0, 0, 0 });
+    BuildOnePassForm(form, etc1 ? kUIDefaultETC1ShaderName : kUIDefaultShaderName, "P", 4, blobIndex, etc1 ? kUIDefaultETC1GlslSource : kUIDefaultGlslSource);
+    SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
+    SetBlendedOverState(state);
+    // Less or equal unless the global GUI depth-test mode says otherwise.
+    state.zTest = Named(4.0f, "tarvo_GUIZTestMode");
+    BindColourAndTexCoordChannels(form);
+    // Drawn among the transparent records.
+    AddTag(form.m_SubShaders[0].m_Tags, "Queue", "Transparent");
+}
+
+bool WriteUIDefaultShaderRecord(bool etc1, FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildUIDefaultShaderForm(form, etc1, 0);
+    return WriteOneProgramShaderRecord(form, etc1 ? kUIDefaultETC1GlslSource : kUIDefaultGlslSource, record);
 }
 
 void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)

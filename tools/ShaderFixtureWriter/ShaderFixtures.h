@@ -107,6 +107,19 @@ bool WriteDefaultSpriteShaderRecord(const char* name, FixtureBytes& record);
 void BuildDefaultSpriteShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex = kNoProgramBlobIndex);
 bool WriteBlitCopyShaderRecord(FixtureBytes& record);
 
+// The canvas's default shaders, "UI/Default" and, with etc1, "UI/DefaultETC1":
+// one blended pass "P" of GLSL ES 3.0 that culls nothing, writes no depth
+// and depth-tests by the global "tarvo_GUIZTestMode" (less or equal by
+// default), in the transparent queue, drawing the vertex colour times ("_MainTex" + "_TextureSampleAdd");
+// the ETC1 form takes the alpha from "_AlphaTex". With "_UseClipRect" 1 what
+// lies outside "_ClipRect" (min x, min y, max x, max y of the vertices' own
+// positions) is transparent. blobIndex as for the clear shader; the record
+// carries its OpenGL ES 3 program block.
+extern const char kUIDefaultShaderName[];
+extern const char kUIDefaultETC1ShaderName[];
+void BuildUIDefaultShaderForm(SerializedShader& form, bool etc1, uint32_t blobIndex = kNoProgramBlobIndex);
+bool WriteUIDefaultShaderRecord(bool etc1, FixtureBytes& record);
+
 // The built-in motion-vector shader's work in three passes of GLSL ES 3.0,
 // none depth-tested: pass 0 ("MOTIONVECTORS") draws an object through
 // tarvo_ObjectToWorld and writes its screen-space motion, _NonJitteredVP ×

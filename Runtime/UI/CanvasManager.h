@@ -1,0 +1,55 @@
+#pragma once
+// The one CanvasManager: the ordered list of root canvases (every registered
+// canvas without a parent canvas, or one that overrides sorting) and, per
+// canvas, the renderers whose state changed since their last sync. The
+// canvas class's initialisation creates it and its clean-up frees it.
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+#include "Runtime/Core/Containers/STLAllocator.h"
+
+namespace UI
+{
+    class Canvas;
+    class CanvasRenderer;
+
+    class CanvasManager
+    {
+    public:
+        // Ordered by address, as the sync walks them: one renderer's sync
+        // never reads another's record, so the order only has to be stable.
+        typedef std::set<CanvasRenderer*, std::less<CanvasRenderer*>, stl_allocator<CanvasRenderer*, kMemManager>> RendererSet;
+        typedef std::map<Canvas*, RendererSet, std::less<Canvas*>, stl_allocator<std::pair<Canvas* const, RendererSet>, kMemManager>> DirtyRendererMap;
+        typedef std::vector<Canvas*, stl_allocator<Canvas*, kMemManager>> CanvasList;
+
+        // Nothing when listed. An Overlay canvas goes before the first listed
+        // canvas whose sorting root has a greater sorting order (after equal
+        // ones); others are appended.
+        void AddRootCanvas(Canvas& canvas);
+        // Keeps the order of the rest; forgets the canvas's dirty renderers.
+        void RemoveRootCanvas(Canvas& canvas);
+        // Overlay first, then CameraPlane by descending plane distance, then
+        // World; Overlay roots by sorting order; otherwise by instance ID.
+        void SortRootCanvases();
+        const CanvasList& GetRootCanvases() const { return m_RootCanvases; }
+        // The canvas's place in the root list; the list's length when absent.
+        int32_t GetRenderOrder(const Canvas& canvas) const;
+
+        // Queues the renderer when the canvas is set and its GameObject
+        // active in the hierarchy.
+        void MarkRendererDirty(Canvas* canvas, CanvasRenderer& renderer);
+        void RemoveDirtyRenderer(Canvas* canvas, CanvasRenderer& renderer);
+        void ForgetDirtyRenderers(Canvas& canvas);
+        DirtyRendererMap& GetDirtyRenderers() { return m_DirtyRenderers; }
+
+    private:
+        CanvasList m_RootCanvases;
+        DirtyRendererMap m_DirtyRenderers;
+    };
+
+    // Null before the canvas class is initialised and after its clean-up.
+    CanvasManager* GetCanvasManager();
+    void CreateCanvasManager();
+    void DestroyCanvasManager();
+}
