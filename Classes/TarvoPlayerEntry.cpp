@@ -17,9 +17,9 @@
 #include "Runtime/Graphics/Sprites/SplashScreen.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/Preload/PreloadManagerOperation.h"
-#include "Runtime/Player/Startup/PlayerRunning.h"
-#include "Runtime/Player/Startup/PlayerShutdown.h"
-#include "Runtime/Player/Startup/PlayerStartup.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerRunning.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerShutdown.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerStartup.h"
 
 namespace
 {

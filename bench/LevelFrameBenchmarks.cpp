@@ -19,7 +19,7 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
-#include "Runtime/Player/LoopSteps/PlayerRendering.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"

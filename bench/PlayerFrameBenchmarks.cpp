@@ -14,7 +14,7 @@
 #include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Player/LoopSteps/PlayerRendering.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "bench/Support/BenchmarkObjectModel.h"

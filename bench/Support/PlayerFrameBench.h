@@ -20,7 +20,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
-#include "Runtime/Player/LoopSteps/PlayerRendering.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Runtime/Shaders/Materials/Material.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Player/Startup/PlayerStartup.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerStartup.h"
 
 #include "Classes/Engine/ScreenManagerIPhone.h"
 #include "Runtime/Camera/GraphicsSettings.h"
@@ -22,7 +22,7 @@
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
 #include "Runtime/Player/BuiltinResources/BuiltinResourceManager.h"
 #include "Runtime/Player/Loading/LoadSceneOperation.h"
-#include "Runtime/Player/LoopSteps/PlayerLoopSteps.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerLoopSteps.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 #include "Runtime/Player/Scenes/RuntimeSceneManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"

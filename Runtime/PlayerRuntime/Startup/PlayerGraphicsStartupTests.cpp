@@ -6,7 +6,7 @@
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Modules/MeshModule.h"
 #include "Runtime/Objects/Modules/ShaderModule.h"
-#include "Runtime/Player/Startup/PlayerStartup.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerStartup.h"
 #include "Runtime/Shaders/Rendering/ShaderVariantCollection.h"
 #include "Tests/Support/ConsoleCapture.h"
 

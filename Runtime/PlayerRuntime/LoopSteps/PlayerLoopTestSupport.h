@@ -8,7 +8,7 @@
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
-#include "Runtime/Player/LoopSteps/PlayerRendering.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 #include "Runtime/Player/PlayerLoop/PlayerLoop.h"
 
 class TestFrameDevice : public IGfxDevice, public IGfxDeviceFrameOperations

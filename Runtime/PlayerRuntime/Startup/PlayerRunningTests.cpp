@@ -4,9 +4,9 @@
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Scripting/ScriptingBridgeTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
-#include "Runtime/Player/LoopSteps/PlayerLoopTestSupport.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerLoopTestSupport.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
-#include "Runtime/Player/Startup/PlayerRunning.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerRunning.h"
 #include "Runtime/Player/Time/TargetFrameRate.h"
 
 namespace

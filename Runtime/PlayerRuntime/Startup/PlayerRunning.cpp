@@ -1,4 +1,4 @@
-#include "Runtime/Player/Startup/PlayerRunning.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerRunning.h"
 
 #include "Runtime/Camera/ScreenManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"

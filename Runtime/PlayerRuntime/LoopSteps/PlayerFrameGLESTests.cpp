@@ -11,10 +11,10 @@
 #include "Runtime/Camera/RenderLoops/CameraEvents.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPngTestSupport.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
-#include "Runtime/Player/LoopSteps/PlayerFrameGLESTestSupport.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerFrameGLESTestSupport.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Modules/BuiltinResources.h"
-#include "Runtime/Player/LoopSteps/PlayerRendering.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 
 namespace

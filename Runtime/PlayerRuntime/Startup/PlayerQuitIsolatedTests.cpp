@@ -10,8 +10,8 @@
 #include "Runtime/Player/Input/InputTestSupport.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
-#include "Runtime/Player/Startup/PlayerRunning.h"
-#include "Runtime/Player/Startup/PlayerShutdown.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerRunning.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerShutdown.h"
 #include "Tests/PlayerTestBuild/PlayerTestClasses.h"
 
 void RegisterTestClasses()

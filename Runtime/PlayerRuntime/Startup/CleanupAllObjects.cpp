@@ -1,4 +1,4 @@
-#include "Runtime/Player/Startup/CleanupAllObjects.h"
+#include "Runtime/PlayerRuntime/Startup/CleanupAllObjects.h"
 
 #include <algorithm>
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"

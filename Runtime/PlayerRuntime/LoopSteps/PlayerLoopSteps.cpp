@@ -1,4 +1,4 @@
-#include "Runtime/Player/LoopSteps/PlayerLoopSteps.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerLoopSteps.h"
 
 #include <cstdint>
 #include "Platform/InputKit/InputKitManager.h"
@@ -19,12 +19,12 @@
 #include "Runtime/Player/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Player/GUIEvents/GUIEventManager.h"
 #include "Runtime/Player/Input/InputManager.h"
-#include "Runtime/Player/LoopSteps/FrameDevice.h"
-#include "Runtime/Player/LoopSteps/PlayerRendering.h"
+#include "Runtime/PlayerRuntime/LoopSteps/FrameDevice.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 #include "Runtime/Player/PlayerLoop/PlayerLoop.h"
 #include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
-#include "Runtime/Player/Startup/NetworkManagerSlots.h"
+#include "Runtime/PlayerRuntime/Startup/NetworkManagerSlots.h"
 #include "Runtime/Player/Time/TimeManager.h"
 
 // Temporary render textures unused for this many frames are released.

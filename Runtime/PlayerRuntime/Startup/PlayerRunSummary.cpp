@@ -1,4 +1,4 @@
-#include "Runtime/Player/Startup/PlayerRunSummary.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerRunSummary.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "Runtime/Player/LoopSteps/PlayerRendering.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Player/LoopSteps/FrameDevice.h"
+#include "Runtime/PlayerRuntime/LoopSteps/FrameDevice.h"
 #include "Runtime/Objects/Modules/RenderLoopModule.h"
 
 // Both start true, so the first loop-end decision on a deferring device

@@ -1,4 +1,4 @@
-#include "Runtime/Player/Startup/PlayerShutdown.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerShutdown.h"
 
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/ScreenManagerIPhone.h"
@@ -20,11 +20,11 @@
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 #include "Runtime/Player/Scenes/RuntimeSceneManager.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
-#include "Runtime/Player/Startup/CleanupAllObjects.h"
-#include "Runtime/Player/Startup/NetworkManagerSlots.h"
-#include "Runtime/Player/Startup/PlayerRunSummary.h"
-#include "Runtime/Player/Startup/PlayerRunning.h"
-#include "Runtime/Player/Startup/PlayerStartup.h"
+#include "Runtime/PlayerRuntime/Startup/CleanupAllObjects.h"
+#include "Runtime/PlayerRuntime/Startup/NetworkManagerSlots.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerRunSummary.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerRunning.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerStartup.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerStartup.h"
 
 static constexpr int32_t kPausedState = 2;
