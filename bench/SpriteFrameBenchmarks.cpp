@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Math/ColorUtility.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include "Platform/Host/Application.h"
 #include "Platform/Host/HostLog.h"
-#include "Runtime/Graphics/Image/ImageEncoders.h"
-#include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/GfxDevice/Image/ImageEncoders.h"
+#include "Runtime/GfxDevice/Image/ImageReference.h"
 #include "Runtime/Player/Time/TimeManager.h"
 
 namespace

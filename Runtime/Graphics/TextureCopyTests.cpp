@@ -2,8 +2,8 @@
 #include <climits>
 #include <cstring>
 #include <functional>
-#include "Runtime/Graphics/Image/ImageOperations.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/ImageOperations.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D/Texture2DTestSupport.h"
 #include "Runtime/Graphics/TextureCopy.h"

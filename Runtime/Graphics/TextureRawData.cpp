@@ -1,6 +1,6 @@
 #include "Runtime/Graphics/TextureRawData.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Graphics/TextureArrays/Texture2DArray.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <vector>
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/Texture2DTestSupport.h"
 #include "Runtime/Graphics/TextureRawData.h"
 #include "Runtime/Graphics/TextureTestClasses.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/Graphics/GraphicsTestSupport.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/TextureSettings.h"
 #include "Tests/Support/LogSink.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Files/FileContents.h"

@@ -10,7 +10,7 @@
 #include "Runtime/Camera/Blit/BlitTestSupport.h"
 #include "Runtime/GfxDevice/GeometryJobTasks.h"
 #include "Runtime/Graphics/Cubemap/Cubemap.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
 #include "Runtime/Shaders/Materials/Material.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Camera/Blit/BlitShaderTestSupport.h"
 #include "Runtime/Camera/LegacyGUI/GUITextureDrawing.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 
 class GUIChunkDevice : public BlitRecordingDevice

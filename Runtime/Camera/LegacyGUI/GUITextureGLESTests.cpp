@@ -10,7 +10,7 @@
 #include "Runtime/Camera/LegacyGUI/GUITextureDrawing.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Mesh/MeshData.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"

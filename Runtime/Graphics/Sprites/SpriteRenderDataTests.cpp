@@ -4,7 +4,7 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Graphics/Mesh/MeshData.h"
 #include "Runtime/Graphics/Mesh/MeshUploadTestSupport.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderData.h"
 #include "Runtime/Graphics/Texture2D/Texture2DTestSupport.h"

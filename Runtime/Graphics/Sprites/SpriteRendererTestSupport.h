@@ -2,7 +2,7 @@
 // Test support for sprite renderers: sprites over filled textures and
 // active game objects with a sprite renderer, destroyed with the fixture.
 #include <vector>
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Mesh/MeshData.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"

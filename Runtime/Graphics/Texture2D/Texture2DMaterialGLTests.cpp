@@ -6,7 +6,7 @@
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"

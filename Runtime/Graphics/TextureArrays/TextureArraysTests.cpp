@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
-#include "Runtime/Graphics/Image/ImageOperations.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/ImageOperations.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/TextureArrays/Texture2DArray.h"
 #include "Runtime/Graphics/TextureArrays/Texture3D.h"
 #include "Runtime/Graphics/TextureArrays/TextureArraysTestSupport.h"

@@ -16,7 +16,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPngTestSupport.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/Core/Math/ColorUtility.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Mesh/MeshData.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/Graphics/Sprites/SpriteSlicing.h"

@@ -11,7 +11,7 @@
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/PlayerRuntime/LoopSteps/PlayerFrameGLESTestSupport.h"
 #include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
