@@ -18,7 +18,7 @@
 #include "Runtime/Graphics/Mesh/Components/SkinnedMeshRendererManager.h"
 #include "Runtime/Graphics/Mesh/Components/SkinnedMeshUpdate.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Transform/Transform.h"

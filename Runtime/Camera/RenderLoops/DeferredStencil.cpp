@@ -1,7 +1,7 @@
 #include "Runtime/Camera/RenderLoops/DeferredStencil.h"
 
 #include "Runtime/Graphics/Renderer/LightProbeContext.h"
-#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/RenderNode.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "Runtime/Camera/RenderLoops/DeferredLights.h"
 #include "Runtime/Camera/RenderLoops/DeferredReflections.h"
 #include "Runtime/Camera/RenderLoops/DeferredStencil.h"
-#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/RenderNode.h"
 
 namespace
 {

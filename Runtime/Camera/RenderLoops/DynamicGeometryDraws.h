@@ -4,7 +4,7 @@
 // nodes that share the first node's chunk, drawn by one chunk draw.
 #include <cstdint>
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
-#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/RenderNode.h"
 
 // The node data such renderers attach: the chunk, then where the node's
 // vertices lie in it.

@@ -1,7 +1,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardPassSort.h"
 
 #include <utility>
-#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 

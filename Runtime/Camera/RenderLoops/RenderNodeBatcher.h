@@ -9,7 +9,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/GfxDevice/InstancingLayout.h"
 #include "Runtime/Graphics/Mesh/Batching/InstancedDraws.h"
-#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Shaders/DynamicPropertySheet.h"
 
 class GfxDevice;

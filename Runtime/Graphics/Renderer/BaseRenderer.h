@@ -5,7 +5,7 @@
 // data, the packed draw data and the type and flag word; and it packs them
 // into render nodes.
 #include <cstdint>
-#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 
 class GameObject;

@@ -13,7 +13,7 @@
 #include "Runtime/Core/Jobs/WorkSplitting.h"
 #include "Runtime/Core/Memory/PageAllocator.h"
 #include "Runtime/Graphics/Renderer/LightProbeContext.h"
-#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 
 class CullResults;

@@ -3,7 +3,7 @@
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Memory/Memory.h"
-#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Objects/Modules/EnlightenModule.h"
 #include "Runtime/Objects/Types/ClassTable.h"

@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/Renderer/RendererAnimationBindings.h"
 #include <vector>
 #include <gtest/gtest.h>
-#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Graphics/Renderer/RendererScene.h"
 #include "Runtime/Graphics/Renderer/RendererTestClasses.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"

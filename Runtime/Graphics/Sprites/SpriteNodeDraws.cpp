@@ -14,7 +14,7 @@
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Graphics/Renderer/RenderNodeQueue.h"
-#include "Runtime/Graphics/Sprites/TransformVertices.h"
+#include "Runtime/Graphics/Mesh/Batching/TransformVertices.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"

@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/Mesh/MeshUploadTestSupport.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
-#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Shaders/FastPropertyName.h"

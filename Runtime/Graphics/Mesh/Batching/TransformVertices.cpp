@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/Sprites/TransformVertices.h"
+#include "Runtime/Graphics/Mesh/Batching/TransformVertices.h"
 
 #include <cmath>
 #include <cstring>
