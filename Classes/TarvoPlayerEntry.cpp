@@ -14,7 +14,7 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
-#include "Runtime/Graphics/Sprites/SplashScreen.h"
+#include "Runtime/Rendering/Sprites/SplashScreen.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/Preload/PreloadManagerOperation.h"
 #include "Runtime/PlayerRuntime/Startup/PlayerRunning.h"

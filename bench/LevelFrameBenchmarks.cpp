@@ -18,7 +18,7 @@
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
-#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Rendering/Sprites/SpriteRenderer.h"
 #include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/Materials/Material.h"

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
-#include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
-#include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
+#include "Runtime/Rendering/MeshRenderers/MeshFilter.h"
+#include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 #include "Runtime/Shaders/FastPropertyName.h"

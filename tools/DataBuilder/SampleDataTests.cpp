@@ -4,10 +4,10 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Rendering/Settings/QualitySettings.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
-#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Files/FileContents.h"
 #include "Runtime/Files/FileSystem.h"

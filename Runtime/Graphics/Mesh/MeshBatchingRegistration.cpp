@@ -4,7 +4,7 @@
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/InstancingLayout.h"
-#include "Runtime/Graphics/Renderer/IntermediateRenderer.h"
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 
 namespace

@@ -11,12 +11,12 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-#include "Runtime/Camera/CameraTestSupport.h"
-#include "Runtime/Camera/RenderBufferManager.h"
-#include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
-#include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
+#include "Runtime/Rendering/Camera/CameraTestSupport.h"
+#include "Runtime/Rendering/Targets/RenderBufferManager.h"
+#include "Runtime/Rendering/MeshRenderers/MeshFilter.h"
+#include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Renderer/RendererScene.h"
+#include "Runtime/Rendering/Renderers/RendererScene.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Runtime/Camera/Blit/Blit.h"
-#include "Runtime/Camera/CommandBuffers/CommandBufferEventTable.h"
-#include "Runtime/Camera/CommandBuffers/CommandBufferTestRecorder.h"
-#include "Runtime/Camera/RenderLoops/CameraEvents.h"
-#include "Runtime/Camera/RenderLoops/RenderLoopPngTestSupport.h"
+#include "Runtime/Rendering/Blit/Blit.h"
+#include "Runtime/Rendering/CommandBuffers/CommandBufferEventTable.h"
+#include "Runtime/Rendering/CommandBuffers/CommandBufferTestRecorder.h"
+#include "Runtime/Rendering/RenderLoops/CameraEvents.h"
+#include "Runtime/Rendering/RenderLoops/RenderLoopPngTestSupport.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/PlayerRuntime/LoopSteps/PlayerFrameGLESTestSupport.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include "Platform/InputKit/InputKitManager.h"
-#include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/Rendering/Managers/ScreenManager.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Jobs/BackgroundWorkerQueue.h"
 #include "Runtime/Core/Memory/MemoryManager.h"

@@ -4,7 +4,7 @@
 // a change when told to. Each installs itself for its scope.
 #include <string>
 #include <vector>
-#include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/Rendering/Managers/ScreenManager.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"

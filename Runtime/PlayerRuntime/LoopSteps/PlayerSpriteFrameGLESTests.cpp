@@ -13,13 +13,13 @@
 #include <map>
 #include <tuple>
 #include <vector>
-#include "Runtime/Camera/RenderLoops/RenderLoopPngTestSupport.h"
+#include "Runtime/Rendering/RenderLoops/RenderLoopPngTestSupport.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Mesh/MeshData.h"
-#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
-#include "Runtime/Graphics/Sprites/SpriteSlicing.h"
+#include "Runtime/Rendering/Sprites/SpriteRenderer.h"
+#include "Runtime/Rendering/Sprites/SpriteSlicing.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"

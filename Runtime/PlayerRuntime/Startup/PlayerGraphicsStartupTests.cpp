@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Objects/GameObject/Component.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Modules/MeshModule.h"
 #include "Runtime/Objects/Modules/ShaderModule.h"
 #include "Runtime/PlayerRuntime/Startup/PlayerStartup.h"
-#include "Runtime/Shaders/Rendering/ShaderVariantCollection.h"
+#include "Runtime/Rendering/ShaderRendering/ShaderVariantCollection.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "Runtime/PlayerRuntime/Startup/PlayerRunning.h"
 
-#include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/Rendering/Managers/ScreenManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"

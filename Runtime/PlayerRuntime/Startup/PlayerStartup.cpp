@@ -1,7 +1,7 @@
 #include "Runtime/PlayerRuntime/Startup/PlayerStartup.h"
 
 #include "Classes/Engine/ScreenManagerIPhone.h"
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Memory/MemoryManager.h"

@@ -5,8 +5,8 @@
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
-#include "Runtime/Camera/Immediate/ScriptPassState.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Rendering/Immediate/ScriptPassState.h"
+#include "Runtime/Rendering/Settings/QualitySettings.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Graphics/Texture.h"

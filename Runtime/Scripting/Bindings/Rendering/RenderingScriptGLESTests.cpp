@@ -17,7 +17,7 @@
 #include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
-#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Rendering/Managers/RenderManager.h"
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Rendering/GL.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
