@@ -17,7 +17,7 @@
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
-#include "Runtime/Graphics/TextureCopy.h"
+#include "Runtime/Graphics/Texture/TextureCopy.h"
 #include "Runtime/Registration/RegistrationLists.h"
 
 namespace

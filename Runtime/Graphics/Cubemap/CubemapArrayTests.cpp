@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/Image/ImageOperations.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/TextureArrays/TextureArraysTestSupport.h"
-#include "Runtime/Graphics/TextureSeams.h"
+#include "Runtime/Graphics/Texture/TextureSeams.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"

@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
-#include "Runtime/Graphics/TextureCopy.h"
+#include "Runtime/Graphics/Texture/TextureCopy.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Tests/Support/LogSink.h"
 

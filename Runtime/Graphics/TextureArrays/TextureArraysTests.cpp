@@ -6,7 +6,7 @@
 #include "Runtime/Graphics/TextureArrays/Texture2DArray.h"
 #include "Runtime/Graphics/TextureArrays/Texture3D.h"
 #include "Runtime/Graphics/TextureArrays/TextureArraysTestSupport.h"
-#include "Runtime/Graphics/TextureRawData.h"
+#include "Runtime/Graphics/Texture/TextureRawData.h"
 #include "Tests/Support/LogSink.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/Image/ImageOperations.h"
 #include "Runtime/GfxDevice/Image/ImageReference.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 
 namespace
 {

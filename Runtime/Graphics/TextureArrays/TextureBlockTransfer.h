@@ -4,7 +4,7 @@
 // location. Included by those classes' serialize sources only.
 #include <type_traits>
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Graphics/TextureArrays/TextureBlock.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 

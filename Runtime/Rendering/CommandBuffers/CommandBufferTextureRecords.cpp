@@ -6,7 +6,7 @@
 #include "Runtime/Rendering/CommandBuffers/RenderingCommandBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
-#include "Runtime/Graphics/TextureCopy.h"
+#include "Runtime/Graphics/Texture/TextureCopy.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Shaders/FastPropertyName.h"

@@ -2,7 +2,7 @@
 
 #include "Runtime/Rendering/CustomRenderTextures/CustomRenderTextureManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
-#include "Runtime/Graphics/TextureSeams.h"
+#include "Runtime/Graphics/Texture/TextureSeams.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "Runtime/Rendering/Immediate/DeviceMatrices.h"
 #include "Runtime/Rendering/LegacyGUI/GUITextureDrawing.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"

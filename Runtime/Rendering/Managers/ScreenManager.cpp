@@ -1,6 +1,6 @@
 #include "Runtime/Rendering/Managers/ScreenManager.h"
 
-#include "Runtime/Graphics/LowerResBlitTexture.h"
+#include "Runtime/Graphics/Texture/LowerResBlitTexture.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 
 static ScreenManager* s_ScreenManager = nullptr;

@@ -5,7 +5,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Graphics/Mesh/MeshData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
-#include "Runtime/Graphics/TextureSeams.h"
+#include "Runtime/Graphics/Texture/TextureSeams.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"

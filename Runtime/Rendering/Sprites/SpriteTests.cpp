@@ -7,7 +7,7 @@
 #include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Runtime/Rendering/Sprites/SpriteTestSupport.h"
 #include "Runtime/Graphics/Texture2D/Texture2DTestSupport.h"
-#include "Runtime/Graphics/TextureSeams.h"
+#include "Runtime/Graphics/Texture/TextureSeams.h"
 #include "Runtime/Serialization/PersistentManager/SerializedStateCopy.h"
 #include "Runtime/Serialization/Transfer/ObjectBufferSerialization.h"
 #include "Runtime/Serialization/Transfer/TransferFlags.h"

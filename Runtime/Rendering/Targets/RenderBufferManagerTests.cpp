@@ -7,7 +7,7 @@
 #include "Runtime/Rendering/Targets/RenderBufferManager.h"
 #include "Runtime/Rendering/Targets/StereoRenderTexture.h"
 #include "Runtime/Core/Math/ColorUtility.h"
-#include "Runtime/Graphics/LowerResBlitTexture.h"
+#include "Runtime/Graphics/Texture/LowerResBlitTexture.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/GameObjectTestClasses.h"

@@ -11,7 +11,7 @@
 #include "Runtime/Rendering/LegacyGUI/GUILayer.h"
 #include "Runtime/Rendering/LegacyGUI/GUITexture.h"
 #include "Runtime/Rendering/LegacyGUI/GUITextureDrawing.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/Materials/Material.h"
 

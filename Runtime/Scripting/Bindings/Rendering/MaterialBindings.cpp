@@ -9,7 +9,7 @@
 #include "Runtime/Rendering/Settings/QualitySettings.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/FastPropertyName.h"

@@ -1,6 +1,6 @@
 // The test texture. The file name ends in "Tests" so that it builds into the
 // test executable only.
-#include "Runtime/Graphics/TextureTestClasses.h"
+#include "Runtime/Graphics/Texture/TextureTestClasses.h"
 #include "Runtime/Graphics/Mesh/MeshTestClasses.h"
 #include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"

@@ -1,6 +1,6 @@
 #include <map>
 #include "Runtime/Core/Containers/STLAllocator.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 
 namespace
 {

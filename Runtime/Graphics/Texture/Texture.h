@@ -7,8 +7,8 @@
 #include <cstdint>
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/Graphics/TextureSeams.h"
-#include "Runtime/Graphics/TextureSettings.h"
+#include "Runtime/Graphics/Texture/TextureSeams.h"
+#include "Runtime/Graphics/Texture/TextureSettings.h"
 #include "Runtime/Objects/NamedObject/NamedObject.h"
 #include "Runtime/Serialization/ValueTypes/StreamingInfo.h"
 #include "Runtime/Shaders/ShaderTexture.h"

@@ -1,7 +1,7 @@
 // The process-wide texture state that makes live textures re-apply their
 // settings or upload again, and reloading a texture from its file.
 #include "Runtime/Core/Containers/DynamicArray.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Serialization/PersistentManager.h"
 

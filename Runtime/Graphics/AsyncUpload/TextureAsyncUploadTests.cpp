@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/Graphics/GraphicsTestSupport.h"
-#include "Runtime/Graphics/TextureTestClasses.h"
+#include "Runtime/Graphics/Texture/TextureTestClasses.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Modules/QualityUploadSettings.h"
 #include "Tests/Support/LogSink.h"

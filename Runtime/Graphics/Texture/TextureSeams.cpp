@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/TextureSeams.h"
+#include "Runtime/Graphics/Texture/TextureSeams.h"
 
 namespace
 {

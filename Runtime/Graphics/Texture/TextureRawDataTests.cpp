@@ -2,8 +2,8 @@
 #include <vector>
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/Texture2DTestSupport.h"
-#include "Runtime/Graphics/TextureRawData.h"
-#include "Runtime/Graphics/TextureTestClasses.h"
+#include "Runtime/Graphics/Texture/TextureRawData.h"
+#include "Runtime/Graphics/Texture/TextureTestClasses.h"
 #include "Tests/Support/LogSink.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include <functional>
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Graphics/GraphicsTestSupport.h"
-#include "Runtime/Graphics/TextureTestClasses.h"
+#include "Runtime/Graphics/Texture/TextureTestClasses.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Modules/TextureModule.h"
 #include "Runtime/Shaders/FastPropertyName.h"

@@ -5,7 +5,7 @@
 // data, and logs its device steps into one shared log.
 #include <string>
 #include <vector>
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 
 class TestTexture : public Texture
 {

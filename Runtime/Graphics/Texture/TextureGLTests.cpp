@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include "Runtime/Graphics/GraphicsTestSupport.h"
-#include "Runtime/Graphics/TextureTestClasses.h"
+#include "Runtime/Graphics/Texture/TextureTestClasses.h"
 #include "Runtime/GfxDevice/opengles/GLTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 

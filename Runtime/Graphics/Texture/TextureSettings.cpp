@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/TextureSettings.h"
+#include "Runtime/Graphics/Texture/TextureSettings.h"
 #include <algorithm>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"

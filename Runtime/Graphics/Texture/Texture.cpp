@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Core/Math/ColorUtility.h"

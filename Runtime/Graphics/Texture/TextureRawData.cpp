@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/TextureRawData.h"
+#include "Runtime/Graphics/Texture/TextureRawData.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"

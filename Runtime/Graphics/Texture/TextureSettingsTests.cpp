@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Graphics/GraphicsTestSupport.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
-#include "Runtime/Graphics/TextureSettings.h"
+#include "Runtime/Graphics/Texture/TextureSettings.h"
 #include "Tests/Support/LogSink.h"
 
 namespace

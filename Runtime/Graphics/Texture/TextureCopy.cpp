@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/TextureCopy.h"
+#include "Runtime/Graphics/Texture/TextureCopy.h"
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -7,10 +7,10 @@
 #include "Runtime/GfxDevice/Image/ImageOperations.h"
 #include "Runtime/GfxDevice/Image/ImageReference.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
-#include "Runtime/Graphics/TextureRawData.h"
+#include "Runtime/Graphics/Texture/TextureRawData.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Objects/Modules/QualityUploadSettings.h"
 
 namespace

@@ -3,7 +3,7 @@
 // stands for the display's lower-resolution render buffer, so that the
 // buffer can be drawn like a texture. Its texture ID is the one under which
 // the display code registers that buffer; it has no sampler state of its own.
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 
 class LowerResBlitTexture : public Texture
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "Runtime/Graphics/GraphicsTestSupport.h"
-#include "Runtime/Graphics/TextureTestClasses.h"
+#include "Runtime/Graphics/Texture/TextureTestClasses.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManagerTestSupport.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
