@@ -15,7 +15,7 @@
 #include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "bench/Support/BenchmarkObjectModel.h"
 #include "bench/Support/BenchmarkProgram.h"

@@ -19,7 +19,7 @@
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "bench/Support/BenchmarkObjectModel.h"
 #include "bench/Support/BenchmarkProgram.h"

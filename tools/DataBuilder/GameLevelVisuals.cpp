@@ -16,7 +16,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Game/GameTexts.h"

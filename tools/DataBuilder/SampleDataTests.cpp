@@ -32,7 +32,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"

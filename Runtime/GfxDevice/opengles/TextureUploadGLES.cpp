@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/Image/ImageReference.h"
 #include "Runtime/GfxDevice/Image/TextureDecompression.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
-#include "Runtime/Shaders/ShaderTexture.h"
+#include "Runtime/Shaders/PropertySheets/ShaderTexture.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "Runtime/Core/Memory/TempAllocatorAlignment.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Objects/Types/ClassTable.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 Texture::Texture(MemoryLabel label, ObjectCreationMode mode)
     : NamedObject(label, mode), m_UsageMode(0), m_ColorSpace(0), m_TexelSize(1.0f, 1.0f), m_MipCount(1)

@@ -11,7 +11,7 @@
 #include "Runtime/Graphics/Texture/TextureSettings.h"
 #include "Runtime/Objects/NamedObject/NamedObject.h"
 #include "Runtime/Serialization/ValueTypes/StreamingInfo.h"
-#include "Runtime/Shaders/ShaderTexture.h"
+#include "Runtime/Shaders/PropertySheets/ShaderTexture.h"
 
 class ImageReference;
 

@@ -29,7 +29,7 @@
 #include "Runtime/Shaders/Passes/SubProgram.h"
 #include "Runtime/Shaders/Passes/SubShader.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace
 {

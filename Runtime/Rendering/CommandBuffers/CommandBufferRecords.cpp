@@ -3,7 +3,7 @@
 #include <cstring>
 #include "Runtime/Rendering/CommandBuffers/RenderingCommandBuffer.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
-#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/Keywords/ShaderKeywords.h"
 
 const CommandKindRule kCommandKindRules[kCommandKindCount] = {
     {16, 0, true, kCheckRendererDraw},           // DrawRenderer

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Rendering/CommandBuffers/CommandBufferRecords.h"
 #include "Runtime/Rendering/CommandBuffers/CommandBufferTestRecorder.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "Runtime/Core/Logging/LogMessageOnce.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "Runtime/Rendering/CommandBuffers/CommandBufferTargets.h"
 #include "Runtime/Rendering/CommandBuffers/RenderingCommandBuffer.h"
 #include "Runtime/Core/Logging/LogMessageOnce.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Tests/Support/LogSink.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include <cstring>
 #include "Runtime/Rendering/Targets/RenderBufferManager.h"
 #include "Runtime/Shaders/Materials/SharedMaterialData.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 RenderingCommandBuffer::RenderingCommandBuffer(MemoryLabel label)
     : m_Stream(label), m_RenderNodeCount(0), m_BuiltinTargets(), m_ActiveTempRTs(nullptr)

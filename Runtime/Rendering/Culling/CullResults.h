@@ -9,7 +9,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Jobs/JobFence.h"
-#include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Shaders/Keywords/ShaderTags.h"
 
 class BaseRenderer;
 class Camera;

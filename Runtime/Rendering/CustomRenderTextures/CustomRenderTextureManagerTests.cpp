@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Rendering/CustomRenderTextures/CustomRenderTextureTestSupport.h"
 #include "Runtime/Player/Time/TimeTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 
 namespace
 {

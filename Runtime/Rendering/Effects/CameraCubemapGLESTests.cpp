@@ -19,7 +19,7 @@
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Tests/Support/LogSink.h"

@@ -19,7 +19,7 @@
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Passes/SubShader.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace
 {

@@ -19,7 +19,7 @@
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/Modules/BuiltinResources.h"
 #include "Runtime/Objects/Types/ClassTable.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 

@@ -23,7 +23,7 @@
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 
 namespace

@@ -21,7 +21,7 @@
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Rendering/ShaderRendering/GrabTextures.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
-#include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Shaders/Keywords/ShaderTags.h"
 
 namespace
 {

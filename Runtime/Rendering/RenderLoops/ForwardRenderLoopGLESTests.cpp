@@ -16,7 +16,7 @@
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 

@@ -28,14 +28,14 @@
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/SharedMaterialData.h"
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/Passes/SubShader.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
-#include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Shaders/Keywords/ShaderTags.h"
 
 namespace
 {

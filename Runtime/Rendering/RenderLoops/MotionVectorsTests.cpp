@@ -23,7 +23,7 @@
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Passes/PassTestSupport.h"
 #include "Runtime/Core/Jobs/JobSystem.h"

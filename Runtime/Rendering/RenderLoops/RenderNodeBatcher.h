@@ -10,7 +10,7 @@
 #include "Runtime/GfxDevice/InstancingLayout.h"
 #include "Runtime/Graphics/Mesh/Batching/InstancedDraws.h"
 #include "Runtime/Graphics/RenderNode.h"
-#include "Runtime/Shaders/DynamicPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/DynamicPropertySheet.h"
 
 class GfxDevice;
 class Shader;

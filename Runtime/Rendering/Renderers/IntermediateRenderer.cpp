@@ -2,7 +2,7 @@
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Math/Kernels/VectorKernels.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 IntermediateRenderer::~IntermediateRenderer()
 {

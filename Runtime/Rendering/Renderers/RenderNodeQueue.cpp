@@ -1,7 +1,7 @@
 #include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
 #include "Runtime/Graphics/Mesh/MeshData.h"
 #include "Runtime/Shaders/Materials/SharedMaterialData.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 RenderNodeQueue::RenderNodeQueue(MemoryLabel label)
     : m_Nodes(label), m_Allocator("RenderNodeQueue", label), m_PreparedCount(0), m_AppendedCount(0)

@@ -6,7 +6,7 @@
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/Rendering/Renderers/BaseRenderer.h"
 #include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace
 {

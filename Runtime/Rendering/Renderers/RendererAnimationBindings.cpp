@@ -8,9 +8,9 @@
 #include "Runtime/Objects/Modules/EnlightenModule.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Utilities/GenericPropertyBinding.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace
 {

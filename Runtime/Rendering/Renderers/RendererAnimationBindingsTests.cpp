@@ -12,7 +12,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Utilities/GenericPropertyBinding.h"
 #include "Runtime/Shaders/Materials/MaterialTestSupport.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace
 {

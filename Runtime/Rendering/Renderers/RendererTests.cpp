@@ -13,7 +13,7 @@
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 #include "Tests/Support/LogSink.h"
 
 TEST_F(RendererTest, ANewRendererHasItsDefaults)

@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/Image/ImageReference.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Rendering/ShaderRendering/GrabTextures.h"
 #include "Runtime/Rendering/ShaderRendering/ShaderRenderingModule.h"

@@ -4,7 +4,7 @@
 #include "Runtime/Rendering/Camera/CameraTestSupport.h"
 #include "Runtime/Rendering/Targets/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/GrabPasses.h"
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 #include "Runtime/Core/Containers/DynamicArray.h"
-#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/Keywords/ShaderKeywords.h"
 
 struct ShaderVariantCollection
 {

@@ -13,7 +13,7 @@
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 

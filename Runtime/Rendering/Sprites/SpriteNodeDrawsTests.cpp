@@ -18,8 +18,8 @@
 #include "Runtime/Rendering/Sprites/SpriteMesh.h"
 #include "Runtime/Rendering/Sprites/SpriteRendererTestSupport.h"
 #include "Runtime/Rendering/Sprites/SpriteSlicing.h"
-#include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 #include "Tests/Support/LogSink.h"
 
 namespace

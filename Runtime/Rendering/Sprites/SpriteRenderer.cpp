@@ -17,8 +17,8 @@
 #include "Runtime/Objects/Transform/SpriteTilingSeam.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
-#include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include <map>
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 struct RenderSurfaceBase;
 

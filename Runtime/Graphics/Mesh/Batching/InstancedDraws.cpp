@@ -10,7 +10,7 @@
 #include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
 #include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace
 {

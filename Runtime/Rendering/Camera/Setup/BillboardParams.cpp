@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "Runtime/Rendering/Targets/RenderBufferManager.h"
 #include "Runtime/Rendering/Camera/Setup/CameraSetupTestSupport.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 
 namespace

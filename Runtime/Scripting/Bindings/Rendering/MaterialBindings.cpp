@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"

@@ -1,7 +1,7 @@
-#include "Runtime/Shaders/TextureBinding.h"
+#include "Runtime/Shaders/PropertySheets/TextureBinding.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 
 const char* GetTextureDimensionName(int32_t dimension)
 {

@@ -9,7 +9,7 @@
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Core/Threads/ReadWriteSpinLock.h"
-#include "Runtime/Shaders/InternedText.h"
+#include "Runtime/Shaders/PropertyNames/InternedText.h"
 
 enum { kMaxShaderKeywords = 256, kBuiltinShaderKeywordCount = 32 };
 

@@ -8,8 +8,8 @@
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/TarvoPropertySheet.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheets/TarvoPropertySheet.h"
 #include "Tests/Support/LogSink.h"
 #include "tools/SerializedFileWriter/ObjectDataByteSwap.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -6,7 +6,7 @@
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
-#include "Runtime/Shaders/InternedText.h"
+#include "Runtime/Shaders/PropertyNames/InternedText.h"
 #include "Runtime/Shaders/ReadLockScope.h"
 
 namespace

@@ -3,7 +3,7 @@
 // draws. New float, vector and matrix values are written into the data at
 // once, but their names and descriptors wait in a pending list, merged into
 // the typed layout in one pass before the sheet is handed to the device.
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 class DynamicPropertySheet : public ShaderPropertySheet
 {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/Core/Strings/CoreString.h"
-#include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
-#include "Runtime/Shaders/TextureDecodeValues.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/TextureDecodeValues.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Shaders/Keywords/ShaderTags.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
-#include "Runtime/Shaders/InternedText.h"
+#include "Runtime/Shaders/PropertyNames/InternedText.h"
 #include "Runtime/Shaders/ReadLockScope.h"
 
 namespace

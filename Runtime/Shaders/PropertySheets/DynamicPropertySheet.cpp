@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/DynamicPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/DynamicPropertySheet.h"
 #include <cstring>
 #include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"

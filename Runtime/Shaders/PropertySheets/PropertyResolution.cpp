@@ -1,10 +1,10 @@
-#include "Runtime/Shaders/PropertyResolution.h"
+#include "Runtime/Shaders/PropertySheets/PropertyResolution.h"
 #include <cstring>
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
-#include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace Varnith
 {

@@ -4,8 +4,8 @@
 #include <vector>
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/Core/Math/ColorUtility.h"
-#include "Runtime/Shaders/DynamicPropertySheet.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheets/DynamicPropertySheet.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 
 using Varnith::FastPropertyName;
 using Varnith::MakeFastPropertyName;

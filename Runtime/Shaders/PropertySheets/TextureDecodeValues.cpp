@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/TextureDecodeValues.h"
+#include "Runtime/Shaders/PropertySheets/TextureDecodeValues.h"
 
 Vector4f GetTextureDecodeValues(int32_t usageMode, bool linear)
 {

@@ -1,7 +1,7 @@
 // ShaderPropertySheet's hashes and its command-stream form.
 #include <cstring>
 #include <xxhash.h>
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace
 {

@@ -16,7 +16,7 @@
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
-#include "Runtime/Shaders/TextureBinding.h"
+#include "Runtime/Shaders/PropertySheets/TextureBinding.h"
 
 class Matrix4x4f;
 

@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/TarvoPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/TarvoPropertySheet.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "Runtime/Serialization/ValueTypes/MapSerialization.h"
 #include "Runtime/Serialization/ValueTypes/MathSerialization.h"
 #include "Runtime/Serialization/ValueTypes/Vector2Serialization.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // routine that writes a binding.
 #include <cstdint>
 #include "Runtime/Core/Math/Vector4.h"
-#include "Runtime/Shaders/ShaderTexture.h"
+#include "Runtime/Shaders/PropertySheets/ShaderTexture.h"
 
 // 32 bytes in a sheet's data.
 struct ShaderTextureProperty

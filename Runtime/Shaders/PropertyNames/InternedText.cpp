@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/InternedText.h"
+#include "Runtime/Shaders/PropertyNames/InternedText.h"
 #include "Runtime/Core/Memory/Memory.h"
 
 char* CopyInternedText(const char* text)

@@ -4,8 +4,8 @@
 #include <vector>
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
-#include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 #include "Tests/Support/LogSink.h"
 
 using Varnith::MakeFastPropertyName;
