@@ -24,6 +24,14 @@ public:
     int32_t height = 640;
 };
 
+// A screen showing stereoscopic output: cameras on it render in stereo,
+// those with a target texture do not.
+class TarvoStereoScreen : public TarvoFixedScreen
+{
+public:
+    bool GetStereoscopicOutput() const override { return true; }
+};
+
 class CameraTest : public testing::Test
 {
 protected:

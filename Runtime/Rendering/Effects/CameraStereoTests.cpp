@@ -2,6 +2,7 @@
 // which cull, and what the camera holds afterwards.
 #include <gtest/gtest.h>
 #include <vector>
+#include "Runtime/Rendering/Camera/CameraTestSupport.h"
 #include "Runtime/Rendering/Culling/CullResults.h"
 #include "Runtime/Rendering/Effects/EffectsTestSupport.h"
 #include "Runtime/Objects/Modules/AbsentModules.h"
@@ -38,12 +39,6 @@ public:
     bool active = false;
     bool enabled = false;
     int32_t mode = 1;
-};
-
-class TarvoStereoScreen : public TarvoFixedScreen
-{
-public:
-    bool GetStereoscopicOutput() const override { return true; }
 };
 
 struct EyeRender

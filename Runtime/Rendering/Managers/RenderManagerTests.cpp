@@ -203,14 +203,6 @@ TEST_F(CameraTargetTest, DestroyingAnEnabledCamerasTargetTextureIsReported)
     EXPECT_EQ((std::vector<Camera*>{ &camera }), Resolve(GetRenderManager().GetOnscreenCameras()));
 }
 
-// A screen showing stereoscopic output: cameras on it render in stereo,
-// those with a target texture do not.
-class TarvoStereoScreen : public TarvoFixedScreen
-{
-public:
-    bool GetStereoscopicOutput() const override { return true; }
-};
-
 TEST_F(CameraTargetTest, OnlyScreenCamerasFollowStereoscopicOutput)
 {
     Camera& camera = AddCamera();
