@@ -82,6 +82,7 @@ function(tarvo_module)
   set_property(GLOBAL APPEND PROPERTY TARVO_MODULES ${M_NAME})
   set_property(GLOBAL PROPERTY TARVO_MODULE_DIRS_${M_NAME} ${M_DIRS})
   set_property(GLOBAL PROPERTY TARVO_MODULE_TEST_DEPS_${M_NAME} ${M_TEST_DEPS})
+  set_property(GLOBAL APPEND PROPERTY TARVO_MODULE_EXCLUDED_FILES ${excluded})
   if(test_sources)
     tarvo_test_executable(${M_NAME}Tests ${test_sources})
     tarvo_jumbo(${M_NAME}Tests ${TARVO_JUMBO_TEST_BATCH_SIZE})
@@ -94,14 +95,41 @@ function(tarvo_module)
   endforeach()
 endfunction()
 
+# The targets defined in <dir> and its subfolders, into <out>.
+function(_tarvo_targets_under dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    _tarvo_targets_under("${subdir}" more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
 # The layering the build declares, for tools/check-layering.py: each module's
-# folders (from the source root), the libraries its tests add, and the
-# project libraries every library reached from them links. Written when the
-# top folder's CMakeLists.txt ends, once every target and link exists.
+# folders (from the source root), the libraries its tests add, the target
+# that builds each file a module leaves out, and the project libraries every
+# library reached from them links. Written when the top folder's
+# CMakeLists.txt ends, once every target and link exists.
 function(_tarvo_write_layering)
   get_property(modules GLOBAL PROPERTY TARVO_MODULES)
   set(modules_json "")
   set(pending ${modules})
+  get_property(excluded GLOBAL PROPERTY TARVO_MODULE_EXCLUDED_FILES)
+  set(files_json "")
+  _tarvo_targets_under("${PROJECT_SOURCE_DIR}" all_targets)
+  foreach(target IN LISTS all_targets)
+    get_target_property(target_sources ${target} SOURCES)
+    get_target_property(target_folder ${target} SOURCE_DIR)
+    foreach(f IN LISTS target_sources)
+      cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY "${target_folder}" NORMALIZE)
+      if(f IN_LIST excluded)
+        file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${f}")
+        list(APPEND files_json "    \"${relative}\": \"${target}\"")
+        list(APPEND pending ${target})
+      endif()
+    endforeach()
+  endforeach()
   foreach(module IN LISTS modules)
     get_property(dirs GLOBAL PROPERTY TARVO_MODULE_DIRS_${module})
     get_property(test_deps GLOBAL PROPERTY TARVO_MODULE_TEST_DEPS_${module})
@@ -146,7 +174,9 @@ function(_tarvo_write_layering)
   endwhile()
   list(JOIN modules_json ",\n" modules_json)
   list(JOIN links_json ",\n" links_json)
-  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/layering.json" CONTENT "{\n  \"modules\": {\n${modules_json}\n  },\n  \"links\": {\n${links_json}\n  }\n}\n")
+  list(JOIN files_json ",\n" files_json)
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/layering.json" CONTENT
+    "{\n  \"modules\": {\n${modules_json}\n  },\n  \"files\": {\n${files_json}\n  },\n  \"links\": {\n${links_json}\n  }\n}\n")
 endfunction()
 cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _tarvo_write_layering)
 

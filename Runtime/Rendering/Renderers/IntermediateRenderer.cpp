@@ -2,7 +2,10 @@
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Math/Kernels/VectorKernels.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Graphics/Mesh/MeshBatchingRegistration.h"
 #include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
+
+static_assert(sizeof(IntermediateRenderer) <= kMeshIntermediateRendererBytes, "a mesh intermediate renderer holds the base");
 
 IntermediateRenderer::~IntermediateRenderer()
 {

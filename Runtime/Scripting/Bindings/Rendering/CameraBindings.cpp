@@ -21,7 +21,6 @@
 #include "Runtime/Objects/Modules/Physics2DModule.h"
 #include "Runtime/Objects/Modules/Physics2DScriptRecords.h"
 #include "Runtime/Objects/Modules/RaycastModule.h"
-#include "Runtime/Physics/Queries/PhysicsQueries.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 
 using Bindings::NativeOrNull;
