@@ -15,14 +15,21 @@ set(TARVO_JUMBO_TEST_BATCH_SIZE 32 CACHE STRING "Most sources a jumbo batch of a
 # tarvo_module(NAME <lib> DIRS <folders...> [EXCLUDE_FILES <files...>] [DEPS <libs...>] [TEST_DEPS <libs...>])
 # Every folder belongs wholly to one library: a folder inside DIRS that an
 # earlier module named as its own (a library nested in another's tree) is
-# left to that module, and a module declared inside a folder that an earlier
-# module already globbed stops the configuration. EXCLUDE_FILES names single
+# left to that module; a module declared inside a folder that an earlier
+# module already globbed, or naming a folder beside one that holds it, stops
+# the configuration. EXCLUDE_FILES names single
 # sources (from the source root) that another target of the folder builds: a
 # program's main, an object library.
 function(tarvo_module)
   cmake_parse_arguments(M "" "NAME" "DIRS;EXCLUDE_FILES;DEPS;TEST_DEPS" ${ARGN})
   get_property(claimed GLOBAL PROPERTY TARVO_MODULE_FOLDERS)
   foreach(dir IN LISTS M_DIRS)
+    foreach(other IN LISTS M_DIRS)
+      cmake_path(IS_PREFIX dir "${other}" NORMALIZE holds)
+      if(holds AND NOT dir STREQUAL other)
+        message(FATAL_ERROR "${M_NAME}: ${other} lies inside its folder ${dir}; name ${dir} alone")
+      endif()
+    endforeach()
     foreach(earlier IN LISTS claimed)
       cmake_path(IS_PREFIX earlier "${dir}" NORMALIZE inside)
       if(inside)
