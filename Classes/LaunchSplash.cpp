@@ -9,7 +9,7 @@
 #include "Classes/UI/TarvoViewControllers.h"
 #include "Platform/Host/HostGLContext.h"
 #include "Platform/Host/Window/HostWindow.h"
-#include "Runtime/Graphics/Image/ImageDecoder.h"
+#include "Runtime/GfxDevice/Image/ImageDecoder.h"
 
 namespace
 {

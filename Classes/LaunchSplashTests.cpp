@@ -8,8 +8,8 @@
 #include "Platform/Host/HostGLContext.h"
 #include "Platform/Host/HostTestSupport.h"
 #include "Platform/Host/Window/HostWindow.h"
-#include "Runtime/Graphics/Image/ImageEncoders.h"
-#include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/GfxDevice/Image/ImageEncoders.h"
+#include "Runtime/GfxDevice/Image/ImageReference.h"
 
 namespace
 {

@@ -14,12 +14,12 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
-#include "Runtime/Graphics/Sprites/SplashScreen.h"
+#include "Runtime/Rendering/Sprites/SplashScreen.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/Preload/PreloadManagerOperation.h"
-#include "Runtime/Player/Startup/PlayerRunning.h"
-#include "Runtime/Player/Startup/PlayerShutdown.h"
-#include "Runtime/Player/Startup/PlayerStartup.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerRunning.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerShutdown.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerStartup.h"
 
 namespace
 {

@@ -14,7 +14,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Graphics/Mesh/Batching/InstanceData.h"
 #include "Runtime/Graphics/Mesh/Batching/MeshBatching.h"
-#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/RenderNode.h"
 #include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 

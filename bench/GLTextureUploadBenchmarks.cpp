@@ -10,8 +10,8 @@
 #include <vector>
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
-#include "Runtime/Graphics/Image/ImageReference.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/ImageReference.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/HeadlessGLESDevice.h"

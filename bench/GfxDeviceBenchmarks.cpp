@@ -12,8 +12,8 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/TextureIdRegistry.h"
-#include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 #include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 

@@ -17,7 +17,7 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 #include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/GLNoOpTable.h"

@@ -14,11 +14,11 @@
 #include <vector>
 #include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
-#include "Runtime/Graphics/Image/ETCDecompression.h"
-#include "Runtime/Graphics/Image/Image.h"
-#include "Runtime/Graphics/Image/ImageOperations.h"
-#include "Runtime/Graphics/Image/ImageResample.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/ETCDecompression.h"
+#include "Runtime/GfxDevice/Image/Image.h"
+#include "Runtime/GfxDevice/Image/ImageOperations.h"
+#include "Runtime/GfxDevice/Image/ImageResample.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 
 namespace
 {

@@ -9,9 +9,9 @@
 #include <vector>
 #include "bench/Support/BenchmarkObjectModel.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
-#include "Runtime/Graphics/Lines/LineGeometry.h"
-#include "Runtime/Graphics/Lines/LineParameters.h"
-#include "Runtime/Graphics/Lines/TrailRenderer.h"
+#include "Runtime/Rendering/Lines/LineGeometry.h"
+#include "Runtime/Rendering/Lines/LineParameters.h"
+#include "Runtime/Rendering/Lines/TrailRenderer.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Player/Time/TimeTestSupport.h"
 #include "Runtime/Registration/RegistrationLists.h"

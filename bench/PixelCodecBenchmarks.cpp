@@ -12,10 +12,10 @@
 #include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Math/Color.h"
-#include "Runtime/Graphics/Image/Image.h"
-#include "Runtime/Graphics/Image/ImageEncoders.h"
-#include "Runtime/Graphics/Image/PixelAccess.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/Image.h"
+#include "Runtime/GfxDevice/Image/ImageEncoders.h"
+#include "Runtime/GfxDevice/Image/PixelAccess.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 
 namespace
 {

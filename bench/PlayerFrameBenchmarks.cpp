@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
-#include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
-#include "Runtime/Graphics/Mesh/Components/MeshRenderer.h"
+#include "Runtime/Rendering/MeshRenderers/MeshFilter.h"
+#include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Player/LoopSteps/PlayerRendering.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "bench/Support/BenchmarkObjectModel.h"
 #include "bench/Support/BenchmarkProgram.h"

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include "bench/Support/BenchmarkObjectModel.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
-#include "Runtime/Player/LoopSteps/PlayerLoopSteps.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerLoopSteps.h"
 #include "Runtime/Player/PlayerLoop/PlayerLoop.h"
 #include "bench/Support/BenchmarkProgram.h"
 

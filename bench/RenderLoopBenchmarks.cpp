@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "Runtime/Camera/Culling/SharedRendererScene.h"
-#include "Runtime/Camera/RenderLoops/ForwardPassSort.h"
-#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
-#include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
-#include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
+#include "Runtime/Rendering/Culling/SharedRendererScene.h"
+#include "Runtime/Rendering/RenderLoops/ForwardPassSort.h"
+#include "Runtime/Rendering/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Rendering/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/Rendering/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Core/Memory/PageAllocator.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"

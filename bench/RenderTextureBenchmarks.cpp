@@ -12,12 +12,12 @@
 #include "bench/Support/HeadlessGLESDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
-#include "Runtime/Graphics/Image/ImageReference.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/ImageReference.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
-#include "Runtime/Graphics/TextureCopy.h"
+#include "Runtime/Graphics/Texture/TextureCopy.h"
 #include "Runtime/Registration/RegistrationLists.h"
 
 namespace

@@ -2,8 +2,8 @@
 // beside one thread testing the same arrays by layer and frustum.
 #include <benchmark/benchmark.h>
 #include <vector>
-#include "Runtime/Camera/Culling/SceneCullingJobs.h"
-#include "Runtime/Camera/Culling/SceneNodeCulling.h"
+#include "Runtime/Rendering/Culling/SceneCullingJobs.h"
+#include "Runtime/Rendering/Culling/SceneNodeCulling.h"
 #include "Runtime/Core/Geometry/PlaneCulling.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "bench/Support/BenchmarkProgram.h"

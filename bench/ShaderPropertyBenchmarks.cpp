@@ -13,8 +13,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-#include "Runtime/Shaders/DynamicPropertySheet.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheets/DynamicPropertySheet.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 

@@ -13,13 +13,13 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Math/ColorUtility.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
-#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Rendering/Sprites/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
-#include "Runtime/Player/LoopSteps/PlayerRendering.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "bench/Support/BenchmarkObjectModel.h"
 #include "bench/Support/BenchmarkProgram.h"

@@ -10,8 +10,8 @@
 #include <vector>
 #include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
-#include "Runtime/Graphics/Image/TextureDecompression.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureDecompression.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include <vector>
 #include "Runtime/Core/Math/Kernels/VectorKernels.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
-#include "Runtime/Graphics/Sprites/TransformVertices.h"
+#include "Runtime/Graphics/Mesh/Batching/TransformVertices.h"
 #include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 

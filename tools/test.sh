@@ -8,6 +8,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/build-alone.sh"
 build="${TARVO_BUILD_DIR:-$root/build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
+# Every include keeps to the libraries' declared layering.
+python3 "$root/tools/check-layering.py" --layering "$build/layering.json"
 cd "$build"
 # Only a ThreadSanitizer build reads these.
 export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$root/tools/tsan.supp:allocator_may_return_null=1}"

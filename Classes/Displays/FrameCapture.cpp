@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include "Platform/Host/Application.h"
-#include "Runtime/Graphics/Image/ImageEncoders.h"
-#include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/GfxDevice/Image/ImageEncoders.h"
+#include "Runtime/GfxDevice/Image/ImageReference.h"
 #include "Runtime/Player/Time/TimeManager.h"
 
 namespace

@@ -3,7 +3,7 @@
 // shell last reported (or a pending resolution request, shaped to the
 // orientation); orientation requests are recorded for the view controllers
 // to apply. It never resizes anything itself.
-#include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/Rendering/Managers/ScreenManager.h"
 
 struct PlatformScreenState
 {

@@ -12,7 +12,7 @@
 #include "Classes/TarvoFrame.h"
 #include "Classes/TarvoPause.h"
 #include "Classes/UI/OrientationSupport.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Rendering/Settings/QualitySettings.h"
 #include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 

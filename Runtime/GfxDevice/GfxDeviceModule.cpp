@@ -8,15 +8,15 @@
 #include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
 #include "Runtime/Shaders/Build/ShaderBuild.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Passes/GrabPasses.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
-#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/Keywords/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderModule.h"
-#include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Shaders/Keywords/ShaderTags.h"
 #include "Runtime/Shaders/TreeWind/TreeWindManager.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include <algorithm>
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 
 void SortedIntSetInsert(dynamic_array<int32_t>& set, int32_t value)
 {

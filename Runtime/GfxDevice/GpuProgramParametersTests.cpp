@@ -5,9 +5,9 @@
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/PropertyResolution.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheets/PropertyResolution.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 using Varnith::MakeFastPropertyName;
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the shader code asks of its own services built into the camera
-// library (Runtime/Shaders/Rendering/): those take textures from the
+// library (Runtime/Rendering/ShaderRendering/): those take textures from the
 // camera's temporary pool and draw with the camera's matrix helpers, so the
 // graphics library reaches them through these entries. Null until the
 // camera library installs them: an immediate grab then grabs nothing and a

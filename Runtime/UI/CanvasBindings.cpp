@@ -5,10 +5,10 @@
 #include "Runtime/UI/UIModule.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/Materials/Material.h"

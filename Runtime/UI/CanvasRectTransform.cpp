@@ -4,8 +4,8 @@
 #include "Runtime/UI/Canvas.h"
 
 #include <cmath>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Managers/ScreenManager.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectQueries.h"

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <vector>
 #include <gtest/gtest.h>
-#include "Runtime/Camera/CameraModule.h"
-#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Rendering/CameraModule.h"
+#include "Runtime/Rendering/Camera/CameraTestSupport.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"

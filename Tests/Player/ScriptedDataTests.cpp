@@ -9,7 +9,7 @@
 #include <vector>
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/ScriptClassLookup.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
-#include "Runtime/Graphics/Image/ImageDecoder.h"
+#include "Runtime/GfxDevice/Image/ImageDecoder.h"
 
 std::string CapturedFramePath(const std::string& folder, int32_t frame)
 {

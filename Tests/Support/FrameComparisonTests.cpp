@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <vector>
 #include "Runtime/Files/FileTestSupport.h"
-#include "Runtime/Graphics/Image/ImageEncoders.h"
-#include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/GfxDevice/Image/ImageEncoders.h"
+#include "Runtime/GfxDevice/Image/ImageReference.h"
 #include "Tests/Support/FrameComparison.h"
 
 namespace

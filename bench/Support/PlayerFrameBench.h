@@ -8,9 +8,9 @@
 #include <GLES3/gl32.h>
 #include <cstring>
 #include <vector>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraModule.h"
-#include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/CameraModule.h"
+#include "Runtime/Rendering/Managers/ScreenManager.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
@@ -20,7 +20,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
-#include "Runtime/Player/LoopSteps/PlayerRendering.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Runtime/Shaders/Materials/Material.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/BaseClasses/Object.h"

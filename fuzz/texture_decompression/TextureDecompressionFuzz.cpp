@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include "Runtime/Core/Memory/Memory.h"
-#include "Runtime/Graphics/Image/TextureDecompression.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureDecompression.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "fuzz/FuzzCoreStartup.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

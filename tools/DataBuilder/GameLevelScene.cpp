@@ -2,7 +2,7 @@
 
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/Colliders/SphereCollider.h"

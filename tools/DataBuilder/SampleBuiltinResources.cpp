@@ -7,12 +7,12 @@
 #include "tools/DataBuilder/DataBuilderParts.h"
 
 #include <vector>
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
-#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
+#include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Shaders/Materials/Material.h"

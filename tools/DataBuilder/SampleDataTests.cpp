@@ -4,10 +4,10 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Rendering/Settings/QualitySettings.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
-#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
+#include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Files/FileContents.h"
 #include "Runtime/Files/FileSystem.h"
@@ -32,7 +32,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"

@@ -1,8 +1,8 @@
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 #include <cstring>
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
-#include "Runtime/Shaders/ShaderTexture.h"
+#include "Runtime/Shaders/PropertySheets/ShaderTexture.h"
 #include "Scripts/Kits/KitTexts.h"
 
 namespace

@@ -19,6 +19,11 @@ struct WritingLogMessageScope
 };
 }
 
+// A report runs down one chain in this file: LogMessage fills the record,
+// LogMessageWithStackTrace classifies it once and attaches the traces its
+// log type's setting asks for (read from StackTrace.h, with the script
+// bridge's provider), WriteLogMessage hands it to the callbacks and prints
+// it (OutputLogMessage enters there with traces a caller made).
 void LogMessage(const char* message, int32_t errorNum, const char* file, int32_t line, int32_t mode, int32_t instanceID, int32_t identifier, void* extra)
 {
     const LogMessageRecord record = {
@@ -86,9 +91,9 @@ static void PrintLogMessage(const LogMessageRecord& record, const char* message,
         text.c_str(), multiLine ? "\n" : "", errorPart, record.file != nullptr ? record.file : "", record.line, multiLine ? "\n\n" : "\n");
 }
 
-void OutputLogMessage(const LogMessageRecord& record)
+// The callbacks and the console, for a record of the given log type.
+static void WriteLogMessage(const LogMessageRecord& record, LogType logType)
 {
-    const LogType logType = GetLogTypeForMode(record.mode);
     if (t_WritingLogMessage)
         return;
     WritingLogMessageScope writing;
@@ -96,4 +101,52 @@ void OutputLogMessage(const LogMessageRecord& record)
     const char* message = record.message != nullptr ? record.message : "";
     GetGlobalCallbacks().logMessage.Invoke(message, record.strippedStackTrace != nullptr ? record.strippedStackTrace : "", logType, CurrentThreadIsMainThread());
     PrintLogMessage(record, message, logType);
+}
+
+void OutputLogMessage(const LogMessageRecord& record)
+{
+    WriteLogMessage(record, GetLogTypeForMode(record.mode));
+}
+
+static const char kFullStackTraceText[] = "Stacktrace is not supported on this platform.";
+
+static void BorrowText(core::string& target, const char* text)
+{
+    target.assign_external(text, strlen(text));
+}
+
+void LogMessageWithStackTrace(const LogMessageRecord& source)
+{
+    LogMessageRecord record = source;
+    const LogType logType = GetLogTypeForMode(record.mode);
+    core::string strippedStackTrace(kMemString);
+    core::string stackTrace(kMemString);
+    core::string file(kMemString);
+
+    if ((record.mode & kLogModeNoStackTrace) == 0)
+    {
+        switch (GetStackTraceLogType(logType))
+        {
+            case kStackTraceLogFull:
+                BorrowText(stackTrace, kFullStackTraceText);
+                BorrowText(strippedStackTrace, kFullStackTraceText);
+                break;
+            case kStackTraceLogScriptOnly:
+                if (StackTraceProvider provider = GetStackTraceProvider())
+                {
+                    core::string message(kMemString);
+                    BorrowText(message, record.message != nullptr ? record.message : "");
+                    file = record.file != nullptr ? record.file : "";
+                    provider(message, strippedStackTrace, stackTrace, record.errorNum, file, &record.line, record.mode, record.instanceID);
+                    record.file = file.c_str();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    record.strippedStackTrace = strippedStackTrace.c_str();
+    record.stackTrace = stackTrace.c_str();
+    WriteLogMessage(record, logType);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Which log types carry a stack trace, and the provider that produces script
-// traces. The table has one entry per log type plus a sixth one.
+// traces: settings the log path reads (LogAssert.cpp). The table has one
+// entry per log type plus a sixth one.
 #include <cstdint>
 #include "Runtime/Core/Logging/LogType.h"
 #include "Runtime/Core/Strings/CoreString.h"
@@ -27,3 +28,5 @@ int32_t GetStackTraceLogType(int32_t logType);
 typedef void (*StackTraceProvider)(const core::string& message, core::string& strippedStackTrace, core::string& stackTrace,
     int32_t errorNum, core::string& file, int32_t* line, int32_t mode, int32_t instanceID);
 void SetStackTraceProvider(StackTraceProvider provider);
+// Null while none is installed.
+StackTraceProvider GetStackTraceProvider();

@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/opengles/GLEnums.h"
 #include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
-#include "Runtime/Shaders/ShaderTexture.h"
+#include "Runtime/Shaders/PropertySheets/ShaderTexture.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Tests/Support/LogSink.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/opengles/GLTranslationTables.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
-#include "Runtime/Shaders/ShaderTexture.h"
+#include "Runtime/Shaders/PropertySheets/ShaderTexture.h"
 
 namespace
 {

@@ -15,7 +15,7 @@
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/InstancedQuadSceneTestSupport.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceObjectsGLES.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Tests/Support/LogSink.h"
 
 namespace

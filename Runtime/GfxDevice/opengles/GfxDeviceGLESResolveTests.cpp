@@ -8,8 +8,8 @@
 #include "Runtime/GfxDevice/opengles/ResolveGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureReadbackTestSupport.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
-#include "Runtime/Graphics/Image/ImageReference.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/ImageReference.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 
 namespace
 {

@@ -13,8 +13,8 @@
 #include "Runtime/GfxDevice/opengles/ReadTargetGLES.h"
 #include "Runtime/GfxDevice/opengles/SparseTexturesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
-#include "Runtime/Graphics/Image/ImageReference.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/ImageReference.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Shaders/Passes/SubProgram.h"
 
 // Vertex declarations.

@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/opengles/SparseTexturesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUploadGLES.h"
-#include "Runtime/Shaders/ShaderTexture.h"
+#include "Runtime/Shaders/PropertySheets/ShaderTexture.h"
 
 namespace
 {

@@ -8,9 +8,9 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/GfxDevice/opengles/TextureReadbackTestSupport.h"
 #include "Runtime/GfxDevice/opengles/TextureRecordGLES.h"
-#include "Runtime/Graphics/Image/ImageReference.h"
-#include "Runtime/Graphics/Image/TextureDecompression.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/ImageReference.h"
+#include "Runtime/GfxDevice/Image/TextureDecompression.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 
 namespace
 {

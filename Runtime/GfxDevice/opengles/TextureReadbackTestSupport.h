@@ -8,7 +8,7 @@
 #include <GLES3/gl32.h>
 #include <iterator>
 #include <vector>
-#include "Runtime/Graphics/Image/MesaDecodeTestSupport.h"
+#include "Runtime/GfxDevice/Image/MesaDecodeTestSupport.h"
 
 inline std::vector<float> ReadTextureLevel(GLuint texture, int32_t level, int32_t width, int32_t height)
 {

@@ -5,9 +5,9 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/Shaders/PropertyResolution.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
-#include "Runtime/Shaders/TextureBinding.h"
+#include "Runtime/Shaders/PropertySheets/PropertyResolution.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/TextureBinding.h"
 
 namespace
 {

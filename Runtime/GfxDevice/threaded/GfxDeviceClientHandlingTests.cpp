@@ -19,7 +19,7 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/LogSink.h"
 

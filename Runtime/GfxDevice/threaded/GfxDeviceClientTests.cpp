@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/SharedVertexDeclarations.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVertexDeclaration.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/PassTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/LogSink.h"

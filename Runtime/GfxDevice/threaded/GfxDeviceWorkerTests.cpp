@@ -17,7 +17,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
-#include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/GfxDevice/Image/ImageReference.h"
 #include "Runtime/Shaders/Passes/SubProgram.h"
 #include "Tests/Support/LogSink.h"
 

@@ -2,9 +2,9 @@
 // scaled into one image and padded into another, level by level.
 #include <algorithm>
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
-#include "Runtime/Graphics/Image/ImageOperations.h"
-#include "Runtime/Graphics/Image/ImageReference.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/ImageOperations.h"
+#include "Runtime/GfxDevice/Image/ImageReference.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 
 namespace

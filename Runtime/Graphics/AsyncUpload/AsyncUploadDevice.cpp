@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
-#include "Runtime/Graphics/Image/ImageOperations.h"
+#include "Runtime/GfxDevice/Image/ImageOperations.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 
 namespace

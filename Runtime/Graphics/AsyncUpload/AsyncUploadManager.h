@@ -11,7 +11,7 @@
 #include "Runtime/Core/Threads/AtomicNode.h"
 #include "Runtime/Files/Async/AsyncReadManager.h"
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadRing.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 
 class AtomicQueue;
 class AtomicStack;

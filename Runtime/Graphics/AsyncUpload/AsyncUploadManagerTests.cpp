@@ -4,7 +4,7 @@
 #include "Runtime/Files/FileContents.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Graphics/TextureArrays/TextureArraysTestSupport.h"

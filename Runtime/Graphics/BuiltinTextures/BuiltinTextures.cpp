@@ -8,7 +8,7 @@
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextureContent.h"
 #include "Runtime/Graphics/Cubemap/Cubemap.h"
 #include "Runtime/Graphics/Cubemap/CubemapArray.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/TextureArrays/Texture2DArray.h"
 #include "Runtime/Graphics/TextureArrays/Texture3D.h"

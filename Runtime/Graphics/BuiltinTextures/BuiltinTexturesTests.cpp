@@ -4,7 +4,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextureContent.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/Texture2DTestSupport.h"
 
 TEST(BuiltinTextureContent, HaloAttenuationAndDitherTexels)

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Graphics/Cubemap/CubemapArray.h"
-#include "Runtime/Graphics/Image/ImageOperations.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/ImageOperations.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/TextureArrays/TextureArraysTestSupport.h"
-#include "Runtime/Graphics/TextureSeams.h"
+#include "Runtime/Graphics/Texture/TextureSeams.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <functional>
 #include "Runtime/Graphics/Cubemap/Cubemap.h"
-#include "Runtime/Graphics/Image/ImageOperations.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/ImageOperations.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/TextureArrays/TextureArraysTestSupport.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"

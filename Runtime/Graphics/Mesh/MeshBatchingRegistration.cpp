@@ -4,15 +4,10 @@
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/InstancingLayout.h"
-#include "Runtime/Graphics/Renderer/IntermediateRenderer.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 
 namespace
 {
-// The objects of the intermediate renderers that draw a mesh many times or
-// with indirect arguments.
-const uint32_t kMeshIntermediateRendererBytes = 352;
-static_assert(sizeof(IntermediateRenderer) <= kMeshIntermediateRendererBytes, "a mesh intermediate renderer holds the base");
 const uint32_t kMeshIntermediateRendererPoolBlock = 0x5800;
 
 bool s_InstancingAvailable = false;

@@ -3,11 +3,15 @@
 // interned, the instancing-available flag kept with the graphics caps and
 // the pools of the intermediate renderers that draw a mesh many times. (The
 // dynamic mesh batch's vertex transform reaches the device with the mesh
-// renderer's callbacks.) Kept out of Batching/, whose routines need the
-// camera library's vertex transform.
+// renderer's callbacks.)
 #include <cstdint>
 
 class MemoryPool;
+
+// The size of the pools' objects: the intermediate renderers that draw a
+// mesh many times or with indirect arguments (the rendering library checks
+// that its renderer base fits).
+constexpr uint32_t kMeshIntermediateRendererBytes = 352;
 
 void RegisterMeshBatching();
 

@@ -5,7 +5,7 @@
 // they exist, and tracks the active render target. Every render texture is
 // in one process-wide list; a surface map finds the texture owning a
 // device surface.
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 
 class ShaderPropertySheet;
 

@@ -1,10 +1,10 @@
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include <algorithm>
 #include <cstring>
-#include "Runtime/Graphics/Image/Image.h"
-#include "Runtime/Graphics/Image/ImageOperations.h"
-#include "Runtime/Graphics/Image/TextureDecompression.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/Image.h"
+#include "Runtime/GfxDevice/Image/ImageOperations.h"
+#include "Runtime/GfxDevice/Image/TextureDecompression.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 
 namespace
 {

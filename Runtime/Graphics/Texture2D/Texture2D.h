@@ -6,7 +6,7 @@
 // or drops its memory copy by m_IsReadable, and re-creates its device copy
 // on demand. Cube maps derive from it.
 #include "Runtime/Core/Containers/DynamicArray.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 
 struct ColorRGBA32;
 struct ColorRGBAf;

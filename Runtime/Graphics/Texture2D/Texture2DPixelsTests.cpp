@@ -3,11 +3,11 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
-#include "Runtime/Graphics/Image/Image.h"
-#include "Runtime/Graphics/Image/ImageEncoders.h"
-#include "Runtime/Graphics/Image/ImageOperations.h"
-#include "Runtime/Graphics/Image/TextureDecompression.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/Image.h"
+#include "Runtime/GfxDevice/Image/ImageEncoders.h"
+#include "Runtime/GfxDevice/Image/ImageOperations.h"
+#include "Runtime/GfxDevice/Image/TextureDecompression.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/LoadImageIntoTexture.h"
 #include "Runtime/Graphics/Texture2D/Texture2DTestSupport.h"
 #include "Tests/Support/LogSink.h"

@@ -5,9 +5,9 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
-#include "Runtime/Graphics/Image/ImageEncoders.h"
-#include "Runtime/Graphics/Image/ImageReference.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/ImageEncoders.h"
+#include "Runtime/GfxDevice/Image/ImageReference.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
-#include "Runtime/Graphics/Image/ImageOperations.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/ImageOperations.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/Texture2DTestSupport.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"

@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/TextureArrays/BlockTexture.h"
 #include <algorithm>
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/TextureArrays/TextureBlock.h"
 
 BlockTexture::BlockTexture(MemoryLabel label, ObjectCreationMode mode)

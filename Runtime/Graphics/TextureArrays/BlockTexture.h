@@ -3,7 +3,7 @@
 // byte block (no shared storage, no copy-on-write) uploaded in one call,
 // the block dropped after the upload unless readable, and re-read from the
 // file when the device copy must be made again.
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 
 struct ReadTextureBlock;
 struct StoredTextureBlockHeader;

@@ -2,7 +2,7 @@
 // version 1 stores m_MipMap in place of m_MipCount). A header whose sizes do
 // not describe its data is refused before anything is allocated.
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
-#include "Runtime/Graphics/Image/ImageOperations.h"
+#include "Runtime/GfxDevice/Image/ImageOperations.h"
 #include "Runtime/Graphics/TextureArrays/Texture2DArray.h"
 #include "Runtime/Graphics/TextureArrays/Texture3D.h"
 #include "Runtime/Graphics/TextureArrays/TextureBlockTransfer.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <functional>
 #include "Runtime/Graphics/Cubemap/CubemapArray.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/TextureArrays/Texture2DArray.h"
 #include "Runtime/Graphics/TextureArrays/Texture3D.h"
 #include "Runtime/Graphics/TextureArrays/TextureArraysTestSupport.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
-#include "Runtime/Graphics/Image/ImageOperations.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/ImageOperations.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/TextureArrays/Texture2DArray.h"
 #include "Runtime/Graphics/TextureArrays/Texture3D.h"
 #include "Runtime/Graphics/TextureArrays/TextureArraysTestSupport.h"
-#include "Runtime/Graphics/TextureRawData.h"
+#include "Runtime/Graphics/Texture/TextureRawData.h"
 #include "Tests/Support/LogSink.h"
 
 namespace

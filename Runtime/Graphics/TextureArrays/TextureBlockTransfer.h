@@ -3,8 +3,8 @@
 // "image data" count, the header check, the block and the streamed-data
 // location. Included by those classes' serialize sources only.
 #include <type_traits>
-#include "Runtime/Graphics/Image/TextureFormat.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Graphics/TextureArrays/TextureBlock.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 

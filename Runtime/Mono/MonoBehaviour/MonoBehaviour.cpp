@@ -1,6 +1,6 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Platform/ScriptRuntime/Invocation/ScriptVoidInvocation.h"
-#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Rendering/Managers/RenderManager.h"
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"

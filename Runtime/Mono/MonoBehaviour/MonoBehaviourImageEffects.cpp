@@ -3,9 +3,9 @@
 // camera's filter chain with the source and destination textures.
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraImageEffectsHook.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/CameraImageEffectsHook.h"
+#include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptInvocation.h"
 #include "Runtime/Mono/ScriptingMetadataOperations.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"

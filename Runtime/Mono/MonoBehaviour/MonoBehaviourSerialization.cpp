@@ -1,7 +1,7 @@
 // MonoBehaviour's serialized fields and its class registration.
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
-#include "Runtime/Camera/CameraImageEffectsHook.h"
-#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Rendering/Camera/CameraImageEffectsHook.h"
+#include "Runtime/Rendering/Managers/RenderManager.h"
 #include "Runtime/Scripting/RenderPipeline/ScriptableRenderPipeline.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"

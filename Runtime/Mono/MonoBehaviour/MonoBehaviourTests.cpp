@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Mono/MonoBehaviour/BehaviourTestClasses.h"
-#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Rendering/Managers/RenderManager.h"
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour/ExecutionOrderTable.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"

@@ -10,6 +10,15 @@
 
 class Collider;
 
+// Trigger interaction: 0 follows the settings' m_QueriesHitTriggers, 1
+// never hits triggers, 2 always does.
+enum QueryTriggerInteraction : int32_t
+{
+    kQueryTriggerUseGlobal = 0,
+    kQueryTriggerIgnore = 1,
+    kQueryTriggerCollide = 2
+};
+
 // One hit of a physics query. The face ID is the source mesh's triangle for
 // a mesh shape and -1 for every other shape; the UV are the hit's
 // barycentric coordinates on a mesh face and 0 elsewhere. The script twin

@@ -14,15 +14,6 @@
 
 class Collider;
 
-// Trigger interaction: 0 follows the settings' m_QueriesHitTriggers, 1
-// never hits triggers, 2 always does.
-enum QueryTriggerInteraction : int32_t
-{
-    kQueryTriggerUseGlobal = 0,
-    kQueryTriggerIgnore = 1,
-    kQueryTriggerCollide = 2
-};
-
 // The library's filter of the engine's queries. Before the exact test a
 // shape passes when it is no trigger (or triggers are hit), its body (if
 // any) detects collisions and its layer is in the mask; after it, a hit at

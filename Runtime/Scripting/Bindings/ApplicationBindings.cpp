@@ -5,7 +5,7 @@
 #include "Platform/Host/PlatformInfo.h"
 #include "Platform/Host/URLOpening.h"
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Rendering/Settings/QualitySettings.h"
 #include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Files/PersistentDataPath.h"

@@ -1,7 +1,7 @@
 #include "Runtime/Scripting/Bindings/ScreenBindings.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
-#include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/Rendering/Managers/ScreenManager.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "Runtime/Scripting/RenderPipeline/ScriptableRenderContext.h"
 
-#include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/Rendering/Targets/RenderBufferManager.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 

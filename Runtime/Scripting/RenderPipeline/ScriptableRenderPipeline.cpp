@@ -1,8 +1,8 @@
 #include "Runtime/Scripting/RenderPipeline/ScriptableRenderPipeline.h"
 
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/GraphicsSettings.h"
-#include "Runtime/Camera/ScriptableRenderPipelineHook.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Settings/GraphicsSettings.h"
+#include "Runtime/Rendering/Camera/ScriptableRenderPipelineHook.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/NativeTypeClassMaps.h"
 #include "Runtime/Mono/ScriptClassCaches.h"

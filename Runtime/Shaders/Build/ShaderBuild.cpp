@@ -2,14 +2,14 @@
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
-#include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Keywords/ShaderTags.h"
 
 using namespace Varnith;
 

@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/Build/ShaderBuild.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/Program.h"
 #include "Runtime/Shaders/Passes/SubProgram.h"
 #include "Runtime/Shaders/Serialized/BinarySubProgram.h"

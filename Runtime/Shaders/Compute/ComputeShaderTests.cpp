@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/opengles/ComputeResourcesGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/Shaders/Compute/ComputeShader.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Tests/Support/LogSink.h"
 
 namespace

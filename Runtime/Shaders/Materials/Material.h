@@ -16,8 +16,8 @@
 #include "Runtime/GfxDevice/ProgramStages.h"
 #include "Runtime/Objects/NamedObject/NamedObject.h"
 #include "Runtime/Shaders/Serialized/ShaderReference.h"
-#include "Runtime/Shaders/ShaderTags.h"
-#include "Runtime/Shaders/TarvoPropertySheet.h"
+#include "Runtime/Shaders/Keywords/ShaderTags.h"
+#include "Runtime/Shaders/PropertySheets/TarvoPropertySheet.h"
 
 class GenericSlowGarbageCollector;
 class Matrix4x4f;

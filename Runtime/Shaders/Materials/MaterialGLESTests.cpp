@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/SharedMaterialData.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"

@@ -1,7 +1,7 @@
 #include "Runtime/Shaders/Materials/MaterialHash.h"
 #include "Runtime/Core/Utilities/CRC32.h"
-#include "Runtime/Shaders/ShaderKeywords.h"
-#include "Runtime/Shaders/TarvoPropertySheet.h"
+#include "Runtime/Shaders/Keywords/ShaderKeywords.h"
+#include "Runtime/Shaders/PropertySheets/TarvoPropertySheet.h"
 
 uint32_t ComputeMaterialHash(int32_t shaderInstanceID, const ShaderKeywordSet& keywords, const TarvoPropertySheet& saved)
 {

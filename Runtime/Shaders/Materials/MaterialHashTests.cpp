@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Shaders/Materials/MaterialHash.h"
-#include "Runtime/Shaders/ShaderKeywords.h"
-#include "Runtime/Shaders/TarvoPropertySheet.h"
+#include "Runtime/Shaders/Keywords/ShaderKeywords.h"
+#include "Runtime/Shaders/PropertySheets/TarvoPropertySheet.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Modules/BuiltinResources.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/SharedMaterialData.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"

@@ -2,9 +2,9 @@
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/Types/ClassTable.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
-#include "Runtime/Shaders/ShaderTexture.h"
-#include "Runtime/Shaders/TarvoPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderTexture.h"
+#include "Runtime/Shaders/PropertySheets/TarvoPropertySheet.h"
 
 Object* ResolveSavedTextureObject(int32_t instanceID)
 {

@@ -2,10 +2,10 @@
 #include <cstring>
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/SavedProperties.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
-#include "Runtime/Shaders/TarvoPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/TarvoPropertySheet.h"
 
 namespace
 {

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
-#include "Runtime/Shaders/ShaderKeywords.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
-#include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Shaders/Keywords/ShaderKeywords.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Keywords/ShaderTags.h"
 
 class Shader;
 

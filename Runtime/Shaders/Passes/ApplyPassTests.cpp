@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/PassTestSupport.h"
 
 using namespace Varnith;

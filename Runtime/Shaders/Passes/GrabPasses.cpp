@@ -2,7 +2,7 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderRenderingHooks.h"

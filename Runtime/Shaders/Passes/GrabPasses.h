@@ -2,14 +2,14 @@
 // Grab passes as the pass application runs them. A grab pass draws nothing:
 // it exposes what was rendered so far as a texture property ("_GrabTexture"
 // or the pass's own name) to the passes after it. The textures come from the
-// camera module (Runtime/Shaders/Rendering/GrabTextures.h): at once through
+// camera module (Runtime/Rendering/ShaderRendering/GrabTextures.h): at once through
 // the rendering hooks, or prepared by a render loop into a map of sheets
 // whose copies run when the passes are applied.
 #include <cstdint>
 #include <map>
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Memory/MemoryLabels.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 struct RenderSurfaceBase;
 

@@ -1,11 +1,11 @@
 // Grab passes as the pass application runs them: prepared sheets and the
 // immediate grab through the rendering hook.
 #include <gtest/gtest.h>
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/GrabPasses.h"
 #include "Runtime/Shaders/Passes/PassTestSupport.h"
 #include "Runtime/Shaders/ShaderRenderingHooks.h"
-#include "Runtime/Shaders/ShaderTexture.h"
+#include "Runtime/Shaders/PropertySheets/ShaderTexture.h"
 
 using namespace Varnith;
 

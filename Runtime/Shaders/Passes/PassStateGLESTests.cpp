@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 

@@ -7,7 +7,7 @@
 #include "Runtime/Core/Threads/ReadWriteSpinLock.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
 #include "Runtime/Shaders/Passes/VariantCache.h"
-#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/Keywords/ShaderKeywords.h"
 
 namespace Varnith
 {

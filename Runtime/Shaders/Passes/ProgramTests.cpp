@@ -2,7 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/PassTestSupport.h"
 
 using namespace Varnith;

@@ -5,7 +5,7 @@
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/RenderQueue.h"
 #include "Runtime/Shaders/Passes/VariantCache.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace Varnith
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <climits>
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Passes/PassTestSupport.h"
 #include "Runtime/Shaders/Passes/RenderQueue.h"
 #include "Tests/Support/LogSink.h"

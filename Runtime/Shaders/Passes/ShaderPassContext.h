@@ -3,8 +3,8 @@
 // property values and two switches. One global context exists while the
 // graphics device runs; callers copy it and add their keywords.
 #include <cstdint>
-#include "Runtime/Shaders/ShaderKeywords.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Keywords/ShaderKeywords.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 struct ShaderPassContext
 {

@@ -14,7 +14,7 @@
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Shaders/Serialized/SerializedRecordTraits.h"
-#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/Keywords/ShaderKeywords.h"
 
 template<class T>
 using ShaderRecordList = std::vector<T, stl_allocator<T, kMemShader> >;

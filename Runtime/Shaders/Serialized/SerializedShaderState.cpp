@@ -1,6 +1,6 @@
 #include "Runtime/Shaders/Serialized/SerializedShaderState.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 
 namespace
 {

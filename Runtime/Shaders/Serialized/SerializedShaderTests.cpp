@@ -4,7 +4,7 @@
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Shaders/Serialized/SerializedRecordTraits.h"
-#include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Shaders/Keywords/ShaderTags.h"
 
 // Stored maps keyed by text are ordered by strcmp, whatever the ids.
 struct SerializedTextLess

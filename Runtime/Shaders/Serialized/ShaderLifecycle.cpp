@@ -6,7 +6,7 @@
 #include "Runtime/Shaders/Passes/SubShader.h"
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
-#include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Shaders/Keywords/ShaderTags.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "Runtime/Shaders/TreeWind/TerrainShaderNames.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/Time/TimeTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/TreeWind/TerrainShaderNames.h"
 #include "Runtime/Shaders/TreeWind/TreeWindManager.h"
 #include "Runtime/Shaders/TreeWind/WindZones.h"

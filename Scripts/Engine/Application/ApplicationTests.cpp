@@ -17,7 +17,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/ScriptHandles.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Rendering/Settings/QualitySettings.h"
 #include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"

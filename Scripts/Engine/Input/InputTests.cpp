@@ -5,7 +5,7 @@
 #include <vector>
 #include "Platform/ScriptRuntime/ScriptConstruction.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
-#include "Runtime/Camera/ScreenManager.h"
+#include "Runtime/Rendering/Managers/ScreenManager.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Player/Input/InputTestSupport.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"

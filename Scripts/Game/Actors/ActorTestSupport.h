@@ -11,7 +11,7 @@
 #include <memory>
 #include "Platform/InputKit/InputKitManager.h"
 #include "Platform/InputKit/ScriptableDeviceSource.h"
-#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Rendering/Camera/CameraTestSupport.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Physics/PhysicsManager.h"

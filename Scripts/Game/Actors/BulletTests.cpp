@@ -2,7 +2,7 @@
 // with their counters and effects, piercing, the fuse and its blast, and
 // contact explosions.
 #include <vector>
-#include "Runtime/Graphics/Lines/LineRenderer.h"
+#include "Runtime/Rendering/Lines/LineRenderer.h"
 #include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Game/Actors/Bullet.h"

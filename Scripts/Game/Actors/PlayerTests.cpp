@@ -1,6 +1,6 @@
 // The player: start-up health and skills, moving by the left stick, the
 // power-up slots, aiming, hurting, dying and touching.
-#include "Runtime/Graphics/Lines/LineRenderer.h"
+#include "Runtime/Rendering/Lines/LineRenderer.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Game/Actors/CombatTestSupport.h"

@@ -6,7 +6,7 @@
 // the sidekicks' class-wide record reset around every case.
 #include <string>
 #include <vector>
-#include "Runtime/Graphics/Lines/LineRenderer.h"
+#include "Runtime/Rendering/Lines/LineRenderer.h"
 #include "Scripts/Engine/Rendering/TextMesh.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Game/Actors/CombatTestSupport.h"

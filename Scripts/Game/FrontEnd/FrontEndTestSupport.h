@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
-#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Scripts/Engine/Application/PlayerPrefs.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
-#include "Runtime/Player/LoopSteps/PlayerFrameGLESTestSupport.h"
-#include "Runtime/Player/LoopSteps/PlayerRendering.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerFrameGLESTestSupport.h"
+#include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 #include "Runtime/Player/Resources/ResourceManager.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"

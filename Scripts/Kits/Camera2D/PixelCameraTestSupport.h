@@ -1,7 +1,7 @@
 #pragma once
 // The camera kit's tests: pixel cameras on engine cameras that render to
 // a screen of the test's size, over the tile map's frame fixture.
-#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Rendering/Camera/CameraTestSupport.h"
 #include "Scripts/Kits/Camera2D/CameraKitChecks.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
 #include "Scripts/Kits/Camera2D/PointerInputGate.h"

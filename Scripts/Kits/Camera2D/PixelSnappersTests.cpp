@@ -2,7 +2,7 @@
 // over a real sprite renderer's sprite.
 #include "Scripts/Kits/Camera2D/PixelCameraTestSupport.h"
 #include <cmath>
-#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Scripts/Kits/Camera2D/PixelSnappers.h"

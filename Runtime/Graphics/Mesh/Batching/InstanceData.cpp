@@ -5,8 +5,8 @@
 #include "Runtime/Core/Math/Kernels/VectorKernels.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/Memory.h"
-#include "Runtime/Graphics/Renderer/RenderNode.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Graphics/RenderNode.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Graphics/Mesh/Batching/InstanceData.h"
-#include "Runtime/Graphics/Renderer/RenderNode.h"
-#include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Graphics/RenderNode.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace
 {

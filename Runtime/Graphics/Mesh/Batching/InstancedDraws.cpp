@@ -8,9 +8,9 @@
 #include "Runtime/Graphics/Mesh/MeshBuffers.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
-#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace
 {

@@ -14,12 +14,12 @@
 #include "Runtime/Graphics/Mesh/Batching/InstancedDraws.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/RenderNodeMeshData.h"
-#include "Runtime/Graphics/Renderer/RenderNode.h"
+#include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
-#include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace
 {

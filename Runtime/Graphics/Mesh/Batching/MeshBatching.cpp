@@ -7,7 +7,7 @@
 #include "Runtime/Core/Math/Kernels/VectorKernels.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Graphics/Mesh/MeshData.h"
-#include "Runtime/Graphics/Sprites/TransformVertices.h"
+#include "Runtime/Graphics/Mesh/Batching/TransformVertices.h"
 
 namespace
 {

@@ -7,9 +7,9 @@
 
 #include <cfloat>
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraCulling.h"
-#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/CameraCulling.h"
+#include "Runtime/Rendering/Managers/RenderManager.h"
 #include "Runtime/Core/Geometry/Ray.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
@@ -21,7 +21,6 @@
 #include "Runtime/Objects/Modules/Physics2DModule.h"
 #include "Runtime/Objects/Modules/Physics2DScriptRecords.h"
 #include "Runtime/Objects/Modules/RaycastModule.h"
-#include "Runtime/Physics/Queries/PhysicsQueries.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 
 using Bindings::NativeOrNull;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/ScriptArray.h"
-#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Rendering/Camera/CameraTestSupport.h"
 #include "Runtime/Core/Geometry/Ray.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"

@@ -4,8 +4,8 @@
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
-#include "Runtime/Camera/Immediate/MatrixStack.h"
-#include "Runtime/Camera/Immediate/ScriptPassState.h"
+#include "Runtime/Rendering/Immediate/MatrixStack.h"
+#include "Runtime/Rendering/Immediate/ScriptPassState.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Mono/ScriptingExceptions.h"

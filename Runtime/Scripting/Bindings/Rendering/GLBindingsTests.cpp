@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Runtime/Camera/Immediate/ScriptPassState.h"
+#include "Runtime/Rendering/Immediate/ScriptPassState.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"

@@ -4,7 +4,7 @@
 // and draw nothing.
 #include <gtest/gtest.h>
 #include <string>
-#include "Runtime/Camera/Immediate/ScriptPassState.h"
+#include "Runtime/Rendering/Immediate/ScriptPassState.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"

@@ -6,12 +6,12 @@
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/LegacyGUI/GUIElement.h"
-#include "Runtime/Camera/LegacyGUI/GUILayer.h"
-#include "Runtime/Camera/LegacyGUI/GUITexture.h"
-#include "Runtime/Camera/LegacyGUI/GUITextureDrawing.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/LegacyGUI/GUIElement.h"
+#include "Runtime/Rendering/LegacyGUI/GUILayer.h"
+#include "Runtime/Rendering/LegacyGUI/GUITexture.h"
+#include "Runtime/Rendering/LegacyGUI/GUITextureDrawing.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/Materials/Material.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
-#include "Runtime/Camera/Immediate/ScriptPassState.h"
+#include "Runtime/Rendering/Immediate/ScriptPassState.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector4.h"
-#include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/ScriptArray.h"
-#include "Runtime/Graphics/Mesh/Components/MeshFilter.h"
-#include "Runtime/Graphics/Mesh/Components/SkinnedMeshRenderer.h"
+#include "Runtime/Rendering/MeshRenderers/MeshFilter.h"
+#include "Runtime/Rendering/MeshRenderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"

@@ -5,8 +5,8 @@
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Runtime/Core/Math/Vector3.h"
-#include "Runtime/Graphics/Lines/LineRenderer.h"
-#include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Rendering/Lines/LineRenderer.h"
+#include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"

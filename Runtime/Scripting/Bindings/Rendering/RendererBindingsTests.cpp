@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "Platform/ScriptRuntime/ScriptArray.h"
-#include "Runtime/Graphics/Lines/LineRenderer.h"
-#include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Rendering/Lines/LineRenderer.h"
+#include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"

@@ -12,7 +12,7 @@
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/Core/Math/Rect.h"
-#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Runtime/Graphics/Texture2D/Texture2DTestSupport.h"

@@ -2,8 +2,8 @@
 // come from their own shaders, or from the fallback shader with one log
 // line per missing shader; a mesh reaches the device once its pass is set;
 // a pass the quality level leaves out is never set.
-#include "Runtime/Camera/Immediate/ScriptPassState.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Rendering/Immediate/ScriptPassState.h"
+#include "Runtime/Rendering/Settings/QualitySettings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"

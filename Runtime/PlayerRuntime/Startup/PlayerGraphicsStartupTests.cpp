@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Runtime/Rendering/Settings/GraphicsSettings.h"
+#include "Runtime/Objects/GameObject/Component.h"
+#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
+#include "Runtime/Objects/Modules/MeshModule.h"
+#include "Runtime/Objects/Modules/ShaderModule.h"
+#include "Runtime/PlayerRuntime/Startup/PlayerStartup.h"
+#include "Runtime/Rendering/ShaderRendering/ShaderVariantCollection.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+namespace
+{
+// Records the shader steps the start-up takes; its GPU check refuses.
+class RefusingShaderModule : public IShaderModule
+{
+public:
+    Object* GetDefaultMaterial() override { return nullptr; }
+    void InitializeShaderRuntime() override { steps.push_back("runtime"); }
+    void CreateGlobalPassContext() override { steps.push_back("context"); }
+    void LoadErrorShader() override { steps.push_back("error shader"); }
+    void UnloadDefaultShader() override { steps.push_back("unload"); }
+    void DestroyGlobalPassContext() override { steps.push_back("destroy context"); }
+    core::string CheckGpuRequirements() override
+    {
+        steps.push_back("check");
+        return core::string("Your GPU (Test GPU) or driver doesn't support OpenGL ES 3");
+    }
+    void SetShaderTimeValues(float) override { steps.push_back("time"); }
+
+    std::vector<std::string> steps;
+};
+
+// Records the mesh module's start-up step among the shader steps.
+class StepRecordingMeshModule : public IMeshModule
+{
+public:
+    explicit StepRecordingMeshModule(std::vector<std::string>& steps) : m_Steps(steps) {}
+    void SetSharedMesh(Tarvo::Component&, int32_t) override {}
+    void CreateStaticVertexFormats() override { m_Steps.push_back("vertex formats"); }
+
+private:
+    std::vector<std::string>& m_Steps;
+};
+
+TEST(PlayerGraphicsStartup, AGpuTheShadersCannotRunStopsTheGraphicsStart)
+{
+    RefusingShaderModule module;
+    StepRecordingMeshModule meshes(module.steps);
+    SetShaderModule(&module);
+    SetMeshModule(&meshes);
+    ConsoleCapture console;
+    EXPECT_FALSE(PlayerInitEngineGraphics());
+    EXPECT_NE(std::string::npos, console.Text().find("PlayerInitEngineGraphics: GPU not supported; Your GPU (Test GPU) or driver doesn't support OpenGL ES 3\n"))
+        << console.Text();
+    CleanupEngineGraphics();
+    SetShaderModule(nullptr);
+    SetMeshModule(nullptr);
+    EXPECT_EQ((std::vector<std::string>{ "runtime", "context", "vertex formats", "error shader", "check", "unload", "destroy context" }), module.steps);
+}
+
+// Collections made by code: instance ID 300 names one, others none.
+ShaderVariantCollection* s_MadeCollection = nullptr;
+std::vector<int32_t> s_Resolved;
+
+ShaderVariantCollection* ResolveMadeCollection(int32_t instanceID)
+{
+    s_Resolved.push_back(instanceID);
+    return instanceID == 300 ? s_MadeCollection : nullptr;
+}
+
+TEST(PlayerGraphicsStartup, ThePreloadedCollectionsThatResolveAreWarmedUpInOrder)
+{
+    ShaderVariantCollection made;
+    s_MadeCollection = &made;
+    s_Resolved.clear();
+    ScopedGlobalManager<GraphicsSettings> settings(kGraphicsSettingsSlot, &TypeRecords::GraphicsSettings);
+    for (int32_t id : { 301, 300 })
+    {
+        settings->m_PreloadedShaders.push_back(ShaderVariantCollectionReference());
+        settings->m_PreloadedShaders.back().SetInstanceID(id);
+    }
+    SetShaderVariantCollectionResolver(&ResolveMadeCollection);
+    const bool started = InitializeEngineGraphics();
+    CleanupEngineGraphics();
+    SetShaderVariantCollectionResolver(nullptr);
+    s_MadeCollection = nullptr;
+    EXPECT_TRUE(started);
+    EXPECT_EQ((std::vector<int32_t>{ 301, 300 }), s_Resolved);
+    EXPECT_TRUE(made.warmedUp);
+}
+}

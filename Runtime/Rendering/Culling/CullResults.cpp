@@ -1,0 +1,60 @@
+#include "Runtime/Rendering/Culling/CullResults.h"
+#include <new>
+#include "Runtime/Rendering/Culling/SharedRendererScene.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Memory/Memory.h"
+
+CullResults::CullResults()
+    : willRenderObjectRenderers(kMemTempJobAlloc), lodDataSets(kMemTempJobAlloc)
+{
+}
+
+static void FreeCullingIndexList(CullingIndexList& list)
+{
+    if (list.indices != nullptr)
+        FreeWithLabel(list.indices, kMemTempJobAlloc);
+    list = CullingIndexList();
+}
+
+CullResults::~CullResults()
+{
+    if (!sceneCullingFence.IsEmpty())
+        WaitForJobFence(sceneCullingFence);
+    if (!visibleListFence.IsEmpty())
+        WaitForJobFence(visibleListFence);
+    if (m_SharedScene != nullptr)
+        m_SharedScene->Release(kMemTempJobAlloc);
+    for (CullingIndexList& list : output.visible)
+        FreeCullingIndexList(list);
+}
+
+bool CullResults::AllocateVisibleLists()
+{
+    bool complete = true;
+    for (int32_t p = 0; p < kScenePartCount; ++p)
+    {
+        CullingIndexList& list = output.visible[p];
+        FreeCullingIndexList(list);
+        const int32_t count = sceneCullParameters.parts[p].count;
+        if (count <= 0)
+            continue;
+        list.indices = static_cast<int32_t*>(MallocWithLabel(sizeof(int32_t) * static_cast<size_t>(count), 16, kMemTempJobAlloc, kAllocateOptionNone, __FILE__, __LINE__));
+        complete = complete && list.indices != nullptr;
+    }
+    return complete;
+}
+
+SharedRendererScene* CullResults::GetSharedRendererScene()
+{
+    if (m_SharedScene != nullptr)
+        return m_SharedScene;
+    void* memory = MallocWithLabel(sizeof(SharedRendererScene), 16, kMemTempJobAlloc, kAllocateOptionNone, __FILE__, __LINE__);
+    if (memory == nullptr)
+        return nullptr;
+    m_SharedScene = new (memory) SharedRendererScene(kMemTempJobAlloc);
+    PrepareRenderNodeQueue(*this, kPrepareFillProbeData, m_SharedScene->nodeQueue);
+    // Without a lighting module the cull found no lights: no per-node light
+    // job starts and the probe data is the empty context.
+    m_SharedScene->lightProbeContext.Init();
+    return m_SharedScene;
+}

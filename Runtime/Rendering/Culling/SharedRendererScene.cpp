@@ -1,0 +1,15 @@
+#include "Runtime/Rendering/Culling/SharedRendererScene.h"
+#include <cstring>
+#include "Runtime/Core/Jobs/JobSystem.h"
+
+SharedRendererScene::SharedRendererScene(MemoryLabel label)
+    : nodeQueue(label), commandBufferNodeQueue(label), perNodeLightEntries(label), perNodeLightOffsets(label), sortingGroups(label)
+{
+    std::memset(&lightProbeContext, 0, sizeof(lightProbeContext));
+}
+
+SharedRendererScene::~SharedRendererScene()
+{
+    if (!lightListFence.IsEmpty())
+        WaitForJobFence(lightListFence);
+}

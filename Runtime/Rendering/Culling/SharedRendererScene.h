@@ -1,0 +1,48 @@
+#pragma once
+// The frozen, reference-counted snapshot of what one camera render's jobs
+// read about the scene: the prepared render nodes, the command buffers'
+// node queue, the per-node light lists (filled by a job behind the
+// light-list fence) and the light-probe context. Built once on the main
+// thread, read without locks afterwards; the last release waits for the
+// light-list job before freeing.
+#include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/Core/Jobs/JobFence.h"
+#include "Runtime/Core/Utilities/ThreadSharedObject.h"
+#include "Runtime/Rendering/Renderers/LightProbeContext.h"
+#include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
+
+// One light of a node's run: the light's index among the visible lights and
+// its importance key.
+struct SharedRendererSceneLight
+{
+    int32_t lightIndex;
+    float key;
+};
+
+// A sorting group as the render loops see it: its members sort by its
+// bounds and key instead of their own.
+struct SortingGroupRecord
+{
+    AABB worldBounds;
+    uint32_t sortingKey;
+};
+
+class SharedRendererScene : public ThreadSharedObject
+{
+public:
+    explicit SharedRendererScene(MemoryLabel label);
+    // Waits for the light-list fence first.
+    ~SharedRendererScene() override;
+
+    RenderNodeQueue nodeQueue;
+    RenderNodeQueue commandBufferNodeQueue;
+    JobFence lightListFence;
+    dynamic_array<SharedRendererSceneLight> perNodeLightEntries;
+    // Per node: its run's start in bits 0-30, a flag in bit 31.
+    dynamic_array<uint32_t> perNodeLightOffsets;
+    LightProbeContext lightProbeContext;
+    // Indexed by a node's sorting-group index.
+    dynamic_array<SortingGroupRecord> sortingGroups;
+};

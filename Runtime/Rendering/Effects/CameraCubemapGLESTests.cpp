@@ -1,0 +1,198 @@
+// A camera at the origin inside six quads of the axis colours, rendered into
+// a cube render texture and into a readable cubemap on the OpenGL ES device
+// over a headless context: each face read back shows its axis's quad.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <vector>
+#include "Runtime/Rendering/Blit/Blit.h"
+#include "Runtime/Rendering/Camera/CameraTestSupport.h"
+#include "Runtime/Rendering/Effects/CubeFaces.h"
+#include "Runtime/Rendering/Targets/RenderBufferManager.h"
+#include "Runtime/Graphics/Cubemap/Cubemap.h"
+#include "Runtime/GfxDevice/Image/ImageReference.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
+#include "Runtime/Rendering/MeshRenderers/MeshFilter.h"
+#include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Rendering/Renderers/RendererScene.h"
+#include "Runtime/Graphics/RenderTexture/RenderTexture.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
+#include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
+#include "Tests/Support/LogSink.h"
+#include "tools/ShaderFixtureWriter/ShaderFixtures.h"
+
+namespace
+{
+const int32_t kCubeSize = 32;
+
+// +X red, -X cyan, +Y green, -Y magenta, +Z blue, -Z yellow.
+const uint8_t kAxisColours[kCubeFaceCount][3] = { { 255, 0, 0 }, { 0, 255, 255 }, { 0, 255, 0 }, { 255, 0, 255 }, { 0, 0, 255 }, { 255, 255, 0 } };
+
+class CameraCubemapOnGLES : public ShaderDrawingGLESTest
+{
+protected:
+    void SetUp() override
+    {
+        ShaderDrawingGLESTest::SetUp();
+        SetScreenManager(&m_Screen);
+        CameraModuleInitialize();
+    }
+    void TearDown() override
+    {
+        for (int32_t id : m_Objects)
+            if (Object* object = InstanceIDToObject(id))
+                DestroyObjectImmediate(object);
+        GetRendererScene().ApplyPendingChanges();
+        RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
+        if (Material* material = GetBlitCopyMaterial(false))
+            DestroySingleObject(material);
+        ForgetBlitMaterials();
+        for (Object* object : m_Assets)
+            DestroySingleObject(object);
+        GetRenderManager().SetCurrentCamera(nullptr, nullptr);
+        GetRenderBufferManager()->Cleanup();
+        CameraModuleCleanup();
+        SetScreenManager(nullptr);
+        ShaderDrawingGLESTest::TearDown();
+    }
+
+    // Quads two units out along each axis, facing the origin, wider than
+    // the face's view there.
+    void AddAxisQuads()
+    {
+        SerializedShader form;
+        BuildTransformedColorShaderForm(form, "Fixture/CubeAxis");
+        Shader* shader = objects.Load(form);
+        ASSERT_TRUE(shader->IsSupported());
+        for (int32_t face = 0; face < kCubeFaceCount; ++face)
+        {
+            const int32_t axis = face / 2;
+            const float side = face % 2 == 0 ? 2.0f : -2.0f;
+            Vector3f corners[4];
+            const float square[4][2] = { { -3, -3 }, { 3, -3 }, { 3, 3 }, { -3, 3 } };
+            for (int c = 0; c < 4; ++c)
+            {
+                float point[3];
+                point[axis] = side;
+                point[(axis + 1) % 3] = square[c][0];
+                point[(axis + 2) % 3] = square[c][1];
+                corners[c] = Vector3f(point[0], point[1], point[2]);
+            }
+            Material* material = Material::CreateMaterial(shader, 0);
+            material->SetColor(Varnith::MakeFastPropertyName("_Color"),
+                ColorRGBAf(kAxisColours[face][0] / 255.0f, kAxisColours[face][1] / 255.0f, kAxisColours[face][2] / 255.0f, 1.0f));
+            m_Assets.push_back(material);
+            Mesh* mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+            mesh->Reset();
+            mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
+            m_Assets.push_back(mesh);
+            mesh->SetVertices(corners, 4);
+            const uint16_t indices[6] = { 0, 1, 2, 0, 2, 3 };
+            ASSERT_TRUE(mesh->SetIndices(indices, 6, 0, kPrimitiveTriangles));
+            GameObject* gameObject = CreateGameObject("Quad", { "Transform", "MeshFilter", "MeshRenderer" });
+            m_Objects.push_back(gameObject->GetInstanceID());
+            static_cast<MeshFilter*>(gameObject->FindComponentOfType(MeshFilter::GetStaticTypeRecord()))->SetSharedMesh(mesh->GetInstanceID());
+            MeshRenderer& renderer = *static_cast<MeshRenderer*>(gameObject->FindComponentOfType(MeshRenderer::GetStaticTypeRecord()));
+            renderer.SetMaterialCount(1);
+            renderer.SetMaterial(PPtr<Material>(material->GetInstanceID()), 0);
+        }
+    }
+
+    Camera& AddCamera()
+    {
+        GameObject* gameObject = CreateGameObject("Camera", { "Transform", "Camera" });
+        m_Objects.push_back(gameObject->GetInstanceID());
+        Camera& camera = *static_cast<Camera*>(gameObject->FindComponentOfType(Camera::GetStaticTypeRecord()));
+        camera.SetClearFlags(kCameraClearSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        camera.SetNear(0.1f);
+        camera.SetFar(10.0f);
+        return camera;
+    }
+
+    // Every pixel of the square from first to last - 1 has the face's axis
+    // colour.
+    static void ExpectFaceColour(int32_t face, const std::vector<uint8_t>& pixels, int32_t first = 2, int32_t last = kCubeSize - 2)
+    {
+        for (int32_t y = first; y < last; ++y)
+            for (int32_t x = first; x < last; ++x)
+                for (int channel = 0; channel < 3; ++channel)
+                    ASSERT_LE(std::abs(int(pixels[size_t(y * kCubeSize + x) * 4 + channel]) - int(kAxisColours[face][channel])), 1)
+                        << "face " << face << " pixel " << x << ", " << y << " channel " << channel;
+    }
+
+    TarvoFixedScreen m_Screen;
+    ScopedGlobalManager<ScriptMapper> mapper{ kScriptMapperSlot, &TypeRecords::ScriptMapper };
+    std::vector<int32_t> m_Objects;
+    std::vector<Object*> m_Assets;
+};
+}
+
+TEST_F(CameraCubemapOnGLES, EachFaceOfACubeRenderTextureAndOfAReadableCubemapShowsItsAxisQuad)
+{
+    AddAxisQuads();
+    Camera& camera = AddCamera();
+    RenderTexture* cubeTexture = static_cast<RenderTexture*>(Object::Produce(RenderTexture::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+    cubeTexture->Reset();
+    cubeTexture->SetWidth(kCubeSize);
+    cubeTexture->SetHeight(kCubeSize);
+    cubeTexture->SetDimension(kTexDimCube);
+    cubeTexture->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    m_Assets.push_back(cubeTexture);
+    // The copy into the faces needs the blit copy shader.
+    SerializedShader copyForm;
+    BuildMainTexShaderForm(copyForm, "Hidden/BlitCopy");
+    Shader* copy = objects.Load(copyForm);
+    ASSERT_TRUE(copy->IsSupported());
+    mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ copy->GetInstanceID() }, core::string("Hidden/BlitCopy"));
+    mapper->m_Shaders.RebuildNameToObject();
+
+    ASSERT_TRUE(camera.RenderToCubemap(cubeTexture, 63, nullptr, nullptr));
+    for (int32_t face = 0; face < kCubeFaceCount; ++face)
+    {
+        SCOPED_TRACE("render texture");
+        ASSERT_TRUE(RenderTexture::SetActive(cubeTexture, 0, face, 0, 0));
+        std::vector<uint8_t> pixels(size_t(kCubeSize) * kCubeSize * 4);
+        ImageReference image(kCubeSize, kCubeSize, kCubeSize * 4, kTexFormatRGBA32, pixels.data());
+        ASSERT_TRUE(device->ReadTargetIntoImage(RectInt{ 0, 0, kCubeSize, kCubeSize }, image, 0, 0));
+        // The fixture copy draws its position unchanged: the blit's 0..1
+        // quad covers the upper right quarter of the face.
+        ExpectFaceColour(face, pixels, kCubeSize / 2 + 2, kCubeSize - 2);
+    }
+    RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
+
+    Cubemap* cube = static_cast<Cubemap*>(Object::Produce(Cubemap::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+    cube->Reset();
+    ASSERT_TRUE(cube->InitTexture(kCubeSize, kCubeSize, kTexFormatRGBA32, 0, 6, 1, nullptr));
+    cube->SetIsReadable(true);
+    m_Assets.push_back(cube);
+    ASSERT_TRUE(camera.RenderToCubemap(cube, 63, nullptr, nullptr));
+    for (int32_t face = 0; face < kCubeFaceCount; ++face)
+    {
+        SCOPED_TRACE("cubemap");
+        std::vector<uint8_t> pixels(size_t(kCubeSize) * kCubeSize * 4);
+        ASSERT_TRUE(cube->GetPixels32Block(0, 0, kCubeSize, kCubeSize, 0, reinterpret_cast<ColorRGBA32*>(pixels.data()), face));
+        ExpectFaceColour(face, pixels);
+    }
+}
+
+TEST_F(CameraCubemapOnGLES, AnUnreadableCubemapIsRefusedBeforeTheCameraOrTheFrameChange)
+{
+    Camera& camera = AddCamera();
+    Cubemap* cube = static_cast<Cubemap*>(Object::Produce(Cubemap::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+    cube->Reset();
+    ASSERT_TRUE(cube->InitTexture(kCubeSize, kCubeSize, kTexFormatRGBA32, 0, 6, 1, nullptr));
+    cube->SetIsReadable(false);
+    m_Assets.push_back(cube);
+    const bool insideFrame = device->IsInsideFrame();
+    LogCapture log;
+    EXPECT_FALSE(camera.RenderToCubemap(cube, 63, nullptr, nullptr));
+    log.ExpectMessage("Unable to render to cubemap, make sure it's marked as'Readable'", kLogTypeError);
+    EXPECT_EQ(insideFrame, device->IsInsideFrame());
+    EXPECT_EQ(60.0f, camera.GetFov());
+    EXPECT_EQ(nullptr, camera.GetTargetTexture());
+}

@@ -1,0 +1,151 @@
+#include "Runtime/Core/Memory/PageAllocator.h"
+#include "Runtime/Rendering/Renderers/LightProbeContext.h"
+#include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
+#include "Runtime/Rendering/Renderers/RendererTestSupport.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/SharedMaterialData.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
+
+namespace
+{
+// One node packed from a renderer with a cursor of its own.
+class PackingTest : public RendererTest
+{
+protected:
+    PackingTest() : allocator("PackingTest", kMemTempJobAlloc), cursor(allocator) {}
+    ~PackingTest() override { allocator.ReleaseAll(); }
+
+    static int32_t DataReferences(Material& material)
+    {
+        return material.GetSharedMaterialData() != nullptr ? material.GetSharedMaterialData()->GetRefCount() : 0;
+    }
+
+    PageAllocator allocator;
+    PageAllocationCursor cursor;
+    RenderNode node = {};
+};
+}
+
+TEST_F(PackingTest, MaterialListsOfTheSlots)
+{
+    TarvoTestRenderer& renderer = AddRenderer();
+    renderer.SetMaterialCount(0);
+    EXPECT_TRUE(BaseRenderer::PackSharedMaterialData(renderer, cursor, node));
+    EXPECT_EQ(0, node.materialCount);
+    EXPECT_EQ(nullptr, node.materials);
+
+    // A destroyed material: the default material, queue -1.
+    Material* doomed = Material::CreateMaterial(nullptr, 0);
+    Material* kept = Material::CreateMaterial(nullptr, 0);
+    kept->SetCustomRenderQueue(3000);
+    renderer.SetMaterialCount(2);
+    renderer.SetMaterial(PPtr<Material>(doomed), 0);
+    renderer.SetMaterial(PPtr<Material>(kept), 1);
+    DestroyObjectImmediate(doomed);
+    Material& fallback = *Material::GetDefaultMaterial();
+    const int32_t fallbackBefore = DataReferences(fallback);
+    const int32_t keptBefore = DataReferences(*kept);
+    ASSERT_TRUE(BaseRenderer::PackSharedMaterialData(renderer, cursor, node));
+    ASSERT_EQ(2, node.materialCount);
+    EXPECT_EQ(fallback.GetSharedMaterialData(), node.materials[0].sharedMaterialData);
+    EXPECT_EQ(-1, node.materials[0].customRenderQueue);
+    EXPECT_EQ(kept->GetSharedMaterialData(), node.materials[1].sharedMaterialData);
+    EXPECT_EQ(3000, node.materials[1].customRenderQueue);
+    // One reference per listed material.
+    EXPECT_EQ(fallbackBefore + 1, DataReferences(fallback));
+    EXPECT_EQ(keptBefore + 1, DataReferences(*kept));
+    for (int32_t i = 0; i < node.materialCount; ++i)
+        node.materials[i].sharedMaterialData->Release(kMemMaterial);
+    DestroyObjectImmediate(kept);
+}
+
+TEST_F(PackingTest, TheNoLoadFormReleasesWhatItTookWhenASlotIsNotLoaded)
+{
+    TarvoTestRenderer& renderer = AddRenderer();
+    // A material whose shared data counts as built and clean, so that a job
+    // may take it; the shader is never looked at.
+    Material* loaded = Material::CreateMaterial(nullptr, 0);
+    SharedMaterialData& data = const_cast<SharedMaterialData&>(*loaded->GetSharedMaterialData());
+    alignas(8) static char s_StandInShader[8];
+    data.m_Shader = reinterpret_cast<Shader*>(s_StandInShader);
+    data.SetFlag(SharedMaterialData::kPropertiesBuiltFlag, true);
+    data.SetFlag(SharedMaterialData::kStateDirtyFlag, false);
+    loaded->SetCustomRenderQueue(2450);
+    renderer.SetMaterialCount(3);
+    renderer.SetMaterial(PPtr<Material>(loaded), 0);
+    renderer.SetMaterial(PPtr<Material>(loaded), 1);
+    // An instance id no object and no file holds.
+    renderer.SetMaterial(PPtr<Material>(0x7FFFFF00), 2);
+    const int32_t before = data.GetRefCount();
+    EXPECT_FALSE(BaseRenderer::PackSharedMaterialDataNoLoad(renderer, cursor, node));
+    EXPECT_EQ(before, data.GetRefCount());
+    EXPECT_EQ(0, node.materialCount);
+
+    renderer.SetMaterialCount(2);
+    ASSERT_TRUE(BaseRenderer::PackSharedMaterialDataNoLoad(renderer, cursor, node));
+    EXPECT_EQ(before + 2, data.GetRefCount());
+    EXPECT_EQ(2450, node.materials[1].customRenderQueue);
+    for (int32_t i = 0; i < node.materialCount; ++i)
+        node.materials[i].sharedMaterialData->Release(kMemMaterial);
+    data.m_Shader = nullptr;
+    DestroyObjectImmediate(loaded);
+}
+
+TEST_F(PackingTest, ProbeUsageWithoutLightingModule)
+{
+    TarvoTestRenderer& renderer = AddRenderer();
+    LightProbeContext context;
+    context.Init();
+    const struct
+    {
+        uint32_t usage;
+        uint32_t packed;
+    } rows[] = { { kLightProbeUsageOff, kLightProbeUsageOff }, { kLightProbeUsageBlendProbes, kLightProbeUsageBlendProbes },
+        // No proxy volume: blended probes in the node only.
+        { kLightProbeUsageProxyVolume, kLightProbeUsageBlendProbes } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.usage);
+        renderer.GetWritablePackedData().SetFlagField(kRendererLightProbeUsageShift, kRendererLightProbeUsageMask, row.usage);
+        renderer.GetWritablePackedData().tetrahedronHint = 5;
+        node.data = renderer.GetPackedData();
+        BaseRenderer::PackProbeData(renderer, renderer.GetTransformInfoRaw(), context, node);
+        EXPECT_EQ(row.packed, node.data.GetFlagField(kRendererLightProbeUsageShift, kRendererLightProbeUsageMask));
+        EXPECT_EQ(row.usage, renderer.GetLightProbeUsage());
+        EXPECT_EQ(0xFFFF, node.proxyVolumeIndex);
+        EXPECT_EQ(0xFFFF, node.reflectionProbeIndices[0]);
+        EXPECT_EQ(0xFFFF, node.reflectionProbeIndices[1]);
+        // No light probes: the search finds nothing and the hint follows.
+        EXPECT_EQ(row.usage == kLightProbeUsageOff ? 5 : -1, renderer.GetPackedData().tetrahedronHint);
+    }
+    BaseRenderer::ClearProbeUsage(node);
+    EXPECT_EQ(0u, node.data.GetFlags() & (kRendererLightProbeUsageMask | kRendererReflectionProbeUsageMask));
+}
+
+TEST_F(PackingTest, ANodeHoldsOneReferencePerSheetAndMaterialUntilCleanup)
+{
+    TarvoTestRenderer& renderer = AddRenderer();
+    Material* material = Material::CreateMaterial(nullptr, 0);
+    renderer.SetMaterial(PPtr<Material>(material), 0);
+    ShaderPropertySheet* sheet = renderer.GetWritablePropertyBlock();
+    const int32_t materialBefore = DataReferences(*material);
+    {
+        RenderNodeQueue queue(kMemTempJobAlloc);
+        RendererScenePart parts[kScenePartCount] = {};
+        RenderNodeVisibleList lists[kScenePartCount] = {};
+        RendererSceneEntry entry = { &renderer, 0, -1, 0, 0, 0, 0 };
+        const AABB bounds = AABB::zero;
+        const int32_t visible[] = { 0, 0 };
+        parts[kScenePartDynamic] = RendererScenePart{ &bounds, &entry, 1 };
+        lists[kScenePartDynamic] = RenderNodeVisibleList{ visible, 2, 0 };
+        ASSERT_TRUE(PrepareRenderNodeQueue(queue, parts, lists, 0));
+        ASSERT_EQ(2, queue.GetNodeCount());
+        EXPECT_EQ(1 + 2, sheet->GetRefCount());
+        EXPECT_EQ(materialBefore + 2, DataReferences(*material));
+        EXPECT_EQ(renderer.GetInstanceID(), queue.GetNodes()[0].rendererInstanceID);
+        EXPECT_EQ(&renderer, queue.GetNodes()[1].renderer);
+    }
+    EXPECT_EQ(1, sheet->GetRefCount());
+    EXPECT_EQ(materialBefore, DataReferences(*material));
+    DestroyObjectImmediate(material);
+}
