@@ -19,6 +19,7 @@
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Mono/NativeTypeClassMaps.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Scripting/ScriptFieldQualification.h"
@@ -217,6 +218,15 @@ void CompareValues(const char* written, const char* read, const ScriptClass* kla
             lost.push_back(path);
         return;
     }
+    // A structure lies in place (at its fields' alignment); anything else
+    // is a reference slot.
+    if (klass->IsValueType())
+    {
+        if (depth < kDepth && klass->metadata != nullptr)
+            for (const ScriptFieldInfo* field : SettingsFields(klass))
+                CompareValues(written + field->offset - kBoxHeader, read + field->offset - kBoxHeader, field->type, path + "." + field->name, depth + 1, lost);
+        return;
+    }
     const Ref<ScriptObject>& writtenRef = RefAt(const_cast<char*>(written));
     const Ref<ScriptObject>& readRef = RefAt(const_cast<char*>(read));
     if (klass == corlib.string)
@@ -234,12 +244,6 @@ void CompareValues(const char* written, const char* read, const ScriptClass* kla
     }
     if (depth >= kDepth || klass->IsInterface() || (klass->metadata == nullptr && !klass->IsArray()))
         return;
-    if (klass->IsValueType())
-    {
-        for (const ScriptFieldInfo* field : SettingsFields(klass))
-            CompareValues(written + field->offset - kBoxHeader, read + field->offset - kBoxHeader, field->type, path + "." + field->name, depth + 1, lost);
-        return;
-    }
     CompareObjects(writtenRef, readRef, klass, path, depth, lost);
 }
 
