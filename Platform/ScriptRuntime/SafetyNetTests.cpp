@@ -267,6 +267,52 @@ namespace
         FreeHandle(shared.weak);
     }
 
+    // The same Ref held while the worker detaches from the runtime, and read
+    // after it attaches again: the words its stack held at its last scope
+    // stay roots while it is detached.
+    TEST_F(ScriptRuntimeTest, AWorkersRefOutlivesACollectionWhileTheWorkerIsDetached)
+    {
+        constexpr uint32_t kWaitMicroseconds = 10 * 1000 * 1000;
+        struct Shared
+        {
+            Semaphore made;
+            Semaphore collected;
+            ScriptHandle weak = kNoScriptHandle;
+            int32_t read = 0;
+        } shared;
+        Thread worker;
+        worker.Run([](void* data) -> void* {
+            Shared& s = *static_cast<Shared*>(data);
+            AttachCurrentThread();
+            Ref<Node> node;
+            {
+                ScriptAccessScope scope;
+                node = New<Node>(11);
+                s.weak = NewWeakHandle(node.GetObject());
+            }
+            DetachCurrentThread();
+            s.made.Signal();
+            s.collected.WaitForSignal(kWaitMicroseconds);
+            AttachCurrentThread();
+            {
+                ScriptAccessScope scope;
+                s.read = node->m_Value;
+            }
+            DetachCurrentThread();
+            return nullptr;
+        }, &shared);
+        const bool made = shared.made.WaitForSignal(kWaitMicroseconds);
+        FullGarbageCollectExact();
+        EXPECT_TRUE(made);
+        EXPECT_NE(nullptr, GetHandleTarget(shared.weak)) << "the detached worker's Ref kept its object";
+        for (int i = 0; i < 1000; ++i)
+            New<Node>(99);
+        shared.collected.Signal();
+        worker.WaitForExit(false);
+        EXPECT_EQ(11, shared.read);
+        FreeHandle(shared.weak);
+    }
+
     struct RaiseCase
     {
         const char* name;

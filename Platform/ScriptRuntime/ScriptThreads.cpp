@@ -24,6 +24,39 @@ namespace
     }
 
     thread_local ScriptThread* t_Thread = nullptr;
+
+    void Unlink(ScriptThread* thread)
+    {
+        ThreadList& list = Threads();
+        ScopedMutexLock lock(list.mutex);
+        if (thread->previous != nullptr)
+            thread->previous->next = thread->next;
+        else
+            list.head = thread->next;
+        if (thread->next != nullptr)
+            thread->next->previous = thread->previous;
+    }
+
+    void Release(ScriptThread* thread)
+    {
+        Unlink(thread);
+        FreeWithLabel(thread->keptStack, kMemScriptingNativeRuntime);
+        DeleteWithLabel(thread, kMemScriptingNativeRuntime);
+    }
+
+    // A thread that detached while its stack held words: its record stays
+    // listed, so those words remain roots, until it attaches again (and
+    // takes the record back) or ends.
+    struct DetachedRecord
+    {
+        ScriptThread* thread = nullptr;
+        ~DetachedRecord()
+        {
+            if (thread != nullptr)
+                Release(thread);
+        }
+    };
+    thread_local DetachedRecord t_Detached;
     // Scopes nest; only the outermost takes the lock, since a waiting
     // collection keeps new shared holders out.
     thread_local int t_AccessDepth = 0;
@@ -81,6 +114,12 @@ namespace ScriptRuntime
     {
         if (t_Thread != nullptr)
             return t_Thread;
+        if (t_Detached.thread != nullptr)
+        {
+            t_Thread = t_Detached.thread;
+            t_Detached.thread = nullptr;
+            return t_Thread;
+        }
         ScriptThread* thread = NewWithLabel<ScriptThread>(kMemScriptingNativeRuntime);
         if (thread == nullptr)
             return nullptr;
@@ -100,19 +139,14 @@ namespace ScriptRuntime
         ScriptThread* thread = t_Thread;
         if (thread == nullptr)
             return;
-        {
-            ThreadList& list = Threads();
-            ScopedMutexLock lock(list.mutex);
-            if (thread->previous != nullptr)
-                thread->previous->next = thread->next;
-            else
-                list.head = thread->next;
-            if (thread->next != nullptr)
-                thread->next->previous = thread->previous;
-        }
         t_Thread = nullptr;
-        FreeWithLabel(thread->keptStack, kMemScriptingNativeRuntime);
-        DeleteWithLabel(thread, kMemScriptingNativeRuntime);
+        __atomic_store_n(&thread->exceptionInFlight, nullptr, __ATOMIC_RELEASE);
+        // A Ref the thread holds across the detach is among the words kept
+        // when it left its last scope: they stay roots while it lives.
+        if (thread->keptStackWords != 0)
+            t_Detached.thread = thread;
+        else
+            Release(thread);
     }
 
     void SetExceptionInFlight(ScriptObject* exception)

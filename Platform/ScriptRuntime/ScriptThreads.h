@@ -31,6 +31,9 @@ namespace ScriptRuntime
     // Null when the calling thread is not attached.
     ScriptThread* GetCurrentThread();
     ScriptThread* AttachCurrentThread();
+    // Script objects the thread's stack held when it left its last scope
+    // stay alive until it attaches again or ends: a Ref kept across a
+    // detach still reads its object after the next attach.
     void DetachCurrentThread();
     bool IsCurrentThreadAttached();
 

@@ -61,7 +61,10 @@ uint32_t WalkMesh(Mesh& mesh)
         for (int32_t frame = channel.frameIndex; frame < channel.frameIndex + channel.frameCount; ++frame)
         {
             const MeshBlendShape& shape = shapes.shapes[size_t(frame)];
-            sum += uint32_t(shapes.fullWeights[size_t(frame)]);
+            // Any float is a weight the data may hold: its bits, not a conversion.
+            uint32_t weightBits = 0;
+            memcpy(&weightBits, &shapes.fullWeights[size_t(frame)], sizeof(weightBits));
+            sum += weightBits;
             for (uint32_t v = shape.firstVertex; v < shape.firstVertex + shape.vertexCount; ++v)
                 sum += touchVertex(shapes.vertices[v].index);
         }

@@ -2,12 +2,14 @@
 // by the serialized-file writer, one for every format version in both byte
 // orders, plus the variants without type trees, and 2D textures: a sound one
 // in both byte orders and one for each way a stored header can lie about
-// its pixels. Usage: <output folder>.
+// its pixels, and the files of the game's level data as the data builder
+// writes them (the classes the player reads). Usage: <output folder>.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Files/FileContents.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
@@ -16,7 +18,8 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
-#include "fuzz/serialized_file/SerializedFileFuzzStartup.h"
+#include "fuzz/FuzzPlayerStartup.h"
+#include "tools/DataBuilder/GameLevelData.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
@@ -150,7 +153,7 @@ bool WriteTextureSeeds(const char* folder)
     GenerateTypeTree(*texture, tree, 0);
     DestroySingleObject(texture);
 
-    TextureSeedHeader headers[7];
+    TextureSeedHeader headers[8];
     headers[0].name = "wide";
     headers[0].width = 16385;
     headers[1].name = "invalid-format";
@@ -165,6 +168,9 @@ bool WriteTextureSeeds(const char* folder)
     headers[5].name = "long-data";
     headers[5].byteCount = 260;
     headers[6].name = "sound";
+    headers[7].name = "images-without-bytes";
+    headers[7].imageCount = 6291457;
+    headers[7].byteCount = 0;
     for (const TextureSeedHeader& header : headers)
     {
         dynamic_array<uint8_t> data(kMemTempAlloc);
@@ -183,6 +189,24 @@ bool WriteTextureSeeds(const char* folder)
     }
     return written;
 }
+
+bool WriteGameLevelSeeds(const char* folder)
+{
+    SampleDataFiles files;
+    if (!BuildScriptedDataFiles(GameLevelBuild(), files))
+        return false;
+    bool written = true;
+    for (const SampleDataFile& file : files)
+    {
+        core::string name = file.name;
+        for (size_t i = 0; i < name.size(); ++i)
+            name[i] = name[i] == ' ' ? '-' : name[i];
+        const core::string path = Format("%s/game-%s", folder, name.c_str());
+        written = WriteBytesToFile(file.bytes.data(), file.bytes.size(), path) && written;
+        printf("%s\n", path.c_str());
+    }
+    return written;
+}
 }
 
 int main(int argc, char** argv)
@@ -192,7 +216,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "Usage: %s <output folder>\n", argv[0]);
         return 2;
     }
-    StartEngineWithTexturesForFuzzing();
+    StartPlayerForFuzzing();
     Object* gameObject = Object::Produce(&TypeRecords::GameObject, 0, kMemBaseObject, kCreateObjectDefault);
     Object* transform = Object::Produce(&TypeRecords::Transform, 0, kMemBaseObject, kCreateObjectDefault);
     gameObject->SetName("Seed");
@@ -205,5 +229,6 @@ int main(int argc, char** argv)
     DestroySingleObject(transform);
     DestroySingleObject(gameObject);
     written = WriteTextureSeeds(argv[1]) && written;
+    written = WriteGameLevelSeeds(argv[1]) && written;
     return written ? 0 : 1;
 }

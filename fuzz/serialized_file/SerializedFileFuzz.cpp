@@ -1,6 +1,7 @@
 // The serialized-file reader under arbitrary input: the input becomes a
 // "mem:" file, opened as the persistent manager opens files; when it opens,
-// every object the process can produce is read with the reader the file
+// every object the process can produce (every class the player registers)
+// is read with the reader the file
 // selects and again with the safe reader over its stored tree, and every
 // stored tree is walked. Build settings are left out: settings of an engine
 // older than the oldest readable one end the process, as they should.
@@ -17,7 +18,7 @@
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Transfer/TransferFlags.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
-#include "fuzz/serialized_file/SerializedFileFuzzStartup.h"
+#include "fuzz/FuzzPlayerStartup.h"
 
 namespace
 {
@@ -77,7 +78,7 @@ void ReadEveryObject(SerializedFile& file, dynamic_array<uint8_t>& input)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    StartEngineWithTexturesForFuzzing();
+    StartPlayerForFuzzing();
     return 0;
 }
 

@@ -183,6 +183,10 @@ namespace
         EXPECT_EQ(1.0f, time.GetTimeScale());
         EXPECT_EQ(0.03f, time.GetMaximumParticleTimestep());
         EXPECT_EQ(6u, GetQualitySettings().GetLevels().size());
+        // The data ships with the mobile default level: no multisampling.
+        EXPECT_EQ(int32_t(kDefaultMobileQualityLevel), GetQualitySettings().GetCurrentIndex());
+        ASSERT_NE(nullptr, GetQualitySettings().GetCurrent());
+        EXPECT_EQ(0, GetQualitySettings().GetCurrent()->antiAliasing);
     }
 
     TEST_F(SampleDataLoading, TheOverlayMaterialLoadsByItsResourcePathAndTheGUITextureShaderByItsName)

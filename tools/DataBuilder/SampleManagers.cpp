@@ -48,10 +48,16 @@ void ConfigureBuildSettings(Object& object)
     settings.m_GraphicsAPIs.push_back(int32_t(kGfxRendererOpenGLES3x));
 }
 
+// The player runs on a mobile device: its platform's default level.
+void ConfigureQualitySettings(Object& object)
+{
+    static_cast<QualitySettings&>(object).SetCurrentIndex(kDefaultMobileQualityLevel);
+}
+
 // A manager slot's class and what differs from its reset state. The
 // input manager resets to the default axes, the time manager to 0.02 /
 // 0.33333334 / 1 / 0.03, the physics settings to their defaults, the
-// quality settings to the built-in levels, the 2D physics settings to
+// quality settings to the built-in levels (the current one set), the 2D physics settings to
 // gravity (0, -9.81) and every layer colliding.
 struct SampleManager
 {
@@ -72,7 +78,7 @@ const SampleManager kSampleManagers[] = {
     { 8, &TypeRecords::DelayedCallManager, nullptr },
     { 9, &TypeRecords::PhysicsManager, nullptr },
     { 10, &TypeRecords::BuildSettings, &ConfigureBuildSettings },
-    { 11, &TypeRecords::QualitySettings, nullptr },
+    { 11, &TypeRecords::QualitySettings, &ConfigureQualitySettings },
     // Filled from the resources, when there are any.
     { kResourceManagerSlot, &TypeRecords::ResourceManager, nullptr },
     { 16, &TypeRecords::Physics2DSettings, nullptr },

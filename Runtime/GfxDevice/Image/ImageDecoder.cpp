@@ -21,6 +21,7 @@ void ImageDecoder::MarkFailed()
     m_Failed = true;
     m_Width = 0;
     m_Height = 0;
+    m_LeastEncodedBytes = 0;
 }
 
 size_t MemoryReadCallback(void* userData, void* destination, size_t byteCount)

@@ -28,6 +28,11 @@ public:
     bool HasFailed() const { return m_Failed; }
     uint32_t GetWidth() const { return m_Width; }
     uint32_t GetHeight() const { return m_Height; }
+    // After the header: the fewest bytes of a whole file that can hold the
+    // image it describes at the format's best compression (0 when nothing
+    // bounds it). Fewer bytes cannot be that image, so a loader need not
+    // make room for it.
+    uint64_t GetLeastEncodedBytes() const { return m_LeastEncodedBytes; }
 
 protected:
     // Records a failure: the flag set, the size zeroed.
@@ -42,6 +47,7 @@ protected:
     bool m_Failed = false;
     uint32_t m_Width = 0;
     uint32_t m_Height = 0;
+    uint64_t m_LeastEncodedBytes = 0;
     void* m_ReadUserData = nullptr;
     ReadFunction m_Read = nullptr;
     // The memory source read by MemoryReadCallback.

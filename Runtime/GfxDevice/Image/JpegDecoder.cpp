@@ -131,6 +131,11 @@ bool JpegDecoder::ReadHeader()
     }
     m_Width = m_Decompress->image_width;
     m_Height = m_Decompress->image_height;
+    // Huffman coding spends at least a bit on each 8 x 8 block of the
+    // full-size component (its first DC code); arithmetic coding can spend
+    // less, and is not bounded.
+    const uint64_t blocks = (uint64_t(m_Width) + 7) / 8 * ((uint64_t(m_Height) + 7) / 8);
+    m_LeastEncodedBytes = m_Decompress->arith_code ? 0 : (blocks + 7) / 8;
     return true;
 }
 

@@ -13,6 +13,8 @@ void PngDecoderIgnoreWarning(png_structp, png_const_charp) {}
 
 // Screen gamma that files carrying a gAMA chunk are corrected for.
 constexpr double kPngScreenGamma = 2.0;
+// The most bytes deflate makes of one.
+constexpr uint64_t kDeflateMostExpansion = 1032;
 }
 
 void PngDecoderReadData(png_structp png, png_bytep data, size_t length)
@@ -67,6 +69,11 @@ bool PngDecoder::ReadHeader()
     png_read_info(m_Png, m_Info);
     m_Width = png_get_image_width(m_Png, m_Info);
     m_Height = png_get_image_height(m_Png, m_Info);
+    // The filtered rows (a filter byte and the row's bits each; interlacing
+    // only adds) through deflate, whose longest match of 258 bytes costs
+    // at least two bits.
+    const uint64_t rowBits = uint64_t(m_Width) * png_get_channels(m_Png, m_Info) * png_get_bit_depth(m_Png, m_Info);
+    m_LeastEncodedBytes = uint64_t(m_Height) * (1 + (rowBits + 7) / 8) / kDeflateMostExpansion;
     return true;
 }
 

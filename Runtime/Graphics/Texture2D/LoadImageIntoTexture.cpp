@@ -54,6 +54,9 @@ bool DecodeIntoTexture(ImageDecoder& decoder, Texture2D& texture, const uint8_t*
     const uint32_t width = decoder.GetWidth(), height = decoder.GetHeight();
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
         return false;
+    // A header alone must not buy the storage of the image it claims.
+    if (decoder.GetLeastEncodedBytes() > size)
+        return false;
     ImageReference image;
     dynamic_array<uint8_t> temporary(kMemTempAlloc);
     if (!PrepareTextureForDecode(texture, format, int32_t(width), int32_t(height), compress, image, temporary))

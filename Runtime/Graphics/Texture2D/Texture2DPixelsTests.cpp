@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/GfxDevice/Image/Image.h"
+#include "Runtime/GfxDevice/Image/ImageDecoder.h"
 #include "Runtime/GfxDevice/Image/ImageEncoders.h"
 #include "Runtime/GfxDevice/Image/ImageOperations.h"
 #include "Runtime/GfxDevice/Image/TextureDecompression.h"
@@ -321,4 +324,75 @@ TEST_F(Texture2DPixels, LoadImageIntoTextureDecodesOrShowsThePlaceholder)
     EXPECT_EQ(8, nothing->GetDataHeight());
     Texture2D* compressed = Make();
     EXPECT_FALSE(LoadImageIntoTexture(*compressed, png.data(), png.size(), true, false));
+}
+
+namespace
+{
+void StoreBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes[at + size_t(i)] = uint8_t(value >> (8 * (count - 1 - i)));
+}
+
+// The PNG with its header's size replaced (and the header's CRC redone).
+std::vector<uint8_t> WithPngSize(std::vector<uint8_t> png, uint32_t side)
+{
+    StoreBigEndian(png, 16, side, 4);
+    StoreBigEndian(png, 20, side, 4);
+    StoreBigEndian(png, 29, uint32_t(crc32(0, png.data() + 12, 17)), 4);
+    return png;
+}
+
+// The baseline JPEG with its frame header's size replaced.
+std::vector<uint8_t> WithJpegSize(std::vector<uint8_t> jpeg, uint32_t side)
+{
+    const uint8_t frame[2] = { 0xFF, 0xC0 };
+    const size_t at = size_t(std::search(jpeg.begin(), jpeg.end(), frame, frame + 2) - jpeg.begin());
+    EXPECT_LT(at + 9, jpeg.size());
+    StoreBigEndian(jpeg, at + 5, side, 2);
+    StoreBigEndian(jpeg, at + 7, side, 2);
+    return jpeg;
+}
+}
+
+// A header claiming more pixels than the bytes after it can hold (at the
+// format's best compression) gets no room for them: the placeholder shows.
+// Genuine files of the same kinds still decode.
+TEST_F(Texture2DPixels, HeadersClaimingMoreThanTheirBytesCanHoldShowThePlaceholder)
+{
+    Image rgba(16, 16, kTexFormatRGBA32);
+    std::memset(rgba.GetImageData(), 0x80, 16 * 16 * 4);
+    dynamic_array<uint8_t> pngBytes, jpegBytes;
+    ASSERT_TRUE(EncodeImageToPNG(rgba, pngBytes));
+    Image rgb(16, 16, kTexFormatRGB24);
+    std::memset(rgb.GetImageData(), 0x80, 16 * 16 * 3);
+    ASSERT_TRUE(EncodeImageToJPG(rgb, jpegBytes, 90));
+    const std::vector<uint8_t> png(pngBytes.begin(), pngBytes.end()), jpeg(jpegBytes.begin(), jpegBytes.end());
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        uint32_t side;
+        bool decodes;
+    };
+    const Case cases[] = {
+        { "PNG", png, 16, true },
+        { "PNG claiming 16384 x 16384", WithPngSize(png, 16384), 16384, false },
+        { "JPEG", jpeg, 16, true },
+        { "JPEG claiming 4096 x 4096", WithJpegSize(jpeg, 4096), 4096, false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PngDecoder pngDecoder;
+        JpegDecoder jpegDecoder;
+        ImageDecoder& decoder = c.bytes[0] == 0x89 ? static_cast<ImageDecoder&>(pngDecoder) : jpegDecoder;
+        decoder.SetMemorySource(c.bytes.data(), c.bytes.size());
+        ASSERT_TRUE(decoder.ReadHeader());
+        EXPECT_EQ(c.side, decoder.GetWidth());
+        EXPECT_EQ(c.decodes, decoder.GetLeastEncodedBytes() <= c.bytes.size()) << decoder.GetLeastEncodedBytes();
+        Texture2D* texture = Make();
+        ASSERT_TRUE(LoadImageIntoTexture(*texture, c.bytes.data(), c.bytes.size(), false, false));
+        EXPECT_EQ(c.decodes ? 16 : 8, texture->GetDataWidth());
+    }
 }

@@ -305,7 +305,7 @@ void QualitySettings::TransferOlderVersions(TransferFunction& transfer)
         return;
     int32_t standaloneQuality = 3;
     int32_t webPlayerQuality = 3;
-    int32_t mobileQuality = 2;
+    int32_t mobileQuality = kDefaultMobileQualityLevel;
     int32_t editorQuality = kFantasticQualityLevel;
     transfer.Transfer(standaloneQuality, "m_DefaultStandaloneQuality");
     transfer.Transfer(webPlayerQuality, "m_DefaultWebPlayerQuality");

@@ -60,7 +60,8 @@ struct QualitySetting
 
 // The built-in levels "Fastest" (0) to "Fantastic" (5); others clamp.
 QualitySetting GetBuiltinQualityLevel(int32_t index);
-enum : int32_t { kBuiltinQualityLevelCount = 6, kGoodQualityLevel = 3 };
+// The mobile platforms' default level is "Simple" (2): no multisampling.
+enum : int32_t { kBuiltinQualityLevelCount = 6, kDefaultMobileQualityLevel = 2, kGoodQualityLevel = 3 };
 
 class QualitySettings : public GlobalGameManager
 {
