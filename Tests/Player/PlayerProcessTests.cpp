@@ -58,6 +58,8 @@ std::vector<std::string> ExpectedTestBuildLines(int frames)
     lines.push_back("kept object destroyed: player settings alive, input manager in the table");
     lines.push_back("manager outside the table destroyed: player settings alive, input manager gone");
     lines.push_back("objects still registered: 0");
+    lines.push_back("script runtime stopped, engine script classes released");
+    lines.push_back("GL contexts left: 0");
     lines.push_back("threads left: 1");
     return lines;
 }

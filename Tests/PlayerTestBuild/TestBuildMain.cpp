@@ -2,8 +2,9 @@
 // script bridge with the engine's and the player tests' script images, and
 // reports that the whole-player tests read from its output. It prints the
 // first scene's GameObjects with their parents, witnesses of the shutdown
-// passes, the frames run, the objects still registered after shutdown and
-// the threads left at the end of the process, naming each but the main one;
+// passes, the frames run, the objects still registered and whether the
+// script runtime still runs after shutdown, the GL contexts and the threads
+// left at the end of the process, naming each thread but the main one;
 // every error, assert and exception logged is repeated on a line of its own.
 // A quit from scripts goes through its quit handler.
 // "-pause-at-frame N" resigns the application after frame N and makes it
@@ -31,11 +32,14 @@
 #include "Classes/TarvoPlayerEntry.h"
 #include "Platform/InputKit/InputScript.h"
 #include "Platform/Host/Application.h"
+#include "Platform/Host/HostGLContext.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/Window/HostWindow.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Math/Random.h"
+#include "Platform/ScriptRuntime/ScriptRuntime.h"
+#include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -251,12 +255,16 @@ public:
         const bool quit = m_Player.Cleanup(force);
         const InstanceIDMap* map = GetInstanceIDMap();
         printf("objects still registered: %zu\n", map != nullptr ? map->size() : size_t(0));
+        if (quit)
+            printf("script runtime %s, engine script classes %s\n", ScriptRuntime::IsInitialized() ? "running" : "stopped",
+                FindEngineScriptClasses() != nullptr ? "cached" : "released");
         fflush(stdout);
         return quit;
     }
     void CleanupProcess() override
     {
         m_Player.CleanupProcess();
+        printf("GL contexts left: %d\n", HostGLContext::CountLive());
         printf("threads left: %d\n", ReportThreads());
         fflush(stdout);
     }
