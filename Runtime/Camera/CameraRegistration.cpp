@@ -14,10 +14,12 @@
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Shaders/Rendering/ShaderVariantCollection.h"
 
 void RegisterCameraClasses()
 {
     RegisterGraphicsSettingsClass();
+    RegisterShaderVariantCollectionClass();
     RegisterQualitySettingsClass();
     RegisterCameraClass();
     RegisterGUIElementClass();

@@ -1,7 +1,8 @@
 // The player's test build: the player program with test-only classes, the
 // script bridge with the engine's and the player tests' script images, and
 // reports that the whole-player tests read from its output. It prints the
-// first scene's GameObjects with their parents, witnesses of the shutdown
+// first scene's GameObjects with their parents, the preloaded variant
+// collections warmed up before the first frame, witnesses of the shutdown
 // passes, the frames run, the objects still registered and whether the
 // script runtime still runs after shutdown, the GL contexts and the threads
 // left at the end of the process, naming each thread but the main one;
@@ -35,6 +36,7 @@
 #include "Platform/Host/HostGLContext.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/Window/HostWindow.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Math/Random.h"
@@ -47,6 +49,13 @@
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Registration/RegistrationLists.h"
+#include "Runtime/Shaders/Passes/Pass.h"
+#include "Runtime/Shaders/Passes/Program.h"
+#include "Runtime/Shaders/Passes/RuntimeShader.h"
+#include "Runtime/Shaders/Passes/SubProgram.h"
+#include "Runtime/Shaders/Passes/SubShader.h"
+#include "Runtime/Shaders/Rendering/ShaderVariantCollection.h"
+#include "Runtime/Shaders/Serialized/Shader.h"
 #include "Tests/PlayerTestBuild/PlayerTestClasses.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -203,6 +212,43 @@ void ReportKeptObject()
     fflush(stdout);
 }
 
+// The sub-programs of the shader's passes that have their GPU program.
+int CountMadeGpuPrograms(const Shader& shader)
+{
+    int made = 0;
+    if (const Varnith::RuntimeShader* runtime = shader.GetRuntimeShader())
+        for (const Varnith::SubShader* subShader : runtime->subShaders)
+            for (const Varnith::Pass* pass : subShader->passes)
+                for (const Varnith::Program* program : pass->state.programs)
+                    for (int32_t i = 0; program != nullptr && i < program->GetVariantCount(); ++i)
+                        made += program->GetVariant(i)->GetGpuProgram() != nullptr ? 1 : 0;
+    return made;
+}
+
+// After graphics start-up, before the first frame: how many of the graphics
+// settings' preloaded variant collections are warmed up, and the GPU
+// programs their shaders have by then.
+void ReportPreloadedVariants()
+{
+    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
+    if (settings == nullptr || settings->m_PreloadedShaders.empty())
+        return;
+    size_t warmed = 0;
+    int programs = 0;
+    for (const ShaderVariantCollectionReference& reference : settings->m_PreloadedShaders)
+    {
+        const ShaderVariantCollection* collection = static_cast<const ShaderVariantCollection*>(ResolveReference(reference));
+        if (collection == nullptr || !collection->warmedUp)
+            continue;
+        ++warmed;
+        for (const auto& entry : collection->shaders)
+            if (const Object* shader = InstanceIDToObject(entry.first); shader != nullptr && shader->IsDerivedFrom(&TypeRecords::Shader))
+                programs += CountMadeGpuPrograms(*static_cast<const Shader*>(shader));
+    }
+    printf("preloaded variant collections warmed up: %zu of %zu, GPU programs made: %d\n", warmed, settings->m_PreloadedShaders.size(), programs);
+    fflush(stdout);
+}
+
 // The threads of the process; every one but the main thread is named.
 int ReportThreads()
 {
@@ -339,6 +385,7 @@ int main(int argc, char** argv)
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     callbacks.logMessage.Register(&ReportLoggedError);
     callbacks.afterGlobalAssetsLoaded.Register(&PrepareTestRun);
+    callbacks.afterEngineGraphicsInitialized.Register(&ReportPreloadedVariants);
     callbacks.didLoadScene.Register(&ReportHierarchy);
     callbacks.afterSceneObjectsDestroyed.Register(&ReportKeptObject);
     static ReportingPlayerEntry s_Entry(GetTarvoPlayerEntry());

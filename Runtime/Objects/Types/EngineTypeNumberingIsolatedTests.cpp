@@ -23,71 +23,71 @@ namespace
     // Siblings are numbered in bytewise name order, so "TarvoAnalyticsManager"
     // and "TarvoConnectSettings" ('a' < 'i') come before "TimeManager".
     const ExpectedClass kExpectedClasses[] = {
-        { 0, "Object", "", nullptr, true, false, 0, 101 },
+        { 0, "Object", "", nullptr, true, false, 0, 102 },
         { 1, "GameObject", "", "EditorExtension", false, false, 46, 1 },
         { 2, "Component", "Tarvo", "EditorExtension", false, false, 2, 44 },
-        { 3, "LevelGameManager", "", "GameManager", true, false, 98, 3 },
+        { 3, "LevelGameManager", "", "GameManager", true, false, 99, 3 },
         { 4, "Transform", "", "Component", false, false, 44, 2 },
-        { 5, "TimeManager", "", "GlobalGameManager", false, false, 97, 1 },
-        { 6, "GlobalGameManager", "", "GameManager", true, false, 76, 22 },
+        { 5, "TimeManager", "", "GlobalGameManager", false, false, 98, 1 },
+        { 6, "GlobalGameManager", "", "GameManager", true, false, 77, 22 },
         { 8, "Behaviour", "", "Component", true, false, 3, 18 },
-        { 9, "GameManager", "", "Object", true, false, 75, 26 },
-        { 11, "AudioManager", "", "GlobalGameManager", false, false, 77, 1 },
+        { 9, "GameManager", "", "Object", true, false, 76, 26 },
+        { 11, "AudioManager", "", "GlobalGameManager", false, false, 78, 1 },
         { 12, "ParticleAnimator", "", "Component", false, false, 29, 1 },
-        { 13, "InputManager", "", "GlobalGameManager", false, false, 82, 1 },
+        { 13, "InputManager", "", "GlobalGameManager", false, false, 83, 1 },
         { 15, "EllipsoidParticleEmitter", "", "ParticleEmitter", false, false, 31, 1 },
-        { 18, "EditorExtension", "", "Object", true, false, 1, 74 },
-        { 19, "Physics2DSettings", "", "GlobalGameManager", false, false, 87, 1 },
+        { 18, "EditorExtension", "", "Object", true, false, 1, 75 },
+        { 19, "Physics2DSettings", "", "GlobalGameManager", false, false, 88, 1 },
         { 20, "Camera", "", "Behaviour", false, true, 9, 1 },
         { 21, "Material", "", "NamedObject", false, false, 52, 1 },
         { 23, "MeshRenderer", "", "Renderer", false, true, 35, 1 },
         { 25, "Renderer", "", "Component", true, false, 33, 8 },
         { 26, "ParticleRenderer", "", "Renderer", false, false, 36, 1 },
-        { 27, "Texture", "", "NamedObject", true, false, 68, 7 },
-        { 28, "Texture2D", "", "Texture", false, false, 71, 2 },
-        { 30, "GraphicsSettings", "", "GlobalGameManager", false, false, 81, 1 },
+        { 27, "Texture", "", "NamedObject", true, false, 69, 7 },
+        { 28, "Texture2D", "", "Texture", false, false, 72, 2 },
+        { 30, "GraphicsSettings", "", "GlobalGameManager", false, false, 82, 1 },
         { 33, "MeshFilter", "", "Component", false, false, 28, 1 },
         { 43, "Mesh", "", "NamedObject", false, false, 53, 1 },
-        { 47, "QualitySettings", "", "GlobalGameManager", false, false, 90, 1 },
+        { 47, "QualitySettings", "", "GlobalGameManager", false, false, 91, 1 },
         { 48, "Shader", "", "NamedObject", false, false, 64, 1 },
-        { 49, "TextAsset", "", "NamedObject", false, false, 66, 2 },
+        { 49, "TextAsset", "", "NamedObject", false, false, 67, 2 },
         { 50, "Rigidbody2D", "", "Component", false, true, 42, 1 },
         { 53, "Collider2D", "", "Behaviour", true, false, 12, 2 },
         { 54, "Rigidbody", "", "Component", false, true, 41, 1 },
-        { 55, "PhysicsManager", "", "GlobalGameManager", false, false, 88, 1 },
+        { 55, "PhysicsManager", "", "GlobalGameManager", false, false, 89, 1 },
         { 56, "Collider", "", "Component", true, false, 22, 6 },
         { 61, "BoxCollider2D", "", "Collider2D", false, true, 13, 1 },
         { 62, "PhysicsMaterial2D", "", "NamedObject", false, false, 57, 1 },
         { 64, "MeshCollider", "", "Collider", false, true, 26, 1 },
         { 65, "BoxCollider", "", "Collider", false, true, 23, 1 },
         { 74, "AnimationClip", "", "Motion", false, false, 55, 1 },
-        { 78, "TagManager", "", "GlobalGameManager", false, true, 94, 1 },
+        { 78, "TagManager", "", "GlobalGameManager", false, true, 95, 1 },
         { 81, "AudioListener", "", "AudioBehaviour", false, false, 7, 1 },
         { 82, "AudioSource", "", "AudioBehaviour", false, false, 8, 1 },
         { 83, "AudioClip", "", "SampleClip", false, false, 63, 1 },
-        { 84, "RenderTexture", "", "Texture", false, false, 70, 1 },
+        { 84, "RenderTexture", "", "Texture", false, false, 71, 1 },
         { 88, "ParticleEmitter", "", "Component", true, false, 30, 2 },
-        { 89, "Cubemap", "", "Texture2D", false, false, 72, 1 },
+        { 89, "Cubemap", "", "Texture2D", false, false, 73, 1 },
         { 91, "AnimatorController", "", "RuntimeAnimatorController", false, false, 60, 1 },
         { 92, "GUILayer", "", "Behaviour", false, false, 18, 1 },
         { 93, "RuntimeAnimatorController", "", "NamedObject", true, false, 59, 3 },
-        { 94, "ScriptMapper", "", "GlobalGameManager", false, false, 93, 1 },
+        { 94, "ScriptMapper", "", "GlobalGameManager", false, false, 94, 1 },
         { 95, "Animator", "", "Behaviour", false, false, 5, 1 },
         { 96, "TrailRenderer", "", "Renderer", false, false, 40, 1 },
-        { 98, "DelayedCallManager", "", "GlobalGameManager", false, false, 80, 1 },
+        { 98, "DelayedCallManager", "", "GlobalGameManager", false, false, 81, 1 },
         { 102, "TextMesh", "TextRenderingPrivate", "Component", false, false, 43, 1 },
-        { 104, "RenderSettings", "", "LevelGameManager", false, false, 100, 1 },
+        { 104, "RenderSettings", "", "LevelGameManager", false, false, 101, 1 },
         { 108, "Light", "", "Behaviour", false, true, 19, 1 },
         { 111, "Animation", "", "Behaviour", false, true, 4, 1 },
         { 114, "MonoBehaviour", "", "Behaviour", false, true, 20, 1 },
-        { 115, "MonoScript", "", "TextAsset", false, false, 67, 1 },
-        { 116, "MonoManager", "", "GlobalGameManager", false, false, 84, 1 },
-        { 117, "Texture3D", "", "Texture", false, false, 74, 1 },
+        { 115, "MonoScript", "", "TextAsset", false, false, 68, 1 },
+        { 116, "MonoManager", "", "GlobalGameManager", false, false, 85, 1 },
+        { 117, "Texture3D", "", "Texture", false, false, 75, 1 },
         { 120, "LineRenderer", "", "Renderer", false, false, 34, 1 },
         { 124, "FlareLayer", "", "Behaviour", false, false, 14, 1 },
         { 128, "Font", "TextRendering", "NamedObject", false, false, 51, 1 },
-        { 129, "PlayerSettings", "", "GlobalGameManager", false, false, 89, 1 },
-        { 130, "NamedObject", "", "EditorExtension", true, false, 47, 28 },
+        { 129, "PlayerSettings", "", "GlobalGameManager", false, false, 90, 1 },
+        { 130, "NamedObject", "", "EditorExtension", true, false, 47, 29 },
         { 131, "GUITexture", "", "GUIElement", false, false, 17, 1 },
         { 132, "GUIText", "TextRenderingPrivate", "GUIElement", false, false, 16, 1 },
         { 133, "GUIElement", "", "Behaviour", true, false, 15, 3 },
@@ -95,20 +95,21 @@ namespace
         { 135, "SphereCollider", "", "Collider", false, true, 27, 1 },
         { 136, "CapsuleCollider", "", "Collider", false, true, 24, 1 },
         { 137, "SkinnedMeshRenderer", "", "Renderer", false, false, 38, 1 },
-        { 141, "BuildSettings", "", "GlobalGameManager", false, false, 78, 1 },
+        { 141, "BuildSettings", "", "GlobalGameManager", false, false, 79, 1 },
         { 143, "CharacterController", "", "Collider", false, true, 25, 1 },
-        { 147, "ResourceManager", "", "GlobalGameManager", false, false, 91, 1 },
-        { 149, "NetworkManager", "", "GlobalGameManager", false, false, 85, 1 },
+        { 147, "ResourceManager", "", "GlobalGameManager", false, false, 92, 1 },
+        { 149, "NetworkManager", "", "GlobalGameManager", false, false, 86, 1 },
         { 150, "PreloadData", "", "NamedObject", false, false, 58, 1 },
-        { 155, "MasterServerInterface", "", "GlobalGameManager", false, false, 83, 1 },
-        { 157, "LightmapSettings", "", "LevelGameManager", false, false, 99, 1 },
+        { 155, "MasterServerInterface", "", "GlobalGameManager", false, false, 84, 1 },
+        { 157, "LightmapSettings", "", "LevelGameManager", false, false, 100, 1 },
         { 180, "AudioBehaviour", "", "Behaviour", true, false, 6, 3 },
-        { 187, "Texture2DArray", "", "Texture", false, false, 73, 1 },
+        { 187, "Texture2DArray", "", "Texture", false, false, 74, 1 },
         { 198, "ParticleSystem", "", "Component", false, true, 32, 1 },
         { 199, "ParticleSystemRenderer", "", "Renderer", false, true, 37, 1 },
+        { 200, "ShaderVariantCollection", "", "NamedObject", false, false, 65, 1 },
         { 207, "Motion", "", "NamedObject", true, false, 54, 2 },
         { 212, "SpriteRenderer", "", "Renderer", false, true, 39, 1 },
-        { 213, "Sprite", "", "NamedObject", false, false, 65, 1 },
+        { 213, "Sprite", "", "NamedObject", false, false, 66, 1 },
         { 221, "AnimatorOverrideController", "", "RuntimeAnimatorController", false, false, 61, 1 },
         { 222, "CanvasRenderer", "UI", "Component", false, true, 21, 1 },
         { 223, "Canvas", "UI", "Behaviour", false, true, 10, 1 },
@@ -118,12 +119,12 @@ namespace
         { 271, "SampleClip", "", "NamedObject", false, false, 62, 2 },
         { 272, "AudioMixerSnapshot", "", "NamedObject", false, false, 50, 1 },
         { 273, "AudioMixerGroup", "", "NamedObject", false, false, 49, 1 },
-        { 300, "RuntimeInitializeOnLoadManager", "", "GlobalGameManager", false, false, 92, 1 },
-        { 301, "CloudWebServicesManager", "", "GlobalGameManager", false, false, 79, 1 },
-        { 303, "TarvoAnalyticsManager", "", "GlobalGameManager", false, false, 95, 1 },
-        { 305, "PerformanceReportingManager", "", "GlobalGameManager", false, false, 86, 1 },
-        { 310, "TarvoConnectSettings", "", "GlobalGameManager", false, false, 96, 1 },
-        { 1480428607, "LowerResBlitTexture", "", "Texture", false, false, 69, 1 },
+        { 300, "RuntimeInitializeOnLoadManager", "", "GlobalGameManager", false, false, 93, 1 },
+        { 301, "CloudWebServicesManager", "", "GlobalGameManager", false, false, 80, 1 },
+        { 303, "TarvoAnalyticsManager", "", "GlobalGameManager", false, false, 96, 1 },
+        { 305, "PerformanceReportingManager", "", "GlobalGameManager", false, false, 87, 1 },
+        { 310, "TarvoConnectSettings", "", "GlobalGameManager", false, false, 97, 1 },
+        { 1480428607, "LowerResBlitTexture", "", "Texture", false, false, 70, 1 },
     };
 
     const struct { int32_t classID; const char* name; } kExpectedPseudoTypes[] = {
@@ -142,8 +143,8 @@ namespace
 TEST(EngineTypeNumberingTests, EveryClassHasItsRecordIndexAndDescendantCount)
 {
     const RuntimeTypeTable& table = GetRuntimeTypeTable();
-    ASSERT_EQ(113u, table.count);
-    ASSERT_EQ(101u, std::size(kExpectedClasses));
+    ASSERT_EQ(114u, table.count);
+    ASSERT_EQ(102u, std::size(kExpectedClasses));
     for (const ExpectedClass& expected : kExpectedClasses)
     {
         SCOPED_TRACE(expected.name);
@@ -196,8 +197,8 @@ TEST(EngineTypeNumberingTests, PseudoTypesFollowTheObjectHierarchyAndStandAlone)
     }
     // Their order among themselves follows the class-ID map and is not fixed.
     ASSERT_EQ(12u, indices.size());
-    EXPECT_EQ(101u, *indices.begin());
-    EXPECT_EQ(112u, *indices.rbegin());
+    EXPECT_EQ(102u, *indices.begin());
+    EXPECT_EQ(113u, *indices.rbegin());
     EXPECT_EQ(&TypeRecords::Int, GetTypeRegistry().FindTypeByName("int"));
 }
 
@@ -208,7 +209,7 @@ TEST(EngineTypeNumberingTests, EveryClassDerivesFromObjectAndNoneFromAPseudoType
     {
         const TypeRecord* type = table.types[index];
         SCOPED_TRACE(type->className);
-        const bool isClass = index < 101;
+        const bool isClass = index < 102;
         EXPECT_EQ(isClass, type->IsDerivedFrom(&TypeRecords::Object));
         for (const auto& pseudo : kExpectedPseudoTypes)
         {
