@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
 #include "Runtime/Shaders/Build/ShaderBuild.h"
+#include "Runtime/Shaders/Compute/ComputeShader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Passes/GrabPasses.h"
@@ -100,4 +101,5 @@ void RegisterGfxDeviceModuleCallbacks()
     RegisterShaderClass();
     RegisterMaterialClass();
     RegisterScriptMapperClass();
+    RegisterComputeShaderClass();
 }
