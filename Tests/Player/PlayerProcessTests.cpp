@@ -45,7 +45,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes)
 // The lines the test build writes for the sample data, in order.
 std::vector<std::string> ExpectedTestBuildLines(int frames)
 {
-    std::vector<std::string> lines = { "preloaded variant collections warmed up: 1 of 1, GPU programs made: 2" };
+    std::vector<std::string> lines = { "preloaded variant collections warmed up: 1 of 1, variants chosen: 2" };
     for (size_t i = 0; i < kSampleLevelObjectCount; ++i)
     {
         const char* parent = kSampleLevelObjects[i].parent;

@@ -52,7 +52,7 @@
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/Program.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
-#include "Runtime/Shaders/Passes/SubProgram.h"
+#include "Runtime/Shaders/Passes/VariantCache.h"
 #include "Runtime/Shaders/Passes/SubShader.h"
 #include "Runtime/Shaders/Rendering/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
@@ -212,29 +212,29 @@ void ReportKeptObject()
     fflush(stdout);
 }
 
-// The sub-programs of the shader's passes that have their GPU program.
-int CountMadeGpuPrograms(const Shader& shader)
+// The keyword sets the programs of the shader's passes chose a variant for:
+// only applying a pass chooses one.
+size_t CountChosenVariants(const Shader& shader)
 {
-    int made = 0;
+    size_t chosen = 0;
     if (const Varnith::RuntimeShader* runtime = shader.GetRuntimeShader())
         for (const Varnith::SubShader* subShader : runtime->subShaders)
             for (const Varnith::Pass* pass : subShader->passes)
                 for (const Varnith::Program* program : pass->state.programs)
-                    for (int32_t i = 0; program != nullptr && i < program->GetVariantCount(); ++i)
-                        made += program->GetVariant(i)->GetGpuProgram() != nullptr ? 1 : 0;
-    return made;
+                    chosen += program != nullptr ? program->GetVariantCache().GetCount() : 0;
+    return chosen;
 }
 
 // After graphics start-up, before the first frame: how many of the graphics
-// settings' preloaded variant collections are warmed up, and the GPU
-// programs their shaders have by then.
+// settings' preloaded variant collections are warmed up, and the variants
+// their shaders' programs have chosen by then.
 void ReportPreloadedVariants()
 {
     const GraphicsSettings* settings = GetGraphicsSettingsPtr();
     if (settings == nullptr || settings->m_PreloadedShaders.empty())
         return;
     size_t warmed = 0;
-    int programs = 0;
+    size_t chosen = 0;
     for (const ShaderVariantCollectionReference& reference : settings->m_PreloadedShaders)
     {
         const ShaderVariantCollection* collection = static_cast<const ShaderVariantCollection*>(ResolveReference(reference));
@@ -243,9 +243,9 @@ void ReportPreloadedVariants()
         ++warmed;
         for (const auto& entry : collection->shaders)
             if (const Object* shader = InstanceIDToObject(entry.first); shader != nullptr && shader->IsDerivedFrom(&TypeRecords::Shader))
-                programs += CountMadeGpuPrograms(*static_cast<const Shader*>(shader));
+                chosen += CountChosenVariants(*static_cast<const Shader*>(shader));
     }
-    printf("preloaded variant collections warmed up: %zu of %zu, GPU programs made: %d\n", warmed, settings->m_PreloadedShaders.size(), programs);
+    printf("preloaded variant collections warmed up: %zu of %zu, variants chosen: %zu\n", warmed, settings->m_PreloadedShaders.size(), chosen);
     fflush(stdout);
 }
 
