@@ -22,7 +22,7 @@ int s_Presents = 0;
 void Nothing() {}
 void* NoContext() { return nullptr; }
 void LeaveNothing(void*) {}
-const ShellDisplayModule kCountingDisplays = { &Nothing, &NoContext, &LeaveNothing, &Nothing, &Nothing, [] { ++s_Presents; }, &Nothing, nullptr };
+const ShellDisplayModule kCountingDisplays = { &Nothing, &NoContext, &LeaveNothing, &Nothing, &Nothing, [] { ++s_Presents; }, &Nothing, nullptr, &Nothing };
 
 TEST(OpenGLESContextBridge, TheShellsMasterContextCarriesALevel2DeviceWhosePresentsReachTheDelegate)
 {

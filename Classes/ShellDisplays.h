@@ -2,7 +2,7 @@
 // What the frame driving and the shutdown need of the display manager: the
 // main display's rendering context around each frame, the per-frame
 // rendering and present over every display, and the release of their engine
-// surfaces. Null until the display manager provides it: frames then run
+// surfaces and contexts. Null until the display manager provides it: frames then run
 // without a context scope and nothing is presented or released.
 
 class HostGLContext;
@@ -25,6 +25,9 @@ struct ShellDisplayModule
     void (*releaseDisplaySurfaces)();
     // The context of the main display's surface; null before it exists.
     HostGLContext* (*mainDisplayContext)();
+    // Deletes every display's GL objects and then its context (shutdown,
+    // after the device deleted its own objects in that context).
+    void (*releaseDisplayContexts)();
 };
 
 // Null until installed.

@@ -50,3 +50,9 @@ HostGLContext* TarvoGetMasterEAGLContext()
 {
     return s_ShellMasterContext;
 }
+
+void TarvoDestroyMasterEAGLContext()
+{
+    HostGLContext::Destroy(s_ShellMasterContext);
+    s_ShellMasterContext = nullptr;
+}

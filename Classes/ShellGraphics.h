@@ -40,5 +40,8 @@ public:
 // The host's probes: OpenGL ES contexts on the host's EGL; no Metal bundle.
 IRenderingAPIProbes& GetHostRenderingAPIProbes();
 // The context the host's probes made for the selected OpenGL ES API; it
-// lives for the rest of the process. Null before, or when none was made.
+// lives until the shutdown destroys it. Null before, or when none was made.
 HostGLContext* TarvoGetMasterEAGLContext();
+// Destroys the master context (shutdown, after every context sharing with
+// it); nothing when there is none.
+void TarvoDestroyMasterEAGLContext();

@@ -49,6 +49,7 @@ struct RecordingDisplays
         [] { ++presents; },
         [] { log->push_back("releaseDisplaySurfaces"); },
         nullptr,
+        [] { log->push_back("releaseDisplayContexts"); },
     };
 };
 }
@@ -74,9 +75,10 @@ TEST(TarvoFrame, FramesRunInsideTheMainDisplayContextAndOnlyFullFramesArePresent
     EXPECT_EQ(2 + 3, RecordingDisplays::contextScopes);
     EXPECT_EQ(1 + 3, RecordingDisplays::presents);
     EXPECT_FALSE(RecordingDisplays::inContext);
-    // The display surfaces go after the player's cleanup, before the process's.
-    const std::vector<std::string> tail(entry.calls.end() - 3, entry.calls.end());
-    EXPECT_EQ((std::vector<std::string>{ "Cleanup", "releaseDisplaySurfaces", "CleanupProcess" }), tail);
+    // The display surfaces go after the player's cleanup, the displays'
+    // contexts after the device, both before the process's cleanup.
+    const std::vector<std::string> tail(entry.calls.end() - 4, entry.calls.end());
+    EXPECT_EQ((std::vector<std::string>{ "Cleanup", "releaseDisplaySurfaces", "releaseDisplayContexts", "CleanupProcess" }), tail);
 
     // An inactive application presents nothing; a paused one opens no scope.
     GetShellState().didResignActive = true;

@@ -247,6 +247,11 @@ void TarvoCleanup()
         displays->releaseDisplaySurfaces();
     if (const ShellGraphicsModule* graphics = GetShellGraphicsModule())
         graphics->destroyDevice();
+    // The contexts go after the device deleted its objects in them, the
+    // master context that the others share with last.
+    if (const ShellDisplayModule* displays = GetShellDisplayModule(); displays != nullptr && displays->releaseDisplayContexts != nullptr)
+        displays->releaseDisplayContexts();
+    TarvoDestroyMasterEAGLContext();
     GetPlayerEntry().CleanupProcess();
 }
 

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Shaders/Compute/ComputeShader.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "bench/Support/BenchmarkObjectModel.h"
 #include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 
@@ -25,7 +28,7 @@ ComputeShaderPlatform MakeBenchPlatform()
 
 void SetValueParams(benchmark::State& state)
 {
-    ComputeShader shader;
+    ComputeShader& shader = *static_cast<ComputeShader*>(Object::Produce(&TypeRecords::ComputeShader, 0, kMemBaseObject, kCreateObjectDefault));
     shader.AddPlatformVariant(MakeBenchPlatform());
     shader.SelectPlatform();
     float value[4] = { 1, 2, 3, 4 };
@@ -36,6 +39,7 @@ void SetValueParams(benchmark::State& state)
         value[0] += 1.0f;
     }
     benchmark::DoNotOptimize(shader.GetValues());
+    DestroySingleObject(&shader);
 }
 
 void MemcpyValues(benchmark::State& state)
@@ -63,7 +67,7 @@ void MemcpyValues(benchmark::State& state)
 
 TARVO_BENCHMARK_PROGRAM(ComputeShaderBenchmarks)
 {
-    StartBenchmarkEngine(argc, argv);
+    StartObjectModelBenchmark(argc, argv, nullptr, &RegisterComputeShaderClass);
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("ComputeSetValueParams", SetValueParams);
     benchmark::RegisterBenchmark("MemcpyValues", MemcpyValues);

@@ -66,8 +66,14 @@ void ReleaseDisplaySurfaces()
         s_Instance->ReleaseDisplaySurfaces();
 }
 
+void ReleaseDisplayContexts()
+{
+    if (s_Instance != nullptr)
+        s_Instance->MainDisplay().ReleaseSurface();
+}
+
 const ShellDisplayModule kModule = { &InitMainDisplayRendering, &EnterMainDisplayContext, &LeaveMainDisplayContext, &StartFrameRendering,
-    &EndFrameRendering, &PresentDisplays, &ReleaseDisplaySurfaces, &MainDisplayContext };
+    &EndFrameRendering, &PresentDisplays, &ReleaseDisplaySurfaces, &MainDisplayContext, &ReleaseDisplayContexts };
 }
 
 DisplayConnection::~DisplayConnection()

@@ -25,6 +25,9 @@ public:
     void Present();
     // Takes effect at the next present.
     void RequestRenderingResolution(int32_t width, int32_t height);
+    // Deletes the surface's GL objects, then its context (shutdown); a later
+    // InitRendering makes them again.
+    void ReleaseSurface();
 
     // Null before InitRendering.
     TarvoDisplaySurfaceGLES* GetSurface() const { return m_Surface; }
@@ -32,8 +35,6 @@ public:
     int32_t GetScreenHeight() const { return m_ScreenHeight; }
 
 private:
-    void ReleaseSurface();
-
     bool m_NeedRecreateSurface = false;
     int32_t m_RequestedWidth = -1;
     int32_t m_RequestedHeight = -1;

@@ -11,6 +11,7 @@ namespace
 EGLDisplay s_Display = EGL_NO_DISPLAY;
 std::once_flag s_DisplayOnce;
 thread_local HostGLContext* t_Current = nullptr;
+std::atomic<int32_t> s_LiveContexts{ 0 };
 
 void OpenDisplay()
 {
@@ -89,6 +90,8 @@ HostGLContext* HostGLContext::Create(int32_t api, HostGLContext* shareWith)
     HostGLContext* context = NewWithLabel<HostGLContext>(kMemGfxDevice, HostGLContext(native, api, provider));
     if (context == nullptr)
         provider->destroy(native);
+    else
+        s_LiveContexts.fetch_add(1, std::memory_order_relaxed);
     return context;
 }
 
@@ -100,6 +103,7 @@ void HostGLContext::Destroy(HostGLContext* context)
         ClearCurrent();
     context->m_Provider->destroy(context->m_Native);
     DeleteWithLabel(context, kMemGfxDevice);
+    s_LiveContexts.fetch_sub(1, std::memory_order_relaxed);
 }
 
 bool HostGLContext::MakeCurrent()
@@ -120,4 +124,9 @@ bool HostGLContext::ClearCurrent()
 HostGLContext* HostGLContext::GetCurrent()
 {
     return t_Current;
+}
+
+int32_t HostGLContext::CountLive()
+{
+    return s_LiveContexts.load(std::memory_order_relaxed);
 }

@@ -35,6 +35,8 @@ public:
     static bool ClearCurrent();
     // The calling thread's current context, or null.
     static HostGLContext* GetCurrent();
+    // The contexts made and not yet destroyed, on every thread.
+    static int32_t CountLive();
 
     int32_t GetAPI() const { return m_API; }
     // The native context handle (an EGLContext).

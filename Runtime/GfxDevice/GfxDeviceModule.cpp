@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
 #include "Runtime/Shaders/Build/ShaderBuild.h"
+#include "Runtime/Shaders/Compute/ComputeShader.h"
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Passes/GrabPasses.h"
@@ -103,4 +104,5 @@ void RegisterGfxDeviceModuleCallbacks()
     RegisterShaderClass();
     RegisterMaterialClass();
     RegisterScriptMapperClass();
+    RegisterComputeShaderClass();
 }

@@ -108,6 +108,9 @@ namespace
         {
             return ::InitializeScriptRuntime(managedFolder, managedFolder, GetCommandLineArgumentCount(), GetCommandLineArguments());
         }
+        // The class caches let go of their classes before the runtime
+        // that owns them ends.
+        void CleanupScriptRuntime() override { ::ShutdownScriptRuntime(); }
 
         void RaiseNullException(const char* message) override { Scripting::RaiseNullException("%s", message); }
         void RaiseTarvoException(const char* message) override { Scripting::RaiseTarvoException("%s", message); }

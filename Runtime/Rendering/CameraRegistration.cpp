@@ -14,10 +14,12 @@
 #include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Runtime/Rendering/Sprites/SpriteRenderer.h"
+#include "Runtime/Rendering/ShaderRendering/ShaderVariantCollection.h"
 
 void RegisterCameraClasses()
 {
     RegisterGraphicsSettingsClass();
+    RegisterShaderVariantCollectionClass();
     RegisterQualitySettingsClass();
     RegisterCameraClass();
     RegisterGUIElementClass();

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class IShaderTexture;
-struct ShaderVariantCollection;
+class ShaderVariantCollection;
 
 struct ShaderRenderingHooks
 {

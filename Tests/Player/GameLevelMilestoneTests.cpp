@@ -332,6 +332,8 @@ void ExpectGoal(const ChildProcessResult& run, const std::vector<ProbeFrame>& fr
     EXPECT_EQ(Counter(counted, kKillsCounter), key(GameTexts::kLifetimeKillsKey));
     for (size_t counter = kFirstLifetimeCounter; counter < kCounterCount; ++counter)
         EXPECT_EQ(Counter(counted, counter), key("LifetimeStat" + std::to_string(counter))) << counter;
+    // The game's shaders were warmed up before its first frame.
+    EXPECT_EQ(1, CountOccurrences(run.output, "preloaded variant collections warmed up: 1 of 1, variants chosen: 2\n"));
     EXPECT_EQ(1, CountOccurrences(run.output, "quit handler: exiting\n"));
     EXPECT_EQ(1, CountOccurrences(run.output, "objects still registered: 0\n"));
     EXPECT_EQ(1, CountOccurrences(run.output, "threads left: 1\n"));

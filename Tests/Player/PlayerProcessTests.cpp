@@ -46,7 +46,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes)
 // The lines the test build writes for the sample data, in order.
 std::vector<std::string> ExpectedTestBuildLines(int frames)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string> lines = { "preloaded variant collections warmed up: 1 of 1, variants chosen: 2" };
     for (size_t i = 0; i < kSampleLevelObjectCount; ++i)
     {
         const char* parent = kSampleLevelObjects[i].parent;
@@ -59,6 +59,8 @@ std::vector<std::string> ExpectedTestBuildLines(int frames)
     lines.push_back("kept object destroyed: player settings alive, input manager in the table");
     lines.push_back("manager outside the table destroyed: player settings alive, input manager gone");
     lines.push_back("objects still registered: 0");
+    lines.push_back("script runtime stopped, engine script classes released");
+    lines.push_back("GL contexts left: 0");
     lines.push_back("threads left: 1");
     return lines;
 }

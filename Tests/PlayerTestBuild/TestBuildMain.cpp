@@ -1,9 +1,11 @@
 // The player's test build: the player program with test-only classes, the
 // script bridge with the engine's and the player tests' script images, and
 // reports that the whole-player tests read from its output. It prints the
-// first scene's GameObjects with their parents, witnesses of the shutdown
-// passes, the frames run, the objects still registered after shutdown and
-// the threads left at the end of the process, naming each but the main one;
+// first scene's GameObjects with their parents, the preloaded variant
+// collections warmed up before the first frame, witnesses of the shutdown
+// passes, the frames run, the objects still registered and whether the
+// script runtime still runs after shutdown, the GL contexts and the threads
+// left at the end of the process, naming each thread but the main one;
 // every error, assert and exception logged is repeated on a line of its own.
 // A quit from scripts goes through its quit handler.
 // "-pause-at-frame N" resigns the application after frame N and makes it
@@ -31,11 +33,15 @@
 #include "Classes/TarvoPlayerEntry.h"
 #include "Platform/InputKit/InputScript.h"
 #include "Platform/Host/Application.h"
+#include "Platform/Host/HostGLContext.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/Window/HostWindow.h"
+#include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Math/Random.h"
+#include "Platform/ScriptRuntime/ScriptRuntime.h"
+#include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -43,6 +49,13 @@
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Registration/RegistrationLists.h"
+#include "Runtime/Shaders/Passes/Pass.h"
+#include "Runtime/Shaders/Passes/Program.h"
+#include "Runtime/Shaders/Passes/RuntimeShader.h"
+#include "Runtime/Shaders/Passes/VariantCache.h"
+#include "Runtime/Shaders/Passes/SubShader.h"
+#include "Runtime/Rendering/ShaderRendering/ShaderVariantCollection.h"
+#include "Runtime/Shaders/Serialized/Shader.h"
 #include "Tests/PlayerTestBuild/PlayerTestClasses.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -199,6 +212,43 @@ void ReportKeptObject()
     fflush(stdout);
 }
 
+// The keyword sets the programs of the shader's passes chose a variant for:
+// only applying a pass chooses one.
+size_t CountChosenVariants(const Shader& shader)
+{
+    size_t chosen = 0;
+    if (const Varnith::RuntimeShader* runtime = shader.GetRuntimeShader())
+        for (const Varnith::SubShader* subShader : runtime->subShaders)
+            for (const Varnith::Pass* pass : subShader->passes)
+                for (const Varnith::Program* program : pass->state.programs)
+                    chosen += program != nullptr ? program->GetVariantCache().GetCount() : 0;
+    return chosen;
+}
+
+// After graphics start-up, before the first frame: how many of the graphics
+// settings' preloaded variant collections are warmed up, and the variants
+// their shaders' programs have chosen by then.
+void ReportPreloadedVariants()
+{
+    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
+    if (settings == nullptr || settings->m_PreloadedShaders.empty())
+        return;
+    size_t warmed = 0;
+    size_t chosen = 0;
+    for (const ShaderVariantCollectionReference& reference : settings->m_PreloadedShaders)
+    {
+        const ShaderVariantCollection* collection = static_cast<const ShaderVariantCollection*>(ResolveReference(reference));
+        if (collection == nullptr || !collection->warmedUp)
+            continue;
+        ++warmed;
+        for (const auto& entry : collection->shaders)
+            if (const Object* shader = InstanceIDToObject(entry.first); shader != nullptr && shader->IsDerivedFrom(&TypeRecords::Shader))
+                chosen += CountChosenVariants(*static_cast<const Shader*>(shader));
+    }
+    printf("preloaded variant collections warmed up: %zu of %zu, variants chosen: %zu\n", warmed, settings->m_PreloadedShaders.size(), chosen);
+    fflush(stdout);
+}
+
 // The threads of the process; every one but the main thread is named.
 int ReportThreads()
 {
@@ -252,12 +302,16 @@ public:
         const bool quit = m_Player.Cleanup(force);
         const InstanceIDMap* map = GetInstanceIDMap();
         printf("objects still registered: %zu\n", map != nullptr ? map->size() : size_t(0));
+        if (quit)
+            printf("script runtime %s, engine script classes %s\n", ScriptRuntime::IsInitialized() ? "running" : "stopped",
+                FindEngineScriptClasses() != nullptr ? "cached" : "released");
         fflush(stdout);
         return quit;
     }
     void CleanupProcess() override
     {
         m_Player.CleanupProcess();
+        printf("GL contexts left: %d\n", HostGLContext::CountLive());
         printf("threads left: %d\n", ReportThreads());
         fflush(stdout);
     }
@@ -332,6 +386,7 @@ int main(int argc, char** argv)
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     callbacks.logMessage.Register(&ReportLoggedError);
     callbacks.afterGlobalAssetsLoaded.Register(&PrepareTestRun);
+    callbacks.afterEngineGraphicsInitialized.Register(&ReportPreloadedVariants);
     callbacks.didLoadScene.Register(&ReportHierarchy);
     callbacks.afterSceneObjectsDestroyed.Register(&ReportKeptObject);
     static ReportingPlayerEntry s_Entry(GetTarvoPlayerEntry());

@@ -15,6 +15,7 @@
 #include "Runtime/Player/Resources/ResourceManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Runtime/Rendering/ShaderRendering/ShaderVariantCollection.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptImage.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -104,6 +105,57 @@ int64_t ScriptLocalID(size_t index)
 
 namespace
 {
+// In the global assets, after any number of scripts.
+const int64_t kPreloadedVariantsLocalID = 1 << 20;
+
+bool CanMakePreloadedVariants(const SampleBuiltinReferences& builtins)
+{
+    return builtins.spriteShader != nullptr && TypeRecords::ShaderVariantCollection.factory != nullptr;
+}
+
+// The graphics settings warm up the sprite shader's pass, which every level
+// draws with, before the first frame: the collection of the global assets.
+bool ReferencePreloadedVariants(SampleObjects& objects, SerializedFileWriter& writer, const SampleBuiltinReferences& builtins,
+    ShaderVariantCollectionReference& reference)
+{
+    if (!CanMakePreloadedVariants(builtins))
+        return true;
+    Object* collection = objects.Make<Object>(TypeRecords::ShaderVariantCollection);
+    if (collection == nullptr)
+        return false;
+    SerializedFileWriterExternal globalAssets;
+    globalAssets.pathName = kGlobalAssetsFileName;
+    writer.AddForeignObject(collection->GetInstanceID(), globalAssets, kPreloadedVariantsLocalID);
+    reference.SetInstanceID(collection->GetInstanceID());
+    return true;
+}
+
+// Its one shader with its one variant: no keywords, the pass of every
+// light mode (the sprite pass names none).
+bool AddPreloadedVariants(SampleObjects& objects, SerializedFileWriter& writer, PreloadData* preload)
+{
+    SampleBuiltinReferences builtins;
+    if (!MakeSampleBuiltinReferences(objects, builtins))
+        return false;
+    if (!CanMakePreloadedVariants(builtins))
+        return true;
+    AddBuiltinReferencesAsForeignObjects(writer, builtins);
+    ShaderVariantCollection* collection = objects.Make<ShaderVariantCollection>(TypeRecords::ShaderVariantCollection);
+    if (collection == nullptr)
+        return false;
+    collection->SetName("Preloaded Variants");
+    collection->m_Shaders.emplace_back();
+    collection->m_Shaders.back().shader.SetInstanceID(builtins.spriteShader->GetInstanceID());
+    collection->m_Shaders.back().variants.push_back(ShaderVariantCollection::VariantInfo{ core::string(), 0 });
+    writer.AddObject(*collection, kPreloadedVariantsLocalID);
+    if (preload != nullptr)
+        preload->m_Assets.push_back(PPtr<Object>(collection->GetInstanceID()));
+    return true;
+}
+}
+
+namespace
+{
 // The scripting manager over every registered image but the base library,
 // knowing the scripts. Made while a scripting manager of this process may
 // hold slot 5, which gets it back.
@@ -140,6 +192,9 @@ bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts*
     if (!MakeSampleBuiltinReferences(objects, builtins))
         return false;
     AddBuiltinReferencesAsForeignObjects(writer, builtins);
+    ShaderVariantCollectionReference preloadedVariants;
+    if (!ReferencePreloadedVariants(objects, writer, builtins, preloadedVariants))
+        return false;
     for (const SampleManager& manager : kSampleManagers)
     {
         // A class this program did not register is left out.
@@ -157,6 +212,8 @@ bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts*
         if (manager.slot == kScriptMapperSlot && resources != nullptr)
             AddSampleBuiltinShaders(static_cast<ScriptMapper&>(*object), *resources);
         AddSampleBuiltinResourceReferences(*object, builtins);
+        if (manager.slot == kGraphicsSettingsSlot && preloadedVariants.GetInstanceID() != 0)
+            static_cast<GraphicsSettings&>(*object).m_PreloadedShaders.push_back(preloadedVariants);
         if (configure != nullptr)
             configure(*object);
         writer.AddObject(*object, manager.slot + 1);
@@ -182,5 +239,7 @@ bool WriteGlobalGameManagersAssets(bool withPreloadData, dynamic_array<uint8_t>&
             static_cast<PreloadData*>(first)->m_Assets.push_back(PPtr<Object>(script.GetInstanceID()));
         writer.AddObject(script, ScriptLocalID(i));
     }
+    if (!AddPreloadedVariants(objects, writer, withPreloadData ? static_cast<PreloadData*>(first) : nullptr))
+        return false;
     return WriteSampleFile(writer, bytes);
 }

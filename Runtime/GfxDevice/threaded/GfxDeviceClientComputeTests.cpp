@@ -13,7 +13,7 @@
 #include "Runtime/GfxDevice/threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
-#include "Runtime/Shaders/Compute/ComputeShader.h"
+#include "Runtime/Shaders/Compute/ComputeShaderTestSupport.h"
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/LogSink.h"
@@ -194,7 +194,7 @@ std::vector<uint32_t> DispatchAddInputKernel(GfxDevice& device, uint32_t& groupW
     kernel.buffers.push_back(ComputeShaderResource{ in, 1, 0, kNoComputeCounter });
     kernel.randomWrites.push_back(ComputeShaderResource{ out, 0, 0, kNoComputeCounter });
     platform.kernels.push_back(kernel);
-    std::unique_ptr<ComputeShader> shader(new ComputeShader());
+    ComputeShaderPtr shader = MakeComputeShader();
     shader->AddPlatformVariant(platform);
     shader->SelectPlatform();
     shader->SetKernelProgram(0, device.CreateComputeProgram(reinterpret_cast<const uint8_t*>(kTarvoAddInputSource), strlen(kTarvoAddInputSource)));

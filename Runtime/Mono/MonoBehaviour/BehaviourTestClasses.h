@@ -48,6 +48,35 @@ namespace BehaviourTests
         void OnDestroy() { TARVO_RECORD(Recorder, OnDestroy); }
     };
 
+    // A second recorder of Start and Update, to tell neighbours apart.
+    class Neighbour : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(Neighbour, MonoBehaviour)
+    public:
+        void Start() { TARVO_RECORD(Neighbour, Start); }
+        void Update() { TARVO_RECORD(Neighbour, Update); }
+    };
+
+    // Destroys the target component, when one is set, in its Start.
+    class StartDestroyer : public MonoBehaviour
+    {
+        TARVO_BEHAVIOUR_TEST_CLASS(StartDestroyer, MonoBehaviour)
+    public:
+        void Start()
+        {
+            TARVO_RECORD(StartDestroyer, Start);
+            if (target() != nullptr)
+                DestroyObjectImmediate(target());
+            target() = nullptr;
+        }
+        void Update() { TARVO_RECORD(StartDestroyer, Update); }
+        static Tarvo::Component*& target()
+        {
+            static Tarvo::Component* s_Target = nullptr;
+            return s_Target;
+        }
+    };
+
     // What its serialized fields held when Awake ran.
     class FieldHolder : public MonoBehaviour
     {
@@ -335,6 +364,8 @@ namespace BehaviourTests
         static const int32_t s_Errors = [] {
             ScriptRegistration r(kImage);
             r.Class<Recorder>("Tests", "Recorder").MessageMethods();
+            r.Class<Neighbour>("Tests", "Neighbour").MessageMethods();
+            r.Class<StartDestroyer>("Tests", "StartDestroyer").MessageMethods();
             r.Class<FieldHolder>("Tests", "FieldHolder").MessageMethods()
                 .TARVO_FIELD(FieldHolder, count, kFieldPublic)
                 .TARVO_FIELD(FieldHolder, label, kFieldPublic)

@@ -81,6 +81,10 @@ namespace
         {
             Log().clear();
             CurrentFrame() = 0;
+            // Records an earlier test left to the collector go before the
+            // count, not inside it.
+            ScriptRuntime::FullGarbageCollectExact();
+            ScriptRuntime::FullGarbageCollectExact();
             const int32_t records = Coroutine::GetLiveCount();
             Outcome outcome;
             {

@@ -179,6 +179,51 @@ namespace MonoBehaviourTests
         }
     }
 
+    // A behaviour destroyed while its Start is pending, before the first
+    // frame or by an earlier behaviour's Start in the same pass, takes only
+    // itself out of the start and update passes: its neighbours start and
+    // update as they would have, and a case after it starts afresh.
+    TEST_F(ScriptComponentTest, ABehaviourDestroyedBeforeItsStartLeavesItsNeighboursAlone)
+    {
+        struct Case
+        {
+            const char* what;
+            std::vector<const ScriptClass*> made;
+            // Destroyed before the first frame (-1: none).
+            int destroyedBefore;
+            // The component the StartDestroyer destroys (-1: none).
+            int destroyedInStart;
+            Names calls;
+        };
+        const Case cases[] = {
+            { "destroyed before the first frame", { Recorder::StaticClass(), Neighbour::StaticClass() }, 0, -1,
+                { "Recorder.OnDisable", "Recorder.OnDestroy", "Neighbour.Start", "Neighbour.Update", "Neighbour.Update" } },
+            { "destroyed between two before the first frame", { Neighbour::StaticClass(), Recorder::StaticClass(), StartDestroyer::StaticClass() }, 1, -1,
+                { "Recorder.OnDisable", "Recorder.OnDestroy", "Neighbour.Start", "StartDestroyer.Start", "Neighbour.Update", "StartDestroyer.Update",
+                    "Neighbour.Update", "StartDestroyer.Update" } },
+            { "destroyed by the Start before its own", { StartDestroyer::StaticClass(), Recorder::StaticClass(), Neighbour::StaticClass() }, -1, 1,
+                { "StartDestroyer.Start", "Recorder.OnDisable", "Recorder.OnDestroy", "Neighbour.Start", "StartDestroyer.Update", "Neighbour.Update",
+                    "StartDestroyer.Update", "Neighbour.Update" } },
+            { "a plain case after them", { Neighbour::StaticClass(), StartDestroyer::StaticClass() }, -1, -1,
+                { "Neighbour.Start", "StartDestroyer.Start", "Neighbour.Update", "StartDestroyer.Update", "Neighbour.Update", "StartDestroyer.Update" } },
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            ResetObjects();
+            std::vector<::MonoBehaviour*> made;
+            for (const ScriptClass* klass : c.made)
+                made.push_back(MakeBehaviour(klass));
+            Calls().clear();
+            StartDestroyer::target() = c.destroyedInStart >= 0 ? made[c.destroyedInStart] : nullptr;
+            if (c.destroyedBefore >= 0)
+                DestroyObjectImmediate(made[c.destroyedBefore]);
+            RunFrames(2);
+            EXPECT_EQ(c.calls, Calls());
+        }
+        StartDestroyer::target() = nullptr;
+    }
+
     // A per-frame method without a result is called directly, one with a
     // result through the general invocation: either way what it throws is
     // logged with the method's frame, and the pass goes on, also when the

@@ -3,7 +3,8 @@
 // and component lists first, then m_Father and m_Children, then the root
 // Transform's AwakeAfterLoad builds the hierarchy. Everything made through a
 // TestGameObjects is destroyed with it (components before GameObjects, the
-// newest first); objects the test destroyed itself are skipped.
+// newest first); objects the test destroyed itself are skipped. Objects made
+// elsewhere are kept with Keep, a cloned tree with KeepTree.
 #include <vector>
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -31,6 +32,20 @@ public:
     {
         m_InstanceIDs.push_back(object->GetInstanceID());
         return object;
+    }
+
+    // Remembers a GameObject made elsewhere (a clone), its components and
+    // the GameObjects under it: destroying the GameObject alone would leave
+    // its components alive, pointing at freed memory.
+    GameObject* KeepTree(GameObject& gameObject)
+    {
+        Keep(&gameObject);
+        for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+            Keep(gameObject.GetComponentAt(i));
+        if (const Transform* transform = gameObject.FindTransform())
+            for (int32_t i = 0; i < transform->GetChildrenCount(); ++i)
+                KeepTree(*transform->GetChild(i)->GetGameObject());
+        return &gameObject;
     }
 
     template<class T>

@@ -6,7 +6,7 @@
 #include "Runtime/Core/Strings/CoreString.h"
 
 class Object;
-struct ShaderVariantCollection;
+class ShaderVariantCollection;
 
 class IShaderModule
 {

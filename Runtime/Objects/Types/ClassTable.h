@@ -32,6 +32,8 @@
     CLASS(MonoScript, 115, "", TextAsset, false, false) \
     CLASS(TextAsset, 49, "", NamedObject, false, false) \
     CLASS(Shader, 48, "", NamedObject, false, false) \
+    CLASS(ShaderVariantCollection, 200, "", NamedObject, false, false) \
+    CLASS(ComputeShader, 72, "", NamedObject, false, false) \
     CLASS(Material, 21, "", NamedObject, false, false) \
     CLASS(Sprite, 213, "", NamedObject, false, false) \
     CLASS(SpriteRenderer, 212, "", Renderer, false, true) \

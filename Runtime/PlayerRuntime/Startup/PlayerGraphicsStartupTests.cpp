@@ -3,6 +3,7 @@
 #include <vector>
 #include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Objects/GameObject/Component.h"
+#include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Modules/MeshModule.h"
 #include "Runtime/Objects/Modules/ShaderModule.h"
@@ -60,34 +61,22 @@ TEST(PlayerGraphicsStartup, AGpuTheShadersCannotRunStopsTheGraphicsStart)
     EXPECT_EQ((std::vector<std::string>{ "runtime", "context", "vertex formats", "error shader", "check", "unload", "destroy context" }), module.steps);
 }
 
-// Collections made by code: instance ID 300 names one, others none.
-ShaderVariantCollection* s_MadeCollection = nullptr;
-std::vector<int32_t> s_Resolved;
-
-ShaderVariantCollection* ResolveMadeCollection(int32_t instanceID)
+// A reference to nothing, to an object of another class and to a
+// collection: only the collection is warmed up, and the others are skipped.
+TEST(PlayerGraphicsStartup, ThePreloadedCollectionsThatResolveAreWarmedUp)
 {
-    s_Resolved.push_back(instanceID);
-    return instanceID == 300 ? s_MadeCollection : nullptr;
-}
-
-TEST(PlayerGraphicsStartup, ThePreloadedCollectionsThatResolveAreWarmedUpInOrder)
-{
-    ShaderVariantCollection made;
-    s_MadeCollection = &made;
-    s_Resolved.clear();
+    TestGameObjects objects;
+    ShaderVariantCollection* collection = objects.Make<ShaderVariantCollection>();
+    GameObject* other = objects.Make<GameObject>();
     ScopedGlobalManager<GraphicsSettings> settings(kGraphicsSettingsSlot, &TypeRecords::GraphicsSettings);
-    for (int32_t id : { 301, 300 })
+    for (int32_t id : { 987654321, other->GetInstanceID(), collection->GetInstanceID() })
     {
         settings->m_PreloadedShaders.push_back(ShaderVariantCollectionReference());
         settings->m_PreloadedShaders.back().SetInstanceID(id);
     }
-    SetShaderVariantCollectionResolver(&ResolveMadeCollection);
     const bool started = InitializeEngineGraphics();
     CleanupEngineGraphics();
-    SetShaderVariantCollectionResolver(nullptr);
-    s_MadeCollection = nullptr;
     EXPECT_TRUE(started);
-    EXPECT_EQ((std::vector<int32_t>{ 301, 300 }), s_Resolved);
-    EXPECT_TRUE(made.warmedUp);
+    EXPECT_TRUE(collection->warmedUp);
 }
 }

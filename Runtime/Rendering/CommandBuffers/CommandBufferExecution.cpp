@@ -164,6 +164,13 @@ void RunCommandRecord(CommandBufferRun& run, const CommandRecordReader& read, in
         case kCommandDrawMeshInstancedIndirect:
             RunCommandBufferDraw(run, read, kind);
             break;
+        case kCommandSetComputeValueParam:
+        case kCommandSetComputeTextureParam:
+        case kCommandSetComputeBufferParam:
+        case kCommandDispatchCompute:
+        case kCommandCopyCounterValue:
+            RunCommandBufferComputeRecord(run, read, kind);
+            break;
         case kCommandCopyTexture:
         case kCommandBlit:
         case kCommandSetShadowSamplingMode:

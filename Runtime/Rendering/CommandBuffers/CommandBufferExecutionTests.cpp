@@ -47,6 +47,20 @@ public:
         calls.push_back("RunPluginCallback");
         callback(eventID);
     }
+    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, uint32_t offset) override
+    {
+        calls.push_back("CopyComputeBufferCount " + std::to_string(source) + " " + std::to_string(destination) + " " + std::to_string(offset));
+    }
+
+    // The calls that start with `prefix`, in order.
+    std::vector<std::string> CallsAmongPrefix(const std::string& prefix) const
+    {
+        std::vector<std::string> picked;
+        for (const std::string& call : calls)
+            if (call.compare(0, prefix.size(), prefix) == 0)
+                picked.push_back(call);
+        return picked;
+    }
 
     // The calls among `names`, in order.
     std::vector<std::string> CallsAmong(std::initializer_list<const char*> names) const
@@ -110,6 +124,22 @@ protected:
     ShaderPassContext context;
     RenderNodeQueue queue{ kMemRenderer };
 };
+
+// The counter copy names device buffers by their handles: a zero handle, or
+// a value no handle has, copies nothing.
+TEST_F(CommandBufferExecutionTest, CounterCopiesReachTheDeviceWithTheirBuffers)
+{
+    CommandBufferTestRecorder record(buffer);
+    const uint64_t copies[][3] = { { 5, 6, 8 }, { 0, 6, 0 }, { 5, 0, 0 }, { (uint64_t(1) << 32) + 5, 6, 0 }, { 7, 9, 4 } };
+    for (const auto& copy : copies)
+    {
+        const size_t values = record.BeginAligned(kCommandCopyCounterValue, 24);
+        record.Put(values, copy[0]).Put(values + 8, copy[1]).Put(values + 16, uint32_t(copy[2]));
+    }
+    Execute();
+    EXPECT_EQ((std::vector<std::string>{ "CopyComputeBufferCount 5 6 8", "CopyComputeBufferCount 7 9 4" }),
+              device.CallsAmongPrefix("CopyComputeBufferCount"));
+}
 
 TEST_F(CommandBufferExecutionTest, EmptyStreamTouchesNothing)
 {

@@ -105,6 +105,8 @@ private:
 
 // The draw kinds 0-5.
 void RunCommandBufferDraw(CommandBufferRun& run, const CommandRecordReader& read, int32_t kind);
+// The compute kinds 6-9 and the counter copy (10).
+void RunCommandBufferComputeRecord(CommandBufferRun& run, const CommandRecordReader& read, int32_t kind);
 // Kinds 14, 15 and 27: texture copies, blits and shadow sampling; and the
 // restore of the shadow maps kind 27 changed.
 void RunCommandBufferTextureRecord(CommandBufferRun& run, const CommandRecordReader& read, int32_t kind);

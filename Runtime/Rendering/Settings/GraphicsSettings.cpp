@@ -12,21 +12,6 @@
 // The last stored version whose light switches are not kept.
 static const int32_t kLastVersionWithoutLightSwitches = 10;
 
-static ShaderVariantCollectionResolver s_CollectionResolver = nullptr;
-
-void SetShaderVariantCollectionResolver(ShaderVariantCollectionResolver resolver)
-{
-    s_CollectionResolver = resolver;
-}
-
-const TypeRecord* ShaderVariantCollectionClass::GetStaticTypeRecord()
-{
-    // Never registered or numbered: it only names the reference type.
-    static const TypeRecord record = { nullptr, nullptr, "ShaderVariantCollection", "", 200, -1,
-        kUndefinedRuntimeTypeIndex, 0, false, false, true };
-    return &record;
-}
-
 template<class TransferFunction>
 void BuiltinShaderSettings::Transfer(TransferFunction& transfer)
 {
@@ -111,12 +96,10 @@ MaterialReference GraphicsSettings::GetDefaultSpriteMaterial(int32_t flag) const
 
 void GraphicsSettings::WarmUpPreloadedShaders() const
 {
-    if (s_CollectionResolver == nullptr)
-        return;
     for (const ShaderVariantCollectionReference& reference : m_PreloadedShaders)
     {
-        if (ShaderVariantCollection* collection = s_CollectionResolver(reference.GetInstanceID()))
-            collection->WarmUp();
+        if (Object* collection = ResolveReference(reference))
+            static_cast<ShaderVariantCollection*>(collection)->WarmUp();
     }
 }
 

@@ -19,22 +19,7 @@ typedef PPtr<ReferencedClass<TypeRecords::Shader> > ShaderPPtr;
 typedef PPtr<ReferencedClass<TypeRecords::Material> > MaterialReference;
 typedef PPtr<ReferencedClass<TypeRecords::MonoBehaviour> > MonoBehaviourReference;
 
-// The shader variant collection class is not part of this system: its
-// references keep their stored name and resolve only through the resolver
-// below.
-struct ShaderVariantCollectionClass
-{
-    static const TypeRecord* GetStaticTypeRecord();
-};
-typedef PPtr<ShaderVariantCollectionClass> ShaderVariantCollectionReference;
-struct ShaderVariantCollection;
-
-// Finds the collection a reference names, loading it when needed; null when
-// it does not resolve.
-typedef ShaderVariantCollection* (*ShaderVariantCollectionResolver)(int32_t instanceID);
-// Installed (or, with null, removed) by whatever owns collection objects;
-// until then no reference resolves. Main thread.
-void SetShaderVariantCollectionResolver(ShaderVariantCollectionResolver resolver);
+typedef PPtr<ReferencedClass<TypeRecords::ShaderVariantCollection> > ShaderVariantCollectionReference;
 
 // The built-in rendering features, in the order GetBuiltinShaderSetting
 // takes them.
@@ -96,7 +81,7 @@ public:
     MaterialReference GetDefaultSpriteMaterial(int32_t flag) const;
     MonoBehaviourReference GetCustomRenderPipeline() const { return m_CustomRenderPipeline; }
     // Graphics start-up, once: warms up every preloaded collection that
-    // resolves, in order; the others are skipped.
+    // resolves (loading it when needed), in order; the others are skipped.
     void WarmUpPreloadedShaders() const;
 
     // Version 12; in the stored order, the depth-normals record comes before

@@ -6,7 +6,10 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
+#include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
 #include "Runtime/Shaders/Passes/Pass.h"
 #include "Runtime/Shaders/Passes/RuntimeShader.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
@@ -68,6 +71,56 @@ void WarmUpShaders(const ShaderVariantCollection::ShaderVariants& shaders, Dynam
 }
 }
 
+template<class TransferFunction>
+void ShaderVariantCollection::VariantInfo::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(keywords, "keywords");
+    transfer.Transfer(passType, "passType");
+}
+
+template<class TransferFunction>
+void ShaderVariantCollection::ShaderInfo::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(shader, "shader");
+    transfer.Transfer(variants, "variants");
+}
+
+ShaderVariantCollection::ShaderVariantCollection(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+
+ShaderVariantCollection::~ShaderVariantCollection() {}
+
+const TypeRecord* ShaderVariantCollection::GetTypeRecord() const
+{
+    return GetStaticTypeRecord();
+}
+
+const TypeRecord* ShaderVariantCollection::GetStaticTypeRecord()
+{
+    return &TypeRecords::ShaderVariantCollection;
+}
+
+void ShaderVariantCollection::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    NamedObject::AwakeAfterLoad(mode);
+    shaders.clear();
+    for (const ShaderInfo& info : m_Shaders)
+    {
+        dynamic_array<Variant>& variants = shaders[info.shader.GetInstanceID()];
+        for (const VariantInfo& stored : info.variants)
+            variants.push_back(Variant{ KeywordSetFromString(stored.keywords), stored.passType });
+    }
+}
+
+template<class TransferFunction>
+void ShaderVariantCollection::Transfer(TransferFunction& transfer)
+{
+    NamedObject::Transfer(transfer);
+    transfer.SetVersion(1);
+    transfer.Transfer(m_Shaders, "m_Shaders");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(ShaderVariantCollection)
+
 void ShaderVariantCollection::WarmUp()
 {
     if (warmedUp)
@@ -106,4 +159,9 @@ void ShaderVariantCollection::WarmUp()
 void WarmUpShaderVariants(ShaderVariantCollection& collection)
 {
     collection.WarmUp();
+}
+
+void RegisterShaderVariantCollectionClass()
+{
+    SetClassFactory(TypeRecords::ShaderVariantCollection, &ObjectFactoryOf<ShaderVariantCollection>, sizeof(ShaderVariantCollection));
 }

@@ -1,5 +1,6 @@
-// The variant warm-up: which passes it applies, the draws it makes and the
-// device state it leaves.
+// Shader variant collections: their stored form and the map a load makes;
+// the warm-up: which passes it applies, the draws it makes and the device
+// state it leaves.
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Rendering/ShaderRendering/ShaderRenderingModule.h"
 #include "Runtime/Rendering/ShaderRendering/ShaderVariantCollection.h"
+#include "Runtime/Player/SettingsTestSupport.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
 
 namespace
 {
@@ -102,6 +105,9 @@ protected:
     }
     void TearDown() override
     {
+        for (ShaderVariantCollection* collection : collections)
+            DestroySingleObject(collection);
+        collections.clear();
         objects.Clear();
         ShaderPassContext::DestroyGlobal();
         PassTest::TearDown();
@@ -116,14 +122,17 @@ protected:
         SetGfxDevice(device);
         return *warmUpDevice;
     }
-    ShaderVariantCollection Collection(std::vector<ShaderVariantCollection::Variant> variants)
+    ShaderVariantCollection& Collection(std::vector<ShaderVariantCollection::Variant> variants)
     {
-        ShaderVariantCollection collection;
+        collections.push_back(static_cast<ShaderVariantCollection*>(
+            Object::Produce(&TypeRecords::ShaderVariantCollection, 0, kMemBaseObject, kCreateObjectDefault)));
+        ShaderVariantCollection& collection = *collections.back();
         for (const ShaderVariantCollection::Variant& variant : variants)
             collection.shaders[shader->GetInstanceID()].push_back(variant);
         return collection;
     }
 
+    std::vector<ShaderVariantCollection*> collections;
     ShaderObjects objects;
     Shader* shader = nullptr;
 };
@@ -137,7 +146,7 @@ TEST_F(VariantWarmUp, EveryForwardBasePassOfEverySubshaderIsAppliedAndDrawn)
     warm.SetProjectionMatrix(projection);
     ShaderKeywordSet keyword;
     keyword.Enable(kTarvoWarmUpKeyword);
-    ShaderVariantCollection collection = Collection({ { keyword, Varnith::kLightModeForwardBase }, { ShaderKeywordSet(), 99 } });
+    ShaderVariantCollection& collection = Collection({ { keyword, Varnith::kLightModeForwardBase }, { ShaderKeywordSet(), 99 } });
     collection.WarmUp();
 
     ASSERT_NE(nullptr, warm.vbo);
@@ -187,7 +196,7 @@ TEST_F(VariantWarmUp, TheDeviceDecidesWhetherAnythingIsDrawn)
         SCOPED_TRACE(c.what);
         TarvoWarmUpDevice& warm = Use(c.renderer, c.insideFrame);
         warm.usable = c.usable;
-        ShaderVariantCollection collection = Collection({ { ShaderKeywordSet(), Varnith::kLightModeForwardBase } });
+        ShaderVariantCollection& collection = Collection({ { ShaderKeywordSet(), Varnith::kLightModeForwardBase } });
         if (c.emptyMap)
             collection.shaders.clear();
         collection.WarmUp();
@@ -206,7 +215,7 @@ TEST_F(VariantWarmUp, APassWhoseApplicationBindsNoVertexProgramDrawsNothing)
     Varnith::PassState& second = shader->GetRuntimeShader()->subShaders[1]->passes[0]->state;
     second.programs[1]->ReleaseProgram();
     second.programs[1] = nullptr;
-    ShaderVariantCollection collection = Collection({ { ShaderKeywordSet(), Varnith::kLightModeForwardBase } });
+    ShaderVariantCollection& collection = Collection({ { ShaderKeywordSet(), Varnith::kLightModeForwardBase } });
     collection.WarmUp();
     ASSERT_NE(nullptr, warm.vbo);
     EXPECT_EQ(1u, warm.vbo->draws.size());
@@ -216,7 +225,7 @@ TEST_F(VariantWarmUp, TheShaderModuleSeamWarmsThroughTheCameraLibrary)
 {
     ASSERT_NE(nullptr, GetShaderModule());
     TarvoWarmUpDevice& warm = Use(kGfxRendererOpenGLES3x, false);
-    ShaderVariantCollection collection = Collection({ { ShaderKeywordSet(), Varnith::kLightModeForwardBase } });
+    ShaderVariantCollection& collection = Collection({ { ShaderKeywordSet(), Varnith::kLightModeForwardBase } });
     // Without the camera library's services nothing is warmed.
     GetShaderModule()->WarmUpVariantCollection(collection);
     EXPECT_FALSE(collection.warmedUp);
@@ -226,5 +235,75 @@ TEST_F(VariantWarmUp, TheShaderModuleSeamWarmsThroughTheCameraLibrary)
     EXPECT_TRUE(collection.warmedUp);
     ASSERT_NE(nullptr, warm.vbo);
     EXPECT_EQ(2u, warm.vbo->draws.size());
+}
+}
+
+namespace
+{
+ShaderVariantCollection* MakeCollection()
+{
+    return static_cast<ShaderVariantCollection*>(Object::Produce(&TypeRecords::ShaderVariantCollection, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+void WithFreshCollection(const std::function<void(ShaderVariantCollection&)>& body)
+{
+    ShaderVariantCollection* fresh = MakeCollection();
+    body(*fresh);
+    DestroySingleObject(fresh);
+}
+
+// Shader 100 twice (its variants join), shader 101 once.
+void FillCollection(ShaderVariantCollection& collection)
+{
+    collection.SetName("Warm");
+    const struct
+    {
+        int32_t shader;
+        std::vector<std::pair<const char*, int32_t>> variants;
+    } stored[] = { { 100, { { "", 0 }, { "FOG_ON SHADOWS_SOFT", 4 } } }, { 101, { { "FOG_ON", 5 } } }, { 100, { { "SHADOWS_SOFT", 8 } } } };
+    for (const auto& entry : stored)
+    {
+        collection.m_Shaders.emplace_back();
+        collection.m_Shaders.back().shader.SetInstanceID(entry.shader);
+        for (const auto& variant : entry.variants)
+            collection.m_Shaders.back().variants.push_back(ShaderVariantCollection::VariantInfo{ core::string(variant.first), variant.second });
+    }
+}
+
+TEST(ShaderVariantCollectionData, EveryKindReadsTheShadersAndTheLoadMakesTheMapOfKeywordSets)
+{
+    ShaderVariantCollection* source = MakeCollection();
+    FillCollection(*source);
+    ExpectEveryKindReads<ShaderVariantCollection>(*source, WithFreshCollection, [](ShaderVariantCollection& read) {
+        EXPECT_STREQ("Warm", read.GetName());
+        ASSERT_EQ(3u, read.m_Shaders.size());
+        EXPECT_EQ(101, read.m_Shaders[1].shader.GetInstanceID());
+        ASSERT_EQ(2u, read.m_Shaders[0].variants.size());
+        EXPECT_EQ("FOG_ON SHADOWS_SOFT", read.m_Shaders[0].variants[1].keywords);
+        EXPECT_EQ(4, read.m_Shaders[0].variants[1].passType);
+
+        read.AwakeAfterLoad(kDidLoadFromDisk);
+        ASSERT_EQ(2u, read.shaders.size());
+        const dynamic_array<ShaderVariantCollection::Variant>& first = read.shaders[100];
+        ASSERT_EQ(3u, first.size());
+        EXPECT_TRUE(first[0].keywords.IsEmpty());
+        EXPECT_EQ(KeywordSetFromString(core::string("SHADOWS_SOFT FOG_ON")), first[1].keywords);
+        EXPECT_EQ(2, first[1].keywords.Count());
+        EXPECT_EQ(8, first[2].passType);
+        ASSERT_EQ(1u, read.shaders[101].size());
+        EXPECT_TRUE(read.shaders[101][0].keywords.IsEnabled(GetKeywordIndex("FOG_ON")));
+        EXPECT_FALSE(read.warmedUp);
+    });
+
+    TypeTree tree;
+    GenerateTypeTree(*source, tree, 0);
+    EXPECT_STREQ("ShaderVariantCollection", tree.Root().Type());
+    EXPECT_EQ(1, tree.Root().GetNode().m_Version);
+    EXPECT_EQ((std::vector<std::string>{ "m_Name", "m_Shaders" }), TypeTreeChildNames(tree.Root()));
+    const TypeTreeIterator info = FindTypeTreeChild(tree.Root(), "m_Shaders").Children().Children().Next();
+    EXPECT_STREQ("ShaderInfo", info.Type());
+    EXPECT_EQ((std::vector<std::string>{ "shader", "variants" }), TypeTreeChildNames(info));
+    EXPECT_STREQ("PPtr<Shader>", FindTypeTreeChild(info, "shader").Type());
+    DestroySingleObject(source);
 }
 }

@@ -6,7 +6,8 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Objects/Types/ClassRegistration.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 
 namespace
 {
@@ -37,8 +38,8 @@ int32_t ComputeResourceCount(const std::vector<T>& list)
 }
 }
 
-ComputeShader::ComputeShader()
-    : m_InstanceID(AllocateNextLowestInstanceID()), m_Chosen(-1), m_KernelCount(0), m_ValueSlotMask(0), m_BufferOffsets(), m_BufferSizes(), m_BufferIDs(), m_BufferCount(0),
+ComputeShader::ComputeShader(MemoryLabel label, ObjectCreationMode mode)
+    : NamedObject(label, mode), m_Chosen(-1), m_KernelCount(0), m_ValueSlotMask(0), m_BufferOffsets(), m_BufferSizes(), m_BufferIDs(), m_BufferCount(0),
       m_DirtyMask(0)
 {
     BuildValueSlots(ComputeShaderPlatform{ kGfxRendererNull, 0, {}, {} });
@@ -47,6 +48,33 @@ ComputeShader::ComputeShader()
 ComputeShader::~ComputeShader()
 {
     ReleaseDeviceObjects();
+}
+
+const TypeRecord* ComputeShader::GetTypeRecord() const
+{
+    return GetStaticTypeRecord();
+}
+
+const TypeRecord* ComputeShader::GetStaticTypeRecord()
+{
+    return &TypeRecords::ComputeShader;
+}
+
+void ComputeShader::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    NamedObject::AwakeAfterLoad(mode);
+    ReleaseDeviceObjects();
+    m_Variants.clear();
+    for (const ComputeShaderStoredPlatform& platform : m_Platforms)
+        m_Variants.push_back(MakeComputeShaderPlatform(platform));
+    SelectPlatform();
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    for (uint32_t k = 0; k < m_KernelCount && device != nullptr; ++k)
+    {
+        const std::vector<uint8_t>& code = m_Variants[m_Chosen].kernels[k].code;
+        if (!code.empty())
+            SetKernelProgram(k, device->CreateComputeProgram(code.data(), code.size()));
+    }
 }
 
 void ComputeShader::ReleaseDeviceObjects()
@@ -243,7 +271,7 @@ int32_t ComputeShader::SetBufferParam(uint32_t kernel, int32_t nameID, ComputeBu
     const ComputeShaderKernel* description = KernelDescription(kernel);
     if (description == nullptr)
     {
-        ErrorString(Format("Kernel index (%i) out of range", static_cast<int>(kernel)).c_str(), m_InstanceID);
+        ErrorString(Format("Kernel index (%i) out of range", static_cast<int>(kernel)).c_str(), GetInstanceID());
         return 0;
     }
     KernelState& state = m_Kernels[kernel];
@@ -267,19 +295,19 @@ bool ComputeShader::PrepareDispatch(uint32_t kernel)
 {
     if (!GetGraphicsCaps().hasCompute)
     {
-        ErrorString("Platform does not support compute shaders", m_InstanceID);
+        ErrorString("Platform does not support compute shaders", GetInstanceID());
         return false;
     }
     const ComputeShaderKernel* description = KernelDescription(kernel);
     if (description == nullptr)
     {
-        ErrorString(Format("Kernel index (%i) out of range", static_cast<int>(kernel)).c_str(), m_InstanceID);
+        ErrorString(Format("Kernel index (%i) out of range", static_cast<int>(kernel)).c_str(), GetInstanceID());
         return false;
     }
     KernelState& state = m_Kernels[kernel];
     if (state.program == nullptr)
     {
-        ErrorString(Format("Kernel at index (%i) is invalid", static_cast<int>(kernel)).c_str(), m_InstanceID);
+        ErrorString(Format("Kernel at index (%i) is invalid", static_cast<int>(kernel)).c_str(), GetInstanceID());
         return false;
     }
     GfxDevice& device = GetGfxDevice();
@@ -367,4 +395,9 @@ void CopyComputeBufferCounter(ComputeBufferID source, uint32_t sourceFlags, Comp
     if (device == nullptr || source == 0 || destination == 0 || (sourceFlags & 0x6u) == 0)
         return;
     device->CopyComputeBufferCount(source, destination, destinationOffset);
+}
+
+void RegisterComputeShaderClass()
+{
+    SetClassFactory(TypeRecords::ComputeShader, &ObjectFactoryOf<ComputeShader>, sizeof(ComputeShader));
 }

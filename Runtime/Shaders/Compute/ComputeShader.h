@@ -1,13 +1,15 @@
 #pragma once
-// ComputeShader: for each graphics platform it was compiled for, the kernels
-// (entry points) and the constant buffers they share; the values and bindings
-// set on it until a dispatch, and the dispatch through the graphics device.
-// It has no serialized form: it is identified by a runtime instance ID for
-// messages only.
+// ComputeShader (class 72): for each graphics platform it was compiled for,
+// the kernels (entry points) and the constant buffers they share; the values
+// and bindings set on it until a dispatch, and the dispatch through the
+// graphics device. Loaded from its stored platforms (ComputeShaderData.h),
+// whose kernels carry the code the device makes their programs from.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 #include "Runtime/GfxDevice/ComputeTypes.h"
+#include "Runtime/Objects/NamedObject/NamedObject.h"
+#include "Runtime/Shaders/Compute/ComputeShaderData.h"
 
 struct ComputeProgramHandle;
 
@@ -49,6 +51,9 @@ struct ComputeShaderResource
 
 struct ComputeShaderKernel
 {
+    // The program code the device makes the kernel's program from; empty
+    // when the program is made elsewhere and handed in.
+    std::vector<uint8_t> code;
     // Constant buffers the kernel uses: name and binding point.
     std::vector<ComputeShaderResource> constantBuffers;
     std::vector<ComputeShaderResource> textures;
@@ -65,15 +70,24 @@ struct ComputeShaderPlatform
     std::vector<ComputeShaderConstantBuffer> constantBuffers;
 };
 
-class ComputeShader
+class ComputeShader : public NamedObject
 {
 public:
-    ComputeShader();
-    ~ComputeShader();
-    ComputeShader(const ComputeShader&) = delete;
-    ComputeShader& operator=(const ComputeShader&) = delete;
+    ComputeShader(MemoryLabel label, ObjectCreationMode mode);
+    ~ComputeShader() override;
 
-    int32_t GetInstanceID() const { return m_InstanceID; }
+    const TypeRecord* GetTypeRecord() const override;
+    static const TypeRecord* GetStaticTypeRecord();
+
+    // The stored platforms become the variants (their names interned), the
+    // current device's is chosen and its kernels' programs are made from
+    // their code.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+
+    // Version 1: m_Platforms.
+    DECLARE_OBJECT_SERIALIZE()
+
+    std::vector<ComputeShaderStoredPlatform> m_Platforms;
 
     // The compiler's output for one platform. Variants are added before
     // SelectPlatform.
@@ -171,7 +185,6 @@ private:
     const ComputeShaderKernel* KernelDescription(uint32_t kernel) const;
     void ReleaseDeviceObjects();
 
-    int32_t m_InstanceID;
     std::vector<ComputeShaderPlatform> m_Variants;
     // Index of the chosen variant, -1 before SelectPlatform.
     int32_t m_Chosen;
@@ -193,3 +206,5 @@ private:
 // Copies the counter of an append or counter buffer (type flags with 2 or 4)
 // into the destination at the offset; nothing for a missing buffer.
 void CopyComputeBufferCounter(ComputeBufferID source, uint32_t sourceFlags, ComputeBufferID destination, uint32_t destinationOffset);
+
+void RegisterComputeShaderClass();

@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/opengles/ComputeResourcesGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestSupport.h"
-#include "Runtime/Shaders/Compute/ComputeShader.h"
+#include "Runtime/Shaders/Compute/ComputeShaderTestSupport.h"
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Tests/Support/LogSink.h"
 
@@ -49,37 +49,37 @@ TEST(ComputeShader, ValueParametersTakeTheSizeOfTheirShapeOrTheBytesGiven)
     } cases[] = { { kVectorArray, 256, 0, 48 }, { kVectorNoArray, 256, 64, 12 }, { kMatrixArray, 256, 96, 128 }, { kVectorArray, 8, 0, 8 } };
     for (const auto& c : cases)
     {
-        ComputeShader shader;
-        shader.AddPlatformVariant(ValuesPlatform(kGfxRendererNull, 0));
-        shader.SelectPlatform();
-        EXPECT_EQ(1, shader.SetValueParam(c.name, c.bytes, ones.data()));
-        EXPECT_EQ(c.expected, WrittenBytes(shader, 0, 256)) << c.name << " " << c.bytes;
-        EXPECT_EQ(c.expected, WrittenBytes(shader, c.offset, c.offset + c.expected));
-        EXPECT_EQ(1u, shader.GetDirtyMask());
+        ComputeShaderPtr shader = MakeComputeShader();
+        shader->AddPlatformVariant(ValuesPlatform(kGfxRendererNull, 0));
+        shader->SelectPlatform();
+        EXPECT_EQ(1, shader->SetValueParam(c.name, c.bytes, ones.data()));
+        EXPECT_EQ(c.expected, WrittenBytes(*shader, 0, 256)) << c.name << " " << c.bytes;
+        EXPECT_EQ(c.expected, WrittenBytes(*shader, c.offset, c.offset + c.expected));
+        EXPECT_EQ(1u, shader->GetDirtyMask());
     }
     // A name nothing uses is dropped, also one equal to a free slot's mark.
-    ComputeShader shader;
-    EXPECT_EQ(1, shader.SetValueParam(77, 4, ones.data()));
-    shader.AddPlatformVariant(ValuesPlatform(kGfxRendererNull, 0));
-    shader.SelectPlatform();
+    ComputeShaderPtr shader = MakeComputeShader();
+    EXPECT_EQ(1, shader->SetValueParam(77, 4, ones.data()));
+    shader->AddPlatformVariant(ValuesPlatform(kGfxRendererNull, 0));
+    shader->SelectPlatform();
     for (int32_t unused : { 77, INT32_MIN })
-        EXPECT_EQ(1, shader.SetValueParam(unused, 256, ones.data()));
-    EXPECT_EQ(0u, WrittenBytes(shader, 0, 272));
-    EXPECT_EQ(0u, shader.GetDirtyMask());
+        EXPECT_EQ(1, shader->SetValueParam(unused, 256, ones.data()));
+    EXPECT_EQ(0u, WrittenBytes(*shader, 0, 272));
+    EXPECT_EQ(0u, shader->GetDirtyMask());
 }
 
 TEST(ComputeShader, GLVariantIsTheHighestLevelOfTheFamilyBelowTheDevicesOrAnEmptyOne)
 {
-    ComputeShader shader;
+    ComputeShaderPtr shader = MakeComputeShader();
     for (int32_t level : { 1, 2, 4, 6 })
-        shader.AddPlatformVariant(ValuesPlatform(kGfxRendererOpenGLES3x, level));
-    EXPECT_EQ(2, shader.FindPlatformVariant(kGfxRendererOpenGLES3x, 3).level);
-    EXPECT_EQ(4, shader.FindPlatformVariant(kGfxRendererOpenGLES3x, 4).level);
-    EXPECT_EQ(6, shader.FindPlatformVariant(kGfxRendererOpenGLES3x, 9).level);
+        shader->AddPlatformVariant(ValuesPlatform(kGfxRendererOpenGLES3x, level));
+    EXPECT_EQ(2, shader->FindPlatformVariant(kGfxRendererOpenGLES3x, 3).level);
+    EXPECT_EQ(4, shader->FindPlatformVariant(kGfxRendererOpenGLES3x, 4).level);
+    EXPECT_EQ(6, shader->FindPlatformVariant(kGfxRendererOpenGLES3x, 9).level);
 
-    ComputeShader onlyLevel4;
-    onlyLevel4.AddPlatformVariant(ValuesPlatform(kGfxRendererOpenGLES3x, 4));
-    ComputeShaderPlatform& appended = onlyLevel4.FindPlatformVariant(kGfxRendererOpenGLES3x, 3);
+    ComputeShaderPtr onlyLevel4 = MakeComputeShader();
+    onlyLevel4->AddPlatformVariant(ValuesPlatform(kGfxRendererOpenGLES3x, 4));
+    ComputeShaderPlatform& appended = onlyLevel4->FindPlatformVariant(kGfxRendererOpenGLES3x, 3);
     EXPECT_EQ(3, appended.level);
     EXPECT_TRUE(appended.kernels.empty());
     EXPECT_TRUE(appended.constantBuffers.empty());
@@ -87,18 +87,18 @@ TEST(ComputeShader, GLVariantIsTheHighestLevelOfTheFamilyBelowTheDevicesOrAnEmpt
 
 TEST(ComputeShader, ARandomWriteSlotBoundAsTextureThenBufferIsABuffer)
 {
-    ComputeShader shader;
-    shader.AddPlatformVariant(ValuesPlatform(kGfxRendererNull, 0));
-    shader.SelectPlatform();
-    EXPECT_EQ(1, shader.SetTextureParam(0, kSurface, 12, 2));
-    EXPECT_TRUE(shader.IsRandomWriteTexture(0, 0));
-    EXPECT_EQ(1, shader.SetBufferParam(0, kSurface, 13));
-    EXPECT_FALSE(shader.IsRandomWriteTexture(0, 0));
-    EXPECT_EQ(13u, shader.GetRandomWriteID(0, 0));
+    ComputeShaderPtr shader = MakeComputeShader();
+    shader->AddPlatformVariant(ValuesPlatform(kGfxRendererNull, 0));
+    shader->SelectPlatform();
+    EXPECT_EQ(1, shader->SetTextureParam(0, kSurface, 12, 2));
+    EXPECT_TRUE(shader->IsRandomWriteTexture(0, 0));
+    EXPECT_EQ(1, shader->SetBufferParam(0, kSurface, 13));
+    EXPECT_FALSE(shader->IsRandomWriteTexture(0, 0));
+    EXPECT_EQ(13u, shader->GetRandomWriteID(0, 0));
     // An out-of-range kernel fails silently for textures only.
-    EXPECT_EQ(0, shader.SetTextureParam(1, kSurface, 12, 2));
+    EXPECT_EQ(0, shader->SetTextureParam(1, kSurface, 12, 2));
     LogCapture log;
-    EXPECT_EQ(0, shader.SetBufferParam(1, kSurface, 13));
+    EXPECT_EQ(0, shader->SetBufferParam(1, kSurface, 13));
     log.ExpectMessage("Kernel index (1) out of range", kLogTypeError);
 }
 
@@ -130,14 +130,14 @@ protected:
         ComputeShaderPlatform platform = ValuesPlatform(kGfxRendererOpenGLES3x, 4);
         platform.constantBuffers[0].params.push_back(ComputeShaderParam{ kOther + 10, 0, 0, 1, 1 });
         platform.kernels.push_back(ComputeShaderKernel());
-        shader.reset(new ComputeShader());
+        shader = MakeComputeShader();
         shader->AddPlatformVariant(platform);
         shader->SelectPlatform();
         ASSERT_EQ(2u, shader->GetKernelCount());
         shader->SetKernelProgram(0, device->CreateComputeProgram(reinterpret_cast<const uint8_t*>(kAddSource), strlen(kAddSource)));
     }
 
-    std::unique_ptr<ComputeShader> shader;
+    ComputeShaderPtr shader;
 };
 
 TEST_F(ComputeShaderDispatch, DispatchUploadsTheKernelsBuffersAndLeavesTheOthersDirty)
@@ -200,7 +200,7 @@ TEST_F(ComputeShaderDispatch, KernelsTakeTheirProgramsReflectedBindingsAndUnifor
     kernel.constantBuffers.push_back(ComputeShaderResource{ params, 3, 0, kNoComputeCounter });
     kernel.randomWrites.push_back(ComputeShaderResource{ kOutput, 0, 0, kNoComputeCounter });
     platform.kernels.push_back(kernel);
-    shader.reset(new ComputeShader());
+    shader = MakeComputeShader();
     shader->AddPlatformVariant(platform);
     shader->SelectPlatform();
     shader->SetKernelProgram(0, device->CreateComputeProgram(reinterpret_cast<const uint8_t*>(kReflectedAddSource), strlen(kReflectedAddSource)));

@@ -79,16 +79,16 @@ namespace ObjectApiScriptTests
         Ref<TE::Object> clone = TE::Object::Instantiate(Ref<TE::Object>(sourceWrapper));
         ASSERT_TRUE(TE::Object::op_Implicit(clone));
         EXPECT_EQ("Player(Clone)", std::string(clone->get_name()->ToUTF8().c_str()));
-        m_Objects.Keep(Scripting::GetWrapperNativePtr(ToScriptingObject(clone.GetObject())));
+        m_Objects.KeepTree(*static_cast<GameObject*>(Scripting::GetWrapperNativePtr(ToScriptingObject(clone.GetObject()))));
 
         Ref<TE::GameObject> child = TE::Object::Instantiate(sourceWrapper, WrapperOf<TE::Transform>(parent->FindTransform()));
         ASSERT_FALSE(child.IsNull());
         GameObject* childObject = static_cast<GameObject*>(Scripting::GetWrapperNativePtr(ToScriptingObject(child.GetObject())));
-        m_Objects.Keep(childObject);
+        m_Objects.KeepTree(*childObject);
         EXPECT_EQ(parent->FindTransform(), childObject->FindTransform()->GetParent());
 
         Ref<TE::GameObject> placed = TE::Object::Instantiate(sourceWrapper, position, rotation);
-        GameObject* placedObject = m_Objects.Keep(static_cast<GameObject*>(Scripting::GetWrapperNativePtr(ToScriptingObject(placed.GetObject()))));
+        GameObject* placedObject = m_Objects.KeepTree(*static_cast<GameObject*>(Scripting::GetWrapperNativePtr(ToScriptingObject(placed.GetObject()))));
         const Vector3f at = placedObject->FindTransform()->GetPosition();
         const Quaternionf turned = placedObject->FindTransform()->GetRotation();
         EXPECT_EQ((std::vector<float>{ 1.0f, 2.0f, 3.0f }), (std::vector<float>{ at.x, at.y, at.z }));
@@ -100,7 +100,11 @@ namespace ObjectApiScriptTests
         Ref<Shield> notAShield = Ref<Shield>::FromObject(source->GetComponentAt(1) != nullptr ? WrapperOf<Turret>(source->GetComponentAt(1)).GetObject() : nullptr);
         const int32_t before = TE::Object::FindObjectsOfType(ScriptTypeOf<Turret>())->GetLength();
         EXPECT_TRUE(Raises<InvalidCastException>([&] { TE::Object::Instantiate<Shield>(notAShield); }));
-        EXPECT_EQ(before + 1, TE::Object::FindObjectsOfType(ScriptTypeOf<Turret>())->GetLength());
+        Ref<Array<Ref<Turret>>> turrets = TE::Object::FindObjectsOfType<Turret>();
+        EXPECT_EQ(before + 1, turrets->GetLength());
+        // That clone goes with the test's objects too.
+        for (int32_t i = 0; i < turrets->GetLength(); ++i)
+            m_Objects.KeepTree(*static_cast<Tarvo::Component*>(Scripting::GetWrapperNativePtr(ToScriptingObject(turrets->Get(i).GetObject())))->GetGameObject());
     }
 
     TEST_F(ObjectApiTest, TagsAreLookedUpAndSetByName)
