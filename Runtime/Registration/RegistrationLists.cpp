@@ -7,6 +7,8 @@
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Camera/CustomRenderTextures/CustomRenderTextureModule.h"
 #include "Runtime/Graphics/GraphicsRegistration.h"
+#include "Runtime/IMGUI/IMGUIBindings.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Mono/DebugLogBindings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
@@ -66,6 +68,8 @@ void RegisterStaticallyLinkedModules()
     RegisterShaderRenderingModule();
     RegisterPhysics2DModule();
     RegisterPhysicsModule();
+    // After the text and canvas modules, when they exist.
+    RegisterIMGUIModule();
 }
 
 void RegisterAllInternalCalls()
@@ -117,6 +121,7 @@ void RegisterAllInternalCalls()
     RegisterGLBindings();
     RegisterGizmosBindings();
     RegisterLegacyGUIBindings();
+    RegisterIMGUIBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
 }

@@ -7,7 +7,7 @@
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Memory/Memory.h"
-#include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Serialization/ValueTypes/RectOffset.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 

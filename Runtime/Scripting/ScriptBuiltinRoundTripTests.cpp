@@ -11,7 +11,7 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
-#include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Serialization/ValueTypes/RectOffset.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"

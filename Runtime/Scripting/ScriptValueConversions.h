@@ -15,7 +15,7 @@
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Strings/CoreString.h"
-#include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Serialization/ValueTypes/RectOffset.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 
 struct ScriptArraySlot;

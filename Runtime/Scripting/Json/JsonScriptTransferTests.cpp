@@ -5,7 +5,7 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
-#include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Serialization/ValueTypes/RectOffset.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Serialized form of the rect offset: "RectOffset" with m_Left, m_Right,
 // m_Top, m_Bottom ("int").
-#include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Serialization/ValueTypes/RectOffset.h"
 #include "Runtime/Serialization/ValueTypes/ValueTypeSerializeTraits.h"
 
 template<>
