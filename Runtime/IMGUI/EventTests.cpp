@@ -7,7 +7,7 @@
 #include "Scripts/Engine/IMGUI/Event.h"
 #include "Tests/Support/LogSink.h"
 
-namespace
+namespace GUIEventTests
 {
     using namespace TarvoEngine;
 

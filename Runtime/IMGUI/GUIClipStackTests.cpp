@@ -3,7 +3,7 @@
 #include "Runtime/Player/GUIEvents/InputEventRecord.h"
 #include "Tests/Support/LogSink.h"
 
-namespace
+namespace GUIClipStackTests
 {
     struct PushCase
     {

@@ -5,7 +5,7 @@
 #include "Runtime/Objects/Modules/IMGUIModule.h"
 #include "Runtime/Player/GUIEvents/InputEventRecord.h"
 
-namespace
+namespace GUIControlIDsTests
 {
     class GUIControlIDs : public testing::Test
     {

@@ -25,7 +25,7 @@ struct DisplayFocusRecord
 struct GUIDepthEntry
 {
     int32_t depth;
-    MonoBehaviour* behaviour;
+    ::MonoBehaviour* behaviour;
     int32_t instanceID;
 };
 
