@@ -310,6 +310,9 @@ namespace IMGUIDispatchTests
         EXPECT_EQ((std::vector<Seen>{ Saw("One", kKeyDown, Vector2f(7, 8), 1), Saw("Zero", kMouseDown, Vector2f(20, 100), 0) }), SeenLog());
         // The press nobody used cleared display 0's keyboard control only.
         EXPECT_EQ(9, GetGUIDispatcher()->focus[1].keyboardControl);
+        // Both states gave up their own records for the script's master event.
+        EXPECT_FALSE(GetGUIState(0).ownsEvent);
+        EXPECT_EQ(GetGUIState(0).currentEvent, GetGUIState(1).currentEvent);
         SeenLog().clear();
         Repaint(1);
         EXPECT_EQ((std::vector<Seen>{ Saw("One", kRepaint, Vector2f(7, 8), 1) }), SeenLog());
@@ -322,6 +325,55 @@ namespace IMGUIDispatchTests
         Repaint(0);
         Repaint(1);
         EXPECT_EQ((std::vector<Seen>{ Saw("One", kRepaint, Vector2f(0, 0), 0) }), SeenLog());
+    }
+
+    TEST_F(IMGUIDispatch, TabAndShiftTabMoveTheKeyboardControlAcrossALayoutBehavioursControls)
+    {
+        Make("Tabs", true);
+        std::vector<int32_t> ids;
+        OnGUIHook() = [&](const std::string&) {
+            using GetIDCall = int32_t(int32_t, int32_t);
+            ids.clear();
+            for (int32_t hint = 1; hint <= 3; ++hint)
+                ids.push_back(CallInternal<GetIDCall>("TarvoEngine.GUIUtility::GetControlID(System.Int32,TarvoEngine.FocusType)", hint, int32_t(TarvoEngine::FocusType::Keyboard)));
+        };
+        Repaint(0);
+        ASSERT_EQ(3u, ids.size());
+        const std::vector<int32_t> firstIds = ids;
+        struct TabCase
+        {
+            size_t from;
+            bool shift;
+            size_t to;
+        };
+        const TabCase cases[] = { { 1, false, 2 }, { 1, true, 0 }, { 2, false, 0 }, { 0, true, 2 } };
+        for (const TabCase& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.from << (c.shift ? " Shift+Tab" : " Tab"));
+            GetGUIDispatcher()->focus[0].keyboardControl = firstIds[c.from];
+            InputEventRecord tab(0);
+            tab.type = kEventKeyDown;
+            tab.keyCode = 9;
+            tab.modifiers = c.shift ? kModifierShift : 0;
+            GetGUIEventManager()->QueueEvent(tab);
+            RunIMGUIStep();
+            GetGUIEventManager()->Clear();
+            EXPECT_EQ(firstIds, ids);
+            EXPECT_EQ(firstIds[c.to], GetGUIDispatcher()->focus[0].keyboardControl);
+        }
+    }
+
+    TEST_F(IMGUIDispatch, AnEventForADisplayOutsideTheEightIsLoggedAndSkipped)
+    {
+        Make("A", false, kMouseDown);
+        InputEventRecord press(8);
+        press.type = kEventMouseDown;
+        GetGUIEventManager()->QueueEvent(press);
+        LogCapture log;
+        RunIMGUIStep();
+        log.ExpectMessage("GUI event skipped: display index 8 lies outside 0-7", kLogTypeError);
+        EXPECT_TRUE(SeenLog().empty());
+        EXPECT_EQ((std::vector<int64_t>{ kEventMouseDown }), QueuedTypes());
     }
 
     class LockedCursorScreen : public TestScreenManager
