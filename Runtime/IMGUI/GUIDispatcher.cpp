@@ -195,6 +195,15 @@ GUIDispatcher::GUIDispatcher()
 
 GUIDispatcher::~GUIDispatcher()
 {
+    // A behaviour outliving the module leaves the render manager's GUI list
+    // with its node, so that no start step reaches it once it is gone.
+    RenderManager* renderManager = GetRenderManagerPtr();
+    while (GUIBehaviourNode* node = behaviours.back())
+    {
+        if (renderManager != nullptr)
+            renderManager->RemoveGUIBehaviour(node->GetOwner());
+        node->RemoveFromList();
+    }
     for (InputEventRecord* event : lastEvent)
         DeleteWithLabel(event, kMemEditorGui);
     ClearDepthList(*this);

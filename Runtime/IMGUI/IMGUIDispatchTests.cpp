@@ -15,6 +15,7 @@
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/IMGUI/GUIDispatcher.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
@@ -374,6 +375,24 @@ namespace IMGUIDispatchTests
         log.ExpectMessage("GUI event skipped: display index 8 lies outside 0-7", kLogTypeError);
         EXPECT_TRUE(SeenLog().empty());
         EXPECT_EQ((std::vector<int64_t>{ kEventMouseDown }), QueuedTypes());
+    }
+
+    int s_StartsOffered = 0;
+    void CountStart(Behaviour&) { ++s_StartsOffered; }
+
+    TEST_F(IMGUIDispatch, GUIBehavioursJoinTheRenderManagersListAndLeaveItWithTheModule)
+    {
+        RenderManager* renderManager = GetRenderManagerPtr();
+        ASSERT_NE(nullptr, renderManager);
+        Make("A", false);
+        s_StartsOffered = 0;
+        renderManager->EnsureGUIBehavioursStarted(&CountStart);
+        EXPECT_EQ(1, s_StartsOffered);
+        IMGUIModuleCleanup();
+        s_StartsOffered = 0;
+        renderManager->EnsureGUIBehavioursStarted(&CountStart);
+        EXPECT_EQ(0, s_StartsOffered);
+        IMGUIModuleInitialize();
     }
 
     class LockedCursorScreen : public TestScreenManager
