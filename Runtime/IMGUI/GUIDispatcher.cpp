@@ -261,7 +261,7 @@ void DoGUIEvent(InputEventRecord& event, bool frameEvent)
     focus.keyboardFocusActive = state.keyboardFocusActive;
     focus.windows = state.windows;
     state.windows = nullptr;
-    if (dispatcher->mouseUsed && !dispatcher->behaviours.empty())
+    if (dispatcher->mouseUsed)
         SetMouseMoved();
     event.type = state.currentEvent->type;
     PopEventDisplay();
