@@ -43,6 +43,7 @@ void MonoManager::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     ScriptingManager::AwakeAfterLoad(mode);
     LoadAssemblies();
+    GetGlobalCallbacks().didLoadScriptImages.Invoke();
     InitScriptClassCaches(m_CorlibScriptClasses);
     m_NativeTypeClassMaps.Build();
     SetStackTraceProvider(&Scripting::LogStackTraceHook);

@@ -7,6 +7,8 @@
 #include "Runtime/Rendering/CameraRegistration.h"
 #include "Runtime/Rendering/CustomRenderTextures/CustomRenderTextureModule.h"
 #include "Runtime/Graphics/GraphicsRegistration.h"
+#include "Runtime/IMGUI/IMGUIBindings.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Mono/DebugLogBindings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
@@ -68,6 +70,8 @@ void RegisterStaticallyLinkedModules()
     RegisterPhysics2DModule();
     RegisterPhysicsModule();
     RegisterUIModule();
+    // After the text module too, when it exists.
+    RegisterIMGUIModule();
 }
 
 void RegisterAllInternalCalls()
@@ -119,6 +123,7 @@ void RegisterAllInternalCalls()
     RegisterGLBindings();
     RegisterGizmosBindings();
     RegisterLegacyGUIBindings();
+    RegisterIMGUIBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
     RegisterCanvasBindings();

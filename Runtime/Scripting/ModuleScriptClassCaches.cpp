@@ -43,6 +43,26 @@ namespace
         table.webCamDevice = OptionalCacheClass("WebCamDevice");
     }
 
+    const ScriptMethodInfo* OptionalCacheMethod(const char* className, const char* method)
+    {
+        return Scripting::FindMethod(kCacheAssembly, kCacheNamespace, className, method);
+    }
+
+    void FillIMGUIScriptClasses(IMGUIScriptClasses& table)
+    {
+        table.makeMasterEventCurrent = OptionalCacheMethod("Event", "Internal_MakeMasterEventCurrent");
+        table.callWindowDelegate = OptionalCacheMethod("GUI", "CallWindowDelegate");
+        table.guiSkin = OptionalCacheClass("GUISkin");
+        table.guiStyle = OptionalCacheClass("GUIStyle");
+        table.getGUITargetAttrValue = OptionalCacheMethod("GUITargetAttribute", "GetGUITargetAttrValue");
+        table.endContainerGUIFromException = OptionalCacheMethod("GUIUtility", "EndContainerGUIFromException");
+        table.endGUIFromException = OptionalCacheMethod("GUIUtility", "EndGUIFromException");
+        table.processEvent = OptionalCacheMethod("GUIUtility", "ProcessEvent");
+        table.beginGUI = OptionalCacheMethod("GUIUtility", "BeginGUI");
+        table.endGUI = OptionalCacheMethod("GUIUtility", "EndGUI");
+        table.sliderState = OptionalCacheClass("SliderState");
+    }
+
     // One table: made zero-filled and filled on first use, its rebuild and
     // release handed to the scripting manager's cache callbacks.
     template<class Table, void (*Fill)(Table&)>
@@ -89,4 +109,9 @@ const Physics2DScriptClasses& GetPhysics2DScriptClasses()
 const AudioScriptClasses& GetAudioScriptClasses()
 {
     return ModuleScriptClassCache<AudioScriptClasses, &FillAudioScriptClasses>::Get();
+}
+
+const IMGUIScriptClasses& GetIMGUIScriptClasses()
+{
+    return ModuleScriptClassCache<IMGUIScriptClasses, &FillIMGUIScriptClasses>::Get();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The script classes and methods physics, 2D physics and audio code use to
+// The script classes and methods physics, 2D physics, audio and the
+// immediate-mode GUI use to
 // build script objects or call back into scripts, each table looked up in
 // "TarvoEngine.dll" (namespace "TarvoEngine") on first use and kept in the
 // bridge, so those modules reach them without linking each other. A table
@@ -36,9 +37,27 @@ struct AudioScriptClasses
     const ScriptClass* webCamDevice;
 };
 
+// The immediate-mode GUI's: the script side of its passes and events.
+struct IMGUIScriptClasses
+{
+    const ScriptMethodInfo* makeMasterEventCurrent;
+    const ScriptMethodInfo* callWindowDelegate;
+    const ScriptClass* guiSkin;
+    const ScriptClass* guiStyle;
+    const ScriptMethodInfo* getGUITargetAttrValue;
+    const ScriptMethodInfo* endContainerGUIFromException;
+    const ScriptMethodInfo* endGUIFromException;
+    const ScriptMethodInfo* processEvent;
+    const ScriptMethodInfo* beginGUI;
+    const ScriptMethodInfo* endGUI;
+    const ScriptClass* sliderState;
+};
+
 // Required classes and every method are found with the logging finders
 // ("Unable to find type [%s]%s.%s", "Unable to find method %s in
 // [%s]%s.%s"), the other classes silently. Main thread.
 const PhysicsScriptClasses& GetPhysicsScriptClasses();
 const Physics2DScriptClasses& GetPhysics2DScriptClasses();
 const AudioScriptClasses& GetAudioScriptClasses();
+// Every entry looked up silently: a GUI the scripts leave out stays absent.
+const IMGUIScriptClasses& GetIMGUIScriptClasses();

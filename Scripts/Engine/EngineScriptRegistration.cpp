@@ -13,6 +13,7 @@
 #include "Scripts/Engine/Events/EventRegistration.h"
 #include "Scripts/Engine/FieldAttributes.h"
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
+#include "Scripts/Engine/IMGUI/Event.h"
 #include "Scripts/Engine/IMGUI/GUI.h"
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Input/InputRegistration.h"
@@ -99,6 +100,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterCullingGroupScriptClasses(r);
     RegisterGUIScriptClasses(r);
     RegisterUIScriptClasses(r);
+    RegisterGUIEventScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");

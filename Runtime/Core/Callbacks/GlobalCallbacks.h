@@ -39,12 +39,12 @@ struct GlobalCallbacks
     CallbackArray<> afterGfxDeviceCreated;                                              // 15
     CallbackArray<> beforeEngineCleanup;                                                // 16
     CallbackArray<> afterSceneObjectsDestroyed;                                         // 17
-    CallbackArray<> slot18;                                                             // 18
+    CallbackArray<> beforeScriptDomainUnload;                                           // 18: shutdown, before the script images go
     CallbackArray<> slot19;                                                             // 19
     CallbackArray<> slot20;                                                             // 20
     CallbackArray<> didLoadScriptAssemblies;                                            // 21
     CallbackArray<> slot22;                                                             // 22
-    CallbackArray<> slot23;                                                             // 23
+    CallbackArray<> didLoadScriptImages;                                                // 23: after the script images load
     CallbackArray<> audioConfigurationChanged;                                          // 24
     CallbackArray<uint64_t, uint64_t, uint64_t> analyticsSessionStateChanged;           // 25
     CallbackArray<bool> playerPauseChanged;                                             // 26: true for paused

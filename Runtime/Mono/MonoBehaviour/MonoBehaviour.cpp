@@ -3,6 +3,7 @@
 #include "Runtime/Rendering/Managers/RenderManager.h"
 #include "Runtime/Core/Logging/Console.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/ScriptExceptionLogging.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -39,6 +40,9 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
     , m_FixedUpdateNode(this)
     , m_LateUpdateNode(this)
     , m_OnRenderObjectNode(this)
+    , m_GUINode(this)
+    , m_GUIState(nullptr)
+    , m_GUIQueryResult(1)
 {
 }
 
@@ -46,6 +50,7 @@ MonoBehaviour::~MonoBehaviour()
 {
     UnlinkUpdateLists();
     ReleaseScriptCache();
+    DeleteWithLabel(m_GUIState, kMemDynamicArray);
 }
 
 const TypeRecord* MonoBehaviour::GetTypeRecord() const
@@ -112,6 +117,12 @@ void MonoBehaviour::UnlinkUpdateLists()
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_OnRenderObjectNode.RemoveFromList();
+    if (m_GUINode.IsInList())
+    {
+        m_GUINode.RemoveFromList();
+        if (RenderManager* renderManager = GetRenderManagerPtr())
+            renderManager->RemoveGUIBehaviour(this);
+    }
 }
 
 void MonoBehaviour::CleanupBeforeDestroy()
@@ -198,11 +209,30 @@ void MonoBehaviour::FixedUpdate()
     CallUpdateMethod(kFixedUpdateSlot);
 }
 
-void MonoBehaviour::DoGUI()
+bool MonoBehaviour::DoGUI(bool useLayout, int32_t skinMode, int32_t displayIndex)
 {
-    // The GUI module, which calls OnGUI, is not built.
-    if (GetInstance() != nullptr)
-        CallDelayedStartIfNeeded();
+    if (GetInstance() == nullptr || !HasMethod(kGUISlot))
+        return false;
+    const int32_t instanceID = GetInstanceID();
+    CallDelayedStartIfNeeded();
+    IIMGUI* imgui = GetIIMGUI();
+    if (imgui == nullptr || !IsAliveAfterCall(this, instanceID))
+        return false;
+    return imgui->DoGUI(displayIndex, GetControlIDList(), useLayout, skinMode, GetMethod(kGUISlot).method, nullptr, instanceID);
+}
+
+ControlIDList& MonoBehaviour::GetControlIDList()
+{
+    if (m_GUIState == nullptr)
+        m_GUIState = NewWithLabel<ControlIDList>(kMemDynamicArray);
+    return *m_GUIState;
+}
+
+void MonoBehaviour::StartGUIBehaviour(Behaviour& behaviour)
+{
+    if (MonoBehaviour* script = dynamic_cast<MonoBehaviour*>(&behaviour))
+        if (script->GetInstance() != nullptr)
+            script->CallDelayedStartIfNeeded();
 }
 
 void MonoBehaviour::CallOnRenderObject()
@@ -235,8 +265,21 @@ void MonoBehaviour::AddToUpdateLists()
     if (HasMethod(kRenderObjectSlot))
         if (RenderManager* renderManager = GetRenderManagerPtr())
             renderManager->AddOnRenderObjectBehaviour(m_OnRenderObjectNode);
-    if (HasMethod(kGUISlot) && GetIIMGUI() == nullptr)
-        PrintToConsole("OnGUI function detected on MonoBehaviour, but not called, because IMGUI module is stripped.\n");
+    if (HasMethod(kGUISlot))
+    {
+        if (IIMGUI* imgui = GetIIMGUI())
+        {
+            m_GUIQueryResult = imgui->GetGUITargetDisplays(GetScriptClass());
+            imgui->AddGUIBehaviour(m_GUINode);
+            if (RenderManager* renderManager = GetRenderManagerPtr())
+            {
+                renderManager->RemoveGUIBehaviour(this);
+                renderManager->AddGUIBehaviour(this);
+            }
+        }
+        else
+            PrintToConsole("OnGUI function detected on MonoBehaviour, but not called, because IMGUI module is stripped.\n");
+    }
 }
 
 void MonoBehaviour::CallAwake()

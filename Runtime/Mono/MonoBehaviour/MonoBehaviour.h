@@ -16,6 +16,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/Behaviour.h"
+#include "Runtime/Objects/Modules/IMGUIModule.h"
 #include "Runtime/Player/Behaviours/BehaviourListNode.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
@@ -102,9 +103,20 @@ public:
     // Per-frame entry: the delayed Start once, then the slot's method while
     // the GameObject is active.
     void CallUpdateMethod(int32_t slot);
-    // The GUI module's and the render manager's entries; both are absent,
-    // so only the delayed Start runs before their message.
-    void DoGUI();
+    // The GUI module's entry: the delayed Start once, then OnGUI through the
+    // module for the display's current event. False without a script
+    // object, an OnGUI method or the module; else whether the event ended
+    // as used.
+    virtual bool DoGUI(bool useLayout, int32_t skinMode, int32_t displayIndex);
+    // The ids of this behaviour's GUI passes; made on first use.
+    ControlIDList& GetControlIDList();
+    // The displays whose events reach OnGUI, one bit each, as the module
+    // answered for the script class.
+    int32_t GetGUIDisplayMask() const { return m_GUIQueryResult; }
+    // The render manager's start step for a GUI behaviour: the delayed
+    // Start when it has not run.
+    static void StartGUIBehaviour(Behaviour& behaviour);
+    // The render manager's entry.
     void CallOnRenderObject();
     // The camera's image-filter callback: the delayed Start, then
     // "OnRenderImage" with the two textures' script objects.
@@ -239,6 +251,10 @@ private:
     BehaviourListNode m_OnRenderObjectNode;
     // Newest first.
     IntrusiveList<Coroutine> m_ActiveCoroutines;
+    // In the GUI module's list of OnGUI behaviours.
+    GUIBehaviourNode m_GUINode;
+    ControlIDList* m_GUIState;
+    int32_t m_GUIQueryResult;
 };
 
 // Attaches the class's factory and its class hooks (the "m_Enabled"

@@ -11,8 +11,32 @@ enum InputEventType : int64_t
     kEventMouseUp = 1,
     kEventMouseMove = 2,
     kEventMouseDrag = 3,
+    kEventKeyDown = 4,
+    kEventKeyUp = 5,
+    kEventScrollWheel = 6,
+    kEventRepaint = 7,
+    kEventLayout = 8,
+    kEventDragUpdate = 9,
+    kEventDragPerform = 10,
     kEventIgnore = 11,
-    kEventUsed = 12
+    kEventUsed = 12,
+    kEventValidateCommand = 13,
+    kEventExecuteCommand = 14,
+    kEventDragExit = 15,
+    kEventContextClick = 16,
+    kEventMouseEnterWindow = 20,
+    kEventMouseLeaveWindow = 21
+};
+
+// The event modifier bits.
+enum InputEventModifier : int32_t
+{
+    kModifierShift = 1,
+    kModifierControl = 2,
+    kModifierAlt = 4,
+    kModifierCommand = 8,
+    kModifierCapsLock = 32,
+    kModifierFunctionKey = 64
 };
 
 struct InputEventRecord

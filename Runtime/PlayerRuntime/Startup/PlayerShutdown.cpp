@@ -78,6 +78,8 @@ bool PlayerCleanup(bool forceQuit)
     GetGlobalCallbacks().beforeApplicationQuit.Invoke();
     ReleasePreloadManager();
     PlayerPrefs::Sync();
+    // The script images go with the engine: nothing may call into them now.
+    GetGlobalCallbacks().beforeScriptDomainUnload.Invoke();
     CleanupEngine();
     if (ScriptingBridge* bridge = GetScriptingBridge())
         bridge->CleanupScriptRuntime();

@@ -7,6 +7,7 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Input/KeyCode.h"
 #include "Scripts/Engine/Input/Touch.h"
 #include "Scripts/Engine/Math/Quaternion.h"
 #include "Scripts/Engine/Math/Vector2.h"
@@ -16,12 +17,6 @@ class String;
 
 namespace TarvoEngine
 {
-    // The input manager's key codes; only "no key" is named here.
-    enum class KeyCode : int32_t
-    {
-        None = 0
-    };
-
     enum class IMECompositionMode : int32_t
     {
         Auto = 0,

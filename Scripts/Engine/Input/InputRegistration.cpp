@@ -48,7 +48,7 @@ namespace
     void RegisterInput(ScriptRegistration& r)
     {
         using namespace TarvoEngine;
-        r.Class<KeyCode>("TarvoEngine", "KeyCode").Value("None", KeyCode::None);
+        RegisterKeyCodeScriptClass(r);
         r.Class<IMECompositionMode>("TarvoEngine", "IMECompositionMode")
             .Value("Auto", IMECompositionMode::Auto)
             .Value("On", IMECompositionMode::On)

@@ -1,0 +1,7 @@
+#include "Runtime/IMGUI/IMGUIBindings.h"
+
+void RegisterIMGUIBindings()
+{
+    RegisterEventBindings();
+    RegisterGUIStateBindings();
+}
