@@ -52,9 +52,12 @@ private:
     bool Deliver(F&& message)
     {
         std::lock_guard<std::recursive_mutex> lock(m_DeliveryMutex);
-        if (IsCancelled() || !m_Delegate)
+        // Held here: the message may cancel the connection, which lets go of
+        // the connection's own reference.
+        std::shared_ptr<NetURLConnectionDelegate> delegate = m_Delegate;
+        if (IsCancelled() || !delegate)
             return false;
-        message(*m_Delegate);
+        message(*delegate);
         return true;
     }
 

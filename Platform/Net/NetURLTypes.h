@@ -59,8 +59,8 @@ struct NetError
 
 NetError MakeNetError(int32_t code, const std::string& detail = std::string());
 
-// The layer's reason phrase for an HTTP status code ("not found" for 404),
-// "server error"-style family texts for codes it has no phrase for.
+// The reason phrase of an HTTP status code ("Not Found" for 404), the
+// class's name ("Server Error") for codes without one.
 const char* LocalizedStringForStatusCode(int64_t statusCode);
 
 enum NetAuthenticationMethod : int32_t

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
@@ -66,6 +67,7 @@ void RegisterStaticallyLinkedModules()
     RegisterShaderRenderingModule();
     RegisterPhysics2DModule();
     RegisterPhysicsModule();
+    RegisterNetworkModule();
 }
 
 void RegisterAllInternalCalls()
