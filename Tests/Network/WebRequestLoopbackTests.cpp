@@ -107,8 +107,9 @@ TEST_F(WebRequestLoopback, StatusEntryAndVersionHeader)
     WWWHeaders mine;
     mine[core::string("X-Tarvo-Version")] = core::string("mine");
     std::string upper = "HTTP" + m_Server.Url("/hello").substr(4);
-    for (WWW* r : { Get(m_Server.Url("/hello"), mine), Get(upper) })
+    for (bool capitals : { false, true })
     {
+        WWW* r = capitals ? Get(upper) : Get(m_Server.Url("/hello"), mine);
         ASSERT_TRUE(WaitDone(r));
         r->Release();
     }

@@ -3,6 +3,7 @@
 // loopback-only policy, bounded waits on a request, and a record of the
 // shell's reports in the order they came.
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +17,19 @@
 
 class WebRequestTest : public ::testing::Test
 {
+public:
+    // The shell's log (the http warning goes there) lives in a folder of the
+    // run's own, never in the home folder; set before its first use.
+    static void SetUpTestSuite()
+    {
+        static const std::string s_Home = [] {
+            char pattern[] = "/tmp/tarvo-www-home-XXXXXX";
+            std::string folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+            setenv("TARVO_HOME_OVERRIDE", folder.c_str(), 1);
+            return folder;
+        }();
+    }
+
 protected:
     void SetUp() override
     {

@@ -7,6 +7,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <csignal>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -164,6 +165,9 @@ LoopbackHttpServer::~LoopbackHttpServer() { Stop(); }
 bool LoopbackHttpServer::Start(Handler handler, const std::string& certificateFile, const std::string& keyFile)
 {
     m_Handler = std::move(handler);
+    // A client that refuses the certificate closes while the server writes:
+    // the write fails instead of ending the test program.
+    std::signal(SIGPIPE, SIG_IGN);
     if (!certificateFile.empty())
     {
         SSL_CTX* context = SSL_CTX_new(TLS_server_method());
