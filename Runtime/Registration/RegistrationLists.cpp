@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Network/NetworkModule.h"
+#include "Runtime/Network/WebRequest/WebRequestBindings.h"
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
@@ -121,6 +122,7 @@ void RegisterAllInternalCalls()
     RegisterLegacyGUIBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
+    RegisterWebRequestBindings();
 }
 
 void RegisterLibraryClasses()
