@@ -14,6 +14,8 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Network/NetworkModule.h"
+#include "Runtime/Network/WebRequest/WebRequestBindings.h"
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
@@ -72,6 +74,7 @@ void RegisterStaticallyLinkedModules()
     RegisterUIModule();
     // After the text module too, when it exists.
     RegisterIMGUIModule();
+    RegisterNetworkModule();
 }
 
 void RegisterAllInternalCalls()
@@ -127,6 +130,7 @@ void RegisterAllInternalCalls()
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
     RegisterCanvasBindings();
+    RegisterWebRequestBindings();
 }
 
 void RegisterLibraryClasses()

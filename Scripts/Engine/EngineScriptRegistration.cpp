@@ -28,6 +28,7 @@
 #include "Scripts/Engine/Physics/Physics2DClasses.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
+#include "Scripts/Engine/Networking/WWW.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/RectTransform.h"
 #include "Scripts/Engine/Rendering/CullingGroup.h"
@@ -74,6 +75,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterMeshScriptClasses(r);
     RegisterMathfScriptClasses(r);
     RegisterRandomScriptClasses(r);
+    RegisterNetworkingScriptClasses(r);
     RegisterTimeScriptClasses(r);
     r.Class<TarvoException>("TarvoEngine", "TarvoException");
     r.Class<MissingReferenceException>("TarvoEngine", "MissingReferenceException");

@@ -27,6 +27,8 @@ ChildProcessResult RunChildProcess(const std::string& program, const std::vector
     {
         dup2(pipeEnds[1], STDOUT_FILENO);
         dup2(pipeEnds[1], STDERR_FILENO);
+        // A child player reaches loopback hosts only, whatever its data asks.
+        setenv("TARVO_NET_LOOPBACK_ONLY", "1", 1);
         for (const auto& variable : environment)
             setenv(variable.first.c_str(), variable.second.c_str(), 1);
         execv(program.c_str(), argv.data());

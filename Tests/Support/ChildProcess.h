@@ -14,7 +14,8 @@ struct ChildProcessResult
     std::string output;
 };
 
-// environment: variables set in the child on top of this process's.
+// environment: variables set in the child on top of this process's (and
+// TARVO_NET_LOOPBACK_ONLY=1, which keeps its transfers on loopback).
 ChildProcessResult RunChildProcess(const std::string& program, const std::vector<std::string>& arguments,
     const std::vector<std::pair<std::string, std::string>>& environment, int timeoutSeconds);
 

@@ -1,6 +1,7 @@
 #include "Platform/ScriptRuntime/Corlib/Text/TextRegistration.h"
 
 #include "Platform/ScriptRuntime/Corlib/Boxing/Convert.h"
+#include "Platform/ScriptRuntime/Corlib/Text/Encoding.h"
 #include "Platform/ScriptRuntime/Corlib/Text/Environment.h"
 #include "Platform/ScriptRuntime/Corlib/Text/FormatException.h"
 #include "Platform/ScriptRuntime/Corlib/Text/StringBuilder.h"
@@ -24,4 +25,10 @@ void RegisterTextScriptClasses(ScriptRegistration& r)
         .Method<static_cast<Ref<StringBuilder> (StringBuilder::*)()>(&StringBuilder::AppendLine)>("AppendLine")
         .Method<&StringBuilder::get_Length>("get_Length")
         .Method<&StringBuilder::ToString>("ToString");
+    r.Class<Encoding>("System.Text", "Encoding")
+        .Method<&Encoding::get_UTF8>("get_UTF8")
+        .Method<&Encoding::get_ASCII>("get_ASCII")
+        .Method<&Encoding::get_CodePage>("get_CodePage")
+        .Method<&Encoding::GetBytes>("GetBytes")
+        .Method<&Encoding::GetString>("GetString");
 }

@@ -1,0 +1,3 @@
+#pragma once
+// The web request's internal call: "TarvoEngine.WWW::DestroyWWW(System.Boolean)".
+void RegisterWebRequestBindings();
