@@ -1,6 +1,7 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/PlayerPrefsBindings.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Camera/Blit/BlitModule.h"
 #include "Runtime/Camera/Effects/EffectsModule.h"
 #include "Runtime/Camera/CameraModule.h"
@@ -130,6 +131,7 @@ void RegisterLibraryClasses()
     RegisterCameraClasses();
     RegisterPhysics2DClasses();
     RegisterPhysicsClasses();
+    RegisterAnimationClipClasses();
     static ShellPlayerPreferences s_Preferences;
     SetPlayerPreferences(&s_Preferences);
 }
