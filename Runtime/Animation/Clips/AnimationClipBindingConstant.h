@@ -4,7 +4,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Objects/Animation/AnimationSeam.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
-#include "Runtime/Serialization/SafeReader/SafeReader.h"
+#include "Runtime/Serialization/Transfer/SerializeTraits.h"
 
 class Object;
 

@@ -6,6 +6,7 @@
 #include "Runtime/Animation/Motus/Math/Float4Transfer.h"
 #include "Runtime/Animation/Motus/Memory/ChainedAllocator.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/Serialization/ValueTypes/ValueTypeSerializeTraits.h"
 
 using namespace motus;
 
