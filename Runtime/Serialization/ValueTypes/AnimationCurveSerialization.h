@@ -14,6 +14,8 @@ template<class T>
 struct SerializeTraits<KeyframeTpl<T> > : ValueTypeSerializeTraits<uint32_t(sizeof(KeyframeTpl<T>))>
 {
     static const char* GetTypeString(const KeyframeTpl<T>*) { return "Keyframe"; }
+    // A keyframe holds its floats in stream order with nothing between them.
+    static constexpr bool kStreamsAsBlock = sizeof(KeyframeTpl<T>) == sizeof(float) + 3 * sizeof(T) && sizeof(T) % sizeof(float) == 0;
     template<class TransferFunction>
     static void Transfer(KeyframeTpl<T>& data, TransferFunction& transfer)
     {
