@@ -1,6 +1,7 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/PlayerPrefsBindings.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Rendering/Blit/BlitModule.h"
 #include "Runtime/Rendering/Effects/EffectsModule.h"
 #include "Runtime/Rendering/CameraModule.h"
@@ -143,6 +144,7 @@ void RegisterLibraryClasses()
     RegisterPhysics2DClasses();
     RegisterPhysicsClasses();
     RegisterUIClasses();
+    RegisterAnimationClipClasses();
     static ShellPlayerPreferences s_Preferences;
     SetPlayerPreferences(&s_Preferences);
 }

@@ -23,6 +23,7 @@
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
+#include "tools/DataBuilder/GameLevelClips.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelMap.h"
@@ -203,6 +204,17 @@ TEST(GameLevelScene, TheLevelRunsWithTheWallsReadFromTheDataAndAPathThroughTheGa
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(0, run.exitStatus);
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
+    // The level's shared assets bring the builder's clips, each reported
+    // once with the range of its curves and events.
+    const std::vector<AuthoredClip> clips = GameLevelClipDescriptions(PPtr<Object>(), PPtr<Object>());
+    EXPECT_EQ(clips.size(), CountLinesStartingWith(run.output, "clip "));
+    for (const AuthoredClip& clip : clips)
+    {
+        const std::pair<float, float> range = AuthoredClipRange(clip);
+        char line[256];
+        snprintf(line, sizeof(line), "clip %s range %.9g %.9g", clip.name.c_str(), double(range.first), double(range.second));
+        EXPECT_EQ(1u, LinesStartingWith(run.output, line).size()) << line;
+    }
     const std::vector<std::string> bullet = LinesStartingWith(run.output, std::string("probe 2 object ") + kFirstPlayerBullet + " ");
     ASSERT_EQ(1u, bullet.size());
     EXPECT_EQ(3u, ProbedPosition(bullet[0]).size()) << bullet[0];

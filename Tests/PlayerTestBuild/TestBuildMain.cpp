@@ -7,6 +7,8 @@
 // script runtime still runs after shutdown, the GL contexts and the threads
 // left at the end of the process, naming each thread but the main one;
 // every error, assert and exception logged is repeated on a line of its own.
+// Each animation clip loaded is reported once, after the scene that loaded
+// it, with its range: "clip NAME range START STOP" (floats with %.9g).
 // A quit from scripts goes through its quit handler.
 // "-pause-at-frame N" resigns the application after frame N and makes it
 // active again half a second of host time later. "-report-splash" reports
@@ -36,6 +38,7 @@
 #include "Platform/Host/HostGLContext.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/Window/HostWindow.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
@@ -165,6 +168,28 @@ void ReportHierarchy()
         const Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
         const char* parentName = parent != nullptr && parent->GetGameObject() != nullptr ? parent->GetGameObject()->GetName() : "(root)";
         lines.push_back(std::string("GameObject ") + gameObject.GetName() + " under " + parentName);
+    }
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& line : lines)
+        printf("%s\n", line.c_str());
+    fflush(stdout);
+}
+
+void ReportLoadedClips()
+{
+    static std::vector<int32_t> s_Reported;
+    dynamic_array<Object*> clips(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeRecords::AnimationClip, clips, true);
+    std::vector<std::string> lines;
+    for (Object* object : clips)
+    {
+        if (std::find(s_Reported.begin(), s_Reported.end(), object->GetInstanceID()) != s_Reported.end())
+            continue;
+        s_Reported.push_back(object->GetInstanceID());
+        const std::pair<float, float> range = static_cast<AnimationClip*>(object)->GetRange();
+        char line[256];
+        snprintf(line, sizeof(line), "clip %s range %.9g %.9g", object->GetName(), double(range.first), double(range.second));
+        lines.push_back(line);
     }
     std::sort(lines.begin(), lines.end());
     for (const std::string& line : lines)
@@ -388,6 +413,7 @@ int main(int argc, char** argv)
     callbacks.afterGlobalAssetsLoaded.Register(&PrepareTestRun);
     callbacks.afterEngineGraphicsInitialized.Register(&ReportPreloadedVariants);
     callbacks.didLoadScene.Register(&ReportHierarchy);
+    callbacks.didLoadScene.Register(&ReportLoadedClips);
     callbacks.afterSceneObjectsDestroyed.Register(&ReportKeptObject);
     static ReportingPlayerEntry s_Entry(GetTarvoPlayerEntry());
     return RunTarvoPlayer(argc, argv, s_Entry);

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -16,6 +15,7 @@
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Serialization/Transfer/SwappedStreamedReader.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
+#include "fuzz/FuzzObjectReads.h"
 #include "fuzz/serialized_file/SerializedFileFuzzStartup.h"
 
 namespace
@@ -85,42 +85,10 @@ void ReadVertexData(dynamic_array<uint8_t>& bytes, uint32_t flags)
     (void)sink;
 }
 
-// Reads the bytes into a new mesh with read(mesh, source), walks it and
-// destroys it.
 template<class Read>
-void ReadMesh(dynamic_array<uint8_t>& bytes, Read read)
+void ReadMesh(Read read)
 {
-    Mesh* mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
-    mesh->Reset();
-    MemoryCacheReader source(bytes);
-    read(*mesh, source);
-    volatile uint32_t sink = WalkMesh(*mesh);
-    (void)sink;
-    DestroySingleObject(mesh);
-}
-
-template<class Reader>
-void ReadMeshStreamed(dynamic_array<uint8_t>& bytes)
-{
-    ReadMesh(bytes, [&](Mesh& mesh, MemoryCacheReader& source) {
-        Reader reader(0, kMemDefault);
-        reader.GetCachedReader().InitRead(source, 0, bytes.size());
-        if constexpr (std::is_same_v<Reader, SwappedStreamedReader>)
-            mesh.SerializeStreamedReadSwapped(reader);
-        else
-            mesh.SerializeStreamedRead(reader);
-        reader.GetCachedReader().End();
-    });
-}
-
-void ReadMeshSafe(dynamic_array<uint8_t>& bytes, uint32_t flags)
-{
-    ReadMesh(bytes, [&](Mesh& mesh, MemoryCacheReader& source) {
-        SafeReader reader;
-        reader.Init(s_MeshTree->Root(), 0, bytes.size(), flags, kMemDefault).InitRead(source, 0, bytes.size());
-        mesh.SerializeSafeRead(reader);
-        reader.GetCachedReader().End();
-    });
+    ReadIntoNewObject<Mesh>(TypeRecords::Mesh, read, &WalkMesh);
 }
 }
 
@@ -157,9 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
         (void)sink;
     }
 
-    ReadMeshStreamed<StreamedReader>(bytes);
-    ReadMeshStreamed<SwappedStreamedReader>(bytes);
-    ReadMeshSafe(bytes, 0);
-    ReadMeshSafe(bytes, kTransferSwapEndianess);
+    ReadMesh([&](Mesh& mesh) { ReadObjectStreamed<StreamedReader>(mesh, bytes, 0); });
+    ReadMesh([&](Mesh& mesh) { ReadObjectStreamed<SwappedStreamedReader>(mesh, bytes, 0); });
+    ReadMesh([&](Mesh& mesh) { ReadObjectSafe(mesh, *s_MeshTree, bytes, 0); });
+    ReadMesh([&](Mesh& mesh) { ReadObjectSafe(mesh, *s_MeshTree, bytes, kTransferSwapEndianess); });
     return 0;
 }

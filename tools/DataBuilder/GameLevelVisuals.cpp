@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "tools/DataBuilder/GameLevelClips.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
 #include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
@@ -113,7 +114,10 @@ std::vector<ColorRGBA32> DrawSpriteDisc(int32_t side, const uint8_t (&colour)[4]
 
 bool GameLevelVisuals::Make()
 {
-    return MakeSampleBuiltinReferences(m_Objects, builtins) && builtins.spriteMaterial != nullptr && MakeAtlas() && MakeSprites();
+    if (!MakeSampleBuiltinReferences(m_Objects, builtins) || builtins.spriteMaterial == nullptr || !MakeAtlas() || !MakeSprites())
+        return false;
+    clips = MakeGameLevelClips(m_Objects, PPtr<Object>(sprites[kGameSpritePlayer]), PPtr<Object>(sprites[kGameSpriteArmedEnemy]));
+    return !clips.empty();
 }
 
 bool GameLevelVisuals::MakeAtlas()
@@ -212,6 +216,7 @@ std::vector<Object*> GameLevelVisuals::Assets() const
         assets.push_back(spriteTextures[which]);
         assets.push_back(sprites[which]);
     }
+    assets.insert(assets.end(), clips.begin(), clips.end());
     return assets;
 }
 

@@ -98,7 +98,8 @@ public:
     std::function<bool(Object& component)> SpriteRendererSetUp(GameSprite sprite) const;
 
     // The objects a writer stores with the level (textures, sprites, the
-    // atlas material, the tileset and the brushes), in a fixed order.
+    // atlas material, the tileset, the brushes and the clips), in a fixed
+    // order.
     std::vector<Object*> Assets() const;
     // References to the built-in sprite shader and material become
     // references into the built-in resources file.
@@ -121,6 +122,8 @@ public:
     Object* brushObjects[kGameTileCount] = {};
     Texture2D* spriteTextures[kGameSpriteCount] = {};
     Sprite* sprites[kGameSpriteCount] = {};
+    // GameLevelClipDescriptions' clips, in its order.
+    std::vector<Object*> clips;
     SampleBuiltinReferences builtins;
 
 private:

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Core/Strings/CoreString.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 
 class Matrix4x4f;
 class Object;
@@ -22,11 +23,17 @@ struct BoundCurve
 };
 
 // The identity of an animated value: its attribute hash, and whether the
-// curve animates object references.
+// curve animates object references; for a clip's compiled curves also the
+// hash of the bound transform path, the script of a script value, the class
+// ID of the bound component class (-1 for none) and a custom binding number.
 struct GenericBinding
 {
     uint32_t attribute;
     bool isPPtrCurve = false;
+    uint32_t path = 0;
+    PPtr<Object> script = PPtr<Object>();
+    int32_t typeID = -1;
+    uint8_t customType = 0;
 };
 
 // A custom binding's operations, in the module's call order.

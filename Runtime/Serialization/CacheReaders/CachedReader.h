@@ -168,6 +168,8 @@ public:
         ReportOutOfBounds(position, size);
     }
     bool IsOutOfBounds() const { return m_OutOfBounds; }
+    // Bytes of the bound range (within the file) after the position.
+    uint64_t GetBytesLeft() const { return m_Limit > GetPosition() ? m_Limit - GetPosition() : 0; }
 
 private:
     uint64_t Remaining() const { return m_BlockEnd > m_Cursor ? uint64_t(m_BlockEnd - m_Cursor) : 0; }

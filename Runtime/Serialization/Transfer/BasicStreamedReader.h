@@ -82,7 +82,8 @@ public:
     void Align() { m_Cache.Align4(); }
 
     // 32-bit count, then the elements; scalars as one block (each swapped
-    // afterwards by the swapped reader).
+    // afterwards by the swapped reader), and records that stream as a block
+    // as one block by the native-order reader.
     template<class Container>
     void TransferSTLStyleArray(Container& container, uint32_t = 0)
     {
@@ -107,6 +108,11 @@ public:
             if constexpr (kSwap && sizeof(Element) > 1)
                 for (uint32_t i = 0; i < count; ++i)
                     SwapEndianBytes(elements[i]);
+        }
+        else if constexpr (StreamsAsBlock<Element>::value && !kSwap)
+        {
+            if (count != 0)
+                ReadDirect(elements, uint64_t(count) * sizeof(Element));
         }
         else
         {

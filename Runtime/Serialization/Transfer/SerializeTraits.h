@@ -28,6 +28,22 @@ struct SerializeTraits
     static constexpr uint32_t kMinimumByteSize = 1;
 };
 
+// Records of plain floats and ints whose memory is their stream layout (no
+// padding, nothing to convert) set kStreamsAsBlock: the native-order reader
+// copies an array of them as one block. Traits without it stream element by
+// element.
+template<class T, class = void>
+struct StreamsAsBlock
+{
+    static constexpr bool value = false;
+};
+
+template<class T>
+struct StreamsAsBlock<T, decltype(void(SerializeTraits<T>::kStreamsAsBlock))>
+{
+    static constexpr bool value = SerializeTraits<T>::kStreamsAsBlock;
+};
+
 template<class T>
 struct BasicTypeSerializeTraits
 {

@@ -29,7 +29,9 @@ enum TransferFlags : uint32_t
     // References met while reading are resolved with the thread-safe lookup.
     kTransferThreadedRead = 0x800000,
     // Built-in resource files: no version check, hide flags 0x3F on read.
-    kTransferBuiltinResources = 0x1000000
+    kTransferBuiltinResources = 0x1000000,
+    // Compressed animation clips keep their rotation curves out of the data.
+    kTransferSkipCompressedRotationCurves = 0x2000000
 };
 
 // Bits of a field's meta flags.

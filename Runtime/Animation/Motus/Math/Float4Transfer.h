@@ -4,6 +4,7 @@
 // back after the transfer (readers fill it).
 #include "Runtime/Animation/Motus/Math/Float4.h"
 #include "Runtime/Serialization/Transfer/SerializeTraits.h"
+#include "Runtime/Serialization/Transfer/TransferFlags.h"
 
 template<>
 struct SerializeTraits<motus::float4>
@@ -16,6 +17,7 @@ struct SerializeTraits<motus::float4>
         float y = data[1];
         float z = data[2];
         float w = data[3];
+        transfer.AddMetaFlag(kMetaVectorValue);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(z, "z");

@@ -195,3 +195,22 @@ TEST(MotusAllocator, BlocksComeFromTheLabel)
     allocator.Deallocate(nullptr);
     EXPECT_EQ(before, heap.GetUsedBytes());
 }
+
+TEST(MotusInPlaceAllocator, EmptyAndUnalignedRequestsLeaveNoGap)
+{
+    alignas(16) char buffer[64];
+    struct Case { const char* name; size_t first; size_t size; size_t alignment; ptrdiff_t offset; };
+    const Case cases[] = {
+        { "zero bytes return the aligned pointer", 3, 0, 16, 16 },
+        { "alignment 1 leaves no gap", 3, 5, 1, 3 },
+        { "an aligned cursor stays where it is", 16, 4, 16, 16 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        motus::memory::InPlaceAllocator allocator(buffer, sizeof(buffer));
+        ASSERT_EQ(buffer, allocator.Allocate(c.first, 1));
+        EXPECT_EQ(buffer + c.offset, allocator.Allocate(c.size, c.alignment));
+        EXPECT_EQ(buffer + c.offset + ptrdiff_t(c.size), allocator.GetCursor());
+    }
+}

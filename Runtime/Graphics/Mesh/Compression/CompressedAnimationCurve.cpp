@@ -1,7 +1,6 @@
 #include "Runtime/Graphics/Mesh/Compression/CompressedAnimationCurve.h"
 
 #include <algorithm>
-#include <cmath>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 
@@ -10,7 +9,7 @@ namespace
 constexpr int32_t kCurveSlopeBits = 6;
 // Key times are stored in hundredths.
 constexpr float kCurveTicksPerSecond = 100.0f;
-constexpr float kCurveSecondsPerTick = 0.01f;
+constexpr double kCurveSecondsPerTick = 0.01;
 }
 
 CompressedAnimationCurve::CompressedAnimationCurve()
@@ -33,7 +32,8 @@ void CompressedAnimationCurve::CompressQuatCurve(const AnimationCurveQuat& curve
     // All in-slopes, then all out-slopes.
     dynamic_array<float> slopes(kMemTempAlloc);
     slopes.resize_uninitialized(size_t(keyCount) * 8);
-    bool inSlopesHaveNaN = false;
+    // Out-slopes are stored only when one differs from its in-slope.
+    bool slopesDiffer = false;
     uint32_t previousTick = 0;
     for (uint32_t i = 0; i < keyCount; ++i)
     {
@@ -49,12 +49,12 @@ void CompressedAnimationCurve::CompressQuatCurve(const AnimationCurveQuat& curve
             values[i * 4 + c] = value[c];
             slopes[i * 4 + c] = in[c];
             slopes[(keyCount + i) * 4 + c] = out[c];
-            inSlopesHaveNaN |= std::isnan(in[c]);
+            slopesDiffer |= !(in[c] == out[c]);
         }
     }
     m_Times.Pack(times.data(), keyCount);
     m_Values.Pack(values.data(), keyCount);
-    const uint32_t slopeCount = keyCount * (inSlopesHaveNaN ? 8 : 4);
+    const uint32_t slopeCount = keyCount * (slopesDiffer ? 8 : 4);
     m_Slopes.Pack(slopes.data(), 1, sizeof(float), int32_t(slopeCount), kCurveSlopeBits, false);
     m_PreInfinity = curve.GetPreInfinity();
     m_PostInfinity = curve.GetPostInfinity();
@@ -91,7 +91,7 @@ bool CompressedAnimationCurve::DecompressQuatCurve(AnimationCurveQuat& curve, co
         const float* value = &values[i * 4];
         const float* in = &slopes[i * 4];
         const float* out = hasOutSlopes ? &slopes[(keyCount + i) * 4] : in;
-        keys[i].time = float(tick) * kCurveSecondsPerTick;
+        keys[i].time = float(double(tick) * kCurveSecondsPerTick);
         keys[i].value = Quaternionf(value[0], value[1], value[2], value[3]);
         keys[i].inSlope = Quaternionf(in[0], in[1], in[2], in[3]);
         keys[i].outSlope = Quaternionf(out[0], out[1], out[2], out[3]);

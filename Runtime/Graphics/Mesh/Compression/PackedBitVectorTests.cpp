@@ -245,16 +245,17 @@ TEST(CompressedAnimationCurve, StoresTicksSlopesAndModes)
     struct Case
     {
         const char* name;
-        float secondInSlope;
+        float firstOutSlope;
         uint32_t slopeItems;
     } const cases[] = {
-        { "in-slopes only", 1.0f, 8 },
-        { "an in-slope holds NaN", std::numeric_limits<float>::quiet_NaN(), 16 },
+        { "every out-slope equals its in-slope", 0.0f, 8 },
+        { "one out-slope differs", 1.0f, 16 },
+        { "an out-slope holds NaN", std::numeric_limits<float>::quiet_NaN(), 16 },
     };
     for (const Case& c : cases)
     {
         AnimationCurveQuat curve;
-        const KeyframeTpl<Quaternionf> keys[] = { key(-0.5f, 0.0f, 1.0f), key(0.25f, c.secondInSlope, 0.5f) };
+        const KeyframeTpl<Quaternionf> keys[] = { key(-0.5f, 0.0f, c.firstOutSlope), key(0.25f, 0.5f, 0.5f) };
         curve.Assign(keys, keys + 2);
         curve.SetPreInfinity(1);
         curve.SetPostInfinity(2);
@@ -278,7 +279,10 @@ TEST(CompressedAnimationCurve, StoresTicksSlopesAndModes)
         EXPECT_EQ(2, decoded.GetPostInfinity());
         EXPECT_NEAR(0.6f, decoded.GetKey(1).value.y, 0.005f);
         // Without stored out-slopes a key's out-slope repeats its in-slope.
-        EXPECT_NEAR(c.slopeItems == 8 ? 0.0f : 1.0f, decoded.GetKey(0).outSlope.x, 0.02f) << c.name;
+        if (!std::isnan(c.firstOutSlope))
+        {
+            EXPECT_NEAR(c.firstOutSlope, decoded.GetKey(0).outSlope.x, 0.02f) << c.name;
+        }
     }
 }
 

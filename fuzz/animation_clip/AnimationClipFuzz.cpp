@@ -1,0 +1,82 @@
+// Arbitrary bytes read as an animation clip by the streamed reader, the
+// byte-swapped reader and the safe reader over the clip's own type tree.
+// After each read the clip's range is computed and every array of its
+// muscle clip is walked, as the animator's sampler walks them.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
+#include "fuzz/FuzzObjectReads.h"
+#include "fuzz/animation_clip/AnimationClipFuzzStartup.h"
+
+namespace
+{
+TypeTree* s_ClipTree = nullptr;
+
+template<class T>
+uint32_t SumWords(const T* values, uint32_t count)
+{
+    uint32_t sum = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint32_t word;
+        memcpy(&word, &values[i], sizeof(word));
+        sum += word;
+    }
+    return sum;
+}
+
+uint32_t WalkClip(AnimationClip& clip)
+{
+    const std::pair<float, float> range = clip.GetRange();
+    uint32_t sum = uint32_t(range.first == range.second);
+    const motus::ClipMuscleConstant* muscle = clip.GetMuscleClip();
+    if (muscle == nullptr)
+        return sum;
+    const motus::Clip& parts = *muscle->m_Clip;
+    sum += SumWords(parts.m_StreamedClip.data.Get(), parts.m_StreamedClip.dataSize);
+    sum += SumWords(parts.m_DenseClip.m_SampleArray.Get(), parts.m_DenseClip.m_SampleArraySize);
+    sum += SumWords(parts.m_ConstantClip.data.Get(), parts.m_ConstantClip.dataSize);
+    const motus::ValueArrayConstant& binding = *parts.m_Binding;
+    for (uint32_t i = 0; i < binding.m_Count; ++i)
+        sum += binding.m_ValueArray.Get()[i].m_ID;
+    sum += SumWords(muscle->m_ValueArrayDelta.Get(), muscle->m_ValueArrayDeltaCount);
+    sum += SumWords(muscle->m_ValueArrayReferencePose.Get(), muscle->m_ValueArrayReferencePoseCount);
+    for (const GenericBinding& generic : clip.m_ClipBindingConstant.genericBindings)
+        sum += generic.attribute;
+    return sum;
+}
+
+template<class Read>
+void ReadClip(Read read)
+{
+    ReadIntoNewObject<AnimationClip>(TypeRecords::AnimationClip, read, &WalkClip);
+}
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartEngineWithClipsForFuzzing();
+    s_ClipTree = new TypeTree();
+    AnimationClip* clip = static_cast<AnimationClip*>(Object::Produce(&TypeRecords::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    GenerateTypeTree(*clip, *s_ClipTree, 0);
+    DestroySingleObject(clip);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    bytes.resize_uninitialized(size);
+    if (size != 0)
+        std::memcpy(bytes.data(), input, size);
+    ReadClip([&](AnimationClip& clip) { ReadObjectStreamed<StreamedReader>(clip, bytes, 0); });
+    ReadClip([&](AnimationClip& clip) { ReadObjectStreamed<SwappedStreamedReader>(clip, bytes, kTransferSwapEndianess); });
+    ReadClip([&](AnimationClip& clip) { ReadObjectStreamed<StreamedReader>(clip, bytes, kTransferSkipCompressedRotationCurves); });
+    ReadClip([&](AnimationClip& clip) { ReadObjectSafe(clip, *s_ClipTree, bytes, 0); });
+    ReadClip([&](AnimationClip& clip) { ReadObjectSafe(clip, *s_ClipTree, bytes, kTransferSwapEndianess); });
+    return 0;
+}
