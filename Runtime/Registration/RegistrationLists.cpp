@@ -7,6 +7,8 @@
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Camera/CustomRenderTextures/CustomRenderTextureModule.h"
 #include "Runtime/Graphics/GraphicsRegistration.h"
+#include "Runtime/Lighting/LightingModule.h"
+#include "Runtime/Lighting/LightingRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
@@ -62,6 +64,7 @@ void RegisterStaticallyLinkedModules()
     RegisterCameraModule();
     RegisterBlitModule();
     RegisterEffectsModule();
+    RegisterLightingModule();
     RegisterCustomRenderTextureModule();
     RegisterShaderRenderingModule();
     RegisterPhysics2DModule();
@@ -108,6 +111,7 @@ void RegisterAllInternalCalls()
     RegisterMeshBindings();
     RegisterMeshFilterBindings();
     RegisterRendererBindings();
+    RegisterLightBindings();
     RegisterSpriteBindings();
     RegisterMaterialBindings();
     RegisterMaterialPropertyBindings();
@@ -128,6 +132,7 @@ void RegisterLibraryClasses()
     RegisterMonoBehaviourClass();
     RegisterGraphicsClasses();
     RegisterCameraClasses();
+    RegisterLightingClasses();
     RegisterPhysics2DClasses();
     RegisterPhysicsClasses();
     static ShellPlayerPreferences s_Preferences;

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Immediate/GraphicsHelper.h"
+#include "Runtime/Camera/LightModuleTestSupport.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopGLESQuadTestSupport.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPngTestSupport.h"
@@ -28,7 +29,7 @@
 namespace
 {
 // One directional light that leaves out layer 3.
-class GLESDeferredLights : public ILightModule
+class GLESDeferredLights : public TestLightModule
 {
 public:
     GLESDeferredLights()

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LightModuleTestSupport.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/LegacyDeferredRenderLoop.h"
@@ -21,7 +22,6 @@
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
-#include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -116,7 +116,7 @@ public:
 };
 
 // The lighting's test double: its lights, reflection probes and fog.
-class DeferredTestLights : public ILightModule
+class DeferredTestLights : public TestLightModule
 {
 public:
     void RefreshAllLights() override {}

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+#include "Runtime/Camera/LightModuleTestSupport.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
@@ -60,7 +61,7 @@ void DrawForwardGLESBatchAgain(const RenderNodeQueue& queue, const RenderNodeBat
 // key's tolerance of none, nodes on layer 5 no light but an ambient of
 // their own (its first coefficient the renderer id), other nodes a main
 // light per layer. Point lights scissor to the left quarter.
-class ForwardGLESLights : public ILightModule
+class ForwardGLESLights : public TestLightModule
 {
 public:
     void RefreshAllLights() override {}

@@ -7,6 +7,7 @@
 #include <vector>
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LightModuleTestSupport.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/ForwardShadows.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopBuiltins.h"
@@ -157,7 +158,7 @@ namespace
 // The lighting as the loop sees it: every node on layer L is lit by the
 // main light and additional lights of row L; maps are 1024 × 512 textures
 // numbered by the light; the camera's cache keeps what the loop stores.
-class ShadowTestLights : public ILightModule
+class ShadowTestLights : public TestLightModule
 {
 public:
     struct Lighting
