@@ -15,6 +15,7 @@
 #include "Runtime/Serialization/ValueTypes/MathSerialization.h"
 #include "Runtime/Serialization/ValueTypes/PPtrSerialization.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Materials/Material.h"
 
 namespace
 {
