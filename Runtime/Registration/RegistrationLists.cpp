@@ -10,6 +10,8 @@
 #include "Runtime/Graphics/GraphicsRegistration.h"
 #include "Runtime/IMGUI/IMGUIBindings.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
+#include "Runtime/Lighting/LightingModule.h"
+#include "Runtime/Lighting/LightingRegistration.h"
 #include "Runtime/Mono/DebugLogBindings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviourInternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
@@ -68,6 +70,7 @@ void RegisterStaticallyLinkedModules()
     RegisterCameraModule();
     RegisterBlitModule();
     RegisterEffectsModule();
+    RegisterLightingModule();
     RegisterCustomRenderTextureModule();
     RegisterShaderRenderingModule();
     RegisterPhysics2DModule();
@@ -118,6 +121,7 @@ void RegisterAllInternalCalls()
     RegisterMeshBindings();
     RegisterMeshFilterBindings();
     RegisterRendererBindings();
+    RegisterLightBindings();
     RegisterSpriteBindings();
     RegisterMaterialBindings();
     RegisterMaterialPropertyBindings();
@@ -141,6 +145,7 @@ void RegisterLibraryClasses()
     RegisterMonoBehaviourClass();
     RegisterGraphicsClasses();
     RegisterCameraClasses();
+    RegisterLightingClasses();
     RegisterPhysics2DClasses();
     RegisterPhysicsClasses();
     RegisterUIClasses();

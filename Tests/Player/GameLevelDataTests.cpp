@@ -81,7 +81,7 @@ namespace
 // lists them: a bullet as its GameObject, Transform, sphere collider and
 // Bullet; an effect as its GameObject and Transform, both inactive; an
 // actor, active and tagged, with its body, collider and behaviours, then
-// its children. The level holds none of them.
+// its children. The level holds none of them, only its render settings.
 TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirComponents)
 {
     ScriptedLevel level;
@@ -91,7 +91,8 @@ TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirCompon
     SampleDataFiles files;
     ASSERT_TRUE(BuildScriptedDataFiles(level, files));
     ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
-    EXPECT_EQ(nullptr, file->FindObjectType(1));
+    EXPECT_EQ(&TypeRecords::RenderSettings, file->FindObjectType(1));
+    EXPECT_EQ(nullptr, file->FindObjectType(2));
     ASSERT_EQ(kSerializedFileOpened, Open(files[3].bytes));
     const TypeRecord* const bullet[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::SphereCollider, &TypeRecords::MonoBehaviour };
     const TypeRecord* const effect[] = { &TypeRecords::GameObject, &TypeRecords::Transform };

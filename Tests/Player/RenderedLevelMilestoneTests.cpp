@@ -5,10 +5,12 @@
 // camera's own projection gives (logged by the screen probe in the player),
 // no atlas border anywhere, the player's and the lookout's sprites over the
 // floor with the floor showing through their clear corners, the player
-// before and after it moves, a bullet in flight; two runs give
+// before and after it moves, a bullet in flight, the goal light's halo
+// added to the goal tiles by the lights' formulas; two runs give
 // byte-identical PNG files, and a run in a desktop window the same frames.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Files/FileContents.h"
+#include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/GameLevelProbeLog.h"
@@ -29,6 +32,7 @@
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelLights.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -57,6 +61,24 @@ const struct
 } kCheckedCells[] = { { 0, 2, kGameTileWall }, { kGameMapRows - 1, 3, kGameTileWall }, { 3, 0, kGameTileWall }, { 2, kGameMapInnerWallColumn, kGameTileWall },
     { 2, 2, kGameTileFloor }, { kGameMapRows - 3, 14, kGameTileFloor }, { kGameMapGapRow, kGameMapInnerWallColumn, kGameTileFloor } };
 constexpr size_t kCheckedCellCount = sizeof(kCheckedCells) / sizeof(kCheckedCells[0]);
+// After the outside point: the goal light's centre, then the goal tiles
+// beside it beyond its halo.
+constexpr size_t kHaloPoint = kCheckedCellCount + 1;
+constexpr size_t kHaloBackgroundPoint = kCheckedCellCount + 2;
+constexpr size_t kScreenPointCount = kCheckedCellCount + 3;
+// The scenes' halo strength.
+constexpr float kHaloStrength = 0.5f;
+
+// The halo's bytes at its centre in the gamma colour space: the light's
+// final colour (the intensity times the colour, taken to linear) back in
+// gamma, times the gamma form of the halo strength; the fall-off texture
+// is full there.
+int32_t HaloByte(float component)
+{
+    const float gamma = LinearToGammaSpace(GammaToLinearSpace(kGameGoalLightIntensity * component)) * LinearToGammaSpace(kHaloStrength);
+    return int32_t(std::min(std::max(gamma, 0.0f), 1.0f) * 255.0f + 0.5f);
+}
+
 // A sprite's lower-left corner, clear in every disc texture.
 const float kCornerOffset = -0.45f;
 
@@ -91,11 +113,14 @@ bool AddRenderedLevelProbes(const ScriptedLevelContents& contents)
     screen->objects = NamedObjects();
     screen->offsets = Array<TarvoEngine::Vector3>::New(1);
     (*screen->offsets)[0] = TarvoEngine::Vector3(kCornerOffset, kCornerOffset, 0.0f);
-    screen->points = Array<TarvoEngine::Vector3>::New(int64_t(kCheckedCellCount + 1));
+    screen->points = Array<TarvoEngine::Vector3>::New(int64_t(kScreenPointCount));
     for (size_t i = 0; i < kCheckedCellCount; ++i)
         (*screen->points)[int64_t(i)] = TarvoEngine::Vector3(kGameMapPosition.x + float(kCheckedCells[i].column) + 0.5f,
             kGameMapPosition.y - float(kCheckedCells[i].row) - 0.5f, 0.0f);
     (*screen->points)[int64_t(kCheckedCellCount)] = TarvoEngine::Vector3(kGameMapPosition.x - 2.0f, kGameMapPosition.y - 5.0f, 0.0f);
+    (*screen->points)[int64_t(kHaloPoint)] = TarvoEngine::Vector3(kGameGoalPosition.x, kGameGoalPosition.y, 0.0f);
+    (*screen->points)[int64_t(kHaloBackgroundPoint)] =
+        TarvoEngine::Vector3(kGameGoalPosition.x + kGameGoalLightRange * kHaloStrength + 0.75f, kGameGoalPosition.y, 0.0f);
     return true;
 }
 
@@ -265,6 +290,7 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
         ASSERT_FALSE(result.timedOut) << result.output;
         ASSERT_EQ(0, result.exitStatus) << result.output;
         EXPECT_TRUE(OnlyToleratedErrors(result.output)) << result.output;
+        EXPECT_EQ(std::string::npos, result.output.find("Unsupported light type"));
         std::string error;
         ASSERT_TRUE(ReadProbeFrames(result.output, probes, error)) << error;
         screens.clear();
@@ -291,7 +317,7 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
         ASSERT_EQ(1u, captured.count(number)) << number;
         ASSERT_TRUE(captured[number]->objects.at(GameTexts::kPlayerObjectName).has_value()) << "the level runs on frame " << number;
         ASSERT_EQ(1u, screens.count(number)) << "the screen probe logs frame " << number;
-        ASSERT_EQ(kCheckedCellCount + 1, screens[number].points.size()) << number;
+        ASSERT_EQ(kScreenPointCount, screens[number].points.size()) << number;
     }
     EXPECT_GT(captured[kMovedFrame]->objects.at(GameTexts::kPlayerObjectName)->x,
         captured[kStandingFrame]->objects.at(GameTexts::kPlayerObjectName)->x + 1.0f);
@@ -328,6 +354,17 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
             }
         EXPECT_EQ(0u, border);
         EXPECT_EQ(0u, seeThrough);
+        // The goal light's halo adds its colour to the goal tiles.
+        const uint8_t* halo = PixelAt(frame, screen.points[kHaloPoint]);
+        const uint8_t* beside = PixelAt(frame, screen.points[kHaloBackgroundPoint]);
+        ASSERT_NE(nullptr, halo);
+        ASSERT_NE(nullptr, beside);
+        const float lightColour[3] = { kGameGoalLightColor.r, kGameGoalLightColor.g, kGameGoalLightColor.b };
+        for (int32_t k = 0; k < 3; ++k)
+        {
+            const int32_t expected = std::min(int32_t(beside[k]) + HaloByte(lightColour[k]), 255);
+            EXPECT_NEAR(expected, int32_t(halo[k]), 3) << "channel " << k << " over " << int(beside[k]);
+        }
         // The player's sprite over the floor; standing unturned (aiming
         // right), its clear corner shows the floor beneath.
         ASSERT_TRUE(screen.objects.at(GameTexts::kPlayerObjectName).has_value());

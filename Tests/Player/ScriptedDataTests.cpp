@@ -195,15 +195,16 @@ TEST_F(ScriptedDataLayouts, ObjectsTheFillMakesAreWrittenAndTheirBehavioursNeedA
             continue;
         }
         ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
-        // Only, its Transform, then Made with its Transform and behaviour.
+        // Only, its Transform, then Made with its Transform and behaviour,
+        // then the scene's render settings.
         const TypeRecord* const order[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::GameObject, &TypeRecords::Transform,
-            &TypeRecords::MonoBehaviour };
-        for (int64_t localID = 1; localID <= 5; ++localID)
+            &TypeRecords::MonoBehaviour, &TypeRecords::RenderSettings };
+        for (int64_t localID = 1; localID <= 6; ++localID)
             EXPECT_EQ(order[localID - 1], file->FindObjectType(localID)) << localID;
         GameObject* made = Make<GameObject>();
         file->ReadObject(3, 1, true, nullptr, nullptr, *made);
         EXPECT_STREQ("Made", made->GetName());
-        EXPECT_EQ(nullptr, file->FindObjectType(6));
+        EXPECT_EQ(nullptr, file->FindObjectType(7));
     }
 }
 }

@@ -13,6 +13,7 @@ class SampleObjects;
 class ScriptMapper;
 class SerializedFileWriter;
 class Shader;
+class Texture2D;
 
 // The script assets of a scripted build, one per class, written into
 // "globalgamemanagers.assets" from local ID 2 on in this order.
@@ -83,6 +84,10 @@ bool AddSampleBuiltinResourcesFile(SampleDataFiles& files);
 extern const int64_t kSampleSpriteShaderFileID;
 extern const int64_t kSampleSpriteMaterialFileID;
 extern const int64_t kSampleBlitCopyShaderFileID;
+// The lights' halo shader, at a file ID of its own; "Soft.psd", the square
+// soft spot that scenes name as their spot cookie, at its row's file ID.
+extern const int64_t kSampleLightHaloShaderFileID;
+extern const int64_t kSampleSoftSpotFileID;
 extern const char kSampleSpriteShaderName[];
 extern const char kSampleBlitCopyShaderName[];
 // Stand-ins for those resources (the material over the shader's stand-in):
@@ -96,15 +101,22 @@ struct SampleBuiltinReferences
     Shader* blitCopyShader = nullptr;
     // "UI/Default", then "UI/DefaultETC1".
     Shader* uiShaders[2] = {};
+    Shader* lightHaloShader = nullptr;
+    Texture2D* softSpot = nullptr;
 };
 // False, logged, when a stand-in cannot be made.
 bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences& references);
 void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const SampleBuiltinReferences& references);
-// The graphics settings name the default sprite material, the script
-// mapper the copy shader and the two UI shaders; other managers, or without
+// The graphics settings name the default sprite material and the halo
+// shader, the script mapper the copy shader and the two UI shaders; other managers, or without
 // the resources, nothing.
 void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinReferences& references);
 bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);
+// A scene's render settings, added at localID with the stand-ins they
+// name: flat white ambient of intensity 1, no fog, halo strength 0.5 and
+// the built-in "Soft.psd" as spot cookie. True, adding nothing, where the
+// class is not registered.
+bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID);
 
 // An object of the class with its defaults (Reset), or null, logged, when
 // the class is not registered.

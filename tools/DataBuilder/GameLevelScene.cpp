@@ -24,6 +24,7 @@
 #include "Scripts/Kits/TileMap/TileSystem.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelLights.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
@@ -313,6 +314,7 @@ ScriptedLevel GameLevel()
     AddGameBulletsAndEffects(level);
     AddGameActors(level);
     AddObjects(level);
+    AddGameLevelLights(level);
     level.orders.assign(kGameLevelClasses, kGameLevelClasses + kGameLevelClassCount);
     level.fill = &FillLevel;
     AddGameLevelVisuals(level);

@@ -1,11 +1,14 @@
 // "tarvo default resources": the objects the player's built-in resource
 // table names, at the table's file IDs: the engine logo (its texture and its
-// sprite, our own drawing), the error shader and the clear shader; and, at
-// file IDs of their own, what other files reference: the sprite shader with
-// the default sprite material, the blits' copy shader and the canvas's two
-// default shaders.
+// sprite, our own drawing), the soft spot "Soft.psd" (ours too), the error
+// shader and the clear shader; and, at file IDs of their own, what other
+// files reference: the sprite shader with the default sprite material, the
+// blits' copy shader, the canvas's two default shaders and the lights' halo
+// shader.
 #include "tools/DataBuilder/DataBuilderParts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 #include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -14,6 +17,7 @@
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
+#include "Runtime/Lighting/Settings/RenderSettings.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
@@ -25,6 +29,8 @@ const uint8_t kSampleEngineLogoColor[4] = { 40, 160, 220, 255 };
 const int64_t kSampleSpriteShaderFileID = 10760;
 const int64_t kSampleSpriteMaterialFileID = 10761;
 const int64_t kSampleBlitCopyShaderFileID = 10762;
+const int64_t kSampleLightHaloShaderFileID = 10763;
+const int64_t kSampleSoftSpotFileID = 10001;
 const char kSampleSpriteShaderName[] = "Tarvo/Sprite";
 const char kSampleBlitCopyShaderName[] = "Hidden/BlitCopy";
 const int64_t kSampleUIShaderFileIDs[2] = { 10770, 10771 };
@@ -47,6 +53,9 @@ struct SampleBuiltinResources
     // "UI/Default", then "UI/DefaultETC1".
     Shader* uiShaders[2] = {};
     FixtureBytes uiShaderRecords[2] = { FixtureBytes(kMemTempAlloc), FixtureBytes(kMemTempAlloc) };
+    Shader* lightHaloShader = nullptr;
+    FixtureBytes lightHaloShaderRecord{ kMemTempAlloc };
+    Texture2D* softSpot = nullptr;
 };
 
 const char* const kUIShaderNames[2] = { kUIDefaultShaderName, kUIDefaultETC1ShaderName };
@@ -57,6 +66,9 @@ const int64_t kEngineLogoTextureFileID = 10403;
 const int64_t kEngineLogoSpriteFileID = 10404;
 const char kEngineLogoName[] = "TarvoSplash-cube";
 const char kSpriteMaterialName[] = "Tarvo-Sprite";
+const char kLightHaloShaderName[] = "Hidden/Internal-Halo";
+const char kSoftSpotName[] = "Soft.psd";
+const int32_t kSoftSpotSide = 32;
 // Sprites draw among the transparent records, in sorting order.
 const int32_t kSpriteRenderQueue = 3000;
 
@@ -110,6 +122,33 @@ bool MakeEngineLogo(SampleObjects& objects, SampleBuiltinResources& resources)
     return true;
 }
 
+// The soft spot: white, its alpha falling from 1 in the middle to 0 at the
+// square's border, smoothly, so a cookie or halo drawn with it has no edge.
+bool MakeSoftSpot(SampleObjects& objects, SampleBuiltinResources& resources)
+{
+    Texture2D* texture = objects.Make<Texture2D>(TypeRecords::Texture2D);
+    if (texture == nullptr)
+        return false;
+    texture->SetName(kSoftSpotName);
+    if (!texture->InitTexture(kSoftSpotSide, kSoftSpotSide, kTexFormatRGBA32, 0, 1, -1, nullptr))
+    {
+        ErrorString("Sample data: the soft spot's texture could not be made.");
+        return false;
+    }
+    const float half = float(kSoftSpotSide) * 0.5f;
+    std::vector<ColorRGBA32> pixels(size_t(kSoftSpotSide) * size_t(kSoftSpotSide));
+    for (int32_t y = 0; y < kSoftSpotSide; ++y)
+        for (int32_t x = 0; x < kSoftSpotSide; ++x)
+        {
+            const float dx = std::fabs(float(x) + 0.5f - half) / half, dy = std::fabs(float(y) + 0.5f - half) / half;
+            const float inside = 1.0f - std::max(dx, dy);
+            pixels[size_t(y) * size_t(kSoftSpotSide) + size_t(x)] = ColorRGBA32(255, 255, 255, uint8_t(inside * inside * 255.0f + 0.5f));
+        }
+    texture->SetPixels32(0, pixels.data(), int32_t(pixels.size()));
+    resources.softSpot = texture;
+    return true;
+}
+
 // The record is written as it is; the object gives it an instance ID and
 // its class's tree.
 Shader* MakeShader(SampleObjects& objects, bool (*write)(FixtureBytes&), FixtureBytes& record, const char* what)
@@ -127,15 +166,22 @@ bool WriteSpriteShaderRecord(FixtureBytes& record)
     return WriteDefaultSpriteShaderRecord(kSampleSpriteShaderName, record);
 }
 
+bool WriteHaloShaderRecord(FixtureBytes& record)
+{
+    return WriteLightHaloShaderRecord(kLightHaloShaderName, record);
+}
+
 // The sprite shader, its default material and the copy shader.
 bool MakeSpriteResources(SampleObjects& objects, SampleBuiltinResources& resources)
 {
     resources.spriteShader = MakeShader(objects, &WriteSpriteShaderRecord, resources.spriteShaderRecord, "sprite shader");
     resources.blitCopyShader = MakeShader(objects, &WriteBlitCopyShaderRecord, resources.blitCopyShaderRecord, "blit copy shader");
-    if (resources.spriteShader == nullptr || resources.blitCopyShader == nullptr)
+    resources.lightHaloShader = MakeShader(objects, &WriteHaloShaderRecord, resources.lightHaloShaderRecord, "halo shader");
+    if (resources.spriteShader == nullptr || resources.blitCopyShader == nullptr || resources.lightHaloShader == nullptr)
         return false;
     resources.spriteShader->SetName(kSampleSpriteShaderName);
     resources.blitCopyShader->SetName(kSampleBlitCopyShaderName);
+    resources.lightHaloShader->SetName(kLightHaloShaderName);
     resources.spriteMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(resources.spriteShader, 0)));
     if (resources.spriteMaterial == nullptr)
         return false;
@@ -160,6 +206,14 @@ bool MakeUIShaders(SampleObjects& objects, SampleBuiltinResources& resources)
     return true;
 }
 
+// As the engine's files name it, in lower case.
+SerializedFileWriterExternal BuiltinResourcesFile()
+{
+    SerializedFileWriterExternal file;
+    file.pathName = "library/tarvo default resources";
+    return file;
+}
+
 bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_array<uint8_t>& bytes)
 {
     SerializedFileWriter writer;
@@ -172,6 +226,8 @@ bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_arra
     AddShaderRecord(writer, kSampleBlitCopyShaderFileID, resources.blitCopyShader, resources.blitCopyShaderRecord);
     for (int i = 0; i < 2; ++i)
         AddShaderRecord(writer, kSampleUIShaderFileIDs[i], resources.uiShaders[i], resources.uiShaderRecords[i]);
+    AddShaderRecord(writer, kSampleLightHaloShaderFileID, resources.lightHaloShader, resources.lightHaloShaderRecord);
+    writer.AddObject(*resources.softSpot, kSampleSoftSpotFileID);
     return WriteSampleFile(writer, bytes);
 }
 }
@@ -183,7 +239,9 @@ bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences
         return true;
     references.spriteShader = objects.Make<Shader>(TypeRecords::Shader);
     references.blitCopyShader = objects.Make<Shader>(TypeRecords::Shader);
-    if (references.spriteShader == nullptr || references.blitCopyShader == nullptr)
+    references.lightHaloShader = objects.Make<Shader>(TypeRecords::Shader);
+    references.softSpot = objects.Make<Texture2D>(TypeRecords::Texture2D);
+    if (references.spriteShader == nullptr || references.blitCopyShader == nullptr || references.lightHaloShader == nullptr || references.softSpot == nullptr)
         return false;
     for (Shader*& shader : references.uiShaders)
         if ((shader = objects.Make<Shader>(TypeRecords::Shader)) == nullptr)
@@ -196,14 +254,14 @@ void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const Sa
 {
     if (references.spriteMaterial == nullptr)
         return;
-    // As the engine's files name it, in lower case.
-    SerializedFileWriterExternal file;
-    file.pathName = "library/tarvo default resources";
+    const SerializedFileWriterExternal file = BuiltinResourcesFile();
     writer.AddForeignObject(references.spriteShader->GetInstanceID(), file, kSampleSpriteShaderFileID);
     writer.AddForeignObject(references.spriteMaterial->GetInstanceID(), file, kSampleSpriteMaterialFileID);
     writer.AddForeignObject(references.blitCopyShader->GetInstanceID(), file, kSampleBlitCopyShaderFileID);
     for (int i = 0; i < 2; ++i)
         writer.AddForeignObject(references.uiShaders[i]->GetInstanceID(), file, kSampleUIShaderFileIDs[i]);
+    writer.AddForeignObject(references.lightHaloShader->GetInstanceID(), file, kSampleLightHaloShaderFileID);
+    writer.AddForeignObject(references.softSpot->GetInstanceID(), file, kSampleSoftSpotFileID);
 }
 
 void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinReferences& references)
@@ -211,7 +269,10 @@ void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinRefe
     if (references.spriteMaterial == nullptr)
         return;
     if (GraphicsSettings* settings = dynamic_cast<GraphicsSettings*>(&manager))
+    {
         settings->m_SpritesDefaultMaterial = MaterialReference(references.spriteMaterial->GetInstanceID());
+        settings->m_LightHalo.m_Shader = ShaderPPtr(references.lightHaloShader->GetInstanceID());
+    }
     if (ScriptMapper* mapper = dynamic_cast<ScriptMapper*>(&manager))
     {
         mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ references.blitCopyShader->GetInstanceID() },
@@ -237,7 +298,33 @@ bool AddSampleBuiltinResourcesFile(SampleDataFiles& files)
     resources.errorShader = MakeShader(objects, &WriteErrorShaderRecord, resources.errorShaderRecord, "error shader");
     resources.clearShader = MakeShader(objects, &WriteClearShaderRecord, resources.clearShaderRecord, "clear shader");
     SampleDataFile file;
-    return resources.errorShader != nullptr && resources.clearShader != nullptr && MakeEngineLogo(objects, resources) && MakeSpriteResources(objects, resources)
-        && MakeUIShaders(objects, resources)
+    return resources.errorShader != nullptr && resources.clearShader != nullptr && MakeEngineLogo(objects, resources) && MakeSoftSpot(objects, resources)
+        && MakeSpriteResources(objects, resources) && MakeUIShaders(objects, resources)
         && AddSampleFile(files, kSampleBuiltinResourcesFileName, WriteBuiltinResources(resources, file.bytes), file);
+}
+
+bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID)
+{
+    if (TypeRecords::RenderSettings.factory == nullptr)
+        return true;
+    RenderSettings* settings = objects.Make<RenderSettings>(TypeRecords::RenderSettings);
+    if (settings == nullptr)
+        return false;
+    settings->m_AmbientMode = kAmbientFlat;
+    settings->m_AmbientSkyColor = ColorRGBAf(1, 1, 1, 1);
+    settings->m_AmbientEquatorColor = ColorRGBAf(1, 1, 1, 1);
+    settings->m_AmbientGroundColor = ColorRGBAf(1, 1, 1, 1);
+    settings->m_AmbientIntensity = 1.0f;
+    settings->m_Fog = false;
+    settings->m_HaloStrength = 0.5f;
+    if (CanMakeSampleBuiltinResources())
+    {
+        Texture2D* softSpot = objects.Make<Texture2D>(TypeRecords::Texture2D);
+        if (softSpot == nullptr)
+            return false;
+        writer.AddForeignObject(softSpot->GetInstanceID(), BuiltinResourcesFile(), kSampleSoftSpotFileID);
+        settings->m_SpotCookie = PPtr<Texture2D>(softSpot);
+    }
+    writer.AddObject(*settings, localID);
+    return true;
 }

@@ -398,7 +398,9 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const core::string& sharedAs
     AddPrefabsAsForeignObjects(writer, prefabObjects, level.assets, sharedAssetsName);
     if (level.addForeignObjects)
         level.addForeignObjects(writer);
-    if (!AddLevelObjects(writer, sceneObjects, scripts, 1) || !WriteSampleFile(writer, bytes))
+    SampleObjects settingsObjects;
+    if (!AddLevelObjects(writer, sceneObjects, scripts, 1) || !AddSampleRenderSettings(settingsObjects, writer, 1 + CountObjectsAndComponents(sceneObjects))
+        || !WriteSampleFile(writer, bytes))
         return false;
     SampleObjects sharedObjects;
     Object* preload = sharedObjects.Make<Object>(TypeRecords::PreloadData);

@@ -613,6 +613,31 @@ bool WriteUIDefaultShaderRecord(bool etc1, FixtureBytes& record)
     return WriteOneProgramShaderRecord(form, etc1 ? kUIDefaultETC1GlslSource : kUIDefaultGlslSource, record);
 }
 
+namespace
+{
+const char kLightHaloGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec4 in_COLOR0;\nin vec2 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nout lowp vec4 colour;\nout highp vec2 uv;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); colour = in_COLOR0; uv = in_TEXCOORD0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _HaloFalloff;\nin lowp vec4 colour;\nin highp vec2 uv;\n"
+    "out vec4 o;\nvoid main() { o = texture(_HaloFalloff, uv).a * colour; }\n#endif\n";
+}
+
+bool WriteLightHaloShaderRecord(const char* name, FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildOnePassForm(form, name, "P", 4, 0, kLightHaloGlslSource);
+    BindColourAndTexCoordChannels(form);
+    SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
+    state.zTest = SerializedShaderFloatValue(8.0f);
+    state.zWrite = SerializedShaderFloatValue(0.0f);
+    state.culling = SerializedShaderFloatValue(0.0f);
+    // One, One: halos add light.
+    state.rtBlend[0].srcBlend = SerializedShaderFloatValue(1.0f);
+    state.rtBlend[0].destBlend = SerializedShaderFloatValue(1.0f);
+    return WriteOneProgramShaderRecord(form, kLightHaloGlslSource, record);
+}
+
 void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)
 {
     BuildOnePassForm(form, name, "Object", 4, kNoProgramBlobIndex, kMotionVectorObjectGlslSource);

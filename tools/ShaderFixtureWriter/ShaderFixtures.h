@@ -106,6 +106,11 @@ bool WriteDefaultSpriteShaderRecord(const char* name, FixtureBytes& record);
 // The form of that sprite shader; blobIndex as for the clear shader.
 void BuildDefaultSpriteShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex = kNoProgramBlobIndex);
 bool WriteBlitCopyShaderRecord(FixtureBytes& record);
+// The lights' halos, GLSL ES 3.0: position through the object-to-world and
+// view-projection matrices, the vertex colour times the alpha of the global
+// "_HaloFalloff" at the first texture coordinates, added to what is there
+// (no depth test or write, no culling).
+bool WriteLightHaloShaderRecord(const char* name, FixtureBytes& record);
 
 // The canvas's default shaders, "UI/Default" and, with etc1, "UI/DefaultETC1":
 // one blended pass "P" of GLSL ES 3.0 that culls nothing, writes no depth

@@ -53,7 +53,7 @@ TEST_F(ComponentAdding, RefusalsGiveTheirTextAndLeaveTheGameObjectUnchanged)
         { "generated prefab", MakeGeneratedPrefab, &TypeRecords::BoxCollider,
             "Can't add component 'BoxCollider' to Car because the game object is a generated prefab and can only be modified through an AssetPostprocessor." },
         // Not a rule: the class cannot be made yet.
-        { "class without factory", NoPreparation, &TypeRecords::Light, "Failure to create component of type 'Light' (0x0000006C)" },
+        { "class without factory", NoPreparation, &TypeRecords::AudioListener, "Failure to create component of type 'AudioListener' (0x00000051)" },
         { "null class", NoPreparation, nullptr, "" },
     };
     for (const RefusalCase& c : cases)
@@ -207,7 +207,7 @@ TEST_F(ComponentAdding, ByName)
 TEST_F(ComponentAdding, CreateGameObjectLogsEachFailureAndAddsTheRest)
 {
     LogCapture log;
-    GameObject* box = Track(CreateGameObject("Box", { "BoxCollider", "Nonsense", "Light", "MeshRenderer" }));
+    GameObject* box = Track(CreateGameObject("Box", { "BoxCollider", "Nonsense", "AudioListener", "MeshRenderer" }));
 
     ASSERT_NE(nullptr, box);
     EXPECT_STREQ("Box", box->GetName());
@@ -216,7 +216,7 @@ TEST_F(ComponentAdding, CreateGameObjectLogsEachFailureAndAddsTheRest)
     // Active before the first component came.
     EXPECT_EQ("Awake8 BoxCollider", GetComponentEventLog().at(1));
     EXPECT_TRUE(log.ExpectMessage("Can't add component because class 'Nonsense' doesn't exist!", kLogTypeError));
-    EXPECT_TRUE(log.ExpectMessage("Failure to create component of type 'Light' (0x0000006C)", kLogTypeError));
+    EXPECT_TRUE(log.ExpectMessage("Failure to create component of type 'AudioListener' (0x00000051)", kLogTypeError));
 }
 
 TEST_F(ComponentAdding, CreateWithHideFlagsAndTheScriptEntry)

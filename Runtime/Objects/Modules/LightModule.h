@@ -227,7 +227,7 @@ public:
     virtual void RefreshAllLights() = 0;
 
     // The render settings' ambient probe (27 floats).
-    virtual void GetAmbientProbe(float* coefficients) { for (int32_t i = 0; i < 27; ++i) coefficients[i] = 0.0f; }
+    virtual void GetAmbientProbe(float* coefficients) = 0;
     // The lightmap settings' lightmaps mode.
     virtual int32_t GetLightmapsMode() { return 0; }
     // The scene's light probes; false when there are none.
@@ -284,9 +284,9 @@ public:
     // viewport; false for lights that reach everything.
     virtual bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) { (void)light, (void)viewport, (void)rect; return false; }
     // The scene's ambient and fog colours to the device.
-    virtual void ApplyAmbientAndFogColors(GfxDevice& device) { (void)device; }
+    virtual void ApplyAmbientAndFogColors(GfxDevice& device) = 0;
     // The render settings' fog density while fog is on, else 0.
-    virtual float GetFogDensity() { return 0.0f; }
+    virtual float GetFogDensity() = 0;
     // The light and shadow keywords of shadow-caster drawing for a
     // directional light with hard shadows and the shadow projection.
     virtual void SetupShadowCasterDrawing(ShaderPassContext& context, int32_t shadowProjection) { (void)context, (void)shadowProjection; }
@@ -334,9 +334,9 @@ public:
     // The reflection-probe manager's active probes and default reflection.
     virtual void GetDeferredReflections(DeferredReflectionsView& out) { out = DeferredReflectionsView{ nullptr, 0, 0, Vector4f(1, 1, 0, 0) }; }
     // The render settings' first ambient colour and fog switch.
-    virtual Vector4f GetAmbientColor() { return Vector4f(0, 0, 0, 0); }
-    virtual bool GetFog() { return false; }
-    virtual void SetFog(bool enabled) { (void)enabled; }
+    virtual Vector4f GetAmbientColor() = 0;
+    virtual bool GetFog() = 0;
+    virtual void SetFog(bool enabled) = 0;
 };
 
 // Null until the lighting module installs itself.

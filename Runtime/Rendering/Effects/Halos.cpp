@@ -60,6 +60,52 @@ dynamic_array<HaloEntry>& GetHaloList()
     return halos;
 }
 
+namespace
+{
+HaloEntry* FindLightHalo(uint32_t handle)
+{
+    for (HaloEntry& halo : GetHaloList())
+        if (halo.handle == handle)
+            return &halo;
+    return nullptr;
+}
+}
+
+uint32_t AddLightHalo()
+{
+    dynamic_array<HaloEntry>& halos = GetHaloList();
+    const uint32_t handle = halos.empty() ? 1u : halos.back().handle + 1u;
+    HaloEntry entry = {};
+    entry.color = ColorRGBA32(0, 0, 0, 255);
+    entry.radius = 1.0f;
+    entry.handle = handle;
+    entry.layerMask = 1;
+    halos.push_back(entry);
+    return handle;
+}
+
+void UpdateLightHalo(uint32_t handle, const Vector3f& position, ColorRGBA32 color, uint32_t layerMask, float radius)
+{
+    if (HaloEntry* halo = FindLightHalo(handle))
+    {
+        halo->position = position;
+        halo->color = color;
+        halo->layerMask = layerMask;
+        halo->radius = radius;
+    }
+}
+
+void RemoveLightHalo(uint32_t handle)
+{
+    dynamic_array<HaloEntry>& halos = GetHaloList();
+    HaloEntry* halo = FindLightHalo(handle);
+    if (halo == nullptr)
+        return;
+    for (HaloEntry* next = halo + 1; next != halos.end(); ++next)
+        next[-1] = *next;
+    halos.pop_back();
+}
+
 ColorRGBA32 GetHaloColor(const HaloEntry& halo, float viewZ, bool linear)
 {
     ColorRGBA32 color = halo.color;

@@ -14,7 +14,8 @@ struct HaloEntry
     Vector3f viewPosition;
     ColorRGBA32 color;
     float radius;
-    uint32_t spare;
+    // The light's handle of its entry; 0 for entries no light added.
+    uint32_t handle;
     uint32_t layerMask;
 };
 static_assert(sizeof(HaloEntry) == 40, "halo entries are ten words");
@@ -36,6 +37,14 @@ enum : int32_t
 
 // Main thread; the light code fills it.
 dynamic_array<HaloEntry>& GetHaloList();
+
+// A new entry at the end, handle one above the last entry's (1 for the
+// first): at the origin, colour (0, 0, 0, 1), radius 1, layer mask 1.
+uint32_t AddLightHalo();
+// The entry with the handle; nothing when none has it.
+void UpdateLightHalo(uint32_t handle, const Vector3f& position, ColorRGBA32 color, uint32_t layerMask, float radius);
+// Erases the entry with the handle, keeping the others' order.
+void RemoveLightHalo(uint32_t handle);
 
 // The colour a halo is drawn with at view depth z (negative in front):
 // faded by f / 256 when nearer than twice its radius, converted to linear in

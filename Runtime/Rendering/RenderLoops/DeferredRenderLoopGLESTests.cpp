@@ -16,6 +16,7 @@
 #include "Runtime/Rendering/RenderLoops/RenderLoopPngTestSupport.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopTestSupport.h"
 #include "Runtime/Rendering/Camera/Stacks/CameraStack.h"
+#include "Runtime/Rendering/LightModuleTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -28,7 +29,7 @@
 namespace
 {
 // One directional light that leaves out layer 3.
-class GLESDeferredLights : public ILightModule
+class GLESDeferredLights : public TestLightModule
 {
 public:
     GLESDeferredLights()

@@ -17,11 +17,11 @@
 #include "Runtime/Rendering/RenderLoops/RenderLoopPassTestSupport.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopTestSupport.h"
 #include "Runtime/Rendering/Camera/Stacks/CameraStack.h"
+#include "Runtime/Rendering/LightModuleTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
-#include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -116,7 +116,7 @@ public:
 };
 
 // The lighting's test double: its lights, reflection probes and fog.
-class DeferredTestLights : public ILightModule
+class DeferredTestLights : public TestLightModule
 {
 public:
     void RefreshAllLights() override {}

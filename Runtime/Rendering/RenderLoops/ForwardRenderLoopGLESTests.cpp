@@ -9,6 +9,7 @@
 #include "Runtime/Rendering/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopBuiltins.h"
 #include "Runtime/Rendering/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/Rendering/LightModuleTestSupport.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopGLESQuadTestSupport.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopPngTestSupport.h"
@@ -60,7 +61,7 @@ void DrawForwardGLESBatchAgain(const RenderNodeQueue& queue, const RenderNodeBat
 // key's tolerance of none, nodes on layer 5 no light but an ambient of
 // their own (its first coefficient the renderer id), other nodes a main
 // light per layer. Point lights scissor to the left quarter.
-class ForwardGLESLights : public ILightModule
+class ForwardGLESLights : public TestLightModule
 {
 public:
     void RefreshAllLights() override {}

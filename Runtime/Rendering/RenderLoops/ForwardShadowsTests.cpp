@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/RenderLoops/RenderLoopBuiltins.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopPassTestSupport.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopTestSupport.h"
+#include "Runtime/Rendering/LightModuleTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
@@ -157,7 +158,7 @@ namespace
 // The lighting as the loop sees it: every node on layer L is lit by the
 // main light and additional lights of row L; maps are 1024 × 512 textures
 // numbered by the light; the camera's cache keeps what the loop stores.
-class ShadowTestLights : public ILightModule
+class ShadowTestLights : public TestLightModule
 {
 public:
     struct Lighting

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 #include "Runtime/Rendering/Settings/GraphicsSettings.h"
+#include "Runtime/Rendering/LightModuleTestSupport.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
-#include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/SettingsTestSupport.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
@@ -25,7 +25,7 @@ namespace
     }
 
     // Counts light refreshes while installed.
-    class CountingLights : public ILightModule
+    class CountingLights : public TestLightModule
     {
     public:
         CountingLights() { SetLightModule(this); }

@@ -6,6 +6,7 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Scripts/Engine/Mesh/Mesh.h"
+#include "Scripts/Engine/Rendering/Light.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Shader.h"
 
@@ -428,6 +429,7 @@ namespace TarvoEngine
 void RegisterRenderingScriptClasses(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
+    RegisterLightScriptClasses(r);
     using Colors32 = Ref<Array<Color32>>;
     r.Class<Texture>("TarvoEngine", "Texture")
         .TARVO_METHOD(Texture, get_width)

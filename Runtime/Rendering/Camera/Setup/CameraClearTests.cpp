@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 #include "Runtime/Rendering/Camera/Setup/CameraSetupTestSupport.h"
+#include "Runtime/Rendering/LightModuleTestSupport.h"
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
-#include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 
 namespace
 {
 // A lighting module whose only answer is a skybox material; the material is
 // compared, never read.
-class SkyboxLightModule : public ILightModule
+class SkyboxLightModule : public TestLightModule
 {
 public:
     void RefreshAllLights() override {}
