@@ -16,6 +16,7 @@
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/ParticleSystem/Legacy/LegacyParticleModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Scripting/Json/JsonSerializeModule.h"
@@ -66,6 +67,7 @@ void RegisterStaticallyLinkedModules()
     RegisterShaderRenderingModule();
     RegisterPhysics2DModule();
     RegisterPhysicsModule();
+    RegisterLegacyParticleModule();
 }
 
 void RegisterAllInternalCalls()
@@ -130,6 +132,7 @@ void RegisterLibraryClasses()
     RegisterCameraClasses();
     RegisterPhysics2DClasses();
     RegisterPhysicsClasses();
+    RegisterLegacyParticleClasses();
     static ShellPlayerPreferences s_Preferences;
     SetPlayerPreferences(&s_Preferences);
 }
