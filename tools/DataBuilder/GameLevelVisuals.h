@@ -121,11 +121,15 @@ public:
     Object* brushObjects[kGameTileCount] = {};
     Texture2D* spriteTextures[kGameSpriteCount] = {};
     Sprite* sprites[kGameSpriteCount] = {};
+    // The effects' sparks: a soft disc under the sprite shader.
+    Texture2D* particleTexture = nullptr;
+    Material* particleMaterial = nullptr;
     SampleBuiltinReferences builtins;
 
 private:
     bool MakeAtlas();
     bool MakeSprites();
+    bool MakeParticleMaterial();
 
     SampleObjects m_Objects;
 };
