@@ -20,6 +20,12 @@ namespace
 
     float SizeLimit(const LegacyParticleDrawSettings& s, float z) { return s.sizeB + s.sizeA * z; }
 
+    // The view-space depth of a world point: the third row of V only.
+    float ViewDepth(const Matrix4x4f& v, const Vector3f& w)
+    {
+        return v.Get(2, 0) * w.x + v.Get(2, 1) * w.y + v.Get(2, 2) * w.z + v.Get(2, 3);
+    }
+
     void WriteQuad(const QuadContext& c, const LegacyParticle& p, const Vector3f corners[4], LegacyParticleVertex* out)
     {
         Vector2f uv[4] = { Vector2f(0.0f, 1.0f), Vector2f(1.0f, 1.0f), Vector2f(1.0f, 0.0f), Vector2f(0.0f, 0.0f) };
@@ -40,7 +46,7 @@ namespace
     {
         const LegacyParticleDrawSettings& s = c.settings;
         const Vector3f w = s.emitterToWorld.MultiplyPoint3(p.position);
-        const float h = std::min(SizeLimit(s, s.worldToCamera.MultiplyPoint3(w).z), p.size) * 0.5f;
+        const float h = std::min(SizeLimit(s, ViewDepth(s.worldToCamera, w)), p.size) * 0.5f;
         Vector3f right = c.right;
         Vector3f up = c.up;
         if (p.rotation != 0.0f)
@@ -75,7 +81,7 @@ namespace
             const float length = Magnitude(cross);
             a = length < 1e-5f ? Vector3f() : cross / length;
         }
-        const float h = std::min(SizeLimit(s, s.worldToCamera.MultiplyPoint3(w).z - p.size * kLegacyHalfDiagonal), p.size) * 0.5f;
+        const float h = std::min(SizeLimit(s, ViewDepth(s.worldToCamera, w) - p.size * kLegacyHalfDiagonal), p.size) * 0.5f;
         if (p.rotation == 0.0f)
         {
             corners[0] = w - a * h + b * h;
