@@ -16,6 +16,7 @@
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/ParticleSystem/Legacy/LegacyParticleBindings.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
@@ -121,6 +122,7 @@ void RegisterAllInternalCalls()
     RegisterLegacyGUIBindings();
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
+    RegisterLegacyParticleBindings();
 }
 
 void RegisterLibraryClasses()
