@@ -23,6 +23,8 @@
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/ParticleSystem/Legacy/LegacyParticleBindings.h"
+#include "Runtime/ParticleSystem/Legacy/LegacyParticleModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Scripting/Json/JsonSerializeModule.h"
@@ -79,6 +81,7 @@ void RegisterStaticallyLinkedModules()
     // After the text module too, when it exists.
     RegisterIMGUIModule();
     RegisterNetworkModule();
+    RegisterLegacyParticleModule();
 }
 
 void RegisterAllInternalCalls()
@@ -136,6 +139,7 @@ void RegisterAllInternalCalls()
     RegisterPhysics2DInternalCalls();
     RegisterCanvasBindings();
     RegisterWebRequestBindings();
+    RegisterLegacyParticleBindings();
 }
 
 void RegisterLibraryClasses()
@@ -150,6 +154,7 @@ void RegisterLibraryClasses()
     RegisterPhysicsClasses();
     RegisterUIClasses();
     RegisterAnimationClipClasses();
+    RegisterLegacyParticleClasses();
     static ShellPlayerPreferences s_Preferences;
     SetPlayerPreferences(&s_Preferences);
 }

@@ -143,9 +143,6 @@ namespace EngineScriptTypesTests
             { "TarvoEngine.ParticleSystem::get_startDelay()", [] { New<ParticleSystem>()->get_startDelay(); } },
             { "TarvoEngine.ParticleSystem::Internal_IsAlive(TarvoEngine.ParticleSystem)", [] { New<ParticleSystem>()->IsAlive(true); } },
             { "TarvoEngine.ParticleSystem::Internal_Clear(TarvoEngine.ParticleSystem)", [] { New<ParticleSystem>()->Clear(true); } },
-            { "TarvoEngine.ParticleEmitter::set_emit(System.Boolean)", [] { New<ParticleEmitter>()->set_emit(true); } },
-            { "TarvoEngine.ParticleEmitter::get_particleCount()", [] { New<ParticleEmitter>()->get_particleCount(); } },
-            { "TarvoEngine.ParticleAnimator::set_autodestruct(System.Boolean)", [] { New<ParticleAnimator>()->set_autodestruct(false); } },
             { "TarvoEngine.GUI::Label(TarvoEngine.Rect&,System.String)", [] { GUI::Label(Rect(10, 10, 300, 20), String::NewFromUTF8("label")); } },
         };
         for (const Case& c : cases)

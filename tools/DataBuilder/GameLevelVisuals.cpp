@@ -28,6 +28,7 @@
 #include "Scripts/Kits/TileMap/TileData.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
 #include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
+#include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -114,7 +115,7 @@ std::vector<ColorRGBA32> DrawSpriteDisc(int32_t side, const uint8_t (&colour)[4]
 
 bool GameLevelVisuals::Make()
 {
-    if (!MakeSampleBuiltinReferences(m_Objects, builtins) || builtins.spriteMaterial == nullptr || !MakeAtlas() || !MakeSprites())
+    if (!MakeSampleBuiltinReferences(m_Objects, builtins) || builtins.spriteMaterial == nullptr || !MakeAtlas() || !MakeSprites() || !MakeParticleMaterial())
         return false;
     clips = MakeGameLevelClips(m_Objects, PPtr<Object>(sprites[kGameSpritePlayer]), PPtr<Object>(sprites[kGameSpriteArmedEnemy]));
     return !clips.empty();
@@ -192,6 +193,19 @@ bool GameLevelVisuals::MakeSprites()
     return true;
 }
 
+bool GameLevelVisuals::MakeParticleMaterial()
+{
+    particleTexture = MakeVisualTexture(m_Objects, "SparkTexture", kGameSparkTextureSide, kGameSparkTextureSide, DrawSoftDisc(kGameSparkTextureSide));
+    particleMaterial = particleTexture != nullptr ? static_cast<Material*>(m_Objects.Keep(Material::CreateMaterial(builtins.spriteShader, 0))) : nullptr;
+    if (particleMaterial == nullptr)
+        return false;
+    particleTexture->SetFilterMode(1);
+    particleMaterial->SetName("Sparks");
+    particleMaterial->SetCustomRenderQueue(kGameSpriteRenderQueue);
+    particleMaterial->GetWritableSavedProperties().m_TexEnvs[Varnith::MakeFastPropertyName("_MainTex")].m_Texture = particleTexture->GetInstanceID();
+    return true;
+}
+
 std::function<bool(Object& component)> GameLevelVisuals::SpriteRendererSetUp(GameSprite which) const
 {
     const int32_t material = builtins.spriteMaterial != nullptr ? builtins.spriteMaterial->GetInstanceID() : 0;
@@ -209,7 +223,7 @@ std::function<bool(Object& component)> GameLevelVisuals::SpriteRendererSetUp(Gam
 
 std::vector<Object*> GameLevelVisuals::Assets() const
 {
-    std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject };
+    std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject, particleTexture, particleMaterial };
     assets.insert(assets.end(), brushObjects, brushObjects + kGameTileCount);
     for (int32_t which = 0; which < kGameSpriteCount; ++which)
     {
@@ -295,6 +309,7 @@ void AddGameLevelVisuals(ScriptedLevel& level)
         { kGameEnemyBulletName, kGameSpriteEnemyBullet }, { kGamePickupName, kGameSpriteItemPickup }, { kGamePowerUpName, kGameSpriteWeaponPowerUp } };
     for (const auto& entry : renderers)
         level.components.push_back({ entry.object, &TypeRecords::SpriteRenderer, visuals->SpriteRendererSetUp(entry.sprite) });
+    AddGameParticleEffects(level, visuals->particleMaterial != nullptr ? visuals->particleMaterial->GetInstanceID() : 0);
     for (ScriptedLevelComponent& component : level.components)
         if (component.type == &TypeRecords::Camera && strcmp(component.object, kGameCameraName) == 0)
         {
@@ -313,6 +328,8 @@ void AddGameLevelVisuals(ScriptedLevel& level)
 void GameLevelVisuals::DrawInThisProcess(Shader& spriteShader)
 {
     atlasMaterial->SetShader(&spriteShader);
+    particleMaterial->SetShader(&spriteShader);
+    particleTexture->Apply(false, false);
     builtins.spriteMaterial->SetShader(&spriteShader);
     builtins.spriteMaterial->SetCustomRenderQueue(kGameSpriteRenderQueue);
     atlasTexture->Apply(false, false);

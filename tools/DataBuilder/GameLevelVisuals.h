@@ -124,11 +124,15 @@ public:
     Sprite* sprites[kGameSpriteCount] = {};
     // GameLevelClipDescriptions' clips, in its order.
     std::vector<Object*> clips;
+    // The effects' sparks: a soft disc under the sprite shader.
+    Texture2D* particleTexture = nullptr;
+    Material* particleMaterial = nullptr;
     SampleBuiltinReferences builtins;
 
 private:
     bool MakeAtlas();
     bool MakeSprites();
+    bool MakeParticleMaterial();
 
     SampleObjects m_Objects;
 };

@@ -1,9 +1,10 @@
 #pragma once
 // "TarvoEngine.ParticleSystem", "TarvoEngine.ParticleEmitter" and
 // "TarvoEngine.ParticleAnimator": the members the spawn pools call to run a
-// pooled particle effect and to see when it ends. Their native side comes
-// with the particle module; until it registers them they raise
-// MissingMethodException.
+// pooled particle effect and to see when it ends. The legacy components'
+// calls are registered by the legacy particle module; ParticleSystem's come
+// with the particle system's modules and raise MissingMethodException until
+// then.
 #include <cstdint>
 #include "Scripts/Engine/EngineObject.h"
 

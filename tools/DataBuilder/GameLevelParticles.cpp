@@ -1,0 +1,92 @@
+#include "tools/DataBuilder/GameLevelParticles.h"
+
+#include <algorithm>
+#include <cmath>
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
+#include "Runtime/ParticleSystem/Legacy/LegacyParticleQuads.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleAnimator.h"
+#include "Runtime/ParticleSystem/Legacy/ParticleRenderer.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelScene.h"
+
+const ColorRGBA32 kGameSparkColor(255, 200, 90, 255);
+
+namespace
+{
+// Orange to transparent over the life.
+const ColorRGBA32 kSparkKeys[kColorKeyCount] = { kGameSparkColor, ColorRGBA32(255, 160, 50, 230), ColorRGBA32(250, 110, 30, 170),
+    ColorRGBA32(200, 60, 20, 90), ColorRGBA32(120, 30, 10, 0) };
+
+std::function<bool(Object&)> EmitterSetUp(int32_t count)
+{
+    return [count](Object& object) {
+        EllipsoidParticleEmitter* emitter = dynamic_cast<EllipsoidParticleEmitter*>(&object);
+        if (emitter == nullptr)
+            return false;
+        emitter->m_OneShot = true;
+        emitter->minEmission = emitter->maxEmission = float(count);
+        emitter->minEnergy = 0.3f;
+        emitter->maxEnergy = 0.6f;
+        emitter->minSize = 0.15f;
+        emitter->maxSize = 0.3f;
+        emitter->m_Ellipsoid = Vector3f(0.1f, 0.1f, 0.0f);
+        emitter->rndVelocity = Vector3f(3.0f, 3.0f, 0.0f);
+        return true;
+    };
+}
+
+bool SetUpAnimator(Object& object)
+{
+    ParticleAnimator* animator = dynamic_cast<ParticleAnimator*>(&object);
+    if (animator == nullptr)
+        return false;
+    std::copy(kSparkKeys, kSparkKeys + kColorKeyCount, animator->colorAnimation);
+    animator->damping = 0.4f;
+    animator->SetAutodestruct(false);
+    return true;
+}
+
+std::function<bool(Object&)> RendererSetUp(int32_t material)
+{
+    return [material](Object& object) {
+        ParticleRenderer* renderer = dynamic_cast<ParticleRenderer*>(&object);
+        if (renderer == nullptr || material == 0)
+            return false;
+        renderer->SetRenderMode(kParticleBillboard);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Material>(material), 0);
+        return true;
+    };
+}
+}
+
+std::vector<ColorRGBA32> DrawSoftDisc(int32_t side)
+{
+    std::vector<ColorRGBA32> pixels(size_t(side) * size_t(side), ColorRGBA32(255, 255, 255, 0));
+    const float radius = float(side) * 0.5f;
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x)
+        {
+            const float dx = float(x) + 0.5f - radius, dy = float(y) + 0.5f - radius;
+            const float edge = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / radius);
+            pixels[size_t(y) * size_t(side) + size_t(x)].a = uint8_t(255.0f * std::min(1.0f, edge * 2.0f) + 0.5f);
+        }
+    return pixels;
+}
+
+void AddGameParticleEffects(ScriptedLevel& level, int32_t materialInstanceID)
+{
+    const struct
+    {
+        const char* object;
+        int32_t count;
+    } effects[] = { { kGameHitEffectName, kGameHitSparkCount }, { kGameDeathEffectName, kGameDeathSparkCount } };
+    for (const auto& effect : effects)
+    {
+        level.components.push_back({ effect.object, &TypeRecords::EllipsoidParticleEmitter, EmitterSetUp(effect.count) });
+        level.components.push_back({ effect.object, &TypeRecords::ParticleAnimator, &SetUpAnimator });
+        level.components.push_back({ effect.object, &TypeRecords::ParticleRenderer, RendererSetUp(materialInstanceID) });
+    }
+}

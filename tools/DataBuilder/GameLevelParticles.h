@@ -1,0 +1,29 @@
+#pragma once
+// The pooled effects' particles: a one-shot burst of orange sparks that fade
+// out, drawn with a soft disc on the built-in sprite shader. The pool reuses
+// the effects, so their animators never destroy them.
+#include <cstdint>
+#include <functional>
+#include <vector>
+#include "Runtime/Core/Math/Color.h"
+
+class Object;
+struct ScriptedLevel;
+
+// Sparks of a hit, and the bigger burst of a death.
+enum : int32_t
+{
+    kGameHitSparkCount = 12,
+    kGameDeathSparkCount = 30,
+    kGameSparkTextureSide = 16
+};
+
+// The sparks' first colour key: what a frame shows just after an impact.
+extern const ColorRGBA32 kGameSparkColor;
+
+// White, its alpha falling from the centre to 0 at the edge.
+std::vector<ColorRGBA32> DrawSoftDisc(int32_t side);
+
+// Each effect object gets an emitter of the count, an animator and a
+// renderer drawing with the material.
+void AddGameParticleEffects(ScriptedLevel& level, int32_t materialInstanceID);
