@@ -68,11 +68,20 @@ struct HostPresentationTransitions
 
 HostViewController::~HostViewController()
 {
+    ForgetPresentations();
+}
+
+void HostViewController::ForgetPresentations()
+{
     HostPresentationTransitions::Forget(this);
     if (m_Presented != nullptr)
         m_Presented->m_Presenting = nullptr;
     if (m_Presenting != nullptr)
         m_Presenting->m_Presented = nullptr;
+    m_Presented = nullptr;
+    m_Presenting = nullptr;
+    m_BeingPresented = false;
+    m_BeingDismissed = false;
 }
 
 bool HostViewController::PresentViewController(HostViewController* controller, bool animated, HostCompletion completion, void* userData)

@@ -30,6 +30,10 @@ public:
     bool IsBeingPresented() const { return m_BeingPresented; }
     bool IsBeingDismissed() const { return m_BeingDismissed; }
 
+    // Leaves the chain at once, without a transition, and cancels the
+    // pending completions (a new run).
+    void ForgetPresentations();
+
     // Called when a presentation of this controller begins (a presented
     // controller's own work, such as writing what it shares).
     virtual void WillBePresented() {}
