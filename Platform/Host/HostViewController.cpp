@@ -1,11 +1,13 @@
 #include "Platform/Host/HostViewController.h"
+#include <cstdint>
 #include <vector>
 #include "Platform/Host/RunLoop.h"
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 
-// Transitions under way; one run-loop task finishes every transition that
-// was begun before it runs.
+// Transitions under way, each finished by a run-loop task of its own that
+// finds it by number (a transition of a controller that is gone is no
+// longer there to finish).
 struct HostPresentationTransitions
 {
     struct Transition
@@ -15,6 +17,7 @@ struct HostPresentationTransitions
         bool dismissing;
         HostCompletion completion;
         void* userData;
+        uintptr_t number;
     };
 
     static std::vector<Transition, stl_allocator<Transition, kMemDefault>>& Pending()
@@ -23,13 +26,29 @@ struct HostPresentationTransitions
         return s_Pending;
     }
 
-    static void Begin(const Transition& transition)
+    static void Begin(Transition transition)
     {
-        if (Pending().empty())
-            HostRunLoop::Main().DispatchMain(FinishAll, nullptr);
+        static uintptr_t s_LastNumber = 0;
+        transition.number = ++s_LastNumber;
         Pending().push_back(transition);
+        HostRunLoop::Main().DispatchMain(FinishOne, reinterpret_cast<void*>(transition.number));
     }
 
+    static void FinishOne(void* number)
+    {
+        auto& pending = Pending();
+        for (size_t i = 0; i < pending.size(); ++i)
+        {
+            if (pending[i].number != reinterpret_cast<uintptr_t>(number))
+                continue;
+            const Transition transition = pending[i];
+            pending.erase(pending.begin() + i);
+            Finish(transition);
+            return;
+        }
+    }
+
+    // A completion may begin a new transition: it finishes on a later pass.
     static void Finish(const Transition& transition)
     {
         if (transition.dismissing)
@@ -44,15 +63,6 @@ struct HostPresentationTransitions
         }
         if (transition.completion != nullptr)
             transition.completion(transition.userData);
-    }
-
-    static void FinishAll(void*)
-    {
-        // Completions may begin new transitions: those finish on a later pass.
-        std::vector<Transition, stl_allocator<Transition, kMemDefault>> due;
-        due.swap(Pending());
-        for (const Transition& transition : due)
-            Finish(transition);
     }
 
     static void Forget(HostViewController* controller)
@@ -96,7 +106,7 @@ bool HostViewController::PresentViewController(HostViewController* controller, b
     controller->m_Presenting = this;
     controller->m_BeingPresented = true;
     controller->WillBePresented();
-    HostPresentationTransitions::Begin({ this, controller, false, completion, userData });
+    HostPresentationTransitions::Begin({ this, controller, false, completion, userData, 0 });
     return true;
 }
 
@@ -107,7 +117,7 @@ void HostViewController::DismissViewController(bool animated, HostCompletion com
     if (presenter == nullptr || presenter->m_Presented->m_BeingDismissed)
         return;
     presenter->m_Presented->m_BeingDismissed = true;
-    HostPresentationTransitions::Begin({ presenter, presenter->m_Presented, true, completion, userData });
+    HostPresentationTransitions::Begin({ presenter, presenter->m_Presented, true, completion, userData, 0 });
 }
 
 HostViewController* HostTopMostController(HostViewController* root)

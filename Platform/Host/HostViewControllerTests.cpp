@@ -79,4 +79,33 @@ TEST_F(Presentation, AControllerGoneBeforeItsTransitionEndsIsForgotten)
     HostRunLoop::Main().RunPass();
     EXPECT_EQ("", marks);
 }
+TEST_F(Presentation, ACompletionThatPresentsFinishesOnTheNextPassAndALostPassStopsNothingLater)
+{
+    struct Chain
+    {
+        HostViewController* sheet;
+        HostViewController* alert;
+        std::string* marks;
+    } chain = { &sheet, &alert, &marks };
+    ASSERT_TRUE(root.PresentViewController(&sheet, false, [](void* data) {
+        Chain& c = *static_cast<Chain*>(data);
+        *c.marks += "sheet;";
+        c.sheet->PresentViewController(c.alert, false, AppendMark, c.marks);
+    }, &chain));
+    HostRunLoop::Main().RunPass();
+    EXPECT_EQ("sheet;", marks);
+    EXPECT_TRUE(alert.IsBeingPresented());
+    HostRunLoop::Main().RunPass();
+    EXPECT_EQ("sheet;done;", marks);
+
+    // The run loop forgets the finishing task: that transition never ends,
+    // but the next one does.
+    alert.DismissViewController(false, AppendMark, &marks);
+    HostRunLoop::Main().Reset();
+    HostViewController other, third;
+    ASSERT_TRUE(other.PresentViewController(&third, false, AppendMark, &marks));
+    HostRunLoop::Main().RunPass();
+    EXPECT_EQ("sheet;done;done;", marks);
+    EXPECT_TRUE(alert.IsBeingDismissed());
+}
 }
