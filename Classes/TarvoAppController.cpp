@@ -6,6 +6,7 @@
 #include "Classes/FrameInput.h"
 #include "Classes/LaunchSplash.h"
 #include "Classes/PlayerEntry.h"
+#include "Classes/Services/Notifications/NotificationStore.h"
 #include "Classes/TarvoFrame.h"
 #include "Classes/TarvoPause.h"
 #include "Classes/TarvoStartup.h"
@@ -13,6 +14,7 @@
 #include "Platform/Host/Application.h"
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/HostLog.h"
+#include "Platform/Host/HostNotificationDelivery.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/UserFolders.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
@@ -68,6 +70,8 @@ TarvoAppController* TarvoAppController::Current()
 bool TarvoAppController::DidFinishLaunching(HostApplication&)
 {
     PrintLifeCycle("-> applicationDidFinishLaunching()");
+    if (const HostLocalNotification* launchNotification = GetHostLaunchLocalNotification())
+        GetNotificationStore().AddReceivedLocalNotification(*launchNotification);
     AttachWindowInput();
     const char* bundle = GetBundlePath();
     TarvoInitApplicationNoGraphics(bundle != nullptr ? bundle : "");

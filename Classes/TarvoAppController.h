@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include "Platform/Host/Application.h"
+#include "Platform/Host/HostViewController.h"
 #include "Classes/UI/TarvoView.h"
 #include "Platform/Host/HostLog.h"
 
@@ -60,6 +61,21 @@ public:
     void WillEnterForeground(HostApplication& application) override;
     void DidReceiveMemoryWarning(HostApplication& application) override;
     void WillTerminate(HostApplication& application) override;
+
+    // Received notifications and opened URLs: each is posted on the default
+    // notification centre under its name (TarvoAppControllerNotifications.h)
+    // with this controller as sender and the item as user info, then handed
+    // to the notification store.
+    void DidReceiveLocalNotification(HostApplication&, const HostLocalNotification& notification) override;
+    void DidReceiveRemoteNotification(HostApplication&, const HostPlistValue& payload) override;
+    void DidReceiveRemoteNotificationWithFetchCompletion(HostApplication&, const HostPlistValue& payload, HostFetchCompletion completion, void* userData) override;
+    void DidRegisterForRemoteNotifications(HostApplication&, const HostPlistValue& token) override;
+    void DidFailToRegisterForRemoteNotifications(HostApplication&, const HostError& error) override;
+    bool OpenURL(HostApplication&, const char* url, const char* sourceApplication, const HostPlistValue* annotation) override;
+
+    // The root view controller followed through the presented controllers
+    // to the last one.
+    HostViewController* TopMostController() const;
 
     // The window's user interface during launching: the root view
     // controller, the splash screen and its activity indicator.

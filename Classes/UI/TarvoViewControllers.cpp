@@ -268,7 +268,14 @@ void TarvoViewControllers::ViewWillTransitionToSize(const OrientationTransform& 
 
 void TarvoViewControllers::Reset()
 {
-    *this = TarvoViewControllers();
+    for (int32_t slot = 0; slot < 5; ++slot)
+    {
+        m_Controllers[slot].ForgetPresentations();
+        m_Controllers[slot].kind = kTarvoDefaultViewController;
+        m_Created[slot] = false;
+    }
+    m_Root = nullptr;
+    m_CurrentOrientation = 0;
 }
 
 TarvoViewControllers& GetTarvoViewControllers()

@@ -9,6 +9,7 @@
 // size and orientation. Main thread only.
 #include <cstdint>
 #include "Classes/UI/OrientationSupport.h"
+#include "Platform/Host/HostViewController.h"
 
 enum TarvoViewControllerKind : int32_t
 {
@@ -19,9 +20,9 @@ enum TarvoViewControllerKind : int32_t
     kTarvoLandscapeLeftOnlyViewController
 };
 
-struct TarvoViewController
+struct TarvoViewController : HostViewController
 {
-    TarvoViewControllerKind kind;
+    TarvoViewControllerKind kind = kTarvoDefaultViewController;
 };
 
 // The mask of orientations n (bit 1 << n) a controller supports: the fixed

@@ -17,6 +17,17 @@
 #include <cstdint>
 
 class HostApplication;
+struct HostLocalNotification;
+struct HostPlistValue;
+
+// A failed operation's error: its localized description, or null for none.
+struct HostError
+{
+    const char* localizedDescription;
+};
+
+// What a background fetch found: 0 new data, 1 no data, 2 failed.
+typedef void (*HostFetchCompletion)(void* userData, int32_t result);
 
 class IHostApplicationDelegate
 {
@@ -30,6 +41,18 @@ public:
     virtual void WillEnterForeground(HostApplication&) {}
     virtual void DidReceiveMemoryWarning(HostApplication&) {}
     virtual void WillTerminate(HostApplication&) {}
+
+    // Notifications and URLs (HostNotificationDelivery.h). Payloads,
+    // tokens and URL annotations are property-list values; the fetch form
+    // is given a completion to call with its result.
+    virtual void DidReceiveLocalNotification(HostApplication&, const HostLocalNotification&) {}
+    virtual void DidReceiveRemoteNotification(HostApplication&, const HostPlistValue&) {}
+    virtual void DidReceiveRemoteNotificationWithFetchCompletion(HostApplication&, const HostPlistValue&, HostFetchCompletion, void*) {}
+    virtual void DidRegisterForRemoteNotifications(HostApplication&, const HostPlistValue&) {}
+    virtual void DidFailToRegisterForRemoteNotifications(HostApplication&, const HostError&) {}
+    // url, sourceApplication and annotation may each be null; answers
+    // whether the URL was handled.
+    virtual bool OpenURL(HostApplication&, const char*, const char*, const HostPlistValue*) { return false; }
 };
 
 enum HostLifeCycleEvent : int32_t

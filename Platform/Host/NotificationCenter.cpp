@@ -26,13 +26,13 @@ void HostNotificationCenter::RemoveObserver(void* observer, const char* name)
             m_Registrations.erase(m_Registrations.begin() + static_cast<ptrdiff_t>(i));
 }
 
-void HostNotificationCenter::Post(const char* name, const void* object)
+void HostNotificationCenter::Post(const char* name, const void* object, const void* userInfo)
 {
     if (name == nullptr)
         return;
     // A copy: handlers may add or remove observers.
     const std::vector<Registration, stl_allocator<Registration, kMemDefault> > registrations = m_Registrations;
-    const HostNotification notification = { name, object };
+    const HostNotification notification = { name, object, userInfo };
     for (const Registration& registration : registrations)
         if (registration.name == name)
             registration.handler(registration.observer, notification);

@@ -16,6 +16,9 @@ struct HostNotification
     const char* name;
     // The sender; null for none.
     const void* object;
+    // What the notification carries (its kind is fixed by the name); null
+    // for nothing.
+    const void* userInfo;
 };
 
 typedef void (*HostNotificationHandler)(void* observer, const HostNotification& notification);
@@ -37,7 +40,7 @@ public:
     // Every registration of observer for name (every name when null).
     void RemoveObserver(void* observer, const char* name = nullptr);
     // Observers added or removed by a handler take effect from the next post.
-    void Post(const char* name, const void* object);
+    void Post(const char* name, const void* object, const void* userInfo = nullptr);
     // Registrations of observer (tests).
     int32_t CountRegistrations(const void* observer) const;
     void RemoveAll();
