@@ -268,3 +268,32 @@ TEST_F(DirectorTest, ThePlayablePoolStartsWithItsNodesAndMakesMoreAtVersionTen)
     pool.Return(c);
 }
 }
+
+namespace
+{
+void RecordPhase2(const dynamic_array<PlayableOutput*>&) { s_CallbackLog.push_back("phase 2"); }
+void RecordPhase3(const dynamic_array<PlayableOutput*>&) { s_CallbackLog.push_back("phase 3"); }
+void RecordPhase4(const dynamic_array<PlayableOutput*>&) { s_CallbackLog.push_back("phase 4"); }
+void RecordPhase5(const dynamic_array<PlayableOutput*>&) { s_CallbackLog.push_back("phase 5"); }
+
+TEST_F(DirectorPhaseTest, ThePlayerLoopRunsThePhasesInLoopOrderAndAppliesCommandsBeforeAPhase)
+{
+    // Registered in reverse, so only the loop's order can sort them.
+    MakePlayingGraph(5, true, {{&RecordPhase5, 5}});
+    MakePlayingGraph(4, true, {{&RecordPhase4, 4}});
+    RecordingPlayable* third = MakePlayingGraph(3, true, {{&RecordPhase3, 3}});
+    MakePlayingGraph(2, true, {{&RecordPhase2, 2}});
+    PlayerLoop();
+    const std::vector<std::string> expected = {"phase 2", "phase 3", "phase 4", "phase 5"};
+    EXPECT_EQ(expected, s_CallbackLog);
+    EXPECT_EQ(1, third->prepared.load());
+
+    // A stop queued between frames is applied by the first phase step.
+    third->GetGraph()->Stop();
+    s_CallbackLog.clear();
+    PlayerLoop();
+    const std::vector<std::string> withoutThird = {"phase 2", "phase 4", "phase 5"};
+    EXPECT_EQ(withoutThird, s_CallbackLog);
+    EXPECT_EQ(third->GetGraph(), GetDirectorManager().GetStoppedGraphs().front());
+}
+}
