@@ -215,10 +215,9 @@ void DirectorManager::UpdateWhenNotPlaying()
 
 DirectorManager& GetDirectorManager()
 {
+    // The first use makes the manager and registers its destruction at
+    // shut-down.
+    if (!s_DirectorManager.IsCreated())
+        s_DirectorManager.Register("DirectorManager", "Director", false, 0);
     return *s_DirectorManager;
-}
-
-void RegisterDirectorManager()
-{
-    s_DirectorManager.Register("DirectorManager", "Director", false, 0);
 }

@@ -102,7 +102,5 @@ private:
     ConnectionBlockPool m_ConnectionBlocks;
 };
 
-// Made on first use.
+// Made on first use, destroyed by the shut-down callbacks.
 DirectorManager& GetDirectorManager();
-// Frees the manager at shut-down; the animation module's registration calls it.
-void RegisterDirectorManager();

@@ -63,21 +63,28 @@ void Traverse(FrameData& data, Playable& playable, Playable* parent, bool& conne
 {
     if (!Visit(PlayableTraversal{&data, &playable, parent}, connectionsChanged))
         return;
-    const FrameData parentData = data;
+    // Only these four change below a playable; saving them, not the whole
+    // record, keeps the walk free of wide copies of narrow stores.
+    const float parentWeight = data.weight;
+    const float parentEffectiveWeight = data.effectiveWeight;
+    const float parentEffectiveSpeed = data.effectiveSpeed;
+    const int32_t parentPlayState = data.effectivePlayState;
     for (int32_t port = 0; port < playable.GetInputCount(); ++port)
     {
         const PlayableConnection& input = playable.GetInput(port);
         if (input.playable == nullptr || input.playable == kReservedPlayablePort)
             continue;
         Playable& child = *input.playable;
-        data = parentData;
         data.weight = input.weight;
-        data.effectiveWeight = parentData.effectiveWeight * input.weight;
-        data.effectiveSpeed = float(parentData.effectiveSpeed * child.GetSpeed());
-        data.effectivePlayState = parentData.effectivePlayState == 1 && child.GetPlayState() == 1 ? 1 : 0;
+        data.effectiveWeight = parentEffectiveWeight * input.weight;
+        data.effectiveSpeed = float(parentEffectiveSpeed * child.GetSpeed());
+        data.effectivePlayState = parentPlayState == 1 && child.GetPlayState() == 1 ? 1 : 0;
         Traverse(data, child, &playable, connectionsChanged);
     }
-    data = parentData;
+    data.weight = parentWeight;
+    data.effectiveWeight = parentEffectiveWeight;
+    data.effectiveSpeed = parentEffectiveSpeed;
+    data.effectivePlayState = parentPlayState;
 }
 }
 
