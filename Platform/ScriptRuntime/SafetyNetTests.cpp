@@ -222,11 +222,13 @@ namespace
         FreeHandle(handle);
     }
 
-    // A worker's Ref, made in one access scope and read in the next, while
-    // the main thread collects in between: the collection keeps the object
-    // (no stack scan of the main thread, which never saw it), and the read
-    // finds it, though the slots freed meanwhile were handed out again.
-    TEST_F(ScriptRuntimeTest, AWorkersRefOnItsStackOutlivesACollectionBetweenItsScopes)
+    // A worker's Ref, made in one access scope and read in a later one, while
+    // the main thread collects in between and hands the freed slots out
+    // again: the collection keeps the object (no stack scan of the main
+    // thread, which never saw it), and the read finds it. With detaching, the
+    // worker leaves the runtime between the scopes and attaches again: the
+    // words its stack held at its last scope stay roots while it is detached.
+    void ExpectAWorkersRefOutlivesACollectionBetweenItsScopes(bool detachBetween)
     {
         constexpr uint32_t kWaitMicroseconds = 10 * 1000 * 1000;
         struct Shared
@@ -235,7 +237,9 @@ namespace
             Semaphore collected;
             ScriptHandle weak = kNoScriptHandle;
             int32_t read = 0;
+            bool detachBetween = false;
         } shared;
+        shared.detachBetween = detachBetween;
         Thread worker;
         worker.Run([](void* data) -> void* {
             Shared& s = *static_cast<Shared*>(data);
@@ -246,8 +250,12 @@ namespace
                 node = New<Node>(11);
                 s.weak = NewWeakHandle(node.GetObject());
             }
+            if (s.detachBetween)
+                DetachCurrentThread();
             s.made.Signal();
             s.collected.WaitForSignal(kWaitMicroseconds);
+            if (s.detachBetween)
+                AttachCurrentThread();
             {
                 ScriptAccessScope scope;
                 s.read = node->m_Value;
@@ -267,50 +275,14 @@ namespace
         FreeHandle(shared.weak);
     }
 
-    // The same Ref held while the worker detaches from the runtime, and read
-    // after it attaches again: the words its stack held at its last scope
-    // stay roots while it is detached.
+    TEST_F(ScriptRuntimeTest, AWorkersRefOnItsStackOutlivesACollectionBetweenItsScopes)
+    {
+        ExpectAWorkersRefOutlivesACollectionBetweenItsScopes(false);
+    }
+
     TEST_F(ScriptRuntimeTest, AWorkersRefOutlivesACollectionWhileTheWorkerIsDetached)
     {
-        constexpr uint32_t kWaitMicroseconds = 10 * 1000 * 1000;
-        struct Shared
-        {
-            Semaphore made;
-            Semaphore collected;
-            ScriptHandle weak = kNoScriptHandle;
-            int32_t read = 0;
-        } shared;
-        Thread worker;
-        worker.Run([](void* data) -> void* {
-            Shared& s = *static_cast<Shared*>(data);
-            AttachCurrentThread();
-            Ref<Node> node;
-            {
-                ScriptAccessScope scope;
-                node = New<Node>(11);
-                s.weak = NewWeakHandle(node.GetObject());
-            }
-            DetachCurrentThread();
-            s.made.Signal();
-            s.collected.WaitForSignal(kWaitMicroseconds);
-            AttachCurrentThread();
-            {
-                ScriptAccessScope scope;
-                s.read = node->m_Value;
-            }
-            DetachCurrentThread();
-            return nullptr;
-        }, &shared);
-        const bool made = shared.made.WaitForSignal(kWaitMicroseconds);
-        FullGarbageCollectExact();
-        EXPECT_TRUE(made);
-        EXPECT_NE(nullptr, GetHandleTarget(shared.weak)) << "the detached worker's Ref kept its object";
-        for (int i = 0; i < 1000; ++i)
-            New<Node>(99);
-        shared.collected.Signal();
-        worker.WaitForExit(false);
-        EXPECT_EQ(11, shared.read);
-        FreeHandle(shared.weak);
+        ExpectAWorkersRefOutlivesACollectionBetweenItsScopes(true);
     }
 
     struct RaiseCase
