@@ -99,6 +99,27 @@ namespace TarvoGame
 
     void ControlSprite::ApplyScale()
     {
+        // The hit area does not depend on the picture: the world size is
+        // kept even while there is no sprite to scale.
+        TE::Vector2 factor;
+        TE::Vector2 units = size;
+        if (sizeUnits == LayoutUnits::Pixels)
+        {
+            units = TE::Vector2(float(TE::Mathf::RoundToInt(size.x)), float(TE::Mathf::RoundToInt(size.y)));
+            const float perPixel = TouchControlHub::get_WorldPerPixel();
+            factor = TE::Vector2(perPixel, perPixel);
+        }
+        else if (keepAspect)
+        {
+            const float shared = TouchControlHub::get_WorldPerPercent();
+            factor = TE::Vector2(shared, shared);
+        }
+        else
+        {
+            const TE::Vector3 perPercent = TouchControlHub::get_WorldPerPercentVector();
+            factor = TE::Vector2(perPercent.x, perPercent.y);
+        }
+        worldSize = TE::Vector2(units.x * factor.x, units.y * factor.y);
         if (!spriteObject || !spriteRenderer)
             return;
         const Ref<TE::Sprite> sprite = spriteRenderer->get_sprite();
@@ -106,21 +127,13 @@ namespace TarvoGame
             return;
         const TE::Rect rect = sprite->get_rect();
         const TE::Vector3 bounds = sprite->get_bounds().get_size();
-        const Ref<TE::Transform> transform = spriteObject->get_transform();
         if (sizeUnits == LayoutUnits::Pixels)
         {
-            const TE::Vector2 pixels(float(TE::Mathf::RoundToInt(size.x)), float(TE::Mathf::RoundToInt(size.y)));
-            const float perPixel = TouchControlHub::get_WorldPerPixel();
-            const float k = perPixel * (rect.get_width() / bounds.x);
-            transform->set_localScale(TE::Vector3(pixels.x * k / rect.get_width(), pixels.y * k / rect.get_height(), 0));
-            worldSize = pixels * perPixel;
+            const float k = factor.x * (rect.get_width() / bounds.x);
+            spriteObject->get_transform()->set_localScale(TE::Vector3(units.x * k / rect.get_width(), units.y * k / rect.get_height(), 0));
             return;
         }
-        const TE::Vector3 perPercent = TouchControlHub::get_WorldPerPercentVector();
-        const float shared = TouchControlHub::get_WorldPerPercent();
-        const TE::Vector2 f = keepAspect ? TE::Vector2(shared, shared) : TE::Vector2(perPercent.x, perPercent.y);
-        transform->set_localScale(TE::Vector3(size.x * f.x / bounds.x, size.y * f.y / bounds.y, 0));
-        worldSize = TE::Vector2(size.x * f.x, size.y * f.y);
+        spriteObject->get_transform()->set_localScale(TE::Vector3(worldSize.x / bounds.x, worldSize.y / bounds.y, 0));
     }
 
     void ControlSprite::EaseColour()

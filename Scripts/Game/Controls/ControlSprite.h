@@ -63,15 +63,15 @@ namespace TarvoGame
         LayoutUnits sizeUnits = LayoutUnits::Percent;
         TarvoEngine::Vector2 size = TarvoEngine::Vector2(10, 10);
         bool keepAspect = true;
+        // The shader of the sprite's material and the float set to 1 on it.
+        Ref<String> shaderName;
+        Ref<String> materialProperty;
         TarvoEngine::Vector2 worldSize;
         Ref<TarvoEngine::GameObject> spriteObject;
         Ref<TarvoEngine::SpriteRenderer> spriteRenderer;
         bool pressed = false;
         bool dirty = false;
         bool ready = false;
-        // The shader of the sprite's material and the float set to 1 on it.
-        Ref<String> shaderName;
-        Ref<String> materialProperty;
 
     private:
         void ApplyScale();
