@@ -33,6 +33,7 @@
 #include "Classes/TarvoPlayerEntry.h"
 #include "Platform/InputKit/InputScript.h"
 #include "Platform/Host/Application.h"
+#include "Platform/Host/HeadlessInputSource.h"
 #include "Platform/Host/HostGLContext.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/Window/HostWindow.h"
@@ -127,6 +128,31 @@ void FeedInputScript()
         s_InputScript.Apply(s_Frames + 1, *source, *s_ScriptedController);
 }
 
+// The touch lines' fingers for the frame about to run, as the headless
+// host's touches.
+void FeedScriptedTouches()
+{
+    HeadlessInputSource* headless = dynamic_cast<HeadlessInputSource*>(GetInputSource());
+    if (headless == nullptr)
+        return;
+    ScriptedTouches::Fingers fingers;
+    for (const InputScript::TouchFinger& finger : s_InputScript.FingersAt(s_Frames + 1))
+    {
+        ScriptedTouches::Finger down;
+        down.id = finger.id;
+        down.position = finger.position;
+        fingers.push_back(down);
+    }
+    headless->Touches().SetFingers(fingers, 0.0f);
+}
+
+void FeedInputScriptAndTouches()
+{
+    if (s_ScriptedController != nullptr)
+        FeedInputScript();
+    FeedScriptedTouches();
+}
+
 // The script's file, parsed; false after saying why.
 bool ReadInputScript(const char* path)
 {
@@ -195,6 +221,8 @@ void PrepareTestRun()
         s_ScriptedController = &source->AddController("input script");
         GetPlayerLoopCallbacks().steps[kInputScriptSlot] = &FeedInputScript;
     }
+    if (!s_InputScript.GetTouchLines().empty())
+        GetPlayerLoopCallbacks().steps[kInputScriptSlot] = &FeedInputScriptAndTouches;
     if (const PlayerSettings* settings = GetPlayerSettingsPtr())
         ShutdownWitness::s_PlayerSettingsID = settings->GetInstanceID();
     Object* kept = Object::Produce(&ShutdownWitness::s_TypeRecord, 0, kMemBaseObject, kCreateObjectDefault);
