@@ -16,7 +16,8 @@
 // <file>" feeds a scripted controller the file's line in force, once per
 // frame before the input kit's update (so before the scripts' Update); a
 // script that cannot be read or parsed ends the program with status 2
-// before anything starts. A run capped by "-frames" keeps the virtual clock
+// before anything starts; its touch lines become the headless host's
+// touches. A run capped by "-frames" keeps the virtual clock
 // in a window too ("-window"), so its frames are those of the same run
 // headless.
 #include <algorithm>
