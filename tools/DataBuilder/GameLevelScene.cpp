@@ -26,6 +26,7 @@
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelTouchRig.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
 
 const char kGameCameraName[] = "Camera";
@@ -303,7 +304,7 @@ bool FillLevel(const ScriptedLevelContents& contents)
     ScriptFrameScope frame;
     return FillGameBulletsAndEffects(contents) && FillGameActors(contents) && FillArmedEnemy(contents, kGameWalledEnemyName, kGameWalledEnemyMuzzleName) &&
         FillUnarmedEnemy(contents, kGameLookoutName) && FillMap(contents) && FillCamera(contents) && FillSpawnPoint(contents) &&
-        FillEffectsPool(contents) && FillHud(contents) && FillLevelFlow(contents) && FillPickups(contents) && FillSpawner(contents);
+        FillEffectsPool(contents) && FillHud(contents) && FillLevelFlow(contents) && FillPickups(contents) && FillSpawner(contents) && FillGameTouchRig(contents);
 }
 }
 
@@ -313,6 +314,7 @@ ScriptedLevel GameLevel()
     AddGameBulletsAndEffects(level);
     AddGameActors(level);
     AddObjects(level);
+    AddGameTouchRig(level);
     level.orders.assign(kGameLevelClasses, kGameLevelClasses + kGameLevelClassCount);
     level.fill = &FillLevel;
     AddGameLevelVisuals(level);
