@@ -33,5 +33,16 @@ bool InputKitControl::Commit(uint64_t tick)
 {
     if (IsNull())
         return false;
+    if (m_CommitTick == tick)
+    {
+        const float threshold = m_State.threshold;
+        m_State = m_StateBeforeCommit;
+        m_State.threshold = threshold;
+    }
+    else
+    {
+        m_CommitTick = tick;
+        m_StateBeforeCommit = m_State;
+    }
     return m_State.Advance(m_PendingTick == tick ? m_PendingValue : 0.0f);
 }

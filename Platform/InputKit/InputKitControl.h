@@ -42,5 +42,9 @@ private:
     core::string m_Name;
     float m_PendingValue = 0.0f;
     uint64_t m_PendingTick = kNoTick;
+    // The state before the last committed tick, so that a second commit in
+    // the same tick re-applies the value and keeps the tick's edges.
+    uint64_t m_CommitTick = kNoTick;
+    InputKitControlState m_StateBeforeCommit;
     InputKitControlState m_State;
 };

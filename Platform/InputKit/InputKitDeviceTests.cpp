@@ -198,4 +198,31 @@ namespace
         EXPECT_EQ((std::vector<std::string>{ "setup", "update 1", "commit 1", "update 2", "commit 2" }), log.phases);
         EXPECT_EQ(3u, InputKitManager::GetCurrentTick());
     }
+
+    TEST_F(InputKitDeviceTest, ASetupHandlerAddedAfterTheFirstUpdateRunsOnceAtTheNext)
+    {
+        Frame();
+        PhaseLog log;
+        InputKitManager::AddSetupHandler(&PhaseLog::OnSetup, &log);
+        Frame();
+        Frame();
+        InputKitManager::RemoveSetupHandler(&PhaseLog::OnSetup, &log);
+        EXPECT_EQ((std::vector<std::string>{ "setup" }), log.phases);
+    }
+
+    TEST_F(InputKitDeviceTest, ASecondCommitInOneTickKeepsTheTicksEdges)
+    {
+        InputKitDevice device("touch", true);
+        InputKitControl& control = device.RegisterControl(kInputControlAction1, "A");
+        for (float value : { 1.0f, 0.0f })
+        {
+            const uint64_t tick = value > 0 ? 1 : 2;
+            control.SetValue(tick, value);
+            control.Commit(tick);
+            control.Commit(tick);
+            EXPECT_EQ(value, control.GetValue());
+            EXPECT_EQ(value > 0, control.WasPressed()) << tick;
+            EXPECT_EQ(value == 0, control.WasReleased()) << tick;
+        }
+    }
 }

@@ -49,6 +49,9 @@ namespace
             ForEachOfCopy(m_Entries, [&](const Entry& entry) { entry.first(args..., entry.second); });
         }
 
+        bool IsEmpty() const { return m_Entries.empty(); }
+        void Clear() { m_Entries.clear(); }
+
     private:
         Entries m_Entries;
     };
@@ -68,6 +71,8 @@ namespace
         DeviceList attached;
         ActionSetList actionSets;
         HandlerList<InputKitSetupHandler> setup;
+        // Added after the first update: each runs once at the next update.
+        HandlerList<InputKitSetupHandler> lateSetup;
         HandlerList<InputKitTickHandler> updateDevices;
         HandlerList<InputKitTickHandler> commitDevices;
         HandlerList<InputKitDeviceHandler> deviceAttached;
@@ -106,6 +111,12 @@ void InputKitManager::Update(float deltaTime)
     {
         state.setupDone = true;
         state.setup.Raise();
+    }
+    if (!state.lateSetup.IsEmpty())
+    {
+        const HandlerList<InputKitSetupHandler> late = state.lateSetup;
+        state.lateSetup.Clear();
+        late.Raise();
     }
     state.updateDevices.Raise(tick, deltaTime);
     // A handler or a device may detach a device: walk a copy.
@@ -177,8 +188,20 @@ InputKitDevice* InputKitManager::FindDevice(int32_t serial)
     return nullptr;
 }
 
-void InputKitManager::AddSetupHandler(InputKitSetupHandler handler, void* userData) { State().setup.Add(handler, userData); }
-void InputKitManager::RemoveSetupHandler(InputKitSetupHandler handler, void* userData) { State().setup.Remove(handler, userData); }
+void InputKitManager::AddSetupHandler(InputKitSetupHandler handler, void* userData)
+{
+    KitState& state = State();
+    state.setup.Add(handler, userData);
+    if (state.setupDone)
+        state.lateSetup.Add(handler, userData);
+}
+
+void InputKitManager::RemoveSetupHandler(InputKitSetupHandler handler, void* userData)
+{
+    KitState& state = State();
+    state.setup.Remove(handler, userData);
+    state.lateSetup.Remove(handler, userData);
+}
 void InputKitManager::AddUpdateDevicesHandler(InputKitTickHandler handler, void* userData) { State().updateDevices.Add(handler, userData); }
 void InputKitManager::RemoveUpdateDevicesHandler(InputKitTickHandler handler, void* userData) { State().updateDevices.Remove(handler, userData); }
 void InputKitManager::AddCommitDevicesHandler(InputKitTickHandler handler, void* userData) { State().commitDevices.Add(handler, userData); }
@@ -218,6 +241,7 @@ void InputKitManager::Reset()
     state.activeDevice = nullptr;
     state.tick = 0;
     state.setupDone = false;
+    state.lateSetup.Clear();
     state.invertYAxis = false;
 }
 

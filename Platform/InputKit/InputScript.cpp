@@ -52,14 +52,63 @@ std::string ReadLine(const char* cursor, const char* end, int32_t previousFrame,
         return "a button bit past bit " + std::to_string(kInputScriptButtonCount - 1);
     return std::string();
 }
+
+constexpr const char kTouchesWord[] = "touches";
+
+// Whether the second field is the word "touches".
+bool IsTouchLine(const char* cursor, const char* end)
+{
+    while (cursor < end && !IsSpace(*cursor))
+        ++cursor;
+    while (cursor < end && IsSpace(*cursor))
+        ++cursor;
+    const size_t length = sizeof(kTouchesWord) - 1;
+    return size_t(end - cursor) >= length && strncmp(cursor, kTouchesWord, length) == 0 &&
+        (size_t(end - cursor) == length || IsSpace(cursor[length]));
+}
+
+std::string ReadTouchLine(const char* cursor, const char* end, int32_t previousFrame, InputScript::TouchLine& line)
+{
+    const char* expected = "expected \"frame touches finger x y [finger x y ...]\"";
+    while (cursor < end && IsSpace(*cursor))
+        ++cursor;
+    const std::from_chars_result frame = std::from_chars(cursor, end, line.frame);
+    if (frame.ec != std::errc())
+        return expected;
+    cursor = frame.ptr;
+    while (cursor < end && IsSpace(*cursor))
+        ++cursor;
+    cursor += sizeof(kTouchesWord) - 1;
+    for (;;)
+    {
+        while (cursor < end && IsSpace(*cursor))
+            ++cursor;
+        if (cursor == end)
+            break;
+        InputScript::TouchFinger finger;
+        if (!ReadField(cursor, end, finger.id) || !ReadField(cursor, end, finger.position.x) || !ReadField(cursor, end, finger.position.y))
+            return expected;
+        if (!std::isfinite(finger.position.x) || !std::isfinite(finger.position.y))
+            return "a touch position that is not a number";
+        for (const InputScript::TouchFinger& other : line.fingers)
+            if (other.id == finger.id)
+                return "finger " + std::to_string(finger.id) + " twice";
+        line.fingers.push_back(finger);
+    }
+    if (line.frame <= previousFrame)
+        return "frame " + std::to_string(line.frame) + " does not follow touch frame " + std::to_string(previousFrame);
+    return std::string();
+}
 }
 
 bool InputScript::Parse(const char* text, core::string& error)
 {
     m_Lines.clear();
+    m_TouchLines.clear();
     error.clear();
     int32_t number = 0;
     int32_t previousFrame = 0;
+    int32_t previousTouchFrame = 0;
     for (const char* cursor = text; cursor != nullptr && *cursor != '\0';)
     {
         const char* end = strchr(cursor, '\n');
@@ -69,13 +118,28 @@ bool InputScript::Parse(const char* text, core::string& error)
         const char* first = cursor;
         while (first < end && IsSpace(*first))
             ++first;
-        if (first < end && *first != '#')
+        if (first < end && *first != '#' && IsTouchLine(first, end))
+        {
+            TouchLine line;
+            const std::string why = ReadTouchLine(first, end, previousTouchFrame, line);
+            if (!why.empty())
+            {
+                m_Lines.clear();
+                m_TouchLines.clear();
+                error = ("line " + std::to_string(number) + ": " + why).c_str();
+                return false;
+            }
+            previousTouchFrame = line.frame;
+            m_TouchLines.push_back(line);
+        }
+        else if (first < end && *first != '#')
         {
             Line line;
             const std::string why = ReadLine(first, end, previousFrame, line);
             if (!why.empty())
             {
                 m_Lines.clear();
+                m_TouchLines.clear();
                 error = ("line " + std::to_string(number) + ": " + why).c_str();
                 return false;
             }
@@ -99,4 +163,14 @@ void InputScript::Apply(int32_t frame, ScriptableDeviceSource& source, InputKitD
     source.SetStick(device, kInputKitRightStick, held.rightStick);
     for (int32_t bit = 0; bit < kInputScriptButtonCount; ++bit)
         source.SetButton(device, kInputScriptButtons[bit], (held.buttons >> bit) & 1u);
+}
+
+const InputScript::TouchFingers& InputScript::FingersAt(int32_t frame) const
+{
+    static const TouchFingers s_None;
+    const TouchFingers* current = &s_None;
+    for (const TouchLine& line : m_TouchLines)
+        if (line.frame <= frame)
+            current = &line.fingers;
+    return *current;
 }

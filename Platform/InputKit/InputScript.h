@@ -2,8 +2,12 @@
 // A headless run's scripted controller: lines
 // "frame left-x left-y right-x right-y buttons", each holding from its frame
 // until the next line's frame. Frames count from 1 and rise strictly;
-// buttons is a bit mask over kInputScriptButtons (bit 0 the first). Blank
-// lines and lines starting with '#' are skipped.
+// buttons is a bit mask over kInputScriptButtons (bit 0 the first). Touch
+// lines, "frame touches f x y [f x y ...]" (finger id, screen pixels with
+// the origin bottom-left), hold those fingers down from their frame until
+// the next touch line's; an empty list lifts them all. Touch lines' frames
+// rise strictly among themselves. Blank lines and lines starting with '#'
+// are skipped.
 #include <cstdint>
 #include <vector>
 #include "Platform/InputKit/ScriptableDeviceSource.h"
@@ -27,6 +31,18 @@ public:
         uint32_t buttons = 0;
     };
     typedef std::vector<Line, stl_allocator<Line, kMemInput> > Lines;
+    struct TouchFinger
+    {
+        int32_t id = 0;
+        Vector2f position;
+    };
+    typedef std::vector<TouchFinger, stl_allocator<TouchFinger, kMemInput> > TouchFingers;
+    struct TouchLine
+    {
+        int32_t frame = 0;
+        TouchFingers fingers;
+    };
+    typedef std::vector<TouchLine, stl_allocator<TouchLine, kMemInput> > TouchLines;
 
     // Replaces the lines with the text's. A malformed line, a stick value
     // outside [-1, 1], a button bit past the list or a frame not above the
@@ -34,6 +50,9 @@ public:
     // line and why in error.
     bool Parse(const char* text, core::string& error);
     const Lines& GetLines() const { return m_Lines; }
+    const TouchLines& GetTouchLines() const { return m_TouchLines; }
+    // The fingers down at frame (none before the first touch line).
+    const TouchFingers& FingersAt(int32_t frame) const;
 
     // Holds on the device the values of the line in force at frame; before
     // the first line's frame everything is released.
@@ -41,4 +60,5 @@ public:
 
 private:
     Lines m_Lines;
+    TouchLines m_TouchLines;
 };

@@ -69,6 +69,11 @@ namespace
             { "1 1.5 0 0 0 0\n", "line 1: a stick value outside -1 to 1" },
             { "1 0 0 nan 0 0\n", "line 1: a stick value outside -1 to 1" },
             { "# note\n1 0 0 0 0 256\n", "line 2: a button bit past bit 7" },
+            { "1 touches 0 10\n", "line 1: expected \"frame touches finger x y [finger x y ...]\"" },
+            { "1 touches 0 10 x\n", "line 1: expected \"frame touches finger x y [finger x y ...]\"" },
+            { "1 touches 0 1 2 0 3 4\n", "line 1: finger 0 twice" },
+            { "1 touches 0 inf 2\n", "line 1: a touch position that is not a number" },
+            { "3 touches\n3 touches 1 1 1\n", "line 2: frame 3 does not follow touch frame 3" },
         };
         for (const Case& c : cases)
         {
@@ -79,6 +84,20 @@ namespace
             EXPECT_FALSE(script.Parse(c.text, error));
             EXPECT_STREQ(c.error, error.c_str());
             EXPECT_TRUE(script.GetLines().empty());
+            EXPECT_TRUE(script.GetTouchLines().empty());
         }
+    }
+
+    TEST(InputScript, TouchLinesHoldTheirFingersUntilTheNextTouchLine)
+    {
+        InputScript script;
+        core::string error;
+        ASSERT_TRUE(script.Parse("2 0 0 0 0 1\n2 touches 0 10.5 20 3 400 300\n5 touches\n", error)) << error.c_str();
+        EXPECT_EQ(1u, script.GetLines().size()) << "controller lines keep their own frames";
+        EXPECT_TRUE(script.FingersAt(1).empty());
+        ASSERT_EQ(2u, script.FingersAt(4).size());
+        EXPECT_EQ(3, script.FingersAt(4)[1].id);
+        EXPECT_EQ(10.5f, script.FingersAt(2)[0].position.x);
+        EXPECT_TRUE(script.FingersAt(5).empty()) << "an empty list lifts them all";
     }
 }

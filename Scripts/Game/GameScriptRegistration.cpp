@@ -13,6 +13,7 @@
 #include "Scripts/Game/Pathfinding/JumpPointSearch.h"
 #include "Scripts/Game/Pathfinding/SearchPath.h"
 #include "Scripts/Game/Pathfinding/TilePathService.h"
+#include "Scripts/Game/Controls/ControlsRegistration.h"
 #include "Scripts/Game/Demo/DemoRegistration.h"
 #include "Scripts/Game/Level/LevelRegistration.h"
 #include "Scripts/Game/Pooling/PoolingRegistration.h"
@@ -119,6 +120,7 @@ int32_t RegisterGameLevelClasses()
     TarvoGame::RegisterLevel(r);
     TarvoGame::RegisterLevelSpawners(r);
     TarvoGame::RegisterDemo(r);
+    TarvoGame::RegisterGameControlClasses(r);
     return r.GetErrorCount();
 }
 

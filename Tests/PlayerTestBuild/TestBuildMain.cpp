@@ -18,7 +18,8 @@
 // <file>" feeds a scripted controller the file's line in force, once per
 // frame before the input kit's update (so before the scripts' Update); a
 // script that cannot be read or parsed ends the program with status 2
-// before anything starts. A run capped by "-frames" keeps the virtual clock
+// before anything starts; its touch lines become the headless host's
+// touches. A run capped by "-frames" keeps the virtual clock
 // in a window too ("-window"), so its frames are those of the same run
 // headless.
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include "Classes/TarvoPlayerEntry.h"
 #include "Platform/InputKit/InputScript.h"
 #include "Platform/Host/Application.h"
+#include "Platform/Host/HeadlessInputSource.h"
 #include "Platform/Host/HostGLContext.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/Window/HostWindow.h"
@@ -130,6 +132,31 @@ void FeedInputScript()
         s_InputScript.Apply(s_Frames + 1, *source, *s_ScriptedController);
 }
 
+// The touch lines' fingers for the frame about to run, as the headless
+// host's touches.
+void FeedScriptedTouches()
+{
+    HeadlessInputSource* headless = dynamic_cast<HeadlessInputSource*>(GetInputSource());
+    if (headless == nullptr)
+        return;
+    ScriptedTouches::Fingers fingers;
+    for (const InputScript::TouchFinger& finger : s_InputScript.FingersAt(s_Frames + 1))
+    {
+        ScriptedTouches::Finger down;
+        down.id = finger.id;
+        down.position = finger.position;
+        fingers.push_back(down);
+    }
+    headless->Touches().SetFingers(fingers, 0.0f);
+}
+
+void FeedInputScriptAndTouches()
+{
+    if (s_ScriptedController != nullptr)
+        FeedInputScript();
+    FeedScriptedTouches();
+}
+
 // The script's file, parsed; false after saying why.
 bool ReadInputScript(const char* path)
 {
@@ -220,6 +247,8 @@ void PrepareTestRun()
         s_ScriptedController = &source->AddController("input script");
         GetPlayerLoopCallbacks().steps[kInputScriptSlot] = &FeedInputScript;
     }
+    if (!s_InputScript.GetTouchLines().empty())
+        GetPlayerLoopCallbacks().steps[kInputScriptSlot] = &FeedInputScriptAndTouches;
     if (const PlayerSettings* settings = GetPlayerSettingsPtr())
         ShutdownWitness::s_PlayerSettingsID = settings->GetInstanceID();
     Object* kept = Object::Produce(&ShutdownWitness::s_TypeRecord, 0, kMemBaseObject, kCreateObjectDefault);

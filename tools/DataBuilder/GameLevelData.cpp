@@ -36,6 +36,9 @@ const ScriptedClassOrder kGameLevelClasses[] = {
     { "TarvoGame.ItemPickup", 0 },
     { "TarvoGame.TimedPoolSpawner", 0 },
     { "TarvoGame.WeaponPowerUp", 0 },
+    { "TarvoGame.TouchControlHub", 0 },
+    { "TarvoGame.ScreenStick", 0 },
+    { "TarvoGame.ScreenButton", 0 },
 };
 const size_t kGameLevelClassCount = sizeof(kGameLevelClasses) / sizeof(kGameLevelClasses[0]);
 

@@ -27,6 +27,7 @@
 #include "tools/DataBuilder/GameLevelLights.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelTouchRig.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
 
 const char kGameCameraName[] = "Camera";
@@ -304,7 +305,7 @@ bool FillLevel(const ScriptedLevelContents& contents)
     ScriptFrameScope frame;
     return FillGameBulletsAndEffects(contents) && FillGameActors(contents) && FillArmedEnemy(contents, kGameWalledEnemyName, kGameWalledEnemyMuzzleName) &&
         FillUnarmedEnemy(contents, kGameLookoutName) && FillMap(contents) && FillCamera(contents) && FillSpawnPoint(contents) &&
-        FillEffectsPool(contents) && FillHud(contents) && FillLevelFlow(contents) && FillPickups(contents) && FillSpawner(contents);
+        FillEffectsPool(contents) && FillHud(contents) && FillLevelFlow(contents) && FillPickups(contents) && FillSpawner(contents) && FillGameTouchRig(contents);
 }
 }
 
@@ -315,6 +316,7 @@ ScriptedLevel GameLevel()
     AddGameActors(level);
     AddObjects(level);
     AddGameLevelLights(level);
+    AddGameTouchRig(level);
     level.orders.assign(kGameLevelClasses, kGameLevelClasses + kGameLevelClassCount);
     level.fill = &FillLevel;
     AddGameLevelVisuals(level);

@@ -5,6 +5,7 @@
 #include "Scripts/Kits/Input/InputDevice.h"
 #include "Scripts/Kits/Input/InputManager.h"
 #include "Scripts/Kits/Input/PlayerActions.h"
+#include "Scripts/Kits/Input/ScriptedDevice.h"
 #include "Scripts/Kits/Input/TwoAxisControl.h"
 
 namespace InputKit
@@ -81,6 +82,24 @@ namespace InputKit
                 .TARVO_METHOD(InputDevice, get_Command)
                 .TARVO_METHOD(InputDevice, get_CommandIsPressed)
                 .TARVO_METHOD(InputDevice, get_CommandWasPressed);
+            r.Class<ScriptedDevice>(kInputKitNamespace, "ScriptedDevice")
+                .TARVO_METHOD(ScriptedDevice, get_Serial)
+                .TARVO_METHOD(ScriptedDevice, RegisterControl)
+                .TARVO_METHOD(ScriptedDevice, get_ControlCount)
+                .TARVO_METHOD(ScriptedDevice, ControlIdAt)
+                .TARVO_METHOD(ScriptedDevice, HasControl)
+                .TARVO_METHOD(ScriptedDevice, ControlValue)
+                .TARVO_METHOD(ScriptedDevice, SetControlValue)
+                .TARVO_METHOD(ScriptedDevice, SetControlState)
+                .TARVO_METHOD(ScriptedDevice, CommitControl)
+                .TARVO_METHOD(ScriptedDevice, SetLeftStick)
+                .TARVO_METHOD(ScriptedDevice, SetRightStick)
+                .TARVO_METHOD(ScriptedDevice, CommitLeftStick)
+                .TARVO_METHOD(ScriptedDevice, CommitRightStick)
+                .TARVO_METHOD(ScriptedDevice, RequestActivation)
+                .TARVO_METHOD(ScriptedDevice, Attach)
+                .TARVO_METHOD(ScriptedDevice, Detach)
+                .TARVO_METHOD(ScriptedDevice, get_IsAttached);
             r.Class<InputManager>(kInputKitNamespace, "InputManager")
                 .TARVO_METHOD(InputManager, get_ActiveDevice)
                 .TARVO_METHOD(InputManager, get_InvertYAxis)

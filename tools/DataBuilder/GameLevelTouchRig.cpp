@@ -1,0 +1,66 @@
+#include "tools/DataBuilder/GameLevelTouchRig.h"
+
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Scripts/Engine/Camera/Camera.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Game/Controls/ScreenButton.h"
+#include "Scripts/Game/Controls/ScreenStick.h"
+#include "Scripts/Game/Controls/TouchControlHub.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+
+namespace
+{
+const char kTouchCameraName[] = "TouchCamera";
+const char kLeftStickName[] = "MoveStick";
+const char kRightStickName[] = "AimStick";
+const char kFireButtonName[] = "FireButton";
+const char kHubClass[] = "TarvoGame.TouchControlHub";
+const char kStickClass[] = "TarvoGame.ScreenStick";
+const char kButtonClass[] = "TarvoGame.ScreenButton";
+constexpr uint32_t kUiLayer = 5;
+constexpr float kTouchCameraDepth = 1.0f;
+constexpr float kTouchCameraSize = 5.0f;
+}
+
+void AddGameTouchRig(ScriptedLevel& level)
+{
+    level.objects.push_back({ kTouchCameraName, nullptr, true, Vector3f(0.0f, 0.0f, -10.0f), false, kUiLayer });
+    level.components.push_back({ kTouchCameraName, &TypeRecords::Camera, [](Object& component) {
+                                    Camera& camera = static_cast<Camera&>(component);
+                                    camera.SetOrthographic(true);
+                                    camera.SetOrthographicSize(kTouchCameraSize);
+                                    camera.SetDepth(kTouchCameraDepth);
+                                    camera.SetClearFlags(kCameraClearDepthOnly);
+                                    camera.SetCullingMask(1u << kUiLayer);
+                                    return true;
+                                } });
+    for (const char* name : { kLeftStickName, kRightStickName, kFireButtonName })
+        level.objects.push_back({ name, kTouchCameraName, true, Vector3f(0.0f, 0.0f, 0.0f), false, kUiLayer });
+    level.behaviours.push_back({ kLeftStickName, kStickClass, true });
+    level.behaviours.push_back({ kRightStickName, kStickClass, true });
+    level.behaviours.push_back({ kFireButtonName, kButtonClass, true });
+    // The hub comes after its controls, so that it finds them all.
+    level.behaviours.push_back({ kTouchCameraName, kHubClass, true });
+}
+
+bool FillGameTouchRig(const ScriptedLevelContents& contents)
+{
+    using namespace TarvoGame;
+    Ref<TouchControlHub> hub = BehaviourOf<TouchControlHub>(contents, kTouchCameraName, kHubClass);
+    Ref<ScreenStick> aim = BehaviourOf<ScreenStick>(contents, kRightStickName, kStickClass);
+    Ref<ScreenButton> fire = BehaviourOf<ScreenButton>(contents, kFireButtonName, kButtonClass);
+    Ref<TarvoEngine::GameObject> camera = GameObjectOf(contents, kTouchCameraName);
+    if (hub == nullptr || aim == nullptr || fire == nullptr || camera == nullptr || BehaviourOf<ScreenStick>(contents, kLeftStickName, kStickClass) == nullptr)
+        return false;
+    hub->touchCamera = camera->GetComponent<TarvoEngine::Camera>();
+    hub->activateOnTouch = true;
+    aim->stickTarget = StickTarget::RightStick;
+    aim->anchor = ScreenAnchor::BottomRight;
+    aim->offset = TarvoEngine::Vector2(-20, 20);
+    aim->touchArea = TarvoEngine::Rect(50, 0, 50, 100);
+    fire->anchor = ScreenAnchor::MiddleRight;
+    fire->offset = TarvoEngine::Vector2(-10, 0);
+    fire->targetControl = 19;
+    return hub->touchCamera != nullptr;
+}
