@@ -28,6 +28,9 @@ namespace TarvoUI
         TARVO_CLASS_NAMED(BaseEventInfo, AbstractEventInfo, "BaseEventInfo", UITexts::kUINamespace, UITexts::kUIImage)
     public:
         void Ctor(const Ref<EventSystem>& eventSystem) { m_EventSystem = eventSystem; }
+        // Records are made with their event system; this one lets the
+        // derived records' constructors chain.
+        void Ctor() {}
 
         Ref<InputModuleBase> get_currentInputModule();
         Ref<TarvoEngine::GameObject> get_selectedObject();
