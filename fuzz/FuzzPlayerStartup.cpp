@@ -9,6 +9,7 @@
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Scripts/Kits/KitTexts.h"
+#include "Scripts/UI/UITexts.h"
 #include "fuzz/FuzzEngineStartup.h"
 
 void StartPlayerForFuzzing()
@@ -26,7 +27,7 @@ void StartPlayerForFuzzing()
     }
     InstallScriptingBridge();
     GetScriptingBridge()->CreateExecutionOrderTable();
-    if (ProduceMonoManager({ "TarvoEngine.dll", KitTexts::kGameImage }) == nullptr)
+    if (ProduceMonoManager({ "TarvoEngine.dll", UITexts::kUIImage, KitTexts::kGameImage }) == nullptr)
     {
         fputs("The scripting manager could not be made.\n", stderr);
         abort();

@@ -56,6 +56,17 @@ namespace ScriptConstruction
     template<class T, class... Args>
     concept BaseTakes = HasScriptBase<T> && requires(typename T::Super* base, Args&&... args) { base->Ctor(std::forward<Args>(args)...); };
 
+    // The class that declares a single Ctor overload.
+    template<class M>
+    struct CtorOwner;
+    template<class C, class R, class... A>
+    struct CtorOwner<R (C::*)(A...)>
+    {
+        using Type = C;
+    };
+    template<class T>
+    concept SingleCtor = requires { &T::Ctor; };
+
     // Whether the Ctor(args...) a call on T finds is T's own.
     template<class T, class... Args>
     bool DeclaresOwnCtor()
@@ -64,6 +75,9 @@ namespace ScriptConstruction
             return true;
         else if constexpr (VisibleDefaultCtor<T> && VisibleDefaultCtor<typename T::Super>)
             return DeclaresOwnDefaultCtor<T>();
+        // A class that redeclares its base's Ctor with the same parameters.
+        else if constexpr (SingleCtor<T>)
+            return std::is_same_v<typename CtorOwner<decltype(&T::Ctor)>::Type, T>;
         else
             return VisibleDefaultCtor<T> != VisibleDefaultCtor<typename T::Super>;
     }

@@ -85,6 +85,15 @@ namespace
         void Ctor() { s_Ran += "After "; }
     };
 
+    // A class that redeclares its base's only Ctor, with the same
+    // parameters: its own runs, not the base's.
+    class RedeclaredWithArgument : public OnlyWithArgument
+    {
+        TARVO_CLASS_NAMED(RedeclaredWithArgument, OnlyWithArgument, "RedeclaredWithArgument", "Tests", "ChainTests.dll")
+    public:
+        void Ctor(int32_t) { s_Ran += "Redeclared "; }
+    };
+
     void EnsureChainClassesRegistered()
     {
         static const int32_t s_Errors = [] {
@@ -171,5 +180,12 @@ namespace
         s_Ran.clear();
         New<OnlyWithArgument>(1);
         EXPECT_EQ("Base OnlyWithArgument ", s_Ran) << "made with its argument, nothing is skipped";
+    }
+
+    TEST_F(ScriptConstructionTest, ARedeclaredCtorWithTheBasesParametersIsTheOneThatRuns)
+    {
+        LogCapture capture(LogCapture::kAllowErrors);
+        New<RedeclaredWithArgument>(1);
+        EXPECT_EQ("Base Redeclared ", s_Ran);
     }
 }

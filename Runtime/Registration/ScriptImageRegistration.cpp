@@ -4,11 +4,13 @@
 #include "Scripts/Kits/Camera2D/Camera2DKitRegistration.h"
 #include "Scripts/Kits/Input/InputKitRegistration.h"
 #include "Scripts/Kits/TileMap/TileMapKitRegistration.h"
+#include "Scripts/UI/UIScriptRegistration.h"
 
 int32_t RegisterScriptImages()
 {
     // The game's image builds on the engine's classes.
     int32_t refusals = RegisterEngineScriptClasses();
+    refusals += RegisterUIScriptClasses();
     refusals += RegisterTileMapKitClasses();
     refusals += RegisterCamera2DKitClasses();
     refusals += RegisterInputKitClasses();

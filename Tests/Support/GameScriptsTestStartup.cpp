@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Scripts/Kits/KitTexts.h"
+#include "Scripts/UI/UITexts.h"
 #include "Tests/Support/LogSink.h"
 
 void StartScriptingForTests()
@@ -24,5 +25,5 @@ void StartScriptingForTests()
     GetScriptingBridge()->CreateExecutionOrderTable();
     // The registry names engine classes not written yet.
     LogCapture startup(LogCapture::kAllowErrors);
-    ProduceMonoManager({ "TarvoEngine.dll", KitTexts::kGameImage });
+    ProduceMonoManager({ "TarvoEngine.dll", UITexts::kUIImage, KitTexts::kGameImage });
 }

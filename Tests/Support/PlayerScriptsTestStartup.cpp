@@ -10,6 +10,7 @@
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Scripts/Kits/KitTexts.h"
+#include "Scripts/UI/UITexts.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "Tests/Support/LogSink.h"
 
@@ -22,5 +23,5 @@ void StartScriptingForTests()
     GetScriptingBridge()->CreateExecutionOrderTable();
     // The registry names engine classes not written yet.
     LogCapture startup(LogCapture::kAllowErrors);
-    ProduceMonoManager({ "TarvoEngine.dll", KitTexts::kGameImage, PlayerTests::kImage });
+    ProduceMonoManager({ "TarvoEngine.dll", UITexts::kUIImage, KitTexts::kGameImage, PlayerTests::kImage });
 }

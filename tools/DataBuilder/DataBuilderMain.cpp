@@ -23,6 +23,7 @@
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Scripts/Kits/KitTexts.h"
+#include "Scripts/UI/UITexts.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/SampleData.h"
 
@@ -38,7 +39,7 @@ bool StartGameScripts()
         return false;
     InstallScriptingBridge();
     GetScriptingBridge()->CreateExecutionOrderTable();
-    return ProduceMonoManager({ "TarvoEngine.dll", KitTexts::kGameImage }) != nullptr;
+    return ProduceMonoManager({ "TarvoEngine.dll", UITexts::kUIImage, KitTexts::kGameImage }) != nullptr;
 }
 
 // The console lines of the scripts' start, shown only when it fails: the

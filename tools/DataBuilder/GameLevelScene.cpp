@@ -75,6 +75,7 @@ const char kItemPickupClass[] = "TarvoGame.ItemPickup";
 const char kCollectedItemsClass[] = "TarvoGame.CollectedItems";
 const char kPowerUpClass[] = "TarvoGame.WeaponPowerUp";
 const char kSpawnerClass[] = "TarvoGame.TimedPoolSpawner";
+const char kEventSystemClass[] = "TarvoUI.EventSystem";
 
 const char* const kHeartNames[kGameHeartCount] = { "Heart1", "Heart2", "Heart3", "Heart4", "Heart5", "Heart6", "Heart7" };
 // The prefabs the effects pool holds; the pool registers each under its
@@ -95,6 +96,15 @@ ScriptedLevelComponent Sphere(const char* object, float radius, bool trigger)
                 collider.SetIsTrigger(trigger);
                 return true;
             } };
+}
+
+// The scene's UI event system, with its default settings (drag threshold
+// 5, navigation on): current from the first frame, the pause control's
+// selection goes through it.
+void AddEventSystem(ScriptedLevel& level)
+{
+    level.objects.push_back({ GameTexts::kEventSystemObjectName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    level.behaviours.push_back({ GameTexts::kEventSystemObjectName, kEventSystemClass, true });
 }
 
 void AddObjects(ScriptedLevel& level)
@@ -317,6 +327,7 @@ ScriptedLevel GameLevel()
     AddObjects(level);
     AddGameLevelLights(level);
     AddGameTouchRig(level);
+    AddEventSystem(level);
     level.orders.assign(kGameLevelClasses, kGameLevelClasses + kGameLevelClassCount);
     level.fill = &FillLevel;
     AddGameLevelVisuals(level);
@@ -327,5 +338,6 @@ ScriptedLevel GameFollowUpScene()
 {
     ScriptedLevel scene;
     scene.objects.push_back({ kGameFollowUpObjectName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    AddEventSystem(scene);
     return scene;
 }

@@ -178,6 +178,12 @@ namespace TarvoEngine
         s_Call(this, index, &native);
     }
 
+    int32_t SortingLayer::GetLayerValueFromID(int32_t id)
+    {
+        static ICall<int32_t(int32_t)> s_Call{ "TarvoEngine.SortingLayer::GetLayerValueFromID(System.Int32)" };
+        return s_Call(id);
+    }
+
     bool Renderer::get_enabled()
     {
         static ICall<bool(Ref<Renderer>)> s_Call{ "TarvoEngine.Renderer::get_enabled()" };
@@ -502,6 +508,8 @@ void RegisterRenderingScriptClasses(ScriptRegistration& r)
         .Value("On", Rendering::ShadowCastingMode::On)
         .Value("TwoSided", Rendering::ShadowCastingMode::TwoSided)
         .Value("ShadowsOnly", Rendering::ShadowCastingMode::ShadowsOnly);
+    r.Class<SortingLayer>("TarvoEngine", "SortingLayer")
+        .TARVO_METHOD(SortingLayer, GetLayerValueFromID);
     r.Class<Renderer>("TarvoEngine", "Renderer")
         .TARVO_METHOD(Renderer, get_enabled)
         .TARVO_METHOD(Renderer, set_enabled)

@@ -91,6 +91,15 @@ namespace TarvoEngine
         };
     }
 
+    // "TarvoEngine.SortingLayer": the order value of a sorting layer, looked
+    // up by its identifier.
+    class SortingLayer : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(SortingLayer, ScriptObject, "SortingLayer", "TarvoEngine", kEngineImage)
+    public:
+        static int32_t GetLayerValueFromID(int32_t id);
+    };
+
     class Renderer : public Component
     {
         TARVO_CLASS_NAMED(Renderer, Component, "Renderer", "TarvoEngine", kEngineImage)

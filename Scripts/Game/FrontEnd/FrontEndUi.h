@@ -37,6 +37,8 @@ namespace TarvoGame
 
     // The process's one table.
     FrontEndUi& GetFrontEndUi();
+    // Fills setSelected with the selection of the UI toolkit's event system.
+    void FillFrontEndUiSelection();
 
     // The slots' calls, each skipped while its slot is empty; a read through
     // an empty slot gives null.

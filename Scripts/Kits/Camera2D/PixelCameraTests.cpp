@@ -3,6 +3,7 @@
 #include <bit>
 #include "Scripts/Kits/Camera2D/MotionValue.h"
 #include "Scripts/Kits/Camera2D/PixelCameraTestSupport.h"
+#include "Scripts/UI/Events/EventSystem.h"
 
 namespace
 {
@@ -114,6 +115,18 @@ namespace
         TE::Object::DestroyImmediate(first->get_gameObject());
         Ref<PixelCamera> second = MakePixelCamera();
         EXPECT_EQ(second, PixelCamera::get_Main());
+    }
+
+    TEST_F(PixelCameraTest, TheUiGateAsksTheCurrentEventSystem)
+    {
+        MakeComponent<UiPointerInputGate>("Gate");
+        TarvoUI::EventSystem::set_current(nullptr);
+        EXPECT_THROW(PointerInputGate::CanUsePointer(1, 2), NullReferenceException*);
+        // A system without a module has no pointer over anything.
+        Ref<TarvoUI::EventSystem> system = MakeComponent<TarvoUI::EventSystem>("EventSystem");
+        EXPECT_TRUE(PointerInputGate::CanUsePointer(1, 2));
+        system->set_enabled(false);
+        EXPECT_TRUE(TarvoUI::EventSystem::get_current().IsNull());
     }
 
     TEST_F(PixelCameraTest, TheGateFallsBackToTheSharedOpenGate)

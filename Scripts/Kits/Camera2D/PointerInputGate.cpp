@@ -3,6 +3,7 @@
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Scripts/Kits/Camera2D/CameraKitChecks.h"
+#include "Scripts/UI/Events/EventSystem.h"
 
 namespace Camera2DKit
 {
@@ -34,6 +35,11 @@ namespace Camera2DKit
     bool PointerInputGate::CanUsePointer(float x, float y)
     {
         return get_Current()->CanUsePointer(x, y);
+    }
+
+    bool UiPointerInputGate::CanUsePointer(float, float)
+    {
+        return !TarvoUI::EventSystem::get_current()->IsPointerOverGameObject();
     }
 
     void UiPointerInputGate::OnEnable()

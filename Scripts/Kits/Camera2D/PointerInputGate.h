@@ -34,16 +34,16 @@ namespace Camera2DKit
         static bool CanUsePointer(float x, float y);
     };
 
-    // Installs itself as the current gate while enabled. Until the UI
-    // toolkit's event system is part of the script layer it has no pointer
-    // hit test to ask, so it lets the pointer through like the open gate.
+    // Installs itself as the current gate while enabled; the pointer is
+    // free unless the current event system has it over a UI object (no
+    // event system: the null-reference error).
     class UiPointerInputGate : public TarvoEngine::MonoBehaviour, public IPointerInputGate
     {
         TARVO_CLASS_NAMED(UiPointerInputGate, TarvoEngine::MonoBehaviour, "UiPointerInputGate", "Camera2DKit", KitTexts::kGameImage, IPointerInputGate)
     public:
         bool get_RegisterWhenEnabled() const { return registerWhenEnabled; }
         void set_RegisterWhenEnabled(bool value) { registerWhenEnabled = value; }
-        bool CanUsePointer(float, float) override { return true; }
+        bool CanUsePointer(float x, float y) override;
 
         void OnEnable();
         void OnDisable();

@@ -2,6 +2,7 @@
 // "System.ObsoleteAttribute": a member that callers should no longer use,
 // with the message that says what to use instead.
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
 
 class ObsoleteAttribute : public Attribute
 {

@@ -1,0 +1,241 @@
+#include "Scripts/UI/Events/EventsRegistration.h"
+
+#include "Platform/ScriptRuntime/Corlib/System/ObsoleteAttribute.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/UI/Events/EventDispatch.h"
+#include "Scripts/UI/Events/EventSystem.h"
+#include "Scripts/UI/Events/InputModuleBase.h"
+#include "Scripts/UI/Events/OrderedSet.h"
+#include "Scripts/UI/Events/PropertySetter.h"
+#include "Scripts/UI/Events/RaycasterBase.h"
+#include "Scripts/UI/Events/RecyclingPool.h"
+
+namespace TarvoUI
+{
+    namespace
+    {
+        constexpr const char* kNamespace = UITexts::kUINamespace;
+        constexpr uint32_t kSerialized = kFieldPrivate;
+        constexpr uint32_t kState = kFieldPrivate | kFieldNotSerialized;
+
+        void RegisterCollections(ScriptRegistration& r)
+        {
+            r.GenericDefinition(kNamespace, "OrderedSet", 1, 0, &OrderedSet<Ref<ScriptObject>>::StaticClass);
+            r.GenericDefinition(kNamespace, "RecyclingPool", 1);
+            r.Class<PropertySetter>(kNamespace, "PropertySetter")
+                .TARVO_METHOD(PropertySetter, SetColor);
+        }
+
+        void RegisterComponentBase(ScriptRegistration& r)
+        {
+            r.Class<UIComponent>(kNamespace, "UIComponent")
+                .TARVO_METHOD(UIComponent, IsActive)
+                .TARVO_METHOD(UIComponent, IsDestroyed)
+                .MessageMethods();
+        }
+
+        void RegisterEnums(ScriptRegistration& r)
+        {
+            r.Class<MoveDirection>(kNamespace, "MoveDirection")
+                .Value("Left", MoveDirection::Left)
+                .Value("Up", MoveDirection::Up)
+                .Value("Right", MoveDirection::Right)
+                .Value("Down", MoveDirection::Down)
+                .Value("None", MoveDirection::None);
+            r.Class<PointerButton>(kNamespace, "PointerButton")
+                .Value("Left", PointerButton::Left)
+                .Value("Right", PointerButton::Right)
+                .Value("Middle", PointerButton::Middle);
+            r.Class<ButtonFrameState>(kNamespace, "ButtonFrameState")
+                .Value("Pressed", ButtonFrameState::Pressed)
+                .Value("Released", ButtonFrameState::Released)
+                .Value("PressedAndReleased", ButtonFrameState::PressedAndReleased)
+                .Value("NotChanged", ButtonFrameState::NotChanged);
+        }
+
+        void RegisterRaycasters(ScriptRegistration& r)
+        {
+            r.Class<RaycasterBase>(kNamespace, "RaycasterBase")
+                .TARVO_METHOD(RaycasterBase, Raycast)
+                .TARVO_METHOD(RaycasterBase, get_eventCamera)
+                .Method<&RaycasterBase::get_priority>("get_priority", kMethodPublic, Obsolete{ UITexts::kPriorityObsolete })
+                .TARVO_METHOD(RaycasterBase, get_sortOrderPriority)
+                .TARVO_METHOD(RaycasterBase, get_renderOrderPriority)
+                .TARVO_METHOD(RaycasterBase, ToString)
+                .MessageMethods();
+            r.Class<RaycasterRegistry>(kNamespace, "RaycasterRegistry")
+                .TARVO_METHOD(RaycasterRegistry, Add)
+                .TARVO_METHOD(RaycasterRegistry, Remove)
+                .TARVO_METHOD(RaycasterRegistry, GetRaycasters);
+        }
+
+        void RegisterRecords(ScriptRegistration& r)
+        {
+            r.Class<RaycastResult>(kNamespace, "RaycastResult")
+                .TARVO_FIELD(RaycastResult, m_GameObject, kFieldPrivate)
+                .TARVO_FIELD(RaycastResult, module, kFieldPublic)
+                .TARVO_FIELD(RaycastResult, distance, kFieldPublic)
+                .TARVO_FIELD(RaycastResult, index, kFieldPublic)
+                .TARVO_FIELD(RaycastResult, depth, kFieldPublic)
+                .TARVO_FIELD(RaycastResult, sortingLayer, kFieldPublic)
+                .TARVO_FIELD(RaycastResult, sortingOrder, kFieldPublic)
+                .TARVO_FIELD(RaycastResult, worldPosition, kFieldPublic)
+                .TARVO_FIELD(RaycastResult, worldNormal, kFieldPublic)
+                .TARVO_FIELD(RaycastResult, screenPosition, kFieldPublic)
+                .TARVO_METHOD(RaycastResult, get_gameObject)
+                .TARVO_METHOD(RaycastResult, set_gameObject)
+                .TARVO_METHOD(RaycastResult, get_isValid)
+                .TARVO_METHOD(RaycastResult, Clear)
+                .TARVO_METHOD(RaycastResult, ToString);
+            r.Class<AbstractEventInfo>(kNamespace, "AbstractEventInfo")
+                .Field("m_Used", &AbstractEventInfo::m_Used, kFieldPrivate)
+                .TARVO_METHOD(AbstractEventInfo, Reset)
+                .TARVO_METHOD(AbstractEventInfo, Use)
+                .TARVO_METHOD(AbstractEventInfo, get_used);
+            r.Class<BaseEventInfo>(kNamespace, "BaseEventInfo")
+                .TARVO_FIELD(BaseEventInfo, m_EventSystem, kFieldPrivate | kFieldInitOnly)
+                .TARVO_METHOD(BaseEventInfo, get_currentInputModule)
+                .TARVO_METHOD(BaseEventInfo, get_selectedObject)
+                .TARVO_METHOD(BaseEventInfo, set_selectedObject);
+            r.Class<AxisEventInfo>(kNamespace, "AxisEventInfo")
+                .TARVO_FIELD(AxisEventInfo, moveVector, kFieldPublic)
+                .TARVO_FIELD(AxisEventInfo, moveDir, kFieldPublic);
+            r.Class<PointerEventInfo>(kNamespace, "PointerEventInfo")
+                .TARVO_FIELD(PointerEventInfo, enterObject, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, pressObject, kFieldPrivate)
+                .TARVO_FIELD(PointerEventInfo, lastPressObject, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, rawPressObject, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, dragObject, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, pointerCurrentRaycast, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, pointerPressRaycast, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, hoveredObjects, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, clickEligible, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, pointerId, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, position, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, delta, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, pressPosition, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, worldPosition, kFieldPublic, Obsolete{ UITexts::kWorldPositionObsolete })
+                .TARVO_FIELD(PointerEventInfo, worldNormal, kFieldPublic, Obsolete{ UITexts::kWorldNormalObsolete })
+                .TARVO_FIELD(PointerEventInfo, clickTime, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, clickCount, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, scrollDelta, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, useDragThreshold, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, dragging, kFieldPublic)
+                .TARVO_FIELD(PointerEventInfo, button, kFieldPublic)
+                .TARVO_METHOD(PointerEventInfo, get_pressObject)
+                .TARVO_METHOD(PointerEventInfo, set_pressObject)
+                .TARVO_METHOD(PointerEventInfo, IsPointerMoving)
+                .TARVO_METHOD(PointerEventInfo, IsScrolling)
+                .TARVO_METHOD(PointerEventInfo, get_enterEventCamera)
+                .TARVO_METHOD(PointerEventInfo, get_pressEventCamera)
+                .TARVO_METHOD(PointerEventInfo, ToString);
+        }
+
+        void RegisterReceivers(ScriptRegistration& r)
+        {
+            r.Class<IEventReceiver>(kNamespace, "IEventReceiver");
+#define TARVO_UI_REGISTER_RECEIVER(Interface, Operation, Record, call) \
+            r.Class<Interface>(kNamespace, #Interface).TARVO_METHOD(Interface, Operation);
+            TARVO_UI_RECEIVERS(TARVO_UI_REGISTER_RECEIVER)
+#undef TARVO_UI_REGISTER_RECEIVER
+            r.Class<EventDispatch>(kNamespace, "EventDispatch");
+        }
+
+        void RegisterInputModules(ScriptRegistration& r)
+        {
+            r.Class<InputSource>(kNamespace, "InputSource")
+                .TARVO_METHOD(InputSource, get_compositionString)
+                .TARVO_METHOD(InputSource, get_imeCompositionMode)
+                .TARVO_METHOD(InputSource, set_imeCompositionMode)
+                .TARVO_METHOD(InputSource, get_compositionCursorPos)
+                .TARVO_METHOD(InputSource, set_compositionCursorPos)
+                .TARVO_METHOD(InputSource, get_mousePresent)
+                .TARVO_METHOD(InputSource, GetMouseButtonDown)
+                .TARVO_METHOD(InputSource, GetMouseButtonUp)
+                .TARVO_METHOD(InputSource, GetMouseButton)
+                .TARVO_METHOD(InputSource, get_mousePosition)
+                .TARVO_METHOD(InputSource, get_mouseScrollDelta)
+                .TARVO_METHOD(InputSource, get_touchSupported)
+                .TARVO_METHOD(InputSource, get_touchCount)
+                .TARVO_METHOD(InputSource, GetTouch)
+                .TARVO_METHOD(InputSource, GetAxisRaw)
+                .TARVO_METHOD(InputSource, GetButtonDown);
+            r.Class<InputModuleBase>(kNamespace, "InputModuleBase")
+                .TARVO_FIELD(InputModuleBase, m_RaycastCache, kState)
+                .TARVO_FIELD(InputModuleBase, m_AxisEventInfo, kState)
+                .TARVO_FIELD(InputModuleBase, m_EventSystem, kState)
+                .TARVO_FIELD(InputModuleBase, m_BaseEventInfo, kState)
+                .TARVO_FIELD(InputModuleBase, m_InputOverride, kState)
+                .TARVO_FIELD(InputModuleBase, m_DefaultInput, kState)
+                .TARVO_METHOD(InputModuleBase, Process)
+                .TARVO_METHOD(InputModuleBase, GetAxisEventInfo)
+                .TARVO_METHOD(InputModuleBase, GetBaseEventInfo)
+                .TARVO_METHOD(InputModuleBase, IsPointerOverObject)
+                .TARVO_METHOD(InputModuleBase, ShouldActivate)
+                .TARVO_METHOD(InputModuleBase, Deactivate)
+                .TARVO_METHOD(InputModuleBase, Activate)
+                .TARVO_METHOD(InputModuleBase, Tick)
+                .TARVO_METHOD(InputModuleBase, IsSupported)
+                .TARVO_METHOD(InputModuleBase, get_input)
+                .TARVO_METHOD(InputModuleBase, get_eventSystem)
+                .TARVO_METHOD(InputModuleBase, FirstValidRaycast)
+                .Method<static_cast<MoveDirection (*)(float, float)>(&InputModuleBase::MoveDirectionOf)>("MoveDirectionOf")
+                .Method<static_cast<MoveDirection (*)(float, float, float)>(&InputModuleBase::MoveDirectionOf)>("MoveDirectionOf")
+                .TARVO_METHOD(InputModuleBase, CommonAncestor)
+                .TARVO_METHOD(InputModuleBase, UpdateHoverState)
+                .MessageMethods();
+        }
+
+        void RegisterEventSystem(ScriptRegistration& r)
+        {
+            using GameObjectRef = Ref<TarvoEngine::GameObject>;
+            r.Class<EventSystem>(kNamespace, "EventSystem")
+                .TARVO_FIELD(EventSystem, m_InputModules, kState)
+                .TARVO_FIELD(EventSystem, m_CurrentInputModule, kState)
+                .TARVO_FIELD(EventSystem, m_FirstSelected, kSerialized, SerializeField{}, FormerlySerializedAs{ "m_Selected" })
+                .TARVO_FIELD(EventSystem, m_SendNavigationEvents, kSerialized, SerializeField{})
+                .TARVO_FIELD(EventSystem, m_DragThreshold, kSerialized, SerializeField{})
+                .TARVO_FIELD(EventSystem, m_CurrentSelected, kState)
+                .TARVO_FIELD(EventSystem, m_Paused, kState)
+                .TARVO_FIELD(EventSystem, m_SelectionInProgress, kState)
+                .TARVO_FIELD(EventSystem, m_SelectionEventInfo, kState)
+                .TARVO_METHOD(EventSystem, get_current)
+                .TARVO_METHOD(EventSystem, set_current)
+                .TARVO_METHOD(EventSystem, get_sendNavigationEvents)
+                .TARVO_METHOD(EventSystem, set_sendNavigationEvents)
+                .TARVO_METHOD(EventSystem, get_dragThreshold)
+                .TARVO_METHOD(EventSystem, set_dragThreshold)
+                .TARVO_METHOD(EventSystem, get_currentInputModule)
+                .TARVO_METHOD(EventSystem, get_firstSelected)
+                .TARVO_METHOD(EventSystem, set_firstSelected)
+                .TARVO_METHOD(EventSystem, get_currentSelected)
+                .Method<&EventSystem::get_lastSelected>("get_lastSelected", kMethodPublic, Obsolete{ UITexts::kLastSelectedObsolete })
+                .TARVO_METHOD(EventSystem, get_isPaused)
+                .TARVO_METHOD(EventSystem, get_selectionInProgress)
+                .TARVO_METHOD(EventSystem, UpdateModules)
+                .Method<static_cast<void (EventSystem::*)(const GameObjectRef&, const Ref<BaseEventInfo>&)>(&EventSystem::SetSelected)>("SetSelected")
+                .Method<static_cast<void (EventSystem::*)(const GameObjectRef&)>(&EventSystem::SetSelected)>("SetSelected")
+                .TARVO_METHOD(EventSystem, SetSelectedGameObject)
+                .TARVO_METHOD(EventSystem, RaycastAll)
+                .TARVO_METHOD(EventSystem, CompareRaycastResults)
+                .Method<static_cast<bool (EventSystem::*)()>(&EventSystem::IsPointerOverObject)>("IsPointerOverObject")
+                .Method<static_cast<bool (EventSystem::*)(int32_t)>(&EventSystem::IsPointerOverObject)>("IsPointerOverObject")
+                .TARVO_METHOD(EventSystem, IsPointerOverGameObject)
+                .TARVO_METHOD(EventSystem, ToString)
+                .MessageMethods();
+        }
+    }
+
+    void RegisterEventClasses(ScriptRegistration& r)
+    {
+        RegisterCollections(r);
+        RegisterComponentBase(r);
+        RegisterEnums(r);
+        RegisterRaycasters(r);
+        RegisterRecords(r);
+        RegisterReceivers(r);
+        RegisterInputModules(r);
+        RegisterEventSystem(r);
+    }
+}

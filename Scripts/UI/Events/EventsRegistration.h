@@ -1,0 +1,10 @@
+#pragma once
+
+class ScriptRegistration;
+
+namespace TarvoUI
+{
+    // The event system, its records, dispatch, modules, raycasters and the
+    // toolkit's collections.
+    void RegisterEventClasses(ScriptRegistration& r);
+}

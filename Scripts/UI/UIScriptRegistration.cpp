@@ -1,0 +1,12 @@
+#include "Scripts/UI/UIScriptRegistration.h"
+
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/UI/Events/EventsRegistration.h"
+#include "Scripts/UI/UITexts.h"
+
+int32_t RegisterUIScriptClasses()
+{
+    ScriptRegistration r(UITexts::kUIImage);
+    TarvoUI::RegisterEventClasses(r);
+    return r.GetErrorCount();
+}

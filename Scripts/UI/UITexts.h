@@ -1,0 +1,39 @@
+#pragma once
+// The fixed texts of the UI toolkit's script code (image, namespace,
+// messages), in one place.
+
+namespace UITexts
+{
+    // The image and namespace the toolkit registers into.
+    constexpr const char* kUIImage = "TarvoUI.dll";
+    constexpr const char* kUINamespace = "TarvoUI";
+
+    constexpr const char* kOrderedSetInsert = "An ordered set keeps no positions to insert at: use Add or AddUnique.";
+    constexpr const char* kOrderedSetEnumeration = "An ordered set is read by index from 0 to Count.";
+    constexpr const char* kPoolRepeatedRelease = "An element already back in the pool was released again; the repeated release is ignored.";
+
+    // The event records' and raycasters' diagnostic texts.
+    constexpr const char* kRaycastResultFormat =
+        "game object: {0}\nmodule: {1}\ndistance: {2}\nindex: {3}\ndepth: {4}\nworldNormal: {5}\nworldPosition: {6}\nscreenPosition: {7}\n"
+        "sortOrderPriority: {8}\nrenderOrderPriority: {9}\nsortingLayer: {10}\nsortingOrder: {11}";
+    constexpr const char* kRaycasterFormat = "game object: {0}\neventCamera: {1}\nsortOrderPriority: {2}\nrenderOrderPriority: {3}";
+    constexpr const char* kPointerEventInfoFormat =
+        "position: {0}\ndelta: {1}\nclick eligible: {2}\nenter object: {3}\npress object: {4}\n"
+        "last press object: {5}\ndrag object: {6}\nuses drag threshold: {7}\ncurrent raycast:\n{8}\npress raycast:\n{9}";
+
+    // Dispatch: found record type, expected type; expected receiver, found component.
+    constexpr const char* kWrongEventRecord = "The event record is a {0}, where the receiver takes a {1}.";
+    constexpr const char* kWrongReceiverType = "A receiver of {0} was expected, but the component found is a {1}.";
+
+    // The event system.
+    constexpr const char* kSelectionInProgress = "Cannot select {0} while a selection change is sending its events.";
+    // The selection, then the current module's text.
+    constexpr const char* kEventSystemFormat = "selected: {0}\n\n\n{1}";
+    constexpr const char* kNoInputModule = "no input module";
+
+    // The obsolete members' texts.
+    constexpr const char* kLastSelectedObsolete = "lastSelectedGameObject is no longer supported";
+    constexpr const char* kWorldPositionObsolete = "Use either pointerCurrentRaycast.worldPosition or pointerPressRaycast.worldPosition";
+    constexpr const char* kWorldNormalObsolete = "Use either pointerCurrentRaycast.worldNormal or pointerPressRaycast.worldNormal";
+    constexpr const char* kPriorityObsolete = "Please use sortOrderPriority and renderOrderPriority";
+}
