@@ -2,6 +2,7 @@
 // setters, the animation bindings, the light list, the transform handler,
 // the halo and the flare.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <vector>
 #include "Runtime/Rendering/Effects/FlareManager.h"
 #include "Runtime/Rendering/Effects/Halos.h"
@@ -94,6 +95,41 @@ void ExpectSameStoredFields(const Light& expected, const Light& actual)
     EXPECT_EQ(a.m_UseColorTemperature, b.m_UseColorTemperature);
 }
 
+// The streamed bytes of an object whose tree holds no arrays, in the other
+// byte order: every leaf's bytes reversed, the padding after aligned nodes
+// kept where it is.
+Bytes SwapByteOrder(const TypeTree& tree, Bytes bytes)
+{
+    const auto& nodes = tree.m_Nodes;
+    size_t offset = 0;
+    auto alignAfter = [&](const TypeTreeNode& node) {
+        if ((node.m_MetaFlag & kMetaAlignBytes) != 0)
+            offset = (offset + 3) & ~size_t(3);
+    };
+    std::vector<size_t> open;
+    auto closeTo = [&](int depth) {
+        for (; !open.empty() && nodes[open.back()].m_Depth >= depth; open.pop_back())
+            alignAfter(nodes[open.back()]);
+    };
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        EXPECT_EQ(0, nodes[i].m_IsArray);
+        closeTo(nodes[i].m_Depth);
+        if (i + 1 < nodes.size() && nodes[i + 1].m_Depth > nodes[i].m_Depth)
+        {
+            open.push_back(i);
+            continue;
+        }
+        const size_t size = size_t(nodes[i].m_ByteSize);
+        std::reverse(bytes.begin() + long(offset), bytes.begin() + long(offset + size));
+        offset += size;
+        alignAfter(nodes[i]);
+    }
+    closeTo(0);
+    EXPECT_EQ(bytes.size(), offset);
+    return bytes;
+}
+
 // Maps every reference to its negation.
 class NegatingFunctor : public GenerateIDFunctor
 {
@@ -157,6 +193,12 @@ TEST_F(LightTest, EveryKindRoundTripsEveryField)
     Light& safe = MakeLight();
     SafeReadWith(tree, ToBytes(buffer), [&](SafeReader& reader) { safe.SerializeSafeRead(reader); });
     ExpectSameStoredFields(source, safe);
+
+    // Written in the other byte order.
+    Light& swapped = MakeLight();
+    ReadWith<SwappedStreamedReader>(SwapByteOrder(tree, ToBytes(buffer)),
+        [&](SwappedStreamedReader& reader) { swapped.SerializeStreamedReadSwapped(reader); });
+    ExpectSameStoredFields(source, swapped);
 
     // The remapper writes back both references.
     NegatingFunctor negate;
