@@ -656,21 +656,26 @@ void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)
     AddTag(form.m_SubShaders[0].m_Passes[0].m_State.m_Tags, "LIGHTMODE", "MOTIONVECTORS");
 }
 
-void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name)
+void AddKeywordVariant(SerializedShader& form, const char* keyword, const char* source)
 {
-    BuildSpriteShaderForm(form, name);
     SerializedPass& pass = form.m_SubShaders[0].m_Passes[0];
-    pass.m_HasInstancingVariant = true;
-    const size_t size = strlen(kInstancedSpriteGlslSource);
+    const size_t size = strlen(source);
     for (int stage = 1; stage <= 2; ++stage)
     {
         auto& variants = pass.m_Programs[stage].m_SubPrograms;
-        SerializedSubProgram instanced = variants[0];
-        instanced.EnableKeyword("INSTANCING_ON");
-        instanced.m_ProgramCode.resize_uninitialized(size);
-        memcpy(instanced.m_ProgramCode.data(), kInstancedSpriteGlslSource, size);
-        variants.push_back(instanced);
+        SerializedSubProgram variant = variants[0];
+        variant.EnableKeyword(keyword);
+        variant.m_ProgramCode.resize_uninitialized(size);
+        memcpy(variant.m_ProgramCode.data(), source, size);
+        variants.push_back(variant);
     }
+}
+
+void BuildInstancedSpriteShaderForm(SerializedShader& form, const char* name)
+{
+    BuildSpriteShaderForm(form, name);
+    form.m_SubShaders[0].m_Passes[0].m_HasInstancingVariant = true;
+    AddKeywordVariant(form, "INSTANCING_ON", kInstancedSpriteGlslSource);
 }
 
 void SetBlendedOverState(SerializedShaderState& state)

@@ -134,6 +134,10 @@ bool WriteUIDefaultShaderRecord(bool etc1, FixtureBytes& record);
 // forward-z frame, taken to the world by tarvo_CameraToWorld).
 void BuildMotionVectorShaderForm(SerializedShader& form, const char* name);
 
+// Beside each stage's first variant of the first pass, a copy with keyword
+// enabled whose code, held in the record, is source.
+void AddKeywordVariant(SerializedShader& form, const char* keyword, const char* source);
+
 // The sprite shader with an instanced variant ("INSTANCING_ON") of both
 // stages: matrix, "_RendererColor" and "_Flip" per instance from the draw-call
 // block (16 instances per batch), the vertex colour not read.

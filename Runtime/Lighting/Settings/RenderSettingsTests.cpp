@@ -1,7 +1,8 @@
 // The render settings: the consistency rules, the upgrades of older data,
-// the fog and ambient values they push, the ambient probe of each mode and
-// the sun.
+// the fog and ambient values they push and the fog drawn with them, the
+// ambient probe of each mode and the sun.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <vector>
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
@@ -19,7 +20,9 @@
 #include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
+#include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
 namespace
 {
@@ -49,7 +52,39 @@ TypeTreeTestNode ColorNode(int depth, const char* name)
 // The settings push into a real device and the global pass context.
 class RenderSettingsGLES : public ShaderDrawingGLESTest
 {
+protected:
+    void TearDown() override
+    {
+        if (material != nullptr)
+            DestroySingleObject(material);
+        ShaderDrawingGLESTest::TearDown();
+    }
+
+    Material* material = nullptr;
 };
+
+// The distance from the eye at which the fog fixture fogs every pixel (the
+// 15.0 of its source).
+const float kFogFixtureDistance = 15.0f;
+
+// The code of a linear fog variant: "_Color" fogged by the pushed fog values
+// as at kFogFixtureDistance.
+const char kLinearFogGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nvoid main() { gl_Position = in_POSITION0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform vec4 _Color;\nuniform vec4 tarvo_FogParams;\n"
+    "uniform vec4 tarvo_FogColor;\nout vec4 o;\n"
+    "void main() { float f = clamp(15.0 * tarvo_FogParams.z + tarvo_FogParams.w, 0.0, 1.0);\n"
+    "o = vec4(mix(tarvo_FogColor.rgb, _Color.rgb, f), _Color.a); }\n#endif\n";
+
+// Every pixel within one step of colour.
+void ExpectPixelsNear(const ColorRGBAf& colour, const std::vector<uint8_t>& pixels)
+{
+    const float channels[4] = { colour.r, colour.g, colour.b, colour.a };
+    const std::vector<uint8_t> expected = SolidPixels(channels);
+    ASSERT_EQ(expected.size(), pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        ASSERT_LE(std::abs(int(expected[i]) - int(pixels[i])), 1) << "byte " << i;
+}
 }
 
 TEST(RenderSettings, ConsistencyRules)
@@ -179,6 +214,41 @@ TEST_F(RenderSettingsGLES, FogValuesAndKeywords)
     EXPECT_EQ(20000.0f, BuiltinVector("tarvo_FogEnd").x);
     EXPECT_EQ(0.0f, BuiltinVector("tarvo_FogParams").x);
     EXPECT_NEAR(1.0f - std::exp(-4.0f), FogFactorExp2(1.0f, 2.0f), 1e-6f);
+}
+
+TEST_F(RenderSettingsGLES, LinearFogBlendsTheDrawnColourUntilItIsTurnedOff)
+{
+    ScopedActiveColorSpace gamma(kGammaColorSpace);
+    const float surface[4] = { 1.0f, 0.2f, 0.6f, 1.0f };
+    SerializedShader form;
+    BuildOnePassShaderForm(form, "Fixture/LinearFog", "P", 4, kNoProgramBlobIndex, surface);
+    AddKeywordVariant(form, "FOG_LINEAR", kLinearFogGlslSource);
+    Shader* shader = objects.Load(form);
+    ASSERT_TRUE(shader->IsSupported());
+    material = Material::CreateMaterial(shader, 0);
+    QuadTargetGLES target(*device);
+    auto draw = [&] {
+        ShaderPassContext context;
+        context.CopyFrom(*ShaderPassContext::GetGlobal());
+        target.Draw(static_cast<uint32_t>(material->SetPass(0, context)));
+        return target.Pixels();
+    };
+
+    ScopedRenderSettings settings;
+    settings->m_FogMode = kFogLinear;
+    settings->m_FogColor = ColorRGBAf(0.2f, 0.4f, 1.0f, 1.0f);
+    settings->m_LinearFogStart = 10.0f;
+    settings->m_LinearFogEnd = 30.0f;
+    settings->SetUseFog(true);
+    // Linear fog keeps (end - distance) / (end - start) of the surface.
+    const float kept = (30.0f - kFogFixtureDistance) / 20.0f;
+    const ColorRGBAf& fog = settings->m_FogColor;
+    ExpectPixelsNear(ColorRGBAf(fog.r + (surface[0] - fog.r) * kept, fog.g + (surface[1] - fog.g) * kept,
+                         fog.b + (surface[2] - fog.b) * kept, surface[3]),
+        draw());
+
+    settings->SetUseFog(false);
+    ExpectPixelsNear(ColorRGBAf(surface[0], surface[1], surface[2], surface[3]), draw());
 }
 
 TEST(RenderSettings, TheAmbientProbeOfEachMode)
