@@ -61,6 +61,8 @@ namespace
         if (parameterCount > 1)
             return false;
         const ScriptClass* parameter = Scripting::GetMethodParamType(method, 0);
+        if (parameter == nullptr)
+            return false;
         const CorlibScriptClasses& corlib = GetCorlibScriptClasses();
         const ScriptClass* objectClass = GetEngineScriptClasses().Class(kEngineScript_Object);
         if (parameter == corlib.single)

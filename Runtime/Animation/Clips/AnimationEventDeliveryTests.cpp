@@ -9,6 +9,7 @@
 #include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
 #include "Runtime/Animation/Clips/AnimationEventDelivery.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Scripts/Engine/EngineObject.h"
@@ -32,7 +33,9 @@ namespace AnimationEventTests
     {
         TARVO_CLASS_NAMED(EventTaker, TarvoEngine::MonoBehaviour, "EventTaker", "Tests", kImage)
     public:
-        void Step() { Calls().push_back("step"); }
+        // Objects it destroyed would go only after the call.
+        void Step() { Calls().push_back((IsImmediateDestructionDisabled() & kDisableImmediateDestruction) != 0 ? "step deferring" : "step"); }
+        void TakeBehaviour(Ref<TarvoEngine::MonoBehaviour> value) { Calls().push_back(value.IsNull() ? "behaviour null" : "behaviour"); }
         void TakeFloat(float value) { Calls().push_back("float " + std::to_string(value)); }
         void TakeInt(int32_t value) { Calls().push_back("int " + std::to_string(value)); }
         void TakeString(Ref<String> value) { Calls().push_back("string " + std::string(value->ToUTF8().c_str())); }
@@ -58,6 +61,7 @@ namespace AnimationEventTests
                 .Method<&EventTaker::TakeInt>("TakeInt")
                 .Method<&EventTaker::TakeString>("TakeString")
                 .Method<&EventTaker::TakeVector>("TakeVector")
+                .Method<&EventTaker::TakeBehaviour>("TakeBehaviour")
                 .Method<&EventTaker::Hit>("Hit");
             r.Class<SecondTaker>("Tests", "SecondTaker").Method<&SecondTaker::Hit>("Hit");
             return r.GetErrorCount();
@@ -110,16 +114,19 @@ namespace AnimationEventTests
         struct Case
         {
             const char* method;
+            bool withObject;
             const char* received; // null: not called
             bool error;
         };
         const Case cases[] = {
-            { "Step", "step", false },
-            { "TakeFloat", "float 1.500000", false },
-            { "TakeInt", "int 7", false },
-            { "TakeString", "string text", false },
-            { "TakeVector", nullptr, true },
-            { "Missing", nullptr, false },
+            { "Step", false, "step deferring", false },
+            { "TakeFloat", false, "float 1.500000", false },
+            { "TakeInt", false, "int 7", false },
+            { "TakeString", false, "string text", false },
+            { "TakeBehaviour", true, "behaviour", false },
+            { "TakeBehaviour", false, "behaviour null", false },
+            { "TakeVector", false, nullptr, true },
+            { "Missing", false, nullptr, false },
         };
         for (const Case& c : cases)
         {
@@ -130,6 +137,8 @@ namespace AnimationEventTests
             event.floatParameter = 1.5f;
             event.intParameter = 7;
             event.data = "text";
+            if (c.withObject)
+                event.objectReferenceParameter = &holder;
             LogCapture log(LogCapture::kAllowErrors);
             EXPECT_TRUE(FireAnimationEvent(event, holder, nullptr, nullptr, nullptr));
             EXPECT_EQ(c.received != nullptr ? Names{ c.received } : Names{}, Calls());
