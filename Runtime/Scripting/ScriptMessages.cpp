@@ -21,10 +21,12 @@ namespace
         return behaviour.FindMethod(methodName.text);
     }
 
-    // The behaviour at index, when it is exactly a script behaviour with a
-    // live script object.
-    // The caller keeps index below the count. The pair's type index decides,
-    // so that other components are not touched.
+}
+
+namespace Scripting
+{
+    // The pair's type index decides, so that other components are not
+    // touched.
     MonoBehaviour* ScriptBehaviourAt(GameObject& gameObject, int32_t index)
     {
         const ComponentPair& pair = gameObject.GetComponentContainer()[static_cast<size_t>(index)];
@@ -33,10 +35,7 @@ namespace
         MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(pair.component);
         return behaviour->GetInstance() != nullptr ? behaviour : nullptr;
     }
-}
 
-namespace Scripting
-{
     bool SendMessage(GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
     {
         return SendMessage(gameObject, ScriptMethodLookupCache::Name(methodName), value);

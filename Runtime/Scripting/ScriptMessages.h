@@ -6,9 +6,15 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 
 class GameObject;
+class MonoBehaviour;
 
 namespace Scripting
 {
+    // The component at index when it is exactly a script behaviour with a
+    // live script object, else null. The caller keeps index below the
+    // component count.
+    MonoBehaviour* ScriptBehaviourAt(GameObject& gameObject, int32_t index);
+
     // Every behaviour of the GameObject whose script class has the method;
     // nothing for a GameObject that is not active in the hierarchy. Ends
     // early, reporting true, when a handler destroyed the GameObject.

@@ -19,6 +19,8 @@
 
 class AnimationState;
 class AnimationClip;
+struct ClipEventWindow;
+namespace Tarvo { class Component; }
 
 // The legacy states that play a clip.
 typedef IntrusiveList<IntrusiveListOwnedNode<AnimationState> > AnimationClipStateList;
@@ -72,6 +74,11 @@ public:
     // (an object-reference curve holds its last key for one sample), and the
     // finite event times; (0, 1) without any. Cached until the next load.
     std::pair<float, float> GetRange();
+
+    // The window's clip's events its time step crossed, each to the target's
+    // GameObject with the window's animator records; wrapped loops of a
+    // looping clip fire again.
+    static void FireAnimationEvents(const ClipEventWindow& window, Tarvo::Component& target);
 
     bool HasMuscleClip() const { return m_MuscleClip != nullptr && m_MuscleClipSize != 0; }
     const motus::ClipMuscleConstant* GetMuscleClip() const { return HasMuscleClip() ? m_MuscleClip : nullptr; }

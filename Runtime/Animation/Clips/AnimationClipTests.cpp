@@ -1,10 +1,13 @@
 // The clip's stored form in every kind, its older layouts, its range and
-// the refusal of corrupt counts.
+// the refusal of corrupt counts, and what its users hear.
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <gtest/gtest.h>
 #include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
+#include "Runtime/Objects/Messages/EngineMessages.h"
+#include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Player/Utilities/UserLinkList.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -576,5 +579,34 @@ TEST(AnimationClipRuntime, SpeedsLengthAndBindingValueCountsComeFromTheMuscleCli
     const int32_t counts[] = { 1, 3, 4, 3, 3, 1 };
     for (uint32_t attribute = 0; attribute < 6; ++attribute)
         EXPECT_EQ(counts[attribute], TransformBindingValueCount(attribute)) << attribute;
+}
+
+// "OnDidModifyMotion" heard by the clips that use another; no clip has a
+// handler of its own, so the test's is added and the handler table
+// resolved anew.
+static int32_t g_ModifyMotionHeard = 0;
+
+TEST(AnimationClipUsers, ARenameTellsTheUsersOnlyWhenTheNameChanged)
+{
+    static const bool s_Registered = [] {
+        MessageHandler& handler = GetMessageHandler();
+        handler.RegisterMessageCallback(*AnimationClip::GetStaticTypeRecord(), EngineMessages::OnDidModifyMotion,
+            [](Object*, int32_t, const MessageData&) { ++g_ModifyMotionHeard; }, nullptr);
+        handler.ResolveCallbacks();
+        return true;
+    }();
+    ASSERT_TRUE(s_Registered);
+    WithFreshClip([](AnimationClip& user) {
+        UserLinkList users(&user);
+        WithFreshClip([&](AnimationClip& clip) {
+            clip.SetName("Run");
+            clip.AddObjectUser(users);
+            g_ModifyMotionHeard = 0;
+            clip.SetName("Run");
+            EXPECT_EQ(0, g_ModifyMotionHeard);
+            clip.SetName("Walk");
+            EXPECT_EQ(1, g_ModifyMotionHeard);
+        });
+    });
 }
 }
