@@ -24,7 +24,7 @@ namespace
     void Emit3(ScriptObject* self, const InternalEmitParticleArguments* arguments) { NativeOrRaise<ParticleEmitter>(self)->EmitParticle(*arguments); }
 
     void SetSizeGrow(ScriptObject* self, float value) { NativeOrRaise<ParticleAnimator>(self)->SetSizeGrow(value); }
-    void SetForce(ScriptObject* self, const Vector3f* value) { NativeOrRaise<ParticleAnimator>(self)->SetForce(*value); }
+    void SetForce(ScriptObject* self, Vector3f* value) { NativeOrRaise<ParticleAnimator>(self)->SetForce(*value); }
     void SetDamping(ScriptObject* self, float value) { NativeOrRaise<ParticleAnimator>(self)->SetDamping(value); }
     void SetAutodestruct(ScriptObject* self, bool value) { NativeOrRaise<ParticleAnimator>(self)->SetAutodestruct(value); }
 

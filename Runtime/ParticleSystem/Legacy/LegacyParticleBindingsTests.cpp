@@ -41,7 +41,6 @@ namespace
         ParticleAnimator& animator = AddAnimator(emitter);
         auto& renderer = *static_cast<ParticleRenderer*>(AddComponent(*emitter.GetGameObject(), &TypeRecords::ParticleRenderer, nullptr, nullptr));
         ScriptObject* emitterSelf = ToScriptObject(Scripting::GetScriptingWrapper(&emitter));
-        ScriptObject* animatorSelf = ToScriptObject(Scripting::GetScriptingWrapper(&animator));
         ScriptObject* rendererSelf = ToScriptObject(Scripting::GetScriptingWrapper(&renderer));
 
         emitter.SetEmit(false);
@@ -54,12 +53,12 @@ namespace
         ASSERT_EQ(1, emitter.GetParticleCount());
         EXPECT_EQ(ColorRGBA32(255, 0, 0, 255), emitter.GetParticles()[0].color);
 
-        CallInternal<void(ScriptObject*, float)>("TarvoEngine.ParticleAnimator::set_sizeGrow(System.Single)", animatorSelf, -0.5f);
-        const Vector3f force(0, -9, 1);
-        CallInternal<void(ScriptObject*, const Vector3f*)>("TarvoEngine.ParticleAnimator::INTERNAL_set_force(TarvoEngine.Vector3&)", animatorSelf, &force);
-        CallInternal<void(ScriptObject*, float)>("TarvoEngine.ParticleAnimator::set_damping(System.Single)", animatorSelf, 2.0f);
+        Ref<TarvoEngine::ParticleAnimator> scriptAnimator = ScriptOf<TarvoEngine::ParticleAnimator>(animator);
+        scriptAnimator->set_sizeGrow(-0.5f);
+        scriptAnimator->set_force(TarvoEngine::Vector3(0, -9, 1));
+        scriptAnimator->set_damping(2.0f);
         EXPECT_EQ(-0.5f, animator.sizeGrow);
-        EXPECT_TRUE(force == animator.force);
+        EXPECT_TRUE(Vector3f(0, -9, 1) == animator.force);
         EXPECT_EQ(2.0f, animator.damping) << "a script-set damping is not clamped";
 
         CallInternal<void(ScriptObject*, int32_t)>("TarvoEngine.ParticleRenderer::set_particleRenderMode(TarvoEngine.ParticleRenderMode)", rendererSelf, int32_t(kParticleHorizontal));
@@ -69,8 +68,6 @@ namespace
     }
 
     using TarvoEngine::Color;
-    constexpr const char* kSetColorAnimation = "TarvoEngine.ParticleAnimator::set_colorAnimation(TarvoEngine.Color[])";
-    constexpr const char* kGetColorAnimation = "TarvoEngine.ParticleAnimator::get_colorAnimation()";
 
     Ref<Array<Color>> Colors(int32_t count, float value)
     {
@@ -83,7 +80,7 @@ namespace
     TEST_F(LegacyParticleTest, ColorAnimationTakesExactlyFiveColoursAndStoresThemClamped)
     {
         ParticleAnimator& animator = AddAnimator(AddEmitter());
-        ScriptObject* self = ToScriptObject(Scripting::GetScriptingWrapper(&animator));
+        Ref<TarvoEngine::ParticleAnimator> script = ScriptOf<TarvoEngine::ParticleAnimator>(animator);
         const ColorRGBA32 before = animator.colorAnimation[2];
         struct Case { const char* name; Ref<Array<Color>> colors; const char* raised; } cases[] = {
             { "four", Colors(4, 0.5f), "TarvoEngine.TarvoException:  Array needs to contain exactly 5 Colors for colorAnimation." },
@@ -92,14 +89,14 @@ namespace
         };
         for (const Case& c : cases)
         {
-            EXPECT_EQ(c.raised, RaisedBy([&] { CallInternal<void(ScriptObject*, ScriptObject*)>(kSetColorAnimation, self, c.colors.GetObject()); })) << c.name;
+            EXPECT_EQ(c.raised, RaisedBy([&] { script->set_colorAnimation(c.colors); })) << c.name;
             EXPECT_EQ(before, animator.colorAnimation[2]) << c.name << ": the colours are kept";
         }
 
         // Red 2 and green 1 clamp to full, blue −2 to none.
-        CallInternal<void(ScriptObject*, ScriptObject*)>(kSetColorAnimation, self, Colors(5, 2.0f).GetObject());
+        script->set_colorAnimation(Colors(5, 2.0f));
         EXPECT_EQ(ColorRGBA32(255, 255, 0, 255), animator.colorAnimation[4]);
-        Ref<Array<Color>> read = Ref<Array<Color>>::FromObject(CallInternal<ScriptObject*(ScriptObject*)>(kGetColorAnimation, self));
+        Ref<Array<Color>> read = script->get_colorAnimation();
         ASSERT_EQ(5, read->GetLength());
         EXPECT_EQ(1.0f, (*read)[0].r);
         EXPECT_EQ(1.0f, (*read)[0].g);
