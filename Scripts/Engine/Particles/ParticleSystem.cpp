@@ -81,6 +81,37 @@ namespace TarvoEngine
         static ICall<void(Ref<ParticleAnimator>, bool)> s_Call{ "TarvoEngine.ParticleAnimator::set_autodestruct(System.Boolean)" };
         s_Call(this, value);
     }
+
+    void ParticleAnimator::set_sizeGrow(float value)
+    {
+        static ICall<void(Ref<ParticleAnimator>, float)> s_Call{ "TarvoEngine.ParticleAnimator::set_sizeGrow(System.Single)" };
+        s_Call(this, value);
+    }
+
+    void ParticleAnimator::set_force(Vector3 value)
+    {
+        static ICall<void(Ref<ParticleAnimator>, Vector3f*)> s_Call{ "TarvoEngine.ParticleAnimator::INTERNAL_set_force(TarvoEngine.Vector3&)" };
+        Vector3f native = ToNative(value);
+        s_Call(this, &native);
+    }
+
+    void ParticleAnimator::set_damping(float value)
+    {
+        static ICall<void(Ref<ParticleAnimator>, float)> s_Call{ "TarvoEngine.ParticleAnimator::set_damping(System.Single)" };
+        s_Call(this, value);
+    }
+
+    Ref<Array<Color>> ParticleAnimator::get_colorAnimation()
+    {
+        static ICall<Ref<Array<Color>>(Ref<ParticleAnimator>)> s_Call{ "TarvoEngine.ParticleAnimator::get_colorAnimation()" };
+        return s_Call(this);
+    }
+
+    void ParticleAnimator::set_colorAnimation(const Ref<Array<Color>>& value)
+    {
+        static ICall<void(Ref<ParticleAnimator>, Ref<Array<Color>>)> s_Call{ "TarvoEngine.ParticleAnimator::set_colorAnimation(TarvoEngine.Color[])" };
+        s_Call(this, value);
+    }
 }
 
 void RegisterParticleScriptClasses(ScriptRegistration& r)
@@ -92,5 +123,11 @@ void RegisterParticleScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(ParticleSystem, IsAlive)
         .TARVO_METHOD(ParticleSystem, Clear);
     r.Class<ParticleEmitter>("TarvoEngine", "ParticleEmitter").TARVO_METHOD(ParticleEmitter, set_emit).TARVO_METHOD(ParticleEmitter, get_particleCount);
-    r.Class<ParticleAnimator>("TarvoEngine", "ParticleAnimator").TARVO_METHOD(ParticleAnimator, set_autodestruct);
+    r.Class<ParticleAnimator>("TarvoEngine", "ParticleAnimator")
+        .TARVO_METHOD(ParticleAnimator, set_autodestruct)
+        .TARVO_METHOD(ParticleAnimator, set_sizeGrow)
+        .TARVO_METHOD(ParticleAnimator, set_force)
+        .TARVO_METHOD(ParticleAnimator, set_damping)
+        .TARVO_METHOD(ParticleAnimator, get_colorAnimation)
+        .TARVO_METHOD(ParticleAnimator, set_colorAnimation);
 }

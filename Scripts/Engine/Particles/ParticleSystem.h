@@ -6,7 +6,10 @@
 // with the particle system's modules and raise MissingMethodException until
 // then.
 #include <cstdint>
+#include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Color.h"
+#include "Scripts/Engine/Math/Vector3.h"
 
 namespace TarvoEngine
 {
@@ -39,6 +42,13 @@ namespace TarvoEngine
     public:
         // Whether the animator destroys its game object once its particles are gone.
         void set_autodestruct(bool value);
+        void set_sizeGrow(float value);
+        void set_force(Vector3 value);
+        void set_damping(float value);
+        // The five colour keys, each channel clamped to 0-1 when stored; any
+        // other count raises TarvoException and keeps the keys.
+        Ref<Array<Color>> get_colorAnimation();
+        void set_colorAnimation(const Ref<Array<Color>>& value);
     };
 }
 
