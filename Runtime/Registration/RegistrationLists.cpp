@@ -1,6 +1,7 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/PlayerPrefsBindings.h"
+#include "Classes/Services/Notifications/NotificationBindings.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Rendering/Blit/BlitModule.h"
 #include "Runtime/Rendering/Effects/EffectsModule.h"
@@ -140,6 +141,7 @@ void RegisterAllInternalCalls()
     RegisterCanvasBindings();
     RegisterWebRequestBindings();
     RegisterLegacyParticleBindings();
+    RegisterNotificationBindings();
 }
 
 void RegisterLibraryClasses()

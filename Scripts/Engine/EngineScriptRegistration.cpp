@@ -29,6 +29,7 @@
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/Networking/WWW.h"
+#include "Scripts/Engine/iOS/Notifications.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/RectTransform.h"
 #include "Scripts/Engine/Rendering/CullingGroup.h"
@@ -76,6 +77,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterMathfScriptClasses(r);
     RegisterRandomScriptClasses(r);
     RegisterNetworkingScriptClasses(r);
+    RegisterNotificationScriptClasses(r);
     RegisterTimeScriptClasses(r);
     r.Class<TarvoException>("TarvoEngine", "TarvoException");
     r.Class<MissingReferenceException>("TarvoEngine", "MissingReferenceException");

@@ -63,6 +63,16 @@ public:
     virtual void Clear() = 0;
 };
 
+// What a non-generic dictionary's enumerator also reads: the entry's key
+// and value.
+class IDictionaryEnumerator
+{
+    TARVO_INTERFACE_NAMED(IDictionaryEnumerator, "IDictionaryEnumerator", "System.Collections", kCorlibImageName)
+public:
+    virtual Ref<ScriptObject> get_Key() = 0;
+    virtual Ref<ScriptObject> get_Value() = 0;
+};
+
 namespace Generic
 {
     template<class T>

@@ -37,6 +37,9 @@ namespace
             .Method<&IDictionary::Contains>("Contains")
             .Method<&IDictionary::Remove>("Remove")
             .Method<&IDictionary::Clear>("Clear");
+        r.Class<IDictionaryEnumerator>("System.Collections", "IDictionaryEnumerator")
+            .Method<&IDictionaryEnumerator::get_Key>("get_Key")
+            .Method<&IDictionaryEnumerator::get_Value>("get_Value");
         r.GenericDefinition("System.Collections.Generic", "IEnumerable", 1, kTypeInterface | kTypeAbstract, &Generic::IEnumerable<Object>::StaticClass);
         r.GenericDefinition("System.Collections.Generic", "IEnumerator", 1, kTypeInterface | kTypeAbstract, &Generic::IEnumerator<Object>::StaticClass);
         r.GenericDefinition("System.Collections.Generic", "IComparer", 1, kTypeInterface | kTypeAbstract, &IComparer<Object>::StaticClass);
@@ -83,6 +86,12 @@ namespace
             .Method<&Hashtable::Remove>("Remove")
             .Method<&Hashtable::Clear>("Clear")
             .Method<&Hashtable::GetEnumerator>("GetEnumerator");
+        r.Class<HashtableEnumerator>("System.Collections", "HashtableEnumerator")
+            .Method<&HashtableEnumerator::MoveNext>("MoveNext")
+            .Method<&HashtableEnumerator::get_Current>("get_Current")
+            .Method<&HashtableEnumerator::Reset>("Reset")
+            .Method<&HashtableEnumerator::get_Key>("get_Key")
+            .Method<&HashtableEnumerator::get_Value>("get_Value");
         r.Class<StringComparer>("System", "StringComparer")
             .Method<&StringComparer::get_Ordinal>("get_Ordinal")
             .Method<&StringComparer::get_OrdinalIgnoreCase>("get_OrdinalIgnoreCase")

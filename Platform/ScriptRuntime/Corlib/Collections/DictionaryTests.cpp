@@ -301,6 +301,16 @@ TEST_F(CollectionTest, SetsStacksQueuesAndObjectCollectionsKeepTheirOrder)
     EXPECT_FALSE(table->Contains(Box<int64_t>::New(1)));
     EXPECT_TRUE(table->get_Item(Text("missing")).IsNull());
     EXPECT_EQ("one", std::string(ScriptStringToUTF8(Cast<String>(table->get_Item(Box<int32_t>::New(1)))).c_str()));
+
+    // Its enumerator reads each entry's key and value, only inside the run.
+    Ref<IDictionaryEnumerator> entries = Cast<IDictionaryEnumerator>(table->GetEnumerator());
+    Ref<IEnumerator> run = Cast<IEnumerator>(entries);
+    EXPECT_TRUE(Raises<InvalidOperationException>([&] { entries->get_Key(); }));
+    ASSERT_TRUE(run->MoveNext());
+    EXPECT_EQ(1, Unbox<int32_t>(entries->get_Key()));
+    EXPECT_EQ("one", std::string(ScriptStringToUTF8(Cast<String>(entries->get_Value())).c_str()));
+    EXPECT_FALSE(run->MoveNext());
+    EXPECT_TRUE(Raises<InvalidOperationException>([&] { entries->get_Value(); }));
 }
 
 namespace
@@ -365,6 +375,7 @@ TEST_F(CollectionTest, CollectionClassesAreRegisteredInCorlib)
     const std::pair<const char*, const char*> classes[] = {
         { "System.Collections", "IEnumerator" }, { "System.Collections", "IEnumerable" }, { "System", "IDisposable" },
         { "System.Collections", "ICollection" }, { "System.Collections", "IList" }, { "System.Collections", "IDictionary" },
+        { "System.Collections", "IDictionaryEnumerator" }, { "System.Collections", "HashtableEnumerator" },
         { "System.Collections", "ArrayList" }, { "System.Collections", "Hashtable" }, { "System", "StringComparer" },
         { "System.Collections.Generic", "List`1" }, { "System.Collections.Generic", "Dictionary`2" },
         { "System.Collections.Generic", "HashSet`1" }, { "System.Collections.Generic", "Stack`1" },

@@ -2,7 +2,8 @@
 // ArrayList and Hashtable ("System.Collections"): collections of objects over
 // List<object> and Dictionary<object, object>. Hashtable keys follow
 // Object.Equals and GetHashCode (boxed numbers by value); a missing key
-// reads null; it enumerates KeyValuePair<object, object> boxes.
+// reads null; its enumerator is an IDictionaryEnumerator whose current item
+// is a KeyValuePair<object, object> box.
 #include "Platform/ScriptRuntime/Corlib/Collections/Dictionary.h"
 
 class ArrayList : public ScriptObject, public IList, public ICollection, public IEnumerable
@@ -40,6 +41,34 @@ public:
     static constexpr Ref<Items> ArrayList::*kListMember = &ArrayList::m_List;
 };
 
+class Hashtable;
+
+// A Hashtable's enumerator: the table's own, with the key and value of the
+// entry it stands at (the current item's rules: outside the run they raise).
+class HashtableEnumerator : public ScriptObject, public IDictionaryEnumerator, public IEnumerator
+{
+    TARVO_CLASS_NAMED(HashtableEnumerator, ScriptObject, "HashtableEnumerator", "System.Collections", kCorlibImageName, IDictionaryEnumerator, IEnumerator)
+public:
+    using Table = Dictionary<Ref<ScriptObject>, Ref<ScriptObject>>;
+
+    void Ctor(const Ref<Table>& table) { m_Entries = New<CollectionEnumerator<Table>>(table); }
+
+    bool MoveNext() override { return m_Entries->MoveNext(); }
+    Ref<ScriptObject> get_Current() override { return m_Entries->get_Current(); }
+    void Reset() override { m_Entries->Reset(); }
+    Ref<ScriptObject> get_Key() override { return CurrentEntry().key; }
+    Ref<ScriptObject> get_Value() override { return CurrentEntry().value; }
+
+private:
+    KeyValuePair<Ref<ScriptObject>, Ref<ScriptObject>> CurrentEntry()
+    {
+        m_Entries->get_Current();
+        return m_Entries->get_TypedCurrent();
+    }
+
+    Ref<CollectionEnumerator<Table>> m_Entries;
+};
+
 class Hashtable : public ScriptObject, public IDictionary, public ICollection, public IEnumerable
 {
     TARVO_CLASS_NAMED(Hashtable, ScriptObject, "Hashtable", "System.Collections", kCorlibImageName, IDictionary, ICollection, IEnumerable)
@@ -60,7 +89,7 @@ public:
     bool Contains(const Ref<ScriptObject>& key) override { return m_Table->ContainsKey(key); }
     void Remove(const Ref<ScriptObject>& key) override { m_Table->Remove(key); }
     void Clear() override { m_Table->Clear(); }
-    Ref<IEnumerator> GetEnumerator() override { return m_Table->GetEnumerator(); }
+    Ref<IEnumerator> GetEnumerator() override { return New<HashtableEnumerator>(m_Table); }
 
     CollectionIterator<Table> begin() const { return m_Table->begin(); }
     CollectionEnd end() const { return CollectionEnd{}; }
