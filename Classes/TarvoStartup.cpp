@@ -8,6 +8,7 @@
 #include "Classes/Engine/ScreenManagerIPhone.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/PlayerEntry.h"
+#include "Classes/Services/GameCenter/GameCenterCallbacks.h"
 #include "Classes/ShellDisplays.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/ShellVersionFlags.h"
@@ -178,6 +179,7 @@ void TarvoInitApplicationNoGraphics(const char* bundlePath)
         StartFailed("engine intialization failed");
     InstallPlatformEventsStep();
     InstallQueuedMessagesStep();
+    InstallGameCenterCallbackDispatch();
     if (ScreenManager* screen = GetScreenManagerPtr())
         screen->ApplyAutorotationSettings();
     if (const PlayerSettings* settings = GetPlayerSettingsPtr())

@@ -30,6 +30,8 @@
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/Networking/WWW.h"
 #include "Scripts/Engine/iOS/Notifications.h"
+#include "Scripts/Engine/SocialPlatforms/GameCenterRecords.h"
+#include "Scripts/Engine/SocialPlatforms/SocialData.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/RectTransform.h"
 #include "Scripts/Engine/Rendering/CullingGroup.h"
@@ -78,6 +80,8 @@ int32_t RegisterEngineScriptClasses()
     RegisterRandomScriptClasses(r);
     RegisterNetworkingScriptClasses(r);
     RegisterNotificationScriptClasses(r);
+    RegisterGameCenterRecordScriptClasses(r);
+    RegisterSocialDataScriptClasses(r);
     RegisterTimeScriptClasses(r);
     r.Class<TarvoException>("TarvoEngine", "TarvoException");
     r.Class<MissingReferenceException>("TarvoEngine", "MissingReferenceException");

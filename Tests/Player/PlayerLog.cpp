@@ -17,8 +17,8 @@ std::vector<std::string> MissingEngineScriptEntries()
         "Unable to find method MessageCallbackInternal in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
         // Driven rect-transform properties come with the UI layout.
         "Unable to find method SendReapplyDrivenProperties in [TarvoEngine.dll]TarvoEngine.RectTransform",
-        // The social platform's game service is not built: its class, each
-        // callback method the registry names and its data types.
+        // The social platform's game service is not built: its class and
+        // each callback method the registry names.
         "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
         "Unable to find method AchievementCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
         "Unable to find method AuthenticateCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
@@ -41,9 +41,5 @@ std::vector<std::string> MissingEngineScriptEntries()
         "Unable to find method TriggerFriendsCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
         "Unable to find method TriggerResetAchievementCallback in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
         "Unable to find method TriggerUsersCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GcAchievementData",
-        "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GcAchievementDescriptionData",
-        "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GcScoreData",
-        "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GcUserProfileData",
     };
 }
