@@ -13,6 +13,8 @@
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/RectTransform.h"
 #include "Scripts/Engine/Time/Time.h"
+#include "Scripts/Engine/iOS/Notifications.h"
+#include "Platform/ScriptRuntime/Corlib/Collections/NonGenericCollections.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/Player.h"
@@ -140,6 +142,43 @@ void RandomDraw::Awake()
 {
     Messenger::Awake();
     Write("Draw", Number(TarvoEngine::Random::get_value()));
+}
+
+void NotificationNotes::Start()
+{
+    TARVO_SCRIPT_FRAME();
+    using namespace TarvoEngine::iOS;
+    Messenger::Start();
+    Ref<LocalNotification> note = New<LocalNotification>();
+    note->set_fireDate(DateTime(2021, 6, 21, 9, 30, 0, DateTimeKind::Utc));
+    note->set_timeZone(String::NewFromUTF8("Europe/Helsinki"));
+    note->set_repeatInterval(CalendarUnit::Week);
+    note->set_repeatCalendar(CalendarIdentifier::PersianCalendar);
+    note->set_alertBody(String::NewFromUTF8("Race tonight"));
+    note->set_alertAction(String::NewFromUTF8("Join"));
+    note->set_hasAction(false);
+    note->set_alertLaunchImage(String::NewFromUTF8("Splash"));
+    note->set_applicationIconBadgeNumber(-3);
+    note->set_soundName(LocalNotification::get_defaultSoundName());
+    Ref<Hashtable> info = New<Hashtable>();
+    info->Add(String::NewFromUTF8("laps"), Box<int32_t>::New(3));
+    note->set_userInfo(info);
+
+    const DateTime fireDate = note->get_fireDate();
+    Write("Field", "fireDate " + std::to_string(fireDate.get_Hour()) + ":" + std::to_string(fireDate.get_Minute()) + " ticks " +
+        std::to_string(fireDate.get_Ticks()));
+    Write("Field", "timeZone " + Text(note->get_timeZone()));
+    Write("Field", "repeatInterval " + std::to_string(int32_t(note->get_repeatInterval())));
+    Write("Field", "repeatCalendar " + std::to_string(int32_t(note->get_repeatCalendar())));
+    Write("Field", "alertBody " + Text(note->get_alertBody()));
+    Write("Field", "alertAction " + Text(note->get_alertAction()));
+    Write("Field", std::string("hasAction ") + (note->get_hasAction() ? "True" : "False"));
+    Write("Field", "alertLaunchImage " + Text(note->get_alertLaunchImage()));
+    Write("Field", "applicationIconBadgeNumber " + std::to_string(note->get_applicationIconBadgeNumber()));
+    Write("Field", "soundName " + Text(note->get_soundName()));
+    Ref<Hashtable> readBack = Cast<Hashtable>(note->get_userInfo());
+    Write("Field", "userInfo laps " + std::to_string(Unbox<int32_t>(readBack->get_Item(String::NewFromUTF8("laps")))));
+    note->Destroy();
 }
 
 void PrefabSpawner::Start()
@@ -298,6 +337,7 @@ int32_t RegisterPlayerTestScriptClasses()
         .MessageMethods()
         .TARVO_FIELD(LevelProbe, frames, kFieldPublic)
         .TARVO_FIELD(LevelProbe, objects, kFieldPublic);
+    r.Class<NotificationNotes>(kNamespace, "NotificationNotes").MessageMethods();
     r.Class<Quitter>(kNamespace, "Quitter").MessageMethods().TARVO_FIELD(Quitter, quitFrame, kFieldPublic);
     RegisterGameLevelProbes(r);
     return r.GetErrorCount();

@@ -159,6 +159,15 @@ namespace PlayerTests
         Ref<List<Ref<String>>> objects;
     };
 
+    // Start makes a local notification, sets every field, reads each back
+    // and writes it: "NotificationNotes.Field <field> <value>".
+    class NotificationNotes : public Messenger
+    {
+        TARVO_CLASS_NAMED(NotificationNotes, Messenger, "NotificationNotes", kNamespace, kImage)
+    public:
+        void Start();
+    };
+
     // Quits the application from Update in the frame quitFrame (0: never).
     class Quitter : public Messenger
     {

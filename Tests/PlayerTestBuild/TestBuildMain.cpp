@@ -21,7 +21,8 @@
 // before anything starts; its touch lines become the headless host's
 // touches. A run capped by "-frames" keeps the virtual clock
 // in a window too ("-window"), so its frames are those of the same run
-// headless.
+// headless. "-deliver-notifications" delivers local and remote
+// notifications (NotificationDelivery.h).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,7 @@
 #include "Runtime/Shaders/Passes/SubShader.h"
 #include "Runtime/Rendering/ShaderRendering/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
+#include "Tests/PlayerTestBuild/NotificationDelivery.h"
 #include "Tests/PlayerTestBuild/PlayerTestClasses.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -79,6 +81,7 @@ int s_Frames = 0;
 int s_PauseAtFrame = -1;
 int32_t s_KeptObjectID = 0;
 bool s_ReportSplash = false;
+bool s_DeliverNotifications = false;
 bool s_SplashFinishedReported = false;
 bool s_InputStartReported = false;
 bool s_Seeded = false;
@@ -111,6 +114,8 @@ void ReportSplashEvent(const char* event)
 void CountFrame()
 {
     ++s_Frames;
+    if (s_DeliverNotifications)
+        DeliverNotificationsAtFrame(s_Frames);
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
     {
         s_InputStartReported = true;
@@ -434,9 +439,12 @@ int main(int argc, char** argv)
         if (strcmp(argv[i], "-input-script") == 0 && !ReadInputScript(argv[i + 1]))
             return kOptionFaultExitStatus;
         s_ReportSplash = s_ReportSplash || strcmp(argv[i], "-report-splash") == 0;
+        s_DeliverNotifications = s_DeliverNotifications || strcmp(argv[i], "-deliver-notifications") == 0;
         if (strcmp(argv[i], "-frames") == 0)
             SetHostWindowTiming(kHostWindowVirtualTime);
     }
+    if (s_DeliverNotifications)
+        PrepareNotificationDelivery();
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     callbacks.logMessage.Register(&ReportLoggedError);
     callbacks.afterGlobalAssetsLoaded.Register(&PrepareTestRun);
