@@ -45,7 +45,7 @@ namespace
         int requiredMissing = 0;
         for (const CapturedLogMessage& message : capture.GetMessages())
         {
-            requiredMissing += message.message == "Unable to find type [TarvoEngine.dll]TarvoEngine.iOS.LocalNotification" ? 1 : 0;
+            requiredMissing += message.message == "Unable to find type [TarvoEngine.dll]TarvoEngine.Experimental.Director.Playable" ? 1 : 0;
             EXPECT_EQ(std::string::npos, message.message.find("AtomicSafetyHandle")) << "optional entries are silent";
             EXPECT_EQ(std::string::npos, message.message.find("TarvoEngine.Object")) << "present entries are silent";
         }
