@@ -30,6 +30,7 @@
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
 #include "Scripts/Engine/Networking/WWW.h"
 #include "Scripts/Engine/iOS/Notifications.h"
+#include "Scripts/Engine/SocialPlatforms/GameCenterPlatform.h"
 #include "Scripts/Engine/SocialPlatforms/GameCenterRecords.h"
 #include "Scripts/Engine/SocialPlatforms/SocialData.h"
 #include "Scripts/Engine/Random/Random.h"
@@ -82,6 +83,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterNotificationScriptClasses(r);
     RegisterGameCenterRecordScriptClasses(r);
     RegisterSocialDataScriptClasses(r);
+    RegisterGameCenterPlatformScriptClasses(r);
     RegisterTimeScriptClasses(r);
     r.Class<TarvoException>("TarvoEngine", "TarvoException");
     r.Class<MissingReferenceException>("TarvoEngine", "MissingReferenceException");

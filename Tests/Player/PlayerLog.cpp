@@ -17,29 +17,5 @@ std::vector<std::string> MissingEngineScriptEntries()
         "Unable to find method MessageCallbackInternal in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
         // Driven rect-transform properties come with the UI layout.
         "Unable to find method SendReapplyDrivenProperties in [TarvoEngine.dll]TarvoEngine.RectTransform",
-        // The social platform's game service is not built: its class and
-        // each callback method the registry names.
-        "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method AchievementCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method AuthenticateCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method ClearAchievementDescriptions in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method ClearFriends in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method ClearUsers in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method LeaderboardCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method PopulateLocalUser in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method ProgressCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method SafeSetUserImage in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method ScoreCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method ScoreLoaderCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method SetAchievementDescription in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method SetAchievementDescriptionImage in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method SetFriendImage in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method SetFriends in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method SetUser in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method SetUserImage in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method TriggerAchievementDescriptionCallback in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method TriggerFriendsCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method TriggerResetAchievementCallback in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "Unable to find method TriggerUsersCallbackWrapper in [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
     };
 }

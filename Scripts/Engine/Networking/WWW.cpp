@@ -4,6 +4,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Scripts/Engine/Helpers/ReleaseThenFinalize.h"
 
 namespace TarvoEngine
 {
@@ -40,19 +41,7 @@ namespace TarvoEngine
         }
     }
 
-    void WWW::Finalize()
-    {
-        try
-        {
-            DestroyWWW(false);
-        }
-        catch (...)
-        {
-            ScriptObject::Finalize();
-            throw;
-        }
-        ScriptObject::Finalize();
-    }
+    void WWW::Finalize() { ReleaseThenFinalize(*this, [this] { DestroyWWW(false); }); }
 
     void WWW::DestroyWWW(bool cancel)
     {

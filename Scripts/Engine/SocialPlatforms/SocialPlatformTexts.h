@@ -26,3 +26,14 @@ namespace TarvoEngine::SocialPlatforms::Texts
     constexpr const char* kLeaderboardFormat = "{0} - {1} - loading: {2} - ranks {3} + {4} of {5} - scores: {6} - user scope: {7} - time scope: {8} - "
                                                "filter: {9}";
 }
+
+namespace TarvoEngine::SocialPlatforms::GameCenterTexts
+{
+    // What a request refused while the local user is not authenticated logs.
+    constexpr const char* kNotAuthenticated = "Game Center request refused: the local user is not authenticated.";
+    constexpr const char* kNoAchievementDescriptions = "Game Center answered no achievement descriptions.";
+    constexpr const char* kNoAchievements = "Game Center answered no achievements.";
+    // An index outside the receiving array: the index and the array's length.
+    constexpr const char* kUserIndexOutOfRange = "Game Center user record dropped: index {0} is outside the {1} users.";
+    constexpr const char* kImageIndexOutOfRange = "Game Center image dropped: index {0} is outside the {1} entries.";
+}

@@ -4,36 +4,18 @@
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Invocation/ClassInitialization.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/Helpers/ReleaseThenFinalize.h"
 
 namespace TarvoEngine
 {
     namespace iOS
     {
-        namespace
-        {
-            // Destroy, then the base finalizer whatever Destroy did.
-            template<class T>
-            void DestroyThenFinalize(T& notification)
-            {
-                try
-                {
-                    notification.Destroy();
-                }
-                catch (...)
-                {
-                    notification.ScriptObject::Finalize();
-                    throw;
-                }
-                notification.ScriptObject::Finalize();
-            }
-        }
-
         void LocalNotification::StaticCtor()
         {
             referenceDateTicks = DateTime(2001, 1, 1, 0, 0, 0, DateTimeKind::Utc).get_Ticks();
         }
 
-        void LocalNotification::Finalize() { DestroyThenFinalize(*this); }
+        void LocalNotification::Finalize() { ReleaseThenFinalize(*this, [this] { Destroy(); }); }
 
         DateTime LocalNotification::get_fireDate()
         {
@@ -207,7 +189,7 @@ namespace TarvoEngine
             s_Call(this);
         }
 
-        void RemoteNotification::Finalize() { DestroyThenFinalize(*this); }
+        void RemoteNotification::Finalize() { ReleaseThenFinalize(*this, [this] { Destroy(); }); }
 
         Ref<String> RemoteNotification::get_alertBody()
         {
