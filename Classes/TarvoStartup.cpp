@@ -9,10 +9,12 @@
 #include "Classes/MotionSensors.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/Services/GameCenter/GameCenterCallbacks.h"
+#include "Classes/Services/GameCenter/GameCenterShell.h"
 #include "Classes/ShellDisplays.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/ShellVersionFlags.h"
 #include "Classes/UI/KeyboardDelegate.h"
+#include "Classes/UI/TarvoViewControllers.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/DeviceDescription.h"
 #include "Platform/Host/HeadlessInputSource.h"
@@ -60,6 +62,16 @@ static void MountAssetCatalog()
     s_AssetCatalogHandler = new (kMemPermanent, 16, __FILE__, __LINE__) AssetCatalogFileSystemHandler("res:");
     if (s_AssetCatalogHandler != nullptr)
         fileSystem->Mount(s_AssetCatalogHandler);
+}
+
+// Game Center presents its views on the root view controller and takes the
+// player's focus while they show.
+static void InstallGameCenterShell()
+{
+    GameCenterShell shell;
+    shell.rootViewController = []() -> HostViewController* { return GetTarvoViewControllers().GetRootController(); };
+    shell.setPlayerFocus = [](bool hasFocus) { GetPlayerEntry().SetFocus(hasFocus); };
+    SetGameCenterShell(shell);
 }
 
 static void UnmountAssetCatalog()
@@ -180,6 +192,7 @@ void TarvoInitApplicationNoGraphics(const char* bundlePath)
     InstallPlatformEventsStep();
     InstallQueuedMessagesStep();
     InstallGameCenterCallbackDispatch();
+    InstallGameCenterShell();
     if (ScreenManager* screen = GetScreenManagerPtr())
         screen->ApplyAutorotationSettings();
     if (const PlayerSettings* settings = GetPlayerSettingsPtr())

@@ -1,6 +1,7 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/PlayerPrefsBindings.h"
+#include "Classes/Services/GameCenter/GameCenterBindings.h"
 #include "Classes/Services/Notifications/NotificationBindings.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Rendering/Blit/BlitModule.h"
@@ -142,6 +143,7 @@ void RegisterAllInternalCalls()
     RegisterWebRequestBindings();
     RegisterLegacyParticleBindings();
     RegisterNotificationBindings();
+    RegisterGameCenterBindings();
 }
 
 void RegisterLibraryClasses()

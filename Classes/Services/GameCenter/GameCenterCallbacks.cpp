@@ -52,6 +52,8 @@ namespace
     // copied into a box of the method's parameter class.
     void PinArguments(GameCenterCallback& record)
     {
+        if (record.task != nullptr)
+            return;
         const ScriptMethodInfo* method = FindResultMethod(record.name);
         const ScriptArguments& arguments = record.arguments;
         for (int32_t i = 0; i < arguments.count; ++i)
@@ -89,7 +91,10 @@ namespace
     void DeliverRecord(Records& records)
     {
         GameCenterCallback record = records.front();
-        Deliver(record.name, PinnedArguments(record));
+        if (record.task != nullptr)
+            record.task(record.taskData);
+        else
+            Deliver(record.name, PinnedArguments(record));
         ReleaseRecord(record);
         records.pop_front();
     }
@@ -132,6 +137,19 @@ void InvokeGameCenterCallback(const char* name, const ScriptArguments& arguments
         return;
     }
     Append(&GameCenterCallbackQueue::handedOver, name, [&](GameCenterCallback& record) { record.arguments = arguments; });
+}
+
+void RunGameCenterTaskOnMainThread(void (*task)(void* userData), void* userData)
+{
+    if (CurrentThreadIsMainThread())
+    {
+        task(userData);
+        return;
+    }
+    Append(&GameCenterCallbackQueue::handedOver, nullptr, [&](GameCenterCallback& record) {
+        record.task = task;
+        record.taskData = userData;
+    });
 }
 
 void QueueGameCenterResult(const char* name, int32_t result)

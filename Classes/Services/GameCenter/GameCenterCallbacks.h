@@ -25,6 +25,9 @@ struct GameCenterCallback
     // What keeps the other object arguments (a record argument in a box),
     // by argument index.
     ScriptingObjectHandle pins[ScriptArguments::kMaxArguments];
+    // A native task handed over in place of a call; null for a call.
+    void (*task)(void* userData) = nullptr;
+    void* taskData = nullptr;
 };
 
 // The direct delivery: the named method of GameCenterPlatform with the
@@ -32,6 +35,10 @@ struct GameCenterCallback
 // runtime (and stays attached) and hands the call over. An exception the
 // method throws is logged and goes no further.
 void InvokeGameCenterCallback(const char* name, const ScriptArguments& arguments);
+
+// Runs the task on the main thread: at once there; from another thread it
+// is handed over, in order with the handed-over deliveries.
+void RunGameCenterTaskOnMainThread(void (*task)(void* userData), void* userData);
 
 // Queued results: one int argument; the int and a text (a null text is a
 // null string, made now); the callback object of a strong handle, whose
