@@ -7,8 +7,6 @@ namespace
 {
     const char kAuthenticateResult[] = "AuthenticateCallbackWrapper";
     const char kNotSupported[] = "GameCenter is not supported";
-    // The small photo.
-    constexpr int32_t kPhotoSize = 0;
 
     bool s_SignInViewShown = false;
 
@@ -91,7 +89,7 @@ void HandleAuthentication(GKLocalPlayer* player, HostViewController* viewControl
         return RunGameCenterTaskOnMainThread(&ShowSignInView, viewController);
     RunGameCenterTaskOnMainThread(&EndSignInView, nullptr);
     if (player != nullptr && player->IsAuthenticated())
-        return player->LoadPhotoForSize(kPhotoSize, &OnPhoto, nullptr);
+        return player->LoadPhotoForSize(kSmallPhotoSize, &OnPhoto, nullptr);
     QueueGameCenterResultWithText(kAuthenticateResult, 0, error != nullptr ? error->localizedDescription : nullptr);
 }
 

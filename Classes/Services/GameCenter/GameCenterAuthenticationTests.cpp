@@ -11,42 +11,7 @@
 
 namespace GameCenterTests
 {
-    std::vector<std::string> s_Focus;
-    HostViewController s_Root;
-
-    class GameCenterAuthentication : public GameCenterCallbacks
-    {
-    protected:
-        void SetUp() override
-        {
-            GameCenterCallbacks::SetUp();
-            s_Focus.clear();
-            GameCenterShell shell;
-            shell.rootViewController = [] { return &s_Root; };
-            shell.setPlayerFocus = [](bool focus) { s_Focus.push_back(focus ? "focus" : "no focus"); };
-            SetGameCenterShell(shell);
-            GKLocalPlayer::LocalPlayer().Reset();
-            SetGameKitGeneration(kGameKitNewer);
-            SetGameKitInstalled(true);
-            ForgetGameCenterState();
-        }
-        void TearDown() override
-        {
-            SetGameKitInstalled(false);
-            ForgetGameCenterState();
-            GKLocalPlayer::LocalPlayer().Reset();
-            s_Root.ForgetPresentations();
-            SetGameCenterShell(GameCenterShell());
-            GameCenterCallbacks::TearDown();
-        }
-
-        // The framework's completions, then a frame of dispatch.
-        std::string CompleteAndDispatch()
-        {
-            RunGameKitCompletions();
-            return Frames(1)[0];
-        }
-    };
+    using GameCenterAuthentication = GameCenterWithKit;
 
     int32_t SizeOf(ScriptingObjectPtr image)
     {
@@ -86,8 +51,8 @@ namespace GameCenterTests
         // The view, the outcome and the photo come in one frame; the answer
         // follows the photo.
         EXPECT_EQ("authenticate 1 null", CompleteAndDispatch());
-        EXPECT_EQ((std::vector<std::string>{ "no focus", "focus" }), s_Focus);
-        EXPECT_EQ(&GKLocalPlayer::LocalPlayer().GetSignInView(), s_Root.GetPresentedViewController());
+        EXPECT_EQ((std::vector<std::string>{ "no focus", "focus" }), Focus());
+        EXPECT_EQ(&GKLocalPlayer::LocalPlayer().GetSignInView(), Root().GetPresentedViewController());
         EXPECT_FALSE(IsSignInViewShown());
         EXPECT_EQ("Ada", std::string(GetLocalPlayerAlias(state).c_str()));
         EXPECT_EQ(40030, SizeOf(GetLocalPlayerImage(state)));
@@ -134,7 +99,7 @@ namespace GameCenterTests
             AuthenticateLocalPlayer(state);
             EXPECT_EQ(c.answer, CompleteAndDispatch()) << c.answer;
             EXPECT_EQ(c.generation == kGameKitNewer ? 1 : 0, GKLocalPlayer::LocalPlayer().GetHandlerInstallCount());
-            EXPECT_TRUE(s_Focus.empty());
+            EXPECT_TRUE(Focus().empty());
             if (c.imageSize != 0)
                 EXPECT_EQ(c.imageSize, SizeOf(GetLocalPlayerImage(state))) << c.answer;
         }

@@ -152,6 +152,23 @@ void RunGameCenterTaskOnMainThread(void (*task)(void* userData), void* userData)
     });
 }
 
+namespace
+{
+    void RunBlock(void* block)
+    {
+        std::function<void()>* owned = static_cast<std::function<void()>*>(block);
+        (*owned)();
+        delete owned;
+    }
+}
+
+void RunGameCenterBlockOnMainThread(std::function<void()> block)
+{
+    if (CurrentThreadIsMainThread())
+        return block();
+    RunGameCenterTaskOnMainThread(&RunBlock, new std::function<void()>(std::move(block)));
+}
+
 void QueueGameCenterResult(const char* name, int32_t result)
 {
     Append(&GameCenterCallbackQueue::queued, name, [&](GameCenterCallback& record) { record.arguments.AddInt(result); });

@@ -11,6 +11,7 @@
 // the record has been delivered.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include "Runtime/Mono/ScriptArguments.h"
 
 // One result waiting for its frame, or one handed-over delivery.
@@ -39,6 +40,8 @@ void InvokeGameCenterCallback(const char* name, const ScriptArguments& arguments
 // Runs the task on the main thread: at once there; from another thread it
 // is handed over, in order with the handed-over deliveries.
 void RunGameCenterTaskOnMainThread(void (*task)(void* userData), void* userData);
+// The same for a block: what a framework completion does with its answer.
+void RunGameCenterBlockOnMainThread(std::function<void()> block);
 
 // Queued results: one int argument; the int and a text (a null text is a
 // null string, made now); the callback object of a strong handle, whose

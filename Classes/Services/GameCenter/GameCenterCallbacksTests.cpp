@@ -109,7 +109,7 @@ namespace GameCenterTests
         arguments.AddObject(nullptr);
         arguments.AddArray(scores);
         InvokeGameCenterCallback("ScoreLoaderCallbackWrapper", arguments);
-        EXPECT_EQ((std::vector<std::string>{ "score 4294967301 laps" }), Calls());
+        EXPECT_EQ((std::vector<std::string>{ "scores 4294967301 laps null rank 0" }), Calls());
 
         // Dates: seconds since 1970, truncated toward zero.
         const double kUnixEpoch = -978307200.0;

@@ -4,6 +4,7 @@
 // in the script side's field order, each field naturally aligned. Strings
 // are script strings from UTF-8, null where Game Kit gave nil.
 #include <cstdint>
+#include "Platform/GameKit/GKLeaderboard.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 
 // One player.
@@ -59,3 +60,15 @@ struct GcScoreData
 // 1970-01-01 00:00, truncated toward zero; beyond the 32-bit range it stops
 // at its ends.
 int32_t GameCenterDateSeconds(double secondsSinceReferenceDate);
+
+// A script string of the text; null for null.
+ScriptingObjectPtr GameCenterString(const char* utf8);
+// The records filled from the framework's objects (the score's leaderboard
+// and player by the generation's reading); a player's image is a new
+// placeholder, a description's none.
+GcUserProfileData MakeUserProfileData(const GKPlayer& player, int32_t isFriend);
+GcAchievementDescriptionData MakeAchievementDescriptionData(const GKAchievementDescriptionState& description);
+GcAchievementData MakeAchievementData(const GKAchievement& achievement);
+GcScoreData MakeScoreData(const GKScore& score);
+// A script array of the records' class (an engine registry entry).
+ScriptingObjectPtr NewGameCenterRecordArray(int32_t entry, int32_t elementSize, int32_t length);

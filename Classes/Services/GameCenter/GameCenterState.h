@@ -7,6 +7,9 @@
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 
+// The size players' photos are asked for.
+constexpr int32_t kSmallPhotoSize = 0;
+
 struct GameCenterState
 {
     bool supported = false;
