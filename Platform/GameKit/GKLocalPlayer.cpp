@@ -22,14 +22,14 @@ void GKLocalPlayer::SetAuthenticateHandler(AuthenticateHandler handler, void* us
     ++m_HandlerInstalls;
     if (m_Script.showsView)
         QueueGameKitCompletion(&RunHandlerWithView, this);
-    QueueGameKitCompletion(&RunHandlerWithOutcome, this);
+    QueueGameKitBlock([this] { RunHandlerWithOutcome(this); }, m_Script.outcomeLaterRuns);
 }
 
 void GKLocalPlayer::AuthenticateWithCompletionHandler(AuthenticateCompletion completion, void* userData)
 {
     m_Completion = completion;
     m_CompletionData = userData;
-    QueueGameKitCompletion(&RunCompletion, this);
+    QueueGameKitBlock([this] { RunCompletion(this); }, m_Script.outcomeLaterRuns);
 }
 
 void GKLocalPlayer::LoadPhotoForSize(int32_t, PhotoCompletion completion, void* userData)

@@ -29,6 +29,8 @@ struct GameKitSignInScript
 {
     // The handler first receives the sign-in view, then the outcome.
     bool showsView = false;
+    // Completion runs the outcome waits (a sign-in view on screen meanwhile).
+    int32_t outcomeLaterRuns = 0;
     bool succeeds = true;
     // The failure's error; null gives an error without a description.
     const char* errorText = nullptr;

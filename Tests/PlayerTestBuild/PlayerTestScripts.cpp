@@ -24,6 +24,7 @@
 #include "Scripts/Game/Spawning/TimedSpawners.h"
 #include "Scripts/Kits/Input/InputDevice.h"
 #include "Scripts/Kits/Input/InputManager.h"
+#include "Tests/PlayerTestBuild/GameCenterNotes.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 
 namespace PlayerTests
@@ -340,5 +341,6 @@ int32_t RegisterPlayerTestScriptClasses()
     r.Class<NotificationNotes>(kNamespace, "NotificationNotes").MessageMethods();
     r.Class<Quitter>(kNamespace, "Quitter").MessageMethods().TARVO_FIELD(Quitter, quitFrame, kFieldPublic);
     RegisterGameLevelProbes(r);
+    RegisterGameCenterNotes(r);
     return r.GetErrorCount();
 }

@@ -22,7 +22,10 @@
 // touches. A run capped by "-frames" keeps the virtual clock
 // in a window too ("-window"), so its frames are those of the same run
 // headless. "-deliver-notifications" delivers local and remote
-// notifications (NotificationDelivery.h).
+// notifications (NotificationDelivery.h). "-game-kit sample" installs the
+// game-service framework's sample world (GameKitSample.h), runs its
+// completions once per frame and writes each request that reached it:
+// "game kit <request> frame N".
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +38,9 @@
 #include "Classes/TarvoAppController.h"
 #include "Classes/TarvoFrame.h"
 #include "Classes/TarvoPlayerEntry.h"
+#include "Platform/GameKit/GameKitFramework.h"
+#include "Platform/GameKit/GameKitSample.h"
+#include "Platform/GameKit/GameKitWorld.h"
 #include "Platform/InputKit/InputScript.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/HeadlessInputSource.h"
@@ -82,6 +88,8 @@ int s_PauseAtFrame = -1;
 int32_t s_KeptObjectID = 0;
 bool s_ReportSplash = false;
 bool s_DeliverNotifications = false;
+bool s_GameKitSample = false;
+size_t s_GameKitJournalWritten = 0;
 bool s_SplashFinishedReported = false;
 bool s_InputStartReported = false;
 bool s_Seeded = false;
@@ -111,9 +119,22 @@ void ReportSplashEvent(const char* event)
     fflush(stdout);
 }
 
+// The framework's completions of the frame, then what reached it since the
+// last frame.
+void RunGameKitFrame()
+{
+    RunGameKitCompletions();
+    const std::vector<core::string>& journal = GetGameKitJournal();
+    for (; s_GameKitJournalWritten < journal.size(); ++s_GameKitJournalWritten)
+        printf("game kit %s frame %d\n", journal[s_GameKitJournalWritten].c_str(), s_Frames);
+    fflush(stdout);
+}
+
 void CountFrame()
 {
     ++s_Frames;
+    if (s_GameKitSample)
+        RunGameKitFrame();
     if (s_DeliverNotifications)
         DeliverNotificationsAtFrame(s_Frames);
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
@@ -440,11 +461,19 @@ int main(int argc, char** argv)
             return kOptionFaultExitStatus;
         s_ReportSplash = s_ReportSplash || strcmp(argv[i], "-report-splash") == 0;
         s_DeliverNotifications = s_DeliverNotifications || strcmp(argv[i], "-deliver-notifications") == 0;
+        if (strcmp(argv[i], "-game-kit") == 0 && (i + 1 >= argc || strcmp(argv[i + 1], "sample") != 0))
+        {
+            printf("-game-kit: only \"sample\" is known\n");
+            return kOptionFaultExitStatus;
+        }
+        s_GameKitSample = s_GameKitSample || strcmp(argv[i], "-game-kit") == 0;
         if (strcmp(argv[i], "-frames") == 0)
             SetHostWindowTiming(kHostWindowVirtualTime);
     }
     if (s_DeliverNotifications)
         PrepareNotificationDelivery();
+    if (s_GameKitSample)
+        InstallGameKitSample();
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     callbacks.logMessage.Register(&ReportLoggedError);
     callbacks.afterGlobalAssetsLoaded.Register(&PrepareTestRun);

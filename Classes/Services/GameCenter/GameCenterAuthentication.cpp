@@ -9,6 +9,7 @@ namespace
     const char kNotSupported[] = "GameCenter is not supported";
 
     bool s_SignInViewShown = false;
+    HostViewController* s_SignInView = nullptr;
 
     void AnswerAtOnce(int32_t result, const char* error)
     {
@@ -23,16 +24,21 @@ namespace
 
     void ShowSignInView(void* view)
     {
-        PresentGameCenterView(*static_cast<HostViewController*>(view));
+        s_SignInView = static_cast<HostViewController*>(view);
+        PresentGameCenterView(*s_SignInView);
         s_SignInViewShown = true;
     }
 
+    // The outcome closes the sign-in view (the framework's view, taken off
+    // here because views are touched on the main thread only) and gives the
+    // focus back.
     void EndSignInView(void*)
     {
         if (!s_SignInViewShown)
             return;
-        SetGameCenterPlayerFocus(true);
         s_SignInViewShown = false;
+        DismissGameCenterView(*s_SignInView);
+        s_SignInView = nullptr;
     }
 
     // The photo request's outcome, carried to the main thread.

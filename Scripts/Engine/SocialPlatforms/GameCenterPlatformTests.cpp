@@ -132,6 +132,22 @@ TEST_F(GameCenterPlatformTest, ResultMethodsFillTheLocalUserAndConvertRecords)
     EXPECT_TRUE(second->get_isFriend());
     EXPECT_EQ(3, second->get_state());
 
+    // A user load that ends without data (rejected identifiers: only the
+    // completion comes) hands the users of the last load.
+    GameCenterPlatform::ClearUsers(1);
+    GameCenterPlatform::SetUser(data, 0);
+    std::vector<const void*> handed;
+    int64_t length = 0;
+    const Ref<ProfilesCallback> users = ProfilesCallback::FromLambda([&](Ref<Array<Ref<UserProfile>>> profiles) {
+        handed.push_back(profiles.GetObject());
+        length = profiles->GetLength();
+    });
+    GameCenterPlatform::TriggerUsersCallbackWrapper(users);
+    GameCenterPlatform::TriggerUsersCallbackWrapper(users);
+    ASSERT_EQ(2u, handed.size());
+    EXPECT_EQ(1, length);
+    EXPECT_EQ(handed[0], handed[1]);
+
     // A description outside the array raises; the native invocation logs it.
     GameCenterPlatform::ClearAchievementDescriptions(1);
     EXPECT_TRUE(Raises<IndexOutOfRangeException>([] { GameCenterPlatform::SetAchievementDescription(GcAchievementDescriptionData(), 1); }));
