@@ -1,9 +1,9 @@
 #include "Classes/Services/GameCenter/GameCenterBindings.h"
 
-#include "Classes/Services/GameCenter/GameCenterAchievements.h"
+#include "Classes/Services/GameCenter/AchievementWrapper.h"
 #include "Classes/Services/GameCenter/GameCenterAuthentication.h"
-#include "Classes/Services/GameCenter/GameCenterLeaderboards.h"
-#include "Classes/Services/GameCenter/GameCenterPlayers.h"
+#include "Classes/Services/GameCenter/LeaderboardWrapper.h"
+#include "Classes/Services/GameCenter/PlayerWrapper.h"
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 

@@ -79,6 +79,10 @@ namespace
         r.Class<ValueRangeAttribute>("TarvoEngine", "ValueRangeAttribute")
             .Field("min", &ValueRangeAttribute::min, kFieldPublic | kFieldNotSerialized)
             .Field("max", &ValueRangeAttribute::max, kFieldPublic | kFieldNotSerialized);
+        r.Class<SpacingAttribute>("TarvoEngine", "SpacingAttribute")
+            .Field("height", &SpacingAttribute::height, kFieldPublic | kFieldNotSerialized)
+            .Method<static_cast<void (SpacingAttribute::*)()>(&SpacingAttribute::Ctor)>(".ctor")
+            .Method<static_cast<void (SpacingAttribute::*)(float)>(&SpacingAttribute::Ctor)>(".ctor");
         r.Class<MultiLineTextAttribute>("TarvoEngine", "MultiLineTextAttribute")
             .Field("minLines", &MultiLineTextAttribute::minLines, kFieldPublic | kFieldNotSerialized)
             .Field("maxLines", &MultiLineTextAttribute::maxLines, kFieldPublic | kFieldNotSerialized);

@@ -1,6 +1,6 @@
 #pragma once
 // Attributes of the engine's script API: the base of field decorations with
-// its two value decorations, three marks that carry nothing, and the menu
+// its two value decorations and the spacing one, three marks that carry nothing, and the menu
 // entry of a method. The class registry looks up AssemblyIsEditorAssembly and
 // PreferBinarySerialization by name.
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
@@ -31,6 +31,19 @@ namespace TarvoEngine
 
         float min = 0.0f;
         float max = 0.0f;
+    };
+
+    // Room above a field in a layout: 8 unless given.
+    class SpacingAttribute : public FieldDecorationAttribute
+    {
+        TARVO_CLASS_NAMED(SpacingAttribute, FieldDecorationAttribute, "SpacingAttribute", "TarvoEngine", kEngineImage)
+    public:
+        static constexpr float kDefaultHeight = 8.0f;
+
+        void Ctor() { height = kDefaultHeight; }
+        void Ctor(float givenHeight) { height = givenHeight; }
+
+        float height = kDefaultHeight;
     };
 
     class MultiLineTextAttribute : public FieldDecorationAttribute

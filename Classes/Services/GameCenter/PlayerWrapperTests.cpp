@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Classes/Services/GameCenter/GameCenterPlayers.h"
+#include "Classes/Services/GameCenter/PlayerWrapper.h"
 #include "Classes/Services/GameCenter/GameCenterTestSupport.h"
 
 namespace GameCenterTests

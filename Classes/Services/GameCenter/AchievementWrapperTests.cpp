@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Classes/Services/GameCenter/GameCenterAchievements.h"
+#include "Classes/Services/GameCenter/AchievementWrapper.h"
 #include "Classes/Services/GameCenter/GameCenterTestSupport.h"
 
 namespace GameCenterTests

@@ -1,4 +1,4 @@
-#include "Classes/Services/GameCenter/GameCenterPlayers.h"
+#include "Classes/Services/GameCenter/PlayerWrapper.h"
 
 #include <atomic>
 #include <memory>

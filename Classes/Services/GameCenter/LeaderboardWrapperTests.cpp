@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Classes/Services/GameCenter/GameCenterLeaderboards.h"
+#include "Classes/Services/GameCenter/LeaderboardWrapper.h"
 #include "Classes/Services/GameCenter/GameCenterTestSupport.h"
+#include "Platform/GameKit/GKLeaderboard.h"
 
 namespace GameCenterTests
 {

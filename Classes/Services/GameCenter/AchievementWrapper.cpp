@@ -1,4 +1,4 @@
-#include "Classes/Services/GameCenter/GameCenterAchievements.h"
+#include "Classes/Services/GameCenter/AchievementWrapper.h"
 
 #include <atomic>
 #include <map>

@@ -1,4 +1,4 @@
-#include "Classes/Services/GameCenter/GameCenterLeaderboards.h"
+#include "Classes/Services/GameCenter/LeaderboardWrapper.h"
 
 #include <memory>
 #include "Classes/Services/GameCenter/GameCenterCallbacks.h"
