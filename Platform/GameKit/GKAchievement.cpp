@@ -50,7 +50,7 @@ void GKAchievementLoadAchievements(GKAchievementsCompletion completion)
         achievements.push_back(achievement);
     }
     const GKError* error = AchievementErrorOf(world.achievementsError);
-    QueueGameKitBlock([completion, achievements, error] { completion(error != nullptr ? nullptr : &achievements, error); }, world.answerLaterRuns);
+    QueueGameKitAnswer(completion, achievements, error, world.answerLaterRuns);
 }
 
 bool GKAchievementRespondsToReportAchievements() { return GetGameKitGeneration() == kGameKitNewer; }
@@ -86,12 +86,12 @@ void GKAchievementDescriptionLoadDescriptions(GKDescriptionsCompletion completio
     const GameKitWorld& world = GetGameKitWorld();
     const std::vector<GKAchievementDescriptionState> descriptions = world.descriptions;
     const GKError* error = AchievementErrorOf(world.descriptionsError);
-    QueueGameKitBlock([completion, descriptions, error] { completion(error != nullptr ? nullptr : &descriptions, error); }, world.answerLaterRuns);
+    QueueGameKitAnswer(completion, descriptions, error, world.answerLaterRuns);
 }
 
 void GKAchievementDescriptionLoadImage(const GKAchievementDescriptionState& description, GKImageCompletion completion)
 {
     const GKError* error = description.imageFails ? GameKitError(kNoImage) : nullptr;
     const GKImage image = description.image;
-    QueueGameKitBlock([completion, image, error] { completion(error != nullptr ? nullptr : &image, error); }, description.imageLaterRuns);
+    QueueGameKitAnswer(completion, image, error, description.imageLaterRuns);
 }

@@ -18,7 +18,7 @@ void LocalPlayerLoadFriendPlayers(GKPlayersCompletion completion)
     const GameKitWorld& world = GetGameKitWorld();
     const GKPlayerList friends = world.friends;
     const GKError* error = world.friendsError != nullptr ? GameKitError(world.friendsError) : nullptr;
-    QueueGameKitBlock([completion, friends, error] { completion(error != nullptr ? nullptr : &friends, error); }, world.answerLaterRuns);
+    QueueGameKitAnswer(completion, friends, error, world.answerLaterRuns);
 }
 
 void LocalPlayerLoadFriends(GKIdentifiersCompletion completion)
@@ -31,7 +31,7 @@ void LocalPlayerLoadFriends(GKIdentifiersCompletion completion)
     for (const GKPlayer& player : world.friends)
         identifiers.push_back(player.playerID);
     const GKError* error = world.friendsError != nullptr ? GameKitError(world.friendsError) : nullptr;
-    QueueGameKitBlock([completion, identifiers, error] { completion(error != nullptr ? nullptr : &identifiers, error); }, world.answerLaterRuns);
+    QueueGameKitAnswer(completion, identifiers, error, world.answerLaterRuns);
 }
 
 bool GKPlayerRespondsToLoadPlayersForIdentifiers() { return GetGameKitGeneration() == kGameKitNewer; }
@@ -59,12 +59,12 @@ void GKPlayerLoadPlayersForIdentifiers(const std::vector<core::string>& identifi
     }
     WriteGameKitJournal(line);
     const GKError* error = known ? nullptr : GameKitError(kUnknownPlayer);
-    QueueGameKitBlock([completion, players, error] { completion(error != nullptr ? nullptr : &players, error); }, world.answerLaterRuns);
+    QueueGameKitAnswer(completion, players, error, world.answerLaterRuns);
 }
 
 void GKPlayerLoadPhotoForSize(const GKPlayer& player, int32_t, GKImageCompletion completion)
 {
     const GKError* error = player.photoFails ? GameKitError(kNoPhoto) : nullptr;
     const GKImage photo = player.photo;
-    QueueGameKitBlock([completion, photo, error] { completion(error != nullptr ? nullptr : &photo, error); }, player.photoLaterRuns);
+    QueueGameKitAnswer(completion, photo, error, player.photoLaterRuns);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 #include "Platform/GameKit/GKLocalPlayer.h"
+#include "Platform/GameKit/GameKitFramework.h"
 #include "Runtime/Core/Strings/CoreString.h"
 
 struct GKPlayer
@@ -106,6 +107,14 @@ bool GameKitAnswersOlder(const char* selector);
 // answer runs.
 typedef std::function<void(const GKError* error)> GKErrorCompletion;
 void QueueGameKitReportAnswer(GKErrorCompletion completion);
+
+// Queues the completion's call with the answer, or with the error and no
+// answer, after the runs given.
+template<class Completion, class Answer>
+void QueueGameKitAnswer(Completion completion, Answer answer, const GKError* error, int32_t laterRuns)
+{
+    QueueGameKitBlock([completion, answer, error] { completion(error != nullptr ? nullptr : &answer, error); }, laterRuns);
+}
 
 // A failure's error, kept for the life of the process; null for no text.
 const GKError* GameKitError(const char* text);

@@ -39,8 +39,6 @@ namespace
         return handle;
     }
 
-    const char* TextOf(const GKError* error) { return error != nullptr && error->localizedDescription != nullptr ? error->localizedDescription : "(null)"; }
-
     void DeliverDescriptionImage(const GKImage& image, int32_t index)
     {
         ScriptArguments arguments;
@@ -72,7 +70,7 @@ namespace
             arguments.AddInt(i);
             InvokeGameCenterCallback("SetAchievementDescription", arguments);
             GKAchievementDescriptionLoadImage((*descriptions)[i], [callback, imagesDone, i, size](const GKImage* image, const GKError*) {
-                std::shared_ptr<GKImage> kept = image != nullptr ? std::make_shared<GKImage>(*image) : nullptr;
+                std::shared_ptr<GKImage> kept = KeepGameKitAnswer(image);
                 RunGameCenterBlockOnMainThread([callback, imagesDone, i, size, kept] {
                     if (kept != nullptr)
                         DeliverDescriptionImage(*kept, i);
@@ -171,9 +169,8 @@ void LoadAchievementDescriptions(ScriptingObjectPtr callback)
         return;
     std::shared_ptr<ScriptingObjectHandle> handle = Hold(callback);
     GKAchievementDescriptionLoadDescriptions([handle](const std::vector<GKAchievementDescriptionState>* descriptions, const GKError* error) {
-        std::shared_ptr<std::vector<GKAchievementDescriptionState>> kept =
-            descriptions != nullptr ? std::make_shared<std::vector<GKAchievementDescriptionState>>(*descriptions) : nullptr;
-        const core::string text = TextOf(error);
+        std::shared_ptr<std::vector<GKAchievementDescriptionState>> kept = KeepGameKitAnswer(descriptions);
+        const core::string text = GameCenterErrorText(error);
         RunGameCenterBlockOnMainThread([handle, kept, text] { ProcessDescriptions(handle, kept.get(), text.c_str()); });
     });
 }
@@ -184,8 +181,8 @@ void LoadAchievements(ScriptingObjectPtr callback)
         return;
     std::shared_ptr<ScriptingObjectHandle> handle = Hold(callback);
     GKAchievementLoadAchievements([handle](const GKAchievementList* achievements, const GKError* error) {
-        std::shared_ptr<GKAchievementList> kept = achievements != nullptr ? std::make_shared<GKAchievementList>(*achievements) : nullptr;
-        const core::string text = TextOf(error);
+        std::shared_ptr<GKAchievementList> kept = KeepGameKitAnswer(achievements);
+        const core::string text = GameCenterErrorText(error);
         RunGameCenterBlockOnMainThread([handle, kept, text] { ProcessAchievements(handle, kept.get(), text.c_str()); });
     });
 }
@@ -200,7 +197,7 @@ void ReportAchievementProgress(const char* identifier, double progress, Scriptin
     if (GetAchievements().cache != nullptr)
         return ReportWithCache(id, progress, completion);
     GKAchievementLoadAchievements([id, progress, completion](const GKAchievementList* achievements, const GKError*) {
-        std::shared_ptr<GKAchievementList> kept = achievements != nullptr ? std::make_shared<GKAchievementList>(*achievements) : nullptr;
+        std::shared_ptr<GKAchievementList> kept = KeepGameKitAnswer(achievements);
         RunGameCenterBlockOnMainThread([id, progress, completion, kept] {
             if (kept == nullptr)
                 return completion(0);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include "Runtime/Mono/ScriptArguments.h"
 
 // One result waiting for its frame, or one handed-over delivery.
@@ -42,6 +43,14 @@ void InvokeGameCenterCallback(const char* name, const ScriptArguments& arguments
 void RunGameCenterTaskOnMainThread(void (*task)(void* userData), void* userData);
 // The same for a block: what a framework completion does with its answer.
 void RunGameCenterBlockOnMainThread(std::function<void()> block);
+
+// A copy of a completion's answer that the block can carry to the main
+// thread; null for none.
+template<class T>
+std::shared_ptr<T> KeepGameKitAnswer(const T* answer)
+{
+    return answer != nullptr ? std::make_shared<T>(*answer) : nullptr;
+}
 
 // Queued results: one int argument; the int and a text (a null text is a
 // null string, made now); the callback object of a strong handle, whose

@@ -29,6 +29,11 @@ int32_t GameCenterDateSeconds(double secondsSinceReferenceDate)
     return static_cast<int32_t>(seconds);
 }
 
+core::string GameCenterErrorText(const GKError* error)
+{
+    return error != nullptr && error->localizedDescription != nullptr ? error->localizedDescription : "(null)";
+}
+
 ScriptingObjectPtr GameCenterString(const char* utf8) { return utf8 != nullptr ? Scripting::NewString(utf8) : nullptr; }
 
 GcUserProfileData MakeUserProfileData(const GKPlayer& player, int32_t isFriend)

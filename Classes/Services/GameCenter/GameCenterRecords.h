@@ -61,6 +61,8 @@ struct GcScoreData
 // at its ends.
 int32_t GameCenterDateSeconds(double secondsSinceReferenceDate);
 
+// An error's text for the log: "(null)" without an error or a text.
+core::string GameCenterErrorText(const GKError* error);
 // A script string of the text; null for null.
 ScriptingObjectPtr GameCenterString(const char* utf8);
 // The records filled from the framework's objects (the score's leaderboard

@@ -123,8 +123,8 @@ namespace
     void LoadScores(const std::shared_ptr<GKLeaderboard>& leaderboard, const Handle& owner, const Handle& callback)
     {
         leaderboard->LoadScores([leaderboard, owner, callback](const GKScoreList* scores, const GKError* error) {
-            std::shared_ptr<GKScoreList> kept = scores != nullptr ? std::make_shared<GKScoreList>(*scores) : nullptr;
-            const core::string text = error != nullptr && error->localizedDescription != nullptr ? error->localizedDescription : "(null)";
+            std::shared_ptr<GKScoreList> kept = KeepGameKitAnswer(scores);
+            const core::string text = GameCenterErrorText(error);
             RunGameCenterBlockOnMainThread([leaderboard, owner, callback, kept, text] { DeliverScores(leaderboard, owner, callback, kept.get(), text); });
         });
     }
@@ -140,8 +140,8 @@ namespace
         if (!GKPlayerRespondsToLoadPlayersForIdentifiers())
             return created(GKLeaderboard::InitWithPlayerIDs(*identifiers));
         GKPlayerLoadPlayersForIdentifiers(*identifiers, [created](const GKPlayerList* players, const GKError* error) {
-            std::shared_ptr<GKPlayerList> kept = players != nullptr ? std::make_shared<GKPlayerList>(*players) : nullptr;
-            const core::string text = error != nullptr && error->localizedDescription != nullptr ? error->localizedDescription : "(null)";
+            std::shared_ptr<GKPlayerList> kept = KeepGameKitAnswer(players);
+            const core::string text = GameCenterErrorText(error);
             RunGameCenterBlockOnMainThread([created, kept, text] {
                 if (kept != nullptr)
                     return created(GKLeaderboard::InitWithPlayers(*kept));

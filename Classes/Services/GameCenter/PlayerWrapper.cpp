@@ -53,7 +53,7 @@ namespace
     void LoadPhoto(const Request& request, const GKPlayer& player, int32_t index, int32_t size)
     {
         GKPlayerLoadPhotoForSize(player, kSmallPhotoSize, [request, index, size](const GKImage* photo, const GKError*) {
-            std::shared_ptr<GKImage> kept = photo != nullptr ? std::make_shared<GKImage>(*photo) : nullptr;
+            std::shared_ptr<GKImage> kept = KeepGameKitAnswer(photo);
             RunGameCenterBlockOnMainThread([request, index, size, kept] {
                 DeliverIndexed(request->friends ? "SetFriendImage" : "SetUserImage", nullptr, TextureForPhoto(kept.get()), index);
                 if (++request->photosDone == size)
@@ -100,7 +100,7 @@ namespace
             return ProcessUsers(request, &players, [](const GKPlayer& player) { return player.isFriend ? 1 : 0; });
         std::shared_ptr<GKPlayerList> loaded = std::make_shared<GKPlayerList>(players);
         LocalPlayerLoadFriendPlayers([request, loaded](const GKPlayerList* friends, const GKError*) {
-            std::shared_ptr<GKPlayerList> kept = friends != nullptr ? std::make_shared<GKPlayerList>(*friends) : nullptr;
+            std::shared_ptr<GKPlayerList> kept = KeepGameKitAnswer(friends);
             RunGameCenterBlockOnMainThread([request, loaded, kept] { ProcessNonFriendUsers(request, *loaded, kept.get()); });
         });
     }
@@ -112,7 +112,7 @@ namespace
         if (GetGameKitClass(kGameKitPlayer) == nullptr)
             return;
         GKPlayerLoadPlayersForIdentifiers(identifiers, [request](const GKPlayerList* players, const GKError*) {
-            std::shared_ptr<GKPlayerList> kept = players != nullptr ? std::make_shared<GKPlayerList>(*players) : nullptr;
+            std::shared_ptr<GKPlayerList> kept = KeepGameKitAnswer(players);
             RunGameCenterBlockOnMainThread([request, kept] {
                 if (kept == nullptr || kept->empty())
                     return Complete(request);
@@ -130,7 +130,7 @@ void LoadFriends(ScriptingObjectPtr callback)
     if (LocalPlayerRespondsToLoadFriendPlayers())
     {
         LocalPlayerLoadFriendPlayers([request](const GKPlayerList* players, const GKError*) {
-            std::shared_ptr<GKPlayerList> kept = players != nullptr ? std::make_shared<GKPlayerList>(*players) : nullptr;
+            std::shared_ptr<GKPlayerList> kept = KeepGameKitAnswer(players);
             RunGameCenterBlockOnMainThread([request, kept] { ProcessUsers(request, kept.get(), &AlwaysFriend); });
         });
         return;
