@@ -1,6 +1,7 @@
 #include "Platform/GameKit/GKLocalPlayer.h"
 
 #include "Platform/GameKit/GameKitFramework.h"
+#include "Platform/GameKit/GameKitWorld.h"
 
 namespace
 {
@@ -17,6 +18,9 @@ bool GKLocalPlayer::RespondsToSetAuthenticateHandler() const { return GetGameKit
 
 void GKLocalPlayer::SetAuthenticateHandler(AuthenticateHandler handler, void* userData)
 {
+    if (!GameKitAnswersNewer("setAuthenticateHandler:"))
+        return;
+    WriteGameKitJournal("GKLocalPlayer setAuthenticateHandler:");
     m_Handler = handler;
     m_HandlerData = userData;
     ++m_HandlerInstalls;
@@ -27,6 +31,9 @@ void GKLocalPlayer::SetAuthenticateHandler(AuthenticateHandler handler, void* us
 
 void GKLocalPlayer::AuthenticateWithCompletionHandler(AuthenticateCompletion completion, void* userData)
 {
+    if (!GameKitAnswersOlder("authenticateWithCompletionHandler:"))
+        return;
+    WriteGameKitJournal("GKLocalPlayer authenticateWithCompletionHandler:");
     m_Completion = completion;
     m_CompletionData = userData;
     QueueGameKitBlock([this] { RunCompletion(this); }, m_Script.outcomeLaterRuns);

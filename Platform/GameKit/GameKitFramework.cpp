@@ -32,6 +32,7 @@ namespace
         bool installed = false;
         bool removed[kClassCount] = {};
         GameKitGeneration generation = kGameKitNewer;
+        void (*threadEndHook)() = nullptr;
         Mutex mutex;
         std::deque<PendingBlock, stl_allocator<PendingBlock, kMemDefault>> completions;
     };
@@ -123,9 +124,13 @@ void RunGameKitCompletions()
         while (TakeDueCompletion(block))
             block();
         CountDownWaitingCompletions();
+        if (GetFramework().threadEndHook != nullptr)
+            GetFramework().threadEndHook();
     });
     worker.join();
 }
+
+void SetGameKitThreadEndHook(void (*hook)()) { GetFramework().threadEndHook = hook; }
 
 size_t GetPendingGameKitCompletionCount()
 {

@@ -49,5 +49,9 @@ void QueueGameKitBlock(GameKitBlock block, int32_t laterRuns = 0);
 // thread (also those the completions queue), and returns when they have
 // run; each waiting one comes one run closer.
 void RunGameKitCompletions();
+// Runs on the stand-in's thread after each run's completions, before the
+// thread ends (the user of the framework lets go of what it attached the
+// thread to); null for none.
+void SetGameKitThreadEndHook(void (*hook)());
 // Completions not run yet (tests).
 size_t GetPendingGameKitCompletionCount();

@@ -86,6 +86,7 @@ TEST(GameCenterProcess, TheSampleWorldAnswersEveryRequestInTurn)
         Answers(run.output));
     // Signed out, nothing reached the framework; 40 percent never left.
     EXPECT_EQ((std::vector<std::string>{
+                  "GKLocalPlayer setAuthenticateHandler: frame 1",
                   "GKLocalPlayer loadFriendPlayersWithCompletionHandler: frame 7",
                   "GKAchievement loadAchievementsWithCompletionHandler: frame 11",
                   "GKAchievement reportAchievements:withCompletionHandler: lap 60 banner 0 frame 12",

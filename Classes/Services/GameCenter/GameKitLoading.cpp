@@ -1,6 +1,7 @@
 #include "Classes/Services/GameCenter/GameKitLoading.h"
 
 #include "Platform/GameKit/GameKitFramework.h"
+#include "Runtime/Mono/ScriptingThinOperations.h"
 
 namespace
 {
@@ -27,6 +28,9 @@ void LoadGameKit()
         return;
     if (LoadGameKitFramework(kGameKitFrameworkPath))
     {
+        // Completions attach the framework's thread to hand their answers
+        // over; it lets go before it ends.
+        SetGameKitThreadEndHook(&Scripting::DetachThread);
         for (int32_t slot = 0; slot < kGameKitClassCount; ++slot)
             table.classes[slot] = GameKitClassExists(kClassNames[slot]) ? kClassNames[slot] : nullptr;
     }

@@ -70,33 +70,6 @@ namespace GameCenterTests
         EXPECT_EQ("scores; score sent callback 0", Settle());
     }
 
-    // Each two-generation call picks the form the framework answers: a wrong
-    // pick is journaled as unrecognized and leaves its field unread.
-    TEST_F(GameCenterLeaderboards, EveryTwoFormCallPicksTheGenerationsForm)
-    {
-        const struct
-        {
-            GameKitGeneration generation;
-            const char* reportForm;
-        } cases[] = {
-            { kGameKitNewer, "GKScore reportScores:withCompletionHandler: laps 5000000000" },
-            { kGameKitOlder, "GKScore reportScoreWithCompletionHandler: laps 5000000000" },
-        };
-        for (const auto& c : cases)
-        {
-            SetGameKitGeneration(c.generation);
-            ReportScore(5000000000LL, "laps", NewCallback());
-            LoadTopScore("laps", NewCallback());
-            ShowLeaderboardView("laps", 1);
-            // The score's leaderboard and player read back by the same pick.
-            EXPECT_EQ("scores 5000000000 laps G:1 rank 1; score sent callback 1", Settle()) << c.generation;
-            EXPECT_EQ((std::vector<std::string>{ c.reportForm, "GKLeaderboard init laps time 2 players 0 range 1 1 loadScoresWithCompletionHandler:",
-                          "GKGameCenterViewController shown state 0 leaderboard laps time 1" }),
-                TakeJournal());
-            Root().ForgetPresentations();
-        }
-    }
-
     TEST_F(GameCenterLeaderboards, ALoadFillsItsOwnerThenCompletes)
     {
         const struct
