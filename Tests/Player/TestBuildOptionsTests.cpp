@@ -144,6 +144,8 @@ TEST(TestBuildOptions, ABadSeedOrInputScriptEndsTheRunBeforeItStarts)
         { { "-input-script", missing }, "input script " + missing + ": cannot be read" },
         { { "-input-script", backwards }, "input script " + backwards + ": line 2: frame 2 does not follow frame 5" },
         { { "-input-script" }, "-input-script: a file is needed" },
+        { { "-game-kit", "full" }, "-game-kit: only \"sample\" is known" },
+        { { "-game-kit" }, "-game-kit: only \"sample\" is known" },
     };
     for (const auto& c : cases)
     {
