@@ -4,6 +4,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Scripts/Engine/Networking/UrlResolver.h"
 
 namespace TarvoEngine
 {
@@ -140,4 +141,5 @@ void RegisterNetworkingScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(UrlByteEncoder, EncodeBytes)
         .TARVO_METHOD(UrlByteEncoder, ByteToHexDigits)
         .TARVO_METHOD(UrlByteEncoder, ContainsByte);
+    RegisterUrlResolverScriptClass(r);
 }
