@@ -3,6 +3,7 @@
 #include "Classes/Engine/WWWAssetBundleStream.h"
 #include "Classes/Engine/WWWConnection.h"
 #include "Platform/Net/NetURLConnection.h"
+#include "Runtime/Network/Manager/NetworkManager.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Network/WebRequest/WWWCoroutineWait.h"
 #include "Runtime/Network/WebRequest/WebRequestLists.h"
@@ -46,3 +47,5 @@ void RegisterNetworkModule()
     registry.perModule.Register(&NetworkModuleNoStep);
     registry.cleanup.Register(&NetworkModuleCleanup);
 }
+
+void RegisterNetworkClasses() { RegisterNetworkManagerClass(); }

@@ -7,3 +7,5 @@
 void RegisterNetworkModule();
 void NetworkModuleInitialize();
 void NetworkModuleCleanup();
+// The game networking's classes: the network manager.
+void RegisterNetworkClasses();

@@ -61,6 +61,16 @@ void AssignBytes(dynamic_array<uint8_t>& array, const void* bytes, size_t length
         std::memcpy(array.data(), bytes, length);
 }
 
+// Whether a connection is still being opened or closed: a close is sent
+// only while the host is serviced.
+bool HasOpenPeers(const ENetHost& host)
+{
+    for (size_t i = 0; i < host.peerCount; ++i)
+        if (host.peers[i].state != ENET_PEER_STATE_DISCONNECTED && host.peers[i].state != ENET_PEER_STATE_ZOMBIE)
+            return true;
+    return false;
+}
+
 void Answer(const core::string& password, const uint8_t* nonce, uint8_t* mac)
 {
     ComputeHMACSHA256(password.data(), password.size(), nonce, kNonceSize, mac);
@@ -257,7 +267,7 @@ void PeerInterface::Service()
         if (m_Host->peers[i].state == ENET_PEER_STATE_CONNECTED)
             enet_peer_disconnect(&m_Host->peers[i], kGracefulClose);
     const uint32_t wait = m_ShutdownWaitMs.load(std::memory_order_relaxed);
-    for (uint32_t waited = 0; waited < wait && m_Host->connectedPeers > 0; waited += kServiceWaitMs)
+    for (uint32_t waited = 0; waited < wait && HasOpenPeers(*m_Host); waited += kServiceWaitMs)
         if (enet_host_service(m_Host, &event, kServiceWaitMs) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
             enet_packet_destroy(event.packet);
     for (size_t i = 0; i < m_Host->peerCount; ++i)

@@ -1,0 +1,160 @@
+#pragma once
+// The global manager of the game networking (slot 13): one peer, the
+// connected players and the view-ID allocator. Every frame its update
+// drains the peer's packets and dispatches them by message identifier on
+// the main thread; outcomes reach scripts as messages broadcast to every
+// active game object. A program is disconnected, a server or a client.
+#include <cstdint>
+#include <map>
+#include <vector>
+#include "Runtime/Core/Containers/STLAllocator.h"
+#include "Runtime/Core/Utilities/GUID.h"
+#include "Runtime/Network/Peer/PeerInterface.h"
+#include "Runtime/Network/Views/ViewIDBatchAllocator.h"
+#include "Runtime/Objects/Managers/GameManager.h"
+#include "Runtime/Serialization/Transfer/SerializeMacros.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
+
+class GameObject;
+
+enum NetworkPeerType : int32_t
+{
+    kNetworkDisconnected = 0,
+    kNetworkServer = 1,
+    kNetworkClient = 2
+};
+
+// The engine's own messages on the peers.
+enum NetworkMessageID : uint8_t
+{
+    kNetworkMessageStateUpdate = 127,
+    kNetworkMessageInitialState = 128,
+    kNetworkMessageClientInit = 129,
+    kNetworkMessageRemoveRPCs = 130,
+    kNetworkMessageRequestClientInit = 131
+};
+
+// The engine's connection errors beside the peer's message identifiers.
+enum NetworkConnectionError : int32_t
+{
+    kNetworkCreateSocketOrThreadFailure = -2,
+    kNetworkIncorrectParameters = -3,
+    kNetworkConnectFailed = -5
+};
+
+struct NetworkPlayerRecord
+{
+    int32_t playerID = -1;
+    int32_t slotIndex = 0;
+    SystemAddress address;
+    uint32_t receiveGroups = 0xFFFFFFFFu;
+    uint32_t sendGroups = 0xFFFFFFFFu;
+    bool disconnected = false;
+    bool relayed = false;
+    core::string guidText;
+};
+
+class NetworkManager : public GlobalGameManager
+{
+public:
+    // The version a client's initialisation request and the server's answer
+    // carry.
+    static constexpr int32_t kProtocolVersion = 1;
+
+    NetworkManager(MemoryLabel label, ObjectCreationMode mode);
+    ~NetworkManager() override;
+
+    const TypeRecord* GetTypeRecord() const override;
+    static const TypeRecord* GetStaticTypeRecord();
+
+    // Debug level 0, send rate 15, no prefabs.
+    void Reset() override;
+    // The peer goes down before the manager.
+    void CleanupBeforeDestroy() override;
+    // m_DebugLevel, m_Sendrate, m_AssetToPrefab.
+    DECLARE_OBJECT_SERIALIZE()
+
+    // Once a frame: the received packets, in order, while the queue runs.
+    void NetworkUpdate() override;
+    // While the application quits: everything closed, the settings reset.
+    void NetworkQuit() override;
+
+    // The server role: the peer listens on the port for the connections;
+    // 0, or kNetworkCreateSocketOrThreadFailure when the port cannot be had.
+    int32_t InitializeServer(int32_t connections, uint16_t port);
+    // The client role's first step; 0, or kNetworkConnectFailed.
+    int32_t Connect(const char* host, uint16_t port, const core::string& password);
+    void SetIncomingPassword(const core::string& password) { m_Peer.SetIncomingPassword(password); }
+    // Closes the peer (waiting up to the timeout to tell the others) and
+    // forgets the players.
+    void Disconnect(uint32_t timeoutMs, bool resetParameters);
+
+    // The current packet, by its identifier.
+    void HandlePacket(uint8_t id);
+
+    int32_t GetPlayerIDFromAddress(const SystemAddress& address) const;
+    NetworkPlayerRecord* GetPlayerRecord(const SystemAddress& address);
+    bool IsSendGroupEnabled(const SystemAddress& address, int32_t group) const;
+    // The lowest free slot, taken.
+    int32_t AllocatePlayerSlot();
+    void RemovePlayer(const SystemAddress& address);
+
+    // Logged as an entry at debug level 1 or more (informational), 2 or more
+    // (full); errors always.
+    void LogInfo(const core::string& text) const;
+    void LogFull(const core::string& text) const;
+    void LogError(const core::string& text) const;
+
+    int32_t GetPeerType() const { return m_PeerType; }
+    int32_t GetPlayerID() const { return m_PlayerID; }
+    typedef std::vector<NetworkPlayerRecord, stl_allocator<NetworkPlayerRecord, kMemNetwork>> Players;
+    const Players& GetPlayers() const { return m_Players; }
+    const ViewIDBatchAllocator& GetViewIDAllocator() const { return m_ViewIDAllocator; }
+    void SetMessageQueueRunning(bool running) { m_MessageQueueRunning = running; }
+    void SetMinimumAllocatableViewIDs(int32_t count) { m_MinimumAllocatableViewIDs = count; }
+    int32_t GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int32_t level) { m_DebugLevel = level; }
+    float GetSendRate() const { return m_Sendrate; }
+    PeerInterface& GetPeer() { return m_Peer; }
+    const PeerPacket* GetCurrentPacket() const { return m_Packet; }
+
+    struct GUIDOrder
+    {
+        bool operator()(const GUID& a, const GUID& b) const;
+    };
+    typedef std::map<GUID, PPtr<GameObject>, GUIDOrder, stl_allocator<std::pair<const GUID, PPtr<GameObject>>, kMemNetwork>> AssetToPrefab;
+
+private:
+    void HandleConnectionAccepted();
+    void RegisterClient();
+    void ReadClientInit();
+    void HandleDisconnection();
+    void FailedToConnect(const core::string& error, int32_t code);
+    bool SendToPeer(const BitStream& stream, const SystemAddress& address);
+    core::string SenderText() const { return m_Packet->address.ToString(); }
+
+    int32_t m_DebugLevel = 0;
+    float m_Sendrate = 15.0f;
+    AssetToPrefab m_AssetToPrefab;
+
+    PeerInterface m_Peer;
+    PeerPacket* m_Packet = nullptr;
+    bool m_MessageQueueRunning = true;
+    float m_LastStateSendTime = -1.0f;
+    int32_t m_PeerType = kNetworkDisconnected;
+    int32_t m_PlayerID = -1;
+    int32_t m_HighestPlayerID = 0;
+    int32_t m_MinimumAllocatableViewIDs = 100;
+    SystemAddress m_ServerAddress;
+    core::string m_ConnectPassword;
+    Players m_Players;
+    ViewIDBatchAllocator m_ViewIDAllocator;
+    uint32_t m_EnabledGroups = 0;
+    // Bit i: player slot i is in use.
+    std::vector<bool, stl_allocator<bool, kMemNetwork>> m_PlayerSlots;
+    int32_t m_MaxConnections = 0;
+};
+
+// The manager in slot 13, or null.
+NetworkManager* GetNetworkManagerPtr();
+void RegisterNetworkManagerClass();

@@ -1,0 +1,197 @@
+// Network managers on 127.0.0.1 in one process, each with its own peer,
+// their updates run by the test as the player loop would. Every wait is
+// bounded.
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+#include "Runtime/Network/Manager/NetworkManager.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Tests/Support/LogSink.h"
+
+namespace
+{
+const char* const kWrongPassword = "The remote system is using a password and has refused our connection because we did not set the correct password.";
+
+class NetworkManagerTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (NetworkManager* manager : m_Managers)
+            DestroySingleObject(manager);
+    }
+
+    NetworkManager* Make()
+    {
+        NetworkManager* manager = static_cast<NetworkManager*>(
+            Object::Produce(NetworkManager::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        manager->Reset();
+        manager->GetPeer().SetTimeout(400);
+        m_Managers.push_back(manager);
+        return manager;
+    }
+
+    NetworkManager* Server(int32_t connections = 4)
+    {
+        NetworkManager* server = Make();
+        EXPECT_EQ(0, server->InitializeServer(connections, 0));
+        return server;
+    }
+
+    NetworkManager* Join(NetworkManager* server, const char* password = "")
+    {
+        NetworkManager* client = Make();
+        EXPECT_EQ(0, client->Connect("127.0.0.1", server->GetPeer().GetInternalID().port, core::string(password)));
+        return client;
+    }
+
+    // Updates every manager until the condition holds; false after the bound.
+    bool UpdateUntil(const std::function<bool()>& condition, int milliseconds = 5000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            for (NetworkManager* manager : m_Managers)
+                manager->NetworkUpdate();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    // Some frames without a condition.
+    void UpdateFor(int milliseconds)
+    {
+        UpdateUntil([] { return false; }, milliseconds);
+    }
+
+    std::vector<NetworkManager*> m_Managers;
+};
+} // namespace
+
+TEST_F(NetworkManagerTest, AClientIsRegisteredWithItsBatchesAndUnregisteredWhenItLeaves)
+{
+    struct Case { int32_t minimumViewIDs; size_t batches; };
+    for (const Case& c : { Case{ 100, 2 }, Case{ 101, 3 } })
+    {
+        NetworkManager* server = Server();
+        server->SetMinimumAllocatableViewIDs(c.minimumViewIDs);
+        NetworkManager* client = Join(server);
+        ASSERT_TRUE(UpdateUntil([&] { return client->GetPeerType() == kNetworkClient; }));
+        EXPECT_EQ(1, client->GetPlayerID());
+        ASSERT_EQ(1u, client->GetPlayers().size());
+        EXPECT_EQ(0, client->GetPlayers()[0].playerID);
+        EXPECT_EQ(c.batches, client->GetViewIDAllocator().GetOwnBatches().size());
+        EXPECT_EQ(50, client->GetViewIDAllocator().GetBatchSize());
+        ASSERT_EQ(1u, server->GetPlayers().size());
+        EXPECT_EQ(1, server->GetPlayers()[0].playerID);
+        EXPECT_EQ(client->GetPeer().GetGuid().ToString(), server->GetPlayers()[0].guidText);
+        // Batch 1 went to player 1.
+        EXPECT_EQ(1, server->GetViewIDAllocator().FindOwner(NetworkViewID::Allocated(60)));
+
+        client->Disconnect(200, false);
+        EXPECT_EQ(kNetworkDisconnected, client->GetPeerType());
+        ASSERT_TRUE(UpdateUntil([&] { return server->GetPlayers().empty(); }));
+        TearDown();
+        m_Managers.clear();
+    }
+}
+
+TEST_F(NetworkManagerTest, APlayerSlotFreedByALeavingClientIsTakenAgain)
+{
+    NetworkManager* server = Server();
+    NetworkManager* first = Join(server);
+    ASSERT_TRUE(UpdateUntil([&] { return first->GetPeerType() == kNetworkClient; }));
+    NetworkManager* second = Join(server);
+    ASSERT_TRUE(UpdateUntil([&] { return second->GetPeerType() == kNetworkClient; }));
+    first->Disconnect(200, false);
+    ASSERT_TRUE(UpdateUntil([&] { return server->GetPlayers().size() == 1; }));
+    NetworkManager* third = Join(server);
+    ASSERT_TRUE(UpdateUntil([&] { return third->GetPeerType() == kNetworkClient; }));
+    ASSERT_EQ(2u, server->GetPlayers().size());
+    EXPECT_EQ(1, server->GetPlayers()[0].slotIndex);
+    EXPECT_EQ(0, server->GetPlayers()[1].slotIndex);
+    EXPECT_EQ(3, server->GetPlayers()[1].playerID);
+}
+
+TEST_F(NetworkManagerTest, FailedConnectsAreReportedWithTheirTexts)
+{
+    NetworkManager* server = Server(1);
+    server->SetIncomingPassword(core::string("secret"));
+    {
+        LogCapture log;
+        NetworkManager* wrong = Join(server, "guess");
+        UpdateFor(600);
+        log.ExpectMessage(kWrongPassword, kLogTypeError);
+        EXPECT_EQ(kNetworkDisconnected, wrong->GetPeerType());
+    }
+    NetworkManager* member = Join(server, "secret");
+    ASSERT_TRUE(UpdateUntil([&] { return member->GetPeerType() == kNetworkClient; }));
+    {
+        LogCapture log;
+        Join(server, "secret");
+        UpdateFor(600);
+        log.ExpectMessage("The system we attempted to connect to is not accepting new connections.", kLogTypeError);
+    }
+    {
+        // Nobody listens on the port any more.
+        const uint16_t port = server->GetPeer().GetInternalID().port;
+        server->Disconnect(0, true);
+        LogCapture log;
+        NetworkManager* late = Make();
+        ASSERT_EQ(0, late->Connect("127.0.0.1", port, core::string()));
+        UpdateFor(1500);
+        log.ExpectMessage("The connection request to 127.0.0.1:" + std::to_string(port) + " failed. Are you sure the server can be connected to?",
+            kLogTypeError);
+        // The member lost its server too.
+        EXPECT_EQ(kNetworkDisconnected, member->GetPeerType());
+    }
+}
+
+TEST_F(NetworkManagerTest, StrangePacketsAndStrangersAreLoggedAndChangeNothing)
+{
+    NetworkManager* server = Server();
+    NetworkManager* client = Join(server);
+    ASSERT_TRUE(UpdateUntil([&] { return client->GetPeerType() == kNetworkClient; }));
+    const SystemAddress toServer = client->GetPlayers()[0].address;
+    const std::string from = client->GetPeer().GetInternalID().ToString().c_str();
+    const std::string clientAddress = "127.0.0.1:" + std::to_string(client->GetPeer().GetInternalID().port);
+    {
+        LogCapture log;
+        for (std::initializer_list<uint8_t> bytes : { std::initializer_list<uint8_t>{ 250 }, { 27, 1, 2, 3 } })
+        {
+            BitStream stream;
+            for (uint8_t byte : bytes)
+                stream.Write(byte);
+            ASSERT_TRUE(client->GetPeer().Send(stream, kPeerReliableOrdered, 0, toServer, false));
+        }
+        UpdateFor(400);
+        log.ExpectMessage("Unhandled message 250 from " + clientAddress, kLogTypeError);
+        log.ExpectMessage("Unhandled message 27 from " + clientAddress, kLogTypeError);
+    }
+    EXPECT_EQ(1u, server->GetPlayers().size());
+
+    // A peer that passes the handshake but never asks to be registered.
+    PeerInterface stranger;
+    ASSERT_TRUE(stranger.Startup(1, 0));
+    ASSERT_TRUE(stranger.Connect("127.0.0.1", server->GetPeer().GetInternalID().port, core::string()));
+    UpdateFor(400);
+    LogCapture log;
+    stranger.Shutdown(300);
+    UpdateFor(400);
+    log.ExpectMessage("A client which was not in the connected player list disconnected. ???", kLogTypeError);
+    EXPECT_EQ(1u, server->GetPlayers().size());
+}
+
+TEST_F(NetworkManagerTest, AStoppedQueueTakesNoPackets)
+{
+    NetworkManager* server = Server();
+    server->SetMessageQueueRunning(false);
+    NetworkManager* client = Join(server);
+    UpdateFor(400);
+    EXPECT_TRUE(server->GetPlayers().empty());
+    server->SetMessageQueueRunning(true);
+    ASSERT_TRUE(UpdateUntil([&] { return client->GetPeerType() == kNetworkClient; }));
+}
