@@ -133,3 +133,46 @@ bool BitStream::Read(SystemAddress& address)
     address.port = port;
     return true;
 }
+
+void BitStream::Write(const BitStream& other)
+{
+    const uint32_t whole = other.m_BitCount / 8;
+    if (m_BitCount % 8 == 0)
+    {
+        m_Data.resize_uninitialized(m_BitCount / 8 + whole);
+        if (whole != 0)
+            std::memcpy(m_Data.data() + m_BitCount / 8, other.m_Data.data(), whole);
+        m_BitCount += whole * 8;
+    }
+    else
+        WriteBytes(other.m_Data.data(), whole);
+    for (uint32_t bit = whole * 8; bit < other.m_BitCount; ++bit)
+        WriteBit((other.m_Data[bit / 8] & (0x80u >> (bit % 8))) != 0);
+}
+
+bool BitStream::Read(BitStream& other, uint32_t bitCount)
+{
+    other.Reset();
+    if (GetNumberOfUnreadBits() < bitCount)
+    {
+        m_Failed = true;
+        return false;
+    }
+    uint32_t copied = 0;
+    if (m_ReadBit % 8 == 0)
+    {
+        copied = bitCount / 8 * 8;
+        other.m_Data.resize_uninitialized(copied / 8);
+        if (copied != 0)
+            std::memcpy(other.m_Data.data(), m_Data.data() + m_ReadBit / 8, copied / 8);
+        other.m_BitCount = copied;
+        m_ReadBit += copied;
+    }
+    for (uint32_t i = copied; i < bitCount; ++i)
+    {
+        bool bit = false;
+        ReadBit(bit);
+        other.WriteBit(bit);
+    }
+    return true;
+}

@@ -62,6 +62,12 @@ public:
     // than are left.
     bool ReadString(core::string& text);
 
+    // Every bit of the other stream, in its order.
+    void Write(const BitStream& other);
+    // The next bits into the other stream (emptied first); false, with the
+    // other stream empty, when fewer are left.
+    bool Read(BitStream& other, uint32_t bitCount);
+
     // The IPv4 address inverted, then the port.
     void Write(const SystemAddress& address);
     bool Read(SystemAddress& address);

@@ -1,6 +1,7 @@
 #include "Runtime/Network/Peer/PeerInterface.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstring>
 #include <enet/enet.h>
 #include <mutex>
@@ -16,8 +17,21 @@ enum ControlMessage : uint8_t
 {
     kControlNonce = 1,
     kControlAnswer = 2,
-    kControlAccepted = 3
+    kControlAccepted = 3,
+    // A connection's clock: the sender's time, answered with it and the
+    // answerer's time.
+    kControlPing = 4,
+    kControlPong = 5
 };
+const uint32_t kOccasionalPingMs = 5000;
+// An unconnected ping or its answer: the mark, the kind and the time the
+// ping was sent.
+const uint8_t kUnconnectedMark[4] = { 'T', 'N', 'P', 'P' };
+const uint8_t kUnconnectedPing = 1;
+const uint8_t kUnconnectedPong = 2;
+const size_t kUnconnectedSize = sizeof(kUnconnectedMark) + 1 + 8;
+const size_t kTimestampSize = 8;
+thread_local PeerInterface* t_ServicedPeer = nullptr;
 const size_t kNonceSize = 16;
 const size_t kGuidSize = 8;
 // The disconnect data of a close that tells the other side.
@@ -33,13 +47,33 @@ void WriteGuid(uint8_t* bytes, PeerGUID guid)
         bytes[i] = static_cast<uint8_t>(guid.g >> (8 * (kGuidSize - 1 - i)));
 }
 
+void WriteTime(uint8_t* bytes, uint64_t time)
+{
+    for (size_t i = 0; i < kTimestampSize; ++i)
+        bytes[i] = static_cast<uint8_t>(time >> (8 * (kTimestampSize - 1 - i)));
+}
+
+uint64_t ReadTime(const uint8_t* bytes)
+{
+    uint64_t time = 0;
+    for (size_t i = 0; i < kTimestampSize; ++i)
+        time = (time << 8) | bytes[i];
+    return time;
+}
+
 PeerGUID ReadGuid(const uint8_t* bytes)
 {
     PeerGUID guid;
-    guid.g = 0;
-    for (size_t i = 0; i < kGuidSize; ++i)
-        guid.g = (guid.g << 8) | bytes[i];
+    guid.g = ReadTime(bytes);
     return guid;
+}
+
+void SendDatagram(ENetHost& host, const ENetAddress& address, const uint8_t* bytes, size_t length)
+{
+    ENetBuffer buffer;
+    buffer.data = const_cast<uint8_t*>(bytes);
+    buffer.dataLength = length;
+    enet_socket_send(host.socket, &address, &buffer, 1);
 }
 
 void RandomBytes(void* out, size_t length)
@@ -83,7 +117,8 @@ struct PeerInterface::Command
     {
         kConnect,
         kSend,
-        kClose
+        kClose,
+        kPing
     } kind;
     SystemAddress address;
     core::string password;
@@ -105,6 +140,9 @@ struct PeerInterface::Connection
     uint8_t nonce[kNonceSize] = {};
     PeerGUID guid;
     core::string password;
+    // The other side's clock less this one's, once a ping measured it.
+    int64_t clockOffset = 0;
+    uint64_t lastPingMs = 0;
 };
 
 PeerInterface::PeerInterface()
@@ -158,16 +196,33 @@ void PeerInterface::Shutdown(uint32_t waitMs)
     m_ReceivedHead = 0;
 }
 
-bool PeerInterface::Connect(const char* host, uint16_t port, const core::string& password)
+bool PeerInterface::ResolveHost(const char* host, uint16_t port, SystemAddress& address) const
 {
-    SystemAddress address;
     const bool localhost = std::strcmp(host, "localhost") == 0;
     if (!IsActive() || (!localhost && !ParseSystemAddress(host, address)))
         return false;
     if (localhost)
         address.ip = kLocalhost;
     address.port = port;
-    if (GetNetTransportPolicy().loopbackOnly && (address.ip >> 24) != 127)
+    return !GetNetTransportPolicy().loopbackOnly || (address.ip >> 24) == 127;
+}
+
+bool PeerInterface::Ping(const char* host, uint16_t port)
+{
+    SystemAddress address;
+    if (!ResolveHost(host, port, address))
+        return false;
+    Command* command = NewWithLabel<Command>(kMemNetwork);
+    command->kind = Command::kPing;
+    command->address = address;
+    Queue(command);
+    return true;
+}
+
+bool PeerInterface::Connect(const char* host, uint16_t port, const core::string& password)
+{
+    SystemAddress address;
+    if (!ResolveHost(host, port, address))
         return false;
     Command* command = NewWithLabel<Command>(kMemNetwork);
     command->kind = Command::kConnect;
@@ -201,6 +256,73 @@ bool PeerInterface::Send(const BitStream& stream, PeerReliability reliability, u
     AssignBytes(command->bytes, stream.GetData(), stream.GetNumberOfBytesUsed());
     Queue(command);
     return true;
+}
+
+bool PeerInterface::RPC(const char* name, const BitStream& arguments, PeerReliability reliability, uint8_t channel, const SystemAddress& address,
+    bool broadcast, const uint64_t* timestamp)
+{
+    BitStream call;
+    if (timestamp != nullptr)
+    {
+        call.Write(uint8_t(kPeerMessageTimestamp));
+        call.Write(*timestamp);
+    }
+    call.Write(uint8_t(kPeerMessageRPC));
+    call.WriteString(core::string(name));
+    call.Write(arguments.GetNumberOfBitsUsed());
+    call.Write(arguments);
+    return Send(call, reliability, channel, address, broadcast);
+}
+
+void PeerInterface::RegisterRPC(const char* name, RPCFunction function, void* userData)
+{
+    for (RegisteredRPC& registered : m_RPCs)
+        if (registered.name == name)
+        {
+            registered.function = function;
+            registered.userData = userData;
+            return;
+        }
+    m_RPCs.push_back(RegisteredRPC{ core::string(name), function, userData });
+}
+
+bool PeerInterface::HandleRPC(const PeerPacket& packet, core::string& error) const
+{
+    BitStream call(packet.data.data(), packet.data.size());
+    RPCParameters parameters;
+    uint8_t id = 0;
+    call.Read(id);
+    if (id == kPeerMessageTimestamp)
+    {
+        call.Read(parameters.remoteTimestamp);
+        call.Read(id);
+    }
+    core::string name;
+    uint32_t bitCount = 0;
+    BitStream arguments;
+    if (id != kPeerMessageRPC || !call.ReadString(name) || !call.Read(bitCount) || !call.Read(arguments, bitCount))
+    {
+        error = core::string("A remote procedure call that does not parse arrived from ") + packet.address.ToString() + ".";
+        return false;
+    }
+    for (const RegisteredRPC& registered : m_RPCs)
+        if (registered.name == name)
+        {
+            parameters.input = arguments.GetData();
+            parameters.numberOfBitsOfData = bitCount;
+            parameters.sender = packet.address;
+            parameters.functionName = registered.name.c_str();
+            parameters.userData = registered.userData;
+            registered.function(parameters);
+            return true;
+        }
+    error = core::string("The remote procedure call '") + name + "' from " + packet.address.ToString() + " is not registered.";
+    return false;
+}
+
+uint64_t PeerInterface::GetTime()
+{
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
 }
 
 PeerPacket* PeerInterface::Receive()
@@ -237,12 +359,59 @@ void* PeerInterface::ServiceThread(void* self)
     return nullptr;
 }
 
+int PeerInterface::Intercept(ENetHost* host, ENetEvent*)
+{
+    const uint8_t* bytes = host->receivedData;
+    if (host->receivedDataLength != kUnconnectedSize || std::memcmp(bytes, kUnconnectedMark, sizeof(kUnconnectedMark)) != 0)
+        return 0;
+    const uint8_t kind = bytes[sizeof(kUnconnectedMark)];
+    if (kind == kUnconnectedPing)
+    {
+        uint8_t pong[kUnconnectedSize];
+        std::memcpy(pong, bytes, kUnconnectedSize);
+        pong[sizeof(kUnconnectedMark)] = kUnconnectedPong;
+        SendDatagram(*host, host->receivedAddress, pong, sizeof(pong));
+    }
+    else if (kind == kUnconnectedPong && t_ServicedPeer != nullptr)
+    {
+        PeerPacket* packet = NewWithLabel<PeerPacket>(kMemNetwork);
+        packet->address = AddressOf(host->receivedAddress);
+        packet->guid = PeerGUID();
+        packet->data.push_back(kPeerMessagePong);
+        for (size_t i = sizeof(kUnconnectedMark) + 1; i < kUnconnectedSize; ++i)
+            packet->data.push_back(bytes[i]);
+        ScopedMutexLock lock(t_ServicedPeer->m_ReceivedMutex);
+        t_ServicedPeer->m_Received.push_back(packet);
+    }
+    return 1;
+}
+
+void PeerInterface::PingConnections()
+{
+    if (!m_OccasionalPing.load(std::memory_order_relaxed))
+        return;
+    const uint64_t now = GetTime();
+    for (size_t i = 0; i < m_Host->peerCount; ++i)
+    {
+        Connection* connection = static_cast<Connection*>(m_Host->peers[i].data);
+        if (connection == nullptr || !connection->established || (connection->lastPingMs != 0 && now - connection->lastPingMs < kOccasionalPingMs))
+            continue;
+        connection->lastPingMs = now;
+        uint8_t ping[1 + kTimestampSize] = { kControlPing };
+        WriteTime(ping + 1, now);
+        SendControl(&m_Host->peers[i], ping, sizeof(ping));
+    }
+}
+
 void PeerInterface::Service()
 {
     ENetEvent event;
+    t_ServicedPeer = this;
+    m_Host->intercept = &Intercept;
     while (!m_Thread.IsQuitRequested())
     {
         RunCommands();
+        PingConnections();
         if (enet_host_service(m_Host, &event, kServiceWaitMs) <= 0)
             continue;
         do
@@ -318,6 +487,18 @@ void PeerInterface::RunCommand(Command& command)
         peer->data = connection;
         const uint32_t timeout = m_TimeoutMs.load(std::memory_order_relaxed);
         enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, timeout, timeout);
+        return;
+    }
+    if (command.kind == Command::kPing)
+    {
+        uint8_t ping[kUnconnectedSize];
+        std::memcpy(ping, kUnconnectedMark, sizeof(kUnconnectedMark));
+        ping[sizeof(kUnconnectedMark)] = kUnconnectedPing;
+        WriteTime(ping + sizeof(kUnconnectedMark) + 1, GetTime());
+        ENetAddress address;
+        address.host = htonl(command.address.ip);
+        address.port = command.address.port;
+        SendDatagram(*m_Host, address, ping, sizeof(ping));
         return;
     }
     if (command.kind == Command::kClose)
@@ -403,6 +584,22 @@ void PeerInterface::HandleControl(ENetPeer* peer, const uint8_t* bytes, size_t l
     if (connection == nullptr || connection->silent)
         return;
     const uint8_t id = length > 0 ? bytes[0] : 0;
+    if (connection->established && id == kControlPing && length == 1 + kTimestampSize)
+    {
+        uint8_t pong[1 + 2 * kTimestampSize] = { kControlPong };
+        std::memcpy(pong + 1, bytes + 1, kTimestampSize);
+        WriteTime(pong + 1 + kTimestampSize, GetTime());
+        SendControl(peer, pong, sizeof(pong));
+        return;
+    }
+    if (connection->established && id == kControlPong && length == 1 + 2 * kTimestampSize)
+    {
+        const int64_t now = static_cast<int64_t>(GetTime());
+        const int64_t sent = static_cast<int64_t>(ReadTime(bytes + 1));
+        const int64_t remote = static_cast<int64_t>(ReadTime(bytes + 1 + kTimestampSize));
+        connection->clockOffset = remote + (now - sent) / 2 - now;
+        return;
+    }
     if (connection->outgoing && !connection->established)
     {
         if (id == kControlNonce && length == 1 + kNonceSize)
@@ -486,8 +683,16 @@ void PeerInterface::Deliver(ENetPeer* peer, const void* bytes, size_t length)
     packet->address = AddressOf(peer->address);
     packet->guid = connection->guid;
     AssignBytes(packet->data, bytes, length);
+    RewriteTimestamp(*connection, packet->data.data(), length);
     ScopedMutexLock lock(m_ReceivedMutex);
     m_Received.push_back(packet);
+}
+
+void PeerInterface::RewriteTimestamp(const Connection& connection, uint8_t* bytes, size_t length) const
+{
+    if (length < 1 + kTimestampSize || bytes[0] != kPeerMessageTimestamp)
+        return;
+    WriteTime(bytes + 1, ReadTime(bytes + 1) - static_cast<uint64_t>(connection.clockOffset));
 }
 
 void PeerInterface::DeliverReport(const SystemAddress& address, PeerGUID guid, uint8_t id)

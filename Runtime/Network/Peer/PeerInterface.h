@@ -13,7 +13,9 @@
 // not encrypted.
 #include <atomic>
 #include <cstdint>
+#include <vector>
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -59,6 +61,27 @@ public:
     PeerPacket* Receive();
     static void DeallocatePacket(PeerPacket* packet);
 
+    // A call by name, with the argument bits, to the address or with
+    // broadcast to every connection but it; it carries the timestamp (the
+    // transport time, GetTime) when one is given. False as Send.
+    bool RPC(const char* name, const BitStream& arguments, PeerReliability reliability, uint8_t channel, const SystemAddress& address, bool broadcast,
+        const uint64_t* timestamp);
+    // Names the handler of calls arriving as packets 11. Main thread only,
+    // as is HandleRPC.
+    void RegisterRPC(const char* name, RPCFunction function, void* userData);
+    // Runs the handler a received call names; false, with the error, when
+    // the packet does not parse or names no registered handler.
+    bool HandleRPC(const PeerPacket& packet, core::string& error) const;
+    // Milliseconds of this machine's steady clock; a received timestamp is
+    // rewritten to it from the offset the pings measure.
+    static uint64_t GetTime();
+    // Every connection pinged each 5 s (and once accepted), which keeps the
+    // clock offset measured.
+    void SetOccasionalPing(bool on) { m_OccasionalPing.store(on, std::memory_order_relaxed); }
+    // A ping to a peer that need not be connected; its answer arrives as a
+    // packet 28 holding the 8-byte time the ping was sent. False as Connect.
+    bool Ping(const char* host, uint16_t port);
+
     // Clients must answer the handshake with this password.
     void SetIncomingPassword(const core::string& password);
     // How long a connect attempt or a silent connection lasts (default
@@ -87,6 +110,17 @@ private:
     void Refuse(_ENetPeer* peer, uint8_t id);
     _ENetPeer* FindConnected(const SystemAddress& address) const;
     void Queue(Command* command);
+    bool ResolveHost(const char* host, uint16_t port, SystemAddress& address) const;
+    void PingConnections();
+    void RewriteTimestamp(const Connection& connection, uint8_t* bytes, size_t length) const;
+    static int Intercept(_ENetHost* host, struct _ENetEvent* event);
+
+    struct RegisteredRPC
+    {
+        core::string name;
+        RPCFunction function;
+        void* userData;
+    };
 
     _ENetHost* m_Host = nullptr;
     Thread m_Thread;
@@ -96,6 +130,8 @@ private:
     std::atomic<uint32_t> m_TimeoutMs{ 5000 };
     std::atomic<uint32_t> m_ShutdownWaitMs{ 0 };
     std::atomic<int32_t> m_ConnectionCount{ 0 };
+    std::atomic<bool> m_OccasionalPing{ false };
+    std::vector<RegisteredRPC, stl_allocator<RegisteredRPC, kMemNetwork>> m_RPCs;
 
     Mutex m_CommandMutex;
     dynamic_array<Command*> m_Commands{ kMemNetwork };

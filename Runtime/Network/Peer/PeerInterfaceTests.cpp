@@ -167,3 +167,108 @@ TEST_F(PeerInterfaceTest, OnlyLiteralAddressesAllowedByThePolicyAreTried)
     EXPECT_TRUE(m_Client.Connect("127.0.0.2", 1, core::string()));
     SetNetTransportPolicy(saved);
 }
+
+namespace
+{
+struct CallSeen
+{
+    int calls = 0;
+    core::string name;
+    SystemAddress sender;
+    uint64_t timestamp = 0;
+    std::vector<bool> bits;
+};
+
+void RecordCall(const RPCParameters& parameters)
+{
+    CallSeen& seen = *static_cast<CallSeen*>(parameters.userData);
+    ++seen.calls;
+    seen.name = core::string(parameters.functionName);
+    seen.sender = parameters.sender;
+    seen.timestamp = parameters.remoteTimestamp;
+    BitStream arguments(parameters.input, (parameters.numberOfBitsOfData + 7) / 8);
+    seen.bits.clear();
+    for (uint32_t i = 0; i < parameters.numberOfBitsOfData; ++i)
+    {
+        bool bit = false;
+        arguments.Read(bit);
+        seen.bits.push_back(bit);
+    }
+}
+
+// The next received packet, for HandleRPC.
+PeerPacket* NextPacket(PeerInterface& peer)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (PeerPacket* packet = peer.Receive())
+            return packet;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F(PeerInterfaceTest, CallsByNameReachTheirHandlerWithTheirBitsAndTimestamp)
+{
+    CallSeen seen;
+    m_Server.RegisterRPC("Probe", &RecordCall, &seen);
+    m_Server.SetOccasionalPing(true);
+    m_Client.SetOccasionalPing(true);
+    Join(m_Client);
+    const Received accepted = Next(m_Client);
+    ASSERT_EQ(kPeerMessageConnectionAccepted, accepted.id);
+    ASSERT_EQ(kPeerMessageNewIncomingConnection, Next(m_Server).id);
+
+    // 13 bits: a byte and five more, so the partial byte's order counts.
+    BitStream arguments;
+    arguments.Write(uint8_t(0xA5));
+    for (bool bit : { true, false, false, true, true })
+        arguments.Write(bit);
+    const uint64_t stamp = PeerInterface::GetTime();
+    ASSERT_TRUE(m_Client.RPC("Probe", arguments, kPeerReliableOrdered, 0, accepted.address, false, &stamp));
+    PeerPacket* packet = NextPacket(m_Server);
+    ASSERT_NE(nullptr, packet);
+    EXPECT_EQ(kPeerMessageTimestamp, packet->data[0]);
+    EXPECT_EQ(kPeerMessageRPC, packet->data[9]);
+    core::string error;
+    EXPECT_TRUE(m_Server.HandleRPC(*packet, error)) << error.c_str();
+    PeerInterface::DeallocatePacket(packet);
+    EXPECT_EQ(1, seen.calls);
+    EXPECT_STREQ("Probe", seen.name.c_str());
+    EXPECT_EQ(m_Client.GetInternalID().port, seen.sender.port);
+    // One clock on one machine: the rewritten time stays close to the stamp.
+    EXPECT_LT(seen.timestamp > stamp ? seen.timestamp - stamp : stamp - seen.timestamp, 1000u);
+    EXPECT_EQ((std::vector<bool>{ 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 0, 1, 1 }), seen.bits);
+
+    // Without a timestamp, under a name nobody registered, and cut short.
+    ASSERT_TRUE(m_Client.RPC("Missing", arguments, kPeerReliableOrdered, 0, accepted.address, false, nullptr));
+    packet = NextPacket(m_Server);
+    ASSERT_NE(nullptr, packet);
+    EXPECT_EQ(kPeerMessageRPC, packet->data[0]);
+    EXPECT_FALSE(m_Server.HandleRPC(*packet, error));
+    EXPECT_NE(std::string::npos, std::string(error.c_str()).find("'Missing'")) << error.c_str();
+    packet->data.resize_uninitialized(packet->data.size() - 1);
+    EXPECT_FALSE(m_Server.HandleRPC(*packet, error));
+    EXPECT_NE(std::string::npos, std::string(error.c_str()).find("does not parse")) << error.c_str();
+    PeerInterface::DeallocatePacket(packet);
+    EXPECT_EQ(1, seen.calls);
+}
+
+TEST_F(PeerInterfaceTest, AnUnconnectedPingIsAnsweredWithItsTime)
+{
+    const uint64_t before = PeerInterface::GetTime();
+    ASSERT_TRUE(m_Client.Ping("127.0.0.1", m_Server.GetInternalID().port));
+    const Received pong = Next(m_Client);
+    ASSERT_EQ(kPeerMessagePong, pong.id);
+    ASSERT_EQ(9u, pong.data.size());
+    EXPECT_EQ(m_Server.GetInternalID().port, pong.address.port);
+    uint64_t sent = 0;
+    for (size_t i = 1; i < 9; ++i)
+        sent = (sent << 8) | pong.data[i];
+    EXPECT_GE(sent, before);
+    EXPECT_LE(sent, PeerInterface::GetTime());
+    // Nobody connected; the server reports nothing.
+    EXPECT_EQ(0, Next(m_Server, 200).id);
+}

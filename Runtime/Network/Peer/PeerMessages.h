@@ -34,6 +34,21 @@ enum PeerReliability : int32_t
     kPeerReliableOrdered = 3
 };
 
+// What a remote procedure's handler gets: the call's argument bits, who
+// sent it, when (the transport time of the receiver's clock, in
+// milliseconds; 0 without a timestamp) and under what name.
+struct RPCParameters
+{
+    const uint8_t* input = nullptr;
+    uint32_t numberOfBitsOfData = 0;
+    SystemAddress sender;
+    uint64_t remoteTimestamp = 0;
+    const char* functionName = "";
+    // What the handler was registered with.
+    void* userData = nullptr;
+};
+typedef void (*RPCFunction)(const RPCParameters& parameters);
+
 struct PeerPacket
 {
     SystemAddress address;
