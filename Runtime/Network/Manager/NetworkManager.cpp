@@ -48,6 +48,8 @@ bool NetworkManager::GUIDOrder::operator()(const GUID& a, const GUID& b) const
 
 NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
+    RegisterRPCHandlers();
+    m_Peer.SetOccasionalPing(true);
     m_ViewIDAllocator.Initialize(kDefaultBatchSize, m_MinimumAllocatableViewIDs, 0, -1);
     Disconnect(0, true);
 }
@@ -68,6 +70,9 @@ void NetworkManager::Reset()
 void NetworkManager::CleanupBeforeDestroy()
 {
     m_Peer.Shutdown(0);
+    m_SynchronisedViews.clear();
+    m_UnsynchronisedViews.clear();
+    m_AllViews.clear();
     GlobalGameManager::CleanupBeforeDestroy();
 }
 
@@ -144,7 +149,9 @@ void NetworkManager::Disconnect(uint32_t timeoutMs, bool resetParameters)
     m_ConnectPassword.clear();
     m_PlayerID = -1;
     m_LastStateSendTime = -1.0f;
+    m_RPCBuffer.clear();
     m_PlayerSlots.clear();
+    ForgetViewsPlayerState();
 }
 
 void NetworkManager::NetworkQuit()
@@ -183,6 +190,13 @@ void NetworkManager::HandlePacket(uint8_t id)
     const core::string sender = SenderText();
     switch (id)
     {
+        case kPeerMessageRPC:
+        {
+            core::string error;
+            if (!m_Peer.HandleRPC(*m_Packet, error))
+                LogError(error);
+            break;
+        }
         case kPeerMessageConnectionAccepted: HandleConnectionAccepted(); break;
         case kPeerMessageConnectionAttemptFailed:
             FailedToConnect(Format("The connection request to %s failed. Are you sure the server can be connected to?", sender.c_str()), id);
@@ -213,6 +227,7 @@ void NetworkManager::HandlePacket(uint8_t id)
         case kPeerMessageModifiedPacket: LogError(core::string("A packet has been tampered with in transit.")); break;
         case kNetworkMessageClientInit: ReadClientInit(); break;
         case kNetworkMessageRequestClientInit: RegisterClient(); break;
+        case kNetworkMessageRemoveRPCs: ReadRemoveRPCs(); break;
         default: LogError(Format("Unhandled message %d from %s", static_cast<int>(id), sender.c_str())); break;
     }
 }
@@ -270,6 +285,7 @@ void NetworkManager::RegisterClient()
         LogInfo(Format("Sent initalization to player %d", record.playerID));
     else
         LogError(core::string("Failed to send initialization message to new client"));
+    SendBufferedRPCs(record);
     Broadcast(EngineMessages::OnPlayerConnected, record.playerID);
 }
 
@@ -350,14 +366,20 @@ bool NetworkManager::IsSendGroupEnabled(const SystemAddress& address, int32_t gr
 
 int32_t NetworkManager::AllocatePlayerSlot()
 {
-    for (size_t i = 0; i < m_PlayerSlots.size(); ++i)
-        if (!m_PlayerSlots[i])
-        {
-            m_PlayerSlots[i] = true;
-            return static_cast<int32_t>(i);
-        }
-    m_PlayerSlots.push_back(true);
-    return static_cast<int32_t>(m_PlayerSlots.size() - 1);
+    size_t slot = 0;
+    while (slot < m_PlayerSlots.size() && m_PlayerSlots[slot])
+        ++slot;
+    if (slot == m_PlayerSlots.size())
+        m_PlayerSlots.push_back(true);
+    else
+        m_PlayerSlots[slot] = true;
+    // The new player has had no view's initial state and sees every view.
+    for (NetworkView* view : m_AllViews)
+    {
+        view->ClearInitialStateSent(slot);
+        view->SetInScope(slot);
+    }
+    return static_cast<int32_t>(slot);
 }
 
 void NetworkManager::RemovePlayer(const SystemAddress& address)

@@ -5,17 +5,20 @@
 // the main thread; outcomes reach scripts as messages broadcast to every
 // active game object. A program is disconnected, a server or a client.
 #include <cstdint>
+#include <list>
 #include <map>
 #include <vector>
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Utilities/GUID.h"
 #include "Runtime/Network/Peer/PeerInterface.h"
+#include "Runtime/Network/Views/NetworkView.h"
 #include "Runtime/Network/Views/ViewIDBatchAllocator.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 
 class GameObject;
+class Transform;
 
 enum NetworkPeerType : int32_t
 {
@@ -52,6 +55,19 @@ struct NetworkPlayerRecord
     bool disconnected = false;
     bool relayed = false;
     core::string guidText;
+    // View-ID batches asked for after the connection.
+    int32_t batchRequests = 0;
+};
+
+// A call the server keeps to replay to every player that connects later.
+struct BufferedRPC
+{
+    core::string name;
+    // All zero for a call tied to no view.
+    NetworkViewID viewID;
+    int32_t playerID = -1;
+    int32_t group = 0;
+    BitStream arguments;
 };
 
 class NetworkManager : public GlobalGameManager
@@ -60,6 +76,11 @@ public:
     // The version a client's initialisation request and the server's answer
     // carry.
     static constexpr int32_t kProtocolVersion = 1;
+    // What one player may ask of the server: view-ID batches after its
+    // first, and buffered calls with their argument bytes.
+    static constexpr int32_t kMaxBatchRequestsPerPlayer = 32;
+    static constexpr size_t kMaxBufferedRPCsPerPlayer = 1024;
+    static constexpr size_t kMaxBufferedBytesPerPlayer = 1024 * 1024;
 
     NetworkManager(MemoryLabel label, ObjectCreationMode mode);
     ~NetworkManager() override;
@@ -99,6 +120,37 @@ public:
     int32_t AllocatePlayerSlot();
     void RemovePlayer(const SystemAddress& address);
 
+    // Views join the lists by whether they synchronise state; a view leaves
+    // them before it goes.
+    void RegisterView(NetworkView& view);
+    void UnregisterView(NetworkView& view);
+    // The ID stored and the view's owner found from its batch.
+    void AssignViewID(NetworkView& view, const NetworkViewID& id);
+    // The views of the transform's object and of its children, depth first:
+    // assigning takes the next of the IDs for each (count −1 when they run
+    // out); otherwise the count goes up by one for each.
+    void AssignViewIDs(const Transform& transform, const NetworkViewID*& ids, int32_t& count, bool assign);
+    // Null, with an error naming the ID, when no view has it.
+    NetworkView* FindView(const NetworkViewID& id) const;
+
+    // The call, reliable ordered on channel 0, to every player but the
+    // address whose send group is on.
+    void SendRPCToOthers(const char* name, const BitStream& arguments, const SystemAddress& except, const uint64_t* timestamp, int32_t group);
+    // Refused, with an error naming the player, past the player's limits.
+    void AddRPCToBuffer(const char* name, int32_t playerID, const NetworkViewID& viewID, int32_t group, const BitStream& arguments);
+    // On a server: a client's call passed on by its mode (1 others, 2 all,
+    // +4 buffered).
+    void RelayRPC(const char* name, int32_t mode, const NetworkViewID& viewID, int32_t group, uint64_t timestamp, const SystemAddress& sender,
+        const BitStream& arguments);
+    // Buffered calls of the player (−1: any) and view (all zero: any) in
+    // the groups; a client asks the server to remove them.
+    void RemoveRPCs(int32_t playerID, const NetworkViewID& viewID, uint32_t groupMask);
+    // Every buffered call, in order, to a player that just connected.
+    void SendBufferedRPCs(const NetworkPlayerRecord& player);
+    typedef std::vector<NetworkView*, stl_allocator<NetworkView*, kMemNetwork>> ViewList;
+    typedef std::list<BufferedRPC, stl_allocator<BufferedRPC, kMemNetwork>> RPCBuffer;
+    const RPCBuffer& GetRPCBuffer() const { return m_RPCBuffer; }
+
     // Logged as an entry at debug level 1 or more (informational), 2 or more
     // (full); errors always.
     void LogInfo(const core::string& text) const;
@@ -130,6 +182,11 @@ private:
     void ReadClientInit();
     void HandleDisconnection();
     void FailedToConnect(const core::string& error, int32_t code);
+    void RegisterRPCHandlers();
+    static void ReceiveBatchRequest(const RPCParameters& parameters);
+    static void ReceiveBatch(const RPCParameters& parameters);
+    void ReadRemoveRPCs();
+    void ForgetViewsPlayerState();
     bool SendToPeer(const BitStream& stream, const SystemAddress& address);
     core::string SenderText() const { return m_Packet->address.ToString(); }
 
@@ -153,6 +210,10 @@ private:
     // Bit i: player slot i is in use.
     std::vector<bool, stl_allocator<bool, kMemNetwork>> m_PlayerSlots;
     int32_t m_MaxConnections = 0;
+    RPCBuffer m_RPCBuffer;
+    ViewList m_SynchronisedViews;
+    ViewList m_UnsynchronisedViews;
+    ViewList m_AllViews;
 };
 
 // The manager in slot 13, or null.
