@@ -21,7 +21,8 @@
 // before anything starts; its touch lines become the headless host's
 // touches. A run capped by "-frames" keeps the virtual clock
 // in a window too ("-window"), so its frames are those of the same run
-// headless.
+// headless. "-network-server PORT" and "-network-connect HOST:PORT" start
+// the game networking after the first scene loads (NetworkProbe.h).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +112,7 @@ void ReportSplashEvent(const char* event)
 void CountFrame()
 {
     ++s_Frames;
+    NetworkProbe::Frame();
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
     {
         s_InputStartReported = true;
@@ -433,6 +435,13 @@ int main(int argc, char** argv)
         }
         if (strcmp(argv[i], "-input-script") == 0 && !ReadInputScript(argv[i + 1]))
             return kOptionFaultExitStatus;
+        if ((strcmp(argv[i], "-network-server") == 0 || strcmp(argv[i], "-network-connect") == 0)
+            && (i + 1 >= argc || !NetworkProbe::ReadOption(argv[i], argv[i + 1])))
+        {
+            if (i + 1 >= argc)
+                printf("%s: a value is needed\n", argv[i]);
+            return kOptionFaultExitStatus;
+        }
         s_ReportSplash = s_ReportSplash || strcmp(argv[i], "-report-splash") == 0;
         if (strcmp(argv[i], "-frames") == 0)
             SetHostWindowTiming(kHostWindowVirtualTime);
@@ -443,6 +452,7 @@ int main(int argc, char** argv)
     callbacks.afterEngineGraphicsInitialized.Register(&ReportPreloadedVariants);
     callbacks.didLoadScene.Register(&ReportHierarchy);
     callbacks.didLoadScene.Register(&ReportLoadedClips);
+    callbacks.didLoadScene.Register(&NetworkProbe::Start);
     callbacks.afterSceneObjectsDestroyed.Register(&ReportKeptObject);
     static ReportingPlayerEntry s_Entry(GetTarvoPlayerEntry());
     return RunTarvoPlayer(argc, argv, s_Entry);
