@@ -166,17 +166,26 @@ void NetworkManager::NetworkQuit()
 
 void NetworkManager::NetworkUpdate()
 {
-    m_Packet = m_MessageQueueRunning ? m_Peer.Receive() : nullptr;
-    while (m_Packet != nullptr)
+    PeerPacket* packet = m_MessageQueueRunning ? m_Peer.Receive() : nullptr;
+    while (packet != nullptr)
     {
-        const dynamic_array<uint8_t>& data = m_Packet->data;
-        uint8_t id = data[0];
-        if (id == kPeerMessageTimestamp && data.size() > kTimestampedHeader)
-            id = data[kTimestampedHeader];
-        HandlePacket(id);
-        PeerInterface::DeallocatePacket(m_Packet);
-        m_Packet = m_MessageQueueRunning ? m_Peer.Receive() : nullptr;
+        DispatchPacket(*packet);
+        PeerInterface::DeallocatePacket(packet);
+        packet = m_MessageQueueRunning ? m_Peer.Receive() : nullptr;
     }
+}
+
+void NetworkManager::DispatchPacket(PeerPacket& packet)
+{
+    // The peer never delivers an empty packet; a caller might.
+    if (packet.data.empty())
+        return;
+    m_Packet = &packet;
+    uint8_t id = packet.data[0];
+    if (id == kPeerMessageTimestamp && packet.data.size() > kTimestampedHeader)
+        id = packet.data[kTimestampedHeader];
+    HandlePacket(id);
+    m_Packet = nullptr;
 }
 
 void NetworkManager::FailedToConnect(const core::string& error, int32_t code)
@@ -219,7 +228,7 @@ void NetworkManager::HandlePacket(uint8_t id)
             FailedToConnect(core::string("The system we attempted to connect to is not accepting new connections."), id);
             break;
         case kPeerMessageDisconnectionNotification:
-        case kPeerMessageConnectionLost: HandleDisconnection(); break;
+        case kPeerMessageConnectionLost: HandleDisconnection(id); break;
         case kPeerMessageConnectionBanned: FailedToConnect(core::string("We are banned from the system we attempted to connect to."), id); break;
         case kPeerMessageInvalidPassword:
             FailedToConnect(core::string("The remote system is using a password and has refused our connection because we did not set the correct password."), id);
@@ -323,9 +332,8 @@ void NetworkManager::ReadClientInit()
     LogString(Format("Set player ID to %d\n", m_PlayerID).c_str());
 }
 
-void NetworkManager::HandleDisconnection()
+void NetworkManager::HandleDisconnection(uint8_t id)
 {
-    const uint8_t id = m_Packet->data[0];
     if (m_PeerType == kNetworkServer)
     {
         LogInfo(Format("A client has disconnected from this server. Player ID %d, IP %s", GetPlayerIDFromAddress(m_Packet->address),

@@ -110,6 +110,9 @@ public:
     // forgets the players.
     void Disconnect(uint32_t timeoutMs, bool resetParameters);
 
+    // A received packet, by its identifier: byte 0, or byte 9 after a
+    // timestamp.
+    void DispatchPacket(PeerPacket& packet);
     // The current packet, by its identifier.
     void HandlePacket(uint8_t id);
 
@@ -180,7 +183,7 @@ private:
     void HandleConnectionAccepted();
     void RegisterClient();
     void ReadClientInit();
-    void HandleDisconnection();
+    void HandleDisconnection(uint8_t id);
     void FailedToConnect(const core::string& error, int32_t code);
     void RegisterRPCHandlers();
     static void ReceiveBatchRequest(const RPCParameters& parameters);
