@@ -14,10 +14,6 @@ std::vector<std::string> MissingEngineScriptEntries()
         // The notification services are not built.
         "Unable to find type [TarvoEngine.dll]TarvoEngine.iOS.LocalNotification",
         "Unable to find type [TarvoEngine.dll]TarvoEngine.iOS.RemoteNotification",
-        // The player connection is not built.
-        "Unable to find method ConnectedCallbackInternal in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
-        "Unable to find method DisconnectedCallback in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
-        "Unable to find method MessageCallbackInternal in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
         // Driven rect-transform properties come with the UI layout.
         "Unable to find method SendReapplyDrivenProperties in [TarvoEngine.dll]TarvoEngine.RectTransform",
         // The social platform's game service is not built: its class, each

@@ -142,4 +142,5 @@ void RegisterNetworkingScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(UrlByteEncoder, ByteToHexDigits)
         .TARVO_METHOD(UrlByteEncoder, ContainsByte);
     RegisterUrlResolverScriptClass(r);
+    RegisterPlayerConnectionScriptClasses(r);
 }
