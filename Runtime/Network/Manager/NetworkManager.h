@@ -18,7 +18,9 @@
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 
 class GameObject;
+class MonoBehaviour;
 class Transform;
+struct ScriptMethodInfo;
 
 enum NetworkPeerType : int32_t
 {
@@ -150,6 +152,11 @@ public:
     void RemoveRPCs(int32_t playerID, const NetworkViewID& viewID, uint32_t groupMask);
     // Every buffered call, in order, to a player that just connected.
     void SendBufferedRPCs(const NetworkPlayerRecord& player);
+    // The call of the behaviour's script method with the arguments decoded
+    // by its parameter types; false, after logging why, when they do not
+    // decode or the method throws. A returned enumerator runs as a coroutine.
+    bool InvokeRPCMethod(MonoBehaviour& behaviour, const ScriptMethodInfo& method, BitStream& arguments, const SystemAddress& sender, uint64_t timestamp);
+
     typedef std::vector<NetworkView*, stl_allocator<NetworkView*, kMemNetwork>> ViewList;
     typedef std::list<BufferedRPC, stl_allocator<BufferedRPC, kMemNetwork>> RPCBuffer;
     const RPCBuffer& GetRPCBuffer() const { return m_RPCBuffer; }

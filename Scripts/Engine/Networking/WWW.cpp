@@ -4,6 +4,8 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Scripts/Engine/Networking/NetworkValueTypes.h"
+#include "Scripts/Engine/Networking/PlayerConnection.h"
 #include "Scripts/Engine/Networking/UrlResolver.h"
 
 namespace TarvoEngine
@@ -143,4 +145,5 @@ void RegisterNetworkingScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(UrlByteEncoder, ContainsByte);
     RegisterUrlResolverScriptClass(r);
     RegisterPlayerConnectionScriptClasses(r);
+    RegisterNetworkValueTypes(r);
 }
