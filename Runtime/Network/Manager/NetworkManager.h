@@ -94,6 +94,9 @@ public:
     void Reset() override;
     // The peer goes down before the manager.
     void CleanupBeforeDestroy() override;
+    // The prefab table read back: each prefab's asset GUID by its instance.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    bool ShouldIgnoreInUnusedAssetScan() const override { return true; }
     // m_DebugLevel, m_Sendrate, m_AssetToPrefab.
     DECLARE_OBJECT_SERIALIZE()
 
@@ -185,6 +188,8 @@ public:
         bool operator()(const GUID& a, const GUID& b) const;
     };
     typedef std::map<GUID, PPtr<GameObject>, GUIDOrder, stl_allocator<std::pair<const GUID, PPtr<GameObject>>, kMemNetwork>> AssetToPrefab;
+    typedef std::map<int32_t, GUID, std::less<int32_t>, stl_allocator<std::pair<const int32_t, GUID>, kMemNetwork>> PrefabToAsset;
+    const PrefabToAsset& GetPrefabToAsset() const { return m_PrefabToAsset; }
 
 private:
     void HandleConnectionAccepted();
@@ -203,6 +208,7 @@ private:
     int32_t m_DebugLevel = 0;
     float m_Sendrate = 15.0f;
     AssetToPrefab m_AssetToPrefab;
+    PrefabToAsset m_PrefabToAsset;
 
     PeerInterface m_Peer;
     PeerPacket* m_Packet = nullptr;

@@ -136,3 +136,65 @@ TEST_F(NetworkManagerTest, AStoppedQueueTakesNoPackets)
     server->SetMessageQueueRunning(true);
     ASSERT_TRUE(UpdateUntil([&] { return client->GetPeerType() == kNetworkClient; }));
 }
+
+namespace
+{
+std::vector<uint8_t> NextBytes(PeerInterface& peer, const std::function<void()>& update)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        update();
+        if (PeerPacket* packet = peer.Receive())
+        {
+            std::vector<uint8_t> bytes(packet->data.begin(), packet->data.end());
+            PeerInterface::DeallocatePacket(packet);
+            return bytes;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return {};
+}
+
+void StopTheQueue(const RPCParameters& parameters) { static_cast<NetworkManager*>(parameters.userData)->SetMessageQueueRunning(false); }
+} // namespace
+
+TEST_F(NetworkManagerTest, TheClientInitialisationHoldsTheIDsAndBatchesInItsLayout)
+{
+    NetworkManager* server = Server();
+    PeerInterface raw;
+    ASSERT_TRUE(raw.Startup(1, 0));
+    ASSERT_TRUE(raw.Connect("127.0.0.1", server->GetPeer().GetInternalID().port, core::string()));
+    const auto update = [&] { server->NetworkUpdate(); };
+    ASSERT_EQ((std::vector<uint8_t>{ kPeerMessageConnectionAccepted }), NextBytes(raw, update));
+    BitStream request;
+    request.Write(uint8_t(kNetworkMessageRequestClientInit));
+    request.Write(int32_t(1));
+    ASSERT_TRUE(raw.Send(request, kPeerReliableOrdered, 0, server->GetPeer().GetInternalID(), false));
+    // Version 1, server 0, player 1, batch size 50, two batches: 0 and 1.
+    EXPECT_EQ((std::vector<uint8_t>{ 129, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 50, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1 }), NextBytes(raw, update));
+}
+
+TEST_F(NetworkManagerTest, AHandlerThatStopsTheQueueEndsTheUpdateAfterItsPacket)
+{
+    NetworkManager* server = Server();
+    server->GetPeer().RegisterRPC("Stop", &StopTheQueue, server);
+    NetworkManager* client = Join(server);
+    ASSERT_TRUE(UpdateUntil([&] { return client->GetPeerType() == kNetworkClient; }));
+    const SystemAddress toServer = client->GetPlayers()[0].address;
+    ASSERT_TRUE(client->GetPeer().RPC("Stop", BitStream(), kPeerReliableOrdered, 0, toServer, false, nullptr));
+    BitStream unknown;
+    unknown.Write(uint8_t(250));
+    ASSERT_TRUE(client->GetPeer().Send(unknown, kPeerReliableOrdered, 0, toServer, false));
+    // Both wait in the server's queue: loopback takes far less.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    {
+        LogCapture log;
+        server->NetworkUpdate();
+        EXPECT_TRUE(log.GetMessages().empty());
+    }
+    LogCapture log;
+    server->SetMessageQueueRunning(true);
+    server->NetworkUpdate();
+    log.ExpectMessage("Unhandled message 250 from " + std::string(client->GetPeer().GetInternalID().ToString().c_str()), kLogTypeError);
+}
