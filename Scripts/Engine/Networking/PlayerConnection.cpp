@@ -1,5 +1,6 @@
 #include "Scripts/Engine/Networking/PlayerConnection.h"
 
+#include <cctype>
 #include <cstring>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
@@ -10,15 +11,13 @@ namespace TarvoEngine::Networking::PlayerConnection
 {
     namespace
     {
+        // −1 for a character that is no hexadecimal digit.
         int HexDigit(char c)
         {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            if (c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F')
-                return c - 'A' + 10;
-            return -1;
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (!std::isxdigit(u))
+                return -1;
+            return std::isdigit(u) ? c - '0' : std::tolower(u) - 'a' + 10;
         }
     } // namespace
 
