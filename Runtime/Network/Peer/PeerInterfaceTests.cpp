@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
+#include "Platform/Digest/Digest.h"
 #include "Platform/Net/NetTransportPolicy.h"
 #include "Runtime/Network/Peer/PeerInterface.h"
 
@@ -271,4 +272,111 @@ TEST_F(PeerInterfaceTest, AnUnconnectedPingIsAnsweredWithItsTime)
     EXPECT_LE(sent, PeerInterface::GetTime());
     // Nobody connected; the server reports nothing.
     EXPECT_EQ(0, Next(m_Server, 200).id);
+}
+
+namespace
+{
+// A client of raw ENet that passes the handshake (empty password) and whose
+// clock runs kSkewMs ahead of the test's.
+class SkewedClient
+{
+public:
+    static constexpr uint64_t kSkewMs = 1000000;
+
+    explicit SkewedClient(uint16_t serverPort)
+    {
+        ENetAddress any{ ENET_HOST_ANY, 0 };
+        m_Host = enet_host_create(&any, 1, PeerInterface::kMaxChannels + 1, 0, 0);
+        ENetAddress server{ htonl(0x7F000001u), serverPort };
+        m_Peer = m_Host != nullptr ? enet_host_connect(m_Host, &server, PeerInterface::kMaxChannels + 1, PeerInterface::kProtocolNumber) : nullptr;
+    }
+    ~SkewedClient()
+    {
+        if (m_Host != nullptr)
+            enet_host_destroy(m_Host);
+    }
+
+    // Services the connection until the server's clock ping is answered;
+    // false after the bound.
+    bool AnswerAPing()
+    {
+        ENetEvent event;
+        for (int i = 0; i < 1000 && m_Peer != nullptr; ++i)
+        {
+            if (enet_host_service(m_Host, &event, 5) <= 0 || event.type != ENET_EVENT_TYPE_RECEIVE)
+                continue;
+            const std::vector<uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
+            enet_packet_destroy(event.packet);
+            if (bytes.size() == 17 && bytes[0] == 1)
+            {
+                // The nonce: its HMAC under the empty password, then a GUID.
+                std::vector<uint8_t> answer(1 + kHMACSHA256Size + 8, 0);
+                answer[0] = 2;
+                ComputeHMACSHA256("", 0, bytes.data() + 1, 16, answer.data() + 1);
+                Send(0, answer);
+            }
+            else if (bytes.size() == 9 && bytes[0] == 4)
+            {
+                // The server's time echoed, then this clock's.
+                std::vector<uint8_t> pong(bytes.begin(), bytes.end());
+                pong[0] = 5;
+                AppendTime(pong, PeerInterface::GetTime() + kSkewMs);
+                Send(0, pong);
+                Flush();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static void AppendTime(std::vector<uint8_t>& bytes, uint64_t time)
+    {
+        for (int i = 7; i >= 0; --i)
+            bytes.push_back(static_cast<uint8_t>(time >> (8 * i)));
+    }
+
+    void Send(uint8_t channel, const std::vector<uint8_t>& bytes)
+    {
+        enet_peer_send(m_Peer, channel, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+    }
+    void Flush()
+    {
+        ENetEvent event;
+        for (int i = 0; i < 20; ++i)
+            if (enet_host_service(m_Host, &event, 5) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+    }
+
+private:
+    ENetHost* m_Host = nullptr;
+    ENetPeer* m_Peer = nullptr;
+};
+} // namespace
+
+TEST_F(PeerInterfaceTest, ATimestampIsRewrittenToTheReceiversClock)
+{
+    CallSeen seen;
+    m_Server.RegisterRPC("Probe", &RecordCall, &seen);
+    m_Server.SetIncomingPassword(core::string());
+    m_Server.SetOccasionalPing(true);
+    SkewedClient client(m_Server.GetInternalID().port);
+    ASSERT_TRUE(client.AnswerAPing());
+    ASSERT_EQ(kPeerMessageNewIncomingConnection, Next(m_Server).id);
+
+    // A call stamped by the skewed clock, on the game's first channel.
+    const uint64_t now = PeerInterface::GetTime();
+    std::vector<uint8_t> call = { kPeerMessageTimestamp };
+    SkewedClient::AppendTime(call, now + SkewedClient::kSkewMs);
+    for (uint8_t byte : { uint8_t(kPeerMessageRPC), uint8_t(0), uint8_t(5), uint8_t('P'), uint8_t('r'), uint8_t('o'), uint8_t('b'), uint8_t('e'),
+             uint8_t(0), uint8_t(0), uint8_t(0), uint8_t(0) })
+        call.push_back(byte);
+    client.Send(1, call);
+    client.Flush();
+    PeerPacket* packet = NextPacket(m_Server);
+    ASSERT_NE(nullptr, packet);
+    core::string error;
+    EXPECT_TRUE(m_Server.HandleRPC(*packet, error)) << error.c_str();
+    PeerInterface::DeallocatePacket(packet);
+    ASSERT_EQ(1, seen.calls);
+    EXPECT_LT(seen.timestamp > now ? seen.timestamp - now : now - seen.timestamp, 1000u);
 }
