@@ -44,6 +44,13 @@ namespace RPCInvocationTests
         }
         void Tinted(TarvoEngine::Color) { Calls().push_back("tinted"); }
         void Fails(int32_t) { RaiseIndexOutOfRangeException(); }
+        // Runs on as a coroutine: its second step comes a frame later.
+        Ref<IEnumerator> Later(int32_t value)
+        {
+            Calls().push_back("later " + std::to_string(value) + " begin");
+            co_yield nullptr;
+            Calls().push_back("later " + std::to_string(value) + " end");
+        }
     };
 
     class RPCInvocation : public CoroutineTest
@@ -59,7 +66,8 @@ namespace RPCInvocationTests
                     .TARVO_METHOD(RPCReceiver, Everything)
                     .TARVO_METHOD(RPCReceiver, OnlyInfo)
                     .TARVO_METHOD(RPCReceiver, Tinted)
-                    .TARVO_METHOD(RPCReceiver, Fails);
+                    .TARVO_METHOD(RPCReceiver, Fails)
+                    .TARVO_METHOD(RPCReceiver, Later);
                 return r.GetErrorCount();
             }();
             ASSERT_EQ(0, s_Errors);
@@ -142,5 +150,18 @@ namespace RPCInvocationTests
         for (const CapturedLogMessage& message : log.GetMessages())
             logged = logged || message.message.find("IndexOutOfRangeException") != std::string::npos;
         EXPECT_TRUE(logged);
+    }
+}
+
+namespace RPCInvocationTests
+{
+    TEST_F(RPCInvocation, AMethodReturningAnEnumeratorRunsOnAsACoroutine)
+    {
+        BitStream number;
+        number.Write(int32_t(4));
+        ASSERT_TRUE(Invoke("Later", number));
+        EXPECT_EQ((std::vector<std::string>{ "later 4 begin" }), Calls());
+        RunFrames(2);
+        EXPECT_EQ((std::vector<std::string>{ "later 4 begin", "later 4 end" }), Calls());
     }
 }
