@@ -1,5 +1,6 @@
 #include "Runtime/Network/Peer/PeerInterface.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
@@ -326,6 +327,33 @@ uint64_t PeerInterface::GetTime()
 }
 
 PeerPacket* PeerInterface::Receive()
+{
+    while (PeerPacket* packet = TakeReceived())
+    {
+        bool kept = false;
+        for (size_t i = 0; i < m_Plugins.size() && !kept; ++i)
+            kept = m_Plugins[i]->OnReceive(*this, *packet);
+        if (!kept)
+            return packet;
+        DeallocatePacket(packet);
+    }
+    return nullptr;
+}
+
+void PeerInterface::AttachPlugin(PeerPlugin& plugin)
+{
+    if (std::find(m_Plugins.begin(), m_Plugins.end(), &plugin) == m_Plugins.end())
+        m_Plugins.push_back(&plugin);
+}
+
+void PeerInterface::DetachPlugin(PeerPlugin& plugin)
+{
+    auto it = std::find(m_Plugins.begin(), m_Plugins.end(), &plugin);
+    if (it != m_Plugins.end())
+        m_Plugins.erase(it);
+}
+
+PeerPacket* PeerInterface::TakeReceived()
 {
     ScopedMutexLock lock(m_ReceivedMutex);
     if (m_ReceivedHead == m_Received.size())

@@ -21,6 +21,7 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Network/Peer/BitStream.h"
 #include "Runtime/Network/Peer/PeerMessages.h"
+#include "Runtime/Network/Peer/PeerPlugin.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -56,9 +57,13 @@ public:
     // the unassigned address). False when the peer is not active or the
     // bytes pass the packet limit.
     bool Send(const BitStream& stream, PeerReliability reliability, uint8_t channel, const SystemAddress& address, bool broadcast);
-    // The next received packet or null; the caller frees it with
-    // DeallocatePacket.
+    // The next received packet no attached plug-in kept, or null; the
+    // caller frees it with DeallocatePacket.
     PeerPacket* Receive();
+    // Plug-ins see packets in the order they were attached. Main thread
+    // only, as is Receive; a plug-in is detached before it goes.
+    void AttachPlugin(PeerPlugin& plugin);
+    void DetachPlugin(PeerPlugin& plugin);
     static void DeallocatePacket(PeerPacket* packet);
 
     // A call by name, with the argument bits, to the address or with
@@ -110,6 +115,7 @@ private:
     void Refuse(_ENetPeer* peer, uint8_t id);
     _ENetPeer* FindConnected(const SystemAddress& address) const;
     void Queue(Command* command);
+    PeerPacket* TakeReceived();
     bool ResolveHost(const char* host, uint16_t port, SystemAddress& address) const;
     void PingConnections();
     void RewriteTimestamp(const Connection& connection, uint8_t* bytes, size_t length) const;
@@ -132,6 +138,7 @@ private:
     std::atomic<int32_t> m_ConnectionCount{ 0 };
     std::atomic<bool> m_OccasionalPing{ false };
     std::vector<RegisteredRPC, stl_allocator<RegisteredRPC, kMemNetwork>> m_RPCs;
+    std::vector<PeerPlugin*, stl_allocator<PeerPlugin*, kMemNetwork>> m_Plugins;
 
     Mutex m_CommandMutex;
     dynamic_array<Command*> m_Commands{ kMemNetwork };

@@ -380,3 +380,45 @@ TEST_F(PeerInterfaceTest, ATimestampIsRewrittenToTheReceiversClock)
     ASSERT_EQ(1, seen.calls);
     EXPECT_LT(seen.timestamp > now ? seen.timestamp - now : now - seen.timestamp, 1000u);
 }
+
+namespace
+{
+// Keeps the packets of one identifier.
+class KeepingPlugin : public PeerPlugin
+{
+public:
+    explicit KeepingPlugin(uint8_t id) : m_ID(id) {}
+    bool OnReceive(PeerInterface&, const PeerPacket& packet) override
+    {
+        if (packet.data[0] != m_ID)
+            return false;
+        ++kept;
+        return true;
+    }
+    int kept = 0;
+
+private:
+    uint8_t m_ID;
+};
+} // namespace
+
+TEST_F(PeerInterfaceTest, AnAttachedPluginKeepsItsPacketsFromTheGame)
+{
+    Join(m_Client);
+    const Received accepted = Next(m_Client);
+    ASSERT_EQ(kPeerMessageConnectionAccepted, accepted.id);
+    KeepingPlugin first(200), second(201);
+    m_Client.AttachPlugin(first);
+    m_Client.AttachPlugin(second);
+    m_Client.AttachPlugin(first);
+    for (uint8_t id : { 200, 201, 202 })
+        ASSERT_TRUE(m_Server.Send(Message({ id }), kPeerReliableOrdered, 0, SystemAddress(), true));
+    EXPECT_EQ(202, Next(m_Client).id);
+    EXPECT_EQ(1, first.kept);
+    EXPECT_EQ(1, second.kept);
+    m_Client.DetachPlugin(first);
+    ASSERT_TRUE(m_Server.Send(Message({ 200 }), kPeerReliableOrdered, 0, SystemAddress(), true));
+    EXPECT_EQ(200, Next(m_Client).id);
+    EXPECT_EQ(1, first.kept);
+    m_Client.DetachPlugin(second);
+}
