@@ -204,6 +204,9 @@ void NetworkManager::FailedToConnect(const core::string& error, int32_t code)
 
 void NetworkManager::HandlePacket(uint8_t id)
 {
+    // Only a packet being dispatched has a sender to answer.
+    if (m_Packet == nullptr)
+        return;
     const core::string sender = SenderText();
     switch (id)
     {

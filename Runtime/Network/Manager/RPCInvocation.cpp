@@ -198,8 +198,14 @@ bool NetworkManager::InvokeRPCMethod(MonoBehaviour& behaviour, const ScriptMetho
             klass != nullptr ? klass->name : ""));
         return false;
     }
+    ScriptObject* instance = ToScriptObject(behaviour.GetInstance());
+    if (instance == nullptr && !method.IsStatic())
+    {
+        LogError(Format("Failed to invoke arriving RPC method '%s': the behaviour has no script instance.", method.name));
+        return false;
+    }
     ScriptObject* exception = nullptr;
-    ScriptObject* result = ScriptRuntime::InvokeMethod(&method, ToScriptObject(behaviour.GetInstance()), args, &exception);
+    ScriptObject* result = ScriptRuntime::InvokeMethod(&method, instance, args, &exception);
     if (exception != nullptr)
     {
         Scripting::LogException(ToScriptingObject(exception), behaviour.GetInstanceID());
