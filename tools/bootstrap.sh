@@ -9,7 +9,7 @@ PACKAGES=(
   libxxhash-dev libegl-dev libgles-dev libgl1-mesa-dri libastcenc-dev
   libmimalloc-dev libtbb-dev libstb-dev libbullet-dev patch libsparsehash-dev rapidjson-dev mold
   libbox2d-dev libsdl2-dev libpng-dev libjpeg62-turbo-dev libtinyexr-dev libglu1-mesa-dev
-  libcurl4-openssl-dev ca-certificates libssl-dev openssl tzdata
+  libcurl4-openssl-dev ca-certificates libssl-dev openssl tzdata libenet-dev
 )
 
 missing=()

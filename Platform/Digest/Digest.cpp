@@ -1,4 +1,6 @@
 #include "Platform/Digest/Digest.h"
+#include <nettle/hmac.h>
+#include <nettle/memops.h>
 #include <nettle/sha1.h>
 #include <cstdio>
 
@@ -17,4 +19,17 @@ core::string ComputeSHA1HexString(const void* data, uint32_t length)
     for (int i = 0; i < SHA1_DIGEST_SIZE; ++i)
         snprintf(&text[2 * i], 3, "%02x", digest[i]);
     return text;
+}
+
+void ComputeHMACSHA256(const void* key, size_t keyLength, const void* data, size_t dataLength, uint8_t out[kHMACSHA256Size])
+{
+    hmac_sha256_ctx context;
+    hmac_sha256_set_key(&context, keyLength, static_cast<const uint8_t*>(key));
+    hmac_sha256_update(&context, dataLength, static_cast<const uint8_t*>(data));
+    hmac_sha256_digest(&context, kHMACSHA256Size, out);
+}
+
+bool ConstantTimeEquals(const void* a, const void* b, size_t length)
+{
+    return memeql_sec(a, b, length) != 0;
 }

@@ -1,14 +1,21 @@
 #include "Runtime/Network/NetworkModule.h"
 
+#include "Classes/Engine/WWWAssetBundleStream.h"
 #include "Classes/Engine/WWWConnection.h"
 #include "Platform/Net/NetURLConnection.h"
+#include "Runtime/Network/Manager/NetworkManager.h"
+#include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
+#include "Runtime/Network/WebRequest/WWWCoroutineWait.h"
+#include "Runtime/Network/WebRequest/WebRequestLists.h"
 #include "Runtime/Network/WebRequest/iPhoneWebRequestTransport.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 
 namespace
 {
 bool g_Initialized = false;
-}
+
+void NetworkModuleNoStep() {}
+} // namespace
 
 void NetworkModuleInitialize()
 {
@@ -16,6 +23,8 @@ void NetworkModuleInitialize()
         return;
     NetGlobalInit();
     SetWWWConnectionReports(&GetWWWTransportReports());
+    InstallWWWCoroutineWait();
+    GetPlayerLoopCallbacks().steps[kPlayerLoopWebRequestsUpdateSlot] = &PlayerLoopWebRequestsUpdate;
     g_Initialized = true;
 }
 
@@ -23,6 +32,10 @@ void NetworkModuleCleanup()
 {
     if (!g_Initialized)
         return;
+    AbortInFlightWebRequests();
+    GetPlayerLoopCallbacks().steps[kPlayerLoopWebRequestsUpdateSlot] = nullptr;
+    RemoveWWWCoroutineWait();
+    ReleaseAllWWWAssetBundleStreams();
     SetWWWConnectionReports(nullptr);
     g_Initialized = false;
 }
@@ -31,5 +44,8 @@ void RegisterNetworkModule()
 {
     ModuleCallbackRegistry& registry = GetModuleCallbackRegistry();
     registry.initialize.Register(&NetworkModuleInitialize);
+    registry.perModule.Register(&NetworkModuleNoStep);
     registry.cleanup.Register(&NetworkModuleCleanup);
 }
+
+void RegisterNetworkClasses() { RegisterNetworkManagerClass(); }

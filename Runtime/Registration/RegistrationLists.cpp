@@ -159,6 +159,7 @@ void RegisterLibraryClasses()
     RegisterUIClasses();
     RegisterAnimationClipClasses();
     RegisterLegacyParticleClasses();
+    RegisterNetworkClasses();
     static ShellPlayerPreferences s_Preferences;
     SetPlayerPreferences(&s_Preferences);
 }

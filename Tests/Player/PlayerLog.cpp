@@ -11,10 +11,6 @@ std::vector<std::string> MissingEngineScriptEntries()
         // The director's playables are not built.
         "Unable to find type [TarvoEngine.dll]TarvoEngine.Experimental.Director.Playable",
         "Unable to find type [TarvoEngine.dll]TarvoEngine.Experimental.Director.ScriptPlayable",
-        // The player connection is not built.
-        "Unable to find method ConnectedCallbackInternal in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
-        "Unable to find method DisconnectedCallback in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
-        "Unable to find method MessageCallbackInternal in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
         // Driven rect-transform properties come with the UI layout.
         "Unable to find method SendReapplyDrivenProperties in [TarvoEngine.dll]TarvoEngine.RectTransform",
     };

@@ -25,7 +25,9 @@
 // notifications (NotificationDelivery.h). "-game-kit sample" installs the
 // game-service framework's sample world (GameKitSample.h), runs its
 // completions once per frame and writes each request that reached it:
-// "game kit <request> frame N".
+// "game kit <request> frame N". "-network-server PORT" and
+// "-network-connect HOST:PORT" start the game networking after the first
+// scene loads (NetworkProbe.h).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -137,6 +139,7 @@ void CountFrame()
         RunGameKitFrame();
     if (s_DeliverNotifications)
         DeliverNotificationsAtFrame(s_Frames);
+    NetworkProbe::Frame();
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
     {
         s_InputStartReported = true;
@@ -459,6 +462,13 @@ int main(int argc, char** argv)
         }
         if (strcmp(argv[i], "-input-script") == 0 && !ReadInputScript(argv[i + 1]))
             return kOptionFaultExitStatus;
+        if ((strcmp(argv[i], "-network-server") == 0 || strcmp(argv[i], "-network-connect") == 0)
+            && (i + 1 >= argc || !NetworkProbe::ReadOption(argv[i], argv[i + 1])))
+        {
+            if (i + 1 >= argc)
+                printf("%s: a value is needed\n", argv[i]);
+            return kOptionFaultExitStatus;
+        }
         s_ReportSplash = s_ReportSplash || strcmp(argv[i], "-report-splash") == 0;
         s_DeliverNotifications = s_DeliverNotifications || strcmp(argv[i], "-deliver-notifications") == 0;
         if (strcmp(argv[i], "-game-kit") == 0 && (i + 1 >= argc || strcmp(argv[i + 1], "sample") != 0))
@@ -480,6 +490,7 @@ int main(int argc, char** argv)
     callbacks.afterEngineGraphicsInitialized.Register(&ReportPreloadedVariants);
     callbacks.didLoadScene.Register(&ReportHierarchy);
     callbacks.didLoadScene.Register(&ReportLoadedClips);
+    callbacks.didLoadScene.Register(&NetworkProbe::Start);
     callbacks.afterSceneObjectsDestroyed.Register(&ReportKeptObject);
     static ReportingPlayerEntry s_Entry(GetTarvoPlayerEntry());
     return RunTarvoPlayer(argc, argv, s_Entry);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include "Runtime/Network/Manager/NetworkManager.h"
 #include "Runtime/Rendering/Settings/QualitySettings.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
@@ -164,7 +165,7 @@ namespace
             { 4, &TypeRecords::ScriptMapper },
             { 6, &TypeRecords::GraphicsSettings }, { 7, &TypeRecords::TimeManager }, { 8, &TypeRecords::DelayedCallManager },
             { 10, &TypeRecords::BuildSettings }, { 11, &TypeRecords::QualitySettings },
-            { 12, &TypeRecords::ResourceManager }, { 19, &TypeRecords::RuntimeInitializeOnLoadManager } };
+            { 12, &TypeRecords::ResourceManager }, { 13, &TypeRecords::NetworkManager }, { 19, &TypeRecords::RuntimeInitializeOnLoadManager } };
         for (const auto& slot : slots)
         {
             ASSERT_NE(nullptr, GetGlobalManager(slot.slot)) << slot.slot;
@@ -187,6 +188,11 @@ namespace
         EXPECT_EQ(int32_t(kDefaultMobileQualityLevel), GetQualitySettings().GetCurrentIndex());
         ASSERT_NE(nullptr, GetQualitySettings().GetCurrent());
         EXPECT_EQ(0, GetQualitySettings().GetCurrent()->antiAliasing);
+        // No peer starts: nothing to log, the state sent 15 times a second.
+        ASSERT_NE(nullptr, GetNetworkManagerPtr());
+        EXPECT_EQ(0, GetNetworkManagerPtr()->GetDebugLevel());
+        EXPECT_EQ(15.0f, GetNetworkManagerPtr()->GetSendRate());
+        EXPECT_FALSE(GetNetworkManagerPtr()->GetPeer().IsActive());
     }
 
     TEST_F(SampleDataLoading, TheOverlayMaterialLoadsByItsResourcePathAndTheGUITextureShaderByItsName)

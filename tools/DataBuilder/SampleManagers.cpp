@@ -80,6 +80,8 @@ const SampleManager kSampleManagers[] = {
     { 9, &TypeRecords::PhysicsManager, nullptr },
     { 10, &TypeRecords::BuildSettings, &ConfigureBuildSettings },
     { 11, &TypeRecords::QualitySettings, &ConfigureQualitySettings },
+    // Debug level 0, send rate 15, no prefabs: no peer starts.
+    { 13, &TypeRecords::NetworkManager, nullptr },
     // Filled from the resources, when there are any.
     { kResourceManagerSlot, &TypeRecords::ResourceManager, nullptr },
     { 16, &TypeRecords::Physics2DSettings, nullptr },

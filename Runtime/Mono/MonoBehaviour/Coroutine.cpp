@@ -5,6 +5,7 @@
 #include "Platform/ScriptRuntime/Invocation/ScriptVoidInvocation.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Mono/MonoBehaviour/CoroutineWWWWait.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptExceptionLogging.h"
@@ -25,6 +26,7 @@ constexpr float kEndOfFrameDelay = -1.0f;
 constexpr const char* kContinueFailure = "Coroutine continue failure";
 
 int32_t s_LiveCount = 0;
+CoroutineWWWWait s_WWWWait = nullptr;
 
 // The first field of a script object (right after the two-word header): the
 // seconds of a WaitForSeconds, the record of a Coroutine, the operation of an
@@ -63,6 +65,9 @@ Coroutine* Coroutine::Allocate(MonoBehaviour& owner, ScriptingObjectPtr enumerat
     coroutine->m_Behaviour = &owner;
     return coroutine;
 }
+
+void SetCoroutineWWWWait(CoroutineWWWWait wait) { s_WWWWait = wait; }
+CoroutineWWWWait GetCoroutineWWWWait() { return s_WWWWait; }
 
 int32_t Coroutine::GetLiveCount()
 {
@@ -264,6 +269,16 @@ bool Coroutine::ProcessYieldValue(ScriptingObjectPtr value)
     {
         if (Coroutine* awaited = FirstField<Coroutine*>(value))
             return AwaitCoroutine(*awaited);
+    }
+    else if (IsInstanceOf(valueClass, engine.Class(kEngineScript_WWW)))
+    {
+        // The wait's hold on this record; without a request nothing resumes
+        // it, and the hold goes at once.
+        ++m_RefCount;
+        const CoroutineWWWWait wait = GetCoroutineWWWWait();
+        if (wait == nullptr || !wait(value, &ContinueCoroutine, m_Behaviour, this, &ReleaseCallback))
+            Release(this);
+        return false;
     }
     else if (IsInstanceOf(valueClass, engine.Class(kEngineScript_AsyncOperation)))
     {

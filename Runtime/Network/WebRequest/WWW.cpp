@@ -1,6 +1,8 @@
 #include "Runtime/Network/WebRequest/WWW.h"
 
+#include "Classes/Engine/WWWAssetBundleStream.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Files/Archive/ArchiveFormat.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Platform/Host/TimeSinceStartup.h"
 
@@ -24,14 +26,73 @@ WWW::WWW(bool useCache, uint64_t cacheHash0, uint64_t cacheHash1, uint32_t cache
 {
 }
 
-bool WWW::IsDone() { return IsDownloadFinished(); }
+WWW::~WWW()
+{
+    if (WWWAssetBundleStream* stream = GetAssetBundleStream())
+        stream->Release();
+}
+
+bool WWW::IsDone()
+{
+    // A transfer that ended without handing the stream its final bytes
+    // (cancelled) is done too.
+    if (WWWAssetBundleStream* stream = GetAssetBundleStream())
+        return stream->IsDone() || (!stream->IsFinalFed() && IsDownloadFinished());
+    return IsDownloadFinished();
+}
 
 const char* WWW::GetError()
 {
-    m_ErrorLock.Lock();
-    const char* error = m_Error.empty() ? nullptr : m_Error.c_str();
-    m_ErrorLock.Unlock();
-    return error;
+    ScopedMutexLock lock(m_ErrorLock);
+    if (m_Error.empty())
+    {
+        WWWAssetBundleStream* stream = GetAssetBundleStream();
+        if (stream == nullptr || !stream->IsFailed())
+            return nullptr;
+        m_Error = stream->GetError() + " URL: " + GetUrl();
+    }
+    return m_Error.c_str();
+}
+
+bool WWW::IsCached()
+{
+    if (WWWAssetBundleStream* stream = GetAssetBundleStream())
+        return stream->IsCached();
+    return m_UseCache;
+}
+
+void WWW::SetThreadPriority(int32_t priority)
+{
+    m_ThreadPriority.store(priority, std::memory_order_relaxed);
+    if (WWWAssetBundleStream* stream = GetAssetBundleStream())
+        stream->SetPriority(priority);
+}
+
+void WWW::FeedAssetBundleStream(bool final)
+{
+    if (!m_StreamTested)
+    {
+        m_StreamTested = true;
+        LockPartialData();
+        const bool isArchive = IsArchiveFile(GetPartialData(), GetPartialSize());
+        UnlockPartialData();
+        if (isArchive)
+        {
+            WWWAssetBundleStream* stream = WWWAssetBundleStream::Create(GetUrl(), m_CacheHash[0], m_CacheHash[1], m_CacheCRC, m_UseCache);
+            // The list holds the first reference, the request the second.
+            stream->Retain();
+            stream->SetPriority(GetThreadPriority());
+            m_AssetBundleStream.store(stream, std::memory_order_release);
+        }
+    }
+    WWWAssetBundleStream* stream = GetAssetBundleStream();
+    if (stream == nullptr)
+        return;
+    LockPartialData();
+    const uint64_t size = GetPartialSize();
+    stream->Feed(GetPartialData() + m_BytesFed, size - m_BytesFed, final);
+    m_BytesFed = GetPartialSize();
+    UnlockPartialData();
 }
 
 void WWW::SetError(const core::string& error)

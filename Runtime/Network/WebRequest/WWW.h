@@ -10,6 +10,11 @@
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Network/WebRequest/iPhoneWebRequestTransport.h"
 
+struct Coroutine;
+class MonoBehaviour;
+class Object;
+class WWWAssetBundleStream;
+
 class WWW
 {
 public:
@@ -25,10 +30,12 @@ public:
     virtual void LockPartialData() = 0;
     virtual void UnlockPartialData() = 0;
     virtual void Cancel() = 0;
+    // With a bundle stream: once it failed or was completed.
     virtual bool IsDone();
     virtual float GetProgress() = 0;
     virtual float GetUploadProgress() = 0;
-    // Null when there is no error.
+    // Null when there is no error; a bundle stream's failure gives its text,
+    // " URL: " and the URL.
     virtual const char* GetError();
     virtual void SetError(const core::string& error);
     virtual const char* GetUrl() = 0;
@@ -36,12 +43,17 @@ public:
     virtual bool IsDataComplete() = 0;
     virtual void BlockUntilDone() = 0;
     virtual bool IsSupported() { return true; }
-    virtual bool IsCached() { return m_UseCache; }
-    virtual int32_t GetThreadPriority() { return m_ThreadPriority; }
-    virtual void SetThreadPriority(int32_t priority) { m_ThreadPriority = priority; }
+    virtual WWWAssetBundleStream* GetAssetBundleStream() { return m_AssetBundleStream.load(std::memory_order_acquire); }
+    virtual bool IsCached();
+    virtual int32_t GetThreadPriority() { return m_ThreadPriority.load(std::memory_order_relaxed); }
+    virtual void SetThreadPriority(int32_t priority);
     virtual void* GetUserData() { return m_UserData; }
     virtual void SetUserData(void* data) { m_UserData = data; }
     virtual bool IsDownloadFinished() = 0;
+    // On the transfer's callback thread. The first call decides whether the
+    // body is a bundle archive: a first chunk too short to tell is never
+    // streamed. With a stream, the bytes not yet handed on go to it.
+    void FeedAssetBundleStream(bool final);
     virtual uint64_t GetExpectedSize() = 0;
 
     void Retain() { m_RefCount.fetch_add(1, std::memory_order_relaxed); }
@@ -51,8 +63,14 @@ public:
     // With cancel set the cancel and the release run on a job thread.
     static void ReleaseFromScripts(WWW* request, bool cancel);
 
+    // When a coroutine yields the request: the continuation runs for the
+    // owner once the request is done, polled each frame; then, or when the
+    // owner goes, the cleanup runs with the coroutine.
+    static void CallWhenDone(WWW* request, int (*continuation)(Object*, void*), MonoBehaviour* owner, Coroutine* coroutine,
+        void (*cleanup)(void*));
+
     // Run by the last release.
-    virtual ~WWW() = default;
+    virtual ~WWW();
 
 protected:
     core::string m_Error{ kMemString };
@@ -60,11 +78,14 @@ protected:
     core::string m_ResponseHeaders{ kMemString };
 
 private:
+    std::atomic<WWWAssetBundleStream*> m_AssetBundleStream{ nullptr };
+    bool m_StreamTested = false;
+    uint64_t m_BytesFed = 0;
     void* m_UserData = nullptr;
     bool m_UseCache;
     uint64_t m_CacheHash[2];
     uint32_t m_CacheCRC;
-    int32_t m_ThreadPriority = 2;
+    std::atomic<int32_t> m_ThreadPriority{ 2 };
     std::atomic<int32_t> m_RefCount{ 1 };
 };
 

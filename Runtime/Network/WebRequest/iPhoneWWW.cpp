@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include "Classes/Engine/WWWAssetBundleStream.h"
 #include "Platform/Host/TimeSinceStartup.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
@@ -32,6 +33,8 @@ void iPhoneWWWDownloadBuffer::CompleteContent()
     // The main thread may be releasing the request meanwhile: its destructor
     // cancels the transfer first, which waits for this report to return.
     bool held = m_Request->TryRetain();
+    if (held)
+        m_Request->FeedAssetBundleStream(true);
     DownloadHandlerBuffer::CompleteContent();
     if (held)
         m_Request->Release();
@@ -76,6 +79,16 @@ void iPhoneWWW::OnReceived()
     uint64_t expected = m_DownloadBuffer->GetContentLength();
     m_EstimatedTimeRemaining.store(EstimateRemainingTime(received, static_cast<int32_t>(expected > INT32_MAX ? INT32_MAX : expected), m_StartTime),
         std::memory_order_relaxed);
+    FeedAssetBundleStream(false);
+}
+
+void iPhoneWWW::BlockUntilDone()
+{
+    m_Transport.WaitForCompletion();
+    // A cancelled transfer never hands the stream its final bytes.
+    WWWAssetBundleStream* stream = GetAssetBundleStream();
+    if (stream != nullptr && !m_Transport.IsAborted())
+        stream->BlockUntilDone();
 }
 
 void iPhoneWWW::FailOverBodyLimit()

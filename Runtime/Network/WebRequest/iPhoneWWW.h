@@ -54,7 +54,9 @@ public:
     const char* GetUrl() override { return m_Url.c_str(); }
     core::string GetResponseHeaders() override { return FormatResponseHeaders(m_Response.headers); }
     bool IsDataComplete() override { return m_DownloadBuffer->IsDone(); }
-    void BlockUntilDone() override { m_Transport.WaitForCompletion(); }
+    // With a bundle stream, also until its final bytes are in; it is then
+    // marked done.
+    void BlockUntilDone() override;
     bool IsDownloadFinished() override;
     uint64_t GetExpectedSize() override { return m_DownloadBuffer->GetContentLength(); }
 

@@ -1,6 +1,7 @@
 #include "Runtime/PlayerRuntime/LoopSteps/PlayerLoopSteps.h"
 
 #include <cstdint>
+#include "Classes/Engine/WWWAssetBundleStream.h"
 #include "Platform/InputKit/InputKitManager.h"
 #include "Runtime/Rendering/Managers/ScreenManager.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
@@ -95,6 +96,11 @@ static void PlayerLoopResetFrameStatsAtFrameStart()
     const FrameDevice gfx;
     if (gfx && !gfx.operations->PresentsAtLoopEnd(*gfx.device))
         gfx.operations->ResetFrameStats(*gfx.device);
+}
+
+static void PlayerLoopCompleteWWWRequests()
+{
+    CompleteWWWAssetBundleStreams();
 }
 
 static void PlayerLoopUpdateAsyncOperations()
@@ -340,9 +346,8 @@ static void PlayerLoopResetFrameStatsAtFrameEnd()
 
 void RegisterPlayerLoopCallbacks()
 {
-    // Steps 19 (legacy web requests), 30 (display changes), 85 (queued
-    // native messages) and 108 (iOS services) belong to the subsystems that
-    // bring them.
+    // Steps 30 (display changes), 85 (queued native messages) and 108 (iOS
+    // services) belong to the subsystems that bring them.
     PlayerLoopFunction* steps = GetPlayerLoopCallbacks().steps;
     steps[kPlayerLoopTimeUpdateSlot] = &PlayerLoopTimeUpdate;
     steps[kPlayerLoopAsyncUploadUpdateSlot] = &PlayerLoopAsyncUploadUpdate;
@@ -350,6 +355,7 @@ void RegisterPlayerLoopCallbacks()
     steps[kPlayerLoopUpdateCursorInsideScreenSlot] = &PlayerLoopUpdateCursorInsideScreen;
     steps[kPlayerLoopPresentPreviousFrameSlot] = &PlayerLoopPresentPreviousFrame;
     steps[kPlayerLoopResetFrameStatsAtFrameStartSlot] = &PlayerLoopResetFrameStatsAtFrameStart;
+    steps[kPlayerLoopCompleteWWWRequestsSlot] = &PlayerLoopCompleteWWWRequests;
     steps[kPlayerLoopUpdateAsyncOperationsSlot] = &PlayerLoopUpdateAsyncOperations;
     steps[kPlayerLoopRendererSceneBeginFrameSlot] = &PlayerLoopRendererSceneBeginFrame;
     steps[kPlayerLoopGarbageCollectTempRenderTexturesSlot] = &PlayerLoopGarbageCollectTempRenderTextures;

@@ -5,6 +5,9 @@
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Scripts/Engine/Helpers/ReleaseThenFinalize.h"
+#include "Scripts/Engine/Networking/NetworkValueTypes.h"
+#include "Scripts/Engine/Networking/PlayerConnection.h"
+#include "Scripts/Engine/Networking/UrlResolver.h"
 
 namespace TarvoEngine
 {
@@ -129,4 +132,7 @@ void RegisterNetworkingScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(UrlByteEncoder, EncodeBytes)
         .TARVO_METHOD(UrlByteEncoder, ByteToHexDigits)
         .TARVO_METHOD(UrlByteEncoder, ContainsByte);
+    RegisterUrlResolverScriptClass(r);
+    RegisterPlayerConnectionScriptClasses(r);
+    RegisterNetworkValueTypes(r);
 }

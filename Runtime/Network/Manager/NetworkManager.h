@@ -1,0 +1,237 @@
+#pragma once
+// The global manager of the game networking (slot 13): one peer, the
+// connected players and the view-ID allocator. Every frame its update
+// drains the peer's packets and dispatches them by message identifier on
+// the main thread; outcomes reach scripts as messages broadcast to every
+// active game object. A program is disconnected, a server or a client.
+#include <cstdint>
+#include <list>
+#include <map>
+#include <vector>
+#include "Runtime/Core/Containers/STLAllocator.h"
+#include "Runtime/Core/Utilities/GUID.h"
+#include "Runtime/Network/Peer/PeerInterface.h"
+#include "Runtime/Network/Views/NetworkView.h"
+#include "Runtime/Network/Views/ViewIDBatchAllocator.h"
+#include "Runtime/Objects/Managers/GameManager.h"
+#include "Runtime/Serialization/Transfer/SerializeMacros.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
+
+class GameObject;
+class MonoBehaviour;
+class Transform;
+struct ScriptMethodInfo;
+
+enum NetworkPeerType : int32_t
+{
+    kNetworkDisconnected = 0,
+    kNetworkServer = 1,
+    kNetworkClient = 2
+};
+
+// The engine's own messages on the peers.
+enum NetworkMessageID : uint8_t
+{
+    kNetworkMessageStateUpdate = 127,
+    kNetworkMessageInitialState = 128,
+    kNetworkMessageClientInit = 129,
+    kNetworkMessageRemoveRPCs = 130,
+    kNetworkMessageRequestClientInit = 131
+};
+
+// The engine's connection errors beside the peer's message identifiers.
+enum NetworkConnectionError : int32_t
+{
+    kNetworkCreateSocketOrThreadFailure = -2,
+    kNetworkIncorrectParameters = -3,
+    kNetworkConnectFailed = -5
+};
+
+struct NetworkPlayerRecord
+{
+    int32_t playerID = -1;
+    int32_t slotIndex = 0;
+    SystemAddress address;
+    uint32_t receiveGroups = 0xFFFFFFFFu;
+    uint32_t sendGroups = 0xFFFFFFFFu;
+    bool disconnected = false;
+    bool relayed = false;
+    core::string guidText;
+    // View-ID batches asked for after the connection.
+    int32_t batchRequests = 0;
+};
+
+// A call the server keeps to replay to every player that connects later.
+struct BufferedRPC
+{
+    core::string name;
+    // All zero for a call tied to no view.
+    NetworkViewID viewID;
+    int32_t playerID = -1;
+    int32_t group = 0;
+    BitStream arguments;
+};
+
+class NetworkManager : public GlobalGameManager
+{
+public:
+    // The version a client's initialisation request and the server's answer
+    // carry.
+    static constexpr int32_t kProtocolVersion = 1;
+    // What one player may ask of the server: view-ID batches after its
+    // first, and buffered calls with their argument bytes.
+    static constexpr int32_t kMaxBatchRequestsPerPlayer = 32;
+    static constexpr size_t kMaxBufferedRPCsPerPlayer = 1024;
+    static constexpr size_t kMaxBufferedBytesPerPlayer = 1024 * 1024;
+
+    NetworkManager(MemoryLabel label, ObjectCreationMode mode);
+    ~NetworkManager() override;
+
+    const TypeRecord* GetTypeRecord() const override;
+    static const TypeRecord* GetStaticTypeRecord();
+
+    // Debug level 0, send rate 15, no prefabs.
+    void Reset() override;
+    // The peer goes down before the manager.
+    void CleanupBeforeDestroy() override;
+    // The prefab table read back: each prefab's asset GUID by its instance.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    bool ShouldIgnoreInUnusedAssetScan() const override { return true; }
+    // m_DebugLevel, m_Sendrate, m_AssetToPrefab.
+    DECLARE_OBJECT_SERIALIZE()
+
+    // Once a frame: the received packets, in order, while the queue runs.
+    void NetworkUpdate() override;
+    // While the application quits: everything closed, the settings reset.
+    void NetworkQuit() override;
+
+    // The server role: the peer listens on the port for the connections;
+    // 0, or kNetworkCreateSocketOrThreadFailure when the port cannot be had.
+    int32_t InitializeServer(int32_t connections, uint16_t port);
+    // The client role's first step; 0, or kNetworkConnectFailed.
+    int32_t Connect(const char* host, uint16_t port, const core::string& password);
+    void SetIncomingPassword(const core::string& password) { m_Peer.SetIncomingPassword(password); }
+    // Closes the peer (waiting up to the timeout to tell the others) and
+    // forgets the players.
+    void Disconnect(uint32_t timeoutMs, bool resetParameters);
+
+    // A received packet, by its identifier: byte 0, or byte 9 after a
+    // timestamp.
+    void DispatchPacket(PeerPacket& packet);
+    // The current packet, by its identifier.
+    void HandlePacket(uint8_t id);
+
+    int32_t GetPlayerIDFromAddress(const SystemAddress& address) const;
+    NetworkPlayerRecord* GetPlayerRecord(const SystemAddress& address);
+    bool IsSendGroupEnabled(const SystemAddress& address, int32_t group) const;
+    // The lowest free slot, taken.
+    int32_t AllocatePlayerSlot();
+    void RemovePlayer(const SystemAddress& address);
+
+    // Views join the lists by whether they synchronise state; a view leaves
+    // them before it goes.
+    void RegisterView(NetworkView& view);
+    void UnregisterView(NetworkView& view);
+    // The ID stored and the view's owner found from its batch.
+    void AssignViewID(NetworkView& view, const NetworkViewID& id);
+    // The views of the transform's object and of its children, depth first:
+    // assigning takes the next of the IDs for each (count −1 when they run
+    // out); otherwise the count goes up by one for each.
+    void AssignViewIDs(const Transform& transform, const NetworkViewID*& ids, int32_t& count, bool assign);
+    // Null, with an error naming the ID, when no view has it.
+    NetworkView* FindView(const NetworkViewID& id) const;
+
+    // The call, reliable ordered on channel 0, to every player but the
+    // address whose send group is on.
+    void SendRPCToOthers(const char* name, const BitStream& arguments, const SystemAddress& except, const uint64_t* timestamp, int32_t group);
+    // Refused, with an error naming the player, past the player's limits.
+    void AddRPCToBuffer(const char* name, int32_t playerID, const NetworkViewID& viewID, int32_t group, const BitStream& arguments);
+    // On a server: a client's call passed on by its mode (1 others, 2 all,
+    // +4 buffered).
+    void RelayRPC(const char* name, int32_t mode, const NetworkViewID& viewID, int32_t group, uint64_t timestamp, const SystemAddress& sender,
+        const BitStream& arguments);
+    // Buffered calls of the player (−1: any) and view (all zero: any) in
+    // the groups; a client asks the server to remove them.
+    void RemoveRPCs(int32_t playerID, const NetworkViewID& viewID, uint32_t groupMask);
+    // Every buffered call, in order, to a player that just connected.
+    void SendBufferedRPCs(const NetworkPlayerRecord& player);
+    // The call of the behaviour's script method with the arguments decoded
+    // by its parameter types; false, after logging why, when they do not
+    // decode or the method throws. A returned enumerator runs as a coroutine.
+    bool InvokeRPCMethod(MonoBehaviour& behaviour, const ScriptMethodInfo& method, BitStream& arguments, const SystemAddress& sender, uint64_t timestamp);
+
+    typedef std::vector<NetworkView*, stl_allocator<NetworkView*, kMemNetwork>> ViewList;
+    typedef std::list<BufferedRPC, stl_allocator<BufferedRPC, kMemNetwork>> RPCBuffer;
+    const RPCBuffer& GetRPCBuffer() const { return m_RPCBuffer; }
+
+    // Logged as an entry at debug level 1 or more (informational), 2 or more
+    // (full); errors always.
+    void LogInfo(const core::string& text) const;
+    void LogFull(const core::string& text) const;
+    void LogError(const core::string& text) const;
+
+    int32_t GetPeerType() const { return m_PeerType; }
+    int32_t GetPlayerID() const { return m_PlayerID; }
+    typedef std::vector<NetworkPlayerRecord, stl_allocator<NetworkPlayerRecord, kMemNetwork>> Players;
+    const Players& GetPlayers() const { return m_Players; }
+    const ViewIDBatchAllocator& GetViewIDAllocator() const { return m_ViewIDAllocator; }
+    void SetMessageQueueRunning(bool running) { m_MessageQueueRunning = running; }
+    void SetMinimumAllocatableViewIDs(int32_t count) { m_MinimumAllocatableViewIDs = count; }
+    int32_t GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int32_t level) { m_DebugLevel = level; }
+    float GetSendRate() const { return m_Sendrate; }
+    PeerInterface& GetPeer() { return m_Peer; }
+    const PeerPacket* GetCurrentPacket() const { return m_Packet; }
+
+    struct GUIDOrder
+    {
+        bool operator()(const GUID& a, const GUID& b) const;
+    };
+    typedef std::map<GUID, PPtr<GameObject>, GUIDOrder, stl_allocator<std::pair<const GUID, PPtr<GameObject>>, kMemNetwork>> AssetToPrefab;
+    typedef std::map<int32_t, GUID, std::less<int32_t>, stl_allocator<std::pair<const int32_t, GUID>, kMemNetwork>> PrefabToAsset;
+    const PrefabToAsset& GetPrefabToAsset() const { return m_PrefabToAsset; }
+
+private:
+    void HandleConnectionAccepted();
+    void RegisterClient();
+    void ReadClientInit();
+    void HandleDisconnection(uint8_t id);
+    void FailedToConnect(const core::string& error, int32_t code);
+    void RegisterRPCHandlers();
+    static void ReceiveBatchRequest(const RPCParameters& parameters);
+    static void ReceiveBatch(const RPCParameters& parameters);
+    void ReadRemoveRPCs();
+    void ForgetViewsPlayerState();
+    bool SendToPeer(const BitStream& stream, const SystemAddress& address);
+    core::string SenderText() const { return m_Packet->address.ToString(); }
+
+    int32_t m_DebugLevel = 0;
+    float m_Sendrate = 15.0f;
+    AssetToPrefab m_AssetToPrefab;
+    PrefabToAsset m_PrefabToAsset;
+
+    PeerInterface m_Peer;
+    PeerPacket* m_Packet = nullptr;
+    bool m_MessageQueueRunning = true;
+    float m_LastStateSendTime = -1.0f;
+    int32_t m_PeerType = kNetworkDisconnected;
+    int32_t m_PlayerID = -1;
+    int32_t m_HighestPlayerID = 0;
+    int32_t m_MinimumAllocatableViewIDs = 100;
+    SystemAddress m_ServerAddress;
+    core::string m_ConnectPassword;
+    Players m_Players;
+    ViewIDBatchAllocator m_ViewIDAllocator;
+    uint32_t m_EnabledGroups = 0;
+    // Bit i: player slot i is in use.
+    std::vector<bool, stl_allocator<bool, kMemNetwork>> m_PlayerSlots;
+    int32_t m_MaxConnections = 0;
+    RPCBuffer m_RPCBuffer;
+    ViewList m_SynchronisedViews;
+    ViewList m_UnsynchronisedViews;
+    ViewList m_AllViews;
+};
+
+// The manager in slot 13, or null.
+NetworkManager* GetNetworkManagerPtr();
+void RegisterNetworkManagerClass();

@@ -1,0 +1,15 @@
+#pragma once
+// What attaches to a peer (the NAT and master-server clients of the game
+// networking): it sees every received packet on the game's thread before
+// the game does and may keep it.
+struct PeerPacket;
+class PeerInterface;
+
+class PeerPlugin
+{
+public:
+    virtual ~PeerPlugin() = default;
+    // True when the packet was the plug-in's: the game never sees it, and
+    // the peer frees it.
+    virtual bool OnReceive(PeerInterface& peer, const PeerPacket& packet) = 0;
+};

@@ -1,0 +1,139 @@
+// Two test-build players on 127.0.0.1, a server and a client, with a peer of
+// the test process joining the server as a third player and sending what no
+// player sends. Every wait is bounded.
+#include <arpa/inet.h>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include "Runtime/Network/Peer/PeerInterface.h"
+#include <algorithm>
+#include "Tests/Player/PlayerBundle.h"
+#include "Tests/Player/PlayerLog.h"
+#include "tools/DataBuilder/SampleData.h"
+
+namespace
+{
+// A UDP port nothing listens on at the moment.
+uint16_t FreeUdpPort()
+{
+    const int socketHandle = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (socketHandle < 0 || bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+        || getsockname(socketHandle, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return 0;
+    close(socketHandle);
+    return ntohs(address.sin_port);
+}
+
+// The next packet, within the bound; null when none came.
+PeerPacket* NextPacket(PeerInterface& peer, int milliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (PeerPacket* packet = peer.Receive())
+            return packet;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return nullptr;
+}
+
+// The errors logged but the start-up lookup's misses, sorted.
+std::vector<std::string> ErrorsPastStartup(const std::string& output)
+{
+    std::vector<std::string> errors;
+    for (const std::string& error : LoggedErrors(output))
+        if (error.rfind("Unable to find ", 0) != 0)
+            errors.push_back(error);
+    std::sort(errors.begin(), errors.end());
+    return errors;
+}
+
+BitStream Bytes(std::initializer_list<uint8_t> bytes)
+{
+    BitStream stream;
+    for (uint8_t byte : bytes)
+        stream.Write(byte);
+    return stream;
+}
+} // namespace
+
+TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGarbage)
+{
+    const uint16_t port = FreeUdpPort();
+    ASSERT_NE(0, port);
+    PlayerBundle serverBundle;
+    PlayerBundle clientBundle;
+    ASSERT_TRUE(BuildSampleData(serverBundle.DataFolder().c_str()));
+    ASSERT_TRUE(BuildSampleData(clientBundle.DataFolder().c_str()));
+
+    ChildProcessResult server;
+    std::thread serverThread([&] { server = serverBundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, { "-network-server", std::to_string(port) }); });
+
+    // The third player: joins once the server listens, registers, then
+    // sends garbage.
+    PeerInterface stranger;
+    ASSERT_TRUE(stranger.Startup(1, 0));
+    stranger.SetTimeout(1000);
+    SystemAddress serverAddress;
+    for (int attempt = 0; attempt < 60 && serverAddress.IsUnassigned(); ++attempt)
+    {
+        ASSERT_TRUE(stranger.Connect("127.0.0.1", port, core::string()));
+        if (PeerPacket* packet = NextPacket(stranger, 2000))
+        {
+            if (packet->data[0] == kPeerMessageConnectionAccepted)
+                serverAddress = packet->address;
+            PeerInterface::DeallocatePacket(packet);
+        }
+    }
+    ASSERT_FALSE(serverAddress.IsUnassigned()) << "the server never listened";
+    BitStream request = Bytes({ 131 });
+    request.Write(int32_t(1));
+    ASSERT_TRUE(stranger.Send(request, kPeerReliableOrdered, 0, serverAddress, false));
+    PeerPacket* init = NextPacket(stranger, 5000);
+    ASSERT_NE(nullptr, init);
+    EXPECT_EQ(129, init->data[0]);
+    PeerInterface::DeallocatePacket(init);
+    for (std::initializer_list<uint8_t> garbage : { std::initializer_list<uint8_t>{ 250 }, { 27, 1, 2 }, { 130, 1 }, { 11, 0xFF }, { 129, 0 } })
+        ASSERT_TRUE(stranger.Send(Bytes(garbage), kPeerReliableOrdered, 0, serverAddress, false));
+    ASSERT_TRUE(stranger.RPC("__RPCNoSuchCall", BitStream(), kPeerReliableOrdered, 0, serverAddress, false, nullptr));
+
+    const ChildProcessResult client = clientBundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, { "-network-connect", "127.0.0.1:" + std::to_string(port) });
+    stranger.Shutdown(500);
+    serverThread.join();
+
+    ASSERT_FALSE(client.timedOut) << client.output;
+    EXPECT_EQ(0, client.exitStatus) << client.output;
+    // Player 2 after the stranger; two batches of 50 at first, one more on
+    // request.
+    EXPECT_EQ(1, CountOccurrences(client.output, "network OnConnectedToServer\n")) << client.output;
+    EXPECT_EQ(1, CountOccurrences(client.output, "network player ID 2, batches of 50: 2 3\n")) << client.output;
+    EXPECT_EQ(1, CountOccurrences(client.output, "network batch received: 4\n")) << client.output;
+    EXPECT_EQ(std::vector<std::string>(), ErrorsPastStartup(client.output)) << client.output;
+    EXPECT_EQ(1, CountOccurrences(client.output, "threads left: 1\n")) << client.output;
+
+    ASSERT_FALSE(server.timedOut) << server.output;
+    EXPECT_EQ(0, server.exitStatus) << server.output;
+    EXPECT_EQ(1, CountOccurrences(server.output, "network OnServerInitialized 0\n")) << server.output;
+    EXPECT_EQ(1, CountOccurrences(server.output, "network OnPlayerConnected 1\n")) << server.output;
+    EXPECT_EQ(1, CountOccurrences(server.output, "network OnPlayerConnected 2\n")) << server.output;
+    EXPECT_EQ(1, CountOccurrences(server.output, "network OnPlayerDisconnected 2\n")) << server.output;
+    EXPECT_EQ(1, CountOccurrences(server.output, "network OnPlayerDisconnected 1\n")) << server.output;
+    const std::string from = " from 127.0.0.1:" + std::to_string(stranger.GetInternalID().port);
+    // Each refusal once, and no other error.
+    std::vector<std::string> expected;
+    for (const std::string& refusal : { "Unhandled message 250" + from, "Unhandled message 27" + from, "Received a malformed remove-RPCs command" + from + ".",
+             "A remote procedure call that does not parse arrived" + from + ".", "Received a malformed client initialisation" + from + ".",
+             "The remote procedure call '__RPCNoSuchCall'" + from + " is not registered." })
+        expected.push_back(refusal);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, ErrorsPastStartup(server.output)) << server.output;
+    EXPECT_EQ(1, CountOccurrences(server.output, "threads left: 1\n")) << server.output;
+}

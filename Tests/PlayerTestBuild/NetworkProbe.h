@@ -1,0 +1,153 @@
+#pragma once
+// The test build's end of the game networking: "-network-server PORT" makes
+// the player a server after its first scene loads, "-network-connect
+// HOST:PORT" a client (trying again while the server is not there yet). The
+// NetworkProbe component logs every network message broadcast to it as
+// "network <message>[ <argument>]"; a client logs its player ID and view-ID
+// batches once initialised, asks the server for one batch more and quits
+// once it has it; a server quits once two players have left.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "Runtime/Network/Manager/NetworkManager.h"
+#include "Runtime/Objects/GameObject/Component.h"
+#include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Runtime/Objects/Messages/EngineMessages.h"
+#include "Runtime/Objects/Messages/MessageHandler.h"
+#include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
+#include "Runtime/Player/Input/InputManager.h"
+
+class NetworkProbe : public Tarvo::Component
+{
+public:
+    NetworkProbe(MemoryLabel label, ObjectCreationMode mode) : Tarvo::Component(label, mode) {}
+    const TypeRecord* GetTypeRecord() const override { return &s_TypeRecord; }
+
+    static void InitializeClass()
+    {
+        for (const MessageIdentifier* message : Messages())
+            GetMessageHandler().RegisterMessageCallback(s_TypeRecord, *message, &Report, nullptr);
+    }
+
+    // The option's value; false, after saying why, for a malformed one.
+    static bool ReadOption(const char* option, const char* value)
+    {
+        const char* port = value;
+        if (strcmp(option, "-network-connect") == 0)
+        {
+            const char* colon = strrchr(value, ':');
+            if (colon == nullptr)
+                port = "";
+            else
+            {
+                s_Host.assign(value, colon);
+                port = colon + 1;
+            }
+        }
+        char* end = nullptr;
+        const unsigned long number = strtoul(port, &end, 10);
+        if (end == port || *end != '\0' || number > 65535)
+        {
+            printf("%s %s: not a port from 0 to 65535\n", option, value);
+            return false;
+        }
+        s_Port = uint16_t(number);
+        s_Role = strcmp(option, "-network-server") == 0 ? kNetworkServer : kNetworkClient;
+        return true;
+    }
+
+    // After the first scene loads: the probe's object and the role.
+    static void Start()
+    {
+        NetworkManager* manager = GetNetworkManagerPtr();
+        if (s_Role == kNetworkDisconnected || s_Started || manager == nullptr)
+            return;
+        s_Started = true;
+        CreateGameObject("Network Probe", { "Transform", "NetworkProbe" });
+        if (s_Role == kNetworkServer)
+            printf("network server start: %d\n", int(manager->InitializeServer(4, s_Port)));
+        else
+            Connect(*manager);
+        fflush(stdout);
+    }
+
+    // Once a frame: the client's extra batch.
+    static void Frame()
+    {
+        NetworkManager* manager = GetNetworkManagerPtr();
+        if (manager == nullptr || s_Role != kNetworkClient || s_BatchesBeforeRequest == 0)
+            return;
+        if (manager->GetViewIDAllocator().GetOwnBatches().size() <= s_BatchesBeforeRequest)
+            return;
+        printf("network batch received: %d\n", int(manager->GetViewIDAllocator().GetOwnBatches().back()));
+        fflush(stdout);
+        s_BatchesBeforeRequest = 0;
+        Quit();
+    }
+
+    inline static TypeRecord s_TypeRecord = MakeUnregisteredTypeRecord();
+
+private:
+    static const std::array<const MessageIdentifier*, 9>& Messages()
+    {
+        static const std::array<const MessageIdentifier*, 9> s_Messages = { &EngineMessages::OnServerInitialized, &EngineMessages::OnPlayerConnected, &EngineMessages::OnConnectedToServer,
+            &EngineMessages::OnPlayerDisconnected, &EngineMessages::OnDisconnectedFromServer, &EngineMessages::OnFailedToConnect,
+            &EngineMessages::OnFailedToConnectToMasterServer, &EngineMessages::OnDisconnectedFromMasterServer, &EngineMessages::OnMasterServerEvent };
+        return s_Messages;
+    }
+
+    static void Connect(NetworkManager& manager)
+    {
+        ++s_Attempts;
+        printf("network connect: %d\n", int(manager.Connect(s_Host.c_str(), s_Port, core::string())));
+    }
+
+    static void Quit()
+    {
+        if (InputManager* input = GetInputManager())
+            input->RequestQuit();
+    }
+
+    static void Report(Object*, int32_t messageIndex, const MessageData& data)
+    {
+        const MessageIdentifier* message = nullptr;
+        for (const MessageIdentifier* candidate : Messages())
+            if (candidate->messageIndex == messageIndex)
+                message = candidate;
+        if (message == nullptr)
+            return;
+        if (message->parameterType != nullptr)
+            printf("network %s %d\n", message->name, int(data.value.intValue));
+        else
+            printf("network %s\n", message->name);
+        NetworkManager& manager = *GetNetworkManagerPtr();
+        if (message == &EngineMessages::OnConnectedToServer)
+        {
+            std::string batches;
+            for (int32_t batch : manager.GetViewIDAllocator().GetOwnBatches())
+                batches += " " + std::to_string(batch);
+            printf("network player ID %d, batches of %d:%s\n", int(manager.GetPlayerID()), int(manager.GetViewIDAllocator().GetBatchSize()),
+                batches.c_str());
+            s_BatchesBeforeRequest = manager.GetViewIDAllocator().GetOwnBatches().size();
+            const SystemAddress server = manager.GetPlayers().front().address;
+            manager.GetPeer().RPC("__RPCRequestViewIDBatch", BitStream(), kPeerReliableOrdered, 0, server, false, nullptr);
+        }
+        // The server may not listen yet.
+        if (message == &EngineMessages::OnFailedToConnect && s_Attempts < kMaxAttempts)
+            Connect(manager);
+        if (message == &EngineMessages::OnPlayerDisconnected && ++s_PlayersLeft == 2)
+            Quit();
+        fflush(stdout);
+    }
+
+    static constexpr int kMaxAttempts = 10;
+    inline static int32_t s_Role = kNetworkDisconnected;
+    inline static std::string s_Host;
+    inline static uint16_t s_Port = 0;
+    inline static bool s_Started = false;
+    inline static int s_Attempts = 0;
+    inline static int s_PlayersLeft = 0;
+    inline static size_t s_BatchesBeforeRequest = 0;
+};
