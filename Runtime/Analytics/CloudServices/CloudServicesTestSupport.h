@@ -10,6 +10,9 @@
 #include "Runtime/Analytics/CloudServices/CloudJobScheduler.h"
 #include "Runtime/Analytics/CloudServices/RestWebRequest.h"
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/FileTestSupport.h"
+#include "Runtime/Files/Local/LocalFileSystemPosix.h"
 
 namespace TarvoEngine
 {
@@ -117,6 +120,33 @@ private:
 
     static inline ScriptedWebRequests* s_Current = nullptr;
     RestWebRequestFactory m_Previous = nullptr;
+};
+// A session folder of the archive with the given files (null: no such
+// file); false when a part could not be written.
+inline bool WriteSessionFolder(const std::string& archive, const std::string& name, const char* e, const char* s, const char* g)
+{
+    const std::string folder = archive + "/" + name;
+    if (mkdir(folder.c_str(), 0700) != 0)
+        return false;
+    const std::pair<const char*, const char*> files[] = { { "e", e }, { "s", s }, { "g", g } };
+    for (const auto& file : files)
+        if (file.second != nullptr && !WriteRawFile(folder + "/" + file.first, file.second))
+            return false;
+    return true;
+}
+
+// The local disk, except that nothing under the folder can be deleted: a
+// folder this process cannot clear (permission bits do not stop root).
+class UndeletableFolder : public LocalFileSystemPosix
+{
+public:
+    explicit UndeletableFolder(const std::string& root) : m_Root(root + "/") { GetFileSystem()->Mount(this); }
+    ~UndeletableFolder() override { GetFileSystem()->Unmount(this); }
+    bool Handles(const char* path) override { return std::string(path).rfind(m_Root, 0) == 0 || std::string(path) + "/" == m_Root; }
+    bool Delete(FileSystemEntry&, bool) override { return false; }
+
+private:
+    std::string m_Root;
 };
 } // namespace CloudWebService
 } // namespace TarvoEngine

@@ -112,6 +112,17 @@ void SessionContainer::AddEvent(SessionEvent* event)
         ++finishingEvents;
 }
 
+uint64_t SessionContainer::SessionIdOf(const core::string& name)
+{
+    size_t digits = 0;
+    return LeadingUnsigned(name.c_str(), name.size(), digits);
+}
+
+uint32_t SessionContainer::StartTimeOf(uint64_t id)
+{
+    return static_cast<uint32_t>(id / kSessionIdTimeFactor);
+}
+
 core::string SessionContainer::FolderPath(const core::string& name) const
 {
     return JoinPath(archiveFolder, name);
@@ -239,9 +250,8 @@ bool SessionContainer::ReadEvents(const core::string& path, char* buffer, size_t
 bool SessionContainer::Load(const core::string& name, char* buffer, size_t bufferSize)
 {
     ReleaseEvents();
-    size_t digits = 0;
-    sessionId = LeadingUnsigned(name.c_str(), name.size(), digits);
-    startTime = static_cast<uint32_t>(sessionId / kSessionIdTimeFactor);
+    sessionId = SessionIdOf(name);
+    startTime = StartTimeOf(sessionId);
     counter = static_cast<uint16_t>(sessionId % kSessionIdTimeFactor);
     folderName = name;
     header.clear();

@@ -62,6 +62,10 @@ public:
     // The event lines as "e" holds them.
     core::string EventsText() const;
     core::string FolderPath(const core::string& name) const;
+    // The session id a folder name starts with (its leading decimal number,
+    // saturated), and the start time in it.
+    static uint64_t SessionIdOf(const core::string& name);
+    static uint32_t StartTimeOf(uint64_t sessionId);
 
     core::string archiveFolder{ kMemCloudService };
     core::string folderName{ kMemCloudService };

@@ -2,11 +2,10 @@
 #include <string>
 #include <vector>
 #include "Runtime/Analytics/CloudServices/CloudServiceEvent.h"
+#include "Runtime/Analytics/CloudServices/CloudServicesTestSupport.h"
 #include "Runtime/Analytics/CloudServices/SessionContainer.h"
 #include "Runtime/Analytics/CloudServices/SessionEvent.h"
-#include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileTestSupport.h"
-#include "Runtime/Files/Local/LocalFileSystemPosix.h"
 
 using namespace TarvoEngine::CloudWebService;
 
@@ -16,40 +15,13 @@ class ArchiveFolder : public testing::Test
 {
 protected:
     void SetUp() override { session.archiveFolder = folder.Path().c_str(); }
-    // A session folder with the given files (a null text: no such file).
     void MakeSession(const std::string& name, const char* e, const char* s, const char* g)
     {
-        ASSERT_EQ(0, mkdir((folder / name).c_str(), 0700));
-        if (e != nullptr)
-        {
-            ASSERT_TRUE(WriteRawFile(folder / name + "/e", e));
-        }
-        if (s != nullptr)
-        {
-            ASSERT_TRUE(WriteRawFile(folder / name + "/s", s));
-        }
-        if (g != nullptr)
-        {
-            ASSERT_TRUE(WriteRawFile(folder / name + "/g", g));
-        }
+        ASSERT_TRUE(WriteSessionFolder(folder.Path(), name, e, s, g));
     }
 
     TemporaryFolder folder;
     SessionContainer session;
-};
-
-// The local disk, except that nothing under the folder can be deleted: a
-// folder this process cannot clear (permission bits do not stop root).
-class UndeletableFolder : public LocalFileSystemPosix
-{
-public:
-    explicit UndeletableFolder(const std::string& root) : m_Root(root + "/") { GetFileSystem()->Mount(this); }
-    ~UndeletableFolder() override { GetFileSystem()->Unmount(this); }
-    bool Handles(const char* path) override { return std::string(path).rfind(m_Root, 0) == 0 || std::string(path) + "/" == m_Root; }
-    bool Delete(FileSystemEntry&, bool) override { return false; }
-
-private:
-    std::string m_Root;
 };
 } // namespace
 
