@@ -1,4 +1,5 @@
 #include "Runtime/Registration/RegistrationLists.h"
+#include "Runtime/Analytics/CloudServices/CloudWebServicesManager.h"
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/PlayerPrefsBindings.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
@@ -155,6 +156,7 @@ void RegisterLibraryClasses()
     RegisterUIClasses();
     RegisterAnimationClipClasses();
     RegisterLegacyParticleClasses();
+    RegisterAnalyticsClasses();
     static ShellPlayerPreferences s_Preferences;
     SetPlayerPreferences(&s_Preferences);
 }

@@ -84,6 +84,9 @@ const SampleManager kSampleManagers[] = {
     { kResourceManagerSlot, &TypeRecords::ResourceManager, nullptr },
     { 16, &TypeRecords::Physics2DSettings, nullptr },
     { 19, &TypeRecords::RuntimeInitializeOnLoadManager, nullptr },
+    // The cloud services' frame step runs over no service until a client
+    // makes one.
+    { 20, &TypeRecords::CloudWebServicesManager, nullptr },
 };
 }
 
