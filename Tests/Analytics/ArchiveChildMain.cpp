@@ -13,29 +13,14 @@
 #include "Runtime/Analytics/CloudServices/SessionContainer.h"
 #include "Runtime/Analytics/CloudServices/SessionEvent.h"
 #include "Runtime/Analytics/CloudServices/SessionEventManager.h"
-#include "Runtime/Core/CoreModuleRegistration.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
-#include "Runtime/Core/Threads/CurrentThread.h"
-#include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileUtilities.h"
-#include "Runtime/Files/FilesModuleRegistration.h"
+#include "Tests/Analytics/ChildStartup.h"
 
 using namespace TarvoEngine::CloudWebService;
 
 namespace
 {
-void StartEngine()
-{
-    SetMainThreadID(GetCurrentThreadID());
-    MemoryManager::InitializeMainThreadAllocators();
-    RegisterCoreModuleCallbacks();
-    RegisterFilesModuleCallbacks();
-    ExecuteInitCallbacks();
-    InitializeFileSystem();
-}
-
 int Queue(const core::string& folder)
 {
     CloudJobScheduler scheduler;
@@ -103,7 +88,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
         return 1;
-    StartEngine();
+    StartChildEngine();
     const core::string folder(argv[2]);
     if (std::strcmp(argv[1], "queue") == 0)
         return Queue(folder);

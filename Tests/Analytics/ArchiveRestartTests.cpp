@@ -2,67 +2,23 @@
 // back by the next, and a process killed while it rewrites a session's
 // events leaves the old or the new file, never a torn one.
 #include <gtest/gtest.h>
-#include <chrono>
-#include <csignal>
-#include <dirent.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 #include "Runtime/Files/FileTestSupport.h"
+#include "Tests/Analytics/ChildProcesses.h"
 #include "Tests/Support/BuiltProgram.h"
 
 namespace
 {
-std::vector<std::string> Folders(const std::string& path)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(path.c_str()))
-    {
-        while (dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.')
-                names.push_back(entry->d_name);
-        closedir(dir);
-    }
-    return names;
-}
-
-std::string Child() { return BuiltProgramPath(TARVO_ARCHIVE_CHILD); }
+std::vector<std::string> Folders(const std::string& path) { return FolderEntries(path); }
 
 pid_t StartChild(const char* mode, const std::string& folder, const std::string& outputFile)
 {
-    const std::string program = Child();
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        if (!outputFile.empty() && freopen(outputFile.c_str(), "w", stdout) == nullptr)
-            _exit(126);
-        execl(program.c_str(), program.c_str(), mode, folder.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return child;
+    return StartChildProgram(BuiltProgramPath(TARVO_ARCHIVE_CHILD), { mode, folder }, outputFile);
 }
 
-// The child's exit status, or -1 when it did not exit within the bound
-// (it is killed then).
-int WaitForChild(pid_t child, int seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0)
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-        {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int WaitForChild(pid_t child, int seconds) { return WaitForChildProgram(child, seconds); }
 } // namespace
 
 TEST(AnalyticsArchiveRestart, SessionsQueuedByOneProcessLoadInTheNext)
@@ -116,9 +72,7 @@ TEST(AnalyticsArchiveRestart, AKillDuringARewriteLeavesAWholeEventsFile)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        KillChildProgram(child);
         ASSERT_FALSE(events.empty()) << "the child wrote no events file";
         ASSERT_EQ(1u, Folders(folder).size());
         eventFiles.push_back(events);

@@ -81,6 +81,11 @@ bool CloudServiceHandler::Initialize(const core::string& id, int32_t flags)
     core::string base = GetPersistentDataPath();
     if (base.empty())
         base = GetTemporaryCachePath();
+    if (base.empty())
+    {
+        ErrorString(FormatString("CloudServiceHandler (%s): there is no persistent data or cache folder to keep the service's files in.", serviceName.c_str()).c_str());
+        return false;
+    }
     serviceFolder = FormatString("%s%c%s%c%s%c%s", base.c_str(), '/', "Tarvo", '/', projectId.c_str(), '/', serviceName.c_str());
     archiveFolder = JoinPath(serviceFolder, core::string("ArchivedEvents"));
     if ((flags & kDeleteServiceFolder) != 0)

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 namespace TarvoEngine
@@ -15,6 +16,10 @@ namespace
 {
 // By service type.
 const char* const kServiceNames[] = { "UnknownType", "Analytics", "Editor" };
+
+// The module's hooks: the manager is made from the game's data, so there is
+// nothing to publish or withdraw at start-up or shut-down.
+void CloudServicesModuleHook() {}
 } // namespace
 
 CloudWebServicesManager::CloudWebServicesManager(MemoryLabel label, ObjectCreationMode mode)
@@ -104,4 +109,8 @@ void RegisterAnalyticsClasses()
 {
     using TarvoEngine::CloudWebService::CloudWebServicesManager;
     SetClassFactory(TypeRecords::CloudWebServicesManager, &ObjectFactoryOf<CloudWebServicesManager>, sizeof(CloudWebServicesManager));
+    ModuleCallbackRegistry& registry = GetModuleCallbackRegistry();
+    registry.initialize.Register(&TarvoEngine::CloudWebService::CloudServicesModuleHook);
+    registry.perModule.Register(&TarvoEngine::CloudWebService::CloudServicesModuleHook);
+    registry.cleanup.Register(&TarvoEngine::CloudWebService::CloudServicesModuleHook);
 }
