@@ -2,6 +2,7 @@
 
 #include "Runtime/Analytics/Connect/AdsIdRequest.h"
 #include "Runtime/Analytics/Connect/ApplicationInfo.h"
+#include "Runtime/Analytics/Connect/TarvoConnectService.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 
@@ -13,6 +14,7 @@ namespace
 {
 ApplicationInfo* s_ApplicationInfo = nullptr;
 AdsIdRequest* s_AdsIdRequest = nullptr;
+TarvoConnectService* s_ConnectService = nullptr;
 
 void CreateApplicationInfo(void*) { s_ApplicationInfo = NewWithLabel<ApplicationInfo>(kMemCloudService); }
 void DestroyApplicationInfo(void*)
@@ -26,6 +28,12 @@ void DestroyAdsIdRequest(void*)
     DeleteWithLabel(s_AdsIdRequest, kMemCloudService);
     s_AdsIdRequest = nullptr;
 }
+void CreateConnectService(void*) { s_ConnectService = NewWithLabel<TarvoConnectService>(kMemCloudService); }
+void DestroyConnectService(void*)
+{
+    DeleteWithLabel(s_ConnectService, kMemCloudService);
+    s_ConnectService = nullptr;
+}
 } // namespace
 
 ApplicationInfo* GetApplicationInfo() { return s_ApplicationInfo; }
@@ -38,4 +46,5 @@ void RegisterAnalyticsModule()
     using namespace TarvoEngine::Connect;
     AddInitAndCleanupCallbacks(&CreateApplicationInfo, &DestroyApplicationInfo);
     AddInitAndCleanupCallbacks(&CreateAdsIdRequest, &DestroyAdsIdRequest);
+    AddInitAndCleanupCallbacks(&CreateConnectService, &DestroyConnectService);
 }

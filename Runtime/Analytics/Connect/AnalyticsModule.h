@@ -1,6 +1,6 @@
 #pragma once
 // The analytics module's process-wide objects: the application information
-// record and the advertising-identifier request, made by its init callback
-// and destroyed by its cleanup callback. Called by the start-up
+// record, the advertising-identifier request and the session tracker, made
+// by its init callbacks and destroyed by its cleanup callbacks. Called by the start-up
 // registration lists.
 void RegisterAnalyticsModule();

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 #include "Runtime/Analytics/CloudServices/CloudWebServicesManager.h"
 #include "Runtime/Analytics/Connect/AdsIdRequest.h"
 #include "Runtime/Analytics/Connect/ApplicationInfo.h"
+#include "Runtime/Analytics/Connect/ConnectTestSupport.h"
 #include "Runtime/Analytics/Connect/PersistentValues.h"
 #include "Runtime/Files/FileTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 
 using namespace TarvoEngine::Connect;
@@ -19,30 +18,6 @@ namespace
 {
 const char* const kEmptyValuesJson = "{\"config_etag\":\"\",\"app_info_hash\":0,\"app_installed\":false,\"engine_ver\":\"\",\"app_ver\":\"\","
                                      "\"custom_event_time\":0,\"custom_event_count\":0}";
-
-// Preferences kept in memory, counting writes to storage.
-class MemoryPreferences : public IPlayerPreferences
-{
-public:
-    MemoryPreferences() : previous(GetPlayerPreferences()) { SetPlayerPreferences(this); }
-    ~MemoryPreferences() override { SetPlayerPreferences(previous); }
-    int32_t GetInt(const char*, int32_t def) override { return def; }
-    core::string GetString(const char* key, const core::string& def) override
-    {
-        const auto found = strings.find(key);
-        return found == strings.end() ? def : core::string(found->second.c_str());
-    }
-    bool SetString(const char* key, const core::string& value) override
-    {
-        strings[key] = value.c_str();
-        return true;
-    }
-    void Save() override { ++saves; }
-
-    std::map<std::string, std::string> strings;
-    int saves = 0;
-    IPlayerPreferences* previous;
-};
 
 class AnalyticsService : public testing::Test
 {
