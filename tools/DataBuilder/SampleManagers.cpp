@@ -87,6 +87,8 @@ const SampleManager kSampleManagers[] = {
     // The cloud services' frame step runs over no service until a client
     // makes one.
     { 20, &TypeRecords::CloudWebServicesManager, nullptr },
+    // Every service off, test mode off.
+    { 22, &TypeRecords::TarvoConnectSettings, nullptr },
 };
 }
 

@@ -16,18 +16,6 @@ namespace CloudWebService
 {
 namespace
 {
-// A project id names one folder below "Tarvo", which flag 2 deletes whole:
-// it may not be empty, "." or "..", nor hold a separator or NUL.
-bool IsFolderName(const core::string& name)
-{
-    if (name.empty() || name == core::string(".") || name == core::string(".."))
-        return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || c == '\0')
-            return false;
-    return true;
-}
-
 // The job record of ReadFileAsync.
 struct ReadFileRecord
 {
@@ -42,6 +30,16 @@ struct ReadFileRecord
     }
 };
 } // namespace
+
+bool IsUsableProjectId(const core::string& id)
+{
+    if (id.empty() || id == core::string(".") || id == core::string(".."))
+        return false;
+    for (char c : id)
+        if (c == '/' || c == '\\' || c == '\0')
+            return false;
+    return true;
+}
 
 CloudServiceHandler::CloudServiceHandler(CloudWebServicesManager* owner, CloudServiceType type, const char* name)
     : manager(owner), serviceType(type)
@@ -72,7 +70,7 @@ bool CloudServiceHandler::Initialize(const core::string& id, int32_t flags)
 {
     if (initialized)
         return false;
-    if (!IsFolderName(id))
+    if (!IsUsableProjectId(id))
     {
         ErrorString(FormatString("CloudServiceHandler (%s): the project id \"%s\" cannot name the service folder.", serviceName.c_str(), id.c_str()).c_str());
         return false;

@@ -27,6 +27,10 @@ enum CloudServiceType : int32_t
     kCloudServiceEditor = 2
 };
 
+// A project id names one folder below "Tarvo", which a handler may delete
+// whole: it may not be empty, "." or "..", nor hold '/', '\\' or NUL.
+bool IsUsableProjectId(const core::string& id);
+
 class ICloudServiceHandlerListener
 {
 public:

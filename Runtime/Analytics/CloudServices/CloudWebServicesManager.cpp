@@ -1,5 +1,6 @@
 #include "Runtime/Analytics/CloudServices/CloudWebServicesManager.h"
 
+#include "Runtime/Analytics/Connect/TarvoConnectSettings.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -109,6 +110,7 @@ void RegisterAnalyticsClasses()
 {
     using TarvoEngine::CloudWebService::CloudWebServicesManager;
     SetClassFactory(TypeRecords::CloudWebServicesManager, &ObjectFactoryOf<CloudWebServicesManager>, sizeof(CloudWebServicesManager));
+    RegisterConnectSettingsClass();
     ModuleCallbackRegistry& registry = GetModuleCallbackRegistry();
     registry.initialize.Register(&TarvoEngine::CloudWebService::CloudServicesModuleHook);
     registry.perModule.Register(&TarvoEngine::CloudWebService::CloudServicesModuleHook);

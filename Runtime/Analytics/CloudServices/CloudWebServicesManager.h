@@ -51,5 +51,6 @@ void PlayerLoopCloudWebServicesUpdate();
 } // namespace CloudWebService
 } // namespace TarvoEngine
 
-// Class 301's factory; called by the start-up registration lists.
+// The factories of classes 301 and 310 and the module's hooks; called by
+// the start-up registration lists.
 void RegisterAnalyticsClasses();
