@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include "Runtime/Analytics/CloudServices/CloudJobScheduler.h"
 #include "Runtime/Analytics/CloudServices/DispatchConfig.h"
 #include "Runtime/Analytics/CloudServices/RestDownloader.h"
 #include "Runtime/Analytics/CloudServices/SessionContainer.h"

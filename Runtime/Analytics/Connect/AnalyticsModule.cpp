@@ -3,6 +3,7 @@
 #include "Runtime/Analytics/Connect/AdsIdRequest.h"
 #include "Runtime/Analytics/Connect/ApplicationInfo.h"
 #include "Runtime/Analytics/Connect/TarvoConnectService.h"
+#include "Runtime/Analytics/Connect/VRDeviceRegistry.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 
@@ -34,6 +35,9 @@ void DestroyConnectService(void*)
     DeleteWithLabel(s_ConnectService, kMemCloudService);
     s_ConnectService = nullptr;
 }
+// After the plug-in interface registry's own start-up (order -1).
+void OfferVRDeviceInterface(void*) { RegisterVRDeviceInterface(); }
+void ForgetVRDevices(void*) { ClearRegisteredVRDevices(); }
 } // namespace
 
 ApplicationInfo* GetApplicationInfo() { return s_ApplicationInfo; }
@@ -47,4 +51,5 @@ void RegisterAnalyticsModule()
     AddInitAndCleanupCallbacks(&CreateApplicationInfo, &DestroyApplicationInfo);
     AddInitAndCleanupCallbacks(&CreateAdsIdRequest, &DestroyAdsIdRequest);
     AddInitAndCleanupCallbacks(&CreateConnectService, &DestroyConnectService);
+    AddInitAndCleanupCallbacks(&OfferVRDeviceInterface, &ForgetVRDevices);
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/Modules/PlayerPreferences.h"
 #include "Runtime/Serialization/Json/JsonTreeReader.h"
 #include "Runtime/Serialization/Json/JsonTreeWriter.h"
+#include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
 
 namespace TarvoEngine
 {

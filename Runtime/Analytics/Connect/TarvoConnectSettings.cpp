@@ -1,11 +1,13 @@
 #include "Runtime/Analytics/Connect/TarvoConnectSettings.h"
 
+#include <algorithm>
 #include "Runtime/Analytics/CloudServices/CloudServiceHandler.h"
 #include "Runtime/Analytics/Connect/GuidText.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Core/Utilities/RandomUUID.h"
 #include "Runtime/Files/FileAccessor.h"
+#include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Files/PersistentDataPath.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Modules/PlayerPreferences.h"

@@ -5,11 +5,14 @@
 #include "Runtime/Analytics/Connect/ConnectTestSupport.h"
 #include "Runtime/Analytics/Connect/GuidText.h"
 #include "Runtime/Analytics/Connect/TarvoConnectSettings.h"
+#include "Runtime/Analytics/Connect/VRDeviceRegistry.h"
 #include "Runtime/Files/FileTestSupport.h"
 #include "Runtime/Files/PersistentDataPath.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Runtime/Plugins/PluginInterfaceRegistry.h"
 #include "Runtime/Player/SettingsTestSupport.h"
 
 using namespace TarvoEngine::Connect;
@@ -203,4 +206,36 @@ TEST(GuidText, WordsAreLittleEndianInLowerCaseHex)
     GUID guid;
     std::memcpy(guid.data, bytes, sizeof(bytes));
     EXPECT_STREQ("03020100070605040b0a09080f0e0d0c", GUIDToAnalyticsText(guid).c_str());
+}
+
+TEST(VRDevices, OnlyEnabledNamesAreKeptAndALaterDefinitionReplacesItsName)
+{
+    ScopedGlobalManager<BuildSettings> build(kBuildSettingsSlot, &TypeRecords::BuildSettings);
+    build->enabledVRDevices.assign({ core::string("DeviceA"), core::string("DeviceB") });
+    PluginInterfaceRegistry* registry = GetPluginInterfaceRegistry();
+    ASSERT_NE(nullptr, registry);
+    RegisterVRDeviceInterface();
+    const VRDeviceInterface* table = static_cast<const VRDeviceInterface*>(registry->FindInterfaceByHalves(0x3C1FEEFF22F14E65ull, 0x80CCBA4F19682DF3ull));
+    ASSERT_NE(nullptr, table);
+    auto offer = [&](const char* name, uint8_t mark) {
+        VRDeviceDefinition definition = {};
+        std::strncpy(definition.deviceName, name, sizeof(definition.deviceName));
+        definition.rest[0] = mark;
+        table->RegisterDevice(&definition);
+    };
+    offer("devicea", 1);
+    offer("DeviceC", 2);
+    offer("DEVICEB", 3);
+    offer("devicea", 4);
+    // A name filling its whole field is read within it.
+    VRDeviceDefinition unterminated;
+    std::memset(&unterminated, 'x', sizeof(unterminated));
+    table->RegisterDevice(&unterminated);
+    table->ForwardToDeviceModule(nullptr);
+    const VRDeviceList& kept = GetRegisteredVRDevices();
+    ASSERT_EQ(2u, kept.size());
+    EXPECT_STREQ("devicea", kept[0].deviceName);
+    EXPECT_EQ(4, kept[0].rest[0]);
+    EXPECT_STREQ("DEVICEB", kept[1].deviceName);
+    ClearRegisteredVRDevices();
 }
