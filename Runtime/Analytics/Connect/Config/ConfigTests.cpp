@@ -6,6 +6,7 @@
 #include "Runtime/Analytics/Connect/Config/FetchConfig.h"
 #include "Runtime/Analytics/Connect/Config/RemoteSettingsStore.h"
 #include "Runtime/Core/Jobs/BackgroundWorkerQueue.h"
+#include "Scripts/Engine/Analytics/RemoteSettings.h"
 #include "Tests/Support/LogSink.h"
 
 using namespace TarvoEngine::Connect;
@@ -215,4 +216,24 @@ TEST(AnalyticsConfig, TheConfigurationRequestCarriesTheCommonHeader)
     config.config_end_point = "https://config.example";
     EXPECT_STREQ("https://config.example", ConfigRequestUrl(core::string(), config).c_str());
     EXPECT_STREQ("http://127.0.0.1:1/config", ConfigRequestUrl(core::string("http://127.0.0.1:1/config"), config).c_str());
+}
+
+TEST(AnalyticsConfig, ARefillRaisesTheScriptsUpdatedEventOnTheMainThread)
+{
+    StoreNotices notices;
+    RemoteSettingsStore::SetUpdateNotice(nullptr); // the scripts' CallOnUpdate
+    static int s_Raised = 0;
+    s_Raised = 0;
+    using TarvoEngine::RemoteSettings;
+    const Ref<RemoteSettings::UpdatedEventHandler> handler = RemoteSettings::UpdatedEventHandler::FromLambda([] { ++s_Raised; });
+    RemoteSettings::add_Updated(handler);
+    ConfigReaders readers;
+    ASSERT_TRUE(readers.registry.Dispatch(core::string("{\"prefs\": {\"level\": 3}}")));
+    EXPECT_EQ(0, s_Raised);
+    notices.Run();
+    EXPECT_EQ(1, s_Raised);
+    RemoteSettings::remove_Updated(handler);
+    ASSERT_TRUE(readers.registry.Dispatch(core::string("{\"prefs\": {}}")));
+    notices.Run();
+    EXPECT_EQ(1, s_Raised);
 }

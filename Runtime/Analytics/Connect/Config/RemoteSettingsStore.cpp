@@ -10,10 +10,16 @@ namespace Connect
 {
 namespace
 {
+// The scripts' TarvoEngine.RemoteSettings.CallOnUpdate, looked up by name in
+// the engine's assembly; nothing without scripts.
 void CallScriptsOnUpdate()
 {
-    if (ScriptingBridge* bridge = GetScriptingBridge())
-        bridge->InvokeEngineStaticMethodWithoutArgument("RemoteSettings", "CallOnUpdate");
+    ScriptingBridge* bridge = GetScriptingBridge();
+    if (bridge == nullptr)
+        return;
+    const ScriptClass* klass = bridge->FindClassInAssembly("TarvoEngine.dll", "TarvoEngine", "RemoteSettings");
+    if (const ScriptMethodInfo* method = klass != nullptr ? bridge->GetMethodByName(klass, "CallOnUpdate", 0) : nullptr)
+        bridge->InvokeStaticMethod(method);
 }
 
 RemoteSettingsStore::UpdateNotice s_UpdateNotice = &CallScriptsOnUpdate;
