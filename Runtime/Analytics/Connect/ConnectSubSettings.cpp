@@ -18,7 +18,7 @@ void TarvoPurchasingSettings::Transfer(TransferFunction& transfer)
     transfer.Align();
 }
 
-void TarvoAnalyticsSettings::Reset()
+void ServiceSwitchSettings::Reset()
 {
     m_Enabled = false;
     m_InitializeOnStartup = true;
@@ -26,12 +26,18 @@ void TarvoAnalyticsSettings::Reset()
 }
 
 template<class TransferFunction>
-void TarvoAnalyticsSettings::Transfer(TransferFunction& transfer)
+void ServiceSwitchSettings::TransferSwitches(TransferFunction& transfer)
 {
     transfer.Transfer(m_Enabled, "m_Enabled");
     transfer.Transfer(m_InitializeOnStartup, "m_InitializeOnStartup");
     transfer.Transfer(m_TestMode, "m_TestMode");
     transfer.Align();
+}
+
+template<class TransferFunction>
+void TarvoAnalyticsSettings::Transfer(TransferFunction& transfer)
+{
+    TransferSwitches(transfer);
     transfer.Transfer(m_TestEventUrl, "m_TestEventUrl");
     transfer.Transfer(m_TestConfigUrl, "m_TestConfigUrl");
     transfer.Align();
@@ -39,9 +45,7 @@ void TarvoAnalyticsSettings::Transfer(TransferFunction& transfer)
 
 void TarvoAdsSettings::Reset()
 {
-    m_Enabled = false;
-    m_InitializeOnStartup = true;
-    m_TestMode = false;
+    ServiceSwitchSettings::Reset();
     m_EnabledPlatforms = 4294967295u;
     m_IosGameId.clear();
     m_AndroidGameId.clear();
@@ -50,10 +54,7 @@ void TarvoAdsSettings::Reset()
 template<class TransferFunction>
 void TarvoAdsSettings::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(m_Enabled, "m_Enabled");
-    transfer.Transfer(m_InitializeOnStartup, "m_InitializeOnStartup");
-    transfer.Transfer(m_TestMode, "m_TestMode");
-    transfer.Align();
+    TransferSwitches(transfer);
     transfer.Transfer(m_EnabledPlatforms, "m_EnabledPlatforms");
     transfer.Transfer(m_IosGameId, "m_IosGameId");
     transfer.Transfer(m_AndroidGameId, "m_AndroidGameId");

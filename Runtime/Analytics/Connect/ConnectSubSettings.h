@@ -44,33 +44,40 @@ public:
     bool m_TestMode = false;
 };
 
-class TarvoAnalyticsSettings : public BaseConnectSettings
+// The switches the analytics and ads records share, in their serialized
+// order, then the alignment.
+class ServiceSwitchSettings : public BaseConnectSettings
 {
 public:
-    static const char* GetTypeString() { return "TarvoAnalyticsSettings"; }
     void Reset() override;
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    void TransferSwitches(TransferFunction& transfer);
 
     bool m_Enabled = false;
     bool m_InitializeOnStartup = true;
     bool m_TestMode = false;
+};
+
+class TarvoAnalyticsSettings : public ServiceSwitchSettings
+{
+public:
+    static const char* GetTypeString() { return "TarvoAnalyticsSettings"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
     core::string m_TestEventUrl;
     core::string m_TestConfigUrl;
 };
 
-class TarvoAdsSettings : public BaseConnectSettings
+class TarvoAdsSettings : public ServiceSwitchSettings
 {
 public:
     static const char* GetTypeString() { return "TarvoAdsSettings"; }
-    // The flags and platforms to their defaults, both game ids emptied.
+    // The switches and platforms to their defaults, both game ids emptied.
     void Reset() override;
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-    bool m_Enabled = false;
-    bool m_InitializeOnStartup = true;
-    bool m_TestMode = false;
     uint32_t m_EnabledPlatforms = 4294967295u;
     core::string m_IosGameId;
     core::string m_AndroidGameId;

@@ -67,14 +67,30 @@ uint64_t NewSessionId()
     }
 }
 
-TarvoConnectService::TarvoConnectService()
+// Subscribes to (or, with false, leaves) the notifications the tracker
+// turns into states.
+static void SubscribeTracker(bool subscribe)
 {
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
-    callbacks.playerPauseChanged.Register(&OnTrackerPauseChanged);
-    callbacks.beforeApplicationQuit.Register(&OnTrackerPlayerGoing);
-    callbacks.beforeEngineCleanup.Register(&OnTrackerPlayerGoing);
-    callbacks.beforeScriptDomainUnload.Register(&OnTrackerPlayerGoing);
-    callbacks.beforeSceneAwake.Register(&OnTrackerSceneAwake);
+    if (subscribe)
+    {
+        callbacks.playerPauseChanged.Register(&OnTrackerPauseChanged);
+        callbacks.beforeApplicationQuit.Register(&OnTrackerPlayerGoing);
+        callbacks.beforeEngineCleanup.Register(&OnTrackerPlayerGoing);
+        callbacks.beforeScriptDomainUnload.Register(&OnTrackerPlayerGoing);
+        callbacks.beforeSceneAwake.Register(&OnTrackerSceneAwake);
+        return;
+    }
+    callbacks.playerPauseChanged.Unregister(&OnTrackerPauseChanged);
+    callbacks.beforeApplicationQuit.Unregister(&OnTrackerPlayerGoing);
+    callbacks.beforeEngineCleanup.Unregister(&OnTrackerPlayerGoing);
+    callbacks.beforeScriptDomainUnload.Unregister(&OnTrackerPlayerGoing);
+    callbacks.beforeSceneAwake.Unregister(&OnTrackerSceneAwake);
+}
+
+TarvoConnectService::TarvoConnectService()
+{
+    SubscribeTracker(true);
     registered = true;
     s_CurrentTracker = this;
 }
@@ -83,14 +99,8 @@ TarvoConnectService::~TarvoConnectService()
 {
     if (s_CurrentTracker == this)
         s_CurrentTracker = nullptr;
-    if (!registered)
-        return;
-    GlobalCallbacks& callbacks = GetGlobalCallbacks();
-    callbacks.playerPauseChanged.Unregister(&OnTrackerPauseChanged);
-    callbacks.beforeApplicationQuit.Unregister(&OnTrackerPlayerGoing);
-    callbacks.beforeEngineCleanup.Unregister(&OnTrackerPlayerGoing);
-    callbacks.beforeScriptDomainUnload.Unregister(&OnTrackerPlayerGoing);
-    callbacks.beforeSceneAwake.Unregister(&OnTrackerSceneAwake);
+    if (registered)
+        SubscribeTracker(false);
 }
 
 void TarvoConnectService::SetState(int32_t newState)

@@ -1,6 +1,7 @@
 #include "Runtime/Analytics/Connect/Config/ConfigValues.h"
 
 #include <cstdlib>
+#include <utility>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Serialization/Json/JsonDocument.h"
@@ -28,6 +29,13 @@ const JsonValue* ConfigMember(const JsonValue& object, const char* name)
         return nullptr;
     const auto found = object.FindMember(name);
     return found != object.MemberEnd() ? &found->value : nullptr;
+}
+
+// A sub-record: the member when it is an object, else null.
+const JsonValue* SubRecord(const JsonValue* object, const char* name)
+{
+    const JsonValue* member = object != nullptr ? ConfigMember(*object, name) : nullptr;
+    return member != nullptr && member->IsObject() ? member : nullptr;
 }
 
 // Integral numbers as they are, others truncated, numeric strings parsed,
@@ -64,6 +72,13 @@ void ReadBool(const JsonValue& object, const char* name, bool& field)
 {
     if (const JsonValue* value = ConfigMember(object, name))
         field = value->IsBool() ? value->GetBool() : ConfigNumber(*value) != 0;
+}
+
+template<class Record, size_t N>
+void ReadUInt32Fields(const JsonValue& object, Record& record, const std::pair<const char*, uint32_t Record::*> (&fields)[N])
+{
+    for (const auto& field : fields)
+        ReadUInt32(object, field.first, record.*field.second);
 }
 
 // The non-zero values among the array's first 20 entries replace the list;
@@ -122,25 +137,25 @@ void ConnectConfig::Read(const JsonValue& section, bool testMode)
     ReadEndpoint(section, "events_new_end_point", events_new_end_point, testMode);
     ReadInt32(section, "protocol_version", protocol_version);
     ReadList(section, "app_running_timeout_in_sec", app_running_timeout_in_sec);
-    const JsonValue* sessionValue = ConfigMember(section, "session");
-    if (sessionValue == nullptr || !sessionValue->IsObject())
+    const JsonValue* sessionValue = SubRecord(&section, "session");
+    if (sessionValue == nullptr)
         return;
     uint32_t resume = 0;
     ReadUInt32(*sessionValue, "resume_timeout_in_sec", resume);
     if (resume != 0)
         session.resume_timeout_in_sec = resume;
     ReadList(*sessionValue, "dispatch_retry_in_sec", session.dispatch_retry_in_sec);
-    const JsonValue* groupingValue = ConfigMember(*sessionValue, "grouping");
-    if (groupingValue == nullptr || !groupingValue->IsObject())
-        return;
-    GroupingConfig& g = session.grouping;
-    ReadUInt32(*groupingValue, "max_num_in_queue", g.max_num_in_queue);
-    ReadUInt32(*groupingValue, "max_num_in_group", g.max_num_in_group);
-    ReadUInt32(*groupingValue, "min_wait_num_in_group", g.min_wait_num_in_group);
-    ReadUInt32(*groupingValue, "max_timeout_in_sec", g.max_timeout_in_sec);
-    ReadUInt32(*groupingValue, "archived_session_expiry_time_in_sec", g.archived_session_expiry_time_in_sec);
-    ReadUInt32(*groupingValue, "max_continuous_request", g.max_continuous_request);
-    ReadUInt32(*groupingValue, "max_continuous_request_timeout_in_sec", g.max_continuous_request_timeout_in_sec);
+    static const std::pair<const char*, uint32_t GroupingConfig::*> kGrouping[] = {
+        { "max_num_in_queue", &GroupingConfig::max_num_in_queue },
+        { "max_num_in_group", &GroupingConfig::max_num_in_group },
+        { "min_wait_num_in_group", &GroupingConfig::min_wait_num_in_group },
+        { "max_timeout_in_sec", &GroupingConfig::max_timeout_in_sec },
+        { "archived_session_expiry_time_in_sec", &GroupingConfig::archived_session_expiry_time_in_sec },
+        { "max_continuous_request", &GroupingConfig::max_continuous_request },
+        { "max_continuous_request_timeout_in_sec", &GroupingConfig::max_continuous_request_timeout_in_sec },
+    };
+    if (const JsonValue* grouping = SubRecord(sessionValue, "grouping"))
+        ReadUInt32Fields(*grouping, session.grouping, kGrouping);
 }
 
 void AnalyticsConfig::Read(const JsonValue& section)
@@ -148,15 +163,14 @@ void AnalyticsConfig::Read(const JsonValue& section)
     if (!section.IsObject())
         return;
     ReadBool(section, "enabled", enabled);
-    const JsonValue* eventsValue = ConfigMember(section, "events");
-    const JsonValue* custom = eventsValue != nullptr ? ConfigMember(*eventsValue, "custom_event") : nullptr;
-    if (custom == nullptr || !custom->IsObject())
-        return;
-    CustomEventConfig& c = events.custom_event;
-    ReadUInt32(*custom, "max_name_size", c.max_name_size);
-    ReadUInt32(*custom, "max_event_per_hour", c.max_event_per_hour);
-    ReadUInt32(*custom, "max_num_of_items", c.max_num_of_items);
-    ReadUInt32(*custom, "max_total_items_size", c.max_total_items_size);
+    static const std::pair<const char*, uint32_t CustomEventConfig::*> kCustomEvent[] = {
+        { "max_name_size", &CustomEventConfig::max_name_size },
+        { "max_event_per_hour", &CustomEventConfig::max_event_per_hour },
+        { "max_num_of_items", &CustomEventConfig::max_num_of_items },
+        { "max_total_items_size", &CustomEventConfig::max_total_items_size },
+    };
+    if (const JsonValue* custom = SubRecord(SubRecord(&section, "events"), "custom_event"))
+        ReadUInt32Fields(*custom, events.custom_event, kCustomEvent);
 }
 
 void PerformanceConfig::Read(const JsonValue& section)

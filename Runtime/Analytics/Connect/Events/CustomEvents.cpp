@@ -28,50 +28,33 @@ UserCustomEvent::Parameter* UserCustomEvent::Add(const core::string& key, Kind k
 
 bool UserCustomEvent::AddString(const core::string& key, const core::string& text)
 {
-    Parameter* parameter = Add(key, kString, text.size());
-    if (parameter != nullptr)
-        parameter->text = text;
-    return parameter != nullptr;
+    return AddValue(key, kString, text.size(), &Parameter::text, text);
 }
 
 bool UserCustomEvent::AddInt32(const core::string& key, int32_t value)
 {
-    Parameter* parameter = Add(key, kInt32, 4);
-    if (parameter != nullptr)
-        parameter->i32 = value;
-    return parameter != nullptr;
+    return AddValue(key, kInt32, 4, &Parameter::i32, value);
 }
 
 bool UserCustomEvent::AddUInt32(const core::string& key, uint32_t value)
 {
-    Parameter* parameter = Add(key, kUInt32, 4);
-    if (parameter != nullptr)
-        parameter->u32 = value;
-    return parameter != nullptr;
+    return AddValue(key, kUInt32, 4, &Parameter::u32, value);
 }
 
 bool UserCustomEvent::AddInt64(const core::string& key, int64_t value)
 {
-    Parameter* parameter = Add(key, kInt64, 8);
-    if (parameter != nullptr)
-        parameter->u64 = static_cast<uint64_t>(value);
-    return parameter != nullptr;
+    // Written as its unsigned 64-bit value, as unsigned ones are.
+    return AddValue(key, kInt64, 8, &Parameter::u64, static_cast<uint64_t>(value));
 }
 
 bool UserCustomEvent::AddDouble(const core::string& key, double value)
 {
-    Parameter* parameter = Add(key, kDouble, 8);
-    if (parameter != nullptr)
-        parameter->f64 = value;
-    return parameter != nullptr;
+    return AddValue(key, kDouble, 8, &Parameter::f64, value);
 }
 
 bool UserCustomEvent::AddBool(const core::string& key, bool value)
 {
-    Parameter* parameter = Add(key, kBool, 1);
-    if (parameter != nullptr)
-        parameter->flag = value;
-    return parameter != nullptr;
+    return AddValue(key, kBool, 1, &Parameter::flag, value);
 }
 
 void UserCustomEvent::WriteFields(JsonTreeWriter& writer)

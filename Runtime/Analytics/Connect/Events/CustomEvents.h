@@ -46,6 +46,14 @@ private:
         core::string text{ kMemCloudService };
     };
     Parameter* Add(const core::string& key, Kind kind, size_t valueSize);
+    template<class T>
+    bool AddValue(const core::string& key, Kind kind, size_t valueSize, T Parameter::*field, const T& value)
+    {
+        Parameter* parameter = Add(key, kind, valueSize);
+        if (parameter != nullptr)
+            parameter->*field = value;
+        return parameter != nullptr;
+    }
 
     std::vector<Parameter> parameters;
     size_t parametersSize = 0;
