@@ -3,6 +3,7 @@
 #include <xxhash.h>
 #include "Platform/Host/DeviceDescription.h"
 #include "Platform/Host/DeviceInfo.h"
+#include "Platform/Host/MotionSensors.h"
 #include "Platform/Host/PlatformInfo.h"
 #include "Runtime/Analytics/Connect/ApplicationInfo.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -121,9 +122,11 @@ void DeviceInfoEvent::FillDetails()
         dpi = static_cast<uint32_t>(screenManager->GetDPI());
     }
     lang = GetSystemLanguageCode(GetSystemLanguage());
-    // Bits 1, 2 and 7 always; 5 for a phone model. This host has no
-    // gyroscope, heading or multi-touch game view (bits 0, 3, 4 and 6).
-    sensors = (1u << 1) | (1u << 2) | (1u << 7) | (IsPhoneModel() ? 1u << 5 : 0u);
+    // Bits 1, 2 and 7 always; 0 with a gyroscope; 5 for a phone model. The
+    // desktop host has no compass heading and no multi-touch game view
+    // (bits 3, 4 and 6).
+    const IHostMotionSensors* motion = GetHostMotionSensors();
+    sensors = (motion != nullptr && motion->IsGyroAvailable() ? 1u : 0u) | (1u << 1) | (1u << 2) | (1u << 7) | (IsPhoneModel() ? 1u << 5 : 0u);
     const BuildSettings* build = GetBuildSettingsPtr();
     // The build settings carry no 64-bit value of their own here: 0.
     device_flags = (1u << 6) | (1u << 11) | (1u << 30) | (1u << 31) | (caps.hasStreamedBuffers ? 1u << 24 : 0u) | (caps.hasLargeDynamicBuffers ? 1u << 25 : 0u);
