@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
+#include "Runtime/Analytics/CloudServices/CloudServicesTestSupport.h"
+#include "Runtime/Analytics/CloudServices/CloudWebServicesManager.h"
 #include "Runtime/Analytics/Connect/Config/ConfigSectionRegistry.h"
 #include "Runtime/Analytics/Connect/Config/ConfigValues.h"
 #include "Runtime/Analytics/Connect/Config/FetchConfig.h"
 #include "Runtime/Analytics/Connect/Config/RemoteSettingsStore.h"
 #include "Runtime/Core/Jobs/BackgroundWorkerQueue.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Scripts/Engine/Analytics/RemoteSettings.h"
 #include "Tests/Support/LogSink.h"
 
@@ -207,15 +212,40 @@ TEST(AnalyticsConfig, RemoteSettingsTakeTheTypedPrefsAndNoticeTheMainThreadOnce)
 
 TEST(AnalyticsConfig, TheConfigurationRequestCarriesTheCommonHeader)
 {
+    using namespace TarvoEngine::CloudWebService;
     AnalyticsCommonHeader header;
     header.appid = "app";
     header.sessionid = 5;
-    EXPECT_STREQ("{\"common\":{\"appid\":\"app\",\"userid\":\"\",\"sessionid\":5,\"platform\":\"\",\"platformid\":0,\"sdk_ver\":\"\"}}",
-        ConfigRequestBody(core::string("common"), header).c_str());
+    const std::string body = "{\"common\":{\"appid\":\"app\",\"userid\":\"\",\"sessionid\":5,\"platform\":\"\",\"platformid\":0,\"sdk_ver\":\"\"}}";
+    EXPECT_EQ(body, ConfigRequestBody(core::string("common"), header).c_str());
+
+    CloudWebServicesManager* manager = static_cast<CloudWebServicesManager*>(Object::Produce(&TypeRecords::CloudWebServicesManager, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(nullptr, manager);
+    CloudServiceHandler& handler = *manager->GetOrCreateService(kCloudServiceAnalytics);
+    ASSERT_TRUE(handler.Initialize(core::string("fetch-project"), 2));
+    ScriptedWebRequests requests;
     ConnectConfig config;
+    config.config_end_point.clear();
+    // No endpoint: no request, so the caller applies what it has at once.
+    EXPECT_FALSE(FetchConfig(handler, core::string(), config, core::string("common"), header));
+    EXPECT_TRUE(requests.made.empty());
     config.config_end_point = "https://config.example";
-    EXPECT_STREQ("https://config.example", ConfigRequestUrl(core::string(), config).c_str());
-    EXPECT_STREQ("http://127.0.0.1:1/config", ConfigRequestUrl(core::string("http://127.0.0.1:1/config"), config).c_str());
+    ASSERT_TRUE(FetchConfig(handler, core::string(), config, core::string("common"), header));
+    ASSERT_TRUE(FetchConfig(handler, core::string("http://127.0.0.1:1/config"), config, core::string("common"), header));
+    ASSERT_EQ(1u, requests.made.size()); // the second waits for the first
+    EXPECT_EQ("https://config.example", requests.made[0]->url);
+    EXPECT_EQ(body, requests.made[0]->sentBody);
+    const std::vector<std::pair<std::string, std::string>> expected = { { "Accept", "*/*" }, { "Content-Type", "application/json" } };
+    for (const auto& sent : expected)
+        EXPECT_NE(std::find(requests.made[0]->sentHeaders.begin(), requests.made[0]->sentHeaders.end(), sent), requests.made[0]->sentHeaders.end())
+            << sent.first;
+    requests.made[0]->headers = "HTTP/1.1 200 OK\r\n";
+    requests.made[0]->body = "{}";
+    requests.made[0]->done = true;
+    manager->UpdateServices();
+    ASSERT_EQ(2u, requests.made.size());
+    EXPECT_EQ("http://127.0.0.1:1/config", requests.made[1]->url);
+    DestroySingleObject(manager);
 }
 
 TEST(AnalyticsConfig, ARefillRaisesTheScriptsUpdatedEventOnTheMainThread)
