@@ -56,15 +56,18 @@ void SetSessionWallClock(WallClockFunction clock) { s_WallClock = clock != nullp
 
 uint64_t NewSessionId()
 {
-    for (;;)
+    for (int attempt = 0; attempt < 8; ++attempt)
     {
         // The outer words of a UUID carry no version or variant bits.
         uint32_t words[4] = {};
-        MakeRandomUUID(words);
+        if (!MakeRandomUUID(words))
+            break;
         const uint64_t id = ((static_cast<uint64_t>(words[0]) << 32) | words[3]) & 0x7FFFFFFFFFFFFFFFull;
         if (id != 0)
             return id;
     }
+    // A kernel that gives no random bytes: the clock, still never 0.
+    return (s_WallClock() & 0x7FFFFFFFFFFFFFFFull) | 1u;
 }
 
 // Subscribes to (or, with false, leaves) the notifications the tracker
