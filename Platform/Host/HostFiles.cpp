@@ -44,10 +44,10 @@ static bool SyncFolder(const char* folder)
     return synced;
 }
 
-bool WriteFileAtomically(const char* path, const void* data, size_t size)
+bool WriteFileAtomically(const char* path, const void* data, size_t size, unsigned permissions)
 {
     const core::string temporary = core::string(path) + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(permissions));
     if (fd < 0)
         return false;
     const bool written = WriteAll(fd, data, size) && fsync(fd) == 0;

@@ -274,7 +274,8 @@ bool UserDefaults::Synchronize()
     core::string bytes(kMemUtility);
     SerializeUserDefaults(m_Entries, bytes);
     const core::string folder = DeleteLastPathNameComponent(m_Path);
-    if ((!folder.empty() && !CreateFolderRecursive(folder.c_str())) || !WriteFileAtomically(m_Path.c_str(), bytes.c_str(), bytes.size()))
+    // Owner-only: the store holds the analytics user and session ids.
+    if ((!folder.empty() && !CreateFolderRecursive(folder.c_str())) || !WriteFileAtomically(m_Path.c_str(), bytes.c_str(), bytes.size(), 0600))
     {
         ErrorString((core::string("User defaults could not be written to ") + m_Path + ": " + strerror(errno)).c_str());
         return false;

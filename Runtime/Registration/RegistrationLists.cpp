@@ -1,4 +1,6 @@
 #include "Runtime/Registration/RegistrationLists.h"
+#include "Runtime/Analytics/CloudServices/CloudWebServicesManager.h"
+#include "Runtime/Analytics/Connect/AnalyticsModule.h"
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/PlayerPrefsBindings.h"
 #include "Classes/Services/GameCenter/GameCenterBindings.h"
@@ -65,6 +67,9 @@ class ShellPlayerPreferences : public IPlayerPreferences
 {
 public:
     int32_t GetInt(const char* key, int32_t def) override { return PlayerPrefs::GetInt(core::string(key), def); }
+    core::string GetString(const char* key, const core::string& def) override { return PlayerPrefs::GetString(core::string(key), def); }
+    bool SetString(const char* key, const core::string& value) override { return PlayerPrefs::SetString(core::string(key), value); }
+    void Save() override { PlayerPrefs::Sync(); }
 };
 }
 
@@ -84,6 +89,7 @@ void RegisterStaticallyLinkedModules()
     RegisterIMGUIModule();
     RegisterNetworkModule();
     RegisterLegacyParticleModule();
+    RegisterAnalyticsModule();
 }
 
 void RegisterAllInternalCalls()
@@ -160,6 +166,7 @@ void RegisterLibraryClasses()
     RegisterAnimationClipClasses();
     RegisterLegacyParticleClasses();
     RegisterNetworkClasses();
+    RegisterAnalyticsClasses();
     static ShellPlayerPreferences s_Preferences;
     SetPlayerPreferences(&s_Preferences);
 }

@@ -52,6 +52,7 @@
 #include "Scripts/Engine/UI/UIRegistration.h"
 #include "Scripts/Engine/Analytics/Analytics.h"
 #include "Scripts/Engine/Analytics/AnalyticsTracker.h"
+#include "Scripts/Engine/Analytics/RemoteSettings.h"
 #include "Scripts/Engine/BuildManifest.h"
 #include "Scripts/Engine/Json/JsonText.h"
 #include "Scripts/Engine/Animation/Animator.h"
@@ -145,6 +146,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterAnimatorScriptClasses(r);
     RegisterAnalyticsScriptClasses(r);
     RegisterAnalyticsTrackerScriptClasses(r);
+    RegisterRemoteSettingsScriptClasses(r);
     RegisterJsonTextScriptClasses(r);
     RegisterBuildManifestScriptClasses(r);
     return r.GetErrorCount();

@@ -20,6 +20,7 @@ TEST(DataBuilderProcess, ASuccessfulRunListsTheFilesItWroteAndNothingElse)
         { "game level", {}, "Wrote 8 files of ", false },
         { "sample", { "--sample" }, "Wrote 6 files of ", false },
         { "sample archive", { "--sample", "--archive" }, "Wrote ", true },
+        { "game level with connect test endpoints", { "--connect-test-url", "http://127.0.0.1:9" }, "Wrote 8 files of ", false },
     };
     for (const Case& c : cases)
     {
@@ -48,5 +49,10 @@ TEST(DataBuilderProcess, ASuccessfulRunListsTheFilesItWroteAndNothingElse)
             ASSERT_EQ(0, stat((bundle.DataFolder() + "/" + line.substr(0, open)).c_str(), &info)) << line;
             EXPECT_EQ(" (" + std::to_string(info.st_size) + " bytes)", line.substr(open)) << line;
         }
+        // The connect settings carry the test endpoints only when asked.
+        const bool connectTest = !c.options.empty() && c.options[0] == "--connect-test-url";
+        const std::string managers = ReadRawFile(bundle.DataFolder() + "/globalgamemanagers");
+        EXPECT_EQ(connectTest ? 1 : 0, CountOccurrences(managers, "http://127.0.0.1:9/config"));
+        EXPECT_EQ(connectTest ? 1 : 0, CountOccurrences(managers, "http://127.0.0.1:9/events"));
     }
 }

@@ -263,7 +263,7 @@ void LoopbackHttpServer::Serve(int socket)
     if (response.sendContentLength)
         text += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
     text += "Connection: close\r\n\r\n";
-    connection.Write(text + response.body);
+    connection.Write(text + response.body.substr(0, response.dropAfterBodyBytes));
 }
 
 bool LoopbackTestCertificates::Make()

@@ -34,6 +34,9 @@ struct LoopbackHttpResponse
     bool sendContentLength = true;
     // Accept and read the request but never answer (until Stop).
     bool silent = false;
+    // Close the connection after this many body bytes, though the
+    // Content-Length names the whole body: a reply dropped halfway.
+    size_t dropAfterBodyBytes = std::string::npos;
 };
 
 class LoopbackHttpServer

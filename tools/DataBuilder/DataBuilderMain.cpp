@@ -1,7 +1,9 @@
 // TarvoDataBuilder <data folder> [--sample [--archive]]: writes the game's
 // level data (its scripts are the game's own, "TarvoGame.dll") into the
 // bundle's data folder; with --sample the engine's sample data instead,
-// with --archive packed as one archive in it.
+// with --archive packed as one archive in it. --connect-test-url URL (game
+// data only) writes the connect settings in test mode, with URL + "/config"
+// and URL + "/events" as the analytics endpoints.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
+#include "Runtime/Analytics/Connect/TarvoConnectSettings.h"
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Scripts/Kits/KitTexts.h"
@@ -66,6 +69,23 @@ bool StartGameScriptsQuietly()
     return started;
 }
 
+// The test endpoints of --connect-test-url, and the game's own manager set-up
+// that runs first.
+std::string s_ConnectTestUrl;
+void (*s_ConfigureGameManager)(Object& manager) = nullptr;
+
+void ConfigureWithConnectTest(Object& manager)
+{
+    if (s_ConfigureGameManager != nullptr)
+        s_ConfigureGameManager(manager);
+    if (!manager.IsDerivedFrom(&TypeRecords::TarvoConnectSettings))
+        return;
+    TarvoConnectSettings& settings = static_cast<TarvoConnectSettings&>(manager);
+    settings.m_TestMode = true;
+    settings.m_TestConfigUrl = (s_ConnectTestUrl + "/config").c_str();
+    settings.m_TestEventUrl = (s_ConnectTestUrl + "/events").c_str();
+}
+
 // What a successful run wrote: each file with its size.
 void PrintWritten(const core::string& folder, const SampleDataFiles& files, bool archive)
 {
@@ -85,9 +105,10 @@ int main(int argc, char** argv)
 {
     const bool sample = argc >= 3 && strcmp(argv[2], "--sample") == 0;
     const bool archive = sample && argc == 4 && strcmp(argv[3], "--archive") == 0;
-    if (argc != 2 && !(sample && (argc == 3 || archive)))
+    const bool connectTest = argc == 4 && strcmp(argv[2], "--connect-test-url") == 0 && argv[3][0] != '\0';
+    if (argc != 2 && !(sample && (argc == 3 || archive)) && !connectTest)
     {
-        fprintf(stderr, "usage: %s <data folder> [--sample [--archive]]\n", argv[0]);
+        fprintf(stderr, "usage: %s <data folder> [--sample [--archive] | --connect-test-url URL]\n", argv[0]);
         return 2;
     }
     SetMainThreadID(GetCurrentThreadID());
@@ -112,7 +133,16 @@ int main(int argc, char** argv)
     else if (!StartGameScriptsQuietly())
         fprintf(stderr, "The game's scripts could not be started.\n");
     else
-        built = BuildScriptedDataFiles(GameLevelBuild(), files);
+    {
+        ScriptedBuild build = GameLevelBuild();
+        if (connectTest)
+        {
+            s_ConnectTestUrl = argv[3];
+            s_ConfigureGameManager = build.configureManager;
+            build.configureManager = &ConfigureWithConnectTest;
+        }
+        built = BuildScriptedDataFiles(build, files);
+    }
     if (!built || !(archive ? WriteSampleDataArchive(folder, files) : WriteSampleDataFiles(folder, files)))
     {
         fprintf(stderr, "Writing the data to %s failed.\n", folder.c_str());

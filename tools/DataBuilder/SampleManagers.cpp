@@ -86,6 +86,11 @@ const SampleManager kSampleManagers[] = {
     { kResourceManagerSlot, &TypeRecords::ResourceManager, nullptr },
     { 16, &TypeRecords::Physics2DSettings, nullptr },
     { 19, &TypeRecords::RuntimeInitializeOnLoadManager, nullptr },
+    // The cloud services' frame step runs over no service until a client
+    // makes one.
+    { 20, &TypeRecords::CloudWebServicesManager, nullptr },
+    // Every service off, test mode off.
+    { 22, &TypeRecords::TarvoConnectSettings, nullptr },
 };
 }
 

@@ -55,6 +55,13 @@ TEST_F(ConstantStrings, OtherTextsAreCountedAndKeepTheirLabel)
     }
     EXPECT_EQ(1, CountOf(a));
 
+    // The same text assigned again is a block of its own.
+    ConstantString other;
+    other.assign("SomeClassName", kMemSerialization);
+    EXPECT_NE(a.c_str(), other.c_str());
+    EXPECT_EQ(1, CountOf(a));
+    EXPECT_EQ(1, CountOf(other));
+
     // Self-assignment neither frees nor miscounts the shared block.
     a = a;
     EXPECT_EQ(1, CountOf(a));

@@ -43,4 +43,10 @@ TEST(IdentifierText, RandomUUIDsCarryVersionFourAndTheVariantAndDiffer)
     EXPECT_EQ('4', text[14]) << text;
     EXPECT_NE(std::string::npos, std::string("89AB").find(text[19])) << text;
     EXPECT_NE(0, memcmp(first, second, sizeof(first)));
+
+    const GUID a = GenerateGUID();
+    const GUID b = GenerateGUID();
+    EXPECT_NE(GUID(), a);
+    EXPECT_NE(a, b);
+    EXPECT_EQ('4', UUIDToText(a.data).c_str()[14]);
 }

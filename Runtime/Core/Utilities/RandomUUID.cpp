@@ -19,6 +19,14 @@ bool MakeRandomUUID(uint32_t words[4])
     return true;
 }
 
+GUID GenerateGUID()
+{
+    GUID guid;
+    if (!MakeRandomUUID(guid.data))
+        guid = GUID();
+    return guid;
+}
+
 core::string UUIDToText(const uint32_t words[4])
 {
     static const char kDigits[] = "0123456789ABCDEF";

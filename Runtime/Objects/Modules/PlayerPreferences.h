@@ -3,6 +3,7 @@
 // below the shell that reads them. Null until the program installs the
 // shell's store; readers then take their default.
 #include <cstdint>
+#include "Runtime/Core/Strings/CoreString.h"
 
 class IPlayerPreferences
 {
@@ -11,6 +12,12 @@ public:
 
     // The integer stored under key, else def.
     virtual int32_t GetInt(const char* key, int32_t def) = 0;
+    // The string stored under key, else def. A store that keeps only
+    // integers answers the default and refuses the write.
+    virtual core::string GetString(const char* key, const core::string& def) { (void)key; return def; }
+    virtual bool SetString(const char* key, const core::string& value) { (void)key; (void)value; return false; }
+    // Writes the preferences to storage.
+    virtual void Save() {}
 };
 
 // Null until the program installs the preferences.

@@ -26,6 +26,8 @@ TEST(RenderingCommandBufferTest, CopyOwnsItsStreamAndSharesReferencedObjects)
     EXPECT_EQ(3, sheet->GetRefCount());
     EXPECT_EQ(3, state->GetRefCount());
     EXPECT_EQ(buffer->GetStream().capacity(), copy->GetStream().capacity());
+    EXPECT_EQ(buffer->GetStream().get_memory_label(), copy->GetStream().get_memory_label());
+    EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(copy->GetStream().data()) % 64);
     ASSERT_EQ(buffer->GetStream().size(), copy->GetStream().size());
     EXPECT_NE(buffer->GetStream().data(), copy->GetStream().data());
     EXPECT_EQ(0, std::memcmp(buffer->GetStream().data(), copy->GetStream().data(), copy->GetStream().size()));
