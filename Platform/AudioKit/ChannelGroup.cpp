@@ -100,6 +100,8 @@ namespace AudioKit
     {
         if (this == m_System->m_MasterGroup)
             return ERR_UNSUPPORTED;
+        // Its channels play on in the master group.
+        m_System->MoveChannels(this, m_System->m_MasterGroup);
         CommandBatch batch;
         while (ChannelGroup* child = m_Children.First())
             child->Reparent(m_System->m_MasterGroup, batch);
@@ -192,7 +194,11 @@ namespace AudioKit
 
     Result ChannelGroup::setPitch(float pitch)
     {
-        return StoreFinite(pitch, m_Pitch);
+        if (pitch < 0.0f)
+            return ERR_INVALID_PARAM;
+        const Result result = StoreFinite(pitch, m_Pitch);
+        m_RenderPitch.store(m_Pitch, std::memory_order_relaxed);
+        return result;
     }
 
     Result ChannelGroup::getPitch(float* pitch) const
@@ -208,6 +214,20 @@ namespace AudioKit
     Result ChannelGroup::getAudibilityFactor(float* factor) const
     {
         return ReportValue(factor, m_AudibilityFactor);
+    }
+
+    Result ChannelGroup::getNumChannels(int* count) const
+    {
+        return ReportValue(count, m_System->CountChannels(this));
+    }
+
+    Result ChannelGroup::getChannel(int index, Channel** channel) const
+    {
+        Channel* found = m_System->ChannelInGroup(this, index);
+        if (channel == nullptr || found == nullptr)
+            return ERR_INVALID_PARAM;
+        *channel = found;
+        return OK;
     }
 
     Result ChannelGroup::getDSPHead(DSP** unit) const

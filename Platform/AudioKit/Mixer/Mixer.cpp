@@ -1,6 +1,7 @@
 #include "Platform/AudioKit/Mixer/Mixer.h"
 #include <algorithm>
 #include "Platform/AudioKit/AudioKitMemory.h"
+#include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
 
 namespace AudioKit
@@ -73,6 +74,7 @@ namespace AudioKit
         m_InBlock.store(true, std::memory_order_seq_cst);
         m_Commands.ApplyPending([this](GraphCommand& command) { Apply(command); });
         ++m_Block;
+        m_Voices.BeginBlock(m_Clock.load(std::memory_order_relaxed), m_BlockLength, m_Channels);
         if (m_Root != nullptr)
         {
             const float* mixed = Render(*m_Root);
@@ -103,9 +105,10 @@ namespace AudioKit
                 connection->m_Output->m_RenderInputs.Remove(connection);
                 break;
             }
-            case GraphCommand::kRetireUnit:
-            case GraphCommand::kRetireGroup:
-                break;
+            case GraphCommand::kRetireGroup: m_Voices.RetireGroup(*static_cast<ChannelGroup*>(command.target)); break;
+            case GraphCommand::kLinkVoice: m_Voices.Link(*static_cast<Channel*>(command.target)); break;
+            case GraphCommand::kUnlinkVoice: m_Voices.Unlink(*static_cast<Channel*>(command.target)); break;
+            case GraphCommand::kRetireUnit: break;
         }
     }
 
@@ -128,6 +131,17 @@ namespace AudioKit
             const float* sourceBuffer = Render(source);
             MixInto(unit.m_InBuffer, channels, sourceBuffer, source.m_Channels, m_BlockLength, input->m_Mix.load(std::memory_order_relaxed), in == m_Silence);
             in = unit.m_InBuffer;
+        }
+        // A group's fader also mixes the group's channels.
+        ChannelGroup* group = unit.m_ChainGroup;
+        if (group != nullptr && group->m_Fader == &unit && !group->m_RenderChannels.IsEmpty())
+        {
+            if (in == m_Silence)
+            {
+                std::fill_n(unit.m_InBuffer, count, 0.0f);
+                in = unit.m_InBuffer;
+            }
+            m_Voices.Render(*group, unit.m_InBuffer, channels, m_BlockLength, m_Clock.load(std::memory_order_relaxed));
         }
         if (in == m_Silence)
             std::fill_n(unit.m_OutBuffer, count, 0.0f);

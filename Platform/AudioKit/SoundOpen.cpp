@@ -1,0 +1,230 @@
+#include "Platform/AudioKit/SoundOpen.h"
+#include <algorithm>
+#include <cstring>
+#include "Platform/AudioKit/AudioKitMemory.h"
+#include "Platform/AudioKit/Codec/CodecRegistry.h"
+#include "Platform/AudioKit/Codec/ImaAdpcm.h"
+#include "Platform/AudioKit/Codec/PCMConvert.h"
+#include "Platform/AudioKit/Sound.h"
+#include "Platform/AudioKit/System.h"
+
+namespace AudioKit
+{
+    namespace
+    {
+        const char* const kOpenSource = "SoundOpen";
+        constexpr unsigned int kDefaultDecodeFrames = 16384;
+        // A sample holds at most this many floats (1 GB).
+        constexpr size_t kMaxSampleFloats = size_t(1) << 28;
+
+        unsigned int DecodeFrames(const OpenRequest& request)
+        {
+            return request.haveInfo && request.info.decodebuffersize != 0 ? std::min(request.info.decodebuffersize, kDefaultDecodeFrames * 4) : kDefaultDecodeFrames;
+        }
+
+        void TrackMemory(CodecState* state, unsigned int, unsigned int bytes)
+        {
+            state->memoryUsed += bytes;
+        }
+
+        // How the codec hands out a sub-sound's data: bytes and frames of one
+        // unit it reads in.
+        struct ReadUnit
+        {
+            unsigned int bytes;
+            unsigned int frames;
+            bool adpcm;
+        };
+
+        Result UnitOf(const CodecWaveFormat& format, ReadUnit& unit)
+        {
+            if (format.channels < 1 || format.channels > kMaxChannels || format.frequency <= 0)
+                return ERR_FORMAT;
+            if (format.format == SOUND_FORMAT_IMAADPCM)
+            {
+                if (format.channels > 2)
+                    return ERR_TOOMANYCHANNELS;
+                unit = ReadUnit{ kImaAdpcmBlockBytes * unsigned(format.channels), kImaAdpcmBlockSamples, true };
+                return OK;
+            }
+            const unsigned int bytes = PCMBytesPerSample(format.format);
+            if (bytes == 0)
+                return ERR_FORMAT;
+            unit = ReadUnit{ bytes * unsigned(format.channels), 1, false };
+            return OK;
+        }
+
+        // Every frame of one (sub-)sound, read through the codec.
+        Result DecodeSample(CodecState& state, const CodecDescription& codec, int subsound, const CodecWaveFormat& format, unsigned int decodeFrames, float*& data);
+    }
+
+    void SoundOpen::FreeRequest(OpenRequest* request)
+    {
+        if (request == nullptr)
+            return;
+        if (request->name != nullptr)
+            KitFree(request->name, MEMORY_NORMAL, kOpenSource);
+        KitDelete(request, MEMORY_NORMAL, kOpenSource);
+    }
+
+    Result SoundOpen::Create(System& system, const char* nameOrData, Mode mode, const CreateSoundExInfo* info, Sound** sound, OpenRequest** request)
+    {
+        if (sound == nullptr)
+            return ERR_INVALID_PARAM;
+        *sound = nullptr;
+        const bool fromMemory = (mode & (MODE_OPENMEMORY | MODE_OPENMEMORY_POINT)) != 0;
+        const bool user = (mode & MODE_OPENUSER) != 0;
+        if (info != nullptr && info->cbsize != kCreateSoundExInfoSize)
+            return ERR_INVALID_PARAM;
+        if (!user && nameOrData == nullptr)
+            return ERR_INVALID_PARAM;
+        if ((fromMemory || user) && info == nullptr)
+            return ERR_INVALID_PARAM;
+        if (fromMemory && info->length == 0)
+            return ERR_INVALID_PARAM;
+        OpenRequest* made = KitNew<OpenRequest>(MEMORY_NORMAL, kOpenSource);
+        Sound* created = KitNew<Sound>(MEMORY_NORMAL, "Sound");
+        if (made == nullptr || created == nullptr)
+        {
+            FreeRequest(made);
+            KitDelete(created, MEMORY_NORMAL, "Sound");
+            return ERR_MEMORY;
+        }
+        *made = OpenRequest{};
+        made->mode = mode;
+        made->haveInfo = info != nullptr;
+        if (info != nullptr)
+            made->info = *info;
+        made->files = FileCallbacks{ system.m_FileOpen, system.m_FileClose, system.m_FileRead, system.m_FileSeek };
+        if (info != nullptr && info->useropen != nullptr)
+            made->files = FileCallbacks{ info->useropen, info->userclose, info->userread, info->userseek };
+        Result result = OK;
+        if (fromMemory)
+        {
+            made->memory = nameOrData;
+            made->memoryLength = info->length;
+        }
+        else if (!user)
+        {
+            const size_t length = std::strlen(nameOrData);
+            made->name = static_cast<char*>(KitAllocate(length + 1, MEMORY_NORMAL, kOpenSource));
+            if (made->name == nullptr)
+                result = ERR_MEMORY;
+            else
+                std::memcpy(made->name, nameOrData, length + 1);
+        }
+        if (result != OK)
+        {
+            FreeRequest(made);
+            KitDelete(created, MEMORY_NORMAL, "Sound");
+            return result;
+        }
+        created->m_System = &system;
+        created->m_Mode = mode;
+        created->m_UserData = info != nullptr ? info->userdata : nullptr;
+        *sound = created;
+        *request = made;
+        return OK;
+    }
+
+    Result SoundOpen::Load(Sound& sound, OpenRequest& request)
+    {
+        const Mode mode = request.mode;
+        CreateSoundExInfo* info = request.haveInfo ? &request.info : nullptr;
+        DataSource* source = nullptr;
+        Result result = OK;
+        if ((mode & MODE_OPENUSER) == 0)
+        {
+            const unsigned int offset = info != nullptr ? info->fileoffset : 0;
+            // Memory is copied here unless the caller keeps it for the
+            // sound's life (MODE_OPENMEMORY_POINT).
+            if (request.memory != nullptr)
+                result = DataSource::OpenMemory(request.memory, offset, request.memoryLength, (mode & MODE_OPENMEMORY_POINT) == 0, &source);
+            else
+                result = DataSource::OpenFile(request.name, offset, info != nullptr ? info->length : 0, request.files, &source);
+        }
+        CodecState state{};
+        state.sound = &sound;
+        state.trackMemory = TrackMemory;
+        state.maxInputChannels = sound.m_System->m_MaxInputChannels;
+        state.advancedSettings = &sound.m_System->m_AdvancedSettings;
+        if (source != nullptr)
+            source->Attach(state);
+        const CodecDescription* codec = nullptr;
+        if (result == OK)
+            result = (mode & MODE_OPENUSER) != 0 ? CodecRegistry::OpenUser(state, mode, info, &codec) : sound.m_System->m_Codecs.Open(state, mode, info, &codec);
+        if (result == OK)
+            result = sound.TakeCodecFormats(state, *codec);
+        if (result == OK)
+        {
+            const unsigned int decodeFrames = DecodeFrames(request);
+            for (int i = 0; i < std::max(1, sound.m_NumSubSounds) && result == OK; ++i)
+            {
+                Sound& target = sound.m_NumSubSounds > 0 ? *sound.m_SubSounds[i] : sound;
+                result = DecodeSample(state, *codec, sound.m_NumSubSounds > 0 ? i : 0, target.m_Format, decodeFrames, target.m_Data);
+            }
+        }
+        if (codec != nullptr && codec->close != nullptr)
+            codec->close(&state);
+        DataSource::Close(source);
+        sound.SetOpenState(result == OK ? OPENSTATE_READY : OPENSTATE_ERROR);
+        return result;
+    }
+
+    namespace
+    {
+        Result DecodeSample(CodecState& state, const CodecDescription& codec, int subsound, const CodecWaveFormat& format, unsigned int decodeFrames, float*& data)
+        {
+            ReadUnit unit{};
+            Result result = UnitOf(format, unit);
+            if (result != OK)
+                return result;
+            const size_t channels = size_t(format.channels);
+            const size_t length = format.lengthPCM;
+            if (length * channels > kMaxSampleFloats)
+                return ERR_MEMORY;
+            if (state.numSubSounds > 0 && codec.setPosition != nullptr)
+            {
+                result = codec.setPosition(&state, subsound, 0, TIMEUNIT_PCM);
+                if (result != OK)
+                    return result;
+            }
+            const unsigned int units = std::max(1u, decodeFrames / unit.frames);
+            const size_t scratchBytes = size_t(units) * unit.bytes;
+            const size_t pcmFloats = size_t(units) * unit.frames * channels;
+            unsigned char* scratch = static_cast<unsigned char*>(KitAllocate(scratchBytes + pcmFloats * sizeof(int16_t), MEMORY_STREAM_DECODE, kOpenSource));
+            data = static_cast<float*>(KitAllocate(std::max<size_t>(1, length * channels) * sizeof(float), MEMORY_SAMPLEDATA, "Sound"));
+            if (scratch == nullptr || data == nullptr)
+            {
+                KitFree(scratch, MEMORY_STREAM_DECODE, kOpenSource);
+                return ERR_MEMORY;
+            }
+            int16_t* pcm = reinterpret_cast<int16_t*>(scratch + scratchBytes);
+            size_t frames = 0;
+            while (frames < length)
+            {
+                const size_t wantUnits = std::min<size_t>(units, (length - frames + unit.frames - 1) / unit.frames);
+                unsigned int got = 0;
+                const Result read = codec.read(&state, scratch, unsigned(wantUnits * unit.bytes), &got);
+                const size_t gotUnits = std::min<size_t>(got, wantUnits * unit.bytes) / unit.bytes;
+                if (gotUnits == 0 || (read != OK && read != ERR_FILE_EOF))
+                    break;
+                size_t gotFrames = gotUnits * unit.frames;
+                const size_t keep = std::min(gotFrames, length - frames);
+                float* out = data + frames * channels;
+                if (unit.adpcm)
+                {
+                    for (size_t u = 0; u < gotUnits; ++u)
+                        DecodeImaAdpcmBlock(scratch + u * unit.bytes, format.channels, kImaAdpcmBlockBytes, false, pcm + u * unit.frames * channels);
+                    PCMToFloat(SOUND_FORMAT_PCM16, pcm, keep * channels, out);
+                }
+                else
+                    PCMToFloat(format.format, scratch, keep * channels, out);
+                frames += keep;
+            }
+            KitFree(scratch, MEMORY_STREAM_DECODE, kOpenSource);
+            // A sample shorter than its codec said is damaged.
+            return frames < length ? ERR_FILE_BAD : OK;
+        }
+    }
+}
