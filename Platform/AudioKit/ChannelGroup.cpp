@@ -64,8 +64,10 @@ namespace AudioKit
         const ChannelGroup* group = static_cast<const ChannelGroup*>(state->instance->m_Description.userData);
         const float gain = group->m_Gain.load(std::memory_order_relaxed);
         const size_t count = size_t(length) * inChannels;
+        const float* __restrict in = inBuffer;
+        float* __restrict out = outBuffer;
         for (size_t i = 0; i < count; ++i)
-            outBuffer[i] = inBuffer[i] * gain;
+            out[i] = in[i] * gain;
         return OK;
     }
 

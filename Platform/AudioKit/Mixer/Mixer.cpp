@@ -14,7 +14,9 @@ namespace AudioKit
         // wrap around the smaller count, so mono spreads over every channel
         // and extra channels fold onto the first ones. `first` writes in
         // place of adding.
-        void MixInto(float* dst, int dstChannels, const float* src, int srcChannels, unsigned int frames, float mix, bool first)
+        // The buffers never overlap (each unit has its own), which lets the
+        // loops run four and eight lanes wide.
+        void MixInto(float* __restrict dst, int dstChannels, const float* __restrict src, int srcChannels, unsigned int frames, float mix, bool first)
         {
             if (dstChannels == srcChannels)
             {

@@ -41,6 +41,47 @@ namespace AudioKit
             const float c = 0.5f * (p2 - p0);
             return ((a * t + b) * t + c) * t + p1;
         }
+
+        // `run` frames of a mono source inside its data into stereo, the
+        // gains ramping from frame `first` of a block of `frames`. Returns
+        // the position after them.
+        double RenderMonoToStereo(const float* data, double position, double step, unsigned int run, float* out, const float* gains, const float* targets, unsigned int first, unsigned int frames)
+        {
+            const float dl = (targets[0] - gains[0]) / float(frames);
+            const float dr = (targets[1] - gains[1]) / float(frames);
+            float left = gains[0] + dl * float(first);
+            float right = gains[1] + dr * float(first);
+            for (unsigned int k = 0; k < run; ++k)
+            {
+                const int64_t index = int64_t(position);
+                const float t = float(position - double(index));
+                const float* p = data + index - 1;
+                const float value = Cubic(p[0], p[1], p[2], p[3], t);
+                out[2 * k] += value * left;
+                out[2 * k + 1] += value * right;
+                left += dl;
+                right += dr;
+                position += step;
+            }
+            return position;
+        }
+
+        // The same for any source and output channel counts.
+        double RenderAny(const float* data, int sourceChannels, double position, double step, unsigned int run, float* out, int channels, const float* gains, const float* targets, unsigned int first, unsigned int frames)
+        {
+            const float rampScale = 1.0f / float(frames);
+            for (unsigned int k = 0; k < run; ++k)
+            {
+                const int64_t index = int64_t(position);
+                const float t = float(position - double(index));
+                const float* p = data + (index - 1) * sourceChannels;
+                const float ramp = float(first + k) * rampScale;
+                for (int s = 0; s < sourceChannels; ++s)
+                    AddSample(out + size_t(k) * channels, channels, s, sourceChannels, Cubic(p[s], p[sourceChannels + s], p[2 * sourceChannels + s], p[3 * sourceChannels + s], t), gains, targets, ramp);
+                position += step;
+            }
+            return position;
+        }
     }
 
     float Voices::AudibleGain(const Channel& channel)
@@ -279,9 +320,22 @@ namespace AudioKit
         const float rampScale = 1.0f / float(frames);
         const float* gains = channel.m_Gains;
         const float* targets = channel.m_TargetGains;
+        // Frames whose four neighbours all lie inside the data (and the
+        // loop) need none of the checks: they go through the fast loop.
+        const int64_t lastDirect = (loop ? loopEnd : length - 1) - 2;
         for (unsigned int frame = span.begin; frame < span.end; ++frame)
         {
             const double position = channel.m_ReadPosition;
+            if (step > 0.0 && position >= 1.0 && position < double(lastDirect))
+            {
+                const unsigned int run = unsigned(std::min<double>(span.end - frame, std::floor((double(lastDirect) - position) / step) + 1.0));
+                if (sourceChannels == 1 && channels == 2)
+                    channel.m_ReadPosition = RenderMonoToStereo(data, position, step, run, buffer + size_t(frame) * 2, gains, targets, frame, frames);
+                else
+                    channel.m_ReadPosition = RenderAny(data, sourceChannels, position, step, run, buffer + size_t(frame) * channels, channels, gains, targets, frame, frames);
+                frame += run - 1;
+                continue;
+            }
             const int64_t index = int64_t(std::floor(position));
             const float t = float(position - double(index));
             const float ramp = float(frame) * rampScale;
