@@ -139,6 +139,8 @@ namespace AudioKit
 
     Result Sound::getFormat(SoundType* type, SoundFormat* format, int* channels, int* bits) const
     {
+        if (!IsReady())
+            return ERR_NOTREADY;
         if (type != nullptr)
             *type = m_Type;
         if (format != nullptr)
@@ -152,6 +154,8 @@ namespace AudioKit
 
     Result Sound::getDefaults(float* frequency, float* volume, float* pan, int* priority) const
     {
+        if (!IsReady())
+            return ERR_NOTREADY;
         if (frequency != nullptr)
             *frequency = m_DefaultFrequency;
         if (volume != nullptr)
@@ -178,6 +182,8 @@ namespace AudioKit
 
     Result Sound::getName(char* name, int nameLength) const
     {
+        if (!IsReady())
+            return ERR_NOTREADY;
         if (name == nullptr || nameLength <= 0)
             return ERR_INVALID_PARAM;
         std::snprintf(name, size_t(nameLength), "%s", m_Format.name);
@@ -236,6 +242,8 @@ namespace AudioKit
 
     Result Sound::setLoopPoints(unsigned int start, TimeUnit startUnit, unsigned int end, TimeUnit endUnit)
     {
+        if (!IsReady())
+            return ERR_NOTREADY;
         unsigned int startFrame = 0;
         unsigned int endFrame = 0;
         if (ToFrames(start, startUnit, startFrame) != OK || ToFrames(end, endUnit, endFrame) != OK)
@@ -249,6 +257,8 @@ namespace AudioKit
 
     Result Sound::getLoopPoints(unsigned int* start, TimeUnit startUnit, unsigned int* end, TimeUnit endUnit) const
     {
+        if (!IsReady())
+            return ERR_NOTREADY;
         if (start != nullptr)
             *start = FromFrames(m_LoopStart, startUnit);
         if (end != nullptr)
@@ -258,6 +268,8 @@ namespace AudioKit
 
     Result Sound::addSyncPoint(unsigned int offset, TimeUnit unit, const char* name, SyncPoint** point)
     {
+        if (!IsReady())
+            return ERR_NOTREADY;
         unsigned int frame = 0;
         if (ToFrames(offset, unit, frame) != OK || frame > m_Format.lengthPCM)
             return ERR_INVALID_PARAM;

@@ -12,6 +12,7 @@
 namespace AudioKit
 {
     class System;
+    struct OpenRequest;
 
     constexpr int kSyncPointNameLength = 256;
 
@@ -41,7 +42,8 @@ namespace AudioKit
         // The loop bits only (off or normal), for channels started later.
         Result setMode(Mode mode);
 
-        // state 0 ready, 2 error, 1 still opening.
+        // state 0 ready, 2 error, 1 still opening. While a sound opens its
+        // format, length, loop and sync points answer ERR_NOTREADY.
         Result getOpenState(OpenState* state, unsigned int* percentBuffered, bool* starving, bool* diskBusy) const;
         Result getNumSubSounds(int* count) const;
         Result getSubSound(int index, Sound** sound) const;
@@ -66,6 +68,7 @@ namespace AudioKit
         friend class Channel;
         friend class Voice;
         friend struct SoundOpen;
+        friend class SoundLoader;
         friend struct SoundTestAccess;
         AUDIOKIT_MADE_IN_KIT_MEMORY
 
@@ -100,5 +103,10 @@ namespace AudioKit
         float* m_Data = nullptr;
         KitList<SyncPoint, &SyncPoint::link> m_SyncPoints;
         KitLink<Sound> m_SystemLink;
+        // A non-blocking open: its request while it waits or runs, and the
+        // release's wish that it stop.
+        OpenRequest* m_Request = nullptr;
+        std::atomic<bool> m_CancelLoad{ false };
+        KitLink<Sound> m_LoadLink;
     };
 }

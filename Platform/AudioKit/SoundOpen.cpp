@@ -54,8 +54,9 @@ namespace AudioKit
             return OK;
         }
 
-        // Every frame of one (sub-)sound, read through the codec.
-        Result DecodeSample(CodecState& state, const CodecDescription& codec, int subsound, const CodecWaveFormat& format, unsigned int decodeFrames, float*& data);
+        // Every frame of one (sub-)sound, read through the codec, unless the
+        // open is cancelled on the way.
+        Result DecodeSample(CodecState& state, const CodecDescription& codec, int subsound, const CodecWaveFormat& format, unsigned int decodeFrames, const std::atomic<bool>& cancel, float*& data);
     }
 
     void SoundOpen::FreeRequest(OpenRequest* request)
@@ -161,7 +162,7 @@ namespace AudioKit
             for (int i = 0; i < std::max(1, sound.m_NumSubSounds) && result == OK; ++i)
             {
                 Sound& target = sound.m_NumSubSounds > 0 ? *sound.m_SubSounds[i] : sound;
-                result = DecodeSample(state, *codec, sound.m_NumSubSounds > 0 ? i : 0, target.m_Format, decodeFrames, target.m_Data);
+                result = DecodeSample(state, *codec, sound.m_NumSubSounds > 0 ? i : 0, target.m_Format, decodeFrames, sound.m_CancelLoad, target.m_Data);
             }
         }
         if (codec != nullptr && codec->close != nullptr)
@@ -173,7 +174,7 @@ namespace AudioKit
 
     namespace
     {
-        Result DecodeSample(CodecState& state, const CodecDescription& codec, int subsound, const CodecWaveFormat& format, unsigned int decodeFrames, float*& data)
+        Result DecodeSample(CodecState& state, const CodecDescription& codec, int subsound, const CodecWaveFormat& format, unsigned int decodeFrames, const std::atomic<bool>& cancel, float*& data)
         {
             ReadUnit unit{};
             Result result = UnitOf(format, unit);
@@ -201,7 +202,7 @@ namespace AudioKit
             }
             int16_t* pcm = reinterpret_cast<int16_t*>(scratch + scratchBytes);
             size_t frames = 0;
-            while (frames < length)
+            while (frames < length && !cancel.load(std::memory_order_relaxed))
             {
                 const size_t wantUnits = std::min<size_t>(units, (length - frames + unit.frames - 1) / unit.frames);
                 unsigned int got = 0;

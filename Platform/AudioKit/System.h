@@ -11,6 +11,7 @@
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/KitList.h"
 #include "Platform/AudioKit/Sound.h"
+#include "Platform/AudioKit/SoundLoader.h"
 
 namespace AudioKit
 {
@@ -183,6 +184,7 @@ namespace AudioKit
         CodecRegistry m_Codecs;
         AdvancedSettings m_AdvancedSettings{};
         KitList<Sound, &Sound::m_SystemLink> m_Sounds;
+        SoundLoader m_Loader;
         Channel* m_ChannelPool = nullptr;
         int m_ChannelPoolSize = 0;
         uint64_t m_PlayCount = 0;

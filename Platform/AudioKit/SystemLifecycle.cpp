@@ -107,6 +107,7 @@ namespace AudioKit
             channel->m_Callback = nullptr;
         while (Sound* sound = m_Sounds.First())
             ReleaseSound(sound);
+        m_Loader.Stop();
         // No block renders any more: what is pending applies here.
         m_Mixer->ApplyPendingWhileStopped();
         ReclaimRetired();

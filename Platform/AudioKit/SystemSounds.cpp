@@ -16,6 +16,13 @@ namespace AudioKit
         Result result = SoundOpen::Create(*this, nameOrData, mode, exinfo, &made, &request);
         if (result != OK)
             return result;
+        if ((mode & MODE_NONBLOCKING) != 0)
+        {
+            m_Sounds.PushBack(made);
+            m_Loader.Queue(*made, *request);
+            *sound = made;
+            return OK;
+        }
         result = SoundOpen::Load(*made, *request);
         SoundOpen::FreeRequest(request);
         if (result != OK)
@@ -35,6 +42,7 @@ namespace AudioKit
 
     void System::ReleaseSound(Sound* sound)
     {
+        m_Loader.Cancel(*sound);
         if (m_Initialized)
             StopChannelsOf(sound, nullptr);
         m_Sounds.Remove(sound);
