@@ -3,8 +3,7 @@
 #include <cstring>
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/Codec/CodecRegistry.h"
-#include "Platform/AudioKit/Codec/ImaAdpcm.h"
-#include "Platform/AudioKit/Codec/PCMConvert.h"
+#include "Platform/AudioKit/Codec/FloatReader.h"
 #include "Platform/AudioKit/Sound.h"
 #include "Platform/AudioKit/System.h"
 
@@ -25,33 +24,6 @@ namespace AudioKit
         void TrackMemory(CodecState* state, unsigned int, unsigned int bytes)
         {
             state->memoryUsed += bytes;
-        }
-
-        // How the codec hands out a sub-sound's data: bytes and frames of one
-        // unit it reads in.
-        struct ReadUnit
-        {
-            unsigned int bytes;
-            unsigned int frames;
-            bool adpcm;
-        };
-
-        Result UnitOf(const CodecWaveFormat& format, ReadUnit& unit)
-        {
-            if (format.channels < 1 || format.channels > kMaxChannels || format.frequency <= 0)
-                return ERR_FORMAT;
-            if (format.format == SOUND_FORMAT_IMAADPCM)
-            {
-                if (format.channels > 2)
-                    return ERR_TOOMANYCHANNELS;
-                unit = ReadUnit{ kImaAdpcmBlockBytes * unsigned(format.channels), kImaAdpcmBlockSamples, true };
-                return OK;
-            }
-            const unsigned int bytes = PCMBytesPerSample(format.format);
-            if (bytes == 0)
-                return ERR_FORMAT;
-            unit = ReadUnit{ bytes * unsigned(format.channels), 1, false };
-            return OK;
         }
 
         // Every frame of one (sub-)sound, read through the codec, unless the
@@ -176,8 +148,8 @@ namespace AudioKit
     {
         Result DecodeSample(CodecState& state, const CodecDescription& codec, int subsound, const CodecWaveFormat& format, unsigned int decodeFrames, const std::atomic<bool>& cancel, float*& data)
         {
-            ReadUnit unit{};
-            Result result = UnitOf(format, unit);
+            FloatReader reader;
+            Result result = reader.Init(format, decodeFrames);
             if (result != OK)
                 return result;
             const size_t channels = size_t(format.channels);
@@ -190,42 +162,19 @@ namespace AudioKit
                 if (result != OK)
                     return result;
             }
-            const unsigned int units = std::max(1u, decodeFrames / unit.frames);
-            const size_t scratchBytes = size_t(units) * unit.bytes;
-            const size_t pcmFloats = size_t(units) * unit.frames * channels;
-            unsigned char* scratch = static_cast<unsigned char*>(KitAllocate(scratchBytes + pcmFloats * sizeof(int16_t), MEMORY_STREAM_DECODE, kOpenSource));
             data = static_cast<float*>(KitAllocate(std::max<size_t>(1, length * channels) * sizeof(float), MEMORY_SAMPLEDATA, "Sound"));
-            if (scratch == nullptr || data == nullptr)
-            {
-                KitFree(scratch, MEMORY_STREAM_DECODE, kOpenSource);
+            if (data == nullptr)
                 return ERR_MEMORY;
-            }
-            int16_t* pcm = reinterpret_cast<int16_t*>(scratch + scratchBytes);
             size_t frames = 0;
-            while (frames < length && !cancel.load(std::memory_order_relaxed))
+            while (frames < length && !cancel.load(std::memory_order_relaxed) && result == OK)
             {
-                const size_t wantUnits = std::min<size_t>(units, (length - frames + unit.frames - 1) / unit.frames);
-                unsigned int got = 0;
-                const Result read = codec.read(&state, scratch, unsigned(wantUnits * unit.bytes), &got);
-                const size_t gotUnits = std::min<size_t>(got, wantUnits * unit.bytes) / unit.bytes;
-                if (gotUnits == 0 || (read != OK && read != ERR_FILE_EOF))
+                const unsigned int got = reader.Read(state, codec, unsigned(std::min<size_t>(length - frames, reader.ChunkFrames())), data + frames * channels, result);
+                if (got == 0)
                     break;
-                size_t gotFrames = gotUnits * unit.frames;
-                const size_t keep = std::min(gotFrames, length - frames);
-                float* out = data + frames * channels;
-                if (unit.adpcm)
-                {
-                    for (size_t u = 0; u < gotUnits; ++u)
-                        DecodeImaAdpcmBlock(scratch + u * unit.bytes, format.channels, kImaAdpcmBlockBytes, false, pcm + u * unit.frames * channels);
-                    PCMToFloat(SOUND_FORMAT_PCM16, pcm, keep * channels, out);
-                }
-                else
-                    PCMToFloat(format.format, scratch, keep * channels, out);
-                frames += keep;
+                frames += got;
             }
-            KitFree(scratch, MEMORY_STREAM_DECODE, kOpenSource);
             // A sample shorter than its codec said is damaged.
-            return frames < length ? ERR_FILE_BAD : OK;
+            return result != OK ? result : frames < length ? ERR_FILE_BAD : OK;
         }
     }
 }
