@@ -5,6 +5,8 @@
 // count their read calls.
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -133,6 +135,32 @@ namespace AudioKit
         System* m_System = nullptr;
         Result m_InitResult = ERR_UNINITIALIZED;
     };
+
+    // playSound, retried while the sound answers ERR_NOTREADY (a stream
+    // whose ring the stream thread is still filling), for at most 10 s.
+    inline Result PlayWhenReady(ScopedSystem& system, Sound* sound, bool paused, Channel** channel)
+    {
+        Result result = ERR_NOTREADY;
+        for (int attempt = 0; attempt < 10000 && result == ERR_NOTREADY; ++attempt)
+        {
+            result = system->playSound(CHANNEL_FREE, sound, paused, channel);
+            if (result == ERR_NOTREADY)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return result;
+    }
+
+    // A mono channel's gain on either side at pan 0 (equal power).
+    constexpr float kCentreGain = 0.70710677f;
+
+    // The left samples of interleaved stereo.
+    inline std::vector<float> LeftChannel(const std::vector<float>& stereo)
+    {
+        std::vector<float> left;
+        for (size_t i = 0; i < stereo.size(); i += 2)
+            left.push_back(stereo[i]);
+        return left;
+    }
 
     inline uint64_t DSPClock(ScopedSystem& system)
     {

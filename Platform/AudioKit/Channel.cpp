@@ -4,6 +4,7 @@
 #include "Platform/AudioKit/Mixer/Mixer.h"
 #include "Platform/AudioKit/ReportValue.h"
 #include "Platform/AudioKit/Sound.h"
+#include "Platform/AudioKit/Stream/Stream.h"
 #include "Platform/AudioKit/System.h"
 
 namespace AudioKit
@@ -29,6 +30,8 @@ namespace AudioKit
     void Channel::End()
     {
         m_Live = false;
+        if (m_Stream != nullptr && m_Sound->StreamOwner().m_StreamChannel == this)
+            m_Sound->StreamOwner().m_StreamChannel = nullptr;
         m_System->m_LiveChannels.Remove(this);
         CommandBatch batch;
         batch.Add(m_UnlinkCommand, GraphCommand::kUnlinkVoice, this);
@@ -188,7 +191,11 @@ namespace AudioKit
         if ((mode & kLoopBits) == kLoopBits || (mode & (MODE_2D | MODE_3D)) == (MODE_2D | MODE_3D))
             return ERR_INVALID_PARAM;
         if ((mode & kLoopBits) != 0)
+        {
             m_Loop.store((mode & MODE_LOOP_NORMAL) != 0, std::memory_order_relaxed);
+            if (m_Stream != nullptr)
+                m_Stream->SetLoop((mode & MODE_LOOP_NORMAL) != 0, m_Sound->m_LoopStart, m_Sound->m_LoopEnd);
+        }
         if ((mode & (MODE_2D | MODE_3D)) != 0)
         {
             m_Is3D = (mode & MODE_3D) != 0;
@@ -214,6 +221,10 @@ namespace AudioKit
         m_Sound->ToFrames(position, unit, frame);
         if (frame > m_Sound->m_Format.lengthPCM)
             return ERR_INVALID_POSITION;
+        // A stream seeks on the stream thread: ERR_NOTREADY until the last
+        // seek's frames are in.
+        if (m_Stream != nullptr)
+            return m_Stream->RequestSeek(m_Sound->m_Parent != nullptr ? m_Sound->StreamOwner().m_StreamSubsound : 0, frame, true);
         m_Seek.store(int64_t(frame), std::memory_order_release);
         return OK;
     }
@@ -224,7 +235,8 @@ namespace AudioKit
         if (position == nullptr || (unit != TIMEUNIT_PCM && unit != TIMEUNIT_MS))
             return ERR_INVALID_PARAM;
         const int64_t seek = m_Seek.load(std::memory_order_acquire);
-        const unsigned int frame = seek >= 0 ? unsigned(seek) : unsigned(m_PlayPosition.load(std::memory_order_relaxed));
+        const double played = m_PlayPosition.load(std::memory_order_relaxed);
+        const unsigned int frame = m_Stream != nullptr ? m_Stream->SourceFrame(played) : seek >= 0 ? unsigned(seek) : unsigned(played);
         *position = m_Sound != nullptr ? m_Sound->FromFrames(frame, unit) : frame;
         return OK;
     }

@@ -20,6 +20,7 @@ namespace AudioKit
     class ChannelGroup;
     class DSP;
     class Sound;
+    class Stream;
     class System;
 
     // System::playSound's channel index: any free channel.
@@ -192,6 +193,7 @@ namespace AudioKit
         KitLink<Channel> m_MixerLink;
         KitLink<Channel> m_GroupRenderLink;
         const float* m_Frames = nullptr;
+        Stream* m_Stream = nullptr;
         unsigned int m_LengthFrames = 0;
         int m_SourceChannels = 0;
         float m_SourceRate = 0.0f;

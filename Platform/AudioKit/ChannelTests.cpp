@@ -8,7 +8,6 @@ namespace
 {
     using namespace AudioKit;
 
-    constexpr float kCentre = 0.70710677f; // a mono channel's gain at pan 0
     constexpr size_t kBlock = 1024;
 
     // A mono 48 kHz PCM16 sample of the given values.
@@ -21,18 +20,10 @@ namespace
         return sound;
     }
 
-    std::vector<float> Left(const std::vector<float>& stereo)
-    {
-        std::vector<float> left;
-        for (size_t i = 0; i < stereo.size(); i += 2)
-            left.push_back(stereo[i]);
-        return left;
-    }
-
     // The first and one past the last frame whose left sample is not 0.
     std::pair<size_t, size_t> SoundingFrames(const std::vector<float>& stereo)
     {
-        const std::vector<float> left = Left(stereo);
+        const std::vector<float> left = LeftChannel(stereo);
         size_t first = left.size(), last = 0;
         for (size_t i = 0; i < left.size(); ++i)
             if (left[i] != 0.0f)
@@ -92,7 +83,7 @@ namespace
         const auto [first, last] = SoundingFrames(out);
         EXPECT_EQ(0u, first);
         EXPECT_NEAR(24000.0, double(last), double(kBlock));
-        EXPECT_FLOAT_EQ(0.5f * kCentre, Left(out)[100]);
+        EXPECT_FLOAT_EQ(0.5f * kCentreGain, LeftChannel(out)[100]);
         EXPECT_TRUE(Events::seen.empty()) << "callbacks wait for update()";
         bool playing = false;
         EXPECT_EQ(OK, channel->isPlaying(&playing));
@@ -229,11 +220,11 @@ namespace
             Sound* sound = MakeSample(system, samples, loop ? MODE_LOOP_NORMAL : MODE_LOOP_OFF);
             ASSERT_EQ(OK, sound->setLoopPoints(1000, TIMEUNIT_PCM, 2000, TIMEUNIT_PCM));
             Channel* channel = Play(system, sound);
-            const std::vector<float> left = Left(system.Mix(6));
+            const std::vector<float> left = LeftChannel(system.Mix(6));
             std::vector<float> expected;
             for (size_t frame = 0, source = 0; expected.size() < left.size(); ++frame)
             {
-                expected.push_back(source < samples.size() ? float(samples[source]) / 32768.0f * kCentre : 0.0f);
+                expected.push_back(source < samples.size() ? float(samples[source]) / 32768.0f * kCentreGain : 0.0f);
                 ++source;
                 if (loop && source == 2001)
                     source = 1000;
@@ -258,16 +249,16 @@ namespace
         EXPECT_EQ(OK, channel->setPosition(1999, TIMEUNIT_PCM));
         EXPECT_EQ(OK, channel->setFrequency(-48000.0f));
         EXPECT_EQ(OK, channel->setPaused(false));
-        const std::vector<float> left = Left(system.Mix(2));
+        const std::vector<float> left = LeftChannel(system.Mix(2));
         for (size_t i = 0; i < samples.size(); ++i)
-            ASSERT_NEAR(float(samples[1999 - i]) / 32768.0f * kCentre, left[i], 1e-7) << i;
+            ASSERT_NEAR(float(samples[1999 - i]) / 32768.0f * kCentreGain, left[i], 1e-7) << i;
         EXPECT_EQ(0.0f, left[2001]);
         for (Mode mode : { MODE_CREATECOMPRESSEDSAMPLE, MODE_CREATESTREAM })
         {
             Sound* other = MakeSample(system, samples, mode);
             ASSERT_NE(nullptr, other);
-            Channel* played = Play(system, other, true);
-            ASSERT_NE(nullptr, played);
+            Channel* played = nullptr;
+            ASSERT_EQ(OK, PlayWhenReady(system, other, true, &played));
             EXPECT_EQ(ERR_INVALID_PARAM, played->setFrequency(-48000.0f)) << mode;
             EXPECT_EQ(OK, played->setFrequency(24000.0f));
         }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "Platform/AudioKit/Codec/PCMConvert.h"
 #include "Platform/AudioKit/ReportValue.h"
+#include "Platform/AudioKit/Stream/Stream.h"
 #include "Platform/AudioKit/System.h"
 
 namespace AudioKit
@@ -17,6 +18,11 @@ namespace AudioKit
 
     void Sound::Free(Sound* sound)
     {
+        if (sound->m_Stream != nullptr)
+        {
+            sound->m_System->m_StreamThread.Remove(*sound->m_Stream);
+            Stream::Destroy(sound->m_Stream);
+        }
         for (int i = 0; i < sound->m_NumSubSounds; ++i)
             if (sound->m_SubSounds[i] != nullptr)
                 Free(sound->m_SubSounds[i]);

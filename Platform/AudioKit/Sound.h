@@ -11,6 +11,8 @@
 
 namespace AudioKit
 {
+    class Channel;
+    class Stream;
     class System;
     struct OpenRequest;
 
@@ -70,6 +72,7 @@ namespace AudioKit
         friend struct SoundOpen;
         friend class SoundLoader;
         friend struct SoundTestAccess;
+        friend struct StreamTestAccess;
         AUDIOKIT_MADE_IN_KIT_MEMORY
 
         Sound() = default;
@@ -83,6 +86,9 @@ namespace AudioKit
         Result ToFrames(unsigned int value, TimeUnit unit, unsigned int& frames) const;
         unsigned int FromFrames(unsigned int frames, TimeUnit unit) const;
         bool IsReady() const { return m_OpenState.load(std::memory_order_acquire) == OPENSTATE_READY; }
+        // The sound's stream, and the container that owns it.
+        Sound& StreamOwner() { return m_Parent != nullptr ? *m_Parent : *this; }
+        Stream* GetStream() { return StreamOwner().m_Stream; }
 
         System* m_System = nullptr;
         Sound* m_Parent = nullptr;
@@ -103,6 +109,12 @@ namespace AudioKit
         float* m_Data = nullptr;
         KitList<SyncPoint, &SyncPoint::link> m_SyncPoints;
         KitLink<Sound> m_SystemLink;
+        // A stream (on the container of a streamed container): its ring,
+        // the channel playing it, and whether one played it already.
+        Stream* m_Stream = nullptr;
+        Channel* m_StreamChannel = nullptr;
+        bool m_StreamPlayed = false;
+        int m_StreamSubsound = 0;
         // A non-blocking open: its request while it waits or runs, and the
         // release's wish that it stop.
         OpenRequest* m_Request = nullptr;

@@ -5,6 +5,7 @@
 #include "Platform/AudioKit/Codec/CodecRegistry.h"
 #include "Platform/AudioKit/Codec/FloatReader.h"
 #include "Platform/AudioKit/Sound.h"
+#include "Platform/AudioKit/Stream/Stream.h"
 #include "Platform/AudioKit/System.h"
 
 namespace AudioKit
@@ -128,7 +129,24 @@ namespace AudioKit
             result = (mode & MODE_OPENUSER) != 0 ? CodecRegistry::OpenUser(state, mode, info, &codec) : sound.m_System->m_Codecs.Open(state, mode, info, &codec);
         if (result == OK)
             result = sound.TakeCodecFormats(state, *codec);
-        if (result == OK)
+        const bool stream = (mode & MODE_CREATESTREAM) != 0 || (codec != nullptr && codec->defaultAsStream != 0 && (mode & (MODE_CREATESAMPLE | MODE_CREATECOMPRESSEDSAMPLE)) == 0);
+        if (result == OK && stream)
+        {
+            // The stream takes over the codec and the source.
+            const CodecWaveFormat& format = sound.m_NumSubSounds > 0 ? sound.m_SubSounds[0]->m_Format : sound.m_Format;
+            if (sound.m_NumSubSounds > 0 && codec->setPosition != nullptr)
+                codec->setPosition(&state, 0, 0, TIMEUNIT_PCM);
+            result = Stream::Create(state, *codec, source, format, sound.m_System->StreamBufferBytes(format), DecodeFrames(request), &sound.m_Stream);
+            codec = nullptr;
+            source = nullptr;
+            if (result == OK)
+            {
+                const Sound& first = sound.m_NumSubSounds > 0 ? *sound.m_SubSounds[0] : sound;
+                sound.m_Stream->SetLoop((mode & MODE_LOOP_NORMAL) != 0, first.m_LoopStart, first.m_LoopEnd);
+                sound.m_System->m_StreamThread.Add(*sound.m_Stream);
+            }
+        }
+        else if (result == OK)
         {
             const unsigned int decodeFrames = DecodeFrames(request);
             for (int i = 0; i < std::max(1, sound.m_NumSubSounds) && result == OK; ++i)

@@ -12,6 +12,7 @@
 #include "Platform/AudioKit/KitList.h"
 #include "Platform/AudioKit/Sound.h"
 #include "Platform/AudioKit/SoundLoader.h"
+#include "Platform/AudioKit/Stream/StreamThread.h"
 
 namespace AudioKit
 {
@@ -135,6 +136,11 @@ namespace AudioKit
         // Frees what the mixer has let go of; main thread.
         void ReclaimRetired();
         void ReleaseSound(Sound* sound);
+        // The stream buffer size in bytes of a sound's frames.
+        unsigned int StreamBufferBytes(const CodecWaveFormat& format) const;
+        // playSound's part for a stream: ERR_NOTREADY until its ring holds
+        // the first buffer from where it must start.
+        Result PrepareStream(Sound& sound, int64_t& start);
         Result StartChannel(bool paused, Channel** channel, Channel*& started);
         // The mixer is told of the channel set up since StartChannel.
         Result LinkChannel(Channel* started, Channel** channel);
@@ -185,6 +191,7 @@ namespace AudioKit
         AdvancedSettings m_AdvancedSettings{};
         KitList<Sound, &Sound::m_SystemLink> m_Sounds;
         SoundLoader m_Loader;
+        StreamThread m_StreamThread;
         Channel* m_ChannelPool = nullptr;
         int m_ChannelPoolSize = 0;
         uint64_t m_PlayCount = 0;

@@ -104,13 +104,24 @@ namespace AudioKit
         if (!sound->IsReady())
             return ERR_NOTREADY;
         // A container plays through its sub-sounds.
-        if (sound->m_NumSubSounds > 0 || sound->m_Data == nullptr)
+        if (sound->m_NumSubSounds > 0 || (sound->m_Data == nullptr && sound->GetStream() == nullptr))
             return ERR_INVALID_PARAM;
+        int64_t start = 0;
+        Result result = sound->GetStream() != nullptr ? PrepareStream(*sound, start) : OK;
         Channel* started = nullptr;
-        const Result result = StartChannel(paused, channel, started);
+        if (result == OK)
+            result = StartChannel(paused, channel, started);
         if (result != OK)
             return result;
         started->m_Sound = sound;
+        if (Stream* stream = sound->GetStream())
+        {
+            Sound& owner = sound->StreamOwner();
+            owner.m_StreamChannel = started;
+            owner.m_StreamPlayed = true;
+            started->m_Stream = stream;
+            started->m_Seek.store(start, std::memory_order_relaxed);
+        }
         started->m_Frames = sound->m_Data;
         started->m_LengthFrames = sound->m_Format.lengthPCM;
         started->m_SourceChannels = sound->m_Format.channels;
@@ -123,6 +134,43 @@ namespace AudioKit
         started->m_Priority.store(sound->m_DefaultPriority, std::memory_order_relaxed);
         started->m_Is3D = (sound->m_Mode & MODE_3D) != 0;
         return LinkChannel(started, channel);
+    }
+
+    Result System::PrepareStream(Sound& sound, int64_t& start)
+    {
+        Sound& owner = sound.StreamOwner();
+        Stream& stream = *owner.m_Stream;
+        // One channel plays a stream: a new play takes it over.
+        if (owner.m_StreamChannel != nullptr)
+            owner.m_StreamChannel->End();
+        if (stream.IsSeeking())
+        {
+            uint64_t refilled = 0;
+            if (!stream.TakeSeekWhenIdle(refilled))
+                return ERR_NOTREADY;
+            start = int64_t(refilled);
+            return OK;
+        }
+        // A stream that played (or another sub-sound) starts again from the
+        // start of the sub-sound, once the thread has refilled its ring.
+        int index = 0;
+        for (int i = 0; i < owner.m_NumSubSounds; ++i)
+            if (owner.m_SubSounds[i] == &sound)
+                index = i;
+        // Frames decoded for other loop settings are decoded again.
+        const bool loop = (sound.m_Mode & MODE_LOOP_NORMAL) != 0;
+        if (owner.m_StreamPlayed || index != owner.m_StreamSubsound || !stream.LoopsAs(loop, sound.m_LoopStart, sound.m_LoopEnd))
+        {
+            stream.SetLoop(loop, sound.m_LoopStart, sound.m_LoopEnd);
+            owner.m_StreamSubsound = index;
+            owner.m_StreamPlayed = false;
+            stream.RequestSeek(index, 0, false);
+            return ERR_NOTREADY;
+        }
+        if (!stream.IsFirstBufferReady())
+            return ERR_NOTREADY;
+        start = 0;
+        return OK;
     }
 
     Result System::playDSP(int channelid, DSP* dsp, bool paused, Channel** channel)

@@ -108,6 +108,7 @@ namespace AudioKit
         while (Sound* sound = m_Sounds.First())
             ReleaseSound(sound);
         m_Loader.Stop();
+        m_StreamThread.Stop();
         // No block renders any more: what is pending applies here.
         m_Mixer->ApplyPendingWhileStopped();
         ReclaimRetired();

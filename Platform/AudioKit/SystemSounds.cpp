@@ -40,6 +40,17 @@ namespace AudioKit
         return createSound(nameOrData, mode | MODE_CREATESTREAM, exinfo, sound);
     }
 
+    unsigned int System::StreamBufferBytes(const CodecWaveFormat& format) const
+    {
+        const unsigned int frameBytes = unsigned(format.channels) * 2;
+        switch (m_StreamBufferUnit)
+        {
+            case TIMEUNIT_MS: return unsigned(uint64_t(m_StreamBufferSize) * unsigned(format.frequency) / 1000 * frameBytes);
+            case TIMEUNIT_PCM: return m_StreamBufferSize * frameBytes;
+            default: return m_StreamBufferSize;
+        }
+    }
+
     void System::ReleaseSound(Sound* sound)
     {
         m_Loader.Cancel(*sound);

@@ -5,6 +5,7 @@
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/Mixer/Mixer.h"
+#include "Platform/AudioKit/Stream/Stream.h"
 
 namespace AudioKit
 {
@@ -173,7 +174,7 @@ namespace AudioKit
     bool Voices::SoundingSpan(Channel& channel, uint64_t blockStart, unsigned int frames, Span& span)
     {
         span = Span{ 0, frames, false, false };
-        if (channel.m_Paused.load(std::memory_order_relaxed))
+        if (channel.m_Paused.load(std::memory_order_relaxed) || (channel.m_Stream != nullptr && channel.m_Stream->IsSilentForSeek()))
             return false;
         const uint64_t blockEnd = blockStart + frames;
         const uint64_t start = channel.m_StartTick.load(std::memory_order_relaxed);
@@ -236,6 +237,9 @@ namespace AudioKit
             const int64_t seek = channel->m_Seek.exchange(-1, std::memory_order_acq_rel);
             if (seek >= 0)
                 channel->m_ReadPosition = double(seek);
+            uint64_t refilled = 0;
+            if (channel->m_Stream != nullptr && channel->m_Stream->BeginBlock(refilled))
+                channel->m_ReadPosition = double(refilled);
             MoveToGroup(*channel, channel->m_Group.load(std::memory_order_acquire));
             if (!channel->m_Ended.load(std::memory_order_relaxed) && count < m_Capacity)
                 m_Ranking[count++] = channel;
@@ -272,6 +276,11 @@ namespace AudioKit
                 continue;
             if (channel.m_SourceUnit != nullptr)
                 channel.m_ReadPosition += double(span.end - span.begin);
+            else if (channel.m_Stream != nullptr)
+            {
+                if (!AdvanceStream(channel, Step(channel), span.end - span.begin))
+                    span.endAtEnd = true;
+            }
             else if (!Advance(channel, Step(channel), span.end - span.begin))
                 span.endAtEnd = true;
             FinishSpan(channel, span);
@@ -292,7 +301,7 @@ namespace AudioKit
             }
             if (channel->m_SourceUnit != nullptr)
                 RenderUnit(*channel, span, buffer, channels, frames);
-            else if (!RenderSound(*channel, span, buffer, channels, frames))
+            else if (!(channel->m_Stream != nullptr ? RenderStream(*channel, span, buffer, channels, frames) : RenderSound(*channel, span, buffer, channels, frames)))
                 span.endAtEnd = true;
             std::copy_n(channel->m_TargetGains, kMaxChannels, channel->m_Gains);
             FinishSpan(*channel, span);
@@ -350,6 +359,50 @@ namespace AudioKit
                 return false;
         }
         return true;
+    }
+
+    bool Voices::AdvanceStream(Channel& channel, double step, unsigned int frames)
+    {
+        Stream& stream = *channel.m_Stream;
+        const uint64_t end = stream.End();
+        const double limit = end != UINT64_MAX ? double(end) : std::max(channel.m_ReadPosition, double(stream.Written()) - 2.0);
+        channel.m_ReadPosition = std::min(channel.m_ReadPosition + step * double(frames), limit);
+        stream.Release(uint64_t(std::max(0.0, channel.m_ReadPosition - 1.0)));
+        return channel.m_ReadPosition < double(end);
+    }
+
+    bool Voices::RenderStream(Channel& channel, const Span& span, float* buffer, int channels, unsigned int frames)
+    {
+        Stream& stream = *channel.m_Stream;
+        const double step = Step(channel);
+        const int sourceChannels = channel.m_SourceChannels;
+        const float rampScale = 1.0f / float(frames);
+        bool playing = true;
+        for (unsigned int frame = span.begin; frame < span.end && playing; ++frame)
+        {
+            const double position = channel.m_ReadPosition;
+            const int64_t index = int64_t(std::floor(position));
+            const uint64_t end = stream.End();
+            if (uint64_t(index) >= end)
+            {
+                playing = false;
+                break;
+            }
+            // The ring runs short: wait for the stream thread, in silence.
+            if (end == UINT64_MAX && uint64_t(index + 2) >= stream.Written())
+                break;
+            const float t = float(position - double(index));
+            const float* p0 = stream.FrameAt(index - 1);
+            const float* p1 = stream.FrameAt(index);
+            const float* p2 = stream.FrameAt(index + 1);
+            const float* p3 = stream.FrameAt(index + 2);
+            float* out = buffer + size_t(frame) * channels;
+            for (int s = 0; s < sourceChannels; ++s)
+                AddSample(out, channels, s, sourceChannels, Cubic(p0 ? p0[s] : 0.0f, p1 ? p1[s] : 0.0f, p2 ? p2[s] : 0.0f, p3 ? p3[s] : 0.0f, t), channel.m_Gains, channel.m_TargetGains, float(frame) * rampScale);
+            channel.m_ReadPosition = position + step;
+        }
+        stream.Release(uint64_t(std::max(0.0, channel.m_ReadPosition - 1.0)));
+        return playing && channel.m_ReadPosition < double(stream.End());
     }
 
     void Voices::RenderUnit(Channel& channel, const Span& span, float* buffer, int channels, unsigned int frames)

@@ -58,6 +58,10 @@ namespace AudioKit
         // Moves the position by `frames` output frames; false once the
         // sound's end is passed (loop off).
         static bool Advance(Channel& channel, double step, unsigned int frames);
+        // A stream's channel moves only over decoded frames (it waits while
+        // the ring is short) and ends at the stream's end. False once ended.
+        static bool AdvanceStream(Channel& channel, double step, unsigned int frames);
+        bool RenderStream(Channel& channel, const Span& span, float* buffer, int channels, unsigned int frames);
         // False once the sound's end is passed.
         bool RenderSound(Channel& channel, const Span& span, float* buffer, int channels, unsigned int frames);
         void RenderUnit(Channel& channel, const Span& span, float* buffer, int channels, unsigned int frames);
