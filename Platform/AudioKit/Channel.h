@@ -16,6 +16,7 @@
 
 namespace AudioKit
 {
+    class AdpcmDecoder;
     class Channel;
     class ChannelGroup;
     class DSP;
@@ -194,6 +195,10 @@ namespace AudioKit
         KitLink<Channel> m_GroupRenderLink;
         const float* m_Frames = nullptr;
         Stream* m_Stream = nullptr;
+        // A compressed sample's blocks and the decoder the channel holds
+        // (none: it plays virtually until one frees).
+        const unsigned char* m_Encoded = nullptr;
+        std::atomic<AdpcmDecoder*> m_Decoder{ nullptr };
         unsigned int m_LengthFrames = 0;
         int m_SourceChannels = 0;
         float m_SourceRate = 0.0f;

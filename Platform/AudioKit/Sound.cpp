@@ -28,6 +28,7 @@ namespace AudioKit
                 Free(sound->m_SubSounds[i]);
         KitFree(sound->m_SubSounds, MEMORY_NORMAL, kSoundSource);
         KitFree(sound->m_Data, MEMORY_SAMPLEDATA, kSoundSource);
+        KitFree(sound->m_Encoded, MEMORY_SAMPLEDATA, kSoundSource);
         while (SyncPoint* point = sound->m_SyncPoints.First())
         {
             sound->m_SyncPoints.Remove(point);

@@ -105,8 +105,10 @@ namespace AudioKit
         int m_DefaultPriority = 128;
         unsigned int m_LoopStart = 0;
         unsigned int m_LoopEnd = 0;
-        // A sample's frames as floats, m_Format.channels a frame.
+        // A sample's frames as floats, m_Format.channels a frame; or, for a
+        // compressed sample, its IMA ADPCM blocks.
         float* m_Data = nullptr;
+        unsigned char* m_Encoded = nullptr;
         KitList<SyncPoint, &SyncPoint::link> m_SyncPoints;
         KitLink<Sound> m_SystemLink;
         // A stream (on the container of a streamed container): its ring,

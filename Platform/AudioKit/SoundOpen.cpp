@@ -4,6 +4,7 @@
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/Codec/CodecRegistry.h"
 #include "Platform/AudioKit/Codec/FloatReader.h"
+#include "Platform/AudioKit/Codec/ImaAdpcm.h"
 #include "Platform/AudioKit/Sound.h"
 #include "Platform/AudioKit/Stream/Stream.h"
 #include "Platform/AudioKit/System.h"
@@ -26,6 +27,9 @@ namespace AudioKit
         {
             state->memoryUsed += bytes;
         }
+
+        // A compressed sample's blocks as the codec hands them out.
+        Result ReadEncoded(CodecState& state, const CodecDescription& codec, int subsound, const CodecWaveFormat& format, unsigned char*& encoded);
 
         // Every frame of one (sub-)sound, read through the codec, unless the
         // open is cancelled on the way.
@@ -93,6 +97,14 @@ namespace AudioKit
             KitDelete(created, MEMORY_NORMAL, "Sound");
             return result;
         }
+        // A compressed sample plays through the decoder pool, made here on
+        // the main thread before any such sound opens.
+        if ((mode & MODE_CREATECOMPRESSEDSAMPLE) != 0 && !system.m_AdpcmDecoders.Ensure(system.m_AdvancedSettings.maxADPCMcodecs))
+        {
+            FreeRequest(made);
+            KitDelete(created, MEMORY_NORMAL, "Sound");
+            return ERR_MEMORY;
+        }
         created->m_System = &system;
         created->m_Mode = mode;
         created->m_UserData = info != nullptr ? info->userdata : nullptr;
@@ -152,7 +164,10 @@ namespace AudioKit
             for (int i = 0; i < std::max(1, sound.m_NumSubSounds) && result == OK; ++i)
             {
                 Sound& target = sound.m_NumSubSounds > 0 ? *sound.m_SubSounds[i] : sound;
-                result = DecodeSample(state, *codec, sound.m_NumSubSounds > 0 ? i : 0, target.m_Format, decodeFrames, sound.m_CancelLoad, target.m_Data);
+                if ((mode & MODE_CREATECOMPRESSEDSAMPLE) != 0 && target.m_Format.format == SOUND_FORMAT_IMAADPCM)
+                    result = ReadEncoded(state, *codec, sound.m_NumSubSounds > 0 ? i : 0, target.m_Format, target.m_Encoded);
+                else
+                    result = DecodeSample(state, *codec, sound.m_NumSubSounds > 0 ? i : 0, target.m_Format, decodeFrames, sound.m_CancelLoad, target.m_Data);
             }
         }
         if (codec != nullptr && codec->close != nullptr)
@@ -164,6 +179,35 @@ namespace AudioKit
 
     namespace
     {
+        Result ReadEncoded(CodecState& state, const CodecDescription& codec, int subsound, const CodecWaveFormat& format, unsigned char*& encoded)
+        {
+            if (format.channels < 1 || format.channels > 2)
+                return ERR_TOOMANYCHANNELS;
+            const size_t blocks = (size_t(format.lengthPCM) + kImaAdpcmBlockSamples - 1) / kImaAdpcmBlockSamples;
+            const size_t bytes = blocks * kImaAdpcmBlockBytes * size_t(format.channels);
+            if (bytes > kMaxSampleFloats)
+                return ERR_MEMORY;
+            if (state.numSubSounds > 0 && codec.setPosition != nullptr)
+            {
+                const Result result = codec.setPosition(&state, subsound, 0, TIMEUNIT_PCM);
+                if (result != OK)
+                    return result;
+            }
+            encoded = static_cast<unsigned char*>(KitAllocate(std::max<size_t>(1, bytes), MEMORY_SAMPLEDATA, "Sound"));
+            if (encoded == nullptr)
+                return ERR_MEMORY;
+            size_t have = 0;
+            while (have < bytes)
+            {
+                unsigned int got = 0;
+                const Result read = codec.read(&state, encoded + have, unsigned(bytes - have), &got);
+                if (got == 0 || (read != OK && read != ERR_FILE_EOF))
+                    break;
+                have += std::min<size_t>(got, bytes - have);
+            }
+            return have < bytes ? ERR_FILE_BAD : OK;
+        }
+
         Result DecodeSample(CodecState& state, const CodecDescription& codec, int subsound, const CodecWaveFormat& format, unsigned int decodeFrames, const std::atomic<bool>& cancel, float*& data)
         {
             FloatReader reader;

@@ -7,6 +7,7 @@
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
+#include "Platform/AudioKit/Codec/AdpcmDecoderPool.h"
 #include "Platform/AudioKit/Codec/CodecRegistry.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/KitList.h"
@@ -152,6 +153,9 @@ namespace AudioKit
         int CountChannels(const ChannelGroup* group) const;
         Channel* ChannelInGroup(const ChannelGroup* group, int index) const;
         void DeliverChannelEvents();
+        // Decoders freed since go to the compressed channels waiting, oldest
+        // first.
+        void AssignDecoders();
         void Update3D();
         bool CreateChannelPool();
         void DestroyChannelPool();
@@ -192,6 +196,7 @@ namespace AudioKit
         KitList<Sound, &Sound::m_SystemLink> m_Sounds;
         SoundLoader m_Loader;
         StreamThread m_StreamThread;
+        AdpcmDecoderPool m_AdpcmDecoders;
         Channel* m_ChannelPool = nullptr;
         int m_ChannelPoolSize = 0;
         uint64_t m_PlayCount = 0;

@@ -58,6 +58,7 @@ namespace AudioKit
 
     void System::RecycleChannel(Channel* channel)
     {
+        m_AdpcmDecoders.Give(channel->m_Decoder.exchange(nullptr, std::memory_order_acq_rel));
         m_FreeChannels.PushBack(channel);
     }
 
@@ -104,7 +105,7 @@ namespace AudioKit
         if (!sound->IsReady())
             return ERR_NOTREADY;
         // A container plays through its sub-sounds.
-        if (sound->m_NumSubSounds > 0 || (sound->m_Data == nullptr && sound->GetStream() == nullptr))
+        if (sound->m_NumSubSounds > 0 || (sound->m_Data == nullptr && sound->m_Encoded == nullptr && sound->GetStream() == nullptr))
             return ERR_INVALID_PARAM;
         int64_t start = 0;
         Result result = sound->GetStream() != nullptr ? PrepareStream(*sound, start) : OK;
@@ -123,6 +124,9 @@ namespace AudioKit
             started->m_Seek.store(start, std::memory_order_relaxed);
         }
         started->m_Frames = sound->m_Data;
+        started->m_Encoded = sound->m_Encoded;
+        if (sound->m_Encoded != nullptr)
+            started->m_Decoder.store(m_AdpcmDecoders.Take(), std::memory_order_release);
         started->m_LengthFrames = sound->m_Format.lengthPCM;
         started->m_SourceChannels = sound->m_Format.channels;
         started->m_LoopStart = sound->m_LoopStart;
@@ -252,6 +256,18 @@ namespace AudioKit
                 channel->End();
             channel = next;
         }
+    }
+
+    void System::AssignDecoders()
+    {
+        for (Channel* channel = m_LiveChannels.First(); channel != nullptr; channel = m_LiveChannels.Next(channel))
+            if (channel->m_Encoded != nullptr && channel->m_Decoder.load(std::memory_order_relaxed) == nullptr)
+            {
+                AdpcmDecoder* decoder = m_AdpcmDecoders.Take();
+                if (decoder == nullptr)
+                    return;
+                channel->m_Decoder.store(decoder, std::memory_order_release);
+            }
     }
 
     void System::Update3D()

@@ -207,7 +207,10 @@ namespace AudioKit
         if (m_Output != nullptr && m_Output->TakeDeviceListChanged() && m_Callback != nullptr)
             m_Callback(this, SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED, nullptr, nullptr);
         if (m_Initialized)
+        {
             ReclaimRetired();
+            AssignDecoders();
+        }
         return OK;
     }
 

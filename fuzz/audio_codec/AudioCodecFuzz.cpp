@@ -1,6 +1,7 @@
 // The audio kit's codecs under arbitrary bytes: a sound opened from memory
 // as a sample (every frame decoded), as raw PCM and as a stream either
-// opens or is refused with a result, and what opens releases.
+// opens or is refused with a result, and what opens releases. A compressed
+// sample that opens plays a few blocks, decoding its blocks as it goes.
 #include <cstddef>
 #include <cstdint>
 #include "Platform/AudioKit/AudioKit.h"
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AudioKit::MODE_CREATESAMPLE,
         AudioKit::MODE_CREATESAMPLE | AudioKit::MODE_OPENRAW,
         AudioKit::MODE_CREATESTREAM,
+        AudioKit::MODE_CREATECOMPRESSEDSAMPLE,
     };
     for (AudioKit::Mode mode : modes)
     {
@@ -37,8 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         info.defaultfrequency = 44100;
         info.format = AudioKit::SoundFormat(data[0] % 6);
         AudioKit::Sound* sound = nullptr;
-        if (g_System->createSound(reinterpret_cast<const char*>(data), AudioKit::MODE_OPENMEMORY | mode, &info, &sound) == AudioKit::OK)
-            sound->release();
+        if (g_System->createSound(reinterpret_cast<const char*>(data), AudioKit::MODE_OPENMEMORY | mode, &info, &sound) != AudioKit::OK)
+            continue;
+        AudioKit::Channel* channel = nullptr;
+        if (mode == AudioKit::MODE_CREATECOMPRESSEDSAMPLE && g_System->playSound(AudioKit::CHANNEL_FREE, sound, false, &channel) == AudioKit::OK)
+            g_System->MixBlocks(2, nullptr);
+        sound->release();
     }
     return 0;
 }

@@ -47,6 +47,8 @@ namespace AudioKit
 
     void SwapBytes(void* data, size_t bytes, unsigned int width)
     {
+        if (width < 2)
+            return;
         unsigned char* p = static_cast<unsigned char*>(data);
         for (size_t i = 0; i + width <= bytes; i += width)
             std::reverse(p + i, p + i + width);

@@ -22,6 +22,9 @@ namespace AudioKit
             bool bigEndian;
             SoundFormat storedFormat; // what the data holds (IMA ADPCM kept apart)
             bool adpcm;
+            // A compressed sample in the kit's block layout: the blocks are
+            // handed out as they are, for the kit to decode as it plays.
+            bool keepCompressed;
             int channels;
             int rate;
             unsigned int blockAlign;
@@ -107,7 +110,7 @@ namespace AudioKit
             return OK;
         }
 
-        Result WavOpen(CodecState* state, Mode, CreateSoundExInfo*)
+        Result WavOpen(CodecState* state, Mode mode, CreateSoundExInfo*)
         {
             uint8_t riff[12];
             unsigned int got = 0;
@@ -165,6 +168,8 @@ namespace AudioKit
                 }
             }
             wav->lengthPCM = wav->dataBytes / wav->blockAlign * wav->framesPerBlock;
+            wav->keepCompressed = (mode & MODE_CREATECOMPRESSEDSAMPLE) != 0 && (mode & MODE_CREATESTREAM) == 0 && wav->adpcm && !wav->headerSample
+                && wav->framesPerBlock == kImaAdpcmBlockSamples && wav->channels <= 2 && !bigEndian;
             if (wav->adpcm)
             {
                 wav->block = static_cast<uint8_t*>(KitAllocate(wav->blockAlign, MEMORY_STREAM_DECODE, kWavSource));
@@ -194,12 +199,12 @@ namespace AudioKit
             if (index != 0 || format == nullptr)
                 return ERR_INVALID_PARAM;
             *format = CodecWaveFormat{};
-            format->format = wav.adpcm ? SOUND_FORMAT_PCM16 : wav.storedFormat;
+            format->format = wav.keepCompressed ? SOUND_FORMAT_IMAADPCM : wav.adpcm ? SOUND_FORMAT_PCM16 : wav.storedFormat;
             format->channels = wav.channels;
             format->frequency = wav.rate;
             format->lengthBytes = wav.dataBytes;
             format->lengthPCM = wav.lengthPCM;
-            format->blockAlign = unsigned(wav.channels) * PCMBytesPerSample(format->format);
+            format->blockAlign = wav.keepCompressed ? wav.blockAlign : unsigned(wav.channels) * PCMBytesPerSample(format->format);
             format->loopStart = 0;
             format->loopEnd = wav.lengthPCM == 0 ? 0 : wav.lengthPCM - 1;
             format->mode = MODE_SOFTWARE;
@@ -252,7 +257,7 @@ namespace AudioKit
         {
             WavState& wav = *static_cast<WavState*>(state->pluginData);
             uint8_t* out = static_cast<uint8_t*>(buffer);
-            return wav.adpcm ? ReadAdpcm(state, wav, out, size, bytesRead) : ReadPCM(state, wav, out, size, bytesRead);
+            return wav.adpcm && !wav.keepCompressed ? ReadAdpcm(state, wav, out, size, bytesRead) : ReadPCM(state, wav, out, size, bytesRead);
         }
 
         Result WavSetPosition(CodecState* state, int subsound, unsigned int position, TimeUnit unit)
@@ -268,6 +273,8 @@ namespace AudioKit
                 return ERR_INVALID_POSITION;
             if (!wav.adpcm)
                 return state->fileSeek(state, wav.dataStart + position * wav.blockAlign, CODEC_SEEK_SET);
+            if (wav.keepCompressed)
+                return state->fileSeek(state, wav.dataStart + position / wav.framesPerBlock * wav.blockAlign, CODEC_SEEK_SET);
             // The block holding the frame, decoded, with the frames before it
             // passed over.
             wav.nextBlock = position / wav.framesPerBlock;

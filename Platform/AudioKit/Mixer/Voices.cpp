@@ -3,6 +3,7 @@
 #include <cmath>
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/ChannelGroup.h"
+#include "Platform/AudioKit/Codec/AdpcmDecoderPool.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/Mixer/Mixer.h"
 #include "Platform/AudioKit/Stream/Stream.h"
@@ -41,6 +42,18 @@ namespace AudioKit
             const float b = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
             const float c = 0.5f * (p2 - p0);
             return ((a * t + b) * t + c) * t + p1;
+        }
+
+        // One output frame from a frame's four neighbours (null: silence).
+        void AddCubicFrame(float* out, int channels, int sourceChannels, const float* const* taps, float t, const float* gains, const float* targets, float ramp)
+        {
+            for (int s = 0; s < sourceChannels; ++s)
+            {
+                float p[4];
+                for (int k = 0; k < 4; ++k)
+                    p[k] = taps[k] != nullptr ? taps[k][s] : 0.0f;
+                AddSample(out, channels, s, sourceChannels, Cubic(p[0], p[1], p[2], p[3], t), gains, targets, ramp);
+            }
         }
 
         // `run` frames of a mono source inside its data into stereo, the
@@ -255,10 +268,14 @@ namespace AudioKit
                 return ga > gb;
             return a->m_Age < b->m_Age;
         });
+        int real = 0;
         for (int rank = 0; rank < count; ++rank)
         {
             Channel& channel = *m_Ranking[rank];
-            const bool isVirtual = rank >= m_RealCount;
+            // A compressed sample without a decoder cannot sound yet.
+            const bool waitsForDecoder = channel.m_Encoded != nullptr && channel.m_Decoder.load(std::memory_order_acquire) == nullptr;
+            const bool isVirtual = waitsForDecoder || real >= m_RealCount;
+            real += isVirtual ? 0 : 1;
             if (isVirtual != channel.m_Virtual.load(std::memory_order_relaxed))
             {
                 channel.m_Virtual.store(isVirtual, std::memory_order_relaxed);
@@ -317,14 +334,20 @@ namespace AudioKit
         const int64_t length = channel.m_LengthFrames;
         const int64_t loopStart = channel.m_LoopStart;
         const int64_t loopEnd = channel.m_LoopEnd;
+        AdpcmDecoder* decoder = channel.m_Decoder.load(std::memory_order_acquire);
+        // A compressed sample's neighbours, each decoded into its own tap.
+        float taps[4][kMaxChannels];
         // The frame a neighbour index reads: inside the loop while looping,
         // silence outside the sound otherwise.
-        auto frameAt = [&](int64_t index) -> const float* {
+        auto frameAt = [&](int64_t index, int tap) -> const float* {
             if (loop && index > loopEnd)
                 index -= loopEnd + 1 - loopStart;
             if (index < 0 || index >= length)
                 return nullptr;
-            return data + index * sourceChannels;
+            if (data != nullptr)
+                return data + index * sourceChannels;
+            decoder->Frame(channel.m_Encoded, sourceChannels, index, taps[tap]);
+            return taps[tap];
         };
         const float rampScale = 1.0f / float(frames);
         const float* gains = channel.m_Gains;
@@ -335,7 +358,7 @@ namespace AudioKit
         for (unsigned int frame = span.begin; frame < span.end; ++frame)
         {
             const double position = channel.m_ReadPosition;
-            if (step > 0.0 && position >= 1.0 && position < double(lastDirect))
+            if (data != nullptr && step > 0.0 && position >= 1.0 && position < double(lastDirect))
             {
                 const unsigned int run = unsigned(std::min<double>(span.end - frame, std::floor((double(lastDirect) - position) / step) + 1.0));
                 if (sourceChannels == 1 && channels == 2)
@@ -347,14 +370,8 @@ namespace AudioKit
             }
             const int64_t index = int64_t(std::floor(position));
             const float t = float(position - double(index));
-            const float ramp = float(frame) * rampScale;
-            const float* p0 = frameAt(index - 1);
-            const float* p1 = frameAt(index);
-            const float* p2 = frameAt(index + 1);
-            const float* p3 = frameAt(index + 2);
-            float* out = buffer + size_t(frame) * channels;
-            for (int s = 0; s < sourceChannels; ++s)
-                AddSample(out, channels, s, sourceChannels, Cubic(p0 ? p0[s] : 0.0f, p1 ? p1[s] : 0.0f, p2 ? p2[s] : 0.0f, p3 ? p3[s] : 0.0f, t), gains, targets, ramp);
+            const float* neighbours[4] = { frameAt(index - 1, 0), frameAt(index, 1), frameAt(index + 1, 2), frameAt(index + 2, 3) };
+            AddCubicFrame(buffer + size_t(frame) * channels, channels, sourceChannels, neighbours, t, gains, targets, float(frame) * rampScale);
             if (!Advance(channel, step, 1))
                 return false;
         }
@@ -392,13 +409,8 @@ namespace AudioKit
             if (end == UINT64_MAX && uint64_t(index + 2) >= stream.Written())
                 break;
             const float t = float(position - double(index));
-            const float* p0 = stream.FrameAt(index - 1);
-            const float* p1 = stream.FrameAt(index);
-            const float* p2 = stream.FrameAt(index + 1);
-            const float* p3 = stream.FrameAt(index + 2);
-            float* out = buffer + size_t(frame) * channels;
-            for (int s = 0; s < sourceChannels; ++s)
-                AddSample(out, channels, s, sourceChannels, Cubic(p0 ? p0[s] : 0.0f, p1 ? p1[s] : 0.0f, p2 ? p2[s] : 0.0f, p3 ? p3[s] : 0.0f, t), channel.m_Gains, channel.m_TargetGains, float(frame) * rampScale);
+            const float* neighbours[4] = { stream.FrameAt(index - 1), stream.FrameAt(index), stream.FrameAt(index + 1), stream.FrameAt(index + 2) };
+            AddCubicFrame(buffer + size_t(frame) * channels, channels, sourceChannels, neighbours, t, channel.m_Gains, channel.m_TargetGains, float(frame) * rampScale);
             channel.m_ReadPosition = position + step;
         }
         stream.Release(uint64_t(std::max(0.0, channel.m_ReadPosition - 1.0)));
