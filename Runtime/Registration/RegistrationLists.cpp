@@ -2,6 +2,7 @@
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/PlayerPrefsBindings.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Rendering/Blit/BlitModule.h"
 #include "Runtime/Rendering/Effects/EffectsModule.h"
 #include "Runtime/Rendering/CameraModule.h"
@@ -155,6 +156,7 @@ void RegisterLibraryClasses()
     RegisterUIClasses();
     RegisterAnimationClipClasses();
     RegisterLegacyParticleClasses();
+    RegisterAudioClasses();
     static ShellPlayerPreferences s_Preferences;
     SetPlayerPreferences(&s_Preferences);
 }
