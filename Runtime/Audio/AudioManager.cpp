@@ -7,6 +7,7 @@
 #include "Runtime/Audio/AudioHostInfo.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/ScriptInvocation.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -60,10 +61,37 @@ AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode)
     , m_NotificationDepth(0)
     , m_MasterDSP(nullptr)
     , m_CurrentDeviceId{}
+    , m_ScriptBufferCache(nullptr)
 {
+    GetGlobalCallbacks().slot1.Register(nullptr, &AudioManager::RefreshScriptBuffers, this);
 }
 
-AudioManager::~AudioManager() = default;
+AudioManager::~AudioManager()
+{
+    GetGlobalCallbacks().slot1.Unregister(&AudioManager::RefreshScriptBuffers, this);
+}
+
+void AudioManager::RefreshScriptBuffers(const void* manager)
+{
+    const_cast<AudioManager*>(static_cast<const AudioManager*>(manager))->RefillScriptBuffers();
+}
+
+void AudioManager::RefillScriptBuffers()
+{
+    if (m_ScriptBufferCache == nullptr)
+        m_ScriptBufferCache = NewWithLabel<ScriptBufferCache>(kMemAudio);
+    if (!m_DisableAudio && m_KitSystem != nullptr)
+        m_ScriptBufferCache->Refill(*m_KitSystem);
+}
+
+ScriptingObjectPtr AudioManager::GetScriptBuffer(ScriptBufferCache::Which which, int32_t length)
+{
+    if (m_DisableAudio || m_KitSystem == nullptr)
+        return nullptr;
+    if (m_ScriptBufferCache == nullptr)
+        RefillScriptBuffers();
+    return m_ScriptBufferCache->Get(which, length);
+}
 
 const TypeRecord* AudioManager::GetTypeRecord() const
 {
@@ -163,6 +191,8 @@ void AudioManager::CleanupBeforeDestroy()
         m_KitSystem->release();
         m_KitSystem = nullptr;
     }
+    DeleteWithLabel(m_ScriptBufferCache, kMemAudio);
+    m_ScriptBufferCache = nullptr;
     m_EffectRegistry.ReleaseAll();
     GlobalGameManager::CleanupBeforeDestroy();
 }

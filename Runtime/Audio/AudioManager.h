@@ -8,6 +8,7 @@
 #include <cstdint>
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Runtime/Audio/Effects/AudioEffectRegistry.h"
+#include "Runtime/Audio/ScriptBufferCache.h"
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
@@ -72,6 +73,11 @@ public:
     bool HasSpatializer() const { return !m_SpatializerPlugin.empty(); }
     AudioEffectRegistryEntry* FindSpatializerDefinition();
     AudioEffectRegistry& GetEffectRegistry() { return m_EffectRegistry; }
+    // The cached script array of `length` floats (ScriptBufferCache::Get),
+    // the cache made and filled on first use; null while audio is
+    // disabled or the kit is not running.
+    ScriptingObjectPtr GetScriptBuffer(ScriptBufferCache::Which which, int32_t length);
+    ScriptBufferCache* GetScriptBufferCache() const { return m_ScriptBufferCache; }
 
     AudioKit::System* GetKitSystem() const { return m_KitSystem; }
     AudioKit::ChannelGroup* GetMasterGroup() const { return m_ChannelGroup_KitMaster; }
@@ -101,6 +107,9 @@ private:
     bool CreateChannelGroups();
     void RerouteReverbUnits();
     void RefreshPauseState();
+    // The engine's callback list 1: the cache made when missing, refilled.
+    static void RefreshScriptBuffers(const void* manager);
+    void RefillScriptBuffers();
 
     float m_AppliedVolume;
     bool m_ListenerPaused;
@@ -124,6 +133,7 @@ private:
     AudioKit::DSP* m_MasterDSP;
     AudioEffectRegistry m_EffectRegistry;
     AudioKit::GUID m_CurrentDeviceId;
+    ScriptBufferCache* m_ScriptBufferCache;
 };
 
 // The manager of slot 3; null before the global managers are loaded.

@@ -9,6 +9,7 @@
 #include "Runtime/Audio/AudioHostInfo.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/SettingsTestSupport.h"
@@ -300,5 +301,45 @@ namespace
         }
         GetGlobalCallbacks().audioConfigurationChanged.Unregister(&CountNotification);
         EXPECT_EQ(1, s_Notifications);
+    }
+}
+
+namespace
+{
+    float* Floats(ScriptingObjectPtr array)
+    {
+        return static_cast<float*>(Scripting::GetArrayElementPtr(array, 0, sizeof(float)));
+    }
+
+    TEST(AudioManagerScriptBuffers, ALengthThatDiffersGetsANewArrayHoldingTheCachedValuesItHasRoomFor)
+    {
+        ScopedAudioManager manager;
+        manager->AwakeAfterLoad(kDidLoadFromDisk);
+        const ScriptingObjectPtr cached = manager->GetScriptBuffer(ScriptBufferCache::kSampleReader, 4096);
+        ASSERT_NE(nullptr, cached);
+        EXPECT_EQ(cached, manager->GetScriptBuffer(ScriptBufferCache::kSampleReader, 4096));
+        for (int i = 0; i < 4096; ++i)
+            Floats(cached)[i] = float(i + 1);
+        const ScriptingObjectPtr shorter = manager->GetScriptBuffer(ScriptBufferCache::kSampleReader, 10);
+        ASSERT_NE(cached, shorter);
+        ASSERT_EQ(10, Scripting::GetArrayLength(shorter));
+        EXPECT_EQ(10.0f, Floats(shorter)[9]);
+        const ScriptingObjectPtr longer = manager->GetScriptBuffer(ScriptBufferCache::kSampleReader, 5000);
+        ASSERT_EQ(5000, Scripting::GetArrayLength(longer));
+        EXPECT_EQ(4096.0f, Floats(longer)[4095]);
+        EXPECT_EQ(0.0f, Floats(longer)[4096]);
+        EXPECT_EQ(cached, manager->GetScriptBuffer(ScriptBufferCache::kSampleReader, 4096)) << "the cache keeps its own";
+        // The filter's: a DSP buffer of 1024 frames times the 8 input
+        // channels the manager asks the kit for.
+        EXPECT_EQ(8192, Scripting::GetArrayLength(manager->GetScriptBuffer(ScriptBufferCache::kFilter, 8192)));
+        EXPECT_EQ(manager->GetScriptBuffer(ScriptBufferCache::kFilter, 8192), manager->GetScriptBuffer(ScriptBufferCache::kFilter, 8192));
+        // The engine's callback list 1 refills the cache.
+        GetGlobalCallbacks().slot1.Invoke();
+        EXPECT_NE(cached, manager->GetScriptBuffer(ScriptBufferCache::kSampleReader, 4096));
+
+        ScopedAudioManager disabled;
+        disabled->m_DisableAudio = true;
+        disabled->AwakeAfterLoad(kDidLoadFromDisk);
+        EXPECT_EQ(nullptr, disabled->GetScriptBuffer(ScriptBufferCache::kSampleReader, 4096));
     }
 }
