@@ -1,5 +1,4 @@
 #include "Runtime/Audio/AudioManager.h"
-#include <algorithm>
 #include <cstring>
 #include "Platform/AudioKit/AudioKitResult.h"
 #include "Platform/AudioKit/ChannelGroup.h"
@@ -20,10 +19,11 @@ namespace
 {
     const char* const kAudioManagerSource = "Runtime/Audio/AudioManager";
 
+    // A value that is no number (a damaged float) takes the low end.
     template<class T>
     T Clamped(T value, T low, T high)
     {
-        return std::min(std::max(value, low), high);
+        return !(value >= low) ? low : value > high ? high : value;
     }
 }
 

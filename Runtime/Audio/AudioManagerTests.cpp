@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ namespace
             { [](AudioManager& m) { m.m_DefaultSpeakerMode = 9; }, [](const AudioManager& m) { return m.m_DefaultSpeakerMode == 7; }, "speaker mode" },
             { [](AudioManager& m) { m.m_SampleRate = 200000; }, [](const AudioManager& m) { return m.m_SampleRate == 96000; }, "sample rate" },
             { [](AudioManager& m) { m.m_DSPBufferSize = -4; }, [](const AudioManager& m) { return m.m_DSPBufferSize == 0; }, "buffer" },
+            { [](AudioManager& m) { m.m_Volume = std::nanf(""); }, [](const AudioManager& m) { return m.m_Volume == 0.0f; }, "volume not a number" },
         };
         for (const Case& c : cases)
         {
