@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include "Platform/AudioKit/AudioKitMemory.h"
+#include "Platform/AudioKit/Mixer/BufferLoops.h"
 #include "Platform/AudioKit/Mixer/Mixer.h"
 #include "Platform/AudioKit/System.h"
 #include "Platform/AudioKit/ReportValue.h"
@@ -63,11 +64,7 @@ namespace AudioKit
     {
         const ChannelGroup* group = static_cast<const ChannelGroup*>(state->instance->m_Description.userData);
         const float gain = group->m_Gain.load(std::memory_order_relaxed);
-        const size_t count = size_t(length) * inChannels;
-        const float* __restrict in = inBuffer;
-        float* __restrict out = outBuffer;
-        for (size_t i = 0; i < count; ++i)
-            out[i] = in[i] * gain;
+        ScaleBuffer(outBuffer, inBuffer, size_t(length) * inChannels, gain, false);
         return OK;
     }
 

@@ -3,6 +3,7 @@
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
+#include "Platform/AudioKit/Mixer/BufferLoops.h"
 
 namespace AudioKit
 {
@@ -13,20 +14,12 @@ namespace AudioKit
         // Mixes src (srcChannels) into dst (dstChannels) at `mix`: channels
         // wrap around the smaller count, so mono spreads over every channel
         // and extra channels fold onto the first ones. `first` writes in
-        // place of adding.
-        // The buffers never overlap (each unit has its own), which lets the
-        // loops run four and eight lanes wide.
+        // place of adding. The buffers never overlap (each unit has its own).
         void MixInto(float* __restrict dst, int dstChannels, const float* __restrict src, int srcChannels, unsigned int frames, float mix, bool first)
         {
             if (dstChannels == srcChannels)
             {
-                const size_t count = size_t(frames) * dstChannels;
-                if (first)
-                    for (size_t i = 0; i < count; ++i)
-                        dst[i] = src[i] * mix;
-                else
-                    for (size_t i = 0; i < count; ++i)
-                        dst[i] += src[i] * mix;
+                ScaleBuffer(dst, src, size_t(frames) * dstChannels, mix, !first);
                 return;
             }
             if (first)
