@@ -5,6 +5,7 @@
 #include "Classes/Engine/PlatformEvents.h"
 #include "Classes/FrameInput.h"
 #include "Classes/PlayerEntry.h"
+#include "Classes/PlayerAudio.h"
 #include "Classes/PluginListeners.h"
 #include "Classes/ShellDisplays.h"
 #include "Classes/ShellGraphics.h"
@@ -161,6 +162,7 @@ void TarvoRepaint()
     void* previousContext = displays != nullptr ? displays->enterMainDisplayContext() : nullptr;
     TarvoInputProcess();
     TarvoPlayerLoop();
+    StepPlayerAudio();
     if (displays != nullptr)
         displays->leaveMainDisplayContext(previousContext);
 }

@@ -3,12 +3,14 @@
 #include "Classes/Displays/DisplayManager.h"
 #include "Classes/Displays/FrameCapture.h"
 #include "Classes/OpenGLESContextBridge.h"
+#include "Classes/PlayerAudio.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/TarvoAppController.h"
 #include "Classes/TarvoFrame.h"
 #include "Classes/TarvoStartup.h"
 #include "Platform/Host/Application.h"
+#include "Platform/Host/Window/HostWindow.h"
 #include "Runtime/Core/CoreModuleRegistration.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
@@ -50,7 +52,10 @@ public:
     {
         const bool quit = PlayerCleanup(force);
         if (quit)
+        {
             ReportFramesNotReached();
+            FinishPlayerAudio();
+        }
         return quit;
     }
     void CleanupProcess() override { PlayerCleanupProcess(); }
@@ -93,6 +98,10 @@ int RunTarvoPlayer(int argc, char** argv, IPlayerEntry& entry)
     if (!ReadFrameCaptureOptions(argc, const_cast<const char**>(argv), capture))
         return kHostUsageExitStatus;
     SetFrameCaptureOptions(capture);
+    AudioCaptureOptions audioCapture;
+    if (!ReadAudioCaptureOptions(argc, const_cast<const char**>(argv), audioCapture))
+        return kHostUsageExitStatus;
+    SetPlayerAudioOutput(ChooseHostBackEnd(argc, const_cast<const char**>(argv)) == kHostBackEndHeadless, audioCapture);
     SetPlayerEntry(&entry);
     InstallOpenGLESContextBridge();
     DisplayManager::Initialize();

@@ -11,6 +11,7 @@ namespace AudioKit
         ERR_FILE_BAD = 19,
         ERR_FILE_EOF = 22,
         ERR_FILE_NOTFOUND = 23,
+        ERR_FILE_COULDNOTSEEK = 24,
         ERR_FORMAT = 25,
         ERR_INTERNAL = 33,
         ERR_INVALID_FLOAT = 35,

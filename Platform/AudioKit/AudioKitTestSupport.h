@@ -5,12 +5,17 @@
 // count their read calls.
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 #include "Platform/AudioKit/AudioKit.h"
+#include "Platform/AudioKit/AudioKitWavFixture.h"
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
+#include "Platform/AudioKit/Sound.h"
 #include "Platform/AudioKit/System.h"
 
 namespace AudioKit
@@ -73,13 +78,19 @@ namespace AudioKit
     class ScopedSystem
     {
     public:
-        explicit ScopedSystem(OutputType output = OUTPUTTYPE_MANUALSTEP, SpeakerMode mode = SPEAKERMODE_STEREO, int bufferCount = 0)
+        // virtualVoices is init's channel count; realVoices (0: the default)
+        // the software channels.
+        explicit ScopedSystem(OutputType output = OUTPUTTYPE_MANUALSTEP, SpeakerMode mode = SPEAKERMODE_STEREO, int bufferCount = 0, int virtualVoices = 32, int realVoices = 0)
         {
             EXPECT_EQ(OK, System_Create(&m_System));
             EXPECT_EQ(OK, m_System->setOutput(output));
             EXPECT_EQ(OK, m_System->setSpeakerMode(mode));
             EXPECT_EQ(OK, m_System->setDSPBufferSize(0, bufferCount));
-            m_InitResult = m_System->init(32, 0, nullptr);
+            if (realVoices != 0)
+            {
+                EXPECT_EQ(OK, m_System->setSoftwareChannels(realVoices));
+            }
+            m_InitResult = m_System->init(virtualVoices, 0, nullptr);
         }
         ~ScopedSystem() { m_System->release(); }
         ScopedSystem(const ScopedSystem&) = delete;
@@ -124,4 +135,38 @@ namespace AudioKit
         System* m_System = nullptr;
         Result m_InitResult = ERR_UNINITIALIZED;
     };
+
+    // playSound, retried while the sound answers ERR_NOTREADY (a stream
+    // whose ring the stream thread is still filling), for at most 10 s.
+    inline Result PlayWhenReady(ScopedSystem& system, Sound* sound, bool paused, Channel** channel)
+    {
+        Result result = ERR_NOTREADY;
+        for (int attempt = 0; attempt < 10000 && result == ERR_NOTREADY; ++attempt)
+        {
+            result = system->playSound(CHANNEL_FREE, sound, paused, channel);
+            if (result == ERR_NOTREADY)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return result;
+    }
+
+    // A mono channel's gain on either side at pan 0 (equal power).
+    constexpr float kCentreGain = 0.70710677f;
+
+    // The left samples of interleaved stereo.
+    inline std::vector<float> LeftChannel(const std::vector<float>& stereo)
+    {
+        std::vector<float> left;
+        for (size_t i = 0; i < stereo.size(); i += 2)
+            left.push_back(stereo[i]);
+        return left;
+    }
+
+    inline uint64_t DSPClock(ScopedSystem& system)
+    {
+        unsigned int hi = 0;
+        unsigned int lo = 0;
+        EXPECT_EQ(OK, system->getDSPClock(&hi, &lo));
+        return uint64_t(hi) << 32 | lo;
+    }
 }

@@ -56,8 +56,8 @@ namespace AudioKit
     {
         TIMEUNIT_MS = 0x1,
         TIMEUNIT_PCM = 0x2,
-        TIMEUNIT_PCMBYTES = 0x4,
-        TIMEUNIT_RAWBYTES = 0x8,
+        TIMEUNIT_RAWBYTES = 0x4,
+        TIMEUNIT_PCMBYTES = 0x8,
     };
 
     // Built-in unit types for System::createDSPByType. Only the pass-through

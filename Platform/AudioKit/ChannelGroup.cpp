@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include "Platform/AudioKit/AudioKitMemory.h"
+#include "Platform/AudioKit/Mixer/BufferLoops.h"
 #include "Platform/AudioKit/Mixer/Mixer.h"
 #include "Platform/AudioKit/System.h"
 #include "Platform/AudioKit/ReportValue.h"
@@ -63,9 +64,7 @@ namespace AudioKit
     {
         const ChannelGroup* group = static_cast<const ChannelGroup*>(state->instance->m_Description.userData);
         const float gain = group->m_Gain.load(std::memory_order_relaxed);
-        const size_t count = size_t(length) * inChannels;
-        for (size_t i = 0; i < count; ++i)
-            outBuffer[i] = inBuffer[i] * gain;
+        ScaleBuffer(outBuffer, inBuffer, size_t(length) * inChannels, gain, false);
         return OK;
     }
 
@@ -100,6 +99,8 @@ namespace AudioKit
     {
         if (this == m_System->m_MasterGroup)
             return ERR_UNSUPPORTED;
+        // Its channels play on in the master group.
+        m_System->MoveChannels(this, m_System->m_MasterGroup);
         CommandBatch batch;
         while (ChannelGroup* child = m_Children.First())
             child->Reparent(m_System->m_MasterGroup, batch);
@@ -192,7 +193,11 @@ namespace AudioKit
 
     Result ChannelGroup::setPitch(float pitch)
     {
-        return StoreFinite(pitch, m_Pitch);
+        if (pitch < 0.0f)
+            return ERR_INVALID_PARAM;
+        const Result result = StoreFinite(pitch, m_Pitch);
+        m_RenderPitch.store(m_Pitch, std::memory_order_relaxed);
+        return result;
     }
 
     Result ChannelGroup::getPitch(float* pitch) const
@@ -208,6 +213,20 @@ namespace AudioKit
     Result ChannelGroup::getAudibilityFactor(float* factor) const
     {
         return ReportValue(factor, m_AudibilityFactor);
+    }
+
+    Result ChannelGroup::getNumChannels(int* count) const
+    {
+        return ReportValue(count, m_System->CountChannels(this));
+    }
+
+    Result ChannelGroup::getChannel(int index, Channel** channel) const
+    {
+        Channel* found = m_System->ChannelInGroup(this, index);
+        if (channel == nullptr || found == nullptr)
+            return ERR_INVALID_PARAM;
+        *channel = found;
+        return OK;
     }
 
     Result ChannelGroup::getDSPHead(DSP** unit) const

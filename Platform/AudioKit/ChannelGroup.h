@@ -5,6 +5,7 @@
 // the parent's fader (the master's feeds the output). Main thread only.
 #include <atomic>
 #include "Platform/AudioKit/AudioKitMemory.h"
+#include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/Mixer/GraphCommands.h"
 #include "Platform/AudioKit/KitList.h"
@@ -38,12 +39,16 @@ namespace AudioKit
         Result getVolume(float* volume) const;
         Result setMute(bool mute);
         Result getMute(bool* mute) const;
-        // Multiplies the frequency of every channel below.
+        // Multiplies the frequency of the group's own channels.
         Result setPitch(float pitch);
         Result getPitch(float* pitch) const;
         // Stored: the gain the caller's own units apply.
         Result setAudibilityFactor(float factor);
         Result getAudibilityFactor(float* factor) const;
+
+        // The channels playing in this group (not in its children).
+        Result getNumChannels(int* count) const;
+        Result getChannel(int index, Channel** channel) const;
 
         // The first unit of the chain: the last one added at the head, else
         // the fader. setActive(false) on it suspends the whole subtree.
@@ -57,8 +62,11 @@ namespace AudioKit
         Result addDSP(int index, DSP* unit, DSPConnection** connection);
 
     private:
+        friend class Channel;
         friend class DSP;
+        friend class Mixer;
         friend class System;
+        friend class Voices;
         AUDIOKIT_MADE_IN_KIT_MEMORY
 
         ChannelGroup() = default;
@@ -89,6 +97,9 @@ namespace AudioKit
         float m_AudibilityFactor = 1.0f;
         // What the fader applies, read by the mixer.
         std::atomic<float> m_Gain{ 1.0f };
+        std::atomic<float> m_RenderPitch{ 1.0f };
+        // Mixer side: the channels its fader mixes.
+        KitList<Channel, &Channel::m_GroupRenderLink> m_RenderChannels;
         GraphCommand m_RetireCommand;
     };
 }

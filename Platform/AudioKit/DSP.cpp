@@ -86,6 +86,7 @@ namespace AudioKit
     {
         if (m_ChainGroup != nullptr && m_ChainGroup->m_Fader == this)
             return ERR_UNSUPPORTED;
+        m_System->StopChannelsOf(nullptr, this);
         CommandBatch batch;
         Remove(batch);
         batch.Add(m_RetireCommand, GraphCommand::kRetireUnit, this);

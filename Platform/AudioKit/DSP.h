@@ -68,6 +68,7 @@ namespace AudioKit
         friend class ChannelGroup;
         friend class Mixer;
         friend class System;
+        friend class Voices;
         AUDIOKIT_MADE_IN_KIT_MEMORY
 
         DSP() = default;

@@ -5,9 +5,15 @@
 #include <cstdint>
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
+#include "Platform/AudioKit/Codec/AdpcmDecoderPool.h"
+#include "Platform/AudioKit/Codec/CodecRegistry.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/KitList.h"
+#include "Platform/AudioKit/Sound.h"
+#include "Platform/AudioKit/SoundLoader.h"
+#include "Platform/AudioKit/Stream/StreamThread.h"
 
 namespace AudioKit
 {
@@ -65,6 +71,35 @@ namespace AudioKit
         Result createDSP(const DSPDescription* description, DSP** unit);
         Result createDSPByType(DSPType type, DSP** unit);
 
+        // A sound from a path, or from memory (MODE_OPENMEMORY: the
+        // create-info's length bytes at nameOrData, copied;
+        // MODE_OPENMEMORY_POINT: read in place), or from user callbacks
+        // (MODE_OPENUSER). The create-info (may be null for a path) says how.
+        Result createSound(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound);
+        // createSound with MODE_CREATESTREAM.
+        Result createStream(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound);
+        // A codec tried beside the kit's own (CodecRegistry.h); the
+        // description must outlive the system.
+        Result registerCodec(const CodecDescription* description, unsigned int* handle, unsigned int priority);
+        Result setAdvancedSettings(const AdvancedSettings* settings);
+        Result getAdvancedSettings(AdvancedSettings* settings) const;
+
+        // A new channel for the sound (a ready one without sub-sounds) or the
+        // unit; channelid must be CHANNEL_FREE. ERR_CHANNEL_ALLOC when every
+        // virtual voice (init's maxChannels) plays, ERR_NOTREADY while the
+        // sound is not ready.
+        Result playSound(int channelid, Sound* sound, bool paused, Channel** channel);
+        Result playDSP(int channelid, DSP* dsp, bool paused, Channel** channel);
+        Result getChannelsPlaying(int* channels) const;
+
+        // Listener 0 (the only one): where it is, how it moves and faces.
+        Result set3DListenerAttributes(int listener, const Vector3* position, const Vector3* velocity, const Vector3* forward, const Vector3* up);
+        Result get3DListenerAttributes(int listener, Vector3* position, Vector3* velocity, Vector3* forward, Vector3* up) const;
+        // Asked inside update() for every 3D channel's attenuation at its
+        // distance from the listener; without it 3D channels are not
+        // attenuated (the kit has no roll-off of its own).
+        Result set3DRolloffCallback(Channel3DRolloffCallback callback);
+
         // Frames mixed since init, as two 32-bit words.
         Result getDSPClock(unsigned int* hi, unsigned int* lo) const;
         Result set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale);
@@ -82,8 +117,11 @@ namespace AudioKit
         Result getUnderrunCount(unsigned int* count) const;
 
     private:
+        friend class Channel;
         friend class ChannelGroup;
         friend class DSP;
+        friend class Sound;
+        friend struct SoundOpen;
         friend Result System_Create(System** system);
         friend struct SystemTestAccess;
         AUDIOKIT_MADE_IN_KIT_MEMORY
@@ -98,6 +136,29 @@ namespace AudioKit
         Mixer& GetMixer() const { return *m_Mixer; }
         // Frees what the mixer has let go of; main thread.
         void ReclaimRetired();
+        void ReleaseSound(Sound* sound);
+        // The stream buffer size in bytes of a sound's frames.
+        unsigned int StreamBufferBytes(const CodecWaveFormat& format) const;
+        // playSound's part for a stream: ERR_NOTREADY until its ring holds
+        // the first buffer from where it must start.
+        Result PrepareStream(Sound& sound, int64_t& start);
+        Result StartChannel(bool paused, Channel** channel, Channel*& started);
+        // The mixer is told of the channel set up since StartChannel.
+        Result LinkChannel(Channel* started, Channel** channel);
+        void RecycleChannel(Channel* channel);
+        // Stops every channel playing the sound (or one of its sub-sounds) or
+        // the unit.
+        void StopChannelsOf(const Sound* sound, const DSP* unit);
+        void MoveChannels(const ChannelGroup* from, ChannelGroup* to);
+        int CountChannels(const ChannelGroup* group) const;
+        Channel* ChannelInGroup(const ChannelGroup* group, int index) const;
+        void DeliverChannelEvents();
+        // Decoders freed since go to the compressed channels waiting, oldest
+        // first.
+        void AssignDecoders();
+        void Update3D();
+        bool CreateChannelPool();
+        void DestroyChannelPool();
 
         OutputType m_OutputType = OUTPUTTYPE_AUTODETECT;
         Output* m_Output = nullptr;
@@ -130,5 +191,21 @@ namespace AudioKit
         DSP* m_Root = nullptr;
         KitList<DSP, &DSP::m_SystemLink> m_Units;
         KitList<ChannelGroup, &ChannelGroup::m_SystemLink> m_Groups;
+        CodecRegistry m_Codecs;
+        AdvancedSettings m_AdvancedSettings{};
+        KitList<Sound, &Sound::m_SystemLink> m_Sounds;
+        SoundLoader m_Loader;
+        StreamThread m_StreamThread;
+        AdpcmDecoderPool m_AdpcmDecoders;
+        Channel* m_ChannelPool = nullptr;
+        int m_ChannelPoolSize = 0;
+        uint64_t m_PlayCount = 0;
+        KitList<Channel, &Channel::m_LiveLink> m_LiveChannels;
+        KitList<Channel, &Channel::m_FreeLink> m_FreeChannels;
+        Vector3 m_ListenerPosition{};
+        Vector3 m_ListenerVelocity{};
+        Vector3 m_ListenerForward{ 0.0f, 0.0f, 1.0f };
+        Vector3 m_ListenerUp{ 0.0f, 1.0f, 0.0f };
+        Channel3DRolloffCallback m_Rolloff = nullptr;
     };
 }

@@ -32,8 +32,9 @@ namespace AudioKit
             return result;
         m_VirtualChannels = maxChannels;
         m_Mixer = KitNew<Mixer>(MEMORY_NORMAL, kSystemSource, m_BufferLength, OutputChannels());
-        if (m_Mixer == nullptr || !m_Mixer->IsReady())
+        if (m_Mixer == nullptr || !m_Mixer->IsReady() || !CreateChannelPool())
         {
+            DestroyChannelPool();
             KitDelete(m_Mixer, MEMORY_NORMAL, kSystemSource);
             m_Mixer = nullptr;
             return ERR_MEMORY;
@@ -90,6 +91,8 @@ namespace AudioKit
                 case GraphCommand::kUnlinkConnection: KitDelete(static_cast<DSPConnection*>(command->target), MEMORY_NORMAL, "DSPConnection"); break;
                 case GraphCommand::kRetireUnit: DSP::Free(static_cast<DSP*>(command->target)); break;
                 case GraphCommand::kRetireGroup: ChannelGroup::Free(static_cast<ChannelGroup*>(command->target)); break;
+                case GraphCommand::kLinkVoice: break;
+                case GraphCommand::kUnlinkVoice: RecycleChannel(static_cast<Channel*>(command->target)); break;
             }
         }
     }
@@ -99,9 +102,17 @@ namespace AudioKit
         if (!m_Initialized)
             return OK;
         StopOutput();
+        // Channels end without their callbacks: the system is going.
+        for (Channel* channel = m_LiveChannels.First(); channel != nullptr; channel = m_LiveChannels.Next(channel))
+            channel->m_Callback = nullptr;
+        while (Sound* sound = m_Sounds.First())
+            ReleaseSound(sound);
+        m_Loader.Stop();
+        m_StreamThread.Stop();
         // No block renders any more: what is pending applies here.
         m_Mixer->ApplyPendingWhileStopped();
         ReclaimRetired();
+        DestroyChannelPool();
         for (DSP* unit = m_Units.First(); unit != nullptr; unit = m_Units.Next(unit))
         {
             if (unit->m_Description.release != nullptr)
@@ -188,10 +199,18 @@ namespace AudioKit
 
     Result System::update()
     {
+        if (m_Initialized)
+        {
+            Update3D();
+            DeliverChannelEvents();
+        }
         if (m_Output != nullptr && m_Output->TakeDeviceListChanged() && m_Callback != nullptr)
             m_Callback(this, SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED, nullptr, nullptr);
         if (m_Initialized)
+        {
             ReclaimRetired();
+            AssignDecoders();
+        }
         return OK;
     }
 

@@ -6,6 +6,7 @@
 #include "Classes/Services/GameCenter/GameCenterBindings.h"
 #include "Classes/Services/Notifications/NotificationBindings.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Rendering/Blit/BlitModule.h"
 #include "Runtime/Rendering/Effects/EffectsModule.h"
 #include "Runtime/Rendering/CameraModule.h"
@@ -167,6 +168,7 @@ void RegisterLibraryClasses()
     RegisterLegacyParticleClasses();
     RegisterNetworkClasses();
     RegisterAnalyticsClasses();
+    RegisterAudioClasses();
     static ShellPlayerPreferences s_Preferences;
     SetPlayerPreferences(&s_Preferences);
 }

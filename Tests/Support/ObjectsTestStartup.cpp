@@ -1,6 +1,7 @@
 // Linked as an object file into the object library's test executables, so
 // its definition replaces the weak reference of the shared test start-up.
 #include <gtest/gtest.h>
+#include "Platform/AudioKit/AudioKit.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 #include "Runtime/Objects/ObjectsStartup.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
@@ -26,6 +27,9 @@ public:
 
 void StartObjectModelForTests()
 {
+    // An audio manager loaded with data starts the kit on the output that
+    // only mixes when asked: no device, no mixer thread.
+    AudioKit::SetDefaultOutput(AudioKit::OUTPUTTYPE_MANUALSTEP);
     InstallRegistrationLists();
     RegisterObjectModelCallbacks();
     if (RegisterGraphicsForTests != nullptr)

@@ -71,6 +71,9 @@ const SampleManager kSampleManagers[] = {
     { 0, &TypeRecords::PlayerSettings, &ConfigurePlayerSettings },
     { 1, &TypeRecords::InputManager, nullptr },
     { 2, &TypeRecords::TagManager, nullptr },
+    // Reset: volume 1, stereo, the kit's rate and buffer, 512 virtual and 32
+    // real voices, audio on.
+    { 3, &TypeRecords::AudioManager, nullptr },
     // Filled from the resources, when there are any.
     { kScriptMapperSlot, &TypeRecords::ScriptMapper, nullptr },
     // Slot 5, the scripting manager, only in scripted data.

@@ -17,6 +17,8 @@ namespace AudioKit
             kUnlinkConnection, // the mixer stops; the connection is freed once back
             kRetireUnit, // nothing for the mixer; the unit is freed once back
             kRetireGroup, // likewise for a channel group
+            kLinkVoice, // the mixer starts playing a channel
+            kUnlinkVoice, // the mixer lets it go; its slot is free once back
         };
 
         GraphCommand* next = nullptr;

@@ -1,7 +1,9 @@
 #include "Platform/AudioKit/Mixer/Mixer.h"
 #include <algorithm>
 #include "Platform/AudioKit/AudioKitMemory.h"
+#include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
+#include "Platform/AudioKit/Mixer/BufferLoops.h"
 
 namespace AudioKit
 {
@@ -12,18 +14,12 @@ namespace AudioKit
         // Mixes src (srcChannels) into dst (dstChannels) at `mix`: channels
         // wrap around the smaller count, so mono spreads over every channel
         // and extra channels fold onto the first ones. `first` writes in
-        // place of adding.
-        void MixInto(float* dst, int dstChannels, const float* src, int srcChannels, unsigned int frames, float mix, bool first)
+        // place of adding. The buffers never overlap (each unit has its own).
+        void MixInto(float* __restrict dst, int dstChannels, const float* __restrict src, int srcChannels, unsigned int frames, float mix, bool first)
         {
             if (dstChannels == srcChannels)
             {
-                const size_t count = size_t(frames) * dstChannels;
-                if (first)
-                    for (size_t i = 0; i < count; ++i)
-                        dst[i] = src[i] * mix;
-                else
-                    for (size_t i = 0; i < count; ++i)
-                        dst[i] += src[i] * mix;
+                ScaleBuffer(dst, src, size_t(frames) * dstChannels, mix, !first);
                 return;
             }
             if (first)
@@ -73,6 +69,7 @@ namespace AudioKit
         m_InBlock.store(true, std::memory_order_seq_cst);
         m_Commands.ApplyPending([this](GraphCommand& command) { Apply(command); });
         ++m_Block;
+        m_Voices.BeginBlock(m_Clock.load(std::memory_order_relaxed), m_BlockLength, m_Channels);
         if (m_Root != nullptr)
         {
             const float* mixed = Render(*m_Root);
@@ -103,9 +100,10 @@ namespace AudioKit
                 connection->m_Output->m_RenderInputs.Remove(connection);
                 break;
             }
-            case GraphCommand::kRetireUnit:
-            case GraphCommand::kRetireGroup:
-                break;
+            case GraphCommand::kRetireGroup: m_Voices.RetireGroup(*static_cast<ChannelGroup*>(command.target)); break;
+            case GraphCommand::kLinkVoice: m_Voices.Link(*static_cast<Channel*>(command.target)); break;
+            case GraphCommand::kUnlinkVoice: m_Voices.Unlink(*static_cast<Channel*>(command.target)); break;
+            case GraphCommand::kRetireUnit: break;
         }
     }
 
@@ -128,6 +126,17 @@ namespace AudioKit
             const float* sourceBuffer = Render(source);
             MixInto(unit.m_InBuffer, channels, sourceBuffer, source.m_Channels, m_BlockLength, input->m_Mix.load(std::memory_order_relaxed), in == m_Silence);
             in = unit.m_InBuffer;
+        }
+        // A group's fader also mixes the group's channels.
+        ChannelGroup* group = unit.m_ChainGroup;
+        if (group != nullptr && group->m_Fader == &unit && !group->m_RenderChannels.IsEmpty())
+        {
+            if (in == m_Silence)
+            {
+                std::fill_n(unit.m_InBuffer, count, 0.0f);
+                in = unit.m_InBuffer;
+            }
+            m_Voices.Render(*group, unit.m_InBuffer, channels, m_BlockLength, m_Clock.load(std::memory_order_relaxed));
         }
         if (in == m_Silence)
             std::fill_n(unit.m_OutBuffer, count, 0.0f);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include "Platform/AudioKit/Mixer/GraphCommands.h"
+#include "Platform/AudioKit/Mixer/Voices.h"
 
 namespace AudioKit
 {
@@ -25,6 +26,7 @@ namespace AudioKit
         int GetChannels() const { return m_Channels; }
         uint64_t GetClock() const { return m_Clock.load(std::memory_order_acquire); }
         void SetRoot(DSP* root) { m_Root = root; }
+        Voices& GetVoices() { return m_Voices; }
 
         // Main thread.
         void Post(CommandBatch& batch) { m_Commands.Post(batch); }
@@ -41,6 +43,7 @@ namespace AudioKit
 
     private:
         friend struct SystemTestAccess;
+        friend class Voices;
 
         void Apply(GraphCommand& command);
         const float* Render(DSP& unit);
@@ -52,6 +55,7 @@ namespace AudioKit
         // without inputs.
         float* m_Silence = nullptr;
         GraphCommandQueue m_Commands;
+        Voices m_Voices{ *this };
         std::atomic<uint64_t> m_Clock{ 0 };
         std::atomic<bool> m_InBlock{ false };
         std::atomic<uint32_t> m_BlocksDone{ 0 };

@@ -24,14 +24,6 @@ namespace
     using namespace AudioKit;
     using Clock = std::chrono::steady_clock;
 
-    uint64_t DSPClock(ScopedSystem& system)
-    {
-        unsigned int hi = 0;
-        unsigned int lo = 0;
-        EXPECT_EQ(OK, system->getDSPClock(&hi, &lo));
-        return uint64_t(hi) << 32 | lo;
-    }
-
     TEST(MixerTest, TheDSPClockAdvancesByTheBlockLengthAcrossTheLowWordsBoundary)
     {
         const struct
