@@ -2,6 +2,7 @@
 // classes as the spawn pools and the effects make them.
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleQuads.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleTestSupport.h"
 #include "Runtime/ParticleSystem/Legacy/ParticleRenderer.h"
@@ -81,6 +82,33 @@ namespace
         scriptRenderer->set_maxParticleSize(0.125f);
         EXPECT_EQ(kParticleHorizontal, renderer.m_StretchParticles);
         EXPECT_EQ(0.125f, renderer.m_MaxParticleSize);
+    }
+
+    // A switch-on restarts the emitter's motion tracking, so a particle born
+    // after it inherits no velocity from the emitter's last move; setting
+    // the value it has keeps the tracking.
+    TEST_F(LegacyParticleTest, SetEmitWithItsValueKeepsTheMotionTracking)
+    {
+        for (const bool switchedOff : { false, true })
+        {
+            SCOPED_TRACE(switchedOff);
+            EllipsoidParticleEmitter& emitter = AddEmitter([](EllipsoidParticleEmitter& e) {
+                e.minEmission = e.maxEmission = 60.0f;
+                e.emitterVelocityScale = 1.0f;
+                e.m_Ellipsoid = Vector3f();
+            });
+            Ref<TarvoEngine::ParticleEmitter> script = ScriptOf<TarvoEngine::ParticleEmitter>(emitter);
+            const float frame = 0.25f;
+            emitter.UpdateParticles(frame);
+            emitter.GetGameObject()->FindTransform()->SetPosition(Vector3f(1, 0, 0));
+            if (switchedOff)
+                script->set_emit(false);
+            script->set_emit(true);
+            const size_t before = emitter.GetParticles().size();
+            emitter.UpdateParticles(frame);
+            ASSERT_GT(emitter.GetParticles().size(), before);
+            EXPECT_EQ(switchedOff ? 0.0f : 1.0f / frame, emitter.GetParticles().back().velocity.x);
+        }
     }
 
     using TarvoEngine::Color;
