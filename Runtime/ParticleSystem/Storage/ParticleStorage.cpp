@@ -6,6 +6,7 @@
 #include <cstring>
 #include "Runtime/Core/Containers/BitArray.h"
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 
 namespace
 {
@@ -40,12 +41,20 @@ void ResizeBits(ParticleWordStream& words, size_t oldCount, size_t n)
 }
 }
 
-ParticleStorage* ParticleStorage::Create() { return NewWithLabel<ParticleStorage>(kMemParticles); }
+ParticleStorage* ParticleStorage::Create(ParticleSystemModules* modules)
+{
+    ParticleStorage* storage = NewWithLabel<ParticleStorage>(kMemParticles);
+    if (storage != nullptr)
+        storage->m_Modules = modules;
+    return storage;
+}
 
 void ParticleStorage::Release(ParticleStorage* storage)
 {
-    if (storage != nullptr && storage->m_References.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        DeleteWithLabel(storage, kMemParticles);
+    if (storage == nullptr || storage->m_References.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    ParticleSystemModules::Destroy(storage->m_Modules);
+    DeleteWithLabel(storage, kMemParticles);
 }
 
 // visit(stream, value of a new row) for every stream in use.

@@ -51,14 +51,19 @@ struct ParticleTrailHistory
     dynamic_array<Vector3f> points;
 };
 
+struct ParticleSystemModules;
+
 class ParticleStorage
 {
 public:
-    // Reference count 1, every stream empty, every optional stream off.
-    static ParticleStorage* Create();
+    // Reference count 1, every stream empty, every optional stream off; the
+    // storage shares the system's module set, or none.
+    static ParticleStorage* Create(ParticleSystemModules* modules = nullptr);
     void Retain() { m_References.fetch_add(1, std::memory_order_relaxed); }
-    // The last release frees the storage, on whichever thread makes it.
+    // The last release frees the storage and its module set, on whichever
+    // thread makes it.
     static void Release(ParticleStorage* storage);
+    ParticleSystemModules* GetModules() const { return m_Modules; }
 
     size_t Count() const { return positionX.size(); }
 
@@ -138,6 +143,7 @@ private:
     void CopyTrail(size_t to, size_t from);
 
     std::atomic<int32_t> m_References{ 1 };
+    ParticleSystemModules* m_Modules = nullptr;
 };
 
 // The most particles a system can hold at once: the largest start

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 #include "Runtime/Core/Containers/BitArray.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 
 namespace
@@ -210,9 +211,14 @@ namespace
         EXPECT_EQ(50016u, ParticlesReservedForPlay(70000, 100000));
     }
 
-    TEST(ParticleStorage, TheLastReleaseOnAnotherThreadFreesIt)
+    TEST(ParticleStorage, TheLastReleaseOnAnotherThreadFreesItWithTheModules)
     {
-        ParticleStorage* storage = ParticleStorage::Create();
+        ParticleSystemModules* modules = ParticleSystemModules::Create();
+        ASSERT_NE(nullptr, modules);
+        // A curve the module set must free.
+        modules->noise.remap.Reset(MinMaxCurve::ModeRandomBetweenCurves, 2.0f);
+        ParticleStorage* storage = ParticleStorage::Create(modules);
+        EXPECT_EQ(modules, storage->GetModules());
         FillNumbered(*storage, 100);
         storage->Retain();
         ParticleStorage::Release(storage);
