@@ -209,6 +209,8 @@ void ParticleStorage::Clear()
 {
     if (hasTriggerFlags && triggerFlags.capacity() != 0)
         std::memset(triggerFlags.data(), 0, triggerFlags.capacity() * sizeof(uint32_t));
+    for (ParticleWordStream& list : triggerLists)
+        list.clear();
     Resize(0);
 }
 

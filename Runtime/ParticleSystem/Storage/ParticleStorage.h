@@ -51,6 +51,27 @@ struct ParticleTrailHistory
     dynamic_array<Vector3f> points;
 };
 
+// A collision of one particle as scripts read it, in world space.
+struct ParticleCollisionEvent
+{
+    Vector3f intersection;
+    Vector3f normal;
+    Vector3f velocity;
+    int32_t colliderInstanceID;
+    int32_t bodyInstanceID;
+};
+
+// The indices of the particles inside, outside, entering and leaving the
+// trigger volumes at the last test.
+enum ParticleTriggerList
+{
+    kParticleTriggerInside = 0,
+    kParticleTriggerOutside,
+    kParticleTriggerEnter,
+    kParticleTriggerExit,
+    kParticleTriggerListCount
+};
+
 struct ParticleSystemModules;
 
 class ParticleStorage
@@ -77,7 +98,8 @@ public:
     void CopyParticle(size_t to, size_t from);
     // The last particle moves into slot i: the order is not kept.
     void KillBySwap(size_t i);
-    // No particles; the trigger flags cleared over their whole capacity.
+    // No particles, the trigger lists empty and the trigger flags cleared
+    // over their whole capacity.
     void Clear();
 
     // Emission of requested particles under the limit: the streams grow so
@@ -121,6 +143,10 @@ public:
     ParticleWordStream triggerFlags;  // one bit a particle
     ParticleTrailHistory trails;
     ParticleFloatStream customData[kParticleCustomDataStreams][kParticleCustomDataComponents];
+    // Emptied by the collision module every update; the trigger lists after
+    // the trigger message.
+    dynamic_array<ParticleCollisionEvent> collisionEvents;
+    ParticleWordStream triggerLists[kParticleTriggerListCount];
 
     bool hasAxisOfRotation = false;
     bool hasRotationSpeed = false;
@@ -131,6 +157,7 @@ public:
     bool hasTrails = false;
     bool hasCustomData[kParticleCustomDataStreams] = {};
     bool hasTriggerFlags = false;
+    bool hasCollisionEvents = false;
 
 private:
     template<class Visit>

@@ -152,15 +152,19 @@ namespace
         }
     }
 
-    TEST(ParticleStorage, ClearEmptiesEveryStreamAndEveryTriggerBit)
+    TEST(ParticleStorage, ClearEmptiesEveryStreamTriggerListAndTriggerBit)
     {
         StorageScope scope;
         ParticleStorage& s = *scope.storage;
         s.SetTriggerFlags(true);
         FillNumbered(s, 40);
         SetBit(s.triggerFlags.data(), 39);
+        for (ParticleWordStream& list : s.triggerLists)
+            list.push_back(39u);
         s.Clear();
         EXPECT_EQ(0u, s.Count());
+        for (const ParticleWordStream& list : s.triggerLists)
+            EXPECT_TRUE(list.empty());
         EXPECT_EQ(0u, s.sizeX.size());
         ASSERT_TRUE(s.Resize(40));
         EXPECT_FALSE(IsBitSet(s.triggerFlags.data(), 39));
