@@ -17,4 +17,6 @@ public:
     MinMaxCurve y;
     MinMaxCurve z;
     MinMaxCurve magnitude;
+    // The share of the excess speed removed per 1/30 s.
+    float dampen = 1.0f;
 };

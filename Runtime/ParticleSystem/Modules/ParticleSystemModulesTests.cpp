@@ -1,4 +1,4 @@
-// The module set: every module disabled with the curves, gradients and
+// The module set: every module not written yet disabled with the curves, gradients and
 // generators the set constructs for it, and a module not written yet
 // storing "enabled" alone and reading past stored fields it does not know.
 #include <gtest/gtest.h>
@@ -23,21 +23,21 @@ namespace
         }
     }
 
-    TEST(ParticleSystemModules, EveryModuleStartsDisabledWithWhatTheSetConstructs)
+    TEST(ParticleSystemModules, ModulesNotWrittenYetStartDisabledWithWhatTheSetConstructs)
     {
         ParticleSystemModules* modules = ParticleSystemModules::Create();
         ASSERT_NE(nullptr, modules);
         ASSERT_EQ(0u, reinterpret_cast<uintptr_t>(modules) % 16);
-        const ParticleSystemModule* all[] = { &modules->initial, &modules->shape, &modules->emission, &modules->size, &modules->rotation, &modules->color,
+        const ParticleSystemModule* all[] = { &modules->initial, &modules->shape, &modules->size, &modules->rotation, &modules->color,
             &modules->uv, &modules->velocity, &modules->inheritVelocity, &modules->force, &modules->externalForces, &modules->clampVelocity, &modules->noise,
             &modules->sizeBySpeed, &modules->rotationBySpeed, &modules->colorBySpeed, &modules->collision, &modules->trail, &modules->trigger, &modules->sub,
             &modules->lights, &modules->customData };
-        EXPECT_EQ(22u, sizeof(all) / sizeof(all[0]));
+        EXPECT_EQ(21u, sizeof(all) / sizeof(all[0])) << "all but the emission module";
         for (const ParticleSystemModule* module : all)
             EXPECT_FALSE(module->GetEnabled());
 
         // Curves the constant 1, gradients white, without storage made.
-        for (const MinMaxCurve* curve : { &modules->initial.startLifetime, &modules->initial.gravityModifier, &modules->emission.rateOverTime,
+        for (const MinMaxCurve* curve : { &modules->initial.startLifetime, &modules->initial.gravityModifier, &modules->clampVelocity.magnitude,
                  &modules->noise.remapZ, &modules->collision.m_EnergyLossOnCollision, &modules->customData.vectors[1][3] })
         {
             EXPECT_EQ(MinMaxCurve::ModeConstant, curve->minMaxState);
@@ -54,8 +54,10 @@ namespace
         ExpectZeroSeededLanes(modules->force.frameRandom, "force");
         ExpectZeroSeededLanes(modules->collision.random, "collision");
         EXPECT_EQ(kZeroSeed[3], modules->lights.random.w);
-        // The module written already runs its own reset.
+        // The modules written already run their own resets.
         EXPECT_EQ(MinMaxCurve::ModeCurve, modules->sizeBySpeed.curve.minMaxState);
+        EXPECT_TRUE(modules->emission.GetEnabled());
+        EXPECT_EQ(10.0f, modules->emission.rateOverTime.scalar);
         ParticleSystemModules::Destroy(modules);
     }
 
