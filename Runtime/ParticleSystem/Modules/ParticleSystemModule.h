@@ -14,6 +14,8 @@ public:
 
     bool GetEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
+    // The flag itself, for the property bindings.
+    bool* EnabledField() { return &m_Enabled; }
 
 protected:
     template<class TransferFunction>
