@@ -11,6 +11,8 @@
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Core/Math/Vector3.h"
 
+class ParticleSystemMainSettings;
+
 // What the emission module's counting keeps between calls: the reciprocal
 // of the particles' spacing, the fraction of a particle left over, and the
 // generator of the bursts' counts.
@@ -41,6 +43,11 @@ enum ParticlePlayState : int32_t
 
 struct PlaybackState
 {
+    // The clock: the step added to the cycle time; a looping system past
+    // its length goes back by one length and counts the loop, another
+    // stops at its length. The step is already scaled by the speed.
+    void AdvanceTime(const ParticleSystemMainSettings& settings, float step);
+
     PlaybackState()
     {
         localToWorld.SetIdentity();
