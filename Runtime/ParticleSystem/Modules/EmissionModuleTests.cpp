@@ -334,9 +334,13 @@ namespace
             read.m_Bursts[0].minCount = 77;
             const uint64_t end = ReadValue<StreamedReader>(bytes, read);
             if (c.corrupt)
+            {
                 EXPECT_LE(end, bytes.size()) << "nothing read past the record";
+            }
             else
+            {
                 EXPECT_EQ(bytes.size(), end);
+            }
             EXPECT_EQ(c.expectedCount, read.m_BurstCount);
             bool reported = false;
             for (const CapturedLogMessage& m : log.GetMessages())
@@ -344,7 +348,9 @@ namespace
             EXPECT_EQ(c.corrupt, reported) << c.arrayCount;
             EXPECT_EQ(c.corrupt || c.present == 0 ? 77u : 0u, read.m_Bursts[0].minCount) << "a refused array is not read";
             if (!c.corrupt && c.present == 9)
+            {
                 EXPECT_EQ(7u, read.m_Bursts[7].minCount) << "the first eight elements";
+            }
         }
     }
 }
