@@ -27,6 +27,40 @@ namespace
             EXPECT_EQ(c.expected, LerpColor32(Grey(c.c0), Grey(c.c1), c.f).r) << int(c.c0) << " " << int(c.c1) << " " << c.f;
     }
 
+    TEST(GradientKernels, TheFourLaneLerpMatchesTheSingleOneForEveryWeight)
+    {
+        const ColorRGBA32 from[4] = { ColorRGBA32(0, 255, 10, 200), ColorRGBA32(255, 0, 128, 1), ColorRGBA32(37, 37, 0, 255), ColorRGBA32(255, 255, 255, 255) };
+        const ColorRGBA32 to[4] = { ColorRGBA32(255, 0, 10, 0), ColorRGBA32(0, 255, 127, 254), ColorRGBA32(200, 36, 255, 0), ColorRGBA32(0, 0, 0, 0) };
+        for (int32_t f = 0; f <= 255; ++f)
+        {
+            const int32_t weights[4] = { f, 255 - f, (f * 7) % 256, f / 2 };
+            ColorRGBA32 out[4];
+            LerpColor32x4(from, to, weights, out);
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ(LerpColor32(from[k], to[k], weights[k]), out[k]) << "weight " << weights[k] << " lane " << k;
+        }
+    }
+
+    TEST(GradientKernels, FloatColoursComeAsComponentVectorsUnclamped)
+    {
+        Gradient gradient;
+        const Gradient::ColorKey colors[2] = { { ColorRGBAf(0, 2, 0, 1), 0.0f }, { ColorRGBAf(1, 4, -1, 1), 1.0f } };
+        gradient.SetColorKeys(colors, 2);
+        float components[4][4];
+        gradient.EvaluateColor4Float(kTimes, components);
+        ColorRGBAf lanes[4];
+        gradient.Evaluate4(kTimes, lanes);
+        for (int k = 0; k < 4; ++k)
+        {
+            EXPECT_EQ(lanes[k].r, components[0][k]);
+            EXPECT_EQ(lanes[k].g, components[1][k]);
+            EXPECT_EQ(lanes[k].b, components[2][k]);
+            EXPECT_EQ(lanes[k].a, components[3][k]);
+        }
+        EXPECT_EQ(4.0f, components[1][3]);
+        EXPECT_EQ(-1.0f, components[2][3]);
+    }
+
     TEST(GradientKernels, EveryModeGivesItsColours)
     {
         MinMaxGradient g;
