@@ -10,15 +10,6 @@
 
 namespace
 {
-    template<class T>
-    TypeTree GradientTreeOf(T& value)
-    {
-        TypeTree tree;
-        TypeTreeGenerator generator(tree, 0, nullptr, 0);
-        generator.TransferWithTypeName(value, "Base", "MinMaxGradient");
-        return tree;
-    }
-
     // Red at the start and blue at the end of the colour keys, tinted by shade.
     void Paint(Gradient& gradient, float shade)
     {
@@ -112,7 +103,7 @@ namespace
             EXPECT_EQ(bytes.size(), ReadValue<StreamedReader>(bytes, streamed));
             ExpectSame(written, streamed);
 
-            const TypeTree tree = GradientTreeOf(source);
+            const TypeTree tree = StoredTreeOf(source, "MinMaxGradient");
             MinMaxGradient safe;
             SafeReadObject(tree, bytes, safe, "MinMaxGradient");
             ExpectSame(written, safe);
@@ -164,9 +155,7 @@ namespace
     TEST(MinMaxGradient, VersionOneByteColoursReadAsShares)
     {
         OldMinMaxGradient stored;
-        TypeTree tree;
-        TypeTreeGenerator generator(tree, 0, nullptr, 0);
-        generator.TransferWithTypeName(stored, "Base", "MinMaxGradient");
+        const TypeTree tree = StoredTreeOf(stored, "MinMaxGradient");
         MinMaxGradient read;
         const Bytes bytes = WriteValue(stored);
         SafeReadObject(tree, bytes, read, "MinMaxGradient");

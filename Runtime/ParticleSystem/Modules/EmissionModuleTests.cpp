@@ -198,15 +198,6 @@ namespace
         }
     }
 
-    template<class T>
-    TypeTree EmissionTreeOf(T& value, const char* typeName)
-    {
-        TypeTree tree;
-        TypeTreeGenerator generator(tree, 0, nullptr, 0);
-        generator.TransferWithTypeName(value, "Base", typeName);
-        return tree;
-    }
-
     TEST(EmissionModuleSerialization, TheUsedBurstsRoundTripInEveryKind)
     {
         EmissionModule written = Configured();
@@ -217,7 +208,7 @@ namespace
         EXPECT_EQ(30u, streamed.m_Bursts[2].minCount) << "slots past the count are not stored";
 
         EmissionModule safe;
-        const TypeTree tree = EmissionTreeOf(written, "EmissionModule");
+        const TypeTree tree = StoredTreeOf(written, "EmissionModule");
         EXPECT_EQ(bytes.size(), SafeReadObject(tree, bytes, safe, "EmissionModule"));
         ExpectSameEmission(written, safe);
         EXPECT_EQ(4, TypeTreeIterator(&tree, 0).GetNode().m_Version);
@@ -285,7 +276,7 @@ namespace
             stored.type = c.type;
             stored.rate.Reset(MinMaxCurve::ModeConstant, 4.0f);
             EmissionModule read;
-            SafeReadObject(EmissionTreeOf(stored, "EmissionModule"), WriteValue(stored), read, "EmissionModule");
+            SafeReadObject(StoredTreeOf(stored, "EmissionModule"), WriteValue(stored), read, "EmissionModule");
             EXPECT_EQ(c.overTime, read.rateOverTime.scalar) << c.version << " " << c.type;
             EXPECT_EQ(c.overDistance, read.rateOverDistance.scalar) << c.version << " " << c.type;
             EXPECT_EQ(c.burstCount, read.m_BurstCount) << c.version << " " << c.type;

@@ -110,15 +110,6 @@ namespace
         }
     };
 
-    template<class T>
-    TypeTree SystemTreeOf(T& value)
-    {
-        TypeTree tree;
-        TypeTreeGenerator generator(tree, 0, nullptr, 0);
-        generator.TransferWithTypeName(value, "Base", "ParticleSystem");
-        return tree;
-    }
-
     TEST(ParticleSystemMainSettings, TheStoredFormRoundTripsInOrder)
     {
         StoredSystem written;
@@ -129,7 +120,7 @@ namespace
         written.settings.playOnAwake = false;
         written.settings.startDelay.Reset(MinMaxCurve::ModeRandomBetweenConstants, 1.0f);
         const Bytes bytes = WriteValue(written);
-        const TypeTree tree = SystemTreeOf(written);
+        const TypeTree tree = StoredTreeOf(written, "ParticleSystem");
         const char* const order[] = { "lengthInSec", "simulationSpeed", "looping", "prewarm", "playOnAwake", "autoRandomSeed", "startDelay",
             "moveWithTransform", "moveWithCustomTransform", "scalingMode", "randomSeed" };
         TypeTreeIterator child = TypeTreeIterator(&tree, 0).Children();
@@ -180,7 +171,7 @@ namespace
             stored.randomSeed = c.storedSeed;
             StoredSystem read;
             read.settings.startDelay.scalar = 0.0f;
-            SafeReadObject(SystemTreeOf(stored), WriteValue(stored), read, "ParticleSystem");
+            SafeReadObject(StoredTreeOf(stored, "ParticleSystem"), WriteValue(stored), read, "ParticleSystem");
             EXPECT_EQ(7.0f, read.settings.lengthInSec);
             EXPECT_EQ(c.delay, read.settings.startDelay.scalar) << c.version << ": a plain delay before version 2";
             EXPECT_EQ(c.space, read.settings.moveWithTransform) << c.version;

@@ -84,9 +84,7 @@ namespace
         EXPECT_EQ((Bytes{ 1, 0, 0, 0 }), WriteValue(shape));
 
         StoredShapeModule stored;
-        TypeTree tree;
-        TypeTreeGenerator generator(tree, 0, nullptr, 0);
-        generator.TransferWithTypeName(stored, "Base", "ShapeModule");
+        const TypeTree tree = StoredTreeOf(stored, "ShapeModule");
         ShapeModule read;
         SafeReadObject(tree, WriteValue(stored), read, "ShapeModule");
         EXPECT_TRUE(read.GetEnabled());
