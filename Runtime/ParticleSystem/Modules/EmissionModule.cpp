@@ -38,10 +38,12 @@ namespace
     {
         const int32_t low = int32_t(burst.minCount);
         const int32_t high = int32_t(burst.maxCount + 1u);
+        // The distance between the ends in unsigned arithmetic: it may pass
+        // the largest signed value.
         if (low < high)
-            return burst.minCount + random.Get() % uint32_t(high - low);
+            return burst.minCount + random.Get() % (uint32_t(high) - uint32_t(low));
         if (low > high)
-            return burst.minCount - random.Get() % uint32_t(low - high);
+            return burst.minCount - random.Get() % (uint32_t(low) - uint32_t(high));
         return burst.minCount;
     }
 

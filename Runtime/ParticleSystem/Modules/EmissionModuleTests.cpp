@@ -113,7 +113,11 @@ namespace
             bool steps;
             uint32_t low, high;
         };
-        for (const Case& c : { Case{ 5, 5, true, 5, 5 }, Case{ 7, 6, false, 7, 7 }, Case{ 2, 9, true, 2, 9 }, Case{ 9, 2, true, 4, 9 } })
+        // The largest signed count wraps the range's end: its distance
+        // passes the largest signed value.
+        const Case cases[] = { { 5, 5, true, 5, 5 }, { 7, 6, false, 7, 7 }, { 2, 9, true, 2, 9 }, { 9, 2, true, 4, 9 },
+            { 0x7FFFFFFFu, 0x7FFFFFFFu, true, 0u, UINT32_MAX }, { 0x80000000u, 0u, true, 0u, UINT32_MAX } };
+        for (const Case& c : cases)
         {
             OneBurst(0.0f, c.minCount, c.maxCount, 1, 0.01f);
             const Rand before = state.random;
