@@ -1,5 +1,8 @@
 #include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
 
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -16,23 +19,49 @@ namespace
 
     constexpr uint32_t kRandomStreamOffset = 1068538453u;
     // Particles whose records are written together.
-    constexpr size_t kRecordBlockParticles = 128;
+    constexpr size_t kRecordBlockParticles = 32;
+    // The most floats a record's streams hold: 39 streams of up to four.
+    constexpr uint32_t kMaxRecordFloats = 4 * kMaxVertexStreams;
+
+    // One block's values, one row per float of the record, before they are
+    // interleaved into the records; filled tells the rows some stream wrote.
+    struct RecordColumns
+    {
+        alignas(16) float rows[kMaxRecordFloats][kRecordBlockParticles];
+        bool filled[kMaxRecordFloats];
+    };
 
     // Only tells that a fixed channel is listed.
     uint8_t s_FixedChannelMark;
 
-    // The age as the random streams count it: a signed 32-bit number,
-    // saturated, NaN 0.
-    int32_t AgeSteps(float agePercent)
+    typedef uint32_t WordLanes __attribute__((vector_size(16)));
+    typedef int32_t SignedLanes __attribute__((vector_size(16)));
+    typedef float FloatLanes __attribute__((vector_size(16)));
+
+    // ParticleRandom of four seeds plus their offsets.
+    FloatLanes ParticleRandomLanes(WordLanes x)
     {
-        const float steps = agePercent * 100000.0f;
-        if (std::isnan(steps))
-            return 0;
-        if (steps >= 2147483648.0f)
-            return std::numeric_limits<int32_t>::max();
-        if (steps <= -2147483648.0f)
-            return std::numeric_limits<int32_t>::min();
-        return int32_t(steps);
+        const WordLanes w = x * 1790253981u + 1900727103u;
+        const WordLanes t = x ^ (x << 11);
+        const WordLanes r = w ^ (w >> 19) ^ t ^ (t >> 8);
+        return __builtin_convertvector(SignedLanes(r & 0x7FFFFFu), FloatLanes) * 1.1920930e-7f;
+    }
+
+    // The age as the random streams count it, four at once: a signed 32-bit
+    // number, saturated, NaN 0; the conversion sees only values it can hold.
+    WordLanes AgeStepsLanes(FloatLanes agePercent)
+    {
+        const FloatLanes steps = agePercent * 100000.0f;
+        const SignedLanes isNumber = steps == steps;
+        const SignedLanes tooLarge = steps >= 2147483648.0f;
+        const FloatLanes low = FloatLanes{} - 2147483648.0f;
+        const FloatLanes high = FloatLanes{} + 2147483520.0f;
+        FloatLanes held = steps < low ? low : steps;
+        held = held > high ? high : held;
+        held = isNumber ? held : FloatLanes{};
+        const SignedLanes converted = __builtin_convertvector(held, SignedLanes);
+        const SignedLanes largest = SignedLanes{} + std::numeric_limits<int32_t>::max();
+        return WordLanes(tooLarge ? largest : converted);
     }
 
     struct StreamWriter
@@ -40,22 +69,18 @@ namespace
         const ParticleStorage& p;
         const ParticleStreamRenderInputs& render;
         bool rotation3D;
-        uint8_t* base;
-        uint32_t stride;
+        RecordColumns& columns;
         size_t begin;
         size_t end;
 
         // One float a particle at the byte offset, from value(i): a tight
-        // loop per component, its sources chosen before it.
+        // contiguous loop per component, its sources chosen before it.
         template<class Value>
         void Column(uint32_t offset, Value value) const
         {
-            uint8_t* out = base + begin * stride + offset;
-            for (size_t i = begin; i < end; ++i, out += stride)
-            {
-                const float v = value(i);
-                std::memcpy(out, &v, sizeof(v));
-            }
+            float* out = columns.rows[offset / 4];
+            for (size_t i = begin; i < end; ++i)
+                out[i - begin] = value(i);
         }
 
         void Zero(uint32_t offset) const
@@ -121,17 +146,35 @@ namespace
             });
         }
 
+        // Four particles a step into a block of values, then into the
+        // records. The streams hold the count rounded up to four.
         void Randoms(uint32_t offset, uint32_t components, bool byAge) const
         {
-            const uint32_t* seeds = p.randomSeed.data();
-            const float* ages = p.agePercent.data();
+            const uint32_t* seeds = p.randomSeed.data() + begin;
+            const float* ages = p.agePercent.data() + begin;
+            const size_t n = end - begin;
+            WordLanes bases[kRecordBlockParticles / 4];
+            for (size_t i = 0; i < n; i += 4)
+            {
+                WordLanes seed, steps = {};
+                std::memcpy(&seed, seeds + i, sizeof(seed));
+                if (byAge)
+                {
+                    FloatLanes age;
+                    std::memcpy(&age, ages + i, sizeof(age));
+                    steps = AgeStepsLanes(age);
+                }
+                bases[i / 4] = seed + steps;
+            }
             for (uint32_t k = 0; k < components; ++k)
             {
                 const uint32_t first = kRandomStreamOffset + k;
-                if (byAge)
-                    Column(offset + 4 * k, [=](size_t i) { return ParticleRandom(seeds[i], first + uint32_t(AgeSteps(ages[i]))); });
-                else
-                    Column(offset + 4 * k, [=](size_t i) { return ParticleRandom(seeds[i], first); });
+                float* out = columns.rows[offset / 4 + k];
+                for (size_t i = 0; i < n; i += 4)
+                {
+                    const FloatLanes r = ParticleRandomLanes(bases[i / 4] + first);
+                    std::memcpy(out + i, &r, sizeof(r));
+                }
             }
         }
 
@@ -204,6 +247,39 @@ namespace
         }
     };
 
+    // The block's rows into its records: four particles and four record
+    // floats at a time through a transpose where all four rows were
+    // written, one float at a time elsewhere; rows no stream wrote (the
+    // geometry's own) are left alone.
+    void InterleaveRecords(const RecordColumns& columns, uint32_t floats, uint8_t* records, uint32_t stride, size_t count)
+    {
+        for (size_t i = 0; i < count; i += 4)
+        {
+            const size_t lanes = std::min<size_t>(4, count - i);
+            uint8_t* first = records + i * stride;
+            uint32_t j = 0;
+            for (; j + 4 <= floats; j += 4)
+            {
+                const bool* f = columns.filled + j;
+                if (!(f[0] && f[1] && f[2] && f[3]))
+                    break;
+                __m128 a = _mm_loadu_ps(columns.rows[j] + i), b = _mm_loadu_ps(columns.rows[j + 1] + i);
+                __m128 c = _mm_loadu_ps(columns.rows[j + 2] + i), d = _mm_loadu_ps(columns.rows[j + 3] + i);
+                _MM_TRANSPOSE4_PS(a, b, c, d);
+                const __m128 rows[4] = { a, b, c, d };
+                for (size_t q = 0; q < lanes; ++q)
+                    _mm_storeu_ps(reinterpret_cast<float*>(first + q * stride) + j, rows[q]);
+            }
+            for (; j < floats; ++j)
+            {
+                if (!columns.filled[j])
+                    continue;
+                for (size_t q = 0; q < lanes; ++q)
+                    std::memcpy(first + q * stride + j * 4, columns.rows[j] + i + q, sizeof(float));
+            }
+        }
+    }
+
     // The geometry writes these per vertex or per particle itself.
     bool IsSlotOnly(uint32_t code)
     {
@@ -273,13 +349,22 @@ void WriteParticleStreamRecords(const uint8_t* list, uint8_t* recordBase, uint32
             written[writtenCount++] = Written{ code, offset };
         offset += GetParticleVertexStreamSize(code);
     }
-    // Block by block, so that the records being written stay in the cache
-    // while every stream goes through them.
+    // Block by block: every stream into the block's rows, then the rows
+    // into the records.
     const size_t count = particles.Count();
+    if (writtenCount == 0 || count == 0)
+        return;
+    RecordColumns columns;
+    const uint32_t floats = std::min(offset / 4, kMaxRecordFloats);
+    std::fill(columns.filled, columns.filled + floats, false);
+    for (int32_t k = 0; k < writtenCount; ++k)
+        std::fill_n(columns.filled + written[k].offset / 4, kStreamFloats[written[k].code], true);
     for (size_t begin = 0; begin < count; begin += kRecordBlockParticles)
     {
-        const StreamWriter writer{ particles, render, rotation3D, recordBase, recordStride, begin, std::min(count, begin + kRecordBlockParticles) };
+        const size_t end = std::min(count, begin + kRecordBlockParticles);
+        const StreamWriter writer{ particles, render, rotation3D, columns, begin, end };
         for (int32_t k = 0; k < writtenCount; ++k)
             writer.WriteValues(written[k].code, written[k].offset, kStreamFloats[written[k].code]);
+        InterleaveRecords(columns, floats, recordBase + begin * recordStride, recordStride, end - begin);
     }
 }

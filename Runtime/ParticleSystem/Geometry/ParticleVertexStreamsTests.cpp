@@ -139,4 +139,39 @@ namespace
         EXPECT_EQ(4.0f, records[8]);
         EXPECT_EQ(0.0f, records[9]);
     }
+
+    // Many particles, in blocks with a short last one, around a stream the
+    // geometry writes itself: every record holds its own particle's values,
+    // and the geometry's floats are left as they were.
+    TEST(ParticleStreamRecords, EveryParticleOfEveryBlockGetsItsOwnRecord)
+    {
+        constexpr size_t kCount = 70;
+        ParticleStorage* storage = ParticleStorage::Create();
+        storage->EnableCustomData(1);
+        ASSERT_TRUE(storage->Resize(kCount));
+        std::vector<float> sizes(kCount);
+        for (size_t i = 0; i < kCount; ++i)
+        {
+            storage->agePercent[i] = float(i);
+            storage->randomSeed[i] = uint32_t(i * 2654435761u);
+            for (int k = 0; k < 4; ++k)
+                storage->customData[1][k][i] = float(i * 10 + k);
+            sizes[i] = float(i) + 0.5f;
+        }
+        const ParticleStreamRenderInputs render{ sizes.data(), sizes.data(), sizes.data(), nullptr, 1.0f };
+        const std::vector<uint8_t> list = StreamListOf({ StreamColor, StreamCustomB4, StreamUV, StreamAgeFraction, StreamSize1, StreamSeedRandom2 });
+        const uint32_t stride = GetParticleStreamRecordStride(list.data());
+        ASSERT_EQ(4u * 10u, stride);
+        std::vector<float> records(stride / 4 * kCount, -7.0f);
+        StreamSlotTable slots;
+        WriteParticleStreamRecords(list.data(), reinterpret_cast<uint8_t*>(records.data()), stride, false, render, *storage, slots);
+        for (size_t i = 0; i < kCount; ++i)
+        {
+            const float* r = records.data() + i * 10;
+            const std::vector<float> expected = { float(i * 10), float(i * 10 + 1), float(i * 10 + 2), float(i * 10 + 3), -7.0f, -7.0f, float(i) * 0.01f,
+                float(i) + 0.5f, ParticleRandom(storage->randomSeed[i], 1068538453u), ParticleRandom(storage->randomSeed[i], 1068538454u) };
+            ASSERT_EQ(expected, std::vector<float>(r, r + 10)) << "particle " << i;
+        }
+        ParticleStorage::Release(storage);
+    }
 }
