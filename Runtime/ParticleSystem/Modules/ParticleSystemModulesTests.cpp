@@ -61,6 +61,21 @@ namespace
         ParticleSystemModules::Destroy(modules);
     }
 
+    // Members are constructed in declaration order and destroyed in the
+    // reverse: the declaration must follow the set's order.
+    TEST(ParticleSystemModules, TheMembersFollowTheSetsOrder)
+    {
+        ParticleSystemModules* modules = ParticleSystemModules::Create();
+        ASSERT_NE(nullptr, modules);
+        const ParticleSystemModule* inOrder[] = { &modules->initial, &modules->shape, &modules->emission, &modules->size, &modules->rotation,
+            &modules->color, &modules->uv, &modules->velocity, &modules->inheritVelocity, &modules->force, &modules->externalForces,
+            &modules->clampVelocity, &modules->noise, &modules->sizeBySpeed, &modules->rotationBySpeed, &modules->colorBySpeed, &modules->collision,
+            &modules->trail, &modules->trigger, &modules->sub, &modules->lights, &modules->customData };
+        for (size_t i = 1; i < sizeof(inOrder) / sizeof(inOrder[0]); ++i)
+            EXPECT_LT(reinterpret_cast<uintptr_t>(inOrder[i - 1]), reinterpret_cast<uintptr_t>(inOrder[i])) << "module " << i;
+        ParticleSystemModules::Destroy(modules);
+    }
+
     // A stored module with a field the module does not know yet.
     struct StoredShapeModule
     {
