@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include "Runtime/ParticleSystem/Curves/MinMaxGradient.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModule.h"
-#include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettingsTestSupport.h"
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
@@ -18,20 +18,6 @@
 
 namespace
 {
-    // The settings as the system stores them, inside its version 5.
-    struct FuzzedSystem
-    {
-        ParticleSystemMainSettings settings;
-
-        static const char* GetTypeString() { return "ParticleSystem"; }
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            transfer.SetVersion(5);
-            settings.Transfer(transfer);
-        }
-    };
-
     template<class Reader, class T>
     void ReadStreamed(dynamic_array<uint8_t>& bytes, T& value, uint32_t flags)
     {
@@ -94,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (record == 0)
     {
-        FuzzedSystem system;
+        StoredParticleSystemSettings system;
         EmissionModule emission;
         ReadEveryKind(bytes, system, kind, "ParticleSystem");
         ReadEveryKind(bytes, emission, kind, "EmissionModule");

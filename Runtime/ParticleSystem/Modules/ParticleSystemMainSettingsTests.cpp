@@ -5,6 +5,7 @@
 #include <cmath>
 #include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettingsTestSupport.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemUpdateContext.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -74,21 +75,6 @@ namespace
         EXPECT_EQ(3u, state.loopCount) << "not looping counts no loop";
     }
 
-    // The settings inside a system of a given version, as stored then.
-    struct StoredSystem
-    {
-        int32_t version = 5;
-        ParticleSystemMainSettings settings;
-
-        static const char* GetTypeString() { return "ParticleSystem"; }
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            transfer.SetVersion(5);
-            settings.Transfer(transfer);
-        }
-    };
-
     struct OldStoredSystem
     {
         int32_t version;
@@ -112,7 +98,7 @@ namespace
 
     TEST(ParticleSystemMainSettings, TheStoredFormRoundTripsInOrder)
     {
-        StoredSystem written;
+        StoredParticleSystemSettings written;
         written.settings.lengthInSec = 2.0f;
         written.settings.randomSeed = -7;
         written.settings.moveWithTransform = kParticleSimulationCustom;
@@ -132,7 +118,7 @@ namespace
         }
         for (int kind = 0; kind < 2; ++kind)
         {
-            StoredSystem read;
+            StoredParticleSystemSettings read;
             if (kind == 0)
                 EXPECT_EQ(bytes.size(), ReadValue<StreamedReader>(bytes, read));
             else
@@ -169,7 +155,7 @@ namespace
             stored.version = c.version;
             stored.moveWithTransform = c.storedLocal;
             stored.randomSeed = c.storedSeed;
-            StoredSystem read;
+            StoredParticleSystemSettings read;
             read.settings.startDelay.scalar = 0.0f;
             SafeReadObject(StoredTreeOf(stored, "ParticleSystem"), WriteValue(stored), read, "ParticleSystem");
             EXPECT_EQ(7.0f, read.settings.lengthInSec);
