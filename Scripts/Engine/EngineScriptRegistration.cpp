@@ -102,8 +102,9 @@ int32_t RegisterEngineScriptClasses()
     RegisterAudioScriptClasses(r);
     RegisterPhysicsScriptClasses(r);
     RegisterPhysics2DScriptClasses(r);
-    RegisterParticleScriptClasses(r);
     RegisterRenderingScriptClasses(r);
+    // After the renderer, ParticleRenderer's parent.
+    RegisterParticleScriptClasses(r);
     RegisterTextMeshScriptClasses(r);
     RegisterSpriteScriptClasses(r);
     RegisterGLScriptClasses(r);

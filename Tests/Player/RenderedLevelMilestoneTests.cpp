@@ -5,9 +5,10 @@
 // camera's own projection gives (logged by the screen probe in the player),
 // no atlas border anywhere, the player's and the lookout's sprites over the
 // floor with the floor showing through their clear corners, the player
-// before and after it moves, a bullet in flight, the goal light's halo
-// added to the goal tiles by the lights' formulas; two runs give
-// byte-identical PNG files, and a run in a desktop window the same frames.
+// before and after it moves, a bullet in flight, sparks where it hit, the
+// goal light's halo added to the goal tiles by the lights' formulas; two
+// runs give byte-identical PNG files, and a run in a desktop window the
+// same frames.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelLights.h"
 #include "tools/DataBuilder/GameLevelMap.h"
+#include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
@@ -45,11 +47,16 @@ namespace
 // frame, stands, then walks right.
 constexpr int kRenderedFrames = 122;
 constexpr int kFiringFrame = 3;
+// The first bullet hits something a tile from the player two frames after
+// it was fired; a frame later its sparks are out.
+constexpr int kImpactFrame = 6;
 constexpr int kStandingFrame = 30;
 constexpr int kMovedFrame = 100;
 const char kRenderedInputScript[] = "1 0 0 1 0 1\n40 1 0 1 0 1\n";
 const char kRenderedSeed[] = "131";
 const char kFirstBullet[] = "PlayerBullet(Clone)001";
+// The pooled hit effect, placed where the bullet hit.
+const char kFirstImpact[] = "HitEffect(Clone)001";
 
 // The map's cells checked, row 0 at the top, and the point left of the map
 // where the clear colour shows; the screen probe logs their screen
@@ -84,17 +91,18 @@ const float kCornerOffset = -0.45f;
 
 Ref<Array<int32_t>> CapturedFrameNumbers()
 {
-    Ref<Array<int32_t>> frames = Array<int32_t>::New(3);
+    Ref<Array<int32_t>> frames = Array<int32_t>::New(4);
     (*frames)[0] = kFiringFrame;
-    (*frames)[1] = kStandingFrame;
-    (*frames)[2] = kMovedFrame;
+    (*frames)[1] = kImpactFrame;
+    (*frames)[2] = kStandingFrame;
+    (*frames)[3] = kMovedFrame;
     return frames;
 }
 
 Ref<List<Ref<String>>> NamedObjects()
 {
     Ref<List<Ref<String>>> objects = New<List<Ref<String>>>();
-    for (const char* name : { GameTexts::kPlayerObjectName, kGameLookoutName, kFirstBullet })
+    for (const char* name : { GameTexts::kPlayerObjectName, kGameLookoutName, kFirstBullet, kFirstImpact })
         objects->Add(String::NewFromUTF8(name));
     return objects;
 }
@@ -227,6 +235,28 @@ const uint8_t* PixelAt(const CapturedFrame& frame, const ScreenPoint& screen)
         return nullptr;
     return frame.At(px, py);
 }
+
+// How many pixels within a few pixels of the screen position show the
+// sparks' first colour, nearly opaque (a young spark is a little way
+// towards its second key).
+int32_t SparkPixelsNear(const CapturedFrame& frame, const ScreenPoint& screen)
+{
+    const int32_t kReach = 4;
+    int32_t count = 0;
+    for (int32_t dy = -kReach; dy <= kReach; ++dy)
+        for (int32_t dx = -kReach; dx <= kReach; ++dx)
+        {
+            const uint8_t* pixel = PixelAt(frame, ScreenPoint{ screen.x + float(dx), screen.y + float(dy) });
+            if (pixel == nullptr)
+                continue;
+            const int32_t channels[3] = { kGameSparkColor.r, kGameSparkColor.g, kGameSparkColor.b };
+            bool near = true;
+            for (int32_t k = 0; k < 3; ++k)
+                near = near && std::abs(int32_t(pixel[k]) - channels[k]) <= 24;
+            count += near;
+        }
+    return count;
+}
 }
 
 namespace
@@ -275,7 +305,8 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     const std::string script = WriteRenderedLevel(bundle);
     ASSERT_FALSE(script.empty());
 
-    const std::string frames = std::to_string(kFiringFrame) + "," + std::to_string(kStandingFrame) + "," + std::to_string(kMovedFrame);
+    const std::string frames =
+        std::to_string(kFiringFrame) + "," + std::to_string(kImpactFrame) + "," + std::to_string(kStandingFrame) + "," + std::to_string(kMovedFrame);
     std::vector<core::string> pngs[2];
     std::string lastFolder;
     std::vector<ProbeFrame> probes;
@@ -295,12 +326,12 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
         ASSERT_TRUE(ReadProbeFrames(result.output, probes, error)) << error;
         screens.clear();
         ASSERT_TRUE(ReadScreenFrames(result.output, screens, error)) << error;
-        for (int number : { kFiringFrame, kStandingFrame, kMovedFrame })
+        for (int number : { kFiringFrame, kImpactFrame, kStandingFrame, kMovedFrame })
             pngs[run].push_back(ReadBytes(CapturedFramePath(folder, number)));
         lastFolder = folder;
     }
     // Two runs, the same bytes.
-    ASSERT_EQ(3u, pngs[0].size());
+    ASSERT_EQ(4u, pngs[0].size());
     for (size_t i = 0; i < pngs[0].size(); ++i)
     {
         EXPECT_FALSE(pngs[0][i].empty()) << i;
@@ -312,7 +343,7 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     std::map<int, const ProbeFrame*> captured;
     for (const ProbeFrame& probe : probes)
         captured[probe.frame] = &probe;
-    for (int number : { kFiringFrame, kStandingFrame, kMovedFrame })
+    for (int number : { kFiringFrame, kImpactFrame, kStandingFrame, kMovedFrame })
     {
         ASSERT_EQ(1u, captured.count(number)) << number;
         ASSERT_TRUE(captured[number]->objects.at(GameTexts::kPlayerObjectName).has_value()) << "the level runs on frame " << number;
@@ -391,6 +422,15 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     const uint8_t* pixel = PixelAt(frame, *screens[kFiringFrame].objects.at(kFirstBullet));
     ASSERT_NE(nullptr, pixel);
     EXPECT_TRUE(Near(pixel, kGameSpriteColors[kGameSpritePlayerBullet])) << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]);
+
+    // Sparks where it hit a frame after the impact; none there before.
+    ASSERT_FALSE(screens[kFiringFrame].objects.at(kFirstImpact).has_value()) << "no impact yet when the bullet is fired";
+    ASSERT_TRUE(screens[kImpactFrame].objects.at(kFirstImpact).has_value());
+    const ScreenPoint impact = *screens[kImpactFrame].objects.at(kFirstImpact);
+    const CapturedFrame sparks = ReadCapturedFrame(CapturedFramePath(lastFolder, kImpactFrame));
+    ASSERT_FALSE(sparks.pixels.empty());
+    EXPECT_GE(SparkPixelsNear(sparks, impact), 4) << "at " << impact.x << ", " << impact.y;
+    EXPECT_EQ(0, SparkPixelsNear(frame, impact));
 }
 
 // The same run in a desktop window (SDL's offscreen driver) draws the

@@ -145,13 +145,12 @@ void Gradient::ValidateAlphaKeys()
     m_AlphaTimes[1] = kLastKeyTime;
 }
 
-void Gradient::Evaluate4(const float times[4], ColorRGBAf out[4]) const
+void Gradient::EvaluateComponents4(const float times[4], bool fixed, float components[4][4]) const
 {
     static constexpr float ColorRGBAf::* kColorChannels[3] = { &ColorRGBAf::r, &ColorRGBAf::g, &ColorRGBAf::b };
     static constexpr float ColorRGBAf::* kAlphaChannel[1] = { &ColorRGBAf::a };
 
     const __m128 scaledTimes = _mm_mul_ps(_mm_loadu_ps(times), _mm_set1_ps(65535.0f));
-    const bool fixed = m_Mode == kGradientModeFixed;
     __m128 rgb[3] = { _mm_set1_ps(1.0f), _mm_set1_ps(1.0f), _mm_set1_ps(1.0f) };
     __m128 alpha[1] = { _mm_set1_ps(1.0f) };
 
@@ -163,7 +162,18 @@ void Gradient::Evaluate4(const float times[4], ColorRGBAf out[4]) const
     if (alphaCount >= 2)
         EvaluateKeyList(scaledTimes, m_AlphaTimes, alphaCount, fixed, m_Keys, kAlphaChannel, alpha);
 
-    __m128 r = rgb[0], g = rgb[1], b = rgb[2], a = alpha[0];
+    _mm_storeu_ps(components[0], rgb[0]);
+    _mm_storeu_ps(components[1], rgb[1]);
+    _mm_storeu_ps(components[2], rgb[2]);
+    _mm_storeu_ps(components[3], alpha[0]);
+}
+
+void Gradient::Evaluate4(const float times[4], ColorRGBAf out[4]) const
+{
+    float components[4][4];
+    EvaluateComponents4(times, m_Mode == kGradientModeFixed, components);
+    __m128 r = _mm_loadu_ps(components[0]), g = _mm_loadu_ps(components[1]);
+    __m128 b = _mm_loadu_ps(components[2]), a = _mm_loadu_ps(components[3]);
     _MM_TRANSPOSE4_PS(r, g, b, a);
     _mm_storeu_ps(&out[0].r, r);
     _mm_storeu_ps(&out[1].r, g);
@@ -171,20 +181,42 @@ void Gradient::Evaluate4(const float times[4], ColorRGBAf out[4]) const
     _mm_storeu_ps(&out[3].r, a);
 }
 
-void Gradient::EvaluateColor32x4(const float times[4], ColorRGBA32 out[4]) const
+void Gradient::EvaluateColor4Float(const float times[4], float components[4][4]) const
 {
-    ColorRGBAf colors[4];
-    Evaluate4(times, colors);
+    EvaluateComponents4(times, m_Mode == kGradientModeFixed, components);
+}
+
+void Gradient::EvaluateBytes4(const float times[4], bool fixed, ColorRGBA32 out[4]) const
+{
+    float components[4][4];
+    EvaluateComponents4(times, fixed, components);
     __m128i bytes[4];
-    for (int i = 0; i < 4; ++i)
+    for (int c = 0; c < 4; ++c)
     {
         // Max returns its second operand for a NaN: NaN clamps to 0 before the
         // conversion to an integer.
-        const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(&colors[i].r), _mm_setzero_ps()), _mm_set1_ps(1.0f));
-        bytes[i] = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+        const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(components[c]), _mm_setzero_ps()), _mm_set1_ps(1.0f));
+        bytes[c] = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
     }
-    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes[0], bytes[1]), _mm_packs_epi32(bytes[2], bytes[3]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
+    // Component vectors to lanes: lane i's bytes are r, g, b, a.
+    const __m128i rg = _mm_or_si128(bytes[0], _mm_slli_epi32(bytes[1], 8));
+    const __m128i ba = _mm_or_si128(_mm_slli_epi32(bytes[2], 16), _mm_slli_epi32(bytes[3], 24));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(rg, ba));
+}
+
+void Gradient::EvaluateColor32x4(const float times[4], ColorRGBA32 out[4]) const
+{
+    EvaluateBytes4(times, m_Mode == kGradientModeFixed, out);
+}
+
+void Gradient::EvaluateBlend4(const float times[4], ColorRGBA32 out[4]) const
+{
+    EvaluateBytes4(times, false, out);
+}
+
+void Gradient::EvaluateFixed4(const float times[4], ColorRGBA32 out[4]) const
+{
+    EvaluateBytes4(times, true, out);
 }
 
 void OptimizedGradient::Build(const Gradient& gradient)

@@ -52,6 +52,13 @@ public:
     // Evaluate4 converted to bytes: each component clamped to 0-1 (NaN to 0),
     // times 255, plus 0.5, truncated.
     void EvaluateColor32x4(const float times[4], ColorRGBA32 out[4]) const;
+    // EvaluateColor32x4 by the blend or the fixed rule whatever the mode, for
+    // callers that chose the rule once for many lookups.
+    void EvaluateBlend4(const float times[4], ColorRGBA32 out[4]) const;
+    void EvaluateFixed4(const float times[4], ColorRGBA32 out[4]) const;
+    // Evaluate4 as four component vectors: the four lanes' red, then green,
+    // blue and alpha.
+    void EvaluateColor4Float(const float times[4], float components[4][4]) const;
 
     GradientMode GetMode() const { return static_cast<GradientMode>(m_Mode); }
     void SetMode(GradientMode mode) { m_Mode = mode; }
@@ -62,6 +69,9 @@ public:
     uint16_t GetAlphaTime(int index) const { return m_AlphaTimes[index]; }
 
 private:
+    void EvaluateComponents4(const float times[4], bool fixed, float components[4][4]) const;
+    void EvaluateBytes4(const float times[4], bool fixed, ColorRGBA32 out[4]) const;
+
     // The serialized form reads and writes the keys and counts as stored.
     template<class, class>
     friend struct SerializeTraits;

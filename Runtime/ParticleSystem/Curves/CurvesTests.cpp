@@ -216,4 +216,26 @@ namespace
         EXPECT_NE(copy.GetMinCurve(), curve.GetMinCurve());
         EXPECT_EQ(copy.GetMinCurve()->GetKey(0).value, 0.5f);
     }
+
+    TEST(ParticleCurves, FourLanesMatchTheSingleValueInEveryMode)
+    {
+        const float t[4] = { 0.0f, 0.3f, 0.7f, 1.0f };
+        const float r[4] = { 0.9f, 0.0f, 0.5f, 0.25f };
+        for (uint16_t mode = 0; mode < 4; ++mode)
+        {
+            for (bool forms : { true, false })
+            {
+                MinMaxCurve curve;
+                curve.Reset(mode, 4.0f);
+                curve.minScalar = -2.0f;
+                const Keyframe low[2] = { Keyframe(0.0f, 0.5f), Keyframe(1.0f, -1.0f) };
+                curve.GetOrCreateMinCurve().Assign(low, low + 2);
+                curve.twoSegmentFormsValid = forms && curve.BuildTwoSegmentForms() ? 1 : 0;
+                float lanes[4];
+                curve.Evaluate4(t, r, lanes);
+                for (int k = 0; k < 4; ++k)
+                    EXPECT_EQ(curve.Evaluate(t[k], r[k]), lanes[k]) << "mode " << mode << " forms " << forms << " lane " << k;
+            }
+        }
+    }
 }

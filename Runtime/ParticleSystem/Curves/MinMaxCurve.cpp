@@ -188,6 +188,39 @@ float MinMaxCurve::Evaluate(float t, float r)
     return minValue + r * (maxValue - minValue);
 }
 
+void MinMaxCurve::Evaluate4(const float t[4], const float r[4], float out[4])
+{
+    if (minMaxState == ModeConstant)
+    {
+        for (int k = 0; k < 4; ++k)
+            out[k] = scalar;
+        return;
+    }
+    if (minMaxState == ModeRandomBetweenConstants)
+    {
+        for (int k = 0; k < 4; ++k)
+            out[k] = minScalar + r[k] * (scalar - minScalar);
+        return;
+    }
+    ParticleAnimationCurve& max = GetOrCreateMaxCurve();
+    float maxValues[4];
+    const bool forms = TwoSegmentFormsValid();
+    for (int k = 0; k < 4; ++k)
+        maxValues[k] = forms ? max.twoSegment.Evaluate(t[k]) : max.Evaluate(t[k]) * scalar;
+    if (!UsesMinCurve())
+    {
+        for (int k = 0; k < 4; ++k)
+            out[k] = maxValues[k];
+        return;
+    }
+    ParticleAnimationCurve& min = GetOrCreateMinCurve();
+    for (int k = 0; k < 4; ++k)
+    {
+        const float m = forms ? min.twoSegment.Evaluate(t[k]) : min.Evaluate(t[k]) * scalar;
+        out[k] = m + r[k] * (maxValues[k] - m);
+    }
+}
+
 MinMaxRange MinMaxCurve::FindMinMax() const
 {
     if (minMaxState == ModeConstant)

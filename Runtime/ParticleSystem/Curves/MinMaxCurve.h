@@ -40,6 +40,8 @@ public:
 
     // The value at normalized time t with the random value r in [0, 1].
     float Evaluate(float t, float r);
+    // Evaluate for four lanes, the mode chosen once for all four.
+    void Evaluate4(const float t[4], const float r[4], float out[4]);
 
     // (min, max) over normalized time 0..1 of the value, its integral and its
     // double integral.

@@ -18,15 +18,6 @@ namespace
         return bytes;
     }
 
-    template<class T>
-    TypeTree TreeOf(T& value)
-    {
-        TypeTree tree;
-        TypeTreeGenerator generator(tree, 0, nullptr, 0);
-        generator.TransferWithTypeName(value, "Base", "MinMaxCurve");
-        return tree;
-    }
-
     void SetKeys(AnimationCurve& curve, float first, float last)
     {
         Keyframe keys[3] = { Keyframe(0.0f, first), Keyframe(0.4f, 7.0f), Keyframe(1.0f, last) };
@@ -89,7 +80,7 @@ namespace
             EXPECT_EQ(ReadValue<SwappedStreamedReader>(SwapMinMaxCurveStream(bytes), swapped, kTransferSwapEndianess), bytes.size());
             ExpectSameMinMaxCurve(written, swapped);
 
-            const TypeTree tree = TreeOf(written);
+            const TypeTree tree = StoredTreeOf(written, "MinMaxCurve");
             MinMaxCurve safe;
             EXPECT_EQ(SafeReadObject(tree, bytes, safe, "MinMaxCurve"), bytes.size());
             ExpectSameMinMaxCurve(written, safe);
@@ -106,7 +97,7 @@ namespace
     TEST(MinMaxCurveSerialization, TheTypeTreeRecordsVersionTwoAndTheFieldsInOrder)
     {
         MinMaxCurve curve;
-        const TypeTree tree = TreeOf(curve);
+        const TypeTree tree = StoredTreeOf(curve, "MinMaxCurve");
         const char* names[] = { "Base", "minMaxState", "scalar", "minScalar", "maxCurve", "minCurve" };
         int found = 0;
         for (size_t i = 0; i < tree.m_Nodes.size() && found < 6; ++i)
@@ -171,9 +162,7 @@ namespace
                 stored.minCurve.Assign(&low, &low + 1);
                 stored.maxCurve.Assign(&high, &high + 1);
             }
-            TypeTree tree;
-            TypeTreeGenerator generator(tree, 0, nullptr, 0);
-            generator.TransferWithTypeName(stored, "Base", "MinMaxCurve");
+            const TypeTree tree = StoredTreeOf(stored, "MinMaxCurve");
             MinMaxCurve read;
             SafeReadObject(tree, WriteValue(stored), read, "MinMaxCurve");
             EXPECT_EQ(read.minMaxState, MinMaxCurve::ModeRandomBetweenConstants);

@@ -1,7 +1,10 @@
 #include "Runtime/ParticleSystem/Curves/SegmentedCubic.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include "Runtime/ParticleSystem/Curves/TwoSegmentCubic.h"
 
 namespace
@@ -117,20 +120,55 @@ float SegmentedCubic::EvaluateIntegrated(float t) const
     return integralOffsets[b] + x * EvaluateCubic(coefficients[b], x);
 }
 
+template<bool Double>
+void SegmentedCubic::EvaluateLanes(const float times[4], float values[4]) const
+{
+    const int count = std::min<int>(segmentCount, kMaxSegments);
+    const __m128 t = _mm_loadu_ps(times);
+    __m128 result = _mm_setzero_ps();
+    if (count <= 0)
+    {
+        _mm_storeu_ps(values, result);
+        return;
+    }
+    // NaN lanes do not decide where the walk starts.
+    float earliest = std::numeric_limits<float>::infinity();
+    for (int k = 0; k < 4; ++k)
+    {
+        if (times[k] < earliest)
+            earliest = times[k];
+    }
+    __m128 open = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    for (int i = std::min(SegmentAt(earliest), count - 1); i < count; ++i)
+    {
+        const float* c = coefficients[i];
+        const __m128 x = _mm_sub_ps(t, _mm_set1_ps(SegmentStart(i)));
+        __m128 cubic = _mm_add_ps(_mm_set1_ps(c[1]), _mm_mul_ps(x, _mm_set1_ps(c[0])));
+        cubic = _mm_add_ps(_mm_set1_ps(c[2]), _mm_mul_ps(x, cubic));
+        cubic = _mm_add_ps(_mm_set1_ps(c[3]), _mm_mul_ps(x, cubic));
+        __m128 value;
+        if constexpr (Double)
+            value = _mm_add_ps(_mm_add_ps(_mm_set1_ps(doubleIntegralOffsets[i]), _mm_mul_ps(x, _mm_set1_ps(integralOffsets[i]))), _mm_mul_ps(_mm_mul_ps(x, x), cubic));
+        else
+            value = _mm_add_ps(_mm_set1_ps(integralOffsets[i]), _mm_mul_ps(x, cubic));
+        // The last segment closes every lane still open, NaN times included.
+        const __m128 closing = i == count - 1 ? open : _mm_and_ps(open, _mm_cmpge_ps(_mm_set1_ps(segmentEndTimes[i]), t));
+        result = _mm_or_ps(_mm_and_ps(closing, value), _mm_andnot_ps(closing, result));
+        open = _mm_andnot_ps(closing, open);
+        if (_mm_movemask_ps(open) == 0)
+            break;
+    }
+    _mm_storeu_ps(values, result);
+}
+
 void SegmentedCubic::EvaluateIntegrated(const float times[4], float values[4]) const
 {
-    for (int i = 0; i < 4; ++i)
-        values[i] = EvaluateIntegrated(times[i]);
+    EvaluateLanes<false>(times, values);
 }
 
 void SegmentedCubic::EvaluateDoubleIntegrated(const float times[4], float values[4]) const
 {
-    for (int i = 0; i < 4; ++i)
-    {
-        const int b = SegmentAt(times[i]);
-        const float x = times[i] - SegmentStart(b);
-        values[i] = doubleIntegralOffsets[b] + x * integralOffsets[b] + x * x * EvaluateCubic(coefficients[b], x);
-    }
+    EvaluateLanes<true>(times, values);
 }
 
 MinMaxRange SegmentedCubic::FindMinMaxIntegrated() const

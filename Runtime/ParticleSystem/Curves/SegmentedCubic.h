@@ -26,7 +26,9 @@ struct SegmentedCubic
     void ComputeIntegralOffsets();
     void ComputeDoubleIntegralOffsets();
 
-    // Four times at once; a time beyond every end takes the last segment.
+    // Four times at once, in four lanes: the walk starts at the first
+    // segment any lane needs and ends once every lane found its segment; a
+    // time beyond every end (a padding lane) takes the last segment.
     void EvaluateIntegrated(const float times[4], float values[4]) const;
     void EvaluateDoubleIntegrated(const float times[4], float values[4]) const;
     float EvaluateIntegrated(float t) const;
@@ -35,6 +37,8 @@ struct SegmentedCubic
     MinMaxRange FindMinMaxDoubleIntegrated() const;
 
 private:
+    template<bool Double>
+    void EvaluateLanes(const float times[4], float values[4]) const;
     int SegmentAt(float t) const;
     float SegmentStart(int index) const { return index == 0 ? 0.0f : segmentEndTimes[index - 1]; }
     void AppendSegment(const float cubic[4], float endTime);

@@ -1,8 +1,8 @@
-// The legacy components' internal calls: the spawn pools' calls made
-// through the engine's script classes, the others called as script code
-// calls them.
+// The legacy components' internal calls, made through the engine's script
+// classes as the spawn pools and the effects make them.
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleQuads.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleTestSupport.h"
 #include "Runtime/ParticleSystem/Legacy/ParticleRenderer.h"
@@ -35,23 +35,38 @@ namespace
         EXPECT_EQ(animator.GetAutodestructState(), kAutodestructArmed);
     }
 
-    TEST_F(LegacyParticleTest, TheSettersReachTheirComponents)
+    TEST_F(LegacyParticleTest, TheEffectsMembersReachTheirComponents)
     {
         EllipsoidParticleEmitter& emitter = AddEmitter();
         ParticleAnimator& animator = AddAnimator(emitter);
         auto& renderer = *static_cast<ParticleRenderer*>(AddComponent(*emitter.GetGameObject(), &TypeRecords::ParticleRenderer, nullptr, nullptr));
-        ScriptObject* emitterSelf = ToScriptObject(Scripting::GetScriptingWrapper(&emitter));
-        ScriptObject* rendererSelf = ToScriptObject(Scripting::GetScriptingWrapper(&renderer));
+        Ref<TarvoEngine::ParticleEmitter> scriptEmitter = ScriptOf<TarvoEngine::EllipsoidParticleEmitter>(emitter);
+        ASSERT_FALSE(scriptEmitter.IsNull()) << "the ellipsoid emitter's wrapper is of its own class";
 
         emitter.SetEmit(false);
-        EXPECT_FALSE(CallInternal<bool(ScriptObject*)>("TarvoEngine.ParticleEmitter::get_emit()", emitterSelf));
-        const bool worldSpace = !emitter.GetUseWorldSpace();
-        CallInternal<void(ScriptObject*, bool)>("TarvoEngine.ParticleEmitter::set_useWorldSpace(System.Boolean)", emitterSelf, worldSpace);
-        EXPECT_EQ(worldSpace, CallInternal<bool(ScriptObject*)>("TarvoEngine.ParticleEmitter::get_useWorldSpace()", emitterSelf));
-        const InternalEmitParticleArguments arguments{ Vector3f(1, 2, 3), Vector3f(), 0.25f, 2.0f, ColorRGBAf(1, 0, 0, 1), 0.0f, 0.0f };
-        CallInternal<void(ScriptObject*, const InternalEmitParticleArguments*)>("TarvoEngine.ParticleEmitter::Emit3(TarvoEngine.InternalEmitParticleArguments&)", emitterSelf, &arguments);
+        EXPECT_FALSE(scriptEmitter->get_emit());
+        emitter.SetEmit(true);
+        EXPECT_TRUE(scriptEmitter->get_emit());
+        for (const bool worldSpace : { false, true })
+        {
+            scriptEmitter->set_useWorldSpace(worldSpace);
+            EXPECT_EQ(worldSpace, emitter.GetUseWorldSpace());
+            EXPECT_EQ(worldSpace, scriptEmitter->get_useWorldSpace());
+        }
+
+        // Each value lands in its own place: degrees turn into radians, the
+        // colour into bytes, the energy is both the remaining and the start.
+        scriptEmitter->EmitParticle(TarvoEngine::Vector3(1, 2, 3), TarvoEngine::Vector3(4, 5, 6), 0.25f, 2.5f, TarvoEngine::Color(1, 0, 0.5f, 1), 180.0f, -90.0f);
         ASSERT_EQ(1, emitter.GetParticleCount());
-        EXPECT_EQ(ColorRGBA32(255, 0, 0, 255), emitter.GetParticles()[0].color);
+        const LegacyParticle& p = emitter.GetParticles()[0];
+        EXPECT_TRUE(Vector3f(1, 2, 3) == p.position);
+        EXPECT_TRUE(Vector3f(4, 5, 6) == p.velocity);
+        EXPECT_EQ(0.25f, p.size);
+        EXPECT_EQ(2.5f, p.energy);
+        EXPECT_EQ(2.5f, p.startEnergy);
+        EXPECT_EQ(ColorRGBA32(255, 0, 128, 255), p.color);
+        EXPECT_FLOAT_EQ(3.1415927f, p.rotation);
+        EXPECT_FLOAT_EQ(-3.1415927f / 2, p.angularVelocity);
 
         Ref<TarvoEngine::ParticleAnimator> scriptAnimator = ScriptOf<TarvoEngine::ParticleAnimator>(animator);
         scriptAnimator->set_sizeGrow(-0.5f);
@@ -61,10 +76,39 @@ namespace
         EXPECT_TRUE(Vector3f(0, -9, 1) == animator.force);
         EXPECT_EQ(2.0f, animator.damping) << "a script-set damping is not clamped";
 
-        CallInternal<void(ScriptObject*, int32_t)>("TarvoEngine.ParticleRenderer::set_particleRenderMode(TarvoEngine.ParticleRenderMode)", rendererSelf, int32_t(kParticleHorizontal));
-        CallInternal<void(ScriptObject*, float)>("TarvoEngine.ParticleRenderer::set_maxParticleSize(System.Single)", rendererSelf, 0.125f);
+        Ref<TarvoEngine::ParticleRenderer> scriptRenderer = ScriptOf<TarvoEngine::ParticleRenderer>(renderer);
+        ASSERT_FALSE(scriptRenderer.IsNull());
+        scriptRenderer->set_particleRenderMode(TarvoEngine::ParticleRenderMode::Horizontal);
+        scriptRenderer->set_maxParticleSize(0.125f);
         EXPECT_EQ(kParticleHorizontal, renderer.m_StretchParticles);
         EXPECT_EQ(0.125f, renderer.m_MaxParticleSize);
+    }
+
+    // A switch-on restarts the emitter's motion tracking, so a particle born
+    // after it inherits no velocity from the emitter's last move; setting
+    // the value it has keeps the tracking.
+    TEST_F(LegacyParticleTest, SetEmitWithItsValueKeepsTheMotionTracking)
+    {
+        for (const bool switchedOff : { false, true })
+        {
+            SCOPED_TRACE(switchedOff);
+            EllipsoidParticleEmitter& emitter = AddEmitter([](EllipsoidParticleEmitter& e) {
+                e.minEmission = e.maxEmission = 60.0f;
+                e.emitterVelocityScale = 1.0f;
+                e.m_Ellipsoid = Vector3f();
+            });
+            Ref<TarvoEngine::ParticleEmitter> script = ScriptOf<TarvoEngine::ParticleEmitter>(emitter);
+            const float frame = 0.25f;
+            emitter.UpdateParticles(frame);
+            emitter.GetGameObject()->FindTransform()->SetPosition(Vector3f(1, 0, 0));
+            if (switchedOff)
+                script->set_emit(false);
+            script->set_emit(true);
+            const size_t before = emitter.GetParticles().size();
+            emitter.UpdateParticles(frame);
+            ASSERT_GT(emitter.GetParticles().size(), before);
+            EXPECT_EQ(switchedOff ? 0.0f : 1.0f / frame, emitter.GetParticles().back().velocity.x);
+        }
     }
 
     using TarvoEngine::Color;

@@ -9,24 +9,13 @@
 #include "Runtime/Core/Containers/IntrusiveList.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Objects/GameObject/Component.h"
+#include "Runtime/Objects/Modules/ParticleScriptRecords.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticle.h"
 
 class ParticleEmitter;
 typedef IntrusiveListOwnedNode<ParticleEmitter> ParticleEmitterNode;
 typedef IntrusiveList<ParticleEmitterNode> ParticleEmitterList;
 typedef dynamic_array<LegacyParticle> LegacyParticleArray;
-
-// The script API's record of one explicitly emitted particle.
-struct InternalEmitParticleArguments
-{
-    Vector3f pos;
-    Vector3f velocity;
-    float size;
-    float energy;
-    ColorRGBAf color;
-    float rotation;         // degrees
-    float angularVelocity;  // degrees per second
-};
 
 class ParticleEmitter : public Tarvo::Component
 {

@@ -71,8 +71,10 @@ namespace
             renderer.SetRenderMode(mode);
 
             QuadTargetGLES target(*device);
-            device->SetViewMatrix(view);
+            // As a camera sets them: the view matrix after the projection,
+            // which is what refreshes the view-projection matrix.
             device->SetProjectionMatrix(Matrix4x4f::identity);
+            device->SetViewMatrix(view);
             RenderNodeQueue queue(kMemTempAlloc);
             dynamic_array<RenderNode>& nodes = queue.GetNodeArrayInternal();
             nodes.push_back(RenderNode{});
@@ -126,9 +128,6 @@ namespace
               { { 48, 48, green }, { 16, 16, black }, { 48, 16, black } } },
             { "horizontal seen edge-on", kParticleHorizontal, { { Vector3f(0.5f, 0, 0.5f), kGreen } }, Matrix4x4f::identity, { { 48, 32, black } } },
         };
-        // The first particle draw on a new device comes out blank, a fault
-        // of its own not tracked down here: it is made and left unchecked.
-        Draw(kParticleBillboard, cases[0].spots, Matrix4x4f::identity);
         for (const Case& c : cases)
         {
             const std::vector<uint8_t> pixels = Draw(c.mode, c.spots, c.view);

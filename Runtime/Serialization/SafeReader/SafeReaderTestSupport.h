@@ -3,6 +3,7 @@
 #include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
 #include "Runtime/Serialization/SafeReader/SafeReader.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 
 // Runs steps(reader) over [start, start + byteSize) of bytes as one object
 // stored with tree; returns the cursor's end position. The reader is bound
@@ -30,4 +31,14 @@ template<class T>
 uint64_t SafeReadObject(const TypeTree& tree, const Bytes& bytes, T& value, const char* typeName, uint32_t flags = 0)
 {
     return SafeReadWith(tree, bytes, [&](SafeReader& reader) { reader.TransferWithTypeName(value, "Base", typeName); }, flags);
+}
+
+// The tree value's layout stores, as the root "Base" of type typeName.
+template<class T>
+TypeTree StoredTreeOf(T& value, const char* typeName)
+{
+    TypeTree tree;
+    TypeTreeGenerator generator(tree, 0, nullptr, 0);
+    generator.TransferWithTypeName(value, "Base", typeName);
+    return tree;
 }

@@ -64,6 +64,12 @@ namespace TarvoEngine
     bool ParticleSystem::IsAlive(bool withChildren) { return IterateParticleSystems(this, withChildren, &IsAliveVisit); }
     void ParticleSystem::Clear(bool withChildren) { IterateParticleSystems(this, withChildren, &ClearVisit); }
 
+    bool ParticleEmitter::get_emit()
+    {
+        static ICall<bool(Ref<ParticleEmitter>)> s_Call{ "TarvoEngine.ParticleEmitter::get_emit()" };
+        return s_Call(this);
+    }
+
     void ParticleEmitter::set_emit(bool value)
     {
         static ICall<void(Ref<ParticleEmitter>, bool)> s_Call{ "TarvoEngine.ParticleEmitter::set_emit(System.Boolean)" };
@@ -74,6 +80,33 @@ namespace TarvoEngine
     {
         static ICall<int32_t(Ref<ParticleEmitter>)> s_Call{ "TarvoEngine.ParticleEmitter::get_particleCount()" };
         return s_Call(this);
+    }
+
+    bool ParticleEmitter::get_useWorldSpace()
+    {
+        static ICall<bool(Ref<ParticleEmitter>)> s_Call{ "TarvoEngine.ParticleEmitter::get_useWorldSpace()" };
+        return s_Call(this);
+    }
+
+    void ParticleEmitter::set_useWorldSpace(bool value)
+    {
+        static ICall<void(Ref<ParticleEmitter>, bool)> s_Call{ "TarvoEngine.ParticleEmitter::set_useWorldSpace(System.Boolean)" };
+        s_Call(this, value);
+    }
+
+    void ParticleEmitter::EmitParticle(Vector3 pos, Vector3 velocity, float size, float energy, Color color, float rotation, float angularVelocity)
+    {
+        static ICall<void(Ref<ParticleEmitter>, const ::InternalEmitParticleArguments*)> s_Call{
+            "TarvoEngine.ParticleEmitter::Emit3(TarvoEngine.InternalEmitParticleArguments&)" };
+        InternalEmitParticleArguments arguments;
+        arguments.pos = pos;
+        arguments.velocity = velocity;
+        arguments.size = size;
+        arguments.energy = energy;
+        arguments.color = color;
+        arguments.rotation = rotation;
+        arguments.angularVelocity = angularVelocity;
+        s_Call(this, reinterpret_cast<const ::InternalEmitParticleArguments*>(&arguments));
     }
 
     void ParticleAnimator::set_autodestruct(bool value)
@@ -112,6 +145,18 @@ namespace TarvoEngine
         static ICall<void(Ref<ParticleAnimator>, Ref<Array<Color>>)> s_Call{ "TarvoEngine.ParticleAnimator::set_colorAnimation(TarvoEngine.Color[])" };
         s_Call(this, value);
     }
+
+    void ParticleRenderer::set_particleRenderMode(ParticleRenderMode value)
+    {
+        static ICall<void(Ref<ParticleRenderer>, int32_t)> s_Call{ "TarvoEngine.ParticleRenderer::set_particleRenderMode(TarvoEngine.ParticleRenderMode)" };
+        s_Call(this, static_cast<int32_t>(value));
+    }
+
+    void ParticleRenderer::set_maxParticleSize(float value)
+    {
+        static ICall<void(Ref<ParticleRenderer>, float)> s_Call{ "TarvoEngine.ParticleRenderer::set_maxParticleSize(System.Single)" };
+        s_Call(this, value);
+    }
 }
 
 void RegisterParticleScriptClasses(ScriptRegistration& r)
@@ -122,7 +167,23 @@ void RegisterParticleScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(ParticleSystem, Emit)
         .TARVO_METHOD(ParticleSystem, IsAlive)
         .TARVO_METHOD(ParticleSystem, Clear);
-    r.Class<ParticleEmitter>("TarvoEngine", "ParticleEmitter").TARVO_METHOD(ParticleEmitter, set_emit).TARVO_METHOD(ParticleEmitter, get_particleCount);
+    using Arguments = TarvoEngine::InternalEmitParticleArguments;
+    r.Class<Arguments>("TarvoEngine", "InternalEmitParticleArguments")
+        .TARVO_FIELD(Arguments, pos, kFieldPublic)
+        .TARVO_FIELD(Arguments, velocity, kFieldPublic)
+        .TARVO_FIELD(Arguments, size, kFieldPublic)
+        .TARVO_FIELD(Arguments, energy, kFieldPublic)
+        .TARVO_FIELD(Arguments, color, kFieldPublic)
+        .TARVO_FIELD(Arguments, rotation, kFieldPublic)
+        .TARVO_FIELD(Arguments, angularVelocity, kFieldPublic);
+    r.Class<ParticleEmitter>("TarvoEngine", "ParticleEmitter")
+        .TARVO_METHOD(ParticleEmitter, get_emit)
+        .TARVO_METHOD(ParticleEmitter, set_emit)
+        .TARVO_METHOD(ParticleEmitter, get_useWorldSpace)
+        .TARVO_METHOD(ParticleEmitter, set_useWorldSpace)
+        .TARVO_METHOD(ParticleEmitter, get_particleCount)
+        .TARVO_METHOD(ParticleEmitter, EmitParticle);
+    r.Class<EllipsoidParticleEmitter>("TarvoEngine", "EllipsoidParticleEmitter");
     r.Class<ParticleAnimator>("TarvoEngine", "ParticleAnimator")
         .TARVO_METHOD(ParticleAnimator, set_autodestruct)
         .TARVO_METHOD(ParticleAnimator, set_sizeGrow)
@@ -130,4 +191,14 @@ void RegisterParticleScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(ParticleAnimator, set_damping)
         .TARVO_METHOD(ParticleAnimator, get_colorAnimation)
         .TARVO_METHOD(ParticleAnimator, set_colorAnimation);
+    r.Class<ParticleRenderMode>("TarvoEngine", "ParticleRenderMode")
+        .Value("Billboard", ParticleRenderMode::Billboard)
+        .Value("Stretched", ParticleRenderMode::Stretched)
+        .Value("SortedBillboard", ParticleRenderMode::SortedBillboard)
+        .Value("StretchedAcrossView", ParticleRenderMode::StretchedAcrossView)
+        .Value("Horizontal", ParticleRenderMode::Horizontal)
+        .Value("Vertical", ParticleRenderMode::Vertical);
+    r.Class<ParticleRenderer>("TarvoEngine", "ParticleRenderer")
+        .TARVO_METHOD(ParticleRenderer, set_particleRenderMode)
+        .TARVO_METHOD(ParticleRenderer, set_maxParticleSize);
 }

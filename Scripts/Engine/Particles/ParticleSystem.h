@@ -1,15 +1,19 @@
 #pragma once
-// "TarvoEngine.ParticleSystem", "TarvoEngine.ParticleEmitter" and
-// "TarvoEngine.ParticleAnimator": the members the spawn pools call to run a
-// pooled particle effect and to see when it ends. The legacy components'
-// calls are registered by the legacy particle module; ParticleSystem's come
-// with the particle system's modules and raise MissingMethodException until
-// then.
+// "TarvoEngine.ParticleSystem" and the legacy particle components
+// ("ParticleEmitter" with "EllipsoidParticleEmitter", "ParticleAnimator",
+// "ParticleRenderer"): the members the spawn pools call to run a pooled
+// particle effect and to see when it ends, and those the effects call to
+// emit and shape their particles. The legacy components' calls are
+// registered by the legacy particle module; ParticleSystem's come with the
+// particle system's modules and raise MissingMethodException until then.
+#include <cstddef>
 #include <cstdint>
 #include "Platform/ScriptRuntime/ScriptArray.h"
+#include "Runtime/Objects/Modules/ParticleScriptRecords.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Vector3.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
 
 namespace TarvoEngine
 {
@@ -27,13 +31,48 @@ namespace TarvoEngine
         void Emit(int32_t count);
     };
 
+    // One explicitly emitted particle, as the emitter reads it.
+    struct InternalEmitParticleArguments
+    {
+        TARVO_STRUCT_NAMED(InternalEmitParticleArguments, "InternalEmitParticleArguments", "TarvoEngine", kEngineImage)
+        Vector3 pos;
+        Vector3 velocity;
+        float size = 0;
+        float energy = 0;
+        Color color;
+        float rotation = 0;
+        float angularVelocity = 0;
+    };
+    static_assert(sizeof(InternalEmitParticleArguments) == sizeof(::InternalEmitParticleArguments) &&
+            offsetof(InternalEmitParticleArguments, velocity) == offsetof(::InternalEmitParticleArguments, velocity) &&
+            offsetof(InternalEmitParticleArguments, size) == offsetof(::InternalEmitParticleArguments, size) &&
+            offsetof(InternalEmitParticleArguments, energy) == offsetof(::InternalEmitParticleArguments, energy) &&
+            offsetof(InternalEmitParticleArguments, color) == offsetof(::InternalEmitParticleArguments, color) &&
+            offsetof(InternalEmitParticleArguments, rotation) == offsetof(::InternalEmitParticleArguments, rotation) &&
+            offsetof(InternalEmitParticleArguments, angularVelocity) == offsetof(::InternalEmitParticleArguments, angularVelocity),
+        "the emit record has the layout of the emitter's");
+
     // The legacy particle components.
     class ParticleEmitter : public Component
     {
         TARVO_CLASS_NAMED(ParticleEmitter, Component, "ParticleEmitter", "TarvoEngine", kEngineImage)
     public:
+        bool get_emit();
+        // Setting the value it has changes nothing.
         void set_emit(bool value);
+        // Whether new particles live in world space rather than the emitter's.
+        bool get_useWorldSpace();
+        void set_useWorldSpace(bool value);
         int32_t get_particleCount();
+        // Adds one particle (energy: seconds to live; rotation in degrees,
+        // angular velocity in degrees per second); none beyond the
+        // emitter's limit.
+        void EmitParticle(Vector3 pos, Vector3 velocity, float size, float energy, Color color, float rotation, float angularVelocity);
+    };
+
+    class EllipsoidParticleEmitter : public ParticleEmitter
+    {
+        TARVO_CLASS_NAMED(EllipsoidParticleEmitter, ParticleEmitter, "EllipsoidParticleEmitter", "TarvoEngine", kEngineImage)
     };
 
     class ParticleAnimator : public Component
@@ -49,6 +88,31 @@ namespace TarvoEngine
         // other count raises TarvoException and keeps the keys.
         Ref<Array<Color>> get_colorAnimation();
         void set_colorAnimation(const Ref<Array<Color>>& value);
+    };
+
+    // How the legacy renderer builds each particle's quad.
+    enum class ParticleRenderMode : int32_t
+    {
+        Billboard = 0,
+        // Along the velocity, in the view plane.
+        Stretched = 1,
+        // Billboards drawn far to near.
+        SortedBillboard = 2,
+        // Along the velocity, its width across the view ray.
+        StretchedAcrossView = 3,
+        // In the emitter's x-z plane.
+        Horizontal = 4,
+        // Upright along the emitter's y axis, turned to the camera.
+        Vertical = 5
+    };
+
+    class ParticleRenderer : public Renderer
+    {
+        TARVO_CLASS_NAMED(ParticleRenderer, Renderer, "ParticleRenderer", "TarvoEngine", kEngineImage)
+    public:
+        void set_particleRenderMode(ParticleRenderMode value);
+        // The largest on-screen size, a share of the screen height.
+        void set_maxParticleSize(float value);
     };
 }
 

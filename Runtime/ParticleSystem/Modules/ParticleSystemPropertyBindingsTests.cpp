@@ -1,0 +1,155 @@
+// Module property bindings: names found by their CRC-32 in signed order,
+// the seven kinds' reads and writes, writes waiting for the jobs first and
+// storing values unrepaired, and the emission module's 44 rows.
+#include <gtest/gtest.h>
+#include <vector>
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/ParticleSystem/Modules/ClampVelocityModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/EmissionModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
+
+namespace
+{
+    // A system whose job wait is counted; each wait records the emission
+    // rate it saw, so a test can tell the wait came before the write.
+    struct CountingSystem final : ParticleSystemBindingTarget
+    {
+        CountingSystem() : modules(ParticleSystemModules::Create()) {}
+        ~CountingSystem() { ParticleSystemModules::Destroy(modules); }
+
+        ParticleSystemModules& GetModules() override { return *modules; }
+        void SyncJobs(bool waitForGeometry) override
+        {
+            EXPECT_TRUE(waitForGeometry);
+            seenRates.push_back(modules->emission.rateOverTime.scalar);
+        }
+
+        ParticleSystemModules* modules;
+        std::vector<float> seenRates;
+    };
+
+    struct BindingsFixture : testing::Test
+    {
+        BindingsFixture()
+        {
+            IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission };
+            BuildParticleSystemPropertyBindingList(objects, 2, list);
+        }
+
+        const ParticleSystemPropertyBindingEntry& Find(const char* name)
+        {
+            const ParticleSystemPropertyBindingEntry* entry = FindParticleSystemPropertyBinding(list, name);
+            EXPECT_NE(nullptr, entry) << name;
+            static ParticleSystemPropertyBindingEntry none{};
+            return entry != nullptr ? *entry : none;
+        }
+        float Get(const char* name) { const auto& e = Find(name); return e.bindings->GetFloatValue(system, e.index); }
+        void Set(const char* name, float value) { const auto& e = Find(name); e.bindings->SetFloatValue(system, e.index, value); }
+
+        ClampVelocityModulePropertyBindings clamp;
+        EmissionModulePropertyBindings emission;
+        ParticleSystemPropertyBindingList list;
+        CountingSystem system;
+    };
+
+    TEST_F(BindingsFixture, NamesAreFoundByTheirHashInSignedOrder)
+    {
+        EXPECT_EQ(int32_t(0xFAE4D396u), HashParticleBindingName("ClampVelocityModule.magnitude"));
+        EXPECT_EQ(int32_t(0x40CA81B5u), HashParticleBindingName("EmissionModule.enabled"));
+        ASSERT_EQ(50u, list.size());
+        for (size_t i = 1; i < list.size(); ++i)
+            EXPECT_LT(list[i - 1].nameHash, list[i].nameHash);
+        const ParticleSystemPropertyBindingEntry& magnitude = Find("ClampVelocityModule.magnitude");
+        EXPECT_LT(&magnitude, &Find("EmissionModule.enabled")) << "a negative hash sorts first";
+        EXPECT_EQ(&clamp, magnitude.bindings);
+        EXPECT_EQ(4, magnitude.index);
+        EXPECT_EQ(&TypeRecords::Float, magnitude.valueType);
+        EXPECT_EQ(&TypeRecords::Bool, Find("EmissionModule.enabled").valueType);
+        for (const char* missing : { "ClampVelocityModule.magnitude.scalar", "emissionmodule.enabled", "EmissionModule.rateOverTime" })
+            EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, missing)) << missing;
+    }
+
+    TEST_F(BindingsFixture, EachKindReadsAndWritesItsField)
+    {
+        struct BoolCase { float value; bool stored; };
+        for (const BoolCase& c : { BoolCase{ 0.0005f, false }, BoolCase{ -0.0005f, false }, BoolCase{ 0.0011f, true }, BoolCase{ -0.0011f, true } })
+        {
+            Set("EmissionModule.enabled", c.value);
+            EXPECT_EQ(c.stored, system.modules->emission.GetEnabled()) << c.value;
+        }
+        EXPECT_EQ(1.0f, Get("EmissionModule.enabled"));
+
+        struct NumberCase { const char* name; float value; float read; };
+        const NumberCase numbers[] = {
+            { "EmissionModule.m_Bursts.Array.data[2].minCount", -3.0f, 0.0f },
+            { "EmissionModule.m_Bursts.Array.data[7].cycleCount", 4.9f, 4.0f },
+            { "EmissionModule.m_Bursts.Array.data[5].time", 2.7f, 2.7f },
+            { "EmissionModule.m_Bursts.Array.data[0].repeatInterval", 0.0f, 0.0f },  // stored unrepaired
+            { "EmissionModule.m_BurstCount", 2.7f, 2.0f },
+            { "EmissionModule.m_BurstCount", 9.0f, 8.0f },                          // kept within the slots
+            { "EmissionModule.m_BurstCount", -1.0f, 0.0f },
+            { "ClampVelocityModule.dampen", -2.0f, -2.0f },
+        };
+        for (const NumberCase& c : numbers)
+        {
+            Set(c.name, c.value);
+            EXPECT_EQ(c.read, Get(c.name)) << c.name << " " << c.value;
+        }
+        EXPECT_EQ(0u, system.modules->emission.m_Bursts[2].minCount);
+        EXPECT_EQ(2.7f, system.modules->emission.m_Bursts[5].time);
+        EXPECT_EQ(-2.0f, system.modules->clampVelocity.dampen);
+
+        const size_t waits = system.seenRates.size();
+        EXPECT_EQ(0.0f, emission.GetFloatValue(system, EmissionModulePropertyBindings::kBindingCount));
+        emission.SetFloatValue(system, -1, 5.0f);
+        emission.SetFloatValue(system, EmissionModulePropertyBindings::kBindingCount, 5.0f);
+        EXPECT_EQ(waits, system.seenRates.size()) << "an index outside the table does nothing";
+    }
+
+    TEST_F(BindingsFixture, ACurveScalarWriteWaitsKeepsTheModeAndReachesBothPaths)
+    {
+        EmissionModule& e = system.modules->emission;
+        e.rateOverTime.Reset(MinMaxCurve::ModeCurve, 1.0f);
+        e.rateOverTime.twoSegmentFormsValid = e.rateOverTime.BuildTwoSegmentForms() ? 1 : 0;
+        ASSERT_TRUE(e.rateOverTime.TwoSegmentFormsValid());
+        // Five keys: no two-segment form, evaluated by the key search.
+        e.rateOverDistance.Reset(MinMaxCurve::ModeCurve, 1.0f);
+        Keyframe keys[5] = { Keyframe(0.0f, 0.0f), Keyframe(0.25f, 0.25f), Keyframe(0.5f, 0.5f), Keyframe(0.75f, 0.75f), Keyframe(1.0f, 1.0f) };
+        for (int i = 0; i < 5; ++i)
+            keys[i].inSlope = keys[i].outSlope = 1.0f;
+        e.rateOverDistance.GetOrCreateMaxCurve().Assign(keys, keys + 5);
+        e.rateOverDistance.twoSegmentFormsValid = e.rateOverDistance.BuildTwoSegmentForms() ? 1 : 0;
+        ASSERT_FALSE(e.rateOverDistance.TwoSegmentFormsValid());
+
+        Set("EmissionModule.rateOverTime.scalar", 40.0f);
+        Set("EmissionModule.rateOverDistance.scalar", 40.0f);
+        EXPECT_EQ((std::vector<float>{ 1.0f, 40.0f }), system.seenRates) << "each write waits first, before the value changes";
+        EXPECT_EQ(MinMaxCurve::ModeCurve, e.rateOverTime.minMaxState);
+        EXPECT_NEAR(20.0f, e.rateOverTime.Evaluate(0.5f, 0.0f), 1e-4f);
+        EXPECT_NEAR(20.0f, e.rateOverDistance.Evaluate(0.5f, 0.0f), 1e-4f);
+        EXPECT_EQ(40.0f, Get("EmissionModule.rateOverTime.scalar"));
+    }
+
+    TEST(EmissionModulePropertyBindings, AllRowsAreRegisteredInTheirOrder)
+    {
+        const std::vector<std::string> expectedStart = { "EmissionModule.enabled", "EmissionModule.rateOverTime.scalar",
+            "EmissionModule.rateOverDistance.scalar", "EmissionModule.m_Bursts.Array.data[0].minCount" };
+        EmissionModulePropertyBindings bindings;
+        ParticleSystemPropertyBindingList list;
+        bindings.RegisterBindings(list);
+        ASSERT_EQ(44u, list.size());
+        for (int32_t i = 0; i < 44; ++i)
+        {
+            EXPECT_EQ(i, list[i].index);
+            EXPECT_EQ(HashParticleBindingName(EmissionModulePropertyBindings::kNames[i]), list[i].nameHash);
+        }
+        for (size_t i = 0; i < expectedStart.size(); ++i)
+            EXPECT_EQ(expectedStart[i], EmissionModulePropertyBindings::kNames[i]);
+        EXPECT_STREQ("EmissionModule.m_Bursts.Array.data[7].minCount", EmissionModulePropertyBindings::kNames[10]);
+        EXPECT_STREQ("EmissionModule.m_Bursts.Array.data[0].maxCount", EmissionModulePropertyBindings::kNames[11]);
+        EXPECT_STREQ("EmissionModule.m_Bursts.Array.data[0].time", EmissionModulePropertyBindings::kNames[19]);
+        EXPECT_STREQ("EmissionModule.m_Bursts.Array.data[0].cycleCount", EmissionModulePropertyBindings::kNames[27]);
+        EXPECT_STREQ("EmissionModule.m_Bursts.Array.data[7].repeatInterval", EmissionModulePropertyBindings::kNames[42]);
+        EXPECT_STREQ("EmissionModule.m_BurstCount", EmissionModulePropertyBindings::kNames[43]);
+    }
+}

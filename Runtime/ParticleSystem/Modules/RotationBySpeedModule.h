@@ -1,0 +1,19 @@
+#pragma once
+// RotationBySpeedModule: the angular velocity by speed.
+// It holds what the module set constructs for it; its settings, reset,
+// kernels and further stored fields come with the module itself. Until
+// then it stays disabled and stores "enabled" only.
+#include "Runtime/ParticleSystem/Curves/MinMaxCurve.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
+
+class RotationBySpeedModule : public ParticleSystemModule
+{
+public:
+    static const char* GetTypeString() { return "RotationBySpeedModule"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { TransferEnabled(transfer); }
+
+    MinMaxCurve x;
+    MinMaxCurve y;
+    MinMaxCurve curve;
+};

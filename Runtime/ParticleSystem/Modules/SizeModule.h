@@ -1,0 +1,19 @@
+#pragma once
+// SizeModule: the size over a particle's life.
+// It holds what the module set constructs for it; its settings, reset,
+// kernels and further stored fields come with the module itself. Until
+// then it stays disabled and stores "enabled" only.
+#include "Runtime/ParticleSystem/Curves/MinMaxCurve.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
+
+class SizeModule : public ParticleSystemModule
+{
+public:
+    static const char* GetTypeString() { return "SizeModule"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { TransferEnabled(transfer); }
+
+    MinMaxCurve curve;
+    MinMaxCurve y;
+    MinMaxCurve z;
+};

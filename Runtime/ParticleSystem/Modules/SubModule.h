@@ -1,0 +1,14 @@
+#pragma once
+// SubModule: the sub-emitters fed by particle births, collisions and deaths.
+// It holds what the module set constructs for it; its settings, reset,
+// kernels and further stored fields come with the module itself. Until
+// then it stays disabled and stores "enabled" only.
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
+
+class SubModule : public ParticleSystemModule
+{
+public:
+    static const char* GetTypeString() { return "SubModule"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { TransferEnabled(transfer); }
+};

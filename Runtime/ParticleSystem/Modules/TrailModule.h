@@ -1,0 +1,21 @@
+#pragma once
+// TrailModule: the trails particles leave.
+// It holds what the module set constructs for it; its settings, reset,
+// kernels and further stored fields come with the module itself. Until
+// then it stays disabled and stores "enabled" only.
+#include "Runtime/ParticleSystem/Curves/MinMaxCurve.h"
+#include "Runtime/ParticleSystem/Curves/MinMaxGradient.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
+
+class TrailModule : public ParticleSystemModule
+{
+public:
+    static const char* GetTypeString() { return "TrailModule"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { TransferEnabled(transfer); }
+
+    MinMaxCurve lifetime;
+    MinMaxGradient colorOverLifetime;
+    MinMaxCurve widthOverTrail;
+    MinMaxGradient colorOverTrail;
+};

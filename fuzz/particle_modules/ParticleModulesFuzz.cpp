@@ -1,0 +1,129 @@
+// The particle module records under arbitrary bytes: the emission module,
+// the main settings, the size-by-speed module and the particle colour and
+// curve read with both streamed readers and with the safe reader over the
+// current layout, then repaired and used as the system would use them.
+// Nothing may read past the bytes, and every count and clock stays finite.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include "Runtime/ParticleSystem/Curves/MinMaxGradient.h"
+#include "Runtime/ParticleSystem/Modules/EmissionModule.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettingsTestSupport.h"
+#include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "fuzz/FuzzEngineStartup.h"
+
+namespace
+{
+    template<class Reader, class T>
+    void ReadStreamed(dynamic_array<uint8_t>& bytes, T& value, uint32_t flags)
+    {
+        MemoryCacheReader source(bytes);
+        Reader reader(flags, kMemDefault);
+        reader.GetCachedReader().InitRead(source, 0, bytes.size());
+        reader.Transfer(value, "Base");
+        reader.GetCachedReader().End();
+    }
+
+    template<class T>
+    void ReadSafely(dynamic_array<uint8_t>& bytes, T& value, const char* typeName)
+    {
+        T layout;
+        TypeTree tree;
+        TypeTreeGenerator generator(tree, 0, nullptr, 0);
+        generator.TransferWithTypeName(layout, "Base", typeName);
+        MemoryCacheReader source(bytes);
+        SafeReader reader(tree.Root(), 0, bytes.size(), 0, kMemDefault);
+        reader.GetCachedReader().InitRead(source, 0, bytes.size());
+        reader.TransferWithTypeName(value, "Base", typeName);
+        reader.GetCachedReader().End();
+    }
+
+    template<class T>
+    void ReadEveryKind(dynamic_array<uint8_t>& bytes, T& value, int kind, const char* typeName)
+    {
+        if (kind == 0)
+            ReadStreamed<StreamedReader>(bytes, value, 0);
+        else if (kind == 1)
+            ReadStreamed<SwappedStreamedReader>(bytes, value, kTransferSwapEndianess);
+        else
+            ReadSafely(bytes, value, typeName);
+    }
+
+    void Check(bool condition)
+    {
+        if (!condition)
+            abort();
+    }
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartEngineForFuzzing();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    // The first byte picks the record and the reader.
+    const int record = data[0] % 4;
+    const int kind = (data[0] / 4) % 3;
+    dynamic_array<uint8_t> bytes;
+    bytes.resize_uninitialized(size - 1, true);
+    for (size_t i = 1; i < size; ++i)
+        bytes[i - 1] = data[i];
+
+    if (record == 0)
+    {
+        StoredParticleSystemSettings system;
+        EmissionModule emission;
+        ReadEveryKind(bytes, system, kind, "ParticleSystem");
+        ReadEveryKind(bytes, emission, kind, "EmissionModule");
+        system.settings.CheckConsistency();
+        emission.CheckConsistency(system.settings.lengthInSec);
+        Check(std::isfinite(system.settings.lengthInSec) && std::isfinite(system.settings.simulationSpeed));
+        Check(emission.m_BurstCount >= 0 && emission.m_BurstCount <= EmissionModule::kMaxBursts);
+        PlaybackState state;
+        state.emission.random.SetSeed(uint32_t(system.settings.randomSeed));
+        for (int step = 0; step < 8; ++step)
+        {
+            const float t0 = state.cycleTime;
+            state.AdvanceTime(system.settings, 0.37f * system.settings.simulationSpeed);
+            uint64_t rate = 0;
+            emission.CountOverTime(state.emission, rate, t0, state.cycleTime, system.settings.lengthInSec);
+            emission.CountOverDistance(state.emission, Vector3f(1, 2, 3), state.cycleTime, 0.37f, system.settings.lengthInSec);
+            Check(std::isfinite(state.cycleTime));
+        }
+    }
+    else if (record == 1)
+    {
+        SizeBySpeedModule module;
+        ReadEveryKind(bytes, module, kind, "SizeBySpeedModule");
+        module.CheckConsistency();
+        float sizes[3] = { 1.0f, 1.0f, 1.0f };
+        module.EvaluateSingle(Vector3f(0.5f, 2.0f, 0.0f), Vector3f(), 7u, true, sizes);
+    }
+    else if (record == 2)
+    {
+        MinMaxGradient gradient;
+        ReadEveryKind(bytes, gradient, kind, "MinMaxGradient");
+        OptimizedGradient tables[2];
+        gradient.PrepareForEvaluation(tables);
+    }
+    else
+    {
+        MinMaxCurve curve;
+        ReadEveryKind(bytes, curve, kind, "MinMaxCurve");
+        const float t[4] = { 0.0f, 0.25f, 0.5f, 1.0f };
+        const float r[4] = { 0.1f, 0.9f, 0.5f, 0.0f };
+        float out[4];
+        curve.Evaluate4(t, r, out);
+        curve.FindMinMaxDoubleIntegrated();
+    }
+    return 0;
+}
