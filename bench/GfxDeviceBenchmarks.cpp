@@ -113,12 +113,6 @@ void CopyValueBytes(benchmark::State& state)
     }
 }
 
-void PrintRatio(const RatioReporter& reporter, const std::string& measured, const std::string& reference)
-{
-    double ratio = 0;
-    if (reporter.Ratio(measured, reference, ratio))
-        printf("  %-36s / %-36s %8.2f\n", measured.c_str(), reference.c_str(), ratio);
-}
 }
 
 TARVO_BENCHMARK_PROGRAM(GfxDeviceBenchmarks)
@@ -142,8 +136,8 @@ TARVO_BENCHMARK_PROGRAM(GfxDeviceBenchmarks)
 
     printf("\nRatio of time (lower is faster):\n");
     for (const char* threads : { "/real_time/threads:1", "/real_time/threads:8" })
-        PrintRatio(reporter, std::string("RegistryLookup") + threads, std::string("StdMapLookup") + threads);
-    PrintRatio(reporter, "PrepareValues", "CopyValueBytes");
+        PrintTimeRatio(reporter, std::string("RegistryLookup") + threads, std::string("StdMapLookup") + threads);
+    PrintTimeRatio(reporter, "PrepareValues", "CopyValueBytes");
     benchmark::Shutdown();
     TextureIdMap::Uninitialize();
     CleanupFastPropertyNames();

@@ -130,12 +130,6 @@ void PlainLogMessage(benchmark::State& state)
         LogMessage(kLine, 0, "", 0, kLogModeLog, 0, 0, nullptr);
 }
 
-void PrintRatio(const RatioReporter& reporter, const std::string& measured, const std::string& reference)
-{
-    double ratio;
-    if (reporter.Ratio(measured, reference, ratio))
-        printf("  %-30s / %-30s %8.2f\n", measured.c_str(), reference.c_str(), ratio);
-}
 }
 
 TARVO_BENCHMARK_PROGRAM(ScriptBridgeBenchmarks)
@@ -163,10 +157,10 @@ TARVO_BENCHMARK_PROGRAM(ScriptBridgeBenchmarks)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("Ratios (lower is faster):\n");
     for (const char* units : { "16", "400", "10000" })
-        PrintRatio(reporter, std::string("StringToUTF8/") + units, std::string("IconvUTF16ToUTF8/") + units);
-    PrintRatio(reporter, "GetWrappedObjectsWrapper", "ReadHandleRecord");
-    PrintRatio(reporter, "FindClassByName", "UnorderedMapLookup");
-    PrintRatio(reporter, "DebugLogFromScript", "PlainLogMessage");
+        PrintTimeRatio(reporter, std::string("StringToUTF8/") + units, std::string("IconvUTF16ToUTF8/") + units);
+    PrintTimeRatio(reporter, "GetWrappedObjectsWrapper", "ReadHandleRecord");
+    PrintTimeRatio(reporter, "FindClassByName", "UnorderedMapLookup");
+    PrintTimeRatio(reporter, "DebugLogFromScript", "PlainLogMessage");
     benchmark::Shutdown();
     return 0;
 }

@@ -176,12 +176,6 @@ void NativeBreadthFirstWalk(benchmark::State& state)
     }
 }
 
-void PrintRatio(const RatioReporter& reporter, const std::string& measured, const std::string& reference)
-{
-    double ratio;
-    if (reporter.Ratio(measured, reference, ratio))
-        printf("  %-28s / %-28s %8.2f\n", measured.c_str(), reference.c_str(), ratio);
-}
 }
 
 TARVO_BENCHMARK_PROGRAM(ScriptHeapBenchmarks)
@@ -204,13 +198,13 @@ TARVO_BENCHMARK_PROGRAM(ScriptHeapBenchmarks)
     RatioReporter reporter(RatioReporter::Clock::kCpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("Ratios (lower is faster):\n");
-    PrintRatio(reporter, "ScriptNewSmallObject", "MallocSmallObject");
-    PrintRatio(reporter, "ScriptNewSmallObjectPastPageCache", "MallocSmallObject");
+    PrintTimeRatio(reporter, "ScriptNewSmallObject", "MallocSmallObject");
+    PrintTimeRatio(reporter, "ScriptNewSmallObjectPastPageCache", "MallocSmallObject");
     for (const char* size : { "10000", "100000", "1000000" })
     {
-        PrintRatio(reporter, std::string("FullCollection/") + size, std::string("LibgcFullCollection/") + size);
-        PrintRatio(reporter, std::string("FullCollection/") + size, std::string("NativeBreadthFirstWalk/") + size);
-        PrintRatio(reporter, std::string("LivenessWalk/") + size, std::string("NativeBreadthFirstWalk/") + size);
+        PrintTimeRatio(reporter, std::string("FullCollection/") + size, std::string("LibgcFullCollection/") + size);
+        PrintTimeRatio(reporter, std::string("FullCollection/") + size, std::string("NativeBreadthFirstWalk/") + size);
+        PrintTimeRatio(reporter, std::string("LivenessWalk/") + size, std::string("NativeBreadthFirstWalk/") + size);
     }
     benchmark::Shutdown();
     return 0;

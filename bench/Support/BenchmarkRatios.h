@@ -88,9 +88,9 @@ private:
 };
 
 // One line: measured's time over reference's; nothing when either did not run.
-inline void PrintTimeRatio(const RatioReporter& reporter, const char* measured, const char* reference)
+inline void PrintTimeRatio(const RatioReporter& reporter, const std::string& measured, const std::string& reference)
 {
     double ratio;
     if (reporter.Ratio(measured, reference, ratio))
-        printf("  %-28s %7.2f x %s\n", measured, ratio, reference);
+        printf("  %-28s %7.2f x %s\n", measured.c_str(), ratio, reference.c_str());
 }
