@@ -59,7 +59,10 @@ bool FillGameTouchRig(const ScriptedLevelContents& contents)
     aim->stickTarget = StickTarget::RightStick;
     aim->anchor = ScreenAnchor::BottomRight;
     aim->offset = TarvoEngine::Vector2(kGameAimStickOffset.x, kGameAimStickOffset.y);
-    aim->touchArea = TarvoEngine::Rect(50, 0, 50, 100);
+    // The right half below the fire button (its lower edge is at 42.5 % of
+    // the height): a tap on the button must not also take hold of the
+    // aiming stick.
+    aim->touchArea = TarvoEngine::Rect(50, 0, 50, 40);
     fire->anchor = ScreenAnchor::MiddleRight;
     fire->offset = TarvoEngine::Vector2(kGameFireButtonOffset.x, kGameFireButtonOffset.y);
     fire->targetControl = 19;
