@@ -25,6 +25,7 @@
 #include "Scripts/Game/Controls/ScreenStick.h"
 #include "Scripts/Game/Controls/TouchControlHub.h"
 #include "Tests/Support/GameFrameFixture.h"
+#include "Tests/Support/LogSink.h"
 
 namespace
 {
@@ -339,6 +340,29 @@ namespace
         EXPECT_EQ(TouchControlHub::get_Device()->get_Serial(), InputKitManager::GetActiveDevice().GetSerial());
     }
 
+    // One hub at a time: a second live hub is destroyed at once with a
+    // warning; once the first is gone a new one takes over.
+    TEST_F(TouchControlsTest, OnlyOneHubLivesAtATime)
+    {
+        const Ref<TE::GameObject> rig = MakeRig();
+        const Ref<TouchControlHub> first = StartHub(rig);
+        const Ref<TE::GameObject> other = MakeRig();
+        {
+            LogCapture log(LogCapture::kAllowErrors);
+            const Ref<TouchControlHub> second = other->AddComponent<TouchControlHub>();
+            EXPECT_FALSE(TE::Object::op_Implicit(second));
+            size_t warnings = 0;
+            for (const CapturedLogMessage& message : log.GetMessages())
+                warnings += message.type == kLogTypeWarning;
+            EXPECT_EQ(1u, warnings);
+        }
+        EXPECT_EQ(first.GetObject(), TouchControlHub::get_Instance().GetObject());
+        TE::Object::DestroyImmediate(first);
+        EXPECT_FALSE(TouchControlHub::get_Exists());
+        const Ref<TouchControlHub> next = other->AddComponent<TouchControlHub>();
+        EXPECT_EQ(next.GetObject(), TouchControlHub::get_Instance().GetObject());
+    }
+
     TEST_F(TouchControlsTest, ConversionsGiveZeroWhileTheCameraHasNoOrthographicSize)
     {
         const Ref<TE::GameObject> rig = MakeRig();
@@ -380,6 +404,32 @@ namespace
             EXPECT_FALSE(sprite->get_Dirty()) << c.name;
             c.changed(sprite);
             EXPECT_TRUE(sprite->get_Dirty()) << c.name;
+        }
+    }
+
+    // An oval covers strictly inside its ellipse, a rectangle up to and
+    // including its edge. Offsets are in halves of the sprite's size, from a
+    // centre at the origin so the edge sums are exact.
+    TEST_F(TouchControlsTest, SpritesCoverStrictlyInsideAnOvalAndUpToARectanglesEdge)
+    {
+        const Ref<TE::GameObject> rig = MakeRig();
+        Ref<ScreenButton> button = AddControl<ScreenButton>(rig, "Fire");
+        StartHub(rig);
+        ControlSprite& sprite = *button->button;
+        sprite.set_Position(TE::Vector3());
+        const TE::Vector2 half(sprite.get_WorldSize().x / 2, sprite.get_WorldSize().y / 2);
+        ASSERT_GT(half.x, 0.5f);
+        const struct
+        {
+            SpriteShape shape;
+            float fx, fy;
+            bool covered;
+        } cases[] = { { SpriteShape::Oval, 1, 0, false }, { SpriteShape::Oval, 0.99f, 0, true }, { SpriteShape::Oval, 0.8f, 0.8f, false },
+            { SpriteShape::Rectangle, 1, 0, true }, { SpriteShape::Rectangle, 1, 1, true }, { SpriteShape::Rectangle, 1.01f, 0, false } };
+        for (const auto& c : cases)
+        {
+            sprite.shape = c.shape;
+            EXPECT_EQ(c.covered, sprite.Covers(c.fx * half.x, c.fy * half.y)) << int(c.shape) << " at " << c.fx << ", " << c.fy;
         }
     }
 
