@@ -1,5 +1,6 @@
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Lighting/Culling/CameraLightCulling.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
@@ -33,6 +34,8 @@ void LightingModule::RefreshAllLights()
     for (Object* light : lights)
         static_cast<Light*>(light)->RefreshLightData();
 }
+
+void LightingModule::CullLights(Camera& camera, CullResults& results) { CullLightsForCamera(camera, results); }
 
 void LightingModule::GetAmbientProbe(float* coefficients)
 {

@@ -16,6 +16,7 @@ public:
     Vector4f GetAmbientColor() override;
     bool GetFog() override;
     void SetFog(bool enabled) override;
+    void CullLights(Camera& camera, CullResults& results) override;
 };
 
 void RegisterLightingModule();

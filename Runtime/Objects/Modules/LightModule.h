@@ -253,6 +253,11 @@ public:
     // or on its probe anchor's override object); -1 for none.
     virtual int32_t FindProxyVolumeIndex(const BaseRenderer& renderer) { (void)renderer; return -1; }
 
+    // Light culling at the end of a camera's cull: the lights that reach what
+    // the camera sees go into the results, which then say whether there are
+    // any. Without lighting a cull has no lights.
+    virtual void CullLights(Camera& camera, CullResults& results) { (void)camera, (void)results; }
+
     // The material of an enabled skybox component on the camera's game
     // object, else the render settings' skybox material; may be null.
     virtual Material* GetSkyboxMaterial(const GameObject* cameraObject) { (void)cameraObject; return nullptr; }

@@ -26,6 +26,8 @@ CullResults::~CullResults()
         m_SharedScene->Release(kMemTempJobAlloc);
     for (CullingIndexList& list : output.visible)
         FreeCullingIndexList(list);
+    if (lights != nullptr && releaseLights != nullptr)
+        releaseLights(lights);
 }
 
 bool CullResults::AllocateVisibleLists()
