@@ -1,6 +1,12 @@
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include <cstring>
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Lighting/Culling/CameraLightCulling.h"
+#include "Runtime/Lighting/Culling/PerObjectLightCulling.h"
+#include "Runtime/Lighting/Culling/SceneLights.h"
+#include "Runtime/Lighting/Forward/ForwardLighting.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
@@ -36,6 +42,60 @@ void LightingModule::RefreshAllLights()
 }
 
 void LightingModule::CullLights(Camera& camera, CullResults& results) { CullLightsForCamera(camera, results); }
+
+void LightingModule::PrepareSceneLights(const CullResults& results, SharedRendererScene& scene)
+{
+    const ForwardLightTextures textures = GetForwardLightTextures();
+    if (std::memcmp(&textures, &m_Textures, sizeof(textures)) != 0)
+        m_Textures = textures;
+    ::PrepareSceneLights(results, scene);
+}
+
+void LightingModule::BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount,
+    float fade, ForwardLightBlock& block)
+{
+    (void)fade;
+    const CameraLightList* lights = GetSceneLights(scene);
+    if (lights == nullptr)
+        return;
+    WaitForJobFenceKeep(scene.lightListFence);
+    const dynamic_array<uint32_t>& offsets = scene.perNodeLightOffsets;
+    if (size_t(nodeIndex) + 1 >= offsets.size())
+        return;
+    const uint32_t begin = offsets[nodeIndex] & kLightOffsetMask;
+    const uint32_t end = offsets[nodeIndex + 1] & kLightOffsetMask;
+    if (end < begin || end > scene.perNodeLightEntries.size())
+        return;
+    float ambient[kLightProbeCoefficientCount];
+    GetAmbientProbe(ambient);
+    ObjectLightingSettings settings;
+    settings.flags = node.data.lightmapIndex <= 0xFFFD ? kObjectLightingLightmapped : 0u;
+    settings.maxPixelLights = pixelLightCount;
+    settings.ambientSH = ambient;
+    BuildObjectLightingBlock(scene.perNodeLightEntries.data() + begin, int32_t(end - begin), *lights, node, (offsets[nodeIndex] & kLightOffsetOffscreenBit) != 0,
+        settings, block);
+}
+
+void LightingModule::SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block)
+{
+    ::SetupForwardBaseLights(device, context, block, m_Textures);
+}
+
+void LightingModule::SetupForwardAddLight(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block, int32_t index, float fade)
+{
+    if (index >= 0 && index < block.pixelLightCount && block.lights[index] != nullptr)
+        ::SetupForwardAddLight(device, context, *static_cast<const CameraLight*>(block.lights[index]), m_Textures, fade);
+}
+
+void LightingModule::SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block)
+{
+    SetupVertexLitLights(device, context.keywords, block);
+}
+
+bool LightingModule::GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect)
+{
+    return light != nullptr && ::GetLightScissorRect(*static_cast<const CameraLight*>(light), viewport, rect);
+}
 
 void LightingModule::GetAmbientProbe(float* coefficients)
 {

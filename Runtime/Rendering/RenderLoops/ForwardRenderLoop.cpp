@@ -394,7 +394,7 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<R
         uint8_t flags = ObjectFlagsOf(node, probes);
         const int32_t subShader = ChooseSubShader(record, vertexLitPath, flags);
         if (subShader >= 0 && lights != nullptr && (flags & kObjectNoLights) == 0)
-            lights->BuildForwardLightsBlock(node, vertexLitPath ? 0 : pixelLightCount, 1.0f, block);
+            lights->BuildForwardLightsBlock(*context.scene, record.nodeIndex, node, vertexLitPath ? 0 : pixelLightCount, 1.0f, block);
         loop->objectNodes[i] = MakeForwardObjectNode(record, node, block);
         if (subShader < 0)
             continue;
