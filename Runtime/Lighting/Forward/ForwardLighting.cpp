@@ -5,8 +5,6 @@
 
 namespace
 {
-const float kCurveKnee = 0.64000005f;
-const float kCurveTail = 0.35999995f;
 const float kImportanceBias = 1000.0f;
 const int32_t kForwardRenderModeAuto = 0;
 const int32_t kForwardRenderModeImportant = 1;
@@ -24,14 +22,6 @@ bool FadesAround(const float* importance, int32_t index, int32_t count)
 {
     return index > 0 && index < count - 1 && importance[index - 1] - importance[index + 1] < kImportanceBias;
 }
-}
-
-float LightAttenuationCurve(float x)
-{
-    if (x > 1.0f)
-        return 0.0f;
-    const float value = 1.0f / (25.0f * x + 1.0f);
-    return x < kCurveKnee ? value : value * (1.0f - (x - kCurveKnee) / kCurveTail);
 }
 
 void ComputeLightAttenuation4(const float* squaredDistances, const float* squaredRanges, float* out)

@@ -4,6 +4,7 @@
 // change role smoothly as their importance changes; the attenuation curve
 // and the importance bias the per-object light lists sort by.
 #include <cstdint>
+#include "Runtime/Graphics/BuiltinTextures/BuiltinTextureContent.h"
 #include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Lighting/Culling/CameraLight.h"
 #include "Runtime/Objects/Modules/LightModule.h"
@@ -32,8 +33,6 @@ struct ObjectLightingSettings
 
 enum { kMaxVertexLights = 4, kMaxVertexLitLights = 8 };
 
-// 1 / (25 x + 1) below 0.64000005, fading linearly to 0 at 1, 0 beyond.
-float LightAttenuationCurve(float x);
 // Four lights at once: 1 / (25 / range^2 x distance^2 + 1).
 void ComputeLightAttenuation4(const float* squaredDistances, const float* squaredRanges, float* out);
 // 0 automatic, +1000 important, -1000 not important.
