@@ -4,6 +4,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Lighting/Culling/CameraLightCulling.h"
+#include "Runtime/Lighting/Culling/DeferredLightRecords.h"
 #include "Runtime/Lighting/Culling/PerObjectLightCulling.h"
 #include "Runtime/Lighting/Culling/SceneLights.h"
 #include "Runtime/Lighting/Forward/ForwardLighting.h"
@@ -91,6 +92,10 @@ void LightingModule::SetupVertexLights(GfxDevice& device, ShaderPassContext& con
 {
     SetupVertexLitLights(device, context.keywords, block);
 }
+
+void LightingModule::GetDeferredLights(const CullResults& results, DeferredLightsView& out) { ::GetDeferredLights(results, out); }
+
+void LightingModule::SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) { ::SetupDeferredLightKeywords(context, light); }
 
 bool LightingModule::GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect)
 {

@@ -25,6 +25,8 @@ public:
     void SetupForwardAddLight(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block, int32_t index, float fade) override;
     void SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) override;
     bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) override;
+    void GetDeferredLights(const CullResults& results, DeferredLightsView& out) override;
+    void SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) override;
 
 private:
     // The default spot and point textures, taken on the main thread when a

@@ -1,5 +1,6 @@
 #include "Runtime/Lighting/Culling/CameraLight.h"
 #include <limits>
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Lighting/Lights/MainLight.h"
 
 namespace
@@ -28,6 +29,7 @@ void CameraLightList::Clear()
     for (CameraLight& light : lights)
         ReleaseSharedLightData(light.lightData);
     lights.clear();
+    deferredLights.clear();
     hasMainLight = false;
     directionalCount = visibleSpotCount = visiblePointCount = fadingSpotCount = fadingPointCount = 0;
     directionalShadows = directionalMaskBit3 = localMaskBit3 = 0;

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Lighting/Lights/SharedLightData.h"
+#include "Runtime/Objects/Modules/LightModule.h"
 
 // Bit 3 of a light's baking mask, which the list gathers per kind of light.
 const int32_t kLightmappingMaskBit3 = 8;
@@ -74,6 +75,9 @@ public:
     // spot or point light.
     uint8_t directionalMaskBit3 = 0;
     uint8_t localMaskBit3 = 0;
+    // The visible lights as the deferred loops draw them, made on the first
+    // request.
+    dynamic_array<DeferredLight> deferredLights{ kMemTempJobAlloc };
 };
 
 // A directional light's record: a reference taken, infinite bounds, full
