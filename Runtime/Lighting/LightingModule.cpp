@@ -56,24 +56,33 @@ void LightingModule::BuildForwardLightsBlock(const SharedRendererScene& scene, u
     float fade, ForwardLightBlock& block)
 {
     (void)fade;
-    const CameraLightList* lights = GetSceneLights(scene);
-    if (lights == nullptr)
-        return;
-    WaitForJobFenceKeep(scene.lightListFence);
-    const dynamic_array<uint32_t>& offsets = scene.perNodeLightOffsets;
-    if (size_t(nodeIndex) + 1 >= offsets.size())
-        return;
-    const uint32_t begin = offsets[nodeIndex] & kLightOffsetMask;
-    const uint32_t end = offsets[nodeIndex + 1] & kLightOffsetMask;
-    if (end < begin || end > scene.perNodeLightEntries.size())
-        return;
     float ambient[kLightProbeCoefficientCount];
     GetAmbientProbe(ambient);
+    // Without lights, or without a run for the node, it has the ambient
+    // light alone.
+    static const CameraLightList s_NoLights(kMemRenderer);
+    const CameraLightList* lights = GetSceneLights(scene);
+    uint32_t begin = 0, end = 0, offset = 0;
+    if (lights != nullptr)
+    {
+        WaitForJobFenceKeep(scene.lightListFence);
+        const dynamic_array<uint32_t>& offsets = scene.perNodeLightOffsets;
+        if (size_t(nodeIndex) + 1 < offsets.size())
+        {
+            offset = offsets[nodeIndex];
+            begin = offset & kLightOffsetMask;
+            end = offsets[nodeIndex + 1] & kLightOffsetMask;
+        }
+        if (end < begin || end > scene.perNodeLightEntries.size())
+            begin = end = 0;
+    }
+    else
+        lights = &s_NoLights;
     ObjectLightingSettings settings;
     settings.flags = node.data.lightmapIndex <= 0xFFFD ? kObjectLightingLightmapped : 0u;
     settings.maxPixelLights = pixelLightCount;
     settings.ambientSH = ambient;
-    BuildObjectLightingBlock(scene.perNodeLightEntries.data() + begin, int32_t(end - begin), *lights, node, (offsets[nodeIndex] & kLightOffsetOffscreenBit) != 0,
+    BuildObjectLightingBlock(scene.perNodeLightEntries.data() + begin, int32_t(end - begin), *lights, node, (offset & kLightOffsetOffscreenBit) != 0,
         settings, block);
 }
 
