@@ -130,7 +130,8 @@ bool GameLevelVisuals::MakeAtlas()
     atlasTexture = MakeVisualTexture(m_Objects, kGameAtlasName, width, height, DrawGameAtlas(width, height));
     if (atlasTexture == nullptr)
         return false;
-    atlasMaterial = static_cast<Material*>(m_Objects.Keep(Material::CreateMaterial(builtins.spriteShader, 0)));
+    // The floor is lit: the lights near it brighten it.
+    atlasMaterial = static_cast<Material*>(m_Objects.Keep(Material::CreateMaterial(builtins.litSpriteShader, 0)));
     if (atlasMaterial == nullptr)
         return false;
     atlasMaterial->SetName(kGameAtlasName);
