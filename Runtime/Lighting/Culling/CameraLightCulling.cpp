@@ -16,7 +16,8 @@ void FillLightCullingContext(Camera& camera, const CullingParameters& parameters
     std::copy(parameters.cullingPlanes, parameters.cullingPlanes + context.planeCount, context.planes);
     context.cullingMask = parameters.cullingMask;
     context.position = camera.GetPosition();
-    context.forward = camera.GetCameraToWorldMatrix().GetAxisZ();
+    // Camera space looks down its negative z axis.
+    context.forward = -camera.GetCameraToWorldMatrix().GetAxisZ();
     context.nearPlane = camera.GetNear();
     context.farPlane = camera.GetFar();
     context.stereo = camera.GetStereoEnabled();

@@ -5,7 +5,11 @@
 #include <cmath>
 #include <vector>
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Lighting/Culling/CameraLightCulling.h"
 #include "Runtime/Lighting/Culling/LightCulling.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Culling/CullResults.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -183,4 +187,25 @@ TEST_F(LightCullingTest, UnknownTypesAreReportedAndNoLightsGiveAnEmptyList)
         EXPECT_TRUE(log.ExpectMessage("Unsupported light type", kLogTypeError)) << pass;
         EXPECT_TRUE(active.lights.empty());
     }
+}
+
+// A camera's own view: a light in front of it is visible on screen, one
+// behind it is left out.
+TEST_F(LightCullingTest, ACameraSeesTheLightsInFrontOfIt)
+{
+    GameObject* cameraObject = CreateGameObject("Camera", { "Transform", "Camera" });
+    m_GameObjects.push_back(cameraObject);
+    cameraObject->FindTransform()->SetPosition(Vector3f(0, 0, -10));
+    Camera& camera = *static_cast<Camera*>(cameraObject->FindComponentOfType(Camera::GetStaticTypeRecord()));
+    const SharedLightData& ahead = MakeLight(kLightTypePoint, Vector3f(0, 0, 0));
+    MakeLight(kLightTypePoint, Vector3f(0, 0, -20));
+    CullResults results;
+    camera.CalculateCullingParameters(results.sceneCullParameters);
+    CullLightsForCamera(camera, results);
+    ASSERT_TRUE(results.hasVisibleLights);
+    const CameraLightList& lights = *GetCulledLights(results);
+    ASSERT_EQ(1u, lights.lights.size());
+    EXPECT_EQ(&ahead, lights.lights[0].lightData);
+    EXPECT_TRUE(lights.lights[0].visible);
+    EXPECT_GT(lights.lights[0].screenRects[0].width, 0.0f);
 }
