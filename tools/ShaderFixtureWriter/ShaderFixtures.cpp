@@ -800,19 +800,22 @@ const char kLitSpriteBaseVertexLightsSource[] = TARVO_LIT_SPRITE_BASE(
     "light += tarvo_LightColor0.rgb * a.x + tarvo_LightColor1.rgb * a.y + tarvo_LightColor2.rgb * a.z + tarvo_LightColor3.rgb * a.w;\n");
 
 // The additional-light pass: the light's colour on the sprite, added in
-// proportion to its alpha, attenuated by the light's kind.
+// proportion to its alpha, attenuated by the light's kind. The attenuation
+// texture holds its value in red, or in alpha where the device has no
+// 16-bit red format.
 #define TARVO_LIT_SPRITE_ADD(FRAGMENT_UNIFORMS, FACTOR) \
     TARVO_LIT_SPRITE_VERTEX_HEAD "uniform mat4 tarvo_WorldToLight;\nout highp vec4 lightCoord;\n" TARVO_LIT_SPRITE_VERTEX_START \
     "lightCoord = tarvo_WorldToLight * w; }\n#endif\n" TARVO_LIT_SPRITE_FRAGMENT_HEAD \
     "in highp vec4 lightCoord;\nuniform vec4 _LightColor0;\nuniform vec4 _WorldSpaceLightPos0;\n" FRAGMENT_UNIFORMS \
+    "float attenuation(vec4 q) { return q.a < 1.0 ? q.a : q.r; }\n" \
     "void main() { vec4 t = texture(_MainTex, uv) * colour; float f = " FACTOR ";\n" \
     "o = vec4(t.rgb * _LightColor0.rgb * (f * t.a), 0.0); }\n#endif\n"
 
 const char kLitSpritePointSource[] = TARVO_LIT_SPRITE_ADD("uniform highp sampler2D _LightTexture0;\n",
-    "texture(_LightTexture0, vec2(dot(lightCoord.xyz, lightCoord.xyz), 0.5)).r");
+    "attenuation(texture(_LightTexture0, vec2(dot(lightCoord.xyz, lightCoord.xyz), 0.5)))");
 const char kLitSpriteSpotSource[] = TARVO_LIT_SPRITE_ADD("uniform highp sampler2D _LightTexture0;\nuniform highp sampler2D _LightTextureB0;\n",
     "(lightCoord.z > 0.0 ? 1.0 : 0.0) * texture(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a"
-    " * texture(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz), 0.5)).r");
+    " * attenuation(texture(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz), 0.5)))");
 const char kLitSpriteDirectionalSource[] = TARVO_LIT_SPRITE_ADD("", "max(0.0, -_WorldSpaceLightPos0.z)");
 
 const char* const kLitSpriteSources[] = { kLitSpriteBaseSource, kLitSpriteBaseVertexLightsSource, kLitSpritePointSource, kLitSpriteSpotSource,
