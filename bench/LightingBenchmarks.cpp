@@ -8,6 +8,7 @@
 #include "Runtime/Lighting/Culling/PerObjectLightCulling.h"
 #include "Runtime/Lighting/Forward/ForwardLighting.h"
 #include "bench/Support/BenchmarkProgram.h"
+#include "bench/Support/BenchmarkRatios.h"
 
 namespace
 {
