@@ -1,6 +1,7 @@
 #include "Classes/DesktopWindowInput.h"
 
 #include <cstring>
+#include <SDL2/SDL.h>
 #include "Classes/Engine/PlatformBridges.h"
 #include "Classes/UI/KeyboardDelegate.h"
 #include "Platform/Host/Window/HostWindow.h"
@@ -11,6 +12,8 @@ namespace
 {
 int32_t s_TouchEmulation = 0;
 WindowInput* s_Input = nullptr;
+bool s_DrivenDown = false;
+Vector2f s_DrivenPosition;
 
 // The window's typing goes to the on-screen keyboard while its editor is
 // shown; return and escape are its Done and Cancel.
@@ -52,6 +55,7 @@ void AttachWindowInput()
     static WindowInput s_WindowInput(0);
     s_WindowInput = WindowInput(s_TouchEmulation);
     s_Input = &s_WindowInput;
+    s_DrivenDown = false;
     UpdateSizes(*s_Input, *window);
     window->SetListener(s_Input);
     SetInputSource(s_Input);
@@ -88,4 +92,54 @@ void DetachWindowInput()
     if (HostWindow* window = HostWindow::Main())
         window->SetListener(nullptr);
     s_Input = nullptr;
+}
+
+namespace
+{
+// The screen position in the window's units, origin top-left: what the
+// window input turns back into the position.
+void PushMouseEvent(const HostWindow& window, uint32_t type, const Vector2f& position)
+{
+    const float drawableWidth = float(window.GetDrawableWidth() > 0 ? window.GetDrawableWidth() : 1);
+    const float drawableHeight = float(window.GetDrawableHeight() > 0 ? window.GetDrawableHeight() : 1);
+    const int32_t x = int32_t(SDL_roundf(position.x * float(window.GetWidth()) / drawableWidth));
+    const int32_t y = int32_t(SDL_roundf((1.0f - position.y / drawableHeight) * float(window.GetHeight())));
+    SDL_Event event = {};
+    event.type = type;
+    const uint32_t windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window.GetNativeHandle()));
+    if (type == SDL_MOUSEMOTION)
+    {
+        event.motion.windowID = windowID;
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = x;
+        event.motion.y = y;
+    }
+    else
+    {
+        event.button.windowID = windowID;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    SDL_PushEvent(&event);
+}
+}
+
+bool DriveWindowMouse(bool down, const Vector2f& position)
+{
+    const HostWindow* window = HostWindow::Main();
+    if (s_Input == nullptr || window == nullptr)
+        return false;
+    if (down && !s_DrivenDown)
+        PushMouseEvent(*window, SDL_MOUSEBUTTONDOWN, position);
+    else if (down && (position.x != s_DrivenPosition.x || position.y != s_DrivenPosition.y))
+        PushMouseEvent(*window, SDL_MOUSEMOTION, position);
+    else if (!down && s_DrivenDown)
+        PushMouseEvent(*window, SDL_MOUSEBUTTONUP, s_DrivenPosition);
+    s_DrivenDown = down;
+    if (down)
+        s_DrivenPosition = position;
+    return true;
 }

@@ -3,6 +3,7 @@
 // touches and keys become the input source and the input manager's key
 // states, and its typing the on-screen keyboard's text while that is being
 // edited; nothing on the headless host.
+#include "Runtime/Core/Math/Vector2.h"
 
 // Reads "-touch-emulation N" (2 adds the mirrored second finger); kept for
 // the next attach.
@@ -15,3 +16,10 @@ void AttachWindowInput();
 void ProcessWindowInput();
 // Removes the window's input source again (end of the run).
 void DetachWindowInput();
+// Drives mouse button 0, the window's one touch, as a user would: pushes
+// the window the mouse events (press, motion with the button held,
+// release) that take it from where it was last driven to held at the
+// position (screen pixels, origin bottom-left) or up. The window reads
+// them at the next frame's input. False, and nothing pushed, without a
+// window input.
+bool DriveWindowMouse(bool down, const Vector2f& position);

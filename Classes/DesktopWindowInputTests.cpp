@@ -16,16 +16,33 @@ void Push(SDL_Event event)
     SDL_PushEvent(&event);
 }
 
+// A 64 x 48 window on SDL's offscreen driver, its input attached.
+class DesktopWindowInput : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (HostWindow::Open("test", 64, 48) == nullptr)
+            GTEST_SKIP() << "no offscreen SDL window here: " << SDL_GetError();
+        AttachWindowInput();
+    }
+
+    void TearDown() override
+    {
+        DetachWindowInput();
+        if (HostWindow::Main() != nullptr)
+            HostWindow::Close();
+    }
+
+    ScopedInputManager m_Manager;
+};
+
 // What SDL delivers to the open window reaches the input manager at the
 // frame's input step: the middle button as its mouse key, the wheel as the
 // frame's scroll movement, the pointer as the mouse position.
-TEST(DesktopWindowInput, ButtonsWheelAndPointerReachTheInputManagerEachFrame)
+TEST_F(DesktopWindowInput, ButtonsWheelAndPointerReachTheInputManagerEachFrame)
 {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (HostWindow::Open("test", 64, 48) == nullptr)
-        GTEST_SKIP() << "no offscreen SDL window here: " << SDL_GetError();
-    ScopedInputManager manager;
-    AttachWindowInput();
     InputManager& input = *GetInputManager();
     const int32_t middle = TarvoStringToKey("mouse 2");
     ASSERT_NE(0, middle);
@@ -55,8 +72,6 @@ TEST(DesktopWindowInput, ButtonsWheelAndPointerReachTheInputManagerEachFrame)
     EXPECT_TRUE(input.GetKeyUp(middle));
     EXPECT_EQ(Vector2f(0, 0), input.GetScrollDelta()) << "the wheel moved in the earlier frame only";
 
-    DetachWindowInput();
-    HostWindow::Close();
 }
 
 void PushText(const char* text)
@@ -80,13 +95,8 @@ void PushKeyDown(SDL_Keycode key)
 // The window's typing edits the shown keyboard's text at the frame's input
 // step: text, backspace, then return ends it as done; typing before the
 // keyboard shows or after it ended changes nothing, and escape cancels.
-TEST(DesktopWindowInput, TypingEditsTheShownKeyboardAndReturnEndsIt)
+TEST_F(DesktopWindowInput, TypingEditsTheShownKeyboardAndReturnEndsIt)
 {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (HostWindow::Open("test", 64, 48) == nullptr)
-        GTEST_SKIP() << "no offscreen SDL window here: " << SDL_GetError();
-    ScopedInputManager manager;
-    AttachWindowInput();
     KeyboardDelegate& keyboard = KeyboardDelegate::Instance();
     keyboard.Open(OnScreenKeyboard(), "a");
     PushText("x");
@@ -116,7 +126,58 @@ TEST(DesktopWindowInput, TypingEditsTheShownKeyboardAndReturnEndsIt)
     EXPECT_TRUE(keyboard.WasCanceled());
     EXPECT_EQ(core::string("a"), keyboard.GetText());
 
+}
+
+// The touch a frame publishes: its phase and position.
+struct PublishedTouch
+{
+    int32_t count;
+    int32_t phase;
+    Vector2f position;
+};
+
+PublishedTouch NextFrameTouch()
+{
+    HostWindow::Main()->PumpEvents();
+    ProcessWindowInput();
+    PublishedTouch published = { GetInputSource()->GetTouchCount(), -1, Vector2f() };
+    TouchRecord touch;
+    if (GetInputSource()->GetTouch(0, touch))
+    {
+        published.phase = touch.phase;
+        published.position = touch.position;
+    }
+    return published;
+}
+
+// Driving the mouse as a finger pushes the window the events a user's
+// press, drag and release make: one touch through its phases at the driven
+// pixels exactly (origin bottom-left), none pushed while it holds still;
+// nothing without a window input.
+TEST_F(DesktopWindowInput, TheDrivenMouseIsOneTouchAtTheDrivenPixels)
+{
+    const struct
+    {
+        bool down;
+        Vector2f position;
+        PublishedTouch expected;
+    } steps[] = {
+        { true, Vector2f(16, 32), { 1, kTouchBegan, Vector2f(16, 32) } },
+        { true, Vector2f(40, 13), { 1, kTouchMoved, Vector2f(40, 13) } },
+        { true, Vector2f(40, 13), { 1, kTouchStationary, Vector2f(40, 13) } },
+        { false, Vector2f(), { 1, kTouchEnded, Vector2f(40, 13) } },
+        { false, Vector2f(), { 0, -1, Vector2f() } },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.expected.phase);
+        EXPECT_TRUE(DriveWindowMouse(step.down, step.position));
+        const PublishedTouch touch = NextFrameTouch();
+        EXPECT_EQ(step.expected.count, touch.count);
+        EXPECT_EQ(step.expected.phase, touch.phase);
+        EXPECT_EQ(step.expected.position, touch.position);
+    }
     DetachWindowInput();
-    HostWindow::Close();
+    EXPECT_FALSE(DriveWindowMouse(true, Vector2f(16, 32)));
 }
 }

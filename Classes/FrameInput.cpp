@@ -12,7 +12,10 @@ void SampleFrameInput()
     SampleMotion(GetTarvoViewControllers().GetCurrentOrientation());
     ProcessWindowInput();
     if (InputManager* input = GetInputManager())
+    {
+        input->SimulateMouseWithTouches(0);
         SampleJoysticks(*input);
+    }
     SyncControllerDevices();
 }
 

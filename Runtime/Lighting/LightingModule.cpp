@@ -1,5 +1,13 @@
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include <cstring>
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Graphics/RenderNode.h"
+#include "Runtime/Lighting/Culling/CameraLightCulling.h"
+#include "Runtime/Lighting/Culling/DeferredLightRecords.h"
+#include "Runtime/Lighting/Culling/PerObjectLightCulling.h"
+#include "Runtime/Lighting/Culling/SceneLights.h"
+#include "Runtime/Lighting/Forward/ForwardLighting.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
@@ -32,6 +40,75 @@ void LightingModule::RefreshAllLights()
     Object::FindObjectsOfType(Light::GetStaticTypeRecord(), lights, false);
     for (Object* light : lights)
         static_cast<Light*>(light)->RefreshLightData();
+}
+
+void LightingModule::CullLights(Camera& camera, CullResults& results) { CullLightsForCamera(camera, results); }
+
+void LightingModule::PrepareSceneLights(const CullResults& results, SharedRendererScene& scene)
+{
+    const ForwardLightTextures textures = GetForwardLightTextures();
+    if (std::memcmp(&textures, &m_Textures, sizeof(textures)) != 0)
+        m_Textures = textures;
+    ::PrepareSceneLights(results, scene);
+}
+
+void LightingModule::BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount,
+    float fade, ForwardLightBlock& block)
+{
+    (void)fade;
+    float ambient[kLightProbeCoefficientCount];
+    GetAmbientProbe(ambient);
+    // Without lights, or without a run for the node, it has the ambient
+    // light alone.
+    static const CameraLightList s_NoLights(kMemRenderer);
+    const CameraLightList* lights = GetSceneLights(scene);
+    uint32_t begin = 0, end = 0, offset = 0;
+    if (lights != nullptr)
+    {
+        WaitForJobFenceKeep(scene.lightListFence);
+        const dynamic_array<uint32_t>& offsets = scene.perNodeLightOffsets;
+        if (size_t(nodeIndex) + 1 < offsets.size())
+        {
+            offset = offsets[nodeIndex];
+            begin = offset & kLightOffsetMask;
+            end = offsets[nodeIndex + 1] & kLightOffsetMask;
+        }
+        if (end < begin || end > scene.perNodeLightEntries.size())
+            begin = end = 0;
+    }
+    else
+        lights = &s_NoLights;
+    ObjectLightingSettings settings;
+    settings.flags = node.data.lightmapIndex <= 0xFFFD ? kObjectLightingLightmapped : 0u;
+    settings.maxPixelLights = pixelLightCount;
+    settings.ambientSH = ambient;
+    BuildObjectLightingBlock(scene.perNodeLightEntries.data() + begin, int32_t(end - begin), *lights, node, (offset & kLightOffsetOffscreenBit) != 0,
+        settings, block);
+}
+
+void LightingModule::SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block)
+{
+    ::SetupForwardBaseLights(device, context, block, m_Textures);
+}
+
+void LightingModule::SetupForwardAddLight(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block, int32_t index, float fade)
+{
+    if (index >= 0 && index < block.pixelLightCount && block.lights[index] != nullptr)
+        ::SetupForwardAddLight(device, context, *static_cast<const CameraLight*>(block.lights[index]), m_Textures, fade);
+}
+
+void LightingModule::SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block)
+{
+    SetupVertexLitLights(device, context.keywords, block);
+}
+
+void LightingModule::GetDeferredLights(const CullResults& results, DeferredLightsView& out) { ::GetDeferredLights(results, out); }
+
+void LightingModule::SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) { ::SetupDeferredLightKeywords(context, light); }
+
+bool LightingModule::GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect)
+{
+    return light != nullptr && ::GetLightScissorRect(*static_cast<const CameraLight*>(light), viewport, rect);
 }
 
 void LightingModule::GetAmbientProbe(float* coefficients)

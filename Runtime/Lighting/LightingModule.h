@@ -4,6 +4,7 @@
 // library's initialise callback installs it, its cleanup removes it; it has
 // no player-loop step (lighting runs inside the cameras' culls and renders
 // and on scene changes).
+#include "Runtime/Lighting/Forward/ForwardLightSetup.h"
 #include "Runtime/Objects/Modules/LightModule.h"
 
 class LightingModule : public ILightModule
@@ -16,6 +17,21 @@ public:
     Vector4f GetAmbientColor() override;
     bool GetFog() override;
     void SetFog(bool enabled) override;
+    void CullLights(Camera& camera, CullResults& results) override;
+    void PrepareSceneLights(const CullResults& results, SharedRendererScene& scene) override;
+    void BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount, float fade,
+        ForwardLightBlock& block) override;
+    void SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) override;
+    void SetupForwardAddLight(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block, int32_t index, float fade) override;
+    void SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) override;
+    bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) override;
+    void GetDeferredLights(const CullResults& results, DeferredLightsView& out) override;
+    void SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) override;
+
+private:
+    // The default spot and point textures, taken on the main thread when a
+    // snapshot is made; the render jobs read them.
+    ForwardLightTextures m_Textures;
 };
 
 void RegisterLightingModule();

@@ -15,6 +15,7 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/GameLevelProbeLog.h"
+#include "Tests/Player/LevelProbeSetUp.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/PlayerLog.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
@@ -63,17 +64,7 @@ const char kProbeObject[] = "MilestoneProbe";
 // the checks follow.
 bool FillLevelProbe(const ScriptedLevelContents& contents)
 {
-    ScriptFrameScope frame;
-    Ref<PlayerTests::LevelProbe> probe = BehaviourOf<PlayerTests::LevelProbe>(contents, kProbeObject, "PlayerTests.LevelProbe");
-    if (probe == nullptr)
-        return false;
-    probe->frames = Array<int32_t>::New(kFrameCap);
-    for (int32_t i = 0; i < kFrameCap; ++i)
-        (*probe->frames)[i] = i + 1;
-    probe->objects = New<List<Ref<String>>>();
-    for (const char* name : { GameTexts::kPlayerObjectName, kGamePlayerSpawnName, kGameWalledEnemyName, kGameLookoutName })
-        probe->objects->Add(String::NewFromUTF8(name));
-    return true;
+    return ProbeEveryFrame(contents, kProbeObject, kFrameCap, { GameTexts::kPlayerObjectName, kGamePlayerSpawnName, kGameWalledEnemyName, kGameLookoutName });
 }
 
 bool FillStatisticsProbe(const ScriptedLevelContents& contents)

@@ -24,6 +24,7 @@
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Files/FileContents.h"
+#include "Runtime/Graphics/BuiltinTextures/BuiltinTextureContent.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/GameLevelLog.h"
@@ -72,7 +73,11 @@ constexpr size_t kCheckedCellCount = sizeof(kCheckedCells) / sizeof(kCheckedCell
 // beside it beyond its halo.
 constexpr size_t kHaloPoint = kCheckedCellCount + 1;
 constexpr size_t kHaloBackgroundPoint = kCheckedCellCount + 2;
-constexpr size_t kScreenPointCount = kCheckedCellCount + 3;
+// Then a floor point near the western floor light, this far from the point
+// under it along both axes.
+constexpr size_t kLitPoint = kCheckedCellCount + 3;
+constexpr float kLitOffset = 0.3f;
+constexpr size_t kScreenPointCount = kCheckedCellCount + 4;
 // The scenes' halo strength.
 constexpr float kHaloStrength = 0.5f;
 
@@ -129,6 +134,8 @@ bool AddRenderedLevelProbes(const ScriptedLevelContents& contents)
     (*screen->points)[int64_t(kHaloPoint)] = TarvoEngine::Vector3(kGameGoalPosition.x, kGameGoalPosition.y, 0.0f);
     (*screen->points)[int64_t(kHaloBackgroundPoint)] =
         TarvoEngine::Vector3(kGameGoalPosition.x + kGameGoalLightRange * kHaloStrength + 0.75f, kGameGoalPosition.y, 0.0f);
+    (*screen->points)[int64_t(kLitPoint)] = TarvoEngine::Vector3(
+        kGameMapPosition.x + kGameFloorLightColumn + kLitOffset, kGameMapPosition.y - kGameFloorLightRow + kLitOffset, 0.0f);
     return true;
 }
 
@@ -396,6 +403,21 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
             const int32_t expected = std::min(int32_t(beside[k]) + HaloByte(lightColour[k]), 255);
             EXPECT_NEAR(expected, int32_t(halo[k]), 3) << "channel " << k << " over " << int(beside[k]);
         }
+        // The floor light adds its colour to the floor's, attenuated by its
+        // curve at the squared distance over the squared range; out of every
+        // light's reach the floor keeps its colour (above).
+        const uint8_t* lit = PixelAt(frame, screen.points[kLitPoint]);
+        ASSERT_NE(nullptr, lit);
+        const float distance2 = 2.0f * kLitOffset * kLitOffset + kGameFloorLightDepth * kGameFloorLightDepth;
+        const float attenuation = LightAttenuationCurve(distance2 / (kGameFloorLightRange * kGameFloorLightRange));
+        const float floorLight[3] = { kGameFloorLightColor.r, kGameFloorLightColor.g, kGameFloorLightColor.b };
+        const uint8_t (&floor)[4] = kGameTileColors[kGameTileFloor];
+        for (int32_t k = 0; k < 3; ++k)
+        {
+            const float light = LinearToGammaSpace(GammaToLinearSpace(kGameFloorLightIntensity * floorLight[k]));
+            EXPECT_NEAR(float(floor[k]) * (1.0f + light * attenuation), float(lit[k]), 3.0f) << "channel " << k;
+        }
+        EXPECT_GT(int32_t(lit[1]), int32_t(floor[1]) + 5) << "the light reaches the floor";
         // The player's sprite over the floor; standing unturned (aiming
         // right), its clear corner shows the floor beneath.
         ASSERT_TRUE(screen.objects.at(GameTexts::kPlayerObjectName).has_value());

@@ -62,7 +62,7 @@ ScriptedLevel MakeOptionsLevel()
     return level;
 }
 
-std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix)
+std::vector<std::string> WholeLinesStartingWith(const std::string& output, const std::string& prefix)
 {
     std::vector<std::string> found;
     for (size_t start = 0; start < output.size();)
@@ -98,7 +98,7 @@ TEST(TestBuildOptions, TheSeedTheInputScriptAndTheProbeShapeTheRunsLog)
 
     // The first draw of the scene is the seeded generator's first.
     Rand seeded(kOptionsSeed);
-    EXPECT_EQ(std::vector<std::string>{ "Dice RandomDraw.Draw " + Number(seeded.GetFloat()) + " frame 0" }, LinesStartingWith(run.output, "Dice RandomDraw.Draw"));
+    EXPECT_EQ(std::vector<std::string>{ "Dice RandomDraw.Draw " + Number(seeded.GetFloat()) + " frame 0" }, WholeLinesStartingWith(run.output, "Dice RandomDraw.Draw"));
 
     // Each line holds from its frame on; before the first, nothing is held.
     std::vector<std::string> expectedInput;
@@ -107,7 +107,7 @@ TEST(TestBuildOptions, TheSeedTheInputScriptAndTheProbeShapeTheRunsLog)
         const char* held = frame < 3 ? "0 0 0 0 0" : frame < 6 ? "0 0 1 0 0" : "0.5 0 0 -1 1";
         expectedInput.push_back(std::string("Echo InputEcho.Input ") + held + " frame " + std::to_string(frame));
     }
-    EXPECT_EQ(expectedInput, LinesStartingWith(run.output, "Echo InputEcho.Input"));
+    EXPECT_EQ(expectedInput, WholeLinesStartingWith(run.output, "Echo InputEcho.Input"));
 
     // Only the listed frames, floats as bit patterns.
     std::string counters = "counters";
@@ -122,7 +122,7 @@ TEST(TestBuildOptions, TheSeedTheInputScriptAndTheProbeShapeTheRunsLog)
                  std::string("alarmed 0 spawned 0 enemies 0") })
             expectedProbe.push_back(prefix + line);
     }
-    EXPECT_EQ(expectedProbe, LinesStartingWith(run.output, "probe "));
+    EXPECT_EQ(expectedProbe, WholeLinesStartingWith(run.output, "probe "));
     if (HasFailure())
         ADD_FAILURE() << run.output;
 }

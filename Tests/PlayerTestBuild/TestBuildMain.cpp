@@ -19,7 +19,8 @@
 // frame before the input kit's update (so before the scripts' Update); a
 // script that cannot be read or parsed ends the program with status 2
 // before anything starts; its touch lines become the headless host's
-// touches. A run capped by "-frames" keeps the virtual clock
+// touches, or in a window their finger 0 the mouse's button 0, each before
+// its frame starts. A run capped by "-frames" keeps the virtual clock
 // in a window too ("-window"), so its frames are those of the same run
 // headless. "-deliver-notifications" delivers local and remote
 // notifications (NotificationDelivery.h). "-game-kit sample" installs the
@@ -36,6 +37,7 @@
 #include <unistd.h>
 #include <string>
 #include <vector>
+#include "Classes/DesktopWindowInput.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/TarvoAppController.h"
 #include "Classes/TarvoFrame.h"
@@ -80,6 +82,8 @@ namespace
 constexpr int32_t kFrameCounterSlot = 55;
 // A free slot before the input kit's update.
 constexpr int32_t kInputScriptSlot = 22;
+// A free slot after the frame's last step.
+constexpr int32_t kScriptedTouchesSlot = 108;
 constexpr int kOptionFaultExitStatus = 2;
 constexpr uint32_t kHideFlagKeptAcrossScenes = 4;
 
@@ -161,29 +165,38 @@ void FeedInputScript()
         s_InputScript.Apply(s_Frames + 1, *source, *s_ScriptedController);
 }
 
-// The touch lines' fingers for the frame about to run, as the headless
-// host's touches.
-void FeedScriptedTouches()
+// The touch lines' fingers of the frame: as a platform's touches they come
+// before the frame starts, so they are fed at the end of the one before.
+// Headless they are the host's touches; in a window finger 0 drives the
+// mouse's button 0, whose events the window reads as the frame starts
+// (other fingers have no mouse to drive).
+void FeedScriptedTouches(int32_t frame)
 {
+    const InputScript::TouchFingers& fingers = s_InputScript.FingersAt(frame);
+    if (HostWindow::Main() != nullptr)
+    {
+        const auto finger = std::find_if(fingers.begin(), fingers.end(), [](const InputScript::TouchFinger& down) { return down.id == 0; });
+        DriveWindowMouse(finger != fingers.end(), finger != fingers.end() ? finger->position : Vector2f());
+        return;
+    }
     HeadlessInputSource* headless = dynamic_cast<HeadlessInputSource*>(GetInputSource());
     if (headless == nullptr)
         return;
-    ScriptedTouches::Fingers fingers;
-    for (const InputScript::TouchFinger& finger : s_InputScript.FingersAt(s_Frames + 1))
+    ScriptedTouches::Fingers down;
+    for (const InputScript::TouchFinger& finger : fingers)
     {
-        ScriptedTouches::Finger down;
-        down.id = finger.id;
-        down.position = finger.position;
-        fingers.push_back(down);
+        ScriptedTouches::Finger touch;
+        touch.id = finger.id;
+        touch.position = finger.position;
+        down.push_back(touch);
     }
-    headless->Touches().SetFingers(fingers, 0.0f);
+    headless->Touches().SetFingers(down, 0.0f);
 }
 
-void FeedInputScriptAndTouches()
+// The frame counter has moved past the frame that ends.
+void FeedNextFrameTouches()
 {
-    if (s_ScriptedController != nullptr)
-        FeedInputScript();
-    FeedScriptedTouches();
+    FeedScriptedTouches(s_Frames + 1);
 }
 
 // The script's file, parsed; false after saying why.
@@ -277,7 +290,10 @@ void PrepareTestRun()
         GetPlayerLoopCallbacks().steps[kInputScriptSlot] = &FeedInputScript;
     }
     if (!s_InputScript.GetTouchLines().empty())
-        GetPlayerLoopCallbacks().steps[kInputScriptSlot] = &FeedInputScriptAndTouches;
+    {
+        FeedScriptedTouches(1);
+        GetPlayerLoopCallbacks().steps[kScriptedTouchesSlot] = &FeedNextFrameTouches;
+    }
     if (const PlayerSettings* settings = GetPlayerSettingsPtr())
         ShutdownWitness::s_PlayerSettingsID = settings->GetInstanceID();
     Object* kept = Object::Produce(&ShutdownWitness::s_TypeRecord, 0, kMemBaseObject, kCreateObjectDefault);

@@ -87,6 +87,10 @@ extern const int64_t kSampleBlitCopyShaderFileID;
 // The lights' halo shader, at a file ID of its own; "Soft.psd", the square
 // soft spot that scenes name as their spot cookie, at its row's file ID.
 extern const int64_t kSampleLightHaloShaderFileID;
+// The lit sprite shader the level's tile atlas draws with, at a file ID of
+// its own.
+extern const int64_t kSampleLitSpriteShaderFileID;
+extern const char kSampleLitSpriteShaderName[];
 extern const int64_t kSampleSoftSpotFileID;
 extern const char kSampleSpriteShaderName[];
 extern const char kSampleBlitCopyShaderName[];
@@ -102,6 +106,7 @@ struct SampleBuiltinReferences
     // "UI/Default", then "UI/DefaultETC1".
     Shader* uiShaders[2] = {};
     Shader* lightHaloShader = nullptr;
+    Shader* litSpriteShader = nullptr;
     Texture2D* softSpot = nullptr;
 };
 // False, logged, when a stand-in cannot be made.

@@ -5,6 +5,7 @@
 
 const char kGameGoalLightName[] = "GoalLight";
 const ColorRGBAf kGameGoalLightColor(1.0f, 0.8f, 0.5f, 1.0f);
+const ColorRGBAf kGameFloorLightColor(0.6f, 0.7f, 1.0f, 1.0f);
 
 namespace
 {
@@ -35,11 +36,13 @@ void AddGameLevelLights(ScriptedLevel& level)
     {
         const char* name;
         Vector3f position;
-    } kFloorLights[] = { { "FloorLightWest", Vector3f(kGameMapPosition.x + 10.0f, kGameMapPosition.y - 10.0f, -2.0f) },
-        { "FloorLightEast", Vector3f(kGameMapPosition.x + 30.0f, kGameMapPosition.y - 10.0f, -2.0f) } };
+    } kFloorLights[] = { { "FloorLightWest",
+                             Vector3f(kGameMapPosition.x + kGameFloorLightColumn, kGameMapPosition.y - kGameFloorLightRow, kGameFloorLightDepth) },
+        { "FloorLightEast",
+            Vector3f(kGameMapPosition.x + kGameFloorLightColumn + kGameFloorLightSpacing, kGameMapPosition.y - kGameFloorLightRow, kGameFloorLightDepth) } };
     for (const auto& floor : kFloorLights)
     {
         level.objects.push_back({ floor.name, nullptr, true, floor.position });
-        level.components.push_back(PointLight(floor.name, ColorRGBAf(0.6f, 0.7f, 1.0f, 1.0f), 0.3f, 8.0f, false));
+        level.components.push_back(PointLight(floor.name, kGameFloorLightColor, kGameFloorLightIntensity, kGameFloorLightRange, false));
     }
 }

@@ -119,6 +119,8 @@ void AddObjects(ScriptedLevel& level)
     level.objects.push_back({ kGameCameraName, nullptr, true, kGameCameraPosition });
     level.components.push_back({ kGameCameraName, &TypeRecords::Camera, [](Object& camera) {
                                     static_cast<Camera&>(camera).SetOrthographic(true);
+                                    // The touch controls are their own camera's.
+                                    static_cast<Camera&>(camera).SetCullingMask(~(1u << kGameTouchLayer));
                                     return true;
                                 } });
     for (const char* className : { kPixelCameraClass, kGameCameraClass, kCameraMoverClass })

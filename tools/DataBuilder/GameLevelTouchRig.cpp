@@ -18,25 +18,24 @@ const char kFireButtonName[] = "FireButton";
 const char kHubClass[] = "TarvoGame.TouchControlHub";
 const char kStickClass[] = "TarvoGame.ScreenStick";
 const char kButtonClass[] = "TarvoGame.ScreenButton";
-constexpr uint32_t kUiLayer = 5;
 constexpr float kTouchCameraDepth = 1.0f;
 constexpr float kTouchCameraSize = 5.0f;
 }
 
 void AddGameTouchRig(ScriptedLevel& level)
 {
-    level.objects.push_back({ kTouchCameraName, nullptr, true, Vector3f(0.0f, 0.0f, -10.0f), false, kUiLayer });
+    level.objects.push_back({ kTouchCameraName, nullptr, true, Vector3f(0.0f, 0.0f, -10.0f), false, kGameTouchLayer });
     level.components.push_back({ kTouchCameraName, &TypeRecords::Camera, [](Object& component) {
                                     Camera& camera = static_cast<Camera&>(component);
                                     camera.SetOrthographic(true);
                                     camera.SetOrthographicSize(kTouchCameraSize);
                                     camera.SetDepth(kTouchCameraDepth);
                                     camera.SetClearFlags(kCameraClearDepthOnly);
-                                    camera.SetCullingMask(1u << kUiLayer);
+                                    camera.SetCullingMask(1u << kGameTouchLayer);
                                     return true;
                                 } });
     for (const char* name : { kLeftStickName, kRightStickName, kFireButtonName })
-        level.objects.push_back({ name, kTouchCameraName, true, Vector3f(0.0f, 0.0f, 0.0f), false, kUiLayer });
+        level.objects.push_back({ name, kTouchCameraName, true, Vector3f(0.0f, 0.0f, 0.0f), false, kGameTouchLayer });
     level.behaviours.push_back({ kLeftStickName, kStickClass, true });
     level.behaviours.push_back({ kRightStickName, kStickClass, true });
     level.behaviours.push_back({ kFireButtonName, kButtonClass, true });
@@ -48,19 +47,55 @@ bool FillGameTouchRig(const ScriptedLevelContents& contents)
 {
     using namespace TarvoGame;
     Ref<TouchControlHub> hub = BehaviourOf<TouchControlHub>(contents, kTouchCameraName, kHubClass);
+    Ref<ScreenStick> move = BehaviourOf<ScreenStick>(contents, kLeftStickName, kStickClass);
     Ref<ScreenStick> aim = BehaviourOf<ScreenStick>(contents, kRightStickName, kStickClass);
     Ref<ScreenButton> fire = BehaviourOf<ScreenButton>(contents, kFireButtonName, kButtonClass);
     Ref<TarvoEngine::GameObject> camera = GameObjectOf(contents, kTouchCameraName);
-    if (hub == nullptr || aim == nullptr || fire == nullptr || camera == nullptr || BehaviourOf<ScreenStick>(contents, kLeftStickName, kStickClass) == nullptr)
+    if (hub == nullptr || move == nullptr || aim == nullptr || fire == nullptr || camera == nullptr)
         return false;
     hub->touchCamera = camera->GetComponent<TarvoEngine::Camera>();
     hub->activateOnTouch = true;
+    move->offset = TarvoEngine::Vector2(kGameMoveStickOffset.x, kGameMoveStickOffset.y);
     aim->stickTarget = StickTarget::RightStick;
     aim->anchor = ScreenAnchor::BottomRight;
-    aim->offset = TarvoEngine::Vector2(-20, 20);
-    aim->touchArea = TarvoEngine::Rect(50, 0, 50, 100);
+    aim->offset = TarvoEngine::Vector2(kGameAimStickOffset.x, kGameAimStickOffset.y);
+    // The right half below the fire button (its lower edge is at 42.5 % of
+    // the height): a tap on the button must not also take hold of the
+    // aiming stick.
+    aim->touchArea = TarvoEngine::Rect(50, 0, 50, 40);
     fire->anchor = ScreenAnchor::MiddleRight;
-    fire->offset = TarvoEngine::Vector2(-10, 0);
+    fire->offset = TarvoEngine::Vector2(kGameFireButtonOffset.x, kGameFireButtonOffset.y);
     fire->targetControl = 19;
     return hub->touchCamera != nullptr;
+}
+
+namespace
+{
+void SetLook(const Ref<TarvoGame::ControlSprite>& look, const Ref<TarvoEngine::Sprite>& sprite)
+{
+    look->SetSprites(sprite, sprite);
+    look->set_ReleasedColour(TarvoEngine::Color(kGameTouchReleasedShade, kGameTouchReleasedShade, kGameTouchReleasedShade, 1));
+    look->set_PressedColour(TarvoEngine::Color(1, 1, 1, 1));
+}
+}
+
+bool FillGameTouchRigLooks(const ScriptedLevelContents& contents, const Ref<TarvoEngine::Sprite>& ring, const Ref<TarvoEngine::Sprite>& knob,
+    const Ref<TarvoEngine::Sprite>& button)
+{
+    using namespace TarvoGame;
+    if (ring == nullptr || knob == nullptr || button == nullptr)
+        return false;
+    for (const char* name : { kLeftStickName, kRightStickName })
+    {
+        Ref<ScreenStick> stick = BehaviourOf<ScreenStick>(contents, name, kStickClass);
+        if (stick == nullptr)
+            return false;
+        SetLook(stick->ring, ring);
+        SetLook(stick->knob, knob);
+    }
+    Ref<ScreenButton> fire = BehaviourOf<ScreenButton>(contents, kFireButtonName, kButtonClass);
+    if (fire == nullptr)
+        return false;
+    SetLook(fire->button, button);
+    return true;
 }

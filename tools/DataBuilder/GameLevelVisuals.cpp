@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Engine/Rendering/Texture.h"
 #include "tools/DataBuilder/GameLevelClips.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
@@ -31,6 +32,7 @@
 #include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
+#include "tools/DataBuilder/GameLevelTouchRig.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 using namespace TileMapKit;
@@ -38,15 +40,16 @@ using namespace TileMapKit;
 const uint8_t kGameTileColors[kGameTileCount][4] = { { 86, 132, 70, 255 }, { 92, 96, 168, 255 }, { 236, 204, 52, 255 } };
 const uint8_t kGameAtlasBorderColor[4] = { 250, 24, 150, 255 };
 const uint8_t kGameSpriteColors[kGameSpriteCount][4] = { { 40, 200, 240, 255 }, { 214, 56, 40, 255 }, { 244, 140, 28, 255 }, { 250, 250, 130, 255 },
-    { 150, 40, 220, 255 }, { 120, 244, 120, 255 }, { 255, 255, 255, 255 } };
-const int32_t kGameSpriteSides[kGameSpriteCount] = { 24, 24, 24, 8, 8, 16, 16 };
+    { 150, 40, 220, 255 }, { 120, 244, 120, 255 }, { 255, 255, 255, 255 }, { 96, 104, 128, 255 }, { 224, 228, 240, 255 }, { 255, 96, 128, 255 } };
+// The touch controls' textures are drawn at half the size they are shown at.
+const int32_t kGameSpriteSides[kGameSpriteCount] = { 24, 24, 24, 8, 8, 16, 16, 64, 32, 48 };
 const uint8_t kGameClearColor[4] = { 20, 24, 40, 255 };
 
 namespace
 {
 const char* const kGameTileNames[kGameTileCount] = { "Floor", "Wall", "Goal" };
 const char* const kGameSpriteNames[kGameSpriteCount] = { "PlayerSprite", "ArmedEnemySprite", "UnarmedEnemySprite", "PlayerBulletSprite",
-    "EnemyBulletSprite", "ItemPickupSprite", "WeaponPowerUpSprite" };
+    "EnemyBulletSprite", "ItemPickupSprite", "WeaponPowerUpSprite", "StickRingSprite", "StickKnobSprite", "FireButtonSprite" };
 const char kGameAtlasName[] = "GameTiles";
 
 ColorRGBA32 VisualBytes(const uint8_t (&colour)[4])
@@ -127,7 +130,8 @@ bool GameLevelVisuals::MakeAtlas()
     atlasTexture = MakeVisualTexture(m_Objects, kGameAtlasName, width, height, DrawGameAtlas(width, height));
     if (atlasTexture == nullptr)
         return false;
-    atlasMaterial = static_cast<Material*>(m_Objects.Keep(Material::CreateMaterial(builtins.spriteShader, 0)));
+    // The floor is lit: the lights near it brighten it.
+    atlasMaterial = static_cast<Material*>(m_Objects.Keep(Material::CreateMaterial(builtins.litSpriteShader, 0)));
     if (atlasMaterial == nullptr)
         return false;
     atlasMaterial->SetName(kGameAtlasName);
@@ -287,7 +291,8 @@ bool FillGameLevelVisuals(const ScriptedLevelContents& contents, const GameLevel
         if (Ref<Chunk> chunk = (*chunks)[i]; TarvoEngine::Object::op_Implicit(chunk) && chunk->HasProceduralMesh())
             chunk->GetProceduralMesh(false)->isBuilt = false;
     SetUpGamePixelCamera(pixelCamera);
-    return true;
+    return FillGameTouchRigLooks(contents, VisualScriptOf<TarvoEngine::Sprite>(visuals.sprites[kGameSpriteStickRing]),
+        VisualScriptOf<TarvoEngine::Sprite>(visuals.sprites[kGameSpriteStickKnob]), VisualScriptOf<TarvoEngine::Sprite>(visuals.sprites[kGameSpriteFireButton]));
 }
 }
 

@@ -7,7 +7,8 @@
 //   its atlas material on the built-in sprite shader, and one static
 //   procedural tileset brush per tile (the wall's solid), so the chunk
 //   meshes draw the map;
-// - a small texture and sprite for each actor, bullet and pickup: a disc of
+// - a small texture and sprite for each actor, bullet and pickup, and for
+//   the touch controls' stick ring, stick knob and fire button: a disc of
 //   its colour on a transparent ground (the centre is the colour, the
 //   corners show what lies beneath);
 // - the camera's clear colour and the pixel camera at the game's reference
@@ -58,6 +59,10 @@ enum GameSprite : int32_t
     kGameSpriteEnemyBullet,
     kGameSpriteItemPickup,
     kGameSpriteWeaponPowerUp,
+    // The touch controls' looks.
+    kGameSpriteStickRing,
+    kGameSpriteStickKnob,
+    kGameSpriteFireButton,
     kGameSpriteCount
 };
 
@@ -154,7 +159,7 @@ void ApplyGameTileVisuals(const Ref<TileMapKit::TileSystem>& system, const GameL
 // colour, and in the fill (after the level's own) the map repainted with
 // the tile brushes (the goal's cells in the goal tile), its chunk meshes
 // left to be built when the player starts (their meshes are not stored),
-// and the pixel camera's settings. A build fails, logged, when the visuals
+// the pixel camera's settings and the touch rig's looks. A build fails, logged, when the visuals
 // cannot be made or an object is missing.
 void AddGameLevelVisuals(ScriptedLevel& level);
 

@@ -18,6 +18,7 @@
 #include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
+#include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
@@ -30,9 +31,11 @@ const int64_t kSampleSpriteShaderFileID = 10760;
 const int64_t kSampleSpriteMaterialFileID = 10761;
 const int64_t kSampleBlitCopyShaderFileID = 10762;
 const int64_t kSampleLightHaloShaderFileID = 10763;
+const int64_t kSampleLitSpriteShaderFileID = 10764;
 const int64_t kSampleSoftSpotFileID = 10001;
 const char kSampleSpriteShaderName[] = "Tarvo/Sprite";
 const char kSampleBlitCopyShaderName[] = "Hidden/BlitCopy";
+const char kSampleLitSpriteShaderName[] = "Tarvo/LitSprite";
 const int64_t kSampleUIShaderFileIDs[2] = { 10770, 10771 };
 
 namespace
@@ -55,6 +58,8 @@ struct SampleBuiltinResources
     FixtureBytes uiShaderRecords[2] = { FixtureBytes(kMemTempAlloc), FixtureBytes(kMemTempAlloc) };
     Shader* lightHaloShader = nullptr;
     FixtureBytes lightHaloShaderRecord{ kMemTempAlloc };
+    Shader* litSpriteShader = nullptr;
+    FixtureBytes litSpriteShaderRecord{ kMemTempAlloc };
     Texture2D* softSpot = nullptr;
 };
 
@@ -171,17 +176,24 @@ bool WriteHaloShaderRecord(FixtureBytes& record)
     return WriteLightHaloShaderRecord(kLightHaloShaderName, record);
 }
 
+bool WriteLitSpriteRecord(FixtureBytes& record)
+{
+    return WriteLitSpriteShaderRecord(kSampleLitSpriteShaderName, record);
+}
+
 // The sprite shader, its default material and the copy shader.
 bool MakeSpriteResources(SampleObjects& objects, SampleBuiltinResources& resources)
 {
     resources.spriteShader = MakeShader(objects, &WriteSpriteShaderRecord, resources.spriteShaderRecord, "sprite shader");
     resources.blitCopyShader = MakeShader(objects, &WriteBlitCopyShaderRecord, resources.blitCopyShaderRecord, "blit copy shader");
     resources.lightHaloShader = MakeShader(objects, &WriteHaloShaderRecord, resources.lightHaloShaderRecord, "halo shader");
-    if (resources.spriteShader == nullptr || resources.blitCopyShader == nullptr || resources.lightHaloShader == nullptr)
+    resources.litSpriteShader = MakeShader(objects, &WriteLitSpriteRecord, resources.litSpriteShaderRecord, "lit sprite shader");
+    if (resources.spriteShader == nullptr || resources.blitCopyShader == nullptr || resources.lightHaloShader == nullptr || resources.litSpriteShader == nullptr)
         return false;
     resources.spriteShader->SetName(kSampleSpriteShaderName);
     resources.blitCopyShader->SetName(kSampleBlitCopyShaderName);
     resources.lightHaloShader->SetName(kLightHaloShaderName);
+    resources.litSpriteShader->SetName(kSampleLitSpriteShaderName);
     resources.spriteMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(resources.spriteShader, 0)));
     if (resources.spriteMaterial == nullptr)
         return false;
@@ -227,6 +239,7 @@ bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_arra
     for (int i = 0; i < 2; ++i)
         AddShaderRecord(writer, kSampleUIShaderFileIDs[i], resources.uiShaders[i], resources.uiShaderRecords[i]);
     AddShaderRecord(writer, kSampleLightHaloShaderFileID, resources.lightHaloShader, resources.lightHaloShaderRecord);
+    AddShaderRecord(writer, kSampleLitSpriteShaderFileID, resources.litSpriteShader, resources.litSpriteShaderRecord);
     writer.AddObject(*resources.softSpot, kSampleSoftSpotFileID);
     return WriteSampleFile(writer, bytes);
 }
@@ -240,8 +253,10 @@ bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences
     references.spriteShader = objects.Make<Shader>(TypeRecords::Shader);
     references.blitCopyShader = objects.Make<Shader>(TypeRecords::Shader);
     references.lightHaloShader = objects.Make<Shader>(TypeRecords::Shader);
+    references.litSpriteShader = objects.Make<Shader>(TypeRecords::Shader);
     references.softSpot = objects.Make<Texture2D>(TypeRecords::Texture2D);
-    if (references.spriteShader == nullptr || references.blitCopyShader == nullptr || references.lightHaloShader == nullptr || references.softSpot == nullptr)
+    if (references.spriteShader == nullptr || references.blitCopyShader == nullptr || references.lightHaloShader == nullptr || references.litSpriteShader == nullptr
+        || references.softSpot == nullptr)
         return false;
     for (Shader*& shader : references.uiShaders)
         if ((shader = objects.Make<Shader>(TypeRecords::Shader)) == nullptr)
@@ -261,6 +276,7 @@ void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const Sa
     for (int i = 0; i < 2; ++i)
         writer.AddForeignObject(references.uiShaders[i]->GetInstanceID(), file, kSampleUIShaderFileIDs[i]);
     writer.AddForeignObject(references.lightHaloShader->GetInstanceID(), file, kSampleLightHaloShaderFileID);
+    writer.AddForeignObject(references.litSpriteShader->GetInstanceID(), file, kSampleLitSpriteShaderFileID);
     writer.AddForeignObject(references.softSpot->GetInstanceID(), file, kSampleSoftSpotFileID);
 }
 
@@ -272,6 +288,9 @@ void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinRefe
     {
         settings->m_SpritesDefaultMaterial = MaterialReference(references.spriteMaterial->GetInstanceID());
         settings->m_LightHalo.m_Shader = ShaderPPtr(references.lightHaloShader->GetInstanceID());
+        // Cameras render forward, so the lit sprite's light passes draw.
+        for (TierGraphicsSettings* tier : { &settings->m_TierSettings_Tier1, &settings->m_TierSettings_Tier2, &settings->m_TierSettings_Tier3 })
+            tier->renderingPath = kRenderPathForward;
     }
     if (ScriptMapper* mapper = dynamic_cast<ScriptMapper*>(&manager))
     {

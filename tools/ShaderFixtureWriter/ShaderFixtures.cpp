@@ -764,3 +764,116 @@ void BuildDeferredShadingShaderForm(SerializedShader& form, const char* name)
     for (int stage = 1; stage <= 2; ++stage)
         form.m_SubShaders[0].m_Passes[1].m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(3, 14);
 }
+
+namespace
+{
+// The lit sprite's vertex stage: the sprite's position, colour and
+// coordinates, and its world position for the lights.
+#define TARVO_LIT_SPRITE_VERTEX_HEAD \
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec4 in_COLOR0;\nin vec2 in_TEXCOORD0;\n" \
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nuniform vec4 _RendererColor;\nuniform vec4 _Flip;\n" \
+    "out lowp vec4 colour;\nout highp vec2 uv;\n"
+#define TARVO_LIT_SPRITE_VERTEX_START \
+    "void main() { vec4 w = tarvo_ObjectToWorld * vec4(in_POSITION0.xy * _Flip.xy, in_POSITION0.zw); gl_Position = tarvo_MatrixVP * w;\n" \
+    "colour = in_COLOR0 * _RendererColor; uv = in_TEXCOORD0; vec3 n = vec3(0.0, 0.0, -1.0);\n"
+#define TARVO_LIT_SPRITE_FRAGMENT_HEAD \
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin lowp vec4 colour;\nin highp vec2 uv;\nout vec4 o;\n"
+
+// The base pass: the ambient harmonics' constant and linear bands and the
+// main light on a sprite facing the camera, and with VERTEXLIGHT_ON four
+// vertex lights by distance.
+#define TARVO_LIT_SPRITE_BASE(VERTEX_LIGHT_UNIFORMS, VERTEX_LIGHTS) \
+    TARVO_LIT_SPRITE_VERTEX_HEAD \
+    "uniform vec4 tarvo_SHAr;\nuniform vec4 tarvo_SHAg;\nuniform vec4 tarvo_SHAb;\nuniform vec4 _WorldSpaceLightPos0;\nuniform vec4 _LightColor0;\n" \
+    VERTEX_LIGHT_UNIFORMS "out highp vec3 light;\n" TARVO_LIT_SPRITE_VERTEX_START \
+    "vec4 n1 = vec4(n, 1.0); light = vec3(dot(tarvo_SHAr, n1), dot(tarvo_SHAg, n1), dot(tarvo_SHAb, n1))\n" \
+    " + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz));\n" VERTEX_LIGHTS "}\n#endif\n" \
+    TARVO_LIT_SPRITE_FRAGMENT_HEAD "in highp vec3 light;\n" \
+    "void main() { o = texture(_MainTex, uv) * colour; o.rgb *= light; }\n#endif\n"
+
+const char kLitSpriteBaseSource[] = TARVO_LIT_SPRITE_BASE("", "");
+const char kLitSpriteBaseVertexLightsSource[] = TARVO_LIT_SPRITE_BASE(
+    "uniform vec4 tarvo_4LightPosX0;\nuniform vec4 tarvo_4LightPosY0;\nuniform vec4 tarvo_4LightPosZ0;\nuniform vec4 tarvo_4LightAtten0;\n"
+    "uniform vec4 tarvo_LightColor0;\nuniform vec4 tarvo_LightColor1;\nuniform vec4 tarvo_LightColor2;\nuniform vec4 tarvo_LightColor3;\n",
+    "vec4 dx = tarvo_4LightPosX0 - w.x; vec4 dy = tarvo_4LightPosY0 - w.y; vec4 dz = tarvo_4LightPosZ0 - w.z;\n"
+    "vec4 a = 1.0 / (1.0 + (dx * dx + dy * dy + dz * dz) * tarvo_4LightAtten0);\n"
+    "light += tarvo_LightColor0.rgb * a.x + tarvo_LightColor1.rgb * a.y + tarvo_LightColor2.rgb * a.z + tarvo_LightColor3.rgb * a.w;\n");
+
+// The additional-light pass: the light's colour on the sprite, added in
+// proportion to its alpha, attenuated by the light's kind. The attenuation
+// texture holds its value in red, or in alpha where the device has no
+// 16-bit red format.
+#define TARVO_LIT_SPRITE_ADD(FRAGMENT_UNIFORMS, FACTOR) \
+    TARVO_LIT_SPRITE_VERTEX_HEAD "uniform mat4 tarvo_WorldToLight;\nout highp vec4 lightCoord;\n" TARVO_LIT_SPRITE_VERTEX_START \
+    "lightCoord = tarvo_WorldToLight * w; }\n#endif\n" TARVO_LIT_SPRITE_FRAGMENT_HEAD \
+    "in highp vec4 lightCoord;\nuniform vec4 _LightColor0;\nuniform vec4 _WorldSpaceLightPos0;\n" FRAGMENT_UNIFORMS \
+    "float attenuation(vec4 q) { return q.a < 1.0 ? q.a : q.r; }\n" \
+    "void main() { vec4 t = texture(_MainTex, uv) * colour; float f = " FACTOR ";\n" \
+    "o = vec4(t.rgb * _LightColor0.rgb * (f * t.a), 0.0); }\n#endif\n"
+
+const char kLitSpritePointSource[] = TARVO_LIT_SPRITE_ADD("uniform highp sampler2D _LightTexture0;\n",
+    "attenuation(texture(_LightTexture0, vec2(dot(lightCoord.xyz, lightCoord.xyz), 0.5)))");
+const char kLitSpriteSpotSource[] = TARVO_LIT_SPRITE_ADD("uniform highp sampler2D _LightTexture0;\nuniform highp sampler2D _LightTextureB0;\n",
+    "(lightCoord.z > 0.0 ? 1.0 : 0.0) * texture(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a"
+    " * attenuation(texture(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz), 0.5)))");
+const char kLitSpriteDirectionalSource[] = TARVO_LIT_SPRITE_ADD("", "max(0.0, -_WorldSpaceLightPos0.z)");
+
+const char* const kLitSpriteSources[] = { kLitSpriteBaseSource, kLitSpriteBaseVertexLightsSource, kLitSpritePointSource, kLitSpriteSpotSource,
+    kLitSpriteDirectionalSource };
+
+// A pass of the lit sprite with one variant per source (blobs first
+// onwards), each after the first under its keyword.
+SerializedPass MakeLitSpritePass(const char* lightMode, uint32_t first, std::initializer_list<const char*> keywords)
+{
+    SerializedPass pass;
+    pass.m_Type = kSerializedPassNormal;
+    pass.m_State.m_Name = lightMode;
+    pass.m_ProgramMask = (1u << 1) | (1u << 2);
+    AddTag(pass.m_State.m_Tags, "LIGHTMODE", lightMode);
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        uint32_t blob = first;
+        for (const char* keyword : keywords)
+        {
+            SerializedSubProgram variant;
+            FillOverlayProgram(variant, blob++, "");
+            variant.m_Channels.Bind(2, -1);
+            variant.m_Channels.Bind(3, 14);
+            if (keyword != nullptr)
+                variant.EnableKeyword(keyword);
+            pass.m_Programs[stage].m_SubPrograms.push_back(variant);
+        }
+    }
+    return pass;
+}
+}
+
+bool WriteLitSpriteShaderRecord(const char* name, FixtureBytes& record)
+{
+    SerializedShader form;
+    form.m_Name = name;
+    AddWhiteMainTexProperty(form);
+    AddVectorProperty(form, "_RendererColor", 1, { 1, 1, 1, 1 });
+    AddVectorProperty(form, "_Flip", 1, { 1, 1, 0, 0 });
+    form.m_SubShaders.resize(1);
+    SerializedPass base = MakeLitSpritePass("FORWARDBASE", 0, { nullptr, "VERTEXLIGHT_ON" });
+    SetBlendedOverState(base.m_State);
+    SerializedPass add = MakeLitSpritePass("FORWARDADD", 2, { "POINT", "SPOT", "DIRECTIONAL" });
+    SetBlendedOverState(add.m_State);
+    // One, One: each light adds its share.
+    add.m_State.rtBlend[0].srcBlend = SerializedShaderFloatValue(1.0f);
+    add.m_State.rtBlend[0].destBlend = SerializedShaderFloatValue(1.0f);
+    add.m_State.rtBlend[0].srcBlendAlpha = SerializedShaderFloatValue(0.0f);
+    add.m_State.rtBlend[0].destBlendAlpha = SerializedShaderFloatValue(1.0f);
+    form.m_SubShaders[0].m_Passes.push_back(base);
+    form.m_SubShaders[0].m_Passes.push_back(add);
+    ShaderRecordList<FixtureBytes> entries;
+    for (const char* source : kLitSpriteSources)
+        entries.push_back(WriteProgramEntry(MakeCombinedGlslProgramEntry(source, 4)));
+    ShaderProgramBlocks blocks;
+    if (!AddProgramBlock(blocks, kGles3ProgramPlatform, WriteProgramData(entries)))
+        return false;
+    dynamic_array<ShaderReference> dependencies(kMemTempAlloc);
+    record = WriteShaderRecord(name, form, blocks, dependencies, true);
+    return true;
+}

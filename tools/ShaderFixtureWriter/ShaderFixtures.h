@@ -112,6 +112,15 @@ bool WriteBlitCopyShaderRecord(FixtureBytes& record);
 // (no depth test or write, no culling).
 bool WriteLightHaloShaderRecord(const char* name, FixtureBytes& record);
 
+// The lit sprite: the sprite program lit per light, GLSL ES 3.0, blended
+// over what is drawn. A FORWARDBASE pass multiplies by the ambient
+// harmonics' constant and linear bands, the main light and (VERTEXLIGHT_ON)
+// four vertex lights; a FORWARDADD pass adds one light's colour in
+// proportion to the sprite's alpha: POINT attenuated by "_LightTexture0" at
+// the squared light coordinate of "tarvo_WorldToLight", SPOT by its cookie
+// and "_LightTextureB0", DIRECTIONAL by its direction.
+bool WriteLitSpriteShaderRecord(const char* name, FixtureBytes& record);
+
 // The canvas's default shaders, "UI/Default" and, with etc1, "UI/DefaultETC1":
 // one blended pass "P" of GLSL ES 3.0 that culls nothing, writes no depth
 // and depth-tests by the global "tarvo_GUIZTestMode" (less or equal by

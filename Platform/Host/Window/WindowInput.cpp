@@ -13,7 +13,9 @@ void WindowInput::SetSizes(int32_t width, int32_t height, int32_t drawableWidth,
 
 Vector2f WindowInput::ToScreen(float x, float y) const
 {
-    return Vector2f(m_DrawableWidth * (x / m_Width), m_DrawableHeight * (1.0f - y / m_Height));
+    // Scaling before dividing keeps whole positions whole where the window's
+    // units are its pixels (a fraction such as 1 - y / height would not).
+    return Vector2f(float(m_DrawableWidth) * x / float(m_Width), float(m_DrawableHeight) * (float(m_Height) - y) / float(m_Height));
 }
 
 int32_t WindowInput::FreeFingerId() const

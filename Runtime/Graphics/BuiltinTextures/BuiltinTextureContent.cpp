@@ -8,19 +8,6 @@ namespace
 {
 const float kBuiltinTwoPi = 6.2831855f;
 
-// The attenuation of lights by distance over range t: an inverse-square
-// look that fades linearly to 0 over the last 36 %.
-float BuiltinLightAttenuation(float t)
-{
-    const float fadeStart = 0.64000005f;
-    if (t > 1.0f)
-        return 0.0f;
-    const float value = 1.0f / (1.0f + 25.0f * t);
-    if (t < fadeStart)
-        return value;
-    return value * ((t - fadeStart) / -0.35999995f + 1.0f);
-}
-
 float BuiltinLinearToSRGB(float value)
 {
     if (value <= 0.0031308f)
@@ -78,11 +65,22 @@ void FillHaloTexels(uint8_t* texels, int32_t width, int32_t height)
     }
 }
 
+float LightAttenuationCurve(float t)
+{
+    const float fadeStart = 0.64000005f;
+    if (t > 1.0f)
+        return 0.0f;
+    const float value = 1.0f / (1.0f + 25.0f * t);
+    if (t < fadeStart)
+        return value;
+    return value * ((t - fadeStart) / -0.35999995f + 1.0f);
+}
+
 void FillAttenuationTexels(uint8_t* texels, int32_t width, int32_t bytesPerTexel)
 {
     for (int32_t x = 0; x < width; ++x)
     {
-        const float value = x < width - 1 ? BuiltinLightAttenuation(float(x) / float(width)) : 0.0f;
+        const float value = x < width - 1 ? LightAttenuationCurve(float(x) / float(width)) : 0.0f;
         StoreBuiltinTexel(value, bytesPerTexel, texels + size_t(x) * size_t(bytesPerTexel));
     }
 }

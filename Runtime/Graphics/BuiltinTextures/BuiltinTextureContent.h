@@ -26,6 +26,10 @@ void FillRandomRotationTexels(BuiltinRandomRotationState& state, uint8_t* rgba, 
 void FillHaloTexels(uint8_t* texels, int32_t width, int32_t height);
 // The light attenuation f(x / width) for every texel but the last, which
 // is 0; bytesPerTexel 1 or 2.
+// The attenuation of lights by distance over range t: an inverse-square
+// look that fades linearly to 0 over the last 36 %. The forward lights and
+// the attenuation texture share it.
+float LightAttenuationCurve(float t);
 void FillAttenuationTexels(uint8_t* texels, int32_t width, int32_t bytesPerTexel);
 // The specular look-up table by N·H (x) and roughness (y), sRGB encoded,
 // with the last column faded for low roughness; bytesPerTexel 1 or 2.

@@ -18,6 +18,7 @@ class Camera;
 class CullResults;
 class GfxDevice;
 class RenderLoopContext;
+class SharedRendererScene;
 struct RenderNode;
 struct RectInt;
 struct ShaderPassContext;
@@ -253,6 +254,14 @@ public:
     // or on its probe anchor's override object); -1 for none.
     virtual int32_t FindProxyVolumeIndex(const BaseRenderer& renderer) { (void)renderer; return -1; }
 
+    // Light culling at the end of a camera's cull: the lights that reach what
+    // the camera sees go into the results, which then say whether there are
+    // any. Without lighting a cull has no lights.
+    virtual void CullLights(Camera& camera, CullResults& results) { (void)camera, (void)results; }
+    // The snapshot's copy of the cull's lights and the per-node light lists
+    // (scheduled behind the snapshot's light-list fence).
+    virtual void PrepareSceneLights(const CullResults& results, SharedRendererScene& scene) { (void)results, (void)scene; }
+
     // The material of an enabled skybox component on the camera's game
     // object, else the render settings' skybox material; may be null.
     virtual Material* GetSkyboxMaterial(const GameObject* cameraObject) { (void)cameraObject; return nullptr; }
@@ -262,9 +271,10 @@ public:
     // The forward lights of a node, at most pixelLightCount of them per
     // pixel; fade scales the shadow mask. Without lights the block stays
     // as given (empty).
-    virtual void BuildForwardLightsBlock(const RenderNode& node, int32_t pixelLightCount, float fade, ForwardLightBlock& block)
+    virtual void BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount, float fade,
+        ForwardLightBlock& block)
     {
-        (void)node, (void)pixelLightCount, (void)fade, (void)block;
+        (void)scene, (void)nodeIndex, (void)node, (void)pixelLightCount, (void)fade, (void)block;
     }
     // The block's main light and up to four vertex lights.
     virtual void SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block)
@@ -277,7 +287,7 @@ public:
         (void)device, (void)context, (void)block, (void)index, (void)fade;
     }
     // Up to eight vertex lights in view space.
-    virtual void SetupVertexLights(GfxDevice& device, const ForwardLightBlock& block) { (void)device, (void)block; }
+    virtual void SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) { (void)device, (void)context, (void)block; }
     // Lightmap textures and keywords by a node's lightmap index word.
     virtual void SetupLightmaps(ShaderPassContext& context, uint32_t lightmapIndexWord) { (void)context, (void)lightmapIndexWord; }
     // The screen rectangle a non-directional light touches within the

@@ -16,6 +16,7 @@
 #include "Runtime/Rendering/Renderers/RendererUpdateTable.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageData.h"
+#include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Core/Geometry/PlaneCulling.h"
 
@@ -190,12 +191,12 @@ void Camera::FinishCulling(CullResults& results, int32_t flags)
     SceneCullingParameters& parameters = results.sceneCullParameters;
     ScheduleSceneCullingJobs(results.sceneCullingFence, JobFence(), parameters, results.output);
     ScheduleVisibleRendererLists(results);
-    if ((flags & kCullFlagNeedsShadowCasters) != 0)
-    {
-        // No lighting module exists: the scene has no lights to cull.
-        results.hasVisibleLights = false;
-        results.hasShadowedLights = false;
-    }
+    results.hasVisibleLights = false;
+    results.hasShadowedLights = false;
+    // Lights are culled with the shadow casters.
+    ILightModule* lights = GetLightModule();
+    if ((flags & kCullFlagNeedsShadowCasters) != 0 && lights != nullptr)
+        lights->CullLights(*this, results);
     WaitForJobFence(results.sceneCullingFence);
     // The list jobs read each visible renderer's type from the flag word in
     // which the after-culling callbacks set the visible bit: they finish

@@ -3,6 +3,7 @@
 #include "Runtime/Rendering/Culling/SharedRendererScene.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Objects/Modules/LightModule.h"
 
 CullResults::CullResults()
     : willRenderObjectRenderers(kMemTempJobAlloc), lodDataSets(kMemTempJobAlloc)
@@ -26,6 +27,8 @@ CullResults::~CullResults()
         m_SharedScene->Release(kMemTempJobAlloc);
     for (CullingIndexList& list : output.visible)
         FreeCullingIndexList(list);
+    if (lights != nullptr && releaseLights != nullptr)
+        releaseLights(lights);
 }
 
 bool CullResults::AllocateVisibleLists()
@@ -53,8 +56,10 @@ SharedRendererScene* CullResults::GetSharedRendererScene()
         return nullptr;
     m_SharedScene = new (memory) SharedRendererScene(kMemTempJobAlloc);
     PrepareRenderNodeQueue(*this, kPrepareFillProbeData, m_SharedScene->nodeQueue);
-    // Without a lighting module the cull found no lights: no per-node light
-    // job starts and the probe data is the empty context.
     m_SharedScene->lightProbeContext.Init();
+    // The snapshot's own copy of the visible lights, and the per-node light
+    // lists behind its light-list fence.
+    if (ILightModule* lights = GetLightModule())
+        lights->PrepareSceneLights(*this, *m_SharedScene);
     return m_SharedScene;
 }

@@ -69,6 +69,10 @@ public:
     dynamic_array<LODDataSet> lodDataSets;
     Shader* replacementShader = nullptr;
     ShaderTag replacementTag = 0;
+    // The lighting's record of the cull's lights and how to free it; null
+    // when the cull found none or no lighting exists.
+    void* lights = nullptr;
+    void (*releaseLights)(void* lights) = nullptr;
     // Cleared when no lights take part in the cull.
     bool hasVisibleLights = false;
     bool hasShadowedLights = false;

@@ -12,4 +12,6 @@ SharedRendererScene::~SharedRendererScene()
 {
     if (!lightListFence.IsEmpty())
         WaitForJobFence(lightListFence);
+    if (lights != nullptr && releaseLights != nullptr)
+        releaseLights(lights);
 }

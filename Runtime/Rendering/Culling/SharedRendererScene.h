@@ -43,6 +43,10 @@ public:
     // Per node: its run's start in bits 0-30, a flag in bit 31.
     dynamic_array<uint32_t> perNodeLightOffsets;
     LightProbeContext lightProbeContext;
+    // The lighting's copy of the cull's visible lights (each holding its own
+    // references) and how to free it; null without lights.
+    void* lights = nullptr;
+    void (*releaseLights)(void* lights) = nullptr;
     // Indexed by a node's sorting-group index.
     dynamic_array<SortingGroupRecord> sortingGroups;
 };

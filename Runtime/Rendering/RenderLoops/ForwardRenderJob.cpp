@@ -452,7 +452,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
             if (lights != nullptr)
             {
                 if (lightMode >= Varnith::kLightModeVertex && lightMode <= Varnith::kLightModeVertexLMRGBM)
-                    lights->SetupVertexLights(device, block);
+                    lights->SetupVertexLights(device, passContext, block);
                 else if (lightMode == Varnith::kLightModeForwardBase)
                     lights->SetupForwardBaseLights(device, passContext, block);
             }

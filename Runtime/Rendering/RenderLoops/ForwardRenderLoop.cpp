@@ -394,7 +394,12 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<R
         uint8_t flags = ObjectFlagsOf(node, probes);
         const int32_t subShader = ChooseSubShader(record, vertexLitPath, flags);
         if (subShader >= 0 && lights != nullptr && (flags & kObjectNoLights) == 0)
-            lights->BuildForwardLightsBlock(node, vertexLitPath ? 0 : pixelLightCount, 1.0f, block);
+            {
+            // A shader without additional-light passes lights every light
+            // but the main one per vertex or through its harmonics.
+            const bool noPixelLights = vertexLitPath || (flags & kObjectNoAddPass) != 0;
+            lights->BuildForwardLightsBlock(*context.scene, record.nodeIndex, node, noPixelLights ? 0 : pixelLightCount, 1.0f, block);
+        }
         loop->objectNodes[i] = MakeForwardObjectNode(record, node, block);
         if (subShader < 0)
             continue;

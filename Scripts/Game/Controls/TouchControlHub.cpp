@@ -66,14 +66,12 @@ namespace TarvoGame
             TE::Object::DestroyImmediate(RefTo(this));
             return;
         }
-        const Ref<TouchControlHub> existing = s_Instance.Get();
-        if (existing && existing.GetObject() != this && TE::Object::op_Implicit(existing))
+        if (!Singleton::Claim(this))
         {
             TE::Debug::LogWarning(secondHubWarning);
             TE::Object::DestroyImmediate(RefTo(this));
             return;
         }
-        s_Instance = RefTo(this);
         controls = get_gameObject()->GetComponentsInChildren<ScreenControl>(true);
         if (TE::Application::get_isPlaying())
         {
@@ -86,7 +84,7 @@ namespace TarvoGame
 
     void TouchControlHub::OnDisable()
     {
-        if (s_Instance.Get().GetObject() != this)
+        if (!Singleton::IsHeldBy(this))
             return;
         if (subscribed)
         {
@@ -105,7 +103,7 @@ namespace TarvoGame
         pool = Ref<TouchPointPool>();
         activePoints = Ref<List<Ref<TouchPoint>>>();
         s_SetupDone = Ref<List<Ref<ScreenControl>>>();
-        s_Instance = Ref<TouchControlHub>();
+        Singleton::Release();
     }
 
     void TouchControlHub::Update()
@@ -333,29 +331,29 @@ namespace TarvoGame
 
     void TouchControlHub::Internal_Setup()
     {
-        if (const Ref<TouchControlHub> hub = s_Instance.Get())
+        if (const Ref<TouchControlHub> hub = Singleton::get_Instance())
             hub->Prepare();
     }
 
     void TouchControlHub::Internal_Update(uint64_t tick, float dt)
     {
-        const Ref<TouchControlHub> hub = s_Instance.Get();
+        const Ref<TouchControlHub> hub = Singleton::get_Instance();
         if (hub && hub->pool)
             hub->OnKitUpdate(tick, dt);
     }
 
     void TouchControlHub::Internal_Commit(uint64_t tick, float dt)
     {
-        const Ref<TouchControlHub> hub = s_Instance.Get();
+        const Ref<TouchControlHub> hub = Singleton::get_Instance();
         if (hub && hub->pool)
             hub->OnKitCommit(tick, dt);
     }
 
-    bool TouchControlHub::get_Exists() { return bool(s_Instance.Get()); }
+    bool TouchControlHub::get_Exists() { return bool(Singleton::get_Instance()); }
 
     Ref<TouchControlHub> TouchControlHub::get_Instance()
     {
-        const Ref<TouchControlHub> hub = s_Instance.Get();
+        const Ref<TouchControlHub> hub = Singleton::get_Instance();
         if (!hub)
             RaiseNullReferenceException();
         return hub;

@@ -19,6 +19,7 @@
 #include "Scripts/Game/Controls/TouchPoint.h"
 #include "Scripts/Game/Controls/TouchScreenDevice.h"
 #include "Scripts/Game/GameTexts.h"
+#include "Scripts/Kits/Input/InputKitSingleton.h"
 #include "Scripts/Kits/KitTexts.h"
 
 class IEnumerator;
@@ -114,7 +115,7 @@ namespace TarvoGame
         Ref<TouchPoint> mousePoint;
         bool subscribed = false;
 
-        static inline StaticRef<TouchControlHub> s_Instance;
+        using Singleton = InputKit::InputKitSingleton<TouchControlHub>;
         static inline StaticRef<List<Ref<ScreenControl>>> s_SetupDone;
 
     private:

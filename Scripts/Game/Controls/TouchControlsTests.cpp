@@ -3,12 +3,21 @@
 // engine touches and the input kit stepped by the player loop. On it one
 // percent of the view is 0.1 world units (the height's), a pixel 1/64.
 #include <cmath>
+#include <vector>
 #include <gtest/gtest.h>
 #include "Platform/InputKit/InputKitControlType.h"
 #include "Platform/InputKit/InputKitManager.h"
 #include "Platform/InputKit/InputKitTestSupport.h"
+#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Managers/RenderManager.h"
 #include "Runtime/Player/Input/InputTestSupport.h"
 #include "Runtime/Rendering/Camera/CameraTestSupport.h"
+#include "Scripts/Engine/Application/Application.h"
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Transform.h"
@@ -16,6 +25,7 @@
 #include "Scripts/Game/Controls/ScreenStick.h"
 #include "Scripts/Game/Controls/TouchControlHub.h"
 #include "Tests/Support/GameFrameFixture.h"
+#include "Tests/Support/LogSink.h"
 
 namespace
 {
@@ -88,9 +98,9 @@ namespace
 
         TestInputSource m_Input;
         ScopedInputKit m_Kit;
+        TarvoFixedScreen m_Screen;
 
     private:
-        TarvoFixedScreen m_Screen;
         ScreenManager* m_PreviousScreen = nullptr;
     };
 
@@ -328,5 +338,337 @@ namespace
         Touches({ Finger(1, kButtonX, kButtonY, kTouchBegan) });
         EXPECT_TRUE(button->get_enabled());
         EXPECT_EQ(TouchControlHub::get_Device()->get_Serial(), InputKitManager::GetActiveDevice().GetSerial());
+    }
+
+    // One hub at a time: a second live hub is destroyed at once with a
+    // warning; once the first is gone a new one takes over.
+    TEST_F(TouchControlsTest, OnlyOneHubLivesAtATime)
+    {
+        const Ref<TE::GameObject> rig = MakeRig();
+        const Ref<TouchControlHub> first = StartHub(rig);
+        const Ref<TE::GameObject> other = MakeRig();
+        {
+            LogCapture log(LogCapture::kAllowErrors);
+            const Ref<TouchControlHub> second = other->AddComponent<TouchControlHub>();
+            EXPECT_FALSE(TE::Object::op_Implicit(second));
+            size_t warnings = 0;
+            for (const CapturedLogMessage& message : log.GetMessages())
+                warnings += message.type == kLogTypeWarning;
+            EXPECT_EQ(1u, warnings);
+        }
+        EXPECT_EQ(first.GetObject(), TouchControlHub::get_Instance().GetObject());
+        TE::Object::DestroyImmediate(first);
+        EXPECT_FALSE(TouchControlHub::get_Exists());
+        const Ref<TouchControlHub> next = other->AddComponent<TouchControlHub>();
+        EXPECT_EQ(next.GetObject(), TouchControlHub::get_Instance().GetObject());
+    }
+
+    TEST_F(TouchControlsTest, ConversionsGiveZeroWhileTheCameraHasNoOrthographicSize)
+    {
+        const Ref<TE::GameObject> rig = MakeRig();
+        StartHub(rig);
+        EXPECT_GT(TouchControlHub::ScreenToWorld(1136, 640).x, 8.0f);
+        rig->GetComponent<TE::Camera>()->set_orthographicSize(0);
+        const TE::Vector3 conversions[] = { TouchControlHub::ScreenToWorld(1136, 640), TouchControlHub::ViewToWorld(1, 1),
+            TouchControlHub::ScreenToView(1136, 640) };
+        for (const TE::Vector3& converted : conversions)
+            EXPECT_TRUE(TE::Vector3::op_Equality(TE::Vector3(), converted)) << converted.x << ", " << converted.y;
+    }
+
+    // A setter marks the sprite dirty only when the value changes.
+    TEST(ControlSpriteTest, SettersMarkDirtyOnlyOnAChange)
+    {
+        const struct
+        {
+            const char* name;
+            void (*same)(const Ref<ControlSprite>&);
+            void (*changed)(const Ref<ControlSprite>&);
+        } cases[] = {
+            { "sprites", [](const Ref<ControlSprite>& s) { s->SetSprites(Ref<TE::Sprite>(), Ref<TE::Sprite>()); },
+                [](const Ref<ControlSprite>& s) { s->set_PressedSprite(New<TE::Sprite>()); } },
+            { "released colour", [](const Ref<ControlSprite>& s) { s->set_ReleasedColour(TE::Color(1, 1, 1, 0.5f)); },
+                [](const Ref<ControlSprite>& s) { s->set_ReleasedColour(TE::Color(1, 0, 1, 0.5f)); } },
+            { "pressed colour", [](const Ref<ControlSprite>& s) { s->set_PressedColour(TE::Color(1, 1, 1, 1)); },
+                [](const Ref<ControlSprite>& s) { s->set_PressedColour(TE::Color(1, 1, 1, 0)); } },
+            { "shape", [](const Ref<ControlSprite>& s) { s->set_Shape(SpriteShape::Oval); },
+                [](const Ref<ControlSprite>& s) { s->set_Shape(SpriteShape::Rectangle); } },
+            { "size units", [](const Ref<ControlSprite>& s) { s->set_SizeUnits(LayoutUnits::Percent); },
+                [](const Ref<ControlSprite>& s) { s->set_SizeUnits(LayoutUnits::Pixels); } },
+            { "size", [](const Ref<ControlSprite>& s) { s->set_Size(TE::Vector2(10, 10)); }, [](const Ref<ControlSprite>& s) { s->set_Size(TE::Vector2(10, 12)); } },
+            { "pressed", [](const Ref<ControlSprite>& s) { s->set_Pressed(false); }, [](const Ref<ControlSprite>& s) { s->set_Pressed(true); } },
+        };
+        for (const auto& c : cases)
+        {
+            const Ref<ControlSprite> sprite = New<ControlSprite>();
+            c.same(sprite);
+            EXPECT_FALSE(sprite->get_Dirty()) << c.name;
+            c.changed(sprite);
+            EXPECT_TRUE(sprite->get_Dirty()) << c.name;
+        }
+    }
+
+    // An oval covers strictly inside its ellipse, a rectangle up to and
+    // including its edge. Offsets are in halves of the sprite's size, from a
+    // centre at the origin so the edge sums are exact.
+    TEST_F(TouchControlsTest, SpritesCoverStrictlyInsideAnOvalAndUpToARectanglesEdge)
+    {
+        const Ref<TE::GameObject> rig = MakeRig();
+        Ref<ScreenButton> button = AddControl<ScreenButton>(rig, "Fire");
+        StartHub(rig);
+        ControlSprite& sprite = *button->button;
+        sprite.set_Position(TE::Vector3());
+        const TE::Vector2 half(sprite.get_WorldSize().x / 2, sprite.get_WorldSize().y / 2);
+        ASSERT_GT(half.x, 0.5f);
+        const struct
+        {
+            SpriteShape shape;
+            float fx, fy;
+            bool covered;
+        } cases[] = { { SpriteShape::Oval, 1, 0, false }, { SpriteShape::Oval, 0.99f, 0, true }, { SpriteShape::Oval, 0.8f, 0.8f, false },
+            { SpriteShape::Rectangle, 1, 0, true }, { SpriteShape::Rectangle, 1, 1, true }, { SpriteShape::Rectangle, 1.01f, 0, false } };
+        for (const auto& c : cases)
+        {
+            sprite.shape = c.shape;
+            EXPECT_EQ(c.covered, sprite.Covers(c.fx * half.x, c.fy * half.y)) << int(c.shape) << " at " << c.fx << ", " << c.fy;
+        }
+    }
+
+    // A pressed look's tint eases over at 5 a second a channel (0.625 a
+    // frame of 0.125 s); equal looks never change the tint.
+    TEST_F(TouchControlsTest, PressedTintEasesAtFiveTimesTheFrameTimeAChannel)
+    {
+        const Ref<TE::GameObject> rig = MakeRig();
+        Ref<ScreenButton> eased = AddControl<ScreenButton>(rig, "Eased");
+        Ref<ScreenButton> steady = AddControl<ScreenButton>(rig, "Steady");
+        eased->button->releasedColour = TE::Color(0, 0, 0, 0);
+        eased->button->pressedColour = TE::Color(1, 1, 1, 1);
+        steady->offset = TE::Vector2(-10, 40);
+        steady->button->releasedColour = steady->button->pressedColour = TE::Color(0.2f, 0.4f, 0.6f, 0.8f);
+        StartHub(rig);
+        const float steadyY = kButtonY + 30 * 6.4f;
+        Touches({ Finger(1, kButtonX, kButtonY, kTouchBegan), Finger(2, kButtonX, steadyY, kTouchBegan) });
+        ASSERT_TRUE(eased->get_Pressed() && steady->get_Pressed());
+        EXPECT_FLOAT_EQ(0.625f, eased->button->spriteRenderer->get_color().g) << "one frame's step, not at once";
+        Touches({ Finger(1, kButtonX, kButtonY, kTouchMoved), Finger(2, kButtonX, steadyY, kTouchMoved) });
+        EXPECT_FLOAT_EQ(1, eased->button->spriteRenderer->get_color().a);
+        EXPECT_FLOAT_EQ(0.4f, steady->button->spriteRenderer->get_color().g);
+        // The ended fingers still slide on in their frame; then released.
+        Touches({});
+        Touches({});
+        EXPECT_FALSE(eased->get_Pressed());
+        EXPECT_FLOAT_EQ(0.375f, eased->button->spriteRenderer->get_color().r) << "released, easing back";
+        EXPECT_FLOAT_EQ(0.4f, steady->button->spriteRenderer->get_color().g);
+    }
+
+    // With the drag ring the ring follows a finger past the travel, the
+    // knob staying at its edge.
+    TEST_F(TouchControlsTest, DragRingFollowsTheFingerPastTheTravel)
+    {
+        const Ref<TE::GameObject> rig = MakeRig();
+        Ref<ScreenStick> stick = AddControl<ScreenStick>(rig, "Left Stick");
+        stick->dragRing = true;
+        StartHub(rig);
+        const TE::Vector3 rest = stick->get_RingPosition();
+        Touches({ Finger(1, kStickX, kStickY, kTouchBegan) });
+        Touches({ Finger(1, kStickX + 3 * kTravelPixels, kStickY, kTouchMoved) });
+        EXPECT_NEAR(2 * kTravelPixels / 64, stick->get_RingPosition().x - rest.x, 1e-4f);
+        EXPECT_NEAR(kTravelPixels / 64, stick->get_KnobPosition().x - stick->get_RingPosition().x, 1e-4f);
+        EXPECT_NEAR(1, stick->get_Value().x, 1e-5f);
+    }
+
+    // A return time of 0: the ring comes home at its distance a second, the
+    // knob at the knob-travel setting (7.5 world units, not the world
+    // travel of 0.75) a second, so it is back on the ring after one frame.
+    TEST_F(TouchControlsTest, ReturnTimeZeroReturnsAtTheDistanceAndTheTravelSettingASecond)
+    {
+        const Ref<TE::GameObject> rig = MakeRig();
+        Ref<ScreenStick> stick = AddControl<ScreenStick>(rig, "Left Stick");
+        stick->returnTime = 0;
+        StartHub(rig);
+        const TE::Vector3 rest = stick->get_RingPosition();
+        Touches({ Finger(1, kStickX + 32, kStickY, kTouchBegan) });
+        Touches({ Finger(1, kStickX + 32 + 2 * kTravelPixels, kStickY, kTouchMoved) });
+        Touches({ Finger(1, kStickX + 32 + 2 * kTravelPixels, kStickY, kTouchEnded) });
+        const float ringAway = 0.5f;
+        EXPECT_NEAR(ringAway - ringAway * 0.125f, stick->get_RingPosition().x - rest.x, 1e-4f);
+        EXPECT_TRUE(TE::Vector3::op_Equality(stick->get_RingPosition(), stick->get_KnobPosition()));
+    }
+
+    // With use pressure a held button sends its finger's pressure fraction,
+    // never below 0.001, so it stays pressed; sliding fingers send the
+    // largest fraction among those over it.
+    TEST_F(TouchControlsTest, PressureButtonSendsTheFingersPressure)
+    {
+        const Ref<TE::GameObject> rig = MakeRig();
+        Ref<ScreenButton> button = AddControl<ScreenButton>(rig, "Fire");
+        button->usePressure = true;
+        StartHub(rig);
+        auto pressing = [](int32_t id, float x, int32_t phase, float pressure, float maximum) {
+            TouchRecord touch = Finger(id, x, kButtonY, phase);
+            touch.pressure = pressure;
+            touch.maximumPossiblePressure = maximum;
+            return touch;
+        };
+        Touches({ pressing(1, kButtonX, kTouchBegan, 0, 1) });
+        EXPECT_TRUE(button->get_Pressed());
+        EXPECT_FLOAT_EQ(0.001f, Control(kInputControlAction1));
+        Touches({ pressing(1, kButtonX, kTouchMoved, 0.5f, 2) });
+        EXPECT_FLOAT_EQ(0.25f, Control(kInputControlAction1));
+        Touches({ pressing(1, kButtonX, kTouchEnded, 0.5f, 2) });
+        Touches({});
+        EXPECT_FALSE(button->get_Pressed());
+        Touches({ pressing(2, 600, kTouchBegan, 1, 1), pressing(3, 600, kTouchBegan, 1, 1) });
+        Touches({ pressing(2, kButtonX, kTouchMoved, 0.3f, 1), pressing(3, kButtonX + 4, kTouchMoved, 0.6f, 1) });
+        EXPECT_FLOAT_EQ(0.6f, Control(kInputControlAction1));
+        EXPECT_FALSE(button->heldPoint);
+    }
+
+    // The screen measured at the first frame's end too: a setting changed
+    // after the frame's scripts is laid out before the next frame.
+    TEST_F(TouchControlsTest, FirstFrameMeasuresAgainAtItsEnd)
+    {
+        const Ref<TE::GameObject> rig = MakeRig();
+        static StaticRef<ScreenStick> s_Stick;
+        s_Stick = AddControl<ScreenStick>(rig, "Left Stick");
+        Ref<TouchControlHub> hub = rig->AddComponent<TouchControlHub>();
+        hub->touchCamera = rig->GetComponent<TE::Camera>();
+        PlayerLoopFunction& lateStep = GetPlayerLoopCallbacks().steps[kPlayerLoopCanvasPrepareRenderingSlot];
+        const PlayerLoopFunction previous = lateStep;
+        lateStep = [] { s_Stick.Get()->offset = TE::Vector2(40, 20); };
+        RunFrames(1);
+        lateStep = previous;
+        EXPECT_NEAR(-8.875f + 4.0f, s_Stick.Get()->get_transform()->get_position().x, 1e-4f);
+        s_Stick = Ref<ScreenStick>();
+    }
+
+    // A new screen size lays every control out again at the next frame.
+    TEST_F(TouchControlsTest, ScreenSizeChangeRelaysOutTheControls)
+    {
+        const Ref<TE::GameObject> rig = MakeRig();
+        Ref<ScreenStick> stick = AddControl<ScreenStick>(rig, "Left Stick");
+        Ref<ScreenButton> button = AddControl<ScreenButton>(rig, "Fire");
+        StartHub(rig);
+        m_Screen.width = 640;
+        m_Screen.height = 1136;
+        RunFrames(1);
+        // Portrait: the view is 10 units high and 640/1136 of it wide; a
+        // percent is now the width's.
+        const float halfWidth = 5.0f * 640.0f / 1136.0f;
+        const float percent = halfWidth * 0.02f;
+        EXPECT_NEAR(percent, TouchControlHub::get_WorldPerPercent(), 1e-5f);
+        EXPECT_NEAR(-halfWidth + 20 * percent, stick->get_RingPosition().x, 1e-4f);
+        EXPECT_NEAR(halfWidth - 10 * percent, button->get_ButtonPosition().x, 1e-4f);
+        EXPECT_NEAR(15 * percent, button->button->get_WorldSize().x, 1e-4f);
+    }
+
+    // Outlines, recorded from the gizmo calls.
+    struct RecordedLine
+    {
+        Vector3f from, to;
+        ColorRGBAf colour;
+    };
+    std::vector<RecordedLine>& RecordedLines()
+    {
+        static std::vector<RecordedLine> s_Lines;
+        return s_Lines;
+    }
+    ColorRGBAf& GizmoColour()
+    {
+        static ColorRGBAf s_Colour;
+        return s_Colour;
+    }
+    void RecordLine(Vector3f* from, Vector3f* to) { RecordedLines().push_back(RecordedLine{ *from, *to, GizmoColour() }); }
+    void RecordColour(ColorRGBAf* colour) { GizmoColour() = *colour; }
+
+    class TouchOutlineTest : public TouchControlsTest
+    {
+    protected:
+        void SetUp() override
+        {
+            TouchControlsTest::SetUp();
+            static const bool s_Recording = OverrideInternalCall("TarvoEngine.Gizmos::INTERNAL_CALL_DrawLine", &RecordLine)
+                && OverrideInternalCall("TarvoEngine.Gizmos::INTERNAL_set_color", &RecordColour);
+            ASSERT_TRUE(s_Recording);
+            RecordedLines().clear();
+        }
+
+        void TearDown() override
+        {
+            GetRenderManager().SetCurrentCamera(nullptr, nullptr);
+            TouchControlsTest::TearDown();
+        }
+
+        static size_t LinesOf(float r, float g, float b)
+        {
+            size_t count = 0;
+            for (const RecordedLine& line : RecordedLines())
+                count += line.colour.r == r && line.colour.g == g && line.colour.b == b;
+            return count;
+        }
+    };
+
+    // The outline messages draw only for the matching gizmo mode (selected:
+    // 1; plain: 3, or 2 while not playing) and a camera whose culling mask
+    // holds the control's layer.
+    TEST_F(TouchOutlineTest, OutlinesFollowTheGizmoModeAndTheCullingMask)
+    {
+        const Ref<TE::GameObject> rig = MakeRig();
+        Ref<ScreenButton> button = AddControl<ScreenButton>(rig, "Fire");
+        Ref<TouchControlHub> hub = StartHub(rig);
+        Camera& camera = *static_cast<Camera*>(Scripting::GetWrapperNativePtr(ToScriptingObject(hub->touchCamera.GetObject())));
+        GetRenderManager().SetCurrentCamera(&camera, nullptr);
+        const bool playing = TE::Application::get_isPlaying();
+        const struct
+        {
+            GizmoMode mode;
+            bool selected;
+            uint32_t mask;
+            bool draws;
+        } cases[] = { { GizmoMode::Always, false, ~0u, true }, { GizmoMode::Always, true, ~0u, false }, { GizmoMode::WhenSelected, true, ~0u, true },
+            { GizmoMode::WhenSelected, false, ~0u, false }, { GizmoMode::UnlessPlaying, false, ~0u, !playing }, { GizmoMode::Never, false, ~0u, false },
+            { GizmoMode::Never, true, ~0u, false }, { GizmoMode::Always, false, ~1u, false } };
+        for (const auto& c : cases)
+        {
+            hub->gizmoMode = c.mode;
+            camera.SetCullingMask(c.mask);
+            RecordedLines().clear();
+            if (c.selected)
+                button->OnDrawGizmosSelected();
+            else
+                button->OnDrawGizmos();
+            EXPECT_EQ(c.draws, !RecordedLines().empty()) << int(c.mode) << " selected " << c.selected << " mask " << c.mask;
+        }
+    }
+
+    // A stick's outline: its ring and knob yellow, the travel circle red,
+    // the touch area green; a rectangular sprite is four lines around it.
+    TEST_F(TouchOutlineTest, StickOutlineDrawsItsSpritesTravelAndArea)
+    {
+        const Ref<TE::GameObject> rig = MakeRig();
+        Ref<ScreenStick> stick = AddControl<ScreenStick>(rig, "Left Stick");
+        Ref<ScreenButton> button = AddControl<ScreenButton>(rig, "Fire");
+        button->button->shape = SpriteShape::Rectangle;
+        StartHub(rig);
+        stick->DrawOutline();
+        const size_t ovalLines = (RecordedLines().size() - 4) / 3;
+        EXPECT_EQ(2 * ovalLines, LinesOf(1, 0.921568632f, 0.0156862754f));
+        EXPECT_EQ(ovalLines, LinesOf(1, 0, 0));
+        ASSERT_EQ(4u, LinesOf(0, 1, 0));
+        // The area's corners: the left half of the view.
+        const RecordedLine& bottom = RecordedLines()[RecordedLines().size() - 4];
+        EXPECT_NEAR(-8.875f, bottom.from.x, 1e-4f);
+        EXPECT_NEAR(-5.0f, bottom.from.y, 1e-4f);
+        EXPECT_NEAR(0.0f, bottom.to.x, 1e-4f);
+        // The travel circle's radius is the world travel.
+        const RecordedLine& firstRed = RecordedLines()[2 * ovalLines];
+        EXPECT_NEAR(0.75f, firstRed.from.x - stick->get_RingPosition().x, 1e-4f);
+
+        RecordedLines().clear();
+        button->DrawOutline();
+        ASSERT_EQ(4u, RecordedLines().size());
+        const TE::Vector3 at = button->get_ButtonPosition();
+        EXPECT_NEAR(at.x - 0.75f, RecordedLines()[0].from.x, 1e-4f);
+        EXPECT_NEAR(at.y - 0.75f, RecordedLines()[0].from.y, 1e-4f);
+        EXPECT_NEAR(at.x + 0.75f, RecordedLines()[1].from.x, 1e-4f);
     }
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Sets the level probe on the named object to log every frame from 1 to
+// frames, with the positions of the named objects; false when the object
+// has no probe.
+#include <cstdint>
+#include <initializer_list>
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Tests/PlayerTestBuild/PlayerTestScripts.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+
+inline bool ProbeEveryFrame(const ScriptedLevelContents& contents, const char* probeObject, int32_t frames, std::initializer_list<const char*> objects)
+{
+    ScriptFrameScope frame;
+    Ref<PlayerTests::LevelProbe> probe = BehaviourOf<PlayerTests::LevelProbe>(contents, probeObject, "PlayerTests.LevelProbe");
+    if (probe == nullptr)
+        return false;
+    probe->frames = Array<int32_t>::New(frames);
+    for (int32_t i = 0; i < frames; ++i)
+        (*probe->frames)[i] = i + 1;
+    probe->objects = New<List<Ref<String>>>();
+    for (const char* name : objects)
+        probe->objects->Add(String::NewFromUTF8(name));
+    return true;
+}
