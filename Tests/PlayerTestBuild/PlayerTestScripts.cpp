@@ -22,6 +22,7 @@
 #include "Scripts/Game/Spawning/TimedSpawners.h"
 #include "Scripts/Kits/Input/InputDevice.h"
 #include "Scripts/Kits/Input/InputManager.h"
+#include "Tests/PlayerTestBuild/DirectorProbeScripts.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 
 namespace PlayerTests
@@ -300,5 +301,6 @@ int32_t RegisterPlayerTestScriptClasses()
         .TARVO_FIELD(LevelProbe, objects, kFieldPublic);
     r.Class<Quitter>(kNamespace, "Quitter").MessageMethods().TARVO_FIELD(Quitter, quitFrame, kFieldPublic);
     RegisterGameLevelProbes(r);
+    RegisterDirectorProbeScripts(r);
     return r.GetErrorCount();
 }

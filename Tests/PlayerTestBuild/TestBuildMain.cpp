@@ -9,7 +9,8 @@
 // every error, assert and exception logged is repeated on a line of its own.
 // Each animation clip loaded is reported once, after the scene that loaded
 // it, with its range: "clip NAME range START STOP" (floats with %.9g).
-// A quit from scripts goes through its quit handler.
+// A quit from scripts goes through its quit handler. "-director-probe" runs
+// the director probe's graphs (DirectorProbe.h) in the first frames.
 // "-pause-at-frame N" resigns the application after frame N and makes it
 // active again half a second of host time later. "-report-splash" reports
 // the frames at which the splash screen's fade begins, the first scene
@@ -61,6 +62,7 @@
 #include "Runtime/Shaders/Passes/SubShader.h"
 #include "Runtime/Rendering/ShaderRendering/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
+#include "Tests/PlayerTestBuild/DirectorProbe.h"
 #include "Tests/PlayerTestBuild/PlayerTestClasses.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -79,6 +81,7 @@ int s_Frames = 0;
 int s_PauseAtFrame = -1;
 int32_t s_KeptObjectID = 0;
 bool s_ReportSplash = false;
+bool s_DirectorProbe = false;
 bool s_SplashFinishedReported = false;
 bool s_InputStartReported = false;
 bool s_Seeded = false;
@@ -111,6 +114,8 @@ void ReportSplashEvent(const char* event)
 void CountFrame()
 {
     ++s_Frames;
+    if (s_DirectorProbe)
+        StepDirectorProbe(s_Frames);
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
     {
         s_InputStartReported = true;
@@ -434,6 +439,7 @@ int main(int argc, char** argv)
         if (strcmp(argv[i], "-input-script") == 0 && !ReadInputScript(argv[i + 1]))
             return kOptionFaultExitStatus;
         s_ReportSplash = s_ReportSplash || strcmp(argv[i], "-report-splash") == 0;
+        s_DirectorProbe = s_DirectorProbe || strcmp(argv[i], "-director-probe") == 0;
         if (strcmp(argv[i], "-frames") == 0)
             SetHostWindowTiming(kHostWindowVirtualTime);
     }

@@ -4,7 +4,7 @@
 #include "Runtime/Animation/Director/DirectorTestSupport.h"
 #include <string>
 #include <vector>
-#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Runtime/Animation/Director/DirectorMessageTestSupport.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Tests/Support/EngineScriptRegistry.h"
 
@@ -19,18 +19,11 @@ Names& Received()
     return s_Received;
 }
 
-// The script side's frame data: the layout the director hands over.
-struct TestFrameData
+// The script side's frame data: the director's layout.
+struct TestFrameData : ScriptFrameData
 {
     TARVO_STRUCT_NAMED(TestFrameData, "FrameData", "Tests", kImage)
-    uint64_t frameId = 0;
-    double deltaTime = 0.0;
-    float weight = 0.0f;
-    float effectiveWeight = 0.0f;
-    float effectiveSpeed = 0.0f;
-    uint32_t flags = 0;
 };
-static_assert(sizeof(TestFrameData) == sizeof(ScriptFrameData), "the script twin of the frame data");
 
 class MessagePlayable : public ScriptObject
 {
@@ -87,13 +80,8 @@ void EnsureRegistered()
     static const int32_t s_Errors = [] {
         ScriptRegistration r(kImage);
         r.Class<TestFrameData>("Tests", "FrameData");
-        r.Class<MessagePlayable>("Tests", "MessagePlayable")
-            .TARVO_METHOD(MessagePlayable, PrepareFrame)
-            .TARVO_METHOD(MessagePlayable, ProcessFrame)
-            .TARVO_METHOD(MessagePlayable, OnDestroy)
-            .TARVO_METHOD(MessagePlayable, OnPlayStateChanged)
-            .TARVO_METHOD(MessagePlayable, OnGraphStart)
-            .TARVO_METHOD(MessagePlayable, OnGraphStop);
+        auto messages = r.Class<MessagePlayable>("Tests", "MessagePlayable");
+        AddDirectorMessageMethods(messages);
         r.Class<DerivedMessagePlayable>("Tests", "DerivedMessagePlayable");
         r.Class<SilentPlayable>("Tests", "SilentPlayable");
         r.Class<MismatchedPlayable>("Tests", "MismatchedPlayable")
