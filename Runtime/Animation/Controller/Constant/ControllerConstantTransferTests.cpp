@@ -3,32 +3,15 @@
 // kind, and old data.
 #include <gtest/gtest.h>
 #include <string>
-#include "Runtime/Animation/Controller/Constant/ControllerConstantTransfer.h"
-#include "Runtime/Animation/Motus/Memory/ChainedAllocator.h"
+#include "Runtime/Animation/Controller/Constant/ControllerConstantTestSupport.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
 
-using namespace motus;
+using namespace ControllerConstantTests;
 
 namespace
 {
-// The asset's blob fields with their own allocator.
-struct ControllerHolder
-{
-    memory::ChainedAllocator allocator{ 4096, kMemAnimation };
-    ControllerConstant* constant = nullptr;
-    uint32_t controllerSize = 0;
-
-    static const char* GetTypeString() { return "ControllerHolder"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetUserData(&allocator);
-        TransferControllerConstantBlob(constant, controllerSize, transfer);
-    }
-};
-
 // m_ControllerSize, no layers, no machines, no parameters and six empty
 // default arrays.
 Bytes EmptyControllerBytes(uint32_t controllerSize)
@@ -86,5 +69,65 @@ TEST(ControllerConstantTransfer, TheLayerArraysTypeTreeIsTheStoredOne)
     // The alignment after the bools marks every enclosing node.
     EXPECT_EQ("vector m_LayerArray -1 0x8000{Array Array -1 0x8000{int size 4,OffsetPtr data -1 0x8000{" + layer + "}}}",
         RenderTypeTreeNode(FindTypeTreeChild(controller, "m_LayerArray")));
+}
+
+// Every record the constant reaches, checked field by field through a
+// second write: the bytes of a reread constant equal the first ones.
+TEST(ControllerConstantTransfer, AFullConstantRoundTripsThroughStreamedAndSafeReads)
+{
+    ControllerHolder source;
+    source.constant = MakeFullConstant(source.allocator);
+    source.controllerSize = 5000;
+    const Bytes written = WriteValue(source);
+
+    ControllerHolder streamed;
+    ReadValue<StreamedReader>(written, streamed);
+    EXPECT_EQ(written, WriteValue(streamed));
+
+    TypeTree tree;
+    TypeTreeGenerator generator(tree, 0, nullptr, 0);
+    generator.TransferWithTypeName(source, "Base", "ControllerHolder");
+    ControllerHolder safe;
+    SafeReadObject(tree, written, safe, "ControllerHolder");
+    EXPECT_EQ(written, WriteValue(safe));
+
+    // Spot checks of what the bytes alone would not show.
+    for (const ControllerHolder* read : { &streamed, &safe })
+    {
+        const ControllerConstant& constant = *read->constant;
+        ASSERT_EQ(2u, constant.m_LayerCount);
+        const LayerConstant* synced = ElementOf(constant.m_LayerArray, constant.m_LayerCount, 1);
+        ASSERT_NE(nullptr, synced);
+        EXPECT_FALSE(synced->m_SkeletonMask.IsNull());
+        EXPECT_TRUE(synced->m_SyncedLayerAffectsTiming);
+        const StateMachineConstant* machine = ElementOf(constant.m_StateMachineArray, constant.m_StateMachineCount, 0);
+        ASSERT_NE(nullptr, machine);
+        const StateConstant* run = ElementOf(machine->m_StateConstantArray, machine->m_StateCount, 1);
+        ASSERT_NE(nullptr, run);
+        const BlendTreeNodeConstant* twoD = ElementOf(ElementOf(run->m_BlendTreeConstantArray, run->m_BlendTreeCount, 0)->m_NodeArray, 4, 0);
+        ASSERT_NE(nullptr, twoD);
+        ASSERT_EQ(3u, twoD->m_Blend2dData->m_ChildNeighborListCount);
+        const MotionNeighborList& third = twoD->m_Blend2dData->m_ChildNeighborListArray.Get()[2];
+        ASSERT_EQ(2u, third.m_NeighborCount);
+        EXPECT_EQ(0u, third.m_NeighborArray.Get()[0]);
+        EXPECT_EQ(1u, third.m_NeighborArray.Get()[1]);
+        EXPECT_EQ(4, int(twoD->m_Blend2dData->m_ChildPositionArray.Get()[2].y * 4));
+        // The fourth lane of a stored three-float vector reads 0.
+        EXPECT_EQ(0.0f, constant.m_DefaultValues->m_PositionValues.Get()[0][3]);
+        EXPECT_EQ(3.0f, constant.m_DefaultValues->m_PositionValues.Get()[0][2]);
+    }
+}
+
+TEST(ControllerConstantTransfer, TheWriterGivesNullPointersDefaultRecords)
+{
+    ControllerHolder holder;
+    BlobBuilder b{ holder.allocator };
+    holder.constant = b.New<ControllerConstant>();
+    LayerConstant* layer = b.New<LayerConstant>();
+    b.Pointers(holder.constant->m_LayerCount, holder.constant->m_LayerArray, { layer });
+    WriteValue(holder);
+    EXPECT_FALSE(layer->m_SkeletonMask.IsNull());
+    EXPECT_FALSE(holder.constant->m_Values.IsNull());
+    EXPECT_FALSE(holder.constant->m_DefaultValues.IsNull());
 }
 }
