@@ -7,6 +7,7 @@
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
+#include "tools/SerializedFileWriter/ObjectDataByteSwap.h"
 
 using namespace ControllerConstantTests;
 
@@ -73,7 +74,7 @@ TEST(ControllerConstantTransfer, TheLayerArraysTypeTreeIsTheStoredOne)
 
 // Every record the constant reaches, checked field by field through a
 // second write: the bytes of a reread constant equal the first ones.
-TEST(ControllerConstantTransfer, AFullConstantRoundTripsThroughStreamedAndSafeReads)
+TEST(ControllerConstantTransfer, AFullConstantRoundTripsThroughEveryReader)
 {
     ControllerHolder source;
     source.constant = MakeFullConstant(source.allocator);
@@ -91,8 +92,14 @@ TEST(ControllerConstantTransfer, AFullConstantRoundTripsThroughStreamedAndSafeRe
     SafeReadObject(tree, written, safe, "ControllerHolder");
     EXPECT_EQ(written, WriteValue(safe));
 
+    Bytes bigEndian = written;
+    ASSERT_TRUE(SwapObjectDataToBigEndian(tree, bigEndian.data(), bigEndian.size()));
+    ControllerHolder swapped;
+    ReadValue<SwappedStreamedReader>(bigEndian, swapped, kTransferSwapEndianess);
+    EXPECT_EQ(written, WriteValue(swapped));
+
     // Spot checks of what the bytes alone would not show.
-    for (const ControllerHolder* read : { &streamed, &safe })
+    for (const ControllerHolder* read : { &streamed, &safe, &swapped })
     {
         const ControllerConstant& constant = *read->constant;
         ASSERT_EQ(2u, constant.m_LayerCount);
