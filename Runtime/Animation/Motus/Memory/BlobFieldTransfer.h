@@ -27,7 +27,7 @@ inline memory::Allocator* BlobAllocatorOf(TransferBase& transfer)
 }
 
 template<class TransferFunction>
-constexpr bool kIsTypeTreeTransfer = std::is_same_v<TransferFunction, TypeTreeGenerator>;
+inline constexpr bool kIsTypeTreeTransfer = std::is_same_v<TransferFunction, TypeTreeGenerator>;
 
 // A new default record from the transfer's allocator; null when it has none
 // or it fails.
