@@ -3,6 +3,7 @@
 // kind, and old data.
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "Runtime/Animation/Controller/Constant/ControllerConstantTestSupport.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -136,5 +137,230 @@ TEST(ControllerConstantTransfer, TheWriterGivesNullPointersDefaultRecords)
     EXPECT_FALSE(layer->m_SkeletonMask.IsNull());
     EXPECT_FALSE(holder.constant->m_Values.IsNull());
     EXPECT_FALSE(holder.constant->m_DefaultValues.IsNull());
+}
+}
+
+namespace
+{
+// Old stored layouts, written by a fixture's own fields: a record behind an
+// offset pointer, and the few fields each case needs.
+template<class T>
+struct FixturePointer
+{
+    T record;
+
+    static const char* GetTypeString() { return "OffsetPtr"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { transfer.Transfer(record, "data"); }
+};
+
+struct OldLayer
+{
+    uint32_t m_Binding = 42;
+
+    static const char* GetTypeString() { return "LayerConstant"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_Binding, "m_Binding"); }
+};
+
+struct OldController
+{
+    std::vector<FixturePointer<OldLayer> > m_HumanLayerArray{ FixturePointer<OldLayer>() };
+
+    static const char* GetTypeString() { return "ControllerConstant"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_HumanLayerArray, "m_HumanLayerArray"); }
+};
+
+struct OldTransition
+{
+    uint32_t m_DestinationState = 1;
+
+    static const char* GetTypeString() { return "TransitionConstant"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_DestinationState, "m_DestinationState"); }
+};
+
+// A version-1 node: its 1D thresholds on the node itself.
+struct OldNode
+{
+    uint32_t m_ClipID = 0;
+    std::vector<float> m_ChildThresholdArray;
+
+    static const char* GetTypeString() { return "BlendTreeNodeConstant"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(m_ClipID, "m_ClipID");
+        transfer.Transfer(m_ChildThresholdArray, "m_ChildThresholdArray");
+    }
+};
+
+struct OldTree
+{
+    std::vector<FixturePointer<OldNode> > m_NodeArray;
+
+    static const char* GetTypeString() { return "BlendTreeConstant"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_NodeArray, "m_NodeArray"); }
+};
+
+struct OldLeafInfo
+{
+    std::vector<uint32_t> m_IDArray;
+    uint32_t m_IndexOffset = 0;
+
+    static const char* GetTypeString() { return "LeafInfoConstant"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_IDArray, "m_IDArray");
+        transfer.Transfer(m_IndexOffset, "m_IndexOffset");
+    }
+};
+
+// The version is the type's, not the value's: the type tree describes array
+// elements from a default one.
+struct OldState
+{
+    static inline int32_t s_Version = 1;
+    std::vector<FixturePointer<OldTransition> > m_TransitionConstantArray{ FixturePointer<OldTransition>() };
+    std::vector<FixturePointer<OldTree> > m_BlendTreeConstantArray;
+    uint32_t m_ID = 0x77;
+    float m_CycleOffset = 0.7f;
+    std::vector<OldLeafInfo> m_LeafInfoArray;
+
+    static const char* GetTypeString() { return "StateConstant"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(s_Version);
+        transfer.Transfer(m_TransitionConstantArray, "m_TransitionConstantArray");
+        transfer.Transfer(m_BlendTreeConstantArray, "m_BlendTreeConstantArray");
+        transfer.Transfer(m_ID, "m_ID");
+        transfer.Transfer(m_CycleOffset, "m_CycleOffset");
+        if (s_Version == 2)
+            transfer.Transfer(m_LeafInfoArray, "m_LeafInfoArray");
+    }
+};
+
+struct OldMachine
+{
+    std::vector<FixturePointer<OldState> > m_StateConstantArray{ FixturePointer<OldState>() };
+
+    static const char* GetTypeString() { return "StateMachineConstant"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_StateConstantArray, "m_StateConstantArray"); }
+};
+
+struct OldMachineController
+{
+    std::vector<FixturePointer<OldMachine> > m_StateMachineArray{ FixturePointer<OldMachine>() };
+
+    static const char* GetTypeString() { return "ControllerConstant"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_StateMachineArray, "m_StateMachineArray"); }
+};
+
+// The asset's fields around an old controller.
+template<class Controller>
+struct OldHolder
+{
+    uint32_t m_ControllerSize = 0;
+    Controller m_Controller;
+
+    static const char* GetTypeString() { return "ControllerHolder"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ControllerSize, "m_ControllerSize");
+        transfer.Transfer(m_Controller, "m_Controller");
+    }
+};
+
+// The fixture's bytes read by the safe reader, stored as the fixture's own
+// types.
+template<class Fixture>
+void SafeReadFixture(Fixture& fixture, ControllerHolder& holder)
+{
+    TypeTree tree;
+    TypeTreeGenerator generator(tree, 0, nullptr, 0);
+    generator.TransferWithTypeName(fixture, "Base", Fixture::GetTypeString());
+    const Bytes bytes = WriteWith([&](StreamedWriter& writer) { fixture.Transfer(writer); });
+    SafeReadObject(tree, bytes, holder, "ControllerHolder");
+}
+
+TEST(ControllerConstantUpgrade, OldLayerArraysReadIntoTheLayersAndAbsentFieldsKeepTheirDefaults)
+{
+    OldHolder<OldController> old;
+    ControllerHolder holder;
+    SafeReadFixture(old, holder);
+    ASSERT_NE(nullptr, holder.constant);
+    const ControllerConstant& constant = *holder.constant;
+    ASSERT_EQ(1u, constant.m_LayerCount);
+    const LayerConstant& layer = *ElementOf(constant.m_LayerArray, 1, 0);
+    EXPECT_EQ(42u, layer.m_Binding);
+    // Fields the data lacks: no records made for them.
+    EXPECT_TRUE(layer.m_SkeletonMask.IsNull());
+    EXPECT_TRUE(layer.m_IKPass);
+    EXPECT_TRUE(constant.m_Values.IsNull());
+}
+
+TEST(ControllerConstantUpgrade, OldStatesZeroTheCycleOffsetOrRemapTheirLeavesClips)
+{
+    struct Case
+    {
+        int32_t version;
+        std::vector<OldLeafInfo> leafInfo;
+        float cycleOffset;
+        std::vector<uint32_t> clips; // of the nodes stored with 100, 200, 300
+    };
+    const Case cases[] = {
+        { 1, {}, 0.0f, { 100, 200, 300 } },
+        { 2, { OldLeafInfo{ { 100, 200 }, 5 } }, 0.7f, { 5, 6, 300 } },
+        // The last entry holding the stored id decides.
+        { 2, { OldLeafInfo{ { 100, 200 }, 5 }, OldLeafInfo{ { 200 }, 10 } }, 0.7f, { 5, 10, 300 } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.version);
+        OldHolder<OldMachineController> old;
+        OldState& oldState = old.m_Controller.m_StateMachineArray[0].record.m_StateConstantArray[0].record;
+        OldState::s_Version = c.version;
+        oldState.m_LeafInfoArray = c.leafInfo;
+        oldState.m_BlendTreeConstantArray.resize(1);
+        for (uint32_t clip : { 100u, 200u, 300u })
+            oldState.m_BlendTreeConstantArray[0].record.m_NodeArray.push_back(FixturePointer<OldNode>{ OldNode{ clip, { 0.0f, 0.5f } } });
+        ControllerHolder holder;
+        SafeReadFixture(old, holder);
+        ASSERT_NE(nullptr, holder.constant);
+        const StateMachineConstant* machine = ElementOf(holder.constant->m_StateMachineArray, holder.constant->m_StateMachineCount, 0);
+        ASSERT_NE(nullptr, machine);
+        ASSERT_EQ(1u, machine->m_StateCount);
+        const StateConstant& state = *ElementOf(machine->m_StateConstantArray, 1, 0);
+        EXPECT_EQ(c.cycleOffset, state.m_CycleOffset);
+        // The state's old id field is its path id.
+        EXPECT_EQ(0x77u, state.m_PathID);
+        const BlendTreeConstant* tree = ElementOf(state.m_BlendTreeConstantArray, state.m_BlendTreeCount, 0);
+        ASSERT_NE(nullptr, tree);
+        ASSERT_EQ(3u, tree->m_NodeCount);
+        for (uint32_t n = 0; n < 3; ++n)
+        {
+            const BlendTreeNodeConstant& node = *ElementOf(tree->m_NodeArray, 3, n);
+            EXPECT_EQ(c.clips[n], node.m_ClipID);
+            // A version-1 node's thresholds move into its 1D data.
+            ASSERT_FALSE(node.m_Blend1dData.IsNull());
+            ASSERT_EQ(2u, node.m_Blend1dData->m_ChildThresholdCount);
+            EXPECT_EQ(0.5f, node.m_Blend1dData->m_ChildThresholdArray.Get()[1]);
+        }
+        // A transition stored without its other fields keeps its defaults.
+        const TransitionConstant& transition = *ElementOf(state.m_TransitionConstantArray, state.m_TransitionCount, 0);
+        EXPECT_EQ(1u, transition.m_DestinationState);
+        EXPECT_EQ(0.9f, transition.m_ExitTime);
+        EXPECT_TRUE(transition.m_OrderedInterruption);
+        EXPECT_FALSE(transition.m_CanTransitionToSelf);
+    }
+    OldState::s_Version = 1;
 }
 }
