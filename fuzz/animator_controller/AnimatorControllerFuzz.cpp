@@ -1,12 +1,12 @@
-// Arbitrary bytes read as the controller constant's stored fields by the
-// streamed reader, the byte-swapped reader and the safe reader over their
-// own type tree. A constant that passes its checks is then walked as the
-// evaluators walk it, through every index they follow.
+// Arbitrary bytes read as the animator controller asset's stored fields
+// after its base class by the streamed reader, the byte-swapped reader and
+// the safe reader over their own type tree. A constant the read keeps has
+// passed its checks; it is walked as the evaluators walk it, through every
+// index they follow.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include "Runtime/Animation/Controller/Constant/ControllerConstantTestSupport.h"
-#include "Runtime/Animation/Controller/Constant/ControllerConstantValidation.h"
 #include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
 #include "Runtime/Serialization/SafeReader/SafeReader.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -16,7 +16,6 @@ using namespace ControllerConstantTests;
 
 namespace
 {
-constexpr uint32_t kFuzzClipCount = 8;
 TypeTree* s_HolderTree = nullptr;
 
 uint32_t WalkNode(const BlendTreeNodeConstant& node, const BlendTreeConstant& tree)
@@ -67,18 +66,17 @@ uint32_t WalkConstant(const ControllerConstant& constant)
 template<class Read>
 void ReadAndWalk(Read read)
 {
-    ControllerHolder holder;
+    FieldsHolder holder;
     read(holder);
-    core::string fault;
-    if (holder.constant != nullptr && ValidateControllerConstant(*holder.constant, kFuzzClipCount, fault))
+    if (holder.fields.m_Controller != nullptr)
     {
-        volatile uint32_t sum = WalkConstant(*holder.constant);
+        volatile uint32_t sum = WalkConstant(*holder.fields.m_Controller);
         (void)sum;
     }
 }
 
 template<class Reader>
-void ReadStreamed(ControllerHolder& holder, dynamic_array<uint8_t>& bytes, uint32_t flags)
+void ReadStreamed(FieldsHolder& holder, dynamic_array<uint8_t>& bytes, uint32_t flags)
 {
     MemoryCacheReader source(bytes);
     Reader reader(flags, kMemDefault);
@@ -87,12 +85,12 @@ void ReadStreamed(ControllerHolder& holder, dynamic_array<uint8_t>& bytes, uint3
     reader.GetCachedReader().End();
 }
 
-void ReadSafe(ControllerHolder& holder, dynamic_array<uint8_t>& bytes, uint32_t flags)
+void ReadSafe(FieldsHolder& holder, dynamic_array<uint8_t>& bytes, uint32_t flags)
 {
     MemoryCacheReader source(bytes);
     SafeReader reader;
     reader.Init(s_HolderTree->Root(), 0, bytes.size(), flags, kMemDefault).InitRead(source, 0, bytes.size());
-    reader.TransferWithTypeName(holder, "Base", "ControllerHolder");
+    reader.TransferWithTypeName(holder, "Base", "FieldsHolder");
     reader.GetCachedReader().End();
 }
 }
@@ -101,9 +99,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineWithClipsForFuzzing();
     s_HolderTree = new TypeTree();
-    ControllerHolder holder;
+    FieldsHolder holder;
     TypeTreeGenerator generator(*s_HolderTree, 0, nullptr, 0);
-    generator.TransferWithTypeName(holder, "Base", "ControllerHolder");
+    generator.TransferWithTypeName(holder, "Base", "FieldsHolder");
     return 0;
 }
 
@@ -113,9 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     bytes.resize_uninitialized(size);
     if (size != 0)
         std::memcpy(bytes.data(), input, size);
-    ReadAndWalk([&](ControllerHolder& holder) { ReadStreamed<StreamedReader>(holder, bytes, 0); });
-    ReadAndWalk([&](ControllerHolder& holder) { ReadStreamed<SwappedStreamedReader>(holder, bytes, kTransferSwapEndianess); });
-    ReadAndWalk([&](ControllerHolder& holder) { ReadSafe(holder, bytes, 0); });
-    ReadAndWalk([&](ControllerHolder& holder) { ReadSafe(holder, bytes, kTransferSwapEndianess); });
+    ReadAndWalk([&](FieldsHolder& holder) { ReadStreamed<StreamedReader>(holder, bytes, 0); });
+    ReadAndWalk([&](FieldsHolder& holder) { ReadStreamed<SwappedStreamedReader>(holder, bytes, kTransferSwapEndianess); });
+    ReadAndWalk([&](FieldsHolder& holder) { ReadSafe(holder, bytes, 0); });
+    ReadAndWalk([&](FieldsHolder& holder) { ReadSafe(holder, bytes, kTransferSwapEndianess); });
     return 0;
 }

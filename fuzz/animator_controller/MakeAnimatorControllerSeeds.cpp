@@ -1,5 +1,6 @@
-// Writes the seeds of the animator controller fuzz target: an empty
-// constant and one that uses every record, each in both byte orders.
+// Writes the seeds of the animator controller fuzz target: the fields of a
+// controller without a constant and of one whose constant uses every
+// record, each in both byte orders.
 // Usage: <output folder>.
 #include <cstdio>
 #include <string>
@@ -13,11 +14,11 @@ using namespace ControllerConstantTests;
 
 namespace
 {
-bool WriteSeed(const char* folder, const char* name, ControllerHolder& holder)
+bool WriteSeed(const char* folder, const char* name, FieldsHolder& holder)
 {
     TypeTree tree;
     TypeTreeGenerator generator(tree, 0, nullptr, 0);
-    generator.TransferWithTypeName(holder, "Base", "ControllerHolder");
+    generator.TransferWithTypeName(holder, "Base", "FieldsHolder");
     for (bool bigEndian : { false, true })
     {
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
@@ -48,10 +49,13 @@ int main(int argc, char** argv)
         return 2;
     }
     StartEngineWithClipsForFuzzing();
-    ControllerHolder empty;
-    ControllerHolder full;
-    full.constant = MakeFullConstant(full.allocator);
-    full.controllerSize = 5000;
+    FieldsHolder empty;
+    FieldsHolder full;
+    full.fields.m_Controller = MakeFullConstant(full.fields.m_Allocator);
+    full.fields.m_ControllerSize = 5000;
+    for (int32_t clip = 1; clip <= 7; ++clip)
+        full.fields.m_AnimationClips.push_back(PPtr<AnimationClip>(clip));
+    full.fields.m_TOS[100] = "Base Layer";
     const bool written = WriteSeed(argv[1], "empty", empty) && WriteSeed(argv[1], "full", full);
     if (!written)
         fprintf(stderr, "a seed could not be written to %s\n", argv[1]);

@@ -1,11 +1,12 @@
 #pragma once
 // Tests' controller constants: records and arrays carved from an allocator,
-// a holder of the asset's blob fields, and one constant that uses every
+// holders of the blob fields and of all the asset's fields, and one constant that uses every
 // record: two layers sharing one machine through motion sets, any-state and
 // state transitions with every condition mode, 1D, 2D cartesian and direct
 // trees, an entry and exit selector pair.
 #include <initializer_list>
 #include <new>
+#include "Runtime/Animation/Controller/Constant/AnimatorControllerFields.h"
 #include "Runtime/Animation/Controller/Constant/ControllerConstantTransfer.h"
 #include "Runtime/Animation/Motus/Memory/ChainedAllocator.h"
 
@@ -58,8 +59,19 @@ struct ControllerHolder
     void Transfer(TransferFunction& transfer)
     {
         transfer.SetUserData(&allocator);
-        TransferControllerConstantBlob(constant, controllerSize, transfer);
+        TransferControllerConstantBlob(constant, controllerSize, allocator, transfer);
     }
+};
+
+// The test's stand-in for the asset: its fields, for a controller named
+// "Hero".
+struct FieldsHolder
+{
+    AnimatorControllerFields fields;
+
+    static const char* GetTypeString() { return "FieldsHolder"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { TransferAnimatorControllerFields(fields, "Hero", transfer); }
 };
 
 inline ConditionConstant* Condition(BlobBuilder& b, uint32_t mode, uint32_t eventID, float threshold)

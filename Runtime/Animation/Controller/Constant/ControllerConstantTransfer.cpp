@@ -445,7 +445,7 @@ size_t ControllerReservation(uint32_t controllerSize, TransferFunction& transfer
 }
 
 template<class TransferFunction>
-void TransferControllerConstantBlob(ControllerConstant*& constant, uint32_t& controllerSize, TransferFunction& transfer)
+void TransferControllerConstantBlob(ControllerConstant*& constant, uint32_t& controllerSize, memory::ChainedAllocator& allocator, TransferFunction& transfer)
 {
     transfer.Transfer(controllerSize, "m_ControllerSize");
     if constexpr (kIsTypeTreeTransfer<TransferFunction>)
@@ -457,14 +457,10 @@ void TransferControllerConstantBlob(ControllerConstant*& constant, uint32_t& con
     {
         if (constant == nullptr)
         {
-            memory::ChainedAllocator* allocator = static_cast<memory::ChainedAllocator*>(transfer.GetUserData());
-            if (allocator != nullptr)
-            {
-                if constexpr (TransferFunction::kIsReading)
-                    allocator->Reserve(ControllerReservation(controllerSize, transfer));
-                else
-                    allocator->Reserve(controllerSize);
-            }
+            if constexpr (TransferFunction::kIsReading)
+                allocator.Reserve(ControllerReservation(controllerSize, transfer));
+            else
+                allocator.Reserve(controllerSize);
             constant = NewBlobRecord<ControllerConstant>(transfer);
         }
         if (constant == nullptr)
@@ -473,8 +469,8 @@ void TransferControllerConstantBlob(ControllerConstant*& constant, uint32_t& con
     }
 }
 
-template void TransferControllerConstantBlob<StreamedWriter>(ControllerConstant*&, uint32_t&, StreamedWriter&);
-template void TransferControllerConstantBlob<StreamedReader>(ControllerConstant*&, uint32_t&, StreamedReader&);
-template void TransferControllerConstantBlob<SwappedStreamedReader>(ControllerConstant*&, uint32_t&, SwappedStreamedReader&);
-template void TransferControllerConstantBlob<TypeTreeGenerator>(ControllerConstant*&, uint32_t&, TypeTreeGenerator&);
-template void TransferControllerConstantBlob<SafeReader>(ControllerConstant*&, uint32_t&, SafeReader&);
+template void TransferControllerConstantBlob<StreamedWriter>(ControllerConstant*&, uint32_t&, memory::ChainedAllocator&, StreamedWriter&);
+template void TransferControllerConstantBlob<StreamedReader>(ControllerConstant*&, uint32_t&, memory::ChainedAllocator&, StreamedReader&);
+template void TransferControllerConstantBlob<SwappedStreamedReader>(ControllerConstant*&, uint32_t&, memory::ChainedAllocator&, SwappedStreamedReader&);
+template void TransferControllerConstantBlob<TypeTreeGenerator>(ControllerConstant*&, uint32_t&, memory::ChainedAllocator&, TypeTreeGenerator&);
+template void TransferControllerConstantBlob<SafeReader>(ControllerConstant*&, uint32_t&, memory::ChainedAllocator&, SafeReader&);
