@@ -100,6 +100,7 @@ const char* ReadFault(AnimatorControllerFields& fields, const NotingAllocator& a
 template<class TransferFunction>
 void TransferAnimatorControllerFields(AnimatorControllerFields& fields, const char* controllerName, TransferFunction& transfer)
 {
+    transfer.SetVersion(5);
     NotingAllocator allocator(fields.m_Allocator);
     if constexpr (!TransferFunction::kIsRemapping)
     {

@@ -24,7 +24,7 @@ struct AnimatorControllerFields
 };
 }
 
-// In stored order: m_ControllerSize, m_Controller, m_TOS, m_AnimationClips,
+// Class version 5 (of the asset that calls it). In stored order: m_ControllerSize, m_Controller, m_TOS, m_AnimationClips,
 // m_StateMachineBehaviourVectorDescription, m_StateMachineBehaviours,
 // m_MultiThreadedStateMachine, then an alignment; the remap visits the two
 // reference lists only. After a read the constant must pass its checks and

@@ -76,6 +76,29 @@ TEST(AnimatorControllerFields, TheTablesKeepTheFirstNameAndOnlyExistingBehaviour
     EXPECT_EQ(3u, FindStateBehaviourRange(fields.m_StateMachineBehaviourVectorDescription, 5, 0).m_Count);
 }
 
+// The version of the first node of a type, depth first; -1 when absent.
+int32_t VersionOfType(const TypeTree& tree, const char* type)
+{
+    for (size_t i = 0; i < tree.m_Nodes.size(); ++i)
+    {
+        if (std::string(tree.GetString(tree.m_Nodes[i].m_TypeNameOffset)) == type)
+            return tree.m_Nodes[i].m_Version;
+    }
+    return -1;
+}
+
+TEST(AnimatorControllerFields, TheTypeTreeCarriesTheAssetStateAndNodeVersions)
+{
+    FieldsHolder holder;
+    TypeTree tree;
+    TypeTreeGenerator generator(tree, 0, nullptr, 0);
+    generator.TransferWithTypeName(holder, "Base", "FieldsHolder");
+    EXPECT_EQ(5, VersionOfType(tree, "FieldsHolder"));
+    EXPECT_EQ(3, VersionOfType(tree, "StateConstant"));
+    EXPECT_EQ(2, VersionOfType(tree, "BlendTreeNodeConstant"));
+    EXPECT_EQ(1, VersionOfType(tree, "TransitionConstant"));
+}
+
 TEST(AnimatorControllerFields, TheRemapVisitsTheClipAndBehaviourListsOnly)
 {
     FieldsHolder holder;
