@@ -128,6 +128,13 @@ void AnimationState::SetEnabled(bool enabled)
     SetFlag(kStateEnabled, enabled);
 }
 
+void AnimationState::SetTime(double time)
+{
+    m_Time = time;
+    m_WrappedTime = WrapTime(m_StartTime, m_StopTime, m_WrapMode, float(time));
+    SetEventCursor(kEventCursorReseek);
+}
+
 void AnimationState::SetWrapMode(int32_t mode)
 {
     m_WrapMode = mode;

@@ -88,6 +88,9 @@ public:
     // phase) give the unwrapped time of an event in the window's cycle.
     bool FireEvents(bool forward, Tarvo::Component& target, bool reversedOffset, float toTime, float referenceTime, double offsetTime);
 
+    // A time set from outside: the wrapped time follows, the event cursor
+    // is looked up again.
+    void SetTime(double time);
     void SetWeight(float weight) { m_Weight = weight; }
     void SetLayer(int32_t layer) { m_Layer = layer; }
     void SetBlendMode(int32_t mode) { m_BlendMode = mode; }
