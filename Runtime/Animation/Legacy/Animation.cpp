@@ -9,6 +9,7 @@
 #include "Runtime/Core/Memory/TempAllocation.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -43,6 +44,7 @@ Animation::Animation(MemoryLabel label, ObjectCreationMode mode)
     , m_DirtyFlags(0)
     , m_ManagerLink(this)
     , m_SyncedLayers(label)
+    , m_ChannelMask(0)
 {
 }
 
@@ -109,6 +111,11 @@ void Animation::AwakeAfterLoad(AwakeFromLoadMode mode)
 void Animation::Deactivate(DeactivateMode mode)
 {
     StopAll();
+    if (!m_BoundCurves.empty())
+    {
+        m_BoundCurves.clear();
+        m_DirtyFlags |= kDirtyRebind;
+    }
     Behaviour::Deactivate(mode);
 }
 
@@ -304,6 +311,7 @@ AnimationState* Animation::CloneAnimationState(AnimationState& state)
     clone->SetParentName(state.GetName());
     clone->SetLayer(state.GetLayer());
     clone->SetFlag(AnimationState::kStateOwnsCurves, false);
+    clone->SetCurveTable(state.GetCurveTable());
     clone->SetDirtyMask(0);
     m_States.push_back(clone);
     m_DirtyFlags |= kDirtyResort;
@@ -472,11 +480,25 @@ void Animation::UpdateAnimation(double time)
 
 void Animation::ApplyStates()
 {
+    if (!BoundTargetsAlive())
+    {
+        m_BoundCurves.clear();
+        m_DirtyFlags |= kDirtyRebind;
+    }
+    if ((m_DirtyFlags & kDirtyRebind) != 0)
+        RebuildBoundCurves();
     if ((m_DirtyFlags & kDirtyResort) != 0)
     {
         std::stable_sort(m_States.begin(), m_States.end(), [](const AnimationState* a, const AnimationState* b) { return AnimationStateSortsBefore(*a, *b); });
         m_DirtyFlags &= ~kDirtyResort;
     }
+    if (m_BoundCurves.empty())
+        return;
+    BlendGeneric();
+    BlendAdditive();
+    const uint32_t bits = uint32_t(m_ChannelMask) | (m_AnimatePhysics ? 0x40u : 0u);
+    for (Transform* transform : m_AnimatedTransforms)
+        transform->SendTransformChanged(bits);
 }
 
 void Animation::SetVisible(bool visible)

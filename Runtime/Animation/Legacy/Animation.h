@@ -25,6 +25,26 @@ enum AnimationCullingType : int32_t
     kCullByRendererVisibility = 1
 };
 
+class Transform;
+
+// One animated property of the component's hierarchy.
+struct LegacyBoundCurve
+{
+    enum Kind : int32_t
+    {
+        kBindNone = 0,
+        kBindTransformPosition = 1,
+        kBindTransformRotation = 2,
+        kBindTransformScale = 3,
+        kBindTransformEuler = 4,
+        kBindGameObjectActive = 7
+    };
+    void* targetPointer = nullptr;
+    int32_t kind = kBindNone;
+    Object* targetObject = nullptr;
+    int32_t targetInstanceID = 0;
+};
+
 class Animation : public Behaviour
 {
 public:
@@ -91,7 +111,16 @@ public:
     // state's stop time.
     void SyncLayerTime(int32_t layer);
 
+    // Binds every curve of the states' clips below the game object's
+    // transform: one bound curve per property, each state's table of the
+    // curves it samples; transform channels and the active flag bind, other
+    // properties stay unbound.
+    void RebuildBoundCurves();
+
     const States& GetStates() const { return m_States; }
+    const std::vector<LegacyBoundCurve>& GetBoundCurves() const { return m_BoundCurves; }
+    const std::vector<Transform*>& GetAnimatedTransforms() const { return m_AnimatedTransforms; }
+    int32_t GetChannelMask() const { return m_ChannelMask; }
     int32_t GetDirtyFlags() const { return m_DirtyFlags; }
     size_t GetQueueLength() const { return m_Queue.size(); }
     bool IsInManagerList() const { return m_ManagerLink.IsInList(); }
@@ -120,6 +149,13 @@ private:
     // states they wait for; true when one started.
     bool ProcessQueue();
     void ApplyStates();
+    // False when a bound target was destroyed or replaced.
+    bool BoundTargetsAlive() const;
+    // Each bound curve from the states that drive it, by layer weight.
+    void BlendGeneric();
+    // Additive states on top of the transform channels.
+    void BlendAdditive();
+    void SetBoundFloat(const LegacyBoundCurve& bound, float value);
 
     bool m_Visible;
     States m_States;
@@ -127,6 +163,9 @@ private:
     IntrusiveListOwnedNode<Animation> m_ManagerLink;
     dynamic_array<int32_t> m_SyncedLayers;
     std::vector<QueuedAnimation> m_Queue;
+    std::vector<LegacyBoundCurve> m_BoundCurves;
+    std::vector<Transform*> m_AnimatedTransforms;
+    int32_t m_ChannelMask;
 };
 
 // The component's factory and class hooks (the clip-change hook, the

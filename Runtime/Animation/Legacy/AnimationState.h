@@ -5,10 +5,28 @@
 // its states; the clip keeps them in its state list so that it can tell
 // them when it wakes or dies. Main thread only.
 #include <cstdint>
+#include <memory>
+#include <vector>
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Core/Strings/CoreString.h"
 
 namespace Tarvo { class Component; }
+
+// The clip curve a state samples for one bound curve of its component, with
+// the list it comes from; none for a curve the state does not drive.
+struct StateCurve
+{
+    enum Source : uint8_t
+    {
+        kNone,
+        kVector3,
+        kQuaternion,
+        kFloat
+    };
+    Source source = kNone;
+    void* curve = nullptr;
+};
+typedef std::vector<StateCurve> StateCurveTable;
 
 // Time wrapping modes, shared with the component.
 enum WrapMode : int32_t
@@ -128,6 +146,16 @@ public:
     int32_t GetDirtyMask() const { return m_DirtyMask; }
     double GetLastGlobalTime() const { return m_LastGlobalTime; }
 
+    // The curve for bound curve index; none past the table.
+    StateCurve GetCurve(size_t index) const
+    {
+        return m_Curves != nullptr && index < m_Curves->size() ? (*m_Curves)[index] : StateCurve();
+    }
+    // A clone shares its source's table until the next rebind gives every
+    // state its own.
+    const std::shared_ptr<StateCurveTable>& GetCurveTable() const { return m_Curves; }
+    void SetCurveTable(const std::shared_ptr<StateCurveTable>& table) { m_Curves = table; }
+
     // The clip woke (clip given): every state of the list takes its range
     // and event flag again and rebinds. The clip dies (null): every state
     // loses it and the list is emptied.
@@ -162,6 +190,7 @@ private:
     float m_StartTime = 0.0f;
     float m_StopTime = 0.0f;
     AnimationClip* m_Clip = nullptr;
+    std::shared_ptr<StateCurveTable> m_Curves;
     IntrusiveListOwnedNode<AnimationState> m_ClipLink;
     core::string m_Name;
     core::string m_ParentName;
