@@ -12,6 +12,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Player/Time/TimeManager.h"
+#include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
 #include "Runtime/Serialization/ValueTypes/PPtrSerialization.h"
@@ -50,6 +51,7 @@ Animation::Animation(MemoryLabel label, ObjectCreationMode mode)
 
 Animation::~Animation()
 {
+    StopListeningToRenderers();
     ReleaseAnimationStates();
 }
 
@@ -103,6 +105,9 @@ void Animation::CleanupBeforeDestroy()
 void Animation::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Behaviour::AwakeAfterLoad(mode);
+    StopListeningToRenderers();
+    if (m_CullingType == kCullByRendererVisibility && !m_States.empty())
+        SetupRendererCulling();
     GameObject* gameObject = GetGameObject();
     if ((mode & 0xD) != 0 && m_PlayAutomatically && gameObject != nullptr && gameObject->IsActive())
         PlayDefault(kStopAllLayers);
@@ -156,6 +161,8 @@ void Animation::BuildAnimationStates()
         state->Init(clip->GetName(), clip, clip->m_WrapMode != 0 ? clip->m_WrapMode : m_WrapMode, false, now);
         m_States.push_back(state);
     }
+    if (m_CullingType == kCullByRendererVisibility)
+        SetupRendererCulling();
     m_DirtyFlags |= kDirtyRebind;
     RegisterWithManager();
 }
@@ -508,6 +515,66 @@ void Animation::SetVisible(bool visible)
     RegisterWithManager();
     if (!wasListed && m_ManagerLink.IsInList())
         UpdateAnimation(CurrentTime());
+}
+
+void Animation::StopListeningToRenderers()
+{
+    for (Renderer* renderer : m_CullingRenderers)
+        renderer->RemoveEvent(&Animation::HandleRendererEvent, this);
+    m_CullingRenderers.clear();
+}
+
+void Animation::SetupRendererCulling()
+{
+    StopListeningToRenderers();
+    GameObject* gameObject = GetGameObject();
+    Transform* root = gameObject != nullptr ? gameObject->FindTransform() : nullptr;
+    std::vector<Transform*> pending;
+    if (root != nullptr)
+        pending.push_back(root);
+    while (!pending.empty())
+    {
+        Transform* node = pending.back();
+        pending.pop_back();
+        GameObject* owner = node->GetGameObject();
+        if (Renderer* renderer = owner != nullptr ? static_cast<Renderer*>(owner->FindComponentOfType(&TypeRecords::Renderer)) : nullptr)
+        {
+            m_CullingRenderers.push_back(renderer);
+            renderer->AddEvent(&Animation::HandleRendererEvent, this);
+        }
+        // Children in order: the last pushed is visited first.
+        for (int32_t i = node->GetChildrenCount() - 1; i >= 0; --i)
+            pending.push_back(node->GetChild(i));
+    }
+    CheckRendererVisibility();
+}
+
+void Animation::CheckRendererVisibility()
+{
+    bool visible = false;
+    for (const Renderer* renderer : m_CullingRenderers)
+        visible = visible || renderer->IsVisibleInScene();
+    SetVisible(visible);
+}
+
+void Animation::HandleRendererEvent(void* userData, Object* object, int32_t eventType)
+{
+    Animation& animation = *static_cast<Animation*>(userData);
+    if (eventType == kRendererBecameVisibleEvent)
+        animation.SetVisible(true);
+    else if (eventType == kRendererBecameInvisibleEvent)
+        animation.CheckRendererVisibility();
+    else if (eventType == kObjectWillBeDestroyed)
+    {
+        std::vector<Renderer*>& renderers = animation.m_CullingRenderers;
+        const std::vector<Renderer*>::iterator found = std::find(renderers.begin(), renderers.end(), static_cast<Renderer*>(object));
+        if (found != renderers.end())
+        {
+            *found = renderers.back();
+            renderers.pop_back();
+        }
+        animation.CheckRendererVisibility();
+    }
 }
 
 void Animation::InitializeClass()

@@ -25,6 +25,7 @@ enum AnimationCullingType : int32_t
     kCullByRendererVisibility = 1
 };
 
+class Renderer;
 class Transform;
 
 // One animated property of the component's hierarchy.
@@ -124,6 +125,8 @@ public:
     int32_t GetDirtyFlags() const { return m_DirtyFlags; }
     size_t GetQueueLength() const { return m_Queue.size(); }
     bool IsInManagerList() const { return m_ManagerLink.IsInList(); }
+    bool IsVisible() const { return m_Visible; }
+    const std::vector<Renderer*>& GetCullingRenderers() const { return m_CullingRenderers; }
 
     int32_t m_WrapMode;
     bool m_PlayAutomatically;
@@ -156,6 +159,12 @@ private:
     // Additive states on top of the transform channels.
     void BlendAdditive();
     void SetBoundFloat(const LegacyBoundCurve& bound, float value);
+    // Listens to every renderer of the hierarchy (depth first), then
+    // checks visibility; stopping removes the listener from each.
+    void SetupRendererCulling();
+    void StopListeningToRenderers();
+    void CheckRendererVisibility();
+    static void HandleRendererEvent(void* userData, Object* renderer, int32_t eventType);
 
     bool m_Visible;
     States m_States;
@@ -163,6 +172,7 @@ private:
     IntrusiveListOwnedNode<Animation> m_ManagerLink;
     dynamic_array<int32_t> m_SyncedLayers;
     std::vector<QueuedAnimation> m_Queue;
+    std::vector<Renderer*> m_CullingRenderers;
     std::vector<LegacyBoundCurve> m_BoundCurves;
     std::vector<Transform*> m_AnimatedTransforms;
     int32_t m_ChannelMask;

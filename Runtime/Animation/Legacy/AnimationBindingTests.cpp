@@ -8,6 +8,7 @@
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
 
 namespace LegacyBindingTests
 {
@@ -169,5 +170,34 @@ TEST_F(LegacyBindingTest, ADestroyedBoundTransformRebindsAtTheNextApply)
         bound += curve.kind != LegacyBoundCurve::kBindNone ? 1 : 0;
     EXPECT_EQ(1u, bound);
     EXPECT_FLOAT_EQ(5.0f, m_Root->FindTransform()->GetLocalPosition().x);
+}
+
+TEST_F(LegacyBindingTest, CullingByVisibilityAnimatesOnlyWhileARendererOfTheHierarchyIsVisible)
+{
+    m_Animation->m_CullingType = kCullByRendererVisibility;
+    AnimationClip* bob = AddClip("Bob");
+    bob->m_PositionCurves.push_back(ConstantVector("", Vector3f(3, 0, 0)));
+    AnimationState& state = *m_Animation->GetStateAtIndex(0);
+    m_Animation->CrossFade(state, kStopSameLayer, true, 0.0f);
+    // No renderer: never visible, never in a list.
+    EXPECT_TRUE(m_Animation->GetCullingRenderers().empty());
+    EXPECT_FALSE(m_Animation->IsInManagerList());
+
+    MeshRenderer* renderer = m_Objects.AddComponent<MeshRenderer>(*m_Arm);
+    m_Animation->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    ASSERT_EQ(1u, m_Animation->GetCullingRenderers().size());
+    EXPECT_FALSE(m_Animation->IsInManagerList());
+    // Becoming visible registers and applies in the same call.
+    renderer->SetSceneHandle(0);
+    renderer->RendererBecameVisible();
+    EXPECT_TRUE(m_Animation->IsVisible());
+    EXPECT_TRUE(m_Animation->IsInManagerList());
+    EXPECT_FLOAT_EQ(3.0f, m_Root->FindTransform()->GetLocalPosition().x);
+    renderer->RendererBecameInvisible();
+    EXPECT_FALSE(m_Animation->IsInManagerList());
+    renderer->SetSceneHandle(-1);
+    // A destroyed renderer is no longer listened to.
+    DestroyObjectImmediate(renderer);
+    EXPECT_TRUE(m_Animation->GetCullingRenderers().empty());
 }
 }
