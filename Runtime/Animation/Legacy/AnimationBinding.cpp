@@ -14,6 +14,7 @@
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 
 namespace
 {

@@ -11,6 +11,7 @@
 #include "Runtime/Animation/Legacy/AnimationState.h"
 #include "Runtime/Animation/Legacy/AnimationStateBlending.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Scripts/Engine/EngineObject.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Tests/Support/EngineScriptRegistry.h"
