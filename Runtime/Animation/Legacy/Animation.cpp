@@ -173,6 +173,7 @@ void Animation::ReleaseAnimationStates()
         delete state;
     m_States.clear();
     m_Queue.clear();
+    m_ActiveStateCount = 0;
 }
 
 AnimationState* Animation::GetState(const core::string& name)
@@ -322,6 +323,7 @@ AnimationState* Animation::CloneAnimationState(AnimationState& state)
     clone->SetDirtyMask(0);
     m_States.push_back(clone);
     m_DirtyFlags |= kDirtyResort;
+    m_ActiveStateCount = 0;
     return clone;
 }
 
@@ -451,6 +453,7 @@ void Animation::UpdateAnimation(double time)
             delete state;
             m_States.erase(m_States.begin() + ptrdiff_t(i));
             m_DirtyFlags |= kDirtyResort;
+            m_ActiveStateCount = 0;
         }
         else
             ++i;
@@ -498,10 +501,14 @@ void Animation::ApplyStates()
     {
         std::stable_sort(m_States.begin(), m_States.end(), [](const AnimationState* a, const AnimationState* b) { return AnimationStateSortsBefore(*a, *b); });
         m_DirtyFlags &= ~kDirtyResort;
+        m_ActiveStateCount = 0;
     }
     if (m_BoundCurves.empty())
         return;
-    BlendGeneric();
+    if (!UpdateActiveStateCache())
+        BlendGeneric();
+    else if (m_ActiveStateCount != 0)
+        BlendCached();
     BlendAdditive();
     const uint32_t bits = uint32_t(m_ChannelMask) | (m_AnimatePhysics ? 0x40u : 0u);
     for (Transform* transform : m_AnimatedTransforms)

@@ -44,6 +44,8 @@ struct LegacyBoundCurve
     int32_t kind = kBindNone;
     Object* targetObject = nullptr;
     int32_t targetInstanceID = 0;
+    // Bit k: cached active state k has a curve for this property.
+    uint32_t stateMask = 0;
 };
 
 class Animation : public Behaviour
@@ -154,8 +156,15 @@ private:
     void ApplyStates();
     // False when a bound target was destroyed or replaced.
     bool BoundTargetsAlive() const;
+    // Refreshes the up to 32 contributing states and the bound curves'
+    // masks; false when more states contribute.
+    bool UpdateActiveStateCache();
+    // Through the cache: the layer weights once per run of equal masks.
+    void BlendCached();
     // Each bound curve from the states that drive it, by layer weight.
     void BlendGeneric();
+    // Writes the weighted samples of the used states to the bound curve.
+    void WriteBlended(const LegacyBoundCurve& bound, size_t index, AnimationState* const* states, const bool* used, const float* weights, size_t count);
     // Additive states on top of the transform channels.
     void BlendAdditive();
     void SetBoundFloat(const LegacyBoundCurve& bound, float value);
@@ -172,6 +181,9 @@ private:
     IntrusiveListOwnedNode<Animation> m_ManagerLink;
     dynamic_array<int32_t> m_SyncedLayers;
     std::vector<QueuedAnimation> m_Queue;
+    static constexpr size_t kActiveStateCacheSize = 32;
+    AnimationState* m_ActiveStates[kActiveStateCacheSize] = {};
+    size_t m_ActiveStateCount = 0;
     std::vector<Renderer*> m_CullingRenderers;
     std::vector<LegacyBoundCurve> m_BoundCurves;
     std::vector<Transform*> m_AnimatedTransforms;

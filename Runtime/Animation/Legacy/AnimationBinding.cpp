@@ -247,6 +247,60 @@ void Animation::RebuildBoundCurves()
         state->SetCurveTable(table);
     }
     m_DirtyFlags &= ~kDirtyRebind;
+    m_ActiveStateCount = 0;
+}
+
+bool Animation::UpdateActiveStateCache()
+{
+    size_t count = 0;
+    bool changed = false;
+    for (size_t i = 0; i < m_States.size(); ++i)
+    {
+        AnimationState* state = m_States[i];
+        if (!AnimationStateContributes(*state))
+            continue;
+        changed = changed || m_ActiveStates[count] != state;
+        m_ActiveStates[count++] = state;
+        if (count == kActiveStateCacheSize && i + 1 < m_States.size())
+            return false;
+    }
+    if (!changed && count == m_ActiveStateCount)
+        return true;
+    m_ActiveStateCount = count;
+    for (size_t index = 0; index < m_BoundCurves.size(); ++index)
+    {
+        uint32_t mask = 0;
+        for (size_t k = 0; k < count; ++k)
+        {
+            if (m_ActiveStates[k]->GetCurve(index).source != StateCurve::kNone)
+                mask |= 1u << k;
+        }
+        m_BoundCurves[index].stateMask = mask;
+    }
+    return true;
+}
+
+void Animation::BlendCached()
+{
+    bool used[kActiveStateCacheSize];
+    float weights[kActiveStateCacheSize];
+    bool computed = false;
+    uint32_t previousMask = 0;
+    for (size_t index = 0; index < m_BoundCurves.size(); ++index)
+    {
+        const LegacyBoundCurve& bound = m_BoundCurves[index];
+        if (bound.kind == LegacyBoundCurve::kBindNone || bound.stateMask == 0)
+            continue;
+        if (!computed || bound.stateMask != previousMask)
+        {
+            for (size_t k = 0; k < m_ActiveStateCount; ++k)
+                used[k] = (bound.stateMask & (1u << k)) != 0;
+            CalculateWeights(m_ActiveStates, used, m_ActiveStateCount, weights);
+            previousMask = bound.stateMask;
+            computed = true;
+        }
+        WriteBlended(bound, index, m_ActiveStates, used, weights, m_ActiveStateCount);
+    }
 }
 
 bool Animation::BoundTargetsAlive() const
@@ -263,6 +317,7 @@ void Animation::BlendGeneric()
 {
     const size_t count = m_States.size();
     ALLOC_TEMP(contributes, bool, count);
+    ALLOC_TEMP(used, bool, count);
     ALLOC_TEMP(weights, float, count);
     for (size_t index = 0; index < m_BoundCurves.size(); ++index)
     {
@@ -278,45 +333,52 @@ void Animation::BlendGeneric()
         if (!any)
             continue;
         CalculateWeights(m_States.data(), contributes, count, weights);
-        if (bound.kind == LegacyBoundCurve::kBindTransformPosition || bound.kind == LegacyBoundCurve::kBindTransformScale)
+        for (size_t s = 0; s < count; ++s)
+            used[s] = contributes[s] && weights[s] > 0.0001f;
+        WriteBlended(bound, index, m_States.data(), used, weights, count);
+    }
+}
+
+void Animation::WriteBlended(const LegacyBoundCurve& bound, size_t index, AnimationState* const* states, const bool* used, const float* weights, size_t count)
+{
+    if (bound.kind == LegacyBoundCurve::kBindTransformPosition || bound.kind == LegacyBoundCurve::kBindTransformScale)
+    {
+        Vector3f sum(0.0f, 0.0f, 0.0f);
+        for (size_t s = 0; s < count; ++s)
         {
-            Vector3f sum(0.0f, 0.0f, 0.0f);
-            for (size_t s = 0; s < count; ++s)
-            {
-                Vector3f value;
-                if (contributes[s] && weights[s] > 0.0001f && SampleVector(*m_States[s], index, value))
-                    sum += value * weights[s];
-            }
-            Transform& transform = *static_cast<Transform*>(bound.targetObject);
-            if (bound.kind == LegacyBoundCurve::kBindTransformPosition)
-                transform.SetLocalPositionWithoutNotification(sum);
-            else
-                transform.SetLocalScaleWithoutNotification(sum);
+            Vector3f value;
+            if (used[s] && SampleVector(*states[s], index, value))
+                sum += value * weights[s];
         }
-        else if (IsTransformKind(bound.kind))
-        {
-            Quaternionf sum(0.0f, 0.0f, 0.0f, 0.0f);
-            for (size_t s = 0; s < count; ++s)
-            {
-                Quaternionf value;
-                if (!contributes[s] || weights[s] <= 0.0001f || !SampleRotation(*m_States[s], index, bound.kind, value))
-                    continue;
-                const float weight = Dot(sum, value) < 0.0f ? -weights[s] : weights[s];
-                sum = Quaternionf(sum.x + value.x * weight, sum.y + value.y * weight, sum.z + value.z * weight, sum.w + value.w * weight);
-            }
-            static_cast<Transform*>(bound.targetObject)->SetLocalRotationWithoutNotification(NormalizedOrIdentity(sum));
-        }
+        Transform& transform = *static_cast<Transform*>(bound.targetObject);
+        if (bound.kind == LegacyBoundCurve::kBindTransformPosition)
+            transform.SetLocalPositionWithoutNotification(sum);
         else
+            transform.SetLocalScaleWithoutNotification(sum);
+    }
+    else if (IsTransformKind(bound.kind))
+    {
+        Quaternionf sum(0.0f, 0.0f, 0.0f, 0.0f);
+        for (size_t s = 0; s < count; ++s)
         {
-            float sum = 0.0f;
-            for (size_t s = 0; s < count; ++s)
-            {
-                float value;
-                if (contributes[s] && weights[s] > 0.0001f && SampleFloat(*m_States[s], index, value))
-                    sum += value * weights[s];
-            }
-            SetBoundFloat(bound, sum);
+            Quaternionf value;
+            if (!used[s] || !SampleRotation(*states[s], index, bound.kind, value))
+                continue;
+            const float weight = Dot(sum, value) < 0.0f ? -weights[s] : weights[s];
+            sum = Quaternionf(sum.x + value.x * weight, sum.y + value.y * weight, sum.z + value.z * weight, sum.w + value.w * weight);
         }
+        static_cast<Transform*>(bound.targetObject)->SetLocalRotationWithoutNotification(NormalizedOrIdentity(sum));
+    }
+    else
+    {
+        float sum = 0.0f;
+        for (size_t s = 0; s < count; ++s)
+        {
+            float value;
+            if (used[s] && SampleFloat(*states[s], index, value))
+                sum += value * weights[s];
+        }
+        SetBoundFloat(bound, sum);
     }
 }
 

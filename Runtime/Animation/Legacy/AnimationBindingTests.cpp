@@ -200,4 +200,30 @@ TEST_F(LegacyBindingTest, CullingByVisibilityAnimatesOnlyWhileARendererOfTheHier
     DestroyObjectImmediate(renderer);
     EXPECT_TRUE(m_Animation->GetCullingRenderers().empty());
 }
+
+// Up to 32 contributing states blend through the cache, more generically;
+// both give the layer-weighted mean. A state on a higher layer takes its
+// share first in both.
+TEST_F(LegacyBindingTest, ManyStatesBlendTheSameThroughTheCacheAndGenerically)
+{
+    for (int32_t count : { 2, 32, 33 })
+    {
+        SCOPED_TRACE(count);
+        m_Animation->ReleaseAnimationStates();
+        m_Animation->m_Animations.clear();
+        for (int32_t i = 0; i < count; ++i)
+            AddClip("Step")->m_PositionCurves.push_back(ConstantVector("", Vector3f(float(i), 0, 0)));
+        m_Animation->GetStateCount();
+        // State 0 on layer 1 with weight 0.5 takes half; the others share
+        // the rest evenly.
+        m_Animation->GetStateAtIndex(0)->SetLayer(1);
+        PlayAll(1.0f);
+        m_Animation->GetStateAtIndex(0)->SetWeight(0.5f);
+        m_Animation->UpdateAnimation(m_Animation->GetStateAtIndex(0)->GetLastGlobalTime() + 0.1);
+        float mean = 0.0f;
+        for (int32_t i = 1; i < count; ++i)
+            mean += float(i) / float(count - 1);
+        EXPECT_NEAR(0.5f * mean, m_Root->FindTransform()->GetLocalPosition().x, 1e-4f);
+    }
+}
 }
