@@ -11,6 +11,7 @@
 #include "Runtime/Animation/Legacy/AnimationStateBlending.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Memory/TempAllocation.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -305,9 +306,11 @@ void Animation::BlendCached()
 
 bool Animation::BoundTargetsAlive() const
 {
+    // One lock for the whole table.
+    InstanceIDMapLock lock;
     for (const LegacyBoundCurve& bound : m_BoundCurves)
     {
-        if (bound.kind != LegacyBoundCurve::kBindNone && Object::IDToPointerThreadSafe(bound.targetInstanceID, 1) != bound.targetObject)
+        if (bound.kind != LegacyBoundCurve::kBindNone && FindObjectInMemoryUnlocked(bound.targetInstanceID) != bound.targetObject)
             return false;
     }
     return true;
