@@ -141,4 +141,11 @@ namespace Scripting
                 return method;
         return nullptr;
     }
+
+    const ScriptClass* SkipGenericBases(const ScriptClass* klass, const ScriptClass* stopClass)
+    {
+        while (klass != nullptr && klass != stopClass && ScriptLookup::IsGenericDefinition(klass))
+            klass = klass->parent;
+        return klass;
+    }
 }

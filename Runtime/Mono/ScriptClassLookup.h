@@ -35,4 +35,7 @@ namespace Scripting
     // From the class upwards, stopping before stopClass: the first method of
     // that name declared on the way.
     const ScriptMethodInfo* FindMethodBelow(const char* name, const ScriptClass* klass, const ScriptClass* stopClass);
+    // From the class upwards: the first class that is stopClass or not a
+    // generic type definition (null past the root).
+    const ScriptClass* SkipGenericBases(const ScriptClass* klass, const ScriptClass* stopClass);
 }

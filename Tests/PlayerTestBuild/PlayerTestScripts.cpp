@@ -25,6 +25,7 @@
 #include "Scripts/Kits/Input/InputDevice.h"
 #include "Scripts/Kits/Input/InputManager.h"
 #include "Tests/PlayerTestBuild/GameCenterNotes.h"
+#include "Tests/PlayerTestBuild/DirectorProbeScripts.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 
 namespace PlayerTests
@@ -342,5 +343,6 @@ int32_t RegisterPlayerTestScriptClasses()
     r.Class<Quitter>(kNamespace, "Quitter").MessageMethods().TARVO_FIELD(Quitter, quitFrame, kFieldPublic);
     RegisterGameLevelProbes(r);
     RegisterGameCenterNotes(r);
+    RegisterDirectorProbeScripts(r);
     return r.GetErrorCount();
 }

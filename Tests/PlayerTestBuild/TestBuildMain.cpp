@@ -9,7 +9,8 @@
 // every error, assert and exception logged is repeated on a line of its own.
 // Each animation clip loaded is reported once, after the scene that loaded
 // it, with its range: "clip NAME range START STOP" (floats with %.9g).
-// A quit from scripts goes through its quit handler.
+// A quit from scripts goes through its quit handler. "-director-probe" runs
+// the director probe's graphs (DirectorProbe.h) in the first frames.
 // "-pause-at-frame N" resigns the application after frame N and makes it
 // active again half a second of host time later. "-report-splash" reports
 // the frames at which the splash screen's fade begins, the first scene
@@ -73,6 +74,7 @@
 #include "Runtime/Rendering/ShaderRendering/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Tests/PlayerTestBuild/NotificationDelivery.h"
+#include "Tests/PlayerTestBuild/DirectorProbe.h"
 #include "Tests/PlayerTestBuild/PlayerTestClasses.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -96,6 +98,7 @@ bool s_ReportSplash = false;
 bool s_DeliverNotifications = false;
 bool s_GameKitSample = false;
 size_t s_GameKitJournalWritten = 0;
+bool s_DirectorProbe = false;
 bool s_SplashFinishedReported = false;
 bool s_InputStartReported = false;
 bool s_Seeded = false;
@@ -144,6 +147,8 @@ void CountFrame()
     if (s_DeliverNotifications)
         DeliverNotificationsAtFrame(s_Frames);
     NetworkProbe::Frame();
+    if (s_DirectorProbe)
+        StepDirectorProbe(s_Frames);
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
     {
         s_InputStartReported = true;
@@ -493,6 +498,7 @@ int main(int argc, char** argv)
             return kOptionFaultExitStatus;
         }
         s_GameKitSample = s_GameKitSample || strcmp(argv[i], "-game-kit") == 0;
+        s_DirectorProbe = s_DirectorProbe || strcmp(argv[i], "-director-probe") == 0;
         if (strcmp(argv[i], "-frames") == 0)
             SetHostWindowTiming(kHostWindowVirtualTime);
     }

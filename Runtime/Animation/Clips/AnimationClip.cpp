@@ -5,6 +5,7 @@
 #include <limits>
 #include "Runtime/Animation/Clips/ClipRotationCompression.h"
 #include "Runtime/Animation/Clips/Muscle/ClipMuscleConstantTransfer.h"
+#include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Animation/Motus/Names/BuiltinBindingNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -357,4 +358,5 @@ void RegisterAnimationClipClasses()
 {
     RegisterMotionClass();
     SetClassFactory(TypeRecords::AnimationClip, &ObjectFactoryOf<AnimationClip>, sizeof(AnimationClip));
+    RegisterAnimationClass();
 }

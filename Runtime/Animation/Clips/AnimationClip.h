@@ -130,5 +130,6 @@ private:
 // 1 for any other.
 int32_t TransformBindingValueCount(uint32_t attribute);
 
-// The clip classes, from the animation module's registration.
+// The clip classes and the legacy Animation component, from the animation
+// module's registration.
 void RegisterAnimationClipClasses();

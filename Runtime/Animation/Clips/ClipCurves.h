@@ -40,6 +40,8 @@ struct TransformCurve
 {
     AnimationCurveTpl<T> curve;
     core::string path;
+    // The legacy binding's hash of the curve's key; 0 until first bound.
+    uint32_t bindingHash = 0;
 
     static const char* GetTypeString() { return std::is_same_v<T, Quaternionf> ? "QuaternionCurve" : "Vector3Curve"; }
     template<class TransferFunction>
@@ -62,6 +64,8 @@ struct CurveTarget
     core::string path;
     const TypeRecord* classID = nullptr;
     PPtr<Object> script;
+    // The legacy binding's hash of the curve's key; 0 until first bound.
+    uint32_t bindingHash = 0;
 
     template<class TransferFunction>
     void TransferTarget(TransferFunction& transfer)

@@ -2,6 +2,7 @@
 #include <new>
 #include "Runtime/Animation/Director/DirectorPlayerLoop.h"
 #include "Runtime/Animation/Director/Playable.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
@@ -40,6 +41,11 @@ void EvaluateWorkerItem(void* userData, uint32_t index)
 
 // Phases 0 and 1 run in the fixed step, on the fixed frame record.
 const int32_t kFixedPhasesEnd = 2;
+
+void ReloadDirectorScripts()
+{
+    GetDirectorManager().ReloadScripts();
+}
 }
 
 DirectorManager::DirectorManager()
@@ -54,10 +60,16 @@ DirectorManager::DirectorManager()
         m_MainThreadLists[phase] = dynamic_array<DirectorEvaluationItem>(kMemDirector);
     }
     InstallDirectorPlayerLoopSteps();
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    callbacks.beforeScriptDomainUnload.Register(&ReloadDirectorScripts);
+    callbacks.slot31.Register(&ReloadDirectorScripts);
 }
 
 DirectorManager::~DirectorManager()
 {
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    callbacks.beforeScriptDomainUnload.Unregister(&ReloadDirectorScripts);
+    callbacks.slot31.Unregister(&ReloadDirectorScripts);
     RemoveDirectorPlayerLoopSteps();
     while (AtomicNode* link = m_Commands->Pop())
         FreeWithLabel(link->data[0], kMemTempJobAlloc);
@@ -211,6 +223,12 @@ void DirectorManager::UpdateWhenNotPlaying()
             graph.EvaluateImmediately(0.0);
     }
     ProcessGraphCommands();
+}
+
+void DirectorManager::ReloadScripts()
+{
+    ProcessGraphCommands();
+    m_ScriptMethods.Forget();
 }
 
 DirectorManager& GetDirectorManager()

@@ -6,6 +6,7 @@
 // shut-down; its player-loop steps are installed when it is made.
 #include <cstdint>
 #include "Runtime/Animation/Director/ConnectionBlockPool.h"
+#include "Runtime/Animation/Director/DirectorScriptMethods.h"
 #include "Runtime/Animation/Director/HandleNodePool.h"
 #include "Runtime/Animation/Director/OutputCallbackList.h"
 #include "Runtime/Animation/Director/PlayableGraph.h"
@@ -77,6 +78,15 @@ public:
     // then the command queue.
     void UpdateWhenNotPlaying();
 
+    // The method table index of a script class (positive, or -1 for a class
+    // without the messages), and the table of an index.
+    int16_t GetScriptMethodIndex(const ScriptClass* klass) { return m_ScriptMethods.GetIndex(klass); }
+    const DirectorScriptMethodTable& GetScriptMethods(int16_t index) const { return m_ScriptMethods.GetTable(index); }
+    // Before the script objects go for a script reload: the queued commands
+    // (their messages still reach the old scripts), then every method table
+    // is forgotten, so playables keep indices that no longer resolve.
+    void ReloadScripts();
+
     const dynamic_array<DirectorEvaluationItem>& GetWorkerList(int32_t phase) const { return m_WorkerLists[phase]; }
     const dynamic_array<DirectorEvaluationItem>& GetMainThreadList(int32_t phase) const { return m_MainThreadLists[phase]; }
     const DirectorFrameRecord& GetFrameRecord() const { return m_Frame; }
@@ -100,6 +110,7 @@ private:
     HandleNodePool m_GraphNodes;
     HandleNodePool m_OutputNodes;
     ConnectionBlockPool m_ConnectionBlocks;
+    DirectorScriptMethods m_ScriptMethods;
 };
 
 // Made on first use, destroyed by the shut-down callbacks.

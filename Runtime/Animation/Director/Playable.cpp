@@ -5,13 +5,23 @@
 #include "Runtime/Animation/Director/PlayableGraph.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Mono/ScriptClassCaches.h"
+#include "Runtime/Mono/ScriptInvocation.h"
+#include "Runtime/Mono/ScriptingThinOperations.h"
 
-Playable::Playable(int32_t playableKind)
+Playable::Playable(ScriptingObjectPtr scriptObject, const ScriptClass* scriptClass, int32_t playableKind)
     : m_Connections(GetDirectorManager().GetConnectionBlocks().Take(0))
     , m_Duration(DBL_MAX)
     , m_PlayableKind(playableKind)
 {
     m_Connections->outputs.push_back(PlayableConnection{0.0f, nullptr});
+    if (scriptObject != nullptr)
+        scriptClass = Scripting::GetObjectClass(scriptObject);
+    else if (scriptClass != nullptr)
+        scriptObject = Scripting::NewObject(scriptClass);
+    m_ScriptObject.AcquireStrong(scriptObject);
+    if (scriptClass != nullptr)
+        m_ScriptMethodIndex = GetDirectorManager().GetScriptMethodIndex(scriptClass);
 }
 
 Playable::~Playable()
@@ -19,6 +29,7 @@ Playable::~Playable()
     DirectorManager& director = GetDirectorManager();
     director.GetConnectionBlocks().Return(m_Connections);
     director.GetPlayableNodes().Return(m_HandleNode);
+    m_ScriptObject.Release();
 }
 
 PlayableHandle Playable::GetHandle()
@@ -60,10 +71,63 @@ void Playable::SetTime(double time)
     }
 }
 
+void Playable::PrepareFrame(const PlayableTraversal& traversal)
+{
+    SendScriptMessage(kDirectorPrepareFrame, traversal.data);
+}
+
+void Playable::ProcessFrame(const FrameData& data, ScriptingObjectPtr userData)
+{
+    SendScriptMessage(kDirectorProcessFrame, &data, userData);
+}
+
+const ScriptClass* Playable::GetScriptClass() const
+{
+    if (ScriptingObjectPtr object = m_ScriptObject.GetTarget())
+        return Scripting::GetObjectClass(object);
+    return GetEngineScriptClasses().Class(kEngineScript_Playable);
+}
+
 void Playable::OnDestroy()
 {
     if (HasFlag(kPlayableGraphStartSent) && !HasFlag(kPlayableGraphStopSent))
+    {
+        SendScriptMessage(kDirectorOnGraphStop);
         SetFlag(kPlayableGraphStopSent);
+    }
+    SendScriptMessage(kDirectorOnDestroy);
+    if (!m_ScriptObject.HasHandle())
+        return;
+    m_ScriptObject.Release();
+    m_ScriptMethodIndex = 0;
+    if (m_HandleNode != nullptr)
+        ++m_HandleNode->version;
+}
+
+void Playable::SendScriptMessage(int32_t message, const FrameData* data, ScriptingObjectPtr userData, int32_t state)
+{
+    ScriptingObjectPtr target = m_ScriptObject.GetTarget();
+    if (target == nullptr)
+        return;
+    DirectorManager& director = GetDirectorManager();
+    if (m_ScriptMethodIndex == 0)
+        m_ScriptMethodIndex = director.GetScriptMethodIndex(Scripting::GetObjectClass(target));
+    const ScriptMethodInfo* method = director.GetScriptMethods(m_ScriptMethodIndex).methods[message];
+    if (method == nullptr)
+        return;
+    ScriptInvocation call(target, method);
+    ScriptFrameData scriptData;
+    if (data != nullptr)
+    {
+        scriptData = MakeScriptFrameData(*data, HasFlag(kPlayableTimeJumped));
+        call.AddStruct(&scriptData);
+    }
+    if (message == kDirectorProcessFrame)
+        call.AddObject(userData);
+    else if (message == kDirectorOnPlayStateChanged)
+        call.AddInt(state);
+    call.ClampArgumentCount();
+    call.Invoke();
 }
 
 void Playable::AdvanceTime(double delta)

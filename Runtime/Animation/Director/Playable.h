@@ -2,12 +2,15 @@
 // A node of a playable graph: weighted inputs, outputs, a local time, a speed,
 // a duration and a play state. Subclasses (the animation playables) override
 // the virtual operations; the base keeps the connection rules and the time
-// arithmetic. Main thread only, except evaluation of a graph on a worker.
+// arithmetic. A playable may carry a script object, which receives the six
+// script messages its class has. Main thread only, except evaluation of a
+// graph on a worker.
 #include <cstdint>
 #include "Runtime/Animation/Director/ConnectionBlockPool.h"
 #include "Runtime/Animation/Director/FrameData.h"
 #include "Runtime/Core/Containers/IntrusiveList.h"
 #include "Runtime/Objects/Animation/PlayableHandle.h"
+#include "Runtime/Objects/Scripting/ScriptingBridge.h"
 
 class PlayableGraph;
 
@@ -45,22 +48,33 @@ struct PlayableTraversal
 class Playable : public IntrusiveListNode
 {
 public:
-    explicit Playable(int32_t playableKind);
+    explicit Playable(int32_t playableKind) : Playable(nullptr, nullptr, playableKind) {}
+    // Keeps scriptObject (its class then is the object's), else a new object
+    // of scriptClass when one is given, and looks the class's messages up.
+    Playable(ScriptingObjectPtr scriptObject, const ScriptClass* scriptClass, int32_t playableKind);
     virtual ~Playable();
     Playable(const Playable&) = delete;
     Playable& operator=(const Playable&) = delete;
 
-    virtual bool CanEvaluateInParallel() const { return true; }
+    // Only a playable whose script messages were never looked up.
+    virtual bool CanEvaluateInParallel() const { return m_ScriptMethodIndex == 0; }
     virtual void SetInputWeight(int32_t index, float weight);
     virtual float GetInputWeight(int32_t index) const;
-    virtual void PrepareFrame(const PlayableTraversal& traversal) { (void)traversal; }
+    virtual void PrepareFrame(const PlayableTraversal& traversal);
     virtual void SetDuration(double duration) { m_Duration = duration; }
     virtual double GetDuration() const { return m_Duration; }
     virtual void SetTime(double time);
     virtual double GetTime() const { return m_Time; }
     virtual void SetPlayState(int32_t state) { m_PlayState = state; }
     virtual int32_t GetPlayState() const { return m_PlayState; }
+    virtual void ProcessFrame(const FrameData& data, ScriptingObjectPtr userData);
+    // The script object's class; without one the engine's script class of
+    // playables.
+    virtual const ScriptClass* GetScriptClass() const;
+    virtual bool IsScriptClass(const ScriptClass* klass) const { return klass == GetScriptClass(); }
     virtual void OnPlayStateChanged(int32_t state) { (void)state; }
+    // "OnGraphStop" when the start was sent and the stop not, then
+    // "OnDestroy"; the script object is released and every handle dies.
     virtual void OnDestroy();
     virtual void AdvanceTime(double delta);
     virtual bool SetInputConnection(Playable* source, int32_t port);
@@ -103,6 +117,13 @@ public:
     int32_t GetLastNotifiedPlayState() const { return m_LastNotifiedPlayState; }
     void SetLastNotifiedPlayState(int32_t state) { m_LastNotifiedPlayState = state; }
 
+    // Sends one of the six messages when the script object's class has it:
+    // the script frame data of data for the messages that take one, then the
+    // user data (ProcessFrame) or the new state (OnPlayStateChanged).
+    void SendScriptMessage(int32_t message, const FrameData* data = nullptr, ScriptingObjectPtr userData = nullptr, int32_t state = 0);
+    ScriptingObjectPtr GetScriptObject() const { return m_ScriptObject.GetTarget(); }
+    int16_t GetScriptMethodIndex() const { return m_ScriptMethodIndex; }
+
 protected:
     // Where a subclass keeps the context that connections hand down; null in
     // the base.
@@ -121,6 +142,9 @@ private:
     int32_t m_LastNotifiedPlayState = -1;
     int32_t m_PlayableKind;
     PlayableHandleNode* m_HandleNode = nullptr;
+    // 0 not looked up, -1 no messages, else the director's table index.
+    int16_t m_ScriptMethodIndex = 0;
+    ScriptingObjectHandle m_ScriptObject;
     PlayableGraph* m_Graph = nullptr;
     uint16_t m_Flags = kPlayableConnectionsChanged | kPlayableTraverseInputs;
     int32_t m_WrapMode = kPlayableWrapHold;

@@ -1,6 +1,7 @@
 // One evaluation of a graph: every output's tree from its root down, each
 // playable advanced and prepared once per frame, weight, speed and play state
 // multiplied down the connections.
+#include "Runtime/Animation/Director/DirectorScriptMethods.h"
 #include "Runtime/Animation/Director/OutputCallbackList.h"
 #include "Runtime/Animation/Director/Playable.h"
 #include "Runtime/Animation/Director/PlayableGraph.h"
@@ -13,6 +14,7 @@ void NotifyPlayState(Playable& playable, const FrameData& data)
     const int32_t type = data.evaluationType;
     if ((type == kEvaluateGraphStart || type == kEvaluateImmediately) && !playable.HasFlag(kPlayableGraphStartSent))
     {
+        playable.SendScriptMessage(kDirectorOnGraphStart);
         playable.SetFlag(kPlayableGraphStartSent);
         playable.ClearFlag(kPlayableGraphStopSent | kPlayableDone);
     }
@@ -20,9 +22,11 @@ void NotifyPlayState(Playable& playable, const FrameData& data)
     {
         playable.SetLastNotifiedPlayState(data.effectivePlayState);
         playable.OnPlayStateChanged(data.effectivePlayState);
+        playable.SendScriptMessage(kDirectorOnPlayStateChanged, &data, nullptr, data.effectivePlayState);
     }
     if (type == kEvaluateGraphStop && playable.HasFlag(kPlayableGraphStartSent) && !playable.HasFlag(kPlayableGraphStopSent))
     {
+        playable.SendScriptMessage(kDirectorOnGraphStop);
         playable.SetFlag(kPlayableGraphStopSent);
         playable.ClearFlag(kPlayableGraphStartSent);
     }

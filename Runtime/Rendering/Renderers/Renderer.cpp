@@ -109,6 +109,7 @@ void Renderer::SetEnabled(bool enabled)
 void Renderer::RendererBecameVisible()
 {
     BaseRenderer::RendererBecameVisible();
+    InvokeEvent(kRendererBecameVisibleEvent);
     if (GameObject* gameObject = GetGameObject())
         gameObject->SendComponentMessage(EngineMessages::OnBecameVisible, MessageData{});
 }
@@ -116,6 +117,7 @@ void Renderer::RendererBecameVisible()
 void Renderer::RendererBecameInvisible()
 {
     BaseRenderer::RendererBecameInvisible();
+    InvokeEvent(kRendererBecameInvisibleEvent);
     if (GameObject* gameObject = GetGameObject())
         gameObject->SendComponentMessage(EngineMessages::OnBecameInvisible, MessageData{});
 }

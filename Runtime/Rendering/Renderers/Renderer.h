@@ -29,6 +29,14 @@ struct StaticBatchInfo
     void Transfer(TransferFunction& transfer);
 };
 
+// The object events a renderer raises for its listeners beside the object
+// model's own (2, being destroyed).
+enum RendererEventType : int32_t
+{
+    kRendererBecameVisibleEvent = 0,
+    kRendererBecameInvisibleEvent = 1
+};
+
 class Renderer : public Tarvo::Component, public BaseRenderer
 {
 public:

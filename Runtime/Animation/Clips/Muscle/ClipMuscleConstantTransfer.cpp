@@ -4,6 +4,8 @@
 #include <cstring>
 #include <type_traits>
 #include "Runtime/Animation/Motus/Math/Float4Transfer.h"
+#include "Runtime/Animation/Motus/Memory/BlobFieldTransfer.h"
+#include "Runtime/Animation/Motus/ValueArray/ValueArrayConstantTransfer.h"
 #include "Runtime/Animation/Motus/Memory/ChainedAllocator.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/ValueTypes/ValueTypeSerializeTraits.h"
@@ -13,45 +15,6 @@ using namespace motus;
 namespace
 {
 const size_t kGoalCapacity = kHumanGoalCount;
-
-// A three-float vector kept in a four-lane one: x, y, z stored, the fourth
-// lane 0 after reading.
-struct StoredFloat3
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-
-    static const char* GetTypeString() { return "float3"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.AddMetaFlag(kMetaVectorValue);
-        transfer.Transfer(x, "x");
-        transfer.Transfer(y, "y");
-        transfer.Transfer(z, "z");
-    }
-};
-
-StoredFloat3 ToStored(const float4& value) { return StoredFloat3{ value[0], value[1], value[2] }; }
-float4 FromStored(const StoredFloat3& value) { return float4{ value.x, value.y, value.z, 0.0f }; }
-template<class T>
-const T& ToStored(const T& value) { return value; }
-template<class T>
-const T& FromStored(const T& value) { return value; }
-
-template<class TransferFunction>
-void TransferFloat3(float4& value, const char* name, TransferFunction& transfer)
-{
-    StoredFloat3 stored = ToStored(value);
-    transfer.Transfer(stored, name);
-    value = FromStored(stored);
-}
-
-memory::Allocator* AllocatorOf(TransferBase& transfer)
-{
-    return static_cast<memory::Allocator*>(transfer.GetUserData());
-}
 
 // A fixed-capacity array stored as a count and that many elements; the
 // writer stores the whole capacity. A stored count above the capacity is
@@ -73,55 +36,6 @@ void TransferStaticVector(T (&values)[N], const char* name, TransferFunction& tr
     }
 }
 
-// A "vector" inside the blob: a count and an OffsetPtr. Read storage for
-// exactly count elements comes from the allocator (none for 0); earlier
-// storage stays in the allocator.
-template<class T, class TransferFunction>
-void TransferBlobVector(uint32_t& count, OffsetPtr<T>& data, const char* name, TransferFunction& transfer)
-{
-    dynamic_array<T> stored(kMemTempAlloc);
-    if (!data.IsNull())
-    {
-        stored.resize_uninitialized(count);
-        memcpy(static_cast<void*>(stored.data()), data.Get(), size_t(count) * sizeof(T));
-    }
-    transfer.Transfer(stored, name);
-    if constexpr (TransferFunction::kIsReading)
-    {
-        memory::Allocator* allocator = AllocatorOf(transfer);
-        T* target = nullptr;
-        if (!stored.empty())
-        {
-            target = allocator != nullptr ? static_cast<T*>(allocator->Allocate(stored.size() * sizeof(T), alignof(T))) : nullptr;
-            if (target == nullptr)
-                stored.clear();
-            else
-                memcpy(static_cast<void*>(target), stored.data(), stored.size() * sizeof(T));
-        }
-        data.Reset(target);
-        count = uint32_t(stored.size());
-    }
-}
-
-// "OffsetPtr" with its target as child "data"; the target exists (the
-// reading and writing kinds complete the constant first, the type tree walks
-// locals).
-template<class T>
-struct BlobPointerField
-{
-    T& target;
-
-    static const char* GetTypeString() { return "OffsetPtr"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.Transfer(target, "data"); }
-};
-
-template<class T, class TransferFunction>
-void TransferBlobPointer(T& target, const char* name, TransferFunction& transfer)
-{
-    BlobPointerField<T> field{ target };
-    transfer.Transfer(field, name);
-}
 }
 
 template<>
@@ -187,19 +101,6 @@ struct SerializeTraits<HumanPose> : ValueTypeSerializeTraits<4>
 };
 
 template<>
-struct SerializeTraits<ValueConstant> : ValueTypeSerializeTraits<12>
-{
-    static const char* GetTypeString(const ValueConstant*) { return "ValueConstant"; }
-    template<class TransferFunction>
-    static void Transfer(ValueConstant& data, TransferFunction& transfer)
-    {
-        transfer.Transfer(data.m_ID, "m_ID");
-        transfer.Transfer(data.m_Type, "m_Type");
-        transfer.Transfer(data.m_Index, "m_Index");
-    }
-};
-
-template<>
 struct SerializeTraits<ValueDelta> : ValueTypeSerializeTraits<8>
 {
     static const char* GetTypeString(const ValueDelta*) { return "ValueDelta"; }
@@ -208,17 +109,6 @@ struct SerializeTraits<ValueDelta> : ValueTypeSerializeTraits<8>
     {
         transfer.Transfer(data.m_Start, "m_Start");
         transfer.Transfer(data.m_Stop, "m_Stop");
-    }
-};
-
-template<>
-struct SerializeTraits<ValueArrayConstant> : ValueTypeSerializeTraits<4>
-{
-    static const char* GetTypeString(const ValueArrayConstant*) { return "ValueArrayConstant"; }
-    template<class TransferFunction>
-    static void Transfer(ValueArrayConstant& data, TransferFunction& transfer)
-    {
-        TransferBlobVector(data.m_Count, data.m_ValueArray, "m_ValueArray", transfer);
     }
 };
 
@@ -270,8 +160,7 @@ struct SerializeTraits<Clip> : ValueTypeSerializeTraits<36>
         transfer.Transfer(data.m_StreamedClip, "m_StreamedClip");
         transfer.Transfer(data.m_DenseClip, "m_DenseClip");
         transfer.Transfer(data.m_ConstantClip, "m_ConstantClip");
-        ValueArrayConstant local;
-        TransferBlobPointer(data.m_Binding.IsNull() ? local : *data.m_Binding, "m_Binding", transfer);
+        TransferBlobPointer(data.m_Binding, "m_Binding", transfer);
     }
 };
 
@@ -289,8 +178,7 @@ struct SerializeTraits<ClipMuscleConstant> : ValueTypeSerializeTraits<4>
         transfer.Transfer(data.m_LeftFootStartX, "m_LeftFootStartX");
         transfer.Transfer(data.m_RightFootStartX, "m_RightFootStartX");
         TransferFloat3(data.m_AverageSpeed, "m_AverageSpeed", transfer);
-        Clip local;
-        TransferBlobPointer(data.m_Clip.IsNull() ? local : *data.m_Clip, "m_Clip", transfer);
+        TransferBlobPointer(data.m_Clip, "m_Clip", transfer);
         transfer.Transfer(data.m_StartTime, "m_StartTime");
         transfer.Transfer(data.m_StopTime, "m_StopTime");
         transfer.Transfer(data.m_OrientationOffsetY, "m_OrientationOffsetY");
