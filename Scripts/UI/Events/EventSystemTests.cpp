@@ -1,6 +1,10 @@
 // The event system: which system is current, how the active module is
 // settled, the selection and the order of raycast hits.
+#include "Runtime/Mono/MonoManagerTestSupport.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Scripting/Json/JsonScriptTransferTestSupport.h"
+#include "Runtime/Scripting/Json/JsonSerializeModule.h"
 #include "Scripts/UI/Events/EventTestSupport.h"
 
 namespace UIEventTests
@@ -225,6 +229,41 @@ namespace UIEventTests
                 EXPECT_LT(EventSystem::CompareRaycastResults(result(c.first), result(c.second)), 0) << c.rule;
                 EXPECT_GT(EventSystem::CompareRaycastResults(result(c.second), result(c.first)), 0) << c.rule;
             }
+        }
+
+        TEST_F(EventSystemTest, TheFirstSelectionLoadsFromItsFormerNameTooAndTheCurrentNameWins)
+        {
+            Ref<TE::GameObject> former = MakeGameObject("Former");
+            Ref<TE::GameObject> current = MakeGameObject("Current");
+            auto reference = [](const Ref<TE::GameObject>& object) {
+                return "{\"m_FileID\": " + std::to_string(object->GetInstanceID()) + ", \"m_PathID\": 0}";
+            };
+            struct Case
+            {
+                std::string text;
+                const char* loaded;
+            };
+            const Case cases[] = {
+                { "{\"m_Selected\": " + reference(former) + "}", "Former" },
+                { "{\"m_Selected\": " + reference(former) + ", \"m_FirstSelected\": " + reference(current) + "}", "Current" },
+            };
+            // Stored data read as JSON text: a read looks the former names up
+            // once the manager has woken.
+            JsonModuleInitialize();
+            {
+                const RunningMonoManagerRestorer running;
+                MonoManager* manager = ProduceMonoManager({ "TarvoEngine.dll", UITexts::kUIImage });
+                ASSERT_NE(nullptr, manager);
+                for (const Case& c : cases)
+                {
+                    Ref<EventSystem> system = MakeSystem("Events", 0);
+                    JsonScriptTransferTests::ReadScriptObjectJson(c.text, ToScriptingObject(system.GetObject()), EventSystem::StaticClass());
+                    ASSERT_FALSE(system->get_firstSelected() == nullptr) << c.text;
+                    EXPECT_EQ(c.loaded, NameOf(system->get_firstSelected())) << c.text;
+                }
+                DestroySingleObject(manager);
+            }
+            JsonModuleCleanup();
         }
     }
 }

@@ -7,9 +7,11 @@
 #include "Scripts/UI/Events/EventSystem.h"
 #include "Scripts/UI/Events/InputModuleBase.h"
 #include "Scripts/UI/Events/OrderedSet.h"
+#include "Scripts/UI/Events/PhysicsRaycaster.h"
 #include "Scripts/UI/Events/PropertySetter.h"
 #include "Scripts/UI/Events/RaycasterBase.h"
 #include "Scripts/UI/Events/RecyclingPool.h"
+#include "Scripts/UI/Events/UIObjectCleanup.h"
 
 namespace TarvoUI
 {
@@ -25,6 +27,9 @@ namespace TarvoUI
             r.GenericDefinition(kNamespace, "RecyclingPool", 1);
             r.Class<PropertySetter>(kNamespace, "PropertySetter")
                 .TARVO_METHOD(PropertySetter, SetColor);
+            r.Class<UIObjectCleanup>(kNamespace, "UIObjectCleanup")
+                .TARVO_METHOD(UIObjectCleanup, Destroy)
+                .TARVO_METHOD(UIObjectCleanup, DestroyNow);
         }
 
         void RegisterComponentBase(ScriptRegistration& r)
@@ -68,6 +73,20 @@ namespace TarvoUI
                 .TARVO_METHOD(RaycasterRegistry, Add)
                 .TARVO_METHOD(RaycasterRegistry, Remove)
                 .TARVO_METHOD(RaycasterRegistry, GetRaycasters);
+            r.Class<PhysicsRaycaster>(kNamespace, "PhysicsRaycaster")
+                .TARVO_FIELD(PhysicsRaycaster, m_EventCamera, kState)
+                .TARVO_FIELD(PhysicsRaycaster, m_EventMask, kSerialized, SerializeField{})
+                .TARVO_METHOD(PhysicsRaycaster, get_eventCamera)
+                .TARVO_METHOD(PhysicsRaycaster, get_depth)
+                .TARVO_METHOD(PhysicsRaycaster, get_finalEventMask)
+                .TARVO_METHOD(PhysicsRaycaster, get_eventMask)
+                .TARVO_METHOD(PhysicsRaycaster, set_eventMask)
+                .TARVO_METHOD(PhysicsRaycaster, ComputeRayAndDistance)
+                .TARVO_METHOD(PhysicsRaycaster, Raycast)
+                .MessageMethods();
+            r.Class<Physics2DRaycaster>(kNamespace, "Physics2DRaycaster")
+                .TARVO_METHOD(Physics2DRaycaster, Raycast)
+                .MessageMethods();
         }
 
         void RegisterRecords(ScriptRegistration& r)
