@@ -2,6 +2,7 @@
 // settled, the selection and the order of raycast hits.
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Managers/SortingLayerTestSupport.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Scripting/Json/JsonScriptTransferTestSupport.h"
 #include "Runtime/Scripting/Json/JsonSerializeModule.h"
@@ -192,6 +193,9 @@ namespace UIEventTests
             raycasters->Set(kHigh, high);
             raycasters->Set(kLow, low);
             raycasters->Set(kRender, render);
+            // Layer identifiers in the opposite order to the layers' values.
+            enum : uint32_t { kBackLayer = 50, kFrontLayer = 7 };
+            InstallSortingLayers(*m_Tags, { { "Back", kBackLayer }, { "Default", 0 }, { "Front", kFrontLayer } });
             struct Hit
             {
                 int32_t module;
@@ -199,10 +203,12 @@ namespace UIEventTests
                 int32_t depth;
                 float distance;
                 float index;
+                uint32_t layer = 0;
             };
             auto result = [&](const Hit& h) {
                 RaycastResult r;
                 r.module = raycasters->Get(h.module);
+                r.sortingLayer = int32_t(h.layer);
                 r.sortingOrder = h.order;
                 r.depth = h.depth;
                 r.distance = h.distance;
@@ -219,6 +225,7 @@ namespace UIEventTests
                 { "camera depth over everything", { kFront, 0, 0, 9, 1 }, { kBack, 50, 50, 1, 0 } },
                 { "sortOrderPriority", { kHigh, 0, 0, 9, 1 }, { kLow, 5, 5, 1, 0 } },
                 { "renderOrderPriority", { kRender, 0, 0, 9, 1 }, { kLow, 5, 5, 1, 0 } },
+                { "sorting layer value, not identifier", { kLow, 0, 0, 9, 1, kFrontLayer }, { kLow, 5, 5, 1, 0, kBackLayer } },
                 { "sorting order", { kLow, 2, 0, 9, 1 }, { kLow, 1, 5, 1, 0 } },
                 { "depth, greater first", { kLow, 1, 3, 9, 1 }, { kLow, 1, 2, 1, 0 } },
                 { "distance, smaller first", { kLow, 1, 2, 1, 1 }, { kLow, 1, 2, 2, 0 } },

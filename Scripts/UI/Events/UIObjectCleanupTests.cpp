@@ -1,7 +1,6 @@
 // How the toolkit destroys its own objects: detached at once and gone at the
 // end of the frame while playing, at once otherwise; missing objects are
 // left alone. And the class setter's plain null test on destroyed objects.
-#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Scripts/UI/Events/EventTestSupport.h"
 #include "Scripts/UI/Events/PropertySetter.h"
 #include "Scripts/UI/Events/UIObjectCleanup.h"
@@ -10,20 +9,10 @@ namespace UIEventTests
 {
     namespace
     {
-        constexpr const char* kIsPlaying = "TarvoEngine.Application::get_isPlaying";
-
         // The application reads as not playing for the scope.
-        class NotPlayingScope
+        struct NotPlayingScope : ScopedCallOverride<bool()>
         {
-        public:
-            NotPlayingScope() : m_Saved(*InternalCalls::Resolve(kIsPlaying, InternalCallSignatureOf<bool()>()))
-            {
-                EXPECT_TRUE(OverrideInternalCall(kIsPlaying, +[]() { return false; }));
-            }
-            ~NotPlayingScope() { InternalCalls::Override(kIsPlaying, m_Saved.signature, m_Saved.function, m_Saved.caller, m_Saved.takesNormalForms); }
-
-        private:
-            const InternalCallEntry m_Saved;
+            NotPlayingScope() : ScopedCallOverride("TarvoEngine.Application::get_isPlaying", +[]() { return false; }) {}
         };
 
         using UIObjectCleanupTest = UIEventTest;
