@@ -45,6 +45,8 @@ namespace UITexts
     constexpr const char* kEventSystemFormat = "selected: {0}\n\n\n{1}";
     constexpr const char* kNoInputModule = "no input module";
 
+    constexpr const char* kTweenWithoutOwner = "A tween driver was asked to start a tween before it was given the behaviour that runs it.";
+
     // The obsolete members' texts.
     constexpr const char* kLastSelectedObsolete = "lastSelectedGameObject is no longer supported";
     constexpr const char* kWorldPositionObsolete = "Use either pointerCurrentRaycast.worldPosition or pointerPressRaycast.worldPosition";
