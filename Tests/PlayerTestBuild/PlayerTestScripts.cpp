@@ -24,6 +24,7 @@
 #include "Scripts/Kits/Input/InputManager.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/PlayerTestBuild/UiSelectionProbe.h"
+#include "Tests/PlayerTestBuild/UiTriggerProbe.h"
 
 namespace PlayerTests
 {
@@ -302,5 +303,6 @@ int32_t RegisterPlayerTestScriptClasses()
     r.Class<Quitter>(kNamespace, "Quitter").MessageMethods().TARVO_FIELD(Quitter, quitFrame, kFieldPublic);
     RegisterGameLevelProbes(r);
     RegisterUiSelectionProbe(r);
+    RegisterUiTriggerProbe(r);
     return r.GetErrorCount();
 }

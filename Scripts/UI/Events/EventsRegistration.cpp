@@ -5,6 +5,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/UI/Events/EventDispatch.h"
 #include "Scripts/UI/Events/EventSystem.h"
+#include "Scripts/UI/Events/EventTrigger.h"
 #include "Scripts/UI/Events/InputModuleBase.h"
 #include "Scripts/UI/Events/OrderedSet.h"
 #include "Scripts/UI/Events/PhysicsRaycaster.h"
@@ -317,6 +318,28 @@ namespace TarvoUI
                 .MessageMethods();
         }
 
+        void RegisterEventTrigger(ScriptRegistration& r)
+        {
+            ScriptClassBuilder<EventTriggerKind> kinds = r.Class<EventTriggerKind>(kNamespace, "EventTriggerKind");
+#define TARVO_UI_TRIGGER_KIND(Interface, Operation, Record, kind) kinds.Value(#kind, EventTriggerKind::kind);
+            TARVO_UI_TRIGGER_KINDS(TARVO_UI_TRIGGER_KIND)
+#undef TARVO_UI_TRIGGER_KIND
+            r.Class<EventTriggerCallback>(kNamespace, "EventTriggerCallback").Serializable();
+            r.Class<EventTriggerEntry>(kNamespace, "EventTriggerEntry")
+                .Serializable()
+                .TARVO_FIELD(EventTriggerEntry, eventID, kFieldPublic)
+                .TARVO_FIELD(EventTriggerEntry, callback, kFieldPublic);
+            ScriptClassBuilder<EventTrigger> trigger = r.Class<EventTrigger>(kNamespace, "EventTrigger");
+            trigger.TARVO_FIELD(EventTrigger, m_Triggers, kSerialized, SerializeField{}, FormerlySerializedAs{ "delegates" })
+                .TARVO_METHOD(EventTrigger, get_triggers)
+                .TARVO_METHOD(EventTrigger, set_triggers)
+                .TARVO_METHOD(EventTrigger, Execute)
+                .MessageMethods();
+#define TARVO_UI_TRIGGER_METHOD(Interface, Operation, Record, kind) trigger.Implements<Interface>().TARVO_METHOD(EventTrigger, Operation);
+            TARVO_UI_TRIGGER_KINDS(TARVO_UI_TRIGGER_METHOD)
+#undef TARVO_UI_TRIGGER_METHOD
+        }
+
         void RegisterEventSystem(ScriptRegistration& r)
         {
             using GameObjectRef = Ref<TarvoEngine::GameObject>;
@@ -367,6 +390,7 @@ namespace TarvoUI
         RegisterReceivers(r);
         RegisterInputModules(r);
         RegisterPointerModules(r);
+        RegisterEventTrigger(r);
         RegisterEventSystem(r);
     }
 }
