@@ -208,22 +208,28 @@ void InputScript::Apply(int32_t frame, ScriptableDeviceSource& source, InputKitD
         source.SetButton(device, kInputScriptButtons[bit], (held.buttons >> bit) & 1u);
 }
 
+namespace
+{
+// The member of the last line whose frame has come; an empty value before
+// the first.
+template<class Lines, class Value>
+const Value& HeldAt(const Lines& lines, int32_t frame, Value Lines::value_type::*member)
+{
+    static const Value s_None;
+    const Value* current = &s_None;
+    for (const typename Lines::value_type& line : lines)
+        if (line.frame <= frame)
+            current = &(line.*member);
+    return *current;
+}
+}
+
 const InputScript::TouchFingers& InputScript::FingersAt(int32_t frame) const
 {
-    static const TouchFingers s_None;
-    const TouchFingers* current = &s_None;
-    for (const TouchLine& line : m_TouchLines)
-        if (line.frame <= frame)
-            current = &line.fingers;
-    return *current;
+    return HeldAt(m_TouchLines, frame, &TouchLine::fingers);
 }
 
 const InputScript::KeyCodes& InputScript::KeysAt(int32_t frame) const
 {
-    static const KeyCodes s_None;
-    const KeyCodes* current = &s_None;
-    for (const KeyLine& line : m_KeyLines)
-        if (line.frame <= frame)
-            current = &line.codes;
-    return *current;
+    return HeldAt(m_KeyLines, frame, &KeyLine::codes);
 }

@@ -18,8 +18,6 @@ std::vector<std::string> MissingEngineScriptEntries()
         "Unable to find method ConnectedCallbackInternal in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
         "Unable to find method DisconnectedCallback in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
         "Unable to find method MessageCallbackInternal in [TarvoEngine.dll]TarvoEngine.Networking.PlayerConnection.PlayerConnection",
-        // Driven rect-transform properties come with the UI layout.
-        "Unable to find method SendReapplyDrivenProperties in [TarvoEngine.dll]TarvoEngine.RectTransform",
         // The social platform's game service is not built: its class, each
         // callback method the registry names and its data types.
         "Unable to find type [TarvoEngine.dll]TarvoEngine.SocialPlatforms.GameCenter.GameCenterPlatform",

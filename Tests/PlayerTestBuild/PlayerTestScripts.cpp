@@ -24,6 +24,7 @@
 #include "Scripts/Kits/Input/InputManager.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/PlayerTestBuild/UiSelectionProbe.h"
+#include "Tests/PlayerTestBuild/UiRectProbe.h"
 #include "Tests/PlayerTestBuild/UiTriggerProbe.h"
 
 namespace PlayerTests
@@ -304,5 +305,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterGameLevelProbes(r);
     RegisterUiSelectionProbe(r);
     RegisterUiTriggerProbe(r);
+    RegisterUiRectProbe(r);
     return r.GetErrorCount();
 }
