@@ -36,6 +36,10 @@ namespace UI
         uint8_t visible = 0;
     };
 
+    // Whether one draw call can take both: the same clip switch, texture and
+    // alpha-only mode, and clip rectangles within 1e-6 when q clips.
+    bool SameCanvasDrawState(const CanvasBatchElement& q, const CanvasBatchElement& e);
+
     // Whether e may share the draw call (and so the depth) of the earlier
     // element o: e flat, no placeholder, the same material, clip switch,
     // texture and alpha-only mode, and clip rectangles within 1e-6 when

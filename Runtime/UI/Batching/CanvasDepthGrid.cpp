@@ -14,7 +14,6 @@ namespace UI
     namespace
     {
         constexpr int32_t kEmptyBoundsCellSize = 120;
-        constexpr float kClipTolerance = 1e-6f;
 
         struct CellEntry
         {
@@ -86,21 +85,6 @@ namespace UI
                     grid[CellKey(x, y)].push_back({ e.elementIndex, depth, &e });
             return depth;
         }
-    }
-
-    bool CanBatchCanvasElements(const CanvasBatchElement& o, const CanvasBatchElement& e)
-    {
-        if (&o == &e)
-            return true;
-        if (!e.isFlat || e.isNestedCanvas || o.material != e.material)
-            return false;
-        if (o.clipEnabled != e.clipEnabled || o.textureID != e.textureID || o.alphaOnlyTexture != e.alphaOnlyTexture)
-            return false;
-        if (e.clipEnabled)
-            for (int i = 0; i < 4; ++i)
-                if (std::fabs(o.clipRect[i] - e.clipRect[i]) > kClipTolerance)
-                    return false;
-        return true;
     }
 
     int32_t CanvasSortCellSize(const MinMaxAABB& mergedBounds, float bucketSize, int32_t canvasCellSize)

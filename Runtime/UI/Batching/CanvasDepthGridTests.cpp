@@ -6,7 +6,7 @@
 #include <vector>
 #include "Runtime/UI/Batching/CanvasDepthGrid.h"
 
-namespace
+namespace CanvasDepthGridTests
 {
     using UI::CanvasBatchElement;
 
