@@ -4,6 +4,14 @@
 
 namespace UI
 {
+    void EncapsulateCanvasBounds(MinMaxAABB& bounds, const MinMaxAABB& added)
+    {
+        if (added.m_Min.x > added.m_Max.x)
+            return;
+        bounds.Encapsulate(added.m_Min);
+        bounds.Encapsulate(added.m_Max);
+    }
+
     bool SameCanvasDrawState(const CanvasBatchElement& q, const CanvasBatchElement& e)
     {
         constexpr float kClipTolerance = 1e-6f;

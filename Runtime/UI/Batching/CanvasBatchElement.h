@@ -36,6 +36,9 @@ namespace UI
         uint8_t visible = 0;
     };
 
+    // Grows bounds by added unless added is empty.
+    void EncapsulateCanvasBounds(MinMaxAABB& bounds, const MinMaxAABB& added);
+
     // Whether one draw call can take both: the same clip switch, texture and
     // alpha-only mode, and clip rectangles within 1e-6 when q clips.
     bool SameCanvasDrawState(const CanvasBatchElement& q, const CanvasBatchElement& e);

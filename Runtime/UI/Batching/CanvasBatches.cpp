@@ -64,14 +64,6 @@ namespace UI
             sheet.SetVector(names.clipRect.index, clip);
             return call;
         }
-
-        void Encapsulate(MinMaxAABB& bounds, const MinMaxAABB& added)
-        {
-            if (added.m_Min.x > added.m_Max.x)
-                return;
-            bounds.Encapsulate(added.m_Min);
-            bounds.Encapsulate(added.m_Max);
-        }
     }
 
     ColorRGBA32 CanvasBatchColor(float canvasAlpha)
@@ -159,7 +151,7 @@ namespace UI
                     call.indexCount += e.subMesh.indexCount;
                     verticesPlaced += e.subMesh.vertexCount;
                     indicesPlaced += e.subMesh.indexCount;
-                    Encapsulate(batchData.bounds, e.canvasBounds);
+                    EncapsulateCanvasBounds(batchData.bounds, e.canvasBounds);
                 }
             }
             batchData.batches.push_back(entry);
