@@ -3,32 +3,17 @@
 // the buffers kept or replaced, and a request with nothing to draw.
 #include <cstring>
 #include <vector>
-#include "Runtime/GfxDevice/GeometryJobTasks.h"
-#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
-#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 #include "Runtime/UI/Batching/CanvasBatchBuild.h"
+#include "Runtime/UI/Batching/CanvasBatchTestSupport.h"
 #include "Runtime/UI/UITestSupport.h"
 
 namespace CanvasBatchBuildTests
 {
-    class MappingDevice : public TestGfxDevice
-    {
-    public:
-        void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override
-        {
-            TestGfxBuffer* own = static_cast<TestGfxBuffer*>(buffer);
-            own->data.resize(std::max(own->data.size(), offset + size));
-            return own->data.data() + offset;
-        }
-        void EndBufferWrite(GfxBuffer*, size_t) override {}
-    };
-
     class CanvasBatchBuildTest : public UITest
     {
     protected:
-        CanvasBatchBuildTest() : m_Previous(GetGfxDeviceUnchecked()) { SetGfxDevice(&m_Device); }
         ~CanvasBatchBuildTest() override
         {
             UI::WaitForCanvasBatches(data);
@@ -38,8 +23,6 @@ namespace CanvasBatchBuildTests
             for (SharedGfxBuffer* buffer : { data.vertexBuffer, data.indexBuffer })
                 if (buffer != nullptr)
                     buffer->Release();
-            m_Device.GetGeometryJobTasks().FinishBufferFillJobs();
-            SetGfxDevice(m_Previous);
         }
 
         UI::CanvasRenderData Record(Mesh& mesh, float x)
@@ -60,8 +43,8 @@ namespace CanvasBatchBuildTests
 
         const std::vector<uint8_t>& Bytes(SharedGfxBuffer* buffer) { return static_cast<TestGfxBuffer*>(buffer->GetBuffer())->data; }
 
-        MappingDevice m_Device;
-        GfxDevice* m_Previous;
+        // Made first, gone last: the batch data's buffers are the device's.
+        ScopedCanvasMappingDevice m_Device;
         UI::CanvasBatchData data;
     };
 
