@@ -15,6 +15,7 @@
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Scripting/ModuleScriptClassCaches.h"
 #include "Runtime/UI/Batching/CanvasBatchBuild.h"
+#include "Runtime/UI/Batching/CanvasBatchElement.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -266,14 +267,7 @@ namespace UI
         {
             MinMaxAABB bounds = m_BatchData.bounds;
             for (Canvas* canvas : m_NestedCanvases)
-            {
-                const MinMaxAABB nested = canvas->GetBounds();
-                if (nested.m_Min.x <= nested.m_Max.x)
-                {
-                    bounds.Encapsulate(nested.m_Min);
-                    bounds.Encapsulate(nested.m_Max);
-                }
-            }
+                EncapsulateCanvasBounds(bounds, canvas->GetBounds());
             m_BoundsMin = bounds.m_Min;
             m_BoundsMax = bounds.m_Max;
             m_BoundsDirty = false;
