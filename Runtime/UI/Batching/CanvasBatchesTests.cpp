@@ -12,7 +12,7 @@ namespace CanvasBatchesTests
 {
     using UI::CanvasBatchElement;
 
-    struct Spec
+    struct ElementDesc
     {
         int32_t material;
         int32_t texture;
@@ -21,10 +21,10 @@ namespace CanvasBatchesTests
         uint8_t clip = 0;
     };
 
-    std::vector<CanvasBatchElement> Sorted(const std::vector<Spec>& specs)
+    std::vector<CanvasBatchElement> Sorted(const std::vector<ElementDesc>& shapes)
     {
         std::vector<CanvasBatchElement> elements;
-        for (const Spec& s : specs)
+        for (const ElementDesc& s : shapes)
         {
             CanvasBatchElement e;
             e.material = s.material;
@@ -82,7 +82,7 @@ namespace CanvasBatchesTests
         struct Case
         {
             const char* name;
-            std::vector<Spec> specs;
+            std::vector<ElementDesc> shapes;
             std::vector<std::vector<int32_t>> shape;
         };
         const Case cases[] = {
@@ -96,7 +96,7 @@ namespace CanvasBatchesTests
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);
-            Build(Sorted(c.specs));
+            Build(Sorted(c.shapes));
             EXPECT_EQ(c.shape, Shape());
         }
     }

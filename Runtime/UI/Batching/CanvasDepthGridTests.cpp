@@ -10,7 +10,7 @@ namespace CanvasDepthGridTests
 {
     using UI::CanvasBatchElement;
 
-    struct Spec
+    struct ElementDesc
     {
         float x0, y0, x1, y1;
         int32_t material = 1;
@@ -21,10 +21,10 @@ namespace CanvasDepthGridTests
         float clipX = 0;
     };
 
-    std::vector<CanvasBatchElement> Elements(const std::vector<Spec>& specs)
+    std::vector<CanvasBatchElement> Elements(const std::vector<ElementDesc>& shapes)
     {
         std::vector<CanvasBatchElement> elements;
-        for (const Spec& s : specs)
+        for (const ElementDesc& s : shapes)
         {
             CanvasBatchElement e;
             const float lo[4] = { s.x0, s.y0, -s.x1, -s.y1 };
@@ -60,7 +60,7 @@ namespace CanvasDepthGridTests
         struct Case
         {
             const char* name;
-            std::vector<Spec> specs;
+            std::vector<ElementDesc> shapes;
             std::vector<int32_t> depths;
         };
         const Case cases[] = {
@@ -81,7 +81,7 @@ namespace CanvasDepthGridTests
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);
-            EXPECT_EQ(c.depths, Depths(Elements(c.specs)));
+            EXPECT_EQ(c.depths, Depths(Elements(c.shapes)));
         }
     }
 
