@@ -54,31 +54,39 @@ std::string ReadLine(const char* cursor, const char* end, int32_t previousFrame,
 }
 
 constexpr const char kTouchesWord[] = "touches";
+constexpr const char kKeysWord[] = "keys";
 
-// Whether the second field is the word "touches".
-bool IsTouchLine(const char* cursor, const char* end)
+// Whether the second field is the word.
+bool SecondWordIs(const char* cursor, const char* end, const char* word)
 {
     while (cursor < end && !IsSpace(*cursor))
         ++cursor;
     while (cursor < end && IsSpace(*cursor))
         ++cursor;
-    const size_t length = sizeof(kTouchesWord) - 1;
-    return size_t(end - cursor) >= length && strncmp(cursor, kTouchesWord, length) == 0 &&
-        (size_t(end - cursor) == length || IsSpace(cursor[length]));
+    const size_t length = strlen(word);
+    return size_t(end - cursor) >= length && strncmp(cursor, word, length) == 0 && (size_t(end - cursor) == length || IsSpace(cursor[length]));
+}
+
+// Reads the frame and steps past the word after it; false without a frame.
+bool ReadFrameAndWord(const char*& cursor, const char* end, const char* word, int32_t& frame)
+{
+    while (cursor < end && IsSpace(*cursor))
+        ++cursor;
+    const std::from_chars_result read = std::from_chars(cursor, end, frame);
+    if (read.ec != std::errc())
+        return false;
+    cursor = read.ptr;
+    while (cursor < end && IsSpace(*cursor))
+        ++cursor;
+    cursor += strlen(word);
+    return true;
 }
 
 std::string ReadTouchLine(const char* cursor, const char* end, int32_t previousFrame, InputScript::TouchLine& line)
 {
     const char* expected = "expected \"frame touches finger x y [finger x y ...]\"";
-    while (cursor < end && IsSpace(*cursor))
-        ++cursor;
-    const std::from_chars_result frame = std::from_chars(cursor, end, line.frame);
-    if (frame.ec != std::errc())
+    if (!ReadFrameAndWord(cursor, end, kTouchesWord, line.frame))
         return expected;
-    cursor = frame.ptr;
-    while (cursor < end && IsSpace(*cursor))
-        ++cursor;
-    cursor += sizeof(kTouchesWord) - 1;
     for (;;)
     {
         while (cursor < end && IsSpace(*cursor))
@@ -99,16 +107,48 @@ std::string ReadTouchLine(const char* cursor, const char* end, int32_t previousF
         return "frame " + std::to_string(line.frame) + " does not follow touch frame " + std::to_string(previousFrame);
     return std::string();
 }
+
+// A name runs to the next space, or between double quotes.
+std::string ReadKeyLine(const char* cursor, const char* end, int32_t previousFrame, InputScript::KeyCodeOfName keyCodeOf, InputScript::KeyLine& line)
+{
+    if (!ReadFrameAndWord(cursor, end, kKeysWord, line.frame))
+        return "expected \"frame keys name [name ...]\"";
+    for (;;)
+    {
+        while (cursor < end && IsSpace(*cursor))
+            ++cursor;
+        if (cursor == end)
+            break;
+        const bool quoted = *cursor == '"';
+        const char* first = quoted ? cursor + 1 : cursor;
+        const char* last = first;
+        while (last < end && (quoted ? *last != '"' : !IsSpace(*last)))
+            ++last;
+        if (quoted && last == end)
+            return "a key name without its closing quote";
+        const core::string name(first, size_t(last - first));
+        const int32_t code = keyCodeOf != nullptr ? keyCodeOf(name) : 0;
+        if (code == 0)
+            return "unknown key \"" + std::string(name.c_str()) + "\"";
+        line.codes.push_back(code);
+        cursor = quoted ? last + 1 : last;
+    }
+    if (line.frame <= previousFrame)
+        return "frame " + std::to_string(line.frame) + " does not follow key frame " + std::to_string(previousFrame);
+    return std::string();
+}
 }
 
-bool InputScript::Parse(const char* text, core::string& error)
+bool InputScript::Parse(const char* text, core::string& error, KeyCodeOfName keyCodeOf)
 {
     m_Lines.clear();
     m_TouchLines.clear();
+    m_KeyLines.clear();
     error.clear();
     int32_t number = 0;
     int32_t previousFrame = 0;
     int32_t previousTouchFrame = 0;
+    int32_t previousKeyFrame = 0;
     for (const char* cursor = text; cursor != nullptr && *cursor != '\0';)
     {
         const char* end = strchr(cursor, '\n');
@@ -118,33 +158,36 @@ bool InputScript::Parse(const char* text, core::string& error)
         const char* first = cursor;
         while (first < end && IsSpace(*first))
             ++first;
-        if (first < end && *first != '#' && IsTouchLine(first, end))
+        std::string why;
+        const bool skipped = first == end || *first == '#';
+        if (!skipped && SecondWordIs(first, end, kTouchesWord))
         {
             TouchLine line;
-            const std::string why = ReadTouchLine(first, end, previousTouchFrame, line);
-            if (!why.empty())
-            {
-                m_Lines.clear();
-                m_TouchLines.clear();
-                error = ("line " + std::to_string(number) + ": " + why).c_str();
-                return false;
-            }
+            why = ReadTouchLine(first, end, previousTouchFrame, line);
             previousTouchFrame = line.frame;
             m_TouchLines.push_back(line);
         }
-        else if (first < end && *first != '#')
+        else if (!skipped && SecondWordIs(first, end, kKeysWord))
+        {
+            KeyLine line;
+            why = ReadKeyLine(first, end, previousKeyFrame, keyCodeOf, line);
+            previousKeyFrame = line.frame;
+            m_KeyLines.push_back(line);
+        }
+        else if (!skipped)
         {
             Line line;
-            const std::string why = ReadLine(first, end, previousFrame, line);
-            if (!why.empty())
-            {
-                m_Lines.clear();
-                m_TouchLines.clear();
-                error = ("line " + std::to_string(number) + ": " + why).c_str();
-                return false;
-            }
+            why = ReadLine(first, end, previousFrame, line);
             previousFrame = line.frame;
             m_Lines.push_back(line);
+        }
+        if (!why.empty())
+        {
+            m_Lines.clear();
+            m_TouchLines.clear();
+            m_KeyLines.clear();
+            error = ("line " + std::to_string(number) + ": " + why).c_str();
+            return false;
         }
         cursor = *end == '\n' ? end + 1 : end;
     }
@@ -165,12 +208,28 @@ void InputScript::Apply(int32_t frame, ScriptableDeviceSource& source, InputKitD
         source.SetButton(device, kInputScriptButtons[bit], (held.buttons >> bit) & 1u);
 }
 
+namespace
+{
+// The member of the last line whose frame has come; an empty value before
+// the first.
+template<class Lines, class Value>
+const Value& HeldAt(const Lines& lines, int32_t frame, Value Lines::value_type::*member)
+{
+    static const Value s_None;
+    const Value* current = &s_None;
+    for (const typename Lines::value_type& line : lines)
+        if (line.frame <= frame)
+            current = &(line.*member);
+    return *current;
+}
+}
+
 const InputScript::TouchFingers& InputScript::FingersAt(int32_t frame) const
 {
-    static const TouchFingers s_None;
-    const TouchFingers* current = &s_None;
-    for (const TouchLine& line : m_TouchLines)
-        if (line.frame <= frame)
-            current = &line.fingers;
-    return *current;
+    return HeldAt(m_TouchLines, frame, &TouchLine::fingers);
+}
+
+const InputScript::KeyCodes& InputScript::KeysAt(int32_t frame) const
+{
+    return HeldAt(m_KeyLines, frame, &KeyLine::codes);
 }

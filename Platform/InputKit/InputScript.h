@@ -5,9 +5,12 @@
 // buttons is a bit mask over kInputScriptButtons (bit 0 the first). Touch
 // lines, "frame touches f x y [f x y ...]" (finger id, screen pixels with
 // the origin bottom-left), hold those fingers down from their frame until
-// the next touch line's; an empty list lifts them all. Touch lines' frames
-// rise strictly among themselves. Blank lines and lines starting with '#'
-// are skipped.
+// the next touch line's; an empty list lifts them all. Key lines,
+// "frame keys name [name ...]" (the input manager's key names, a name with
+// a space in double quotes), hold those keys down from their frame until
+// the next key line's; an empty list releases them all. Touch lines' and key
+// lines' frames each rise strictly among themselves. Blank lines and lines
+// starting with '#' are skipped.
 #include <cstdint>
 #include <vector>
 #include "Platform/InputKit/ScriptableDeviceSource.h"
@@ -43,16 +46,29 @@ public:
         TouchFingers fingers;
     };
     typedef std::vector<TouchLine, stl_allocator<TouchLine, kMemInput> > TouchLines;
+    typedef std::vector<int32_t, stl_allocator<int32_t, kMemInput> > KeyCodes;
+    struct KeyLine
+    {
+        int32_t frame = 0;
+        KeyCodes codes;
+    };
+    typedef std::vector<KeyLine, stl_allocator<KeyLine, kMemInput> > KeyLines;
+    // The code of a key name; 0 for a name the caller does not know.
+    typedef int32_t (*KeyCodeOfName)(const core::string& name);
 
     // Replaces the lines with the text's. A malformed line, a stick value
     // outside [-1, 1], a button bit past the list or a frame not above the
-    // previous one leaves the script empty, answers false and says which
-    // line and why in error.
-    bool Parse(const char* text, core::string& error);
+    // previous one, or a key name keyCodeOf does not know (every name
+    // without it) leaves the script empty, answers false and says which line
+    // and why in error.
+    bool Parse(const char* text, core::string& error, KeyCodeOfName keyCodeOf = nullptr);
     const Lines& GetLines() const { return m_Lines; }
     const TouchLines& GetTouchLines() const { return m_TouchLines; }
+    const KeyLines& GetKeyLines() const { return m_KeyLines; }
     // The fingers down at frame (none before the first touch line).
     const TouchFingers& FingersAt(int32_t frame) const;
+    // The codes of the keys down at frame (none before the first key line).
+    const KeyCodes& KeysAt(int32_t frame) const;
 
     // Holds on the device the values of the line in force at frame; before
     // the first line's frame everything is released.
@@ -61,4 +77,5 @@ public:
 private:
     Lines m_Lines;
     TouchLines m_TouchLines;
+    KeyLines m_KeyLines;
 };

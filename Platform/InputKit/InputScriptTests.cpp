@@ -6,6 +6,12 @@ namespace
 {
     using InputScriptTest = InputKitTest;
 
+    // Two names the tests know, one of them with a space.
+    int32_t TestKeyCode(const core::string& name)
+    {
+        return name == "right" ? 275 : (name == "left shift" ? 304 : 0);
+    }
+
     TEST_F(InputScriptTest, EachLineHoldsFromItsFrameUntilTheNextLinesFrame)
     {
         InputScript script;
@@ -74,17 +80,22 @@ namespace
             { "1 touches 0 1 2 0 3 4\n", "line 1: finger 0 twice" },
             { "1 touches 0 inf 2\n", "line 1: a touch position that is not a number" },
             { "3 touches\n3 touches 1 1 1\n", "line 2: frame 3 does not follow touch frame 3" },
+            { "2 keys right\n2 keys\n", "line 2: frame 2 does not follow key frame 2" },
+            { "1 keys right up\n", "line 1: unknown key \"up\"" },
+            { "1 keys \"left shift\n", "line 1: a key name without its closing quote" },
+            { "x keys right\n", "line 1: expected \"frame keys name [name ...]\"" },
         };
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.text);
             InputScript script;
             core::string error;
-            ASSERT_TRUE(script.Parse("1 0 0 0 0 1\n", error));
-            EXPECT_FALSE(script.Parse(c.text, error));
+            ASSERT_TRUE(script.Parse("1 0 0 0 0 1\n1 keys right\n", error, &TestKeyCode));
+            EXPECT_FALSE(script.Parse(c.text, error, &TestKeyCode));
             EXPECT_STREQ(c.error, error.c_str());
             EXPECT_TRUE(script.GetLines().empty());
             EXPECT_TRUE(script.GetTouchLines().empty());
+            EXPECT_TRUE(script.GetKeyLines().empty());
         }
     }
 
@@ -99,5 +110,20 @@ namespace
         EXPECT_EQ(3, script.FingersAt(4)[1].id);
         EXPECT_EQ(10.5f, script.FingersAt(2)[0].position.x);
         EXPECT_TRUE(script.FingersAt(5).empty()) << "an empty list lifts them all";
+    }
+
+    TEST(InputScript, KeyLinesHoldTheirKeysUntilTheNextKeyLine)
+    {
+        InputScript script;
+        core::string error;
+        ASSERT_TRUE(script.Parse("3 touches 0 1 1\n2 keys right \"left shift\"\n4 keys\n6 keys right\n", error, &TestKeyCode)) << error.c_str();
+        EXPECT_EQ(1u, script.GetTouchLines().size()) << "touch lines keep their own frames";
+        EXPECT_TRUE(script.KeysAt(1).empty());
+        EXPECT_EQ((InputScript::KeyCodes{ 275, 304 }), script.KeysAt(3));
+        EXPECT_TRUE(script.KeysAt(4).empty()) << "an empty list releases them all";
+        EXPECT_EQ((InputScript::KeyCodes{ 275 }), script.KeysAt(9));
+        // Without a lookup no name is known.
+        EXPECT_FALSE(script.Parse("1 keys right\n", error));
+        EXPECT_STREQ("line 1: unknown key \"right\"", error.c_str());
     }
 }

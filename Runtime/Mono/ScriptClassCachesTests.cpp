@@ -50,6 +50,6 @@ namespace
             EXPECT_EQ(std::string::npos, message.message.find("TarvoEngine.Object")) << "present entries are silent";
         }
         EXPECT_EQ(1, requiredMissing) << "a missing required entry logs, once";
-        EXPECT_TRUE(capture.ExpectMessage("Unable to find method SendReapplyDrivenProperties in [TarvoEngine.dll]TarvoEngine.RectTransform", kLogTypeError));
+        EXPECT_NE(nullptr, engine.Method(kEngineScript_RectTransform_SendReapplyDrivenProperties));
     }
 }

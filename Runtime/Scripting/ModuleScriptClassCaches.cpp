@@ -43,6 +43,8 @@ namespace
         table.webCamDevice = OptionalCacheClass("WebCamDevice");
     }
 
+    void FillUIScriptClasses(UIScriptClasses& table) { table.sendWillRenderCanvases = CacheMethod("Canvas", "SendWillRenderCanvases"); }
+
     const ScriptMethodInfo* OptionalCacheMethod(const char* className, const char* method)
     {
         return Scripting::FindMethod(kCacheAssembly, kCacheNamespace, className, method);
@@ -109,6 +111,11 @@ const Physics2DScriptClasses& GetPhysics2DScriptClasses()
 const AudioScriptClasses& GetAudioScriptClasses()
 {
     return ModuleScriptClassCache<AudioScriptClasses, &FillAudioScriptClasses>::Get();
+}
+
+const UIScriptClasses& GetUIScriptClasses()
+{
+    return ModuleScriptClassCache<UIScriptClasses, &FillUIScriptClasses>::Get();
 }
 
 const IMGUIScriptClasses& GetIMGUIScriptClasses()

@@ -1,6 +1,6 @@
 #pragma once
-// The script classes and methods physics, 2D physics, audio and the
-// immediate-mode GUI use to
+// The script classes and methods physics, 2D physics, audio, the canvas
+// and the immediate-mode GUI use to
 // build script objects or call back into scripts, each table looked up in
 // "TarvoEngine.dll" (namespace "TarvoEngine") on first use and kept in the
 // bridge, so those modules reach them without linking each other. A table
@@ -53,11 +53,18 @@ struct IMGUIScriptClasses
     const ScriptClass* sliderState;
 };
 
+// The canvas's: what it runs before it updates its batches.
+struct UIScriptClasses
+{
+    const ScriptMethodInfo* sendWillRenderCanvases;
+};
+
 // Required classes and every method are found with the logging finders
 // ("Unable to find type [%s]%s.%s", "Unable to find method %s in
 // [%s]%s.%s"), the other classes silently. Main thread.
 const PhysicsScriptClasses& GetPhysicsScriptClasses();
 const Physics2DScriptClasses& GetPhysics2DScriptClasses();
 const AudioScriptClasses& GetAudioScriptClasses();
+const UIScriptClasses& GetUIScriptClasses();
 // Every entry looked up silently: a GUI the scripts leave out stays absent.
 const IMGUIScriptClasses& GetIMGUIScriptClasses();

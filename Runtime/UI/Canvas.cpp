@@ -456,9 +456,14 @@ namespace UI
         handler.RegisterMessageCallback(TypeRecords::Canvas, EngineMessages::OnTransformChanged, &HandleCanvasTransformChanged, &TypeRecords::Int);
         handler.RegisterMessageCallback(TypeRecords::Canvas, EngineMessages::OnCanvasHierarchyChanged, &HandleCanvasHierarchyChanged, nullptr);
         CreateCanvasManager();
+        InstallCanvasFrameSteps(true);
     }
 
-    void Canvas::CleanupClass() { DestroyCanvasManager(); }
+    void Canvas::CleanupClass()
+    {
+        InstallCanvasFrameSteps(false);
+        DestroyCanvasManager();
+    }
 }
 
 void RegisterCanvasClass()

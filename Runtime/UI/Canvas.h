@@ -92,6 +92,7 @@ namespace UI
         int16_t GetStoredSortingOrder() const { return m_SortingOrder; }
         void SetStoredTargetDisplay(int8_t display) { m_TargetDisplay = display; }
         void SetStoredPixelPerfect(bool pixelPerfect) { m_PixelPerfect = pixelPerfect; }
+        void SetStoredSortingBucketSize(float size) { m_SortingBucketNormalizedSize = size; }
         int32_t GetAdditionalShaderChannels() const { return m_AdditionalShaderChannelsFlag; }
         float GetStoredScaleFactor() const { return m_ScaleFactor; }
 
@@ -142,6 +143,24 @@ namespace UI
         }
         CanvasBatchData& GetBatchData() { return m_BatchData; }
 
+        // The frame update (Frame/CanvasFrameUpdate.cpp). After waiting for
+        // the last build: the render order when the hierarchy changed, the
+        // changed renderers' sync, a batch rebuild when batches are dirty;
+        // then the nested canvases.
+        void UpdateBatches();
+        // The records collected again in hierarchy order, nested canvases as
+        // placeholders, sorted and numbered in draw order.
+        void RebuildRenderOrder();
+        // The records, totals and settings handed to the batch build; no
+        // records at an alpha of 0.
+        void RequestBatchRebuild(float alpha);
+        // The depth grid's smallest cell: 120 without a RectTransform, else
+        // the larger size delta times the root's bucket size, at least 2 or
+        // else 1.
+        int32_t GetSortingCellSize() const;
+        // The batches' bounds with those of the nested canvases, cached.
+        MinMaxAABB GetBounds();
+
         uint16_t GetDirtyFlags() const { return m_DirtyFlags; }
         void SetDirty(uint16_t bits) { m_DirtyFlags = uint16_t(m_DirtyFlags | bits); }
         void ClearDirty(uint16_t bits) { m_DirtyFlags = uint16_t(m_DirtyFlags & ~bits); }
@@ -165,6 +184,10 @@ namespace UI
         // Repairs the membership of a nested canvas in its parent's list or
         // the root list.
         void RepairListMembership();
+        void CollectRenderData(Transform& transform, float& counter);
+        void AssignDepths(int32_t& counter);
+        void SortNestedCanvases();
+        float GetSortingBucketSize() const;
 
         // Serialized.
         int32_t m_RenderMode;

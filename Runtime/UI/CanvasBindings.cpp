@@ -176,4 +176,5 @@ void RegisterCanvasBindings()
     RegisterInternalCall("TarvoEngine.CanvasRenderer::set_cull", &SetCull);
     RegisterInternalCall("TarvoEngine.CanvasRenderer::get_absoluteDepth", &GetAbsoluteDepth);
     RegisterInternalCall("TarvoEngine.CanvasRenderer::get_hasMoved", &GetHasMoved);
+    RegisterRectTransformUtilityBindings();
 }

@@ -43,6 +43,13 @@ namespace UI
         void ForgetDirtyRenderers(Canvas& canvas);
         DirtyRendererMap& GetDirtyRenderers() { return m_DirtyRenderers; }
 
+        // The frame steps (Frame/CanvasFrameUpdate.cpp): the roots'
+        // RectTransforms driven; CameraPlane roots placed in front of their
+        // cameras; the script event, then every root's batches.
+        void UpdateAllCanvases();
+        void PlaceCameraCanvases();
+        void WillRenderCanvases();
+
     private:
         CanvasList m_RootCanvases;
         DirtyRendererMap m_DirtyRenderers;
@@ -52,4 +59,7 @@ namespace UI
     CanvasManager* GetCanvasManager();
     void CreateCanvasManager();
     void DestroyCanvasManager();
+    // Puts the frame steps into the player loop's canvas slots, or takes
+    // them out.
+    void InstallCanvasFrameSteps(bool install);
 }

@@ -1,6 +1,7 @@
 #include "Scripts/UI/UIScriptRegistration.h"
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/UI/Core/TweenRegistration.h"
 #include "Scripts/UI/Events/EventsRegistration.h"
 #include "Scripts/UI/UITexts.h"
 
@@ -8,5 +9,6 @@ int32_t RegisterUIScriptClasses()
 {
     ScriptRegistration r(UITexts::kUIImage);
     TarvoUI::RegisterEventClasses(r);
+    TarvoUI::RegisterTweenClasses(r);
     return r.GetErrorCount();
 }

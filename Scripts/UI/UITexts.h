@@ -25,15 +25,34 @@ namespace UITexts
     constexpr const char* kWrongEventRecord = "The event record is a {0}, where the receiver takes a {1}.";
     constexpr const char* kWrongReceiverType = "A receiver of {0} was expected, but the component found is a {1}.";
 
+    // The pointer modules: the module's class, then each pointer's
+    // identifier and record.
+    constexpr const char* kPointerModuleHeading = "Pointer input module of type: {0}\n";
+    constexpr const char* kPointerModuleEntry = "Pointer: {0}\n{1}\n";
+
+    constexpr const char* kEmulatedTouchInput = "Input: touch emulated with the mouse";
+    constexpr const char* kTouchInput = "Input: touch";
+
+    // The input settings' axes and buttons the standalone module reads.
+    constexpr const char* kHorizontalAxis = "Horizontal";
+    constexpr const char* kVerticalAxis = "Vertical";
+    constexpr const char* kSubmitButton = "Submit";
+    constexpr const char* kCancelButton = "Cancel";
+
     // The event system.
     constexpr const char* kSelectionInProgress = "Cannot select {0} while a selection change is sending its events.";
     // The selection, then the current module's text.
     constexpr const char* kEventSystemFormat = "selected: {0}\n\n\n{1}";
     constexpr const char* kNoInputModule = "no input module";
 
+    constexpr const char* kTweenWithoutOwner = "A tween driver was asked to start a tween before it was given the behaviour that runs it.";
+
     // The obsolete members' texts.
     constexpr const char* kLastSelectedObsolete = "lastSelectedGameObject is no longer supported";
     constexpr const char* kWorldPositionObsolete = "Use either pointerCurrentRaycast.worldPosition or pointerPressRaycast.worldPosition";
     constexpr const char* kWorldNormalObsolete = "Use either pointerCurrentRaycast.worldNormal or pointerPressRaycast.worldNormal";
     constexpr const char* kPriorityObsolete = "Please use sortOrderPriority and renderOrderPriority";
+    constexpr const char* kInputModeObsolete = "Mode is no longer needed on input module as it handles both mouse and keyboard simultaneously.";
+    constexpr const char* kModuleSupportedObsolete = "This method is no longer checked, overriding it with return true does nothing!";
+    constexpr const char* kAllowActivationObsolete = "Use forceModuleActive instead";
 }

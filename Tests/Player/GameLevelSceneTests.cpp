@@ -23,6 +23,7 @@
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
+#include "Tests/PlayerTestBuild/UiSelectionProbe.h"
 #include "tools/DataBuilder/GameLevelClips.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
@@ -292,6 +293,50 @@ TEST(GameLevelScene, TheFollowUpProbeReadsTheLifetimeKeysAndQuits)
     EXPECT_EQ("HighestLevel 0", keys[0]);
     EXPECT_EQ("Level1Completed 0", keys[1]);
     EXPECT_EQ("LifetimeStat72 0", keys.back());
+    EXPECT_TRUE(OnlyToleratedErrors(run.output));
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+TEST(GameLevelScene, TheFollowUpScenesEventSystemSendsEachSelectionChangeOnce)
+{
+    constexpr const char* kProbe = "PlayerTests.UiSelectionProbe";
+    ScriptedBuild build;
+    build.configureManager = &ConfigureGameManager;
+    build.scenes.push_back(GameFollowUpScene());
+    ScriptedLevel& scene = build.scenes[0];
+    for (const char* target : { "First", "Second" })
+    {
+        scene.objects.push_back({ target, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+        scene.behaviours.push_back({ target, kProbe, true });
+    }
+    scene.behaviours.push_back({ kGameFollowUpObjectName, kProbe, true });
+    scene.fill = [](const ScriptedLevelContents& contents) {
+        ScriptFrameScope frame;
+        Ref<PlayerTests::UiSelectionProbe> probe = BehaviourOf<PlayerTests::UiSelectionProbe>(contents, kGameFollowUpObjectName, kProbe);
+        if (probe == nullptr)
+            return false;
+        probe->frames = Array<int32_t>::New(4);
+        probe->targets = New<List<Ref<String>>>();
+        const char* targets[] = { "First", "Second", "Second", "" };
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            (*probe->frames)[i] = 3 + i;
+            probe->targets->Add(String::NewFromUTF8(targets[i]));
+        }
+        return true;
+    };
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 8);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(0, run.exitStatus);
+    // The scene's own system is current; a change deselects before it
+    // selects, and selecting the selected object again sends nothing.
+    const std::string system = GameTexts::kEventSystemObjectName;
+    EXPECT_EQ((std::vector<std::string>{ "3 current " + system, "3 select First", "4 current " + system, "4 deselect First", "4 select Second",
+                  "5 current " + system, "6 current " + system, "6 deselect Second" }),
+        LinesStartingWith(run.output, "ui "));
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
     if (HasFailure())
         ADD_FAILURE() << run.output;

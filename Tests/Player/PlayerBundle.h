@@ -10,6 +10,17 @@
 #include "Tests/Support/BuiltProgram.h"
 #include "Tests/Support/ChildProcess.h"
 
+// Writes the text to the path; answers the path.
+inline std::string WriteInputFile(const std::string& path, const char* text)
+{
+    if (FILE* file = fopen(path.c_str(), "w"))
+    {
+        fputs(text, file);
+        fclose(file);
+    }
+    return path;
+}
+
 class PlayerBundle
 {
 public:

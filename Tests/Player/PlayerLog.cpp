@@ -11,7 +11,5 @@ std::vector<std::string> MissingEngineScriptEntries()
         // The director's playables are not built.
         "Unable to find type [TarvoEngine.dll]TarvoEngine.Experimental.Director.Playable",
         "Unable to find type [TarvoEngine.dll]TarvoEngine.Experimental.Director.ScriptPlayable",
-        // Driven rect-transform properties come with the UI layout.
-        "Unable to find method SendReapplyDrivenProperties in [TarvoEngine.dll]TarvoEngine.RectTransform",
     };
 }

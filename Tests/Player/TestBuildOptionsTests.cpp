@@ -77,21 +77,11 @@ std::vector<std::string> WholeLinesStartingWith(const std::string& output, const
     return found;
 }
 
-std::string WriteFile(const std::string& path, const char* text)
-{
-    if (FILE* file = fopen(path.c_str(), "w"))
-    {
-        fputs(text, file);
-        fclose(file);
-    }
-    return path;
-}
-
 TEST(TestBuildOptions, TheSeedTheInputScriptAndTheProbeShapeTheRunsLog)
 {
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), MakeOptionsLevel()));
-    const std::string script = WriteFile(bundle.DataFolder() + "/../input.txt", "3 0 0 1 0 0\n6 0.5 0 0 -1 1\n");
+    const std::string script = WriteInputFile(bundle.DataFolder() + "/../input.txt", "3 0 0 1 0 0\n6 0.5 0 0 -1 1\n");
     const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kFrames, { "-random-seed", std::to_string(kOptionsSeed), "-input-script", script });
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(0, run.exitStatus);
@@ -132,7 +122,9 @@ TEST(TestBuildOptions, ABadSeedOrInputScriptEndsTheRunBeforeItStarts)
     PlayerBundle bundle;
     const std::string folder = bundle.DataFolder() + "/..";
     const std::string missing = folder + "/missing.txt";
-    const std::string backwards = WriteFile(folder + "/backwards.txt", "5 0 0 0 0 0\n2 0 0 0 0 0\n");
+    const std::string backwards = WriteInputFile(folder + "/backwards.txt", "5 0 0 0 0 0\n2 0 0 0 0 0\n");
+    const std::string unknownKey = WriteInputFile(folder + "/unknown-key.txt", "1 0 0 0 0 0\n3 keys right\n4 keys right sideways\n");
+    const std::string keysBackwards = WriteInputFile(folder + "/keys-backwards.txt", "4 keys \"left shift\"\n2 touches\n4 keys\n");
     const struct
     {
         std::vector<std::string> arguments;
@@ -143,6 +135,8 @@ TEST(TestBuildOptions, ABadSeedOrInputScriptEndsTheRunBeforeItStarts)
         { { "-random-seed", "-1" }, "-random-seed -1: not a number from 0 to 4294967295" },
         { { "-input-script", missing }, "input script " + missing + ": cannot be read" },
         { { "-input-script", backwards }, "input script " + backwards + ": line 2: frame 2 does not follow frame 5" },
+        { { "-input-script", unknownKey }, "input script " + unknownKey + ": line 3: unknown key \"sideways\"" },
+        { { "-input-script", keysBackwards }, "input script " + keysBackwards + ": line 3: frame 4 does not follow key frame 4" },
         { { "-input-script" }, "-input-script: a file is needed" },
         { { "-game-kit", "full" }, "-game-kit: only \"sample\" is known" },
         { { "-game-kit" }, "-game-kit: only \"sample\" is known" },

@@ -10,7 +10,6 @@
 #include "Scripts/Engine/Application/Application.h"
 #include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Camera/Camera.h"
-#include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Game/Level/LevelManager.h"
@@ -28,11 +27,9 @@ namespace
         return text;
     }
 
-    void Log(const std::string& line) { TarvoEngine::Debug::Log(String::NewFromUTF8(line.c_str())); }
-
     void LogKey(const Ref<String>& key)
     {
-        Log("statistics " + std::string(ScriptStringToUTF8(key).c_str()) + " " + std::to_string(TarvoEngine::PlayerPrefs::GetInt(key)));
+        LogLine("statistics " + std::string(ScriptStringToUTF8(key).c_str()) + " " + std::to_string(TarvoEngine::PlayerPrefs::GetInt(key)));
     }
 }
 
@@ -42,14 +39,14 @@ void PathProbe::Start()
     for (int32_t i = 0; points != nullptr && i < points->GetLength(); ++i)
     {
         const TarvoEngine::Vector3 point = (*points)[i];
-        Log("blocked " + Number(point.x) + " " + Number(point.y) + " " + (TilePathService::IsBlockedAtStatic(point) ? "1" : "0"));
+        LogLine("blocked " + Number(point.x) + " " + Number(point.y) + " " + (TilePathService::IsBlockedAtStatic(point) ? "1" : "0"));
     }
     Ref<List<TarvoEngine::Vector3>> path = New<List<TarvoEngine::Vector3>>();
     if (!TilePathService::FindPathStatic(path, from, to))
         path->Clear();
-    Log("path " + std::to_string(path->get_Count()));
+    LogLine("path " + std::to_string(path->get_Count()));
     for (const TarvoEngine::Vector3& position : *path)
-        Log("path " + Number(position.x) + " " + Number(position.y));
+        LogLine("path " + Number(position.x) + " " + Number(position.y));
 }
 
 void StatisticsProbe::Start()
@@ -73,7 +70,7 @@ void ScreenProbe::LateUpdate()
     Ref<TarvoEngine::Camera> camera = TarvoEngine::Camera::get_main();
     if (camera == nullptr)
     {
-        Log(prefix + "camera none");
+        LogLine(prefix + "camera none");
         return;
     }
     for (int32_t i = 0; objects != nullptr && i < objects->get_Count(); ++i)
@@ -82,20 +79,20 @@ void ScreenProbe::LateUpdate()
         Ref<TarvoEngine::GameObject> object = TarvoEngine::GameObject::Find(objects->get_Item(i));
         if (object == nullptr)
         {
-            Log(prefix + "object " + name + " none");
+            LogLine(prefix + "object " + name + " none");
             continue;
         }
         const TarvoEngine::Vector3 position = object->get_transform()->get_position();
-        Log(prefix + "object " + name + " " + VectorBits(camera->WorldToScreenPoint(position)));
+        LogLine(prefix + "object " + name + " " + VectorBits(camera->WorldToScreenPoint(position)));
         for (int32_t k = 0; offsets != nullptr && k < offsets->GetLength(); ++k)
         {
             const TarvoEngine::Vector3 offset = (*offsets)[k];
             const TarvoEngine::Vector3 at(position.x + offset.x, position.y + offset.y, position.z + offset.z);
-            Log(prefix + "offset " + name + " " + std::to_string(k) + " " + VectorBits(camera->WorldToScreenPoint(at)));
+            LogLine(prefix + "offset " + name + " " + std::to_string(k) + " " + VectorBits(camera->WorldToScreenPoint(at)));
         }
     }
     for (int32_t k = 0; points != nullptr && k < points->GetLength(); ++k)
-        Log(prefix + "point " + std::to_string(k) + " " + VectorBits(camera->WorldToScreenPoint((*points)[k])));
+        LogLine(prefix + "point " + std::to_string(k) + " " + VectorBits(camera->WorldToScreenPoint((*points)[k])));
 }
 
 void RegisterGameLevelProbes(ScriptRegistration& r)

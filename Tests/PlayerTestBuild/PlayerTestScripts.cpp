@@ -27,6 +27,9 @@
 #include "Tests/PlayerTestBuild/GameCenterNotes.h"
 #include "Tests/PlayerTestBuild/DirectorProbeScripts.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
+#include "Tests/PlayerTestBuild/UiSelectionProbe.h"
+#include "Tests/PlayerTestBuild/UiRectProbe.h"
+#include "Tests/PlayerTestBuild/UiTriggerProbe.h"
 
 namespace PlayerTests
 {
@@ -212,11 +215,11 @@ namespace
         snprintf(text, sizeof(text), "%08x", std::bit_cast<uint32_t>(value));
         return text;
     }
+}
 
-    void Probe(const std::string& line)
-    {
-        TarvoEngine::Debug::Log(String::NewFromUTF8(line.c_str()));
-    }
+void LogLine(const std::string& line)
+{
+    TarvoEngine::Debug::Log(String::NewFromUTF8(line.c_str()));
 }
 
 std::string Number(float value)
@@ -248,35 +251,35 @@ void LevelProbe::LateUpdate()
         std::string line = prefix + "object " + Text(objects->get_Item(i));
         if (object == nullptr)
         {
-            Probe(line + " none");
+            LogLine(line + " none");
             continue;
         }
         const TarvoEngine::Vector3 position = object->get_transform()->get_position();
-        Probe(line + " " + Bits(position.x) + " " + Bits(position.y) + " " + Bits(position.z));
+        LogLine(line + " " + Bits(position.x) + " " + Bits(position.y) + " " + Bits(position.z));
         // A canvas's rectangle: its size (the size delta while the anchors
         // meet), its position and its scale.
         if (Ref<TarvoEngine::RectTransform> rect = As<TarvoEngine::RectTransform>(object->get_transform()))
         {
             const TarvoEngine::Rect size = rect->get_rect();
             const TarvoEngine::Vector3 scale = rect->get_localScale();
-            Probe(prefix + "rect " + Text(objects->get_Item(i)) + " " + Bits(size.m_Width) + " " + Bits(size.m_Height) + " " + Bits(position.x) + " " +
+            LogLine(prefix + "rect " + Text(objects->get_Item(i)) + " " + Bits(size.m_Width) + " " + Bits(size.m_Height) + " " + Bits(position.x) + " " +
                 Bits(position.y) + " " + Bits(position.z) + " " + Bits(scale.x));
         }
     }
     Ref<Player> player = Player::get_Instance();
-    Probe(prefix + "player " +
+    LogLine(prefix + "player " +
         (player == nullptr ? std::string("none") : std::to_string(player->get_Health()) + " " + std::to_string(Player::statics.currentWeapon)));
     std::string counters = prefix + "counters";
     Ref<Array<int32_t>> statCounters = LevelManager::GetStatCounters();
     for (int32_t i = 0; statCounters != nullptr && i < statCounters->GetLength(); ++i)
         counters += " " + std::to_string((*statCounters)[i]);
-    Probe(counters);
+    LogLine(counters);
     std::string collected = prefix + "collected ";
     Ref<Array<bool>> flags = CollectedItems::collected.Get();
     for (int32_t i = 0; flags != nullptr && i < flags->GetLength(); ++i)
         collected += (*flags)[i] ? "1" : "0";
-    Probe(collected);
-    Probe(prefix + "levelComplete " + (LevelManager::levelComplete ? "1" : "0"));
+    LogLine(collected);
+    LogLine(prefix + "levelComplete " + (LevelManager::levelComplete ? "1" : "0"));
     int32_t alarmed = 0;
     Ref<Array<Ref<UnarmedEnemy>>> unarmed = TarvoEngine::Object::FindObjectsOfType<UnarmedEnemy>();
     for (int32_t i = 0; i < unarmed->GetLength(); ++i)
@@ -289,7 +292,7 @@ void LevelProbe::LateUpdate()
     Ref<Array<Ref<Enemy>>> enemies = TarvoEngine::Object::FindObjectsOfType<Enemy>();
     for (int32_t i = 0; i < enemies->GetLength(); ++i)
         living += (*enemies)[i]->dead ? 0 : 1;
-    Probe(prefix + "alarmed " + std::to_string(alarmed) + " spawned " + std::to_string(spawned) + " enemies " + std::to_string(living));
+    LogLine(prefix + "alarmed " + std::to_string(alarmed) + " spawned " + std::to_string(spawned) + " enemies " + std::to_string(living));
 }
 
 void Quitter::Update()
@@ -344,5 +347,8 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterGameLevelProbes(r);
     RegisterGameCenterNotes(r);
     RegisterDirectorProbeScripts(r);
+    RegisterUiSelectionProbe(r);
+    RegisterUiTriggerProbe(r);
+    RegisterUiRectProbe(r);
     return r.GetErrorCount();
 }

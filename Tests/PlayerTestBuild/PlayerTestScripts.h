@@ -186,6 +186,8 @@ namespace PlayerTests
     int32_t ListedFrameNow(const Ref<Array<int32_t>>& frames);
     // The shortest text that reads back as the value, in any locale.
     std::string Number(float value);
+    // Writes the line through Debug.Log.
+    void LogLine(const std::string& line);
 }
 
 // Registers the image's classes; answers the number refused.

@@ -63,6 +63,8 @@
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Input/KeyNames.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Registration/RegistrationLists.h"
@@ -204,6 +206,42 @@ void FeedNextFrameTouches()
     FeedScriptedTouches(s_Frames + 1);
 }
 
+// The key lines' keys for the frame about to run, pressed and released
+// through the input manager against those the last line held.
+void FeedScriptedKeys()
+{
+    static InputScript::KeyCodes s_Held;
+    InputManager* input = GetInputManager();
+    if (input == nullptr)
+        return;
+    const InputScript::KeyCodes& keys = s_InputScript.KeysAt(s_Frames + 1);
+    for (const int32_t code : s_Held)
+        if (std::find(keys.begin(), keys.end(), code) == keys.end())
+            input->SetKeyState(code, false);
+    for (const int32_t code : keys)
+        input->SetKeyState(code, true);
+    s_Held = keys;
+}
+
+// The controller's line and the keys of the frame about to run.
+void FeedScriptedInput()
+{
+    if (s_ScriptedController != nullptr)
+        FeedInputScript();
+    if (!s_InputScript.GetKeyLines().empty())
+        FeedScriptedKeys();
+}
+
+// The input manager's key names (its name map is made only once the
+// engine runs, after the script is read).
+int32_t KeyCodeOfName(const core::string& name)
+{
+    for (int32_t code = kKeyCodeCount - 1; code > 0; --code)
+        if (name == KeyToString(code))
+            return code;
+    return 0;
+}
+
 // The script's file, parsed; false after saying why.
 bool ReadInputScript(const char* path)
 {
@@ -219,7 +257,7 @@ bool ReadInputScript(const char* path)
         text.append(buffer, read);
     fclose(file);
     core::string error;
-    if (!s_InputScript.Parse(text.c_str(), error))
+    if (!s_InputScript.Parse(text.c_str(), error, &KeyCodeOfName))
     {
         printf("input script %s: %s\n", path, error.c_str());
         return false;
@@ -290,10 +328,9 @@ void PrepareTestRun()
         GetGlobalRandom().SetSeed(s_RandomSeed);
     ScriptableDeviceSource* source = GetHostDeviceSource();
     if (!s_InputScript.GetLines().empty() && source != nullptr)
-    {
         s_ScriptedController = &source->AddController("input script");
-        GetPlayerLoopCallbacks().steps[kInputScriptSlot] = &FeedInputScript;
-    }
+    if (s_ScriptedController != nullptr || !s_InputScript.GetKeyLines().empty())
+        GetPlayerLoopCallbacks().steps[kInputScriptSlot] = &FeedScriptedInput;
     if (!s_InputScript.GetTouchLines().empty())
     {
         FeedScriptedTouches(1);

@@ -76,6 +76,8 @@ const char kCollectedItemsClass[] = "TarvoGame.CollectedItems";
 const char kPowerUpClass[] = "TarvoGame.WeaponPowerUp";
 const char kSpawnerClass[] = "TarvoGame.TimedPoolSpawner";
 const char kEventSystemClass[] = "TarvoUI.EventSystem";
+const char kInputModuleClass[] = "TarvoUI.StandaloneInputModule";
+const char kInputSourceClass[] = "TarvoUI.InputSource";
 
 const char* const kHeartNames[kGameHeartCount] = { "Heart1", "Heart2", "Heart3", "Heart4", "Heart5", "Heart6", "Heart7" };
 // The prefabs the effects pool holds; the pool registers each under its
@@ -100,11 +102,14 @@ ScriptedLevelComponent Sphere(const char* object, float radius, bool trigger)
 
 // The scene's UI event system, with its default settings (drag threshold
 // 5, navigation on): current from the first frame, the pause control's
-// selection goes through it.
+// selection goes through it. Its standalone module reads touches, the mouse
+// and the navigation axes and buttons through the input source.
 void AddEventSystem(ScriptedLevel& level)
 {
     level.objects.push_back({ GameTexts::kEventSystemObjectName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ GameTexts::kEventSystemObjectName, kEventSystemClass, true });
+    level.behaviours.push_back({ GameTexts::kEventSystemObjectName, kInputModuleClass, true });
+    level.behaviours.push_back({ GameTexts::kEventSystemObjectName, kInputSourceClass, true });
 }
 
 void AddObjects(ScriptedLevel& level)

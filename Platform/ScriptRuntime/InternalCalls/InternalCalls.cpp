@@ -33,6 +33,15 @@ namespace
         return found != registry.entries.end() ? found->second : nullptr;
     }
 
+    // By the full string, then by the part before "(".
+    const InternalCallEntry* FindByFullName(Registry& registry, const char* text)
+    {
+        const InternalCallEntry* entry = Find(registry, text);
+        if (const char* parameters = strchr(text, '('); entry == nullptr && parameters != nullptr)
+            entry = Find(registry, core::string(text, static_cast<size_t>(parameters - text)).c_str());
+        return entry;
+    }
+
     char* CopyName(const char* name)
     {
         const size_t length = strlen(name);
@@ -113,9 +122,7 @@ namespace InternalCalls
         Registry& registry = GetRegistry();
         registry.resolutions.fetch_add(1, std::memory_order_relaxed);
         const char* text = fullName != nullptr ? fullName : "";
-        const InternalCallEntry* entry = Find(registry, text);
-        if (const char* parameters = strchr(text, '('); entry == nullptr && parameters != nullptr)
-            entry = Find(registry, core::string(text, static_cast<size_t>(parameters - text)).c_str());
+        const InternalCallEntry* entry = FindByFullName(registry, text);
         if (entry == nullptr)
             RaiseMissing(text);
         if (entry->signature.id != signature.id)
@@ -124,6 +131,11 @@ namespace InternalCalls
                 " but called as " + SignatureText(signature));
         }
         return entry;
+    }
+
+    bool IsRegistered(const char* fullName)
+    {
+        return fullName != nullptr && FindByFullName(GetRegistry(), fullName) != nullptr;
     }
 
     void ForEach(void (*visit)(const InternalCallEntry& entry, void* context), void* context)

@@ -39,6 +39,10 @@ namespace InternalCalls
     // both signatures when the registered one differs.
     const InternalCallEntry* Resolve(const char* fullName, const InternalCallSignature& signature);
 
+    // Whether Resolve would find a call under the name (by the full string,
+    // then by the part before "("), whatever its signature; raises nothing.
+    bool IsRegistered(const char* fullName);
+
     // Every registered call, in no particular order (visit may resolve).
     void ForEach(void (*visit)(const InternalCallEntry& entry, void* context), void* context);
 

@@ -134,6 +134,12 @@ TEST_F(InternalCallsTest, MissingOrMismatchedCallsRaiseMissingMethodException)
     EXPECT_EQ("Tests.Calls::Nothing(System.String)", RaisedMessage([] { s_Missing(); }));
     EXPECT_EQ("Internal call Tests.Calls::Add(System.Int32) is registered as int(int, int) but called as int(int)",
         RaisedMessage([] { s_Mismatched(1); }));
+    // The lookup that raises nothing finds what Resolve finds, whatever the
+    // signature.
+    EXPECT_FALSE(InternalCalls::IsRegistered("Tests.Calls::Nothing(System.String)"));
+    EXPECT_FALSE(InternalCalls::IsRegistered(nullptr));
+    EXPECT_TRUE(InternalCalls::IsRegistered("Tests.Calls::Add(System.Int32)"));
+    EXPECT_TRUE(InternalCalls::IsRegistered("Tests.Calls::Add"));
 }
 
 TEST_F(InternalCallsTest, RegisteringANameTwiceKeepsTheFirstUnlessItIsTheSameFunction)

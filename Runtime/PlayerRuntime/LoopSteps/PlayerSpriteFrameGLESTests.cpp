@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -24,13 +23,13 @@
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
+#include "Runtime/Objects/Managers/SortingLayerTestSupport.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/PlayerRuntime/LoopSteps/PlayerFrameGLESTestSupport.h"
 #include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
-#include "Runtime/Serialization/Transfer/ObjectBufferSerialization.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
@@ -148,36 +147,10 @@ protected:
         m_Assets.push_back(m_Material);
     }
 
-    // Three sorting layers, back to front: "Back", "Default", "Front". The
-    // stored form of a reset manager ends in its one layer ("Default", 0),
-    // which is replaced.
+    // Three sorting layers, back to front: "Back", "Default", "Front".
     void InstallSortingLayers(TagManager& tags)
     {
-        tags.Reset();
-        dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        WriteObjectToBuffer(tags, bytes, 0);
-        const uint8_t defaultOnly[20] = { 1, 0, 0, 0, 7, 0, 0, 0, 'D', 'e', 'f', 'a', 'u', 'l', 't', 0, 0, 0, 0, 0 };
-        ASSERT_GE(bytes.size(), sizeof(defaultOnly));
-        ASSERT_TRUE(std::equal(defaultOnly, defaultOnly + 20, bytes.end() - 20));
-        bytes.resize_uninitialized(bytes.size() - 20);
-        const char* names[3] = { "Back", "Default", "Front" };
-        auto word = [&bytes](uint32_t value) {
-            for (int32_t i = 0; i < 4; ++i)
-                bytes.push_back(uint8_t(value >> (8 * i)));
-        };
-        word(3);
-        for (int32_t i = 0; i < 3; ++i)
-        {
-            const size_t length = strlen(names[i]);
-            word(uint32_t(length));
-            for (size_t c = 0; c < length; ++c)
-                bytes.push_back(uint8_t(names[i][c]));
-            while (bytes.size() % 4 != 0)
-                bytes.push_back(0);
-            word(uint32_t(kLayerIDs[i]));
-        }
-        ReadObjectFromBuffer(tags, bytes, 0);
-        ASSERT_EQ(3u, tags.GetSortingLayerCount());
+        ::InstallSortingLayers(tags, { { "Back", uint32_t(kLayerIDs[0]) }, { "Default", uint32_t(kLayerIDs[1]) }, { "Front", uint32_t(kLayerIDs[2]) } });
         ASSERT_EQ(-1, tags.GetSortingLayerValueFromUniqueID(uint32_t(kLayerIDs[0])));
     }
 

@@ -25,10 +25,7 @@ namespace TarvoEngine
     bool Physics::Internal_Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float maxDistance, int32_t layerMask,
         QueryTriggerInteraction queryTriggerInteraction)
     {
-        static ICall<bool(Vector3f*, Vector3f*, ::RaycastHit*, float, int32_t, int32_t)> s_Call{
-            "TarvoEngine.Physics::INTERNAL_CALL_Internal_Raycast(TarvoEngine.Vector3&,TarvoEngine.Vector3&,TarvoEngine.RaycastHit&,System.Single,System.Int32,"
-            "TarvoEngine.QueryTriggerInteraction)"
-        };
+        static ICall<bool(Vector3f*, Vector3f*, ::RaycastHit*, float, int32_t, int32_t)> s_Call{ kRaycastCall };
         Vector3f nativeOrigin = ToNative(origin), nativeDirection = ToNative(direction);
         return s_Call(&nativeOrigin, &nativeDirection, NativeHit(hitInfo), maxDistance, layerMask, int32_t(queryTriggerInteraction));
     }
@@ -95,10 +92,7 @@ namespace TarvoEngine
     Ref<Array<RaycastHit>> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask,
         QueryTriggerInteraction queryTriggerInteraction)
     {
-        static ICall<Ref<Array<RaycastHit>>(Vector3f*, Vector3f*, float, int32_t, int32_t)> s_Call{
-            "TarvoEngine.Physics::INTERNAL_CALL_RaycastAll(TarvoEngine.Vector3&,TarvoEngine.Vector3&,System.Single,System.Int32,"
-            "TarvoEngine.QueryTriggerInteraction)"
-        };
+        static ICall<Ref<Array<RaycastHit>>(Vector3f*, Vector3f*, float, int32_t, int32_t)> s_Call{ kRaycastAllCall };
         Vector3f nativeOrigin = ToNative(origin), nativeDirection = ToNative(direction);
         return s_Call(&nativeOrigin, &nativeDirection, maxDistance, layerMask, int32_t(queryTriggerInteraction));
     }

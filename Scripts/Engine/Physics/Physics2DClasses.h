@@ -32,6 +32,14 @@ namespace TarvoEngine
     public:
         // Ray casts skip layer 2 unless asked.
         static constexpr int32_t kDefaultRaycastLayers = -5;
+        // The internal calls behind the single ray cast and the ray
+        // intersection, for code that must also run without the 2D physics
+        // and asks whether they are registered.
+        static constexpr const char* kRaycastCall =
+            "TarvoEngine.Physics2D::INTERNAL_CALL_Internal_Raycast(TarvoEngine.Vector2&,TarvoEngine.Vector2&,System.Single,TarvoEngine.ContactFilter2D&,"
+            "TarvoEngine.RaycastHit2D&)";
+        static constexpr const char* kGetRayIntersectionAllCall =
+            "TarvoEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionAll(TarvoEngine.Ray&,System.Single,System.Int32)";
 
         static void StaticCtor();
         static bool get_queriesHitTriggers();

@@ -31,10 +31,7 @@ namespace TarvoEngine
     void Physics2D::Internal_Raycast(Vector2 origin, Vector2 direction, float distance, ContactFilter2D contactFilter, RaycastHit2D& raycastHit)
     {
         EnsureClassInitialized<Physics2D>();
-        static ICall<void(Vector2f*, Vector2f*, float, ::ContactFilter2D*, ::RaycastHit2D*)> s_Call{
-            "TarvoEngine.Physics2D::INTERNAL_CALL_Internal_Raycast(TarvoEngine.Vector2&,TarvoEngine.Vector2&,System.Single,TarvoEngine.ContactFilter2D&,"
-            "TarvoEngine.RaycastHit2D&)"
-        };
+        static ICall<void(Vector2f*, Vector2f*, float, ::ContactFilter2D*, ::RaycastHit2D*)> s_Call{ kRaycastCall };
         Vector2f nativeOrigin = ToNative(origin), nativeDirection = ToNative(direction);
         s_Call(&nativeOrigin, &nativeDirection, distance, NativeFilter(contactFilter), reinterpret_cast<::RaycastHit2D*>(&raycastHit));
     }
@@ -54,9 +51,7 @@ namespace TarvoEngine
     Ref<Array<RaycastHit2D>> Physics2D::GetRayIntersectionAll(Ray ray, float distance, int32_t layerMask)
     {
         EnsureClassInitialized<Physics2D>();
-        static ICall<Ref<Array<RaycastHit2D>>(::Ray*, float, int32_t)> s_Call{
-            "TarvoEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionAll(TarvoEngine.Ray&,System.Single,System.Int32)"
-        };
+        static ICall<Ref<Array<RaycastHit2D>>(::Ray*, float, int32_t)> s_Call{ kGetRayIntersectionAllCall };
         return s_Call(reinterpret_cast<::Ray*>(&ray), distance, layerMask);
     }
 

@@ -70,6 +70,15 @@ namespace TarvoEngine
         // Raycasts skip layer 2 unless asked; the overlap sees every layer.
         static constexpr int32_t kDefaultRaycastLayers = -5;
         static constexpr int32_t kAllLayers = -1;
+        // The internal calls behind the raycast with a hit record and the
+        // one answering every hit, for code that must also run without the
+        // physics module and asks whether they are registered.
+        static constexpr const char* kRaycastCall =
+            "TarvoEngine.Physics::INTERNAL_CALL_Internal_Raycast(TarvoEngine.Vector3&,TarvoEngine.Vector3&,TarvoEngine.RaycastHit&,System.Single,System.Int32,"
+            "TarvoEngine.QueryTriggerInteraction)";
+        static constexpr const char* kRaycastAllCall =
+            "TarvoEngine.Physics::INTERNAL_CALL_RaycastAll(TarvoEngine.Vector3&,TarvoEngine.Vector3&,System.Single,System.Int32,"
+            "TarvoEngine.QueryTriggerInteraction)";
 
         static Vector3 get_gravity();
 

@@ -16,7 +16,7 @@ namespace TarvoEngine
 
         [[noreturn]] void RaiseFixedSize()
         {
-            Raise(New<Exception>(String::NewFromUTF8("The size of this texture cannot be changed: only a render texture's width and height can be set.")));
+            Raise(New<::Exception>(String::NewFromUTF8("The size of this texture cannot be changed: only a render texture's width and height can be set.")));
         }
     }
 

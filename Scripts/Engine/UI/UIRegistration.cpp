@@ -7,11 +7,13 @@
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/UI/Canvas.h"
 #include "Scripts/Engine/UI/CanvasRenderer.h"
+#include "Scripts/Engine/UI/RectTransformUtility.h"
 #include "Scripts/Engine/UI/UIVertex.h"
 
 void RegisterUIScriptClasses(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
+    RegisterRectTransformUtilityScriptClasses(r);
     r.Class<RenderMode>("TarvoEngine", "RenderMode")
         .Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
         .Value("ScreenSpaceCamera", RenderMode::ScreenSpaceCamera)

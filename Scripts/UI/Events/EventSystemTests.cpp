@@ -1,6 +1,11 @@
 // The event system: which system is current, how the active module is
 // settled, the selection and the order of raycast hits.
+#include "Runtime/Mono/MonoManagerTestSupport.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Managers/SortingLayerTestSupport.h"
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Scripting/Json/JsonScriptTransferTestSupport.h"
+#include "Runtime/Scripting/Json/JsonSerializeModule.h"
 #include "Scripts/UI/Events/EventTestSupport.h"
 
 namespace UIEventTests
@@ -188,6 +193,9 @@ namespace UIEventTests
             raycasters->Set(kHigh, high);
             raycasters->Set(kLow, low);
             raycasters->Set(kRender, render);
+            // Layer identifiers in the opposite order to the layers' values.
+            enum : uint32_t { kBackLayer = 50, kFrontLayer = 7 };
+            InstallSortingLayers(*m_Tags, { { "Back", kBackLayer }, { "Default", 0 }, { "Front", kFrontLayer } });
             struct Hit
             {
                 int32_t module;
@@ -195,10 +203,12 @@ namespace UIEventTests
                 int32_t depth;
                 float distance;
                 float index;
+                uint32_t layer = 0;
             };
             auto result = [&](const Hit& h) {
                 RaycastResult r;
                 r.module = raycasters->Get(h.module);
+                r.sortingLayer = int32_t(h.layer);
                 r.sortingOrder = h.order;
                 r.depth = h.depth;
                 r.distance = h.distance;
@@ -215,6 +225,7 @@ namespace UIEventTests
                 { "camera depth over everything", { kFront, 0, 0, 9, 1 }, { kBack, 50, 50, 1, 0 } },
                 { "sortOrderPriority", { kHigh, 0, 0, 9, 1 }, { kLow, 5, 5, 1, 0 } },
                 { "renderOrderPriority", { kRender, 0, 0, 9, 1 }, { kLow, 5, 5, 1, 0 } },
+                { "sorting layer value, not identifier", { kLow, 0, 0, 9, 1, kFrontLayer }, { kLow, 5, 5, 1, 0, kBackLayer } },
                 { "sorting order", { kLow, 2, 0, 9, 1 }, { kLow, 1, 5, 1, 0 } },
                 { "depth, greater first", { kLow, 1, 3, 9, 1 }, { kLow, 1, 2, 1, 0 } },
                 { "distance, smaller first", { kLow, 1, 2, 1, 1 }, { kLow, 1, 2, 2, 0 } },
@@ -225,6 +236,41 @@ namespace UIEventTests
                 EXPECT_LT(EventSystem::CompareRaycastResults(result(c.first), result(c.second)), 0) << c.rule;
                 EXPECT_GT(EventSystem::CompareRaycastResults(result(c.second), result(c.first)), 0) << c.rule;
             }
+        }
+
+        TEST_F(EventSystemTest, TheFirstSelectionLoadsFromItsFormerNameTooAndTheCurrentNameWins)
+        {
+            Ref<TE::GameObject> former = MakeGameObject("Former");
+            Ref<TE::GameObject> current = MakeGameObject("Current");
+            auto reference = [](const Ref<TE::GameObject>& object) {
+                return "{\"m_FileID\": " + std::to_string(object->GetInstanceID()) + ", \"m_PathID\": 0}";
+            };
+            struct Case
+            {
+                std::string text;
+                const char* loaded;
+            };
+            const Case cases[] = {
+                { "{\"m_Selected\": " + reference(former) + "}", "Former" },
+                { "{\"m_Selected\": " + reference(former) + ", \"m_FirstSelected\": " + reference(current) + "}", "Current" },
+            };
+            // Stored data read as JSON text: a read looks the former names up
+            // once the manager has woken.
+            JsonModuleInitialize();
+            {
+                const RunningMonoManagerRestorer running;
+                MonoManager* manager = ProduceMonoManager({ "TarvoEngine.dll", UITexts::kUIImage });
+                ASSERT_NE(nullptr, manager);
+                for (const Case& c : cases)
+                {
+                    Ref<EventSystem> system = MakeSystem("Events", 0);
+                    JsonScriptTransferTests::ReadScriptObjectJson(c.text, ToScriptingObject(system.GetObject()), EventSystem::StaticClass());
+                    ASSERT_FALSE(system->get_firstSelected() == nullptr) << c.text;
+                    EXPECT_EQ(c.loaded, NameOf(system->get_firstSelected())) << c.text;
+                }
+                DestroySingleObject(manager);
+            }
+            JsonModuleCleanup();
         }
     }
 }

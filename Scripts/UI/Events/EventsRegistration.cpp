@@ -5,11 +5,16 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/UI/Events/EventDispatch.h"
 #include "Scripts/UI/Events/EventSystem.h"
+#include "Scripts/UI/Events/EventTrigger.h"
 #include "Scripts/UI/Events/InputModuleBase.h"
 #include "Scripts/UI/Events/OrderedSet.h"
+#include "Scripts/UI/Events/PhysicsRaycaster.h"
 #include "Scripts/UI/Events/PropertySetter.h"
 #include "Scripts/UI/Events/RaycasterBase.h"
 #include "Scripts/UI/Events/RecyclingPool.h"
+#include "Scripts/UI/Events/StandaloneInputModule.h"
+#include "Scripts/UI/Events/TouchInputModule.h"
+#include "Scripts/UI/Events/UIObjectCleanup.h"
 
 namespace TarvoUI
 {
@@ -25,6 +30,9 @@ namespace TarvoUI
             r.GenericDefinition(kNamespace, "RecyclingPool", 1);
             r.Class<PropertySetter>(kNamespace, "PropertySetter")
                 .TARVO_METHOD(PropertySetter, SetColor);
+            r.Class<UIObjectCleanup>(kNamespace, "UIObjectCleanup")
+                .TARVO_METHOD(UIObjectCleanup, Destroy)
+                .TARVO_METHOD(UIObjectCleanup, DestroyNow);
         }
 
         void RegisterComponentBase(ScriptRegistration& r)
@@ -68,6 +76,20 @@ namespace TarvoUI
                 .TARVO_METHOD(RaycasterRegistry, Add)
                 .TARVO_METHOD(RaycasterRegistry, Remove)
                 .TARVO_METHOD(RaycasterRegistry, GetRaycasters);
+            r.Class<PhysicsRaycaster>(kNamespace, "PhysicsRaycaster")
+                .TARVO_FIELD(PhysicsRaycaster, m_EventCamera, kState)
+                .TARVO_FIELD(PhysicsRaycaster, m_EventMask, kSerialized, SerializeField{})
+                .TARVO_METHOD(PhysicsRaycaster, get_eventCamera)
+                .TARVO_METHOD(PhysicsRaycaster, get_depth)
+                .TARVO_METHOD(PhysicsRaycaster, get_finalEventMask)
+                .TARVO_METHOD(PhysicsRaycaster, get_eventMask)
+                .TARVO_METHOD(PhysicsRaycaster, set_eventMask)
+                .TARVO_METHOD(PhysicsRaycaster, ComputeRayAndDistance)
+                .TARVO_METHOD(PhysicsRaycaster, Raycast)
+                .MessageMethods();
+            r.Class<Physics2DRaycaster>(kNamespace, "Physics2DRaycaster")
+                .TARVO_METHOD(Physics2DRaycaster, Raycast)
+                .MessageMethods();
         }
 
         void RegisterRecords(ScriptRegistration& r)
@@ -187,6 +209,137 @@ namespace TarvoUI
                 .MessageMethods();
         }
 
+        void RegisterPointerModules(ScriptRegistration& r)
+        {
+            r.Class<MouseButtonFrame>(kNamespace, "MouseButtonFrame")
+                .TARVO_FIELD(MouseButtonFrame, frameState, kFieldPublic)
+                .TARVO_FIELD(MouseButtonFrame, pointerInfo, kFieldPublic)
+                .TARVO_METHOD(MouseButtonFrame, PressedThisFrame)
+                .TARVO_METHOD(MouseButtonFrame, ReleasedThisFrame);
+            r.Class<MouseButtonEntry>(kNamespace, "MouseButtonEntry")
+                .TARVO_FIELD(MouseButtonEntry, button, kFieldPublic)
+                .TARVO_FIELD(MouseButtonEntry, frame, kFieldPublic);
+            r.Class<MouseFrameState>(kNamespace, "MouseFrameState")
+                .TARVO_FIELD(MouseFrameState, m_Buttons, kFieldPrivate)
+                .TARVO_METHOD(MouseFrameState, AnyButtonPressed)
+                .TARVO_METHOD(MouseFrameState, AnyButtonReleased)
+                .TARVO_METHOD(MouseFrameState, GetButton)
+                .TARVO_METHOD(MouseFrameState, SetButtonFrame);
+            r.Class<PointerInputModuleBase>(kNamespace, "PointerInputModuleBase")
+                .TARVO_FIELD(PointerInputModuleBase, m_Pointers, kState)
+                .TARVO_FIELD(PointerInputModuleBase, m_MouseState, kState)
+                .Method<static_cast<Ref<MouseFrameState> (PointerInputModuleBase::*)()>(&PointerInputModuleBase::GetMousePointerInfo)>("GetMousePointerInfo")
+                .Method<static_cast<Ref<MouseFrameState> (PointerInputModuleBase::*)(int32_t)>(&PointerInputModuleBase::GetMousePointerInfo)>(
+                    "GetMousePointerInfo")
+                .TARVO_METHOD(PointerInputModuleBase, ProcessMove)
+                .TARVO_METHOD(PointerInputModuleBase, ProcessDrag)
+                .TARVO_METHOD(PointerInputModuleBase, IsPointerOverObject)
+                .TARVO_METHOD(PointerInputModuleBase, ToString)
+                .TARVO_METHOD(PointerInputModuleBase, GetPointerInfo)
+                .TARVO_METHOD(PointerInputModuleBase, RemovePointerInfo)
+                .TARVO_METHOD(PointerInputModuleBase, GetTouchPointerInfo)
+                .TARVO_METHOD(PointerInputModuleBase, CopyPointerState)
+                .TARVO_METHOD(PointerInputModuleBase, FrameStateOfMouseButton)
+                .TARVO_METHOD(PointerInputModuleBase, GetLastPointerInfo)
+                .TARVO_METHOD(PointerInputModuleBase, DragThresholdPassed)
+                .TARVO_METHOD(PointerInputModuleBase, ClearSelection)
+                .TARVO_METHOD(PointerInputModuleBase, DropSelectionIfPressedElsewhere)
+                .TARVO_METHOD(PointerInputModuleBase, ProcessTouches)
+                .TARVO_METHOD(PointerInputModuleBase, HandleTouchPress)
+                .MessageMethods();
+            r.Class<StandaloneInputModule>(kNamespace, "StandaloneInputModule")
+                .TARVO_FIELD(StandaloneInputModule, m_LastMoveTime, kState)
+                .TARVO_FIELD(StandaloneInputModule, m_LastMoveVector, kState)
+                .TARVO_FIELD(StandaloneInputModule, m_MoveRepeatCount, kState)
+                .TARVO_FIELD(StandaloneInputModule, m_LastMousePosition, kState)
+                .TARVO_FIELD(StandaloneInputModule, m_MousePosition, kState)
+                .TARVO_FIELD(StandaloneInputModule, m_FocusedObject, kState)
+                .TARVO_FIELD(StandaloneInputModule, m_HorizontalAxis, kSerialized, SerializeField{})
+                .TARVO_FIELD(StandaloneInputModule, m_VerticalAxis, kSerialized, SerializeField{})
+                .TARVO_FIELD(StandaloneInputModule, m_SubmitButton, kSerialized, SerializeField{})
+                .TARVO_FIELD(StandaloneInputModule, m_CancelButton, kSerialized, SerializeField{})
+                .TARVO_FIELD(StandaloneInputModule, m_ActionsPerSecond, kSerialized, SerializeField{})
+                .TARVO_FIELD(StandaloneInputModule, m_RepeatDelay, kSerialized, SerializeField{})
+                .TARVO_FIELD(StandaloneInputModule, m_ForceModuleActive, kSerialized, SerializeField{},
+                    FormerlySerializedAs{ "m_AllowActivationOnMobileDevice" })
+                .TARVO_METHOD(StandaloneInputModule, get_actionsPerSecond)
+                .TARVO_METHOD(StandaloneInputModule, set_actionsPerSecond)
+                .TARVO_METHOD(StandaloneInputModule, get_repeatDelay)
+                .TARVO_METHOD(StandaloneInputModule, set_repeatDelay)
+                .TARVO_METHOD(StandaloneInputModule, get_horizontalAxis)
+                .TARVO_METHOD(StandaloneInputModule, set_horizontalAxis)
+                .TARVO_METHOD(StandaloneInputModule, get_verticalAxis)
+                .TARVO_METHOD(StandaloneInputModule, set_verticalAxis)
+                .TARVO_METHOD(StandaloneInputModule, get_submitButton)
+                .TARVO_METHOD(StandaloneInputModule, set_submitButton)
+                .TARVO_METHOD(StandaloneInputModule, get_cancelButton)
+                .TARVO_METHOD(StandaloneInputModule, set_cancelButton)
+                .TARVO_METHOD(StandaloneInputModule, get_forceModuleActive)
+                .TARVO_METHOD(StandaloneInputModule, set_forceModuleActive)
+                .Method<&StandaloneInputModule::get_allowActivationOnMobileDevice>("get_allowActivationOnMobileDevice", kMethodPublic,
+                    Obsolete{ UITexts::kAllowActivationObsolete })
+                .Method<&StandaloneInputModule::set_allowActivationOnMobileDevice>("set_allowActivationOnMobileDevice", kMethodPublic,
+                    Obsolete{ UITexts::kAllowActivationObsolete })
+                .Method<&StandaloneInputModule::get_inputMode>("get_inputMode", kMethodPublic, Obsolete{ UITexts::kInputModeObsolete })
+                .Method<&StandaloneInputModule::IsModuleSupported>("IsModuleSupported", kMethodPublic, Obsolete{ UITexts::kModuleSupportedObsolete })
+                .TARVO_METHOD(StandaloneInputModule, get_focusedObject)
+                .TARVO_METHOD(StandaloneInputModule, Tick)
+                .TARVO_METHOD(StandaloneInputModule, IsSupported)
+                .TARVO_METHOD(StandaloneInputModule, ShouldActivate)
+                .TARVO_METHOD(StandaloneInputModule, Activate)
+                .TARVO_METHOD(StandaloneInputModule, Deactivate)
+                .TARVO_METHOD(StandaloneInputModule, Process)
+                .Method<static_cast<void (StandaloneInputModule::*)()>(&StandaloneInputModule::ProcessMouse)>("ProcessMouse")
+                .Method<static_cast<void (StandaloneInputModule::*)(int32_t)>(&StandaloneInputModule::ProcessMouse)>("ProcessMouse")
+                .TARVO_METHOD(StandaloneInputModule, HandleMousePress)
+                .TARVO_METHOD(StandaloneInputModule, SendUpdateToSelection)
+                .TARVO_METHOD(StandaloneInputModule, SendMoveToSelection)
+                .TARVO_METHOD(StandaloneInputModule, SendSubmitOrCancelToSelection)
+                .TARVO_METHOD(StandaloneInputModule, ReadMoveVector)
+                .MessageMethods();
+            r.Class<TouchInputModule>(kNamespace, "TouchInputModule")
+                .TARVO_FIELD(TouchInputModule, m_LastMousePosition, kState)
+                .TARVO_FIELD(TouchInputModule, m_MousePosition, kState)
+                .TARVO_FIELD(TouchInputModule, m_ForceModuleActive, kSerialized, SerializeField{}, FormerlySerializedAs{ "m_AllowActivationOnStandalone" })
+                .TARVO_METHOD(TouchInputModule, get_forceModuleActive)
+                .TARVO_METHOD(TouchInputModule, set_forceModuleActive)
+                .Method<&TouchInputModule::get_allowActivationOnStandalone>("get_allowActivationOnStandalone", kMethodPublic,
+                    Obsolete{ UITexts::kAllowActivationObsolete })
+                .Method<&TouchInputModule::set_allowActivationOnStandalone>("set_allowActivationOnStandalone", kMethodPublic,
+                    Obsolete{ UITexts::kAllowActivationObsolete })
+                .TARVO_METHOD(TouchInputModule, Tick)
+                .TARVO_METHOD(TouchInputModule, IsSupported)
+                .TARVO_METHOD(TouchInputModule, EmulatesTouch)
+                .TARVO_METHOD(TouchInputModule, ShouldActivate)
+                .TARVO_METHOD(TouchInputModule, Process)
+                .TARVO_METHOD(TouchInputModule, Deactivate)
+                .TARVO_METHOD(TouchInputModule, ToString)
+                .TARVO_METHOD(TouchInputModule, EmulateTouchWithMouse)
+                .MessageMethods();
+        }
+
+        void RegisterEventTrigger(ScriptRegistration& r)
+        {
+            ScriptClassBuilder<EventTriggerKind> kinds = r.Class<EventTriggerKind>(kNamespace, "EventTriggerKind");
+#define TARVO_UI_TRIGGER_KIND(Interface, Operation, Record, kind) kinds.Value(#kind, EventTriggerKind::kind);
+            TARVO_UI_TRIGGER_KINDS(TARVO_UI_TRIGGER_KIND)
+#undef TARVO_UI_TRIGGER_KIND
+            r.Class<EventTriggerCallback>(kNamespace, "EventTriggerCallback").Serializable();
+            r.Class<EventTriggerEntry>(kNamespace, "EventTriggerEntry")
+                .Serializable()
+                .TARVO_FIELD(EventTriggerEntry, eventID, kFieldPublic)
+                .TARVO_FIELD(EventTriggerEntry, callback, kFieldPublic);
+            ScriptClassBuilder<EventTrigger> trigger = r.Class<EventTrigger>(kNamespace, "EventTrigger");
+            trigger.TARVO_FIELD(EventTrigger, m_Triggers, kSerialized, SerializeField{}, FormerlySerializedAs{ "delegates" })
+                .TARVO_METHOD(EventTrigger, get_triggers)
+                .TARVO_METHOD(EventTrigger, set_triggers)
+                .TARVO_METHOD(EventTrigger, Execute)
+                .MessageMethods();
+#define TARVO_UI_TRIGGER_METHOD(Interface, Operation, Record, kind) trigger.Implements<Interface>().TARVO_METHOD(EventTrigger, Operation);
+            TARVO_UI_TRIGGER_KINDS(TARVO_UI_TRIGGER_METHOD)
+#undef TARVO_UI_TRIGGER_METHOD
+        }
+
         void RegisterEventSystem(ScriptRegistration& r)
         {
             using GameObjectRef = Ref<TarvoEngine::GameObject>;
@@ -236,6 +389,8 @@ namespace TarvoUI
         RegisterRecords(r);
         RegisterReceivers(r);
         RegisterInputModules(r);
+        RegisterPointerModules(r);
+        RegisterEventTrigger(r);
         RegisterEventSystem(r);
     }
 }
