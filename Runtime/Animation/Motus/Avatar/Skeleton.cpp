@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Motus/Avatar/Skeleton.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace motus

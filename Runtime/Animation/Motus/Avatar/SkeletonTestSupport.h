@@ -3,6 +3,7 @@
 // held beside the blob record that points at them (the fixture does not
 // move, so its offset pointers stay valid), and a pose over it.
 #include <cstdint>
+#include <utility>
 #include <vector>
 #include "Runtime/Animation/Motus/Avatar/Skeleton.h"
 
