@@ -324,7 +324,7 @@ ControllerLayerState* CreateControllerLayerState(uint32_t layerCount, memory::Al
     ControllerLayerState* state = NewRecord<ControllerLayerState>(allocator, 8);
     if (state == nullptr || layerCount == 0)
         return state;
-    void* entries = allocator.Allocate(sizeof(ControllerLayerStateEntry) * layerCount, 4);
+    void* entries = allocator.Allocate(sizeof(ControllerLayerStateEntry) * layerCount, alignof(ControllerLayerStateEntry));
     if (entries == nullptr)
     {
         DestroyControllerLayerState(state, allocator);

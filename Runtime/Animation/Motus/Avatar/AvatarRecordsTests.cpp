@@ -135,7 +135,9 @@ TEST_F(MotusAvatarRecords, WorkspaceAndOutputPosesFollowTheAvatar)
         {
             EXPECT_EQ(c.workspacePoses, pose != nullptr);
             if (pose != nullptr)
+            {
                 EXPECT_EQ(3u, pose->m_Count);
+            }
         }
         EXPECT_FALSE(workspace->m_RecomputeGoals || workspace->m_IKEnabled);
         AvatarEvalOutput* output = CreateAvatarEvalOutput(*constant, c.humanOnly, m_Allocator);
