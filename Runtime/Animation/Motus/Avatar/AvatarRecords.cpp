@@ -10,14 +10,14 @@ namespace motus
 namespace
 {
     template<class Record>
-    Record* NewRecord(memory::Allocator& allocator, size_t alignment)
+    Record* NewAvatarRecord(memory::Allocator& allocator, size_t alignment)
     {
         void* storage = allocator.Allocate(sizeof(Record), alignment);
         return storage != nullptr ? new (storage) Record() : nullptr;
     }
 
     template<class Record>
-    void DeleteRecord(Record* record, memory::Allocator& allocator)
+    void DeleteAvatarRecord(Record* record, memory::Allocator& allocator)
     {
         if (record == nullptr)
             return;
@@ -25,7 +25,7 @@ namespace
         allocator.Deallocate(record);
     }
 
-    uint32_t NodeCountOf(const Skeleton* skeleton)
+    uint32_t AvatarNodeCountOf(const Skeleton* skeleton)
     {
         return skeleton != nullptr ? skeleton->m_NodeCount : 0;
     }
@@ -38,7 +38,7 @@ namespace
 
     // A zeroed map of count entries (none for 0); false when it was wanted
     // but the allocator failed.
-    bool AllocateMap(uint32_t count, uint32_t& countField, OffsetPtr<int32_t>& mapField, memory::Allocator& allocator)
+    bool AllocateAvatarNodeMap(uint32_t count, uint32_t& countField, OffsetPtr<int32_t>& mapField, memory::Allocator& allocator)
     {
         countField = count;
         if (count == 0)
@@ -52,33 +52,33 @@ namespace
     }
 
     template<class Pointer, class Destroy>
-    void Release(Pointer*& pointer, Destroy destroy, memory::Allocator& allocator)
+    void ReleaseOutputMember(Pointer*& pointer, Destroy destroy, memory::Allocator& allocator)
     {
         destroy(pointer, allocator);
         pointer = nullptr;
     }
 
-    void DestroyFrame(RootMotionFrame* frame, memory::Allocator& allocator)
+    void DestroyOwnedFrame(RootMotionFrame* frame, memory::Allocator& allocator)
     {
-        DeleteRecord(frame, allocator);
+        DeleteAvatarRecord(frame, allocator);
     }
 
-    void DestroyPose(HumanPose* pose, memory::Allocator& allocator)
+    void DestroyOwnedHumanPose(HumanPose* pose, memory::Allocator& allocator)
     {
-        DeleteRecord(pose, allocator);
+        DeleteAvatarRecord(pose, allocator);
     }
 }
 
 bool AvatarHasHuman(const AvatarConstant& constant)
 {
     const Human* human = constant.m_Human.Get();
-    return human != nullptr && NodeCountOf(human->m_Skeleton.Get()) != 0;
+    return human != nullptr && AvatarNodeCountOf(human->m_Skeleton.Get()) != 0;
 }
 
 AvatarConstant* CreateAvatarConstant(const Skeleton* avatarSkeleton, const SkeletonPose* avatarSkeletonPose, const SkeletonPose* restPose,
     const Human* human, const Skeleton* rootMotionSkeleton, int32_t rootMotionNodeIndex, const xform& rootMotionNodeX, memory::Allocator& allocator)
 {
-    AvatarConstant* constant = NewRecord<AvatarConstant>(allocator, 16);
+    AvatarConstant* constant = NewAvatarRecord<AvatarConstant>(allocator, 16);
     if (constant == nullptr)
         return nullptr;
     constant->m_AvatarSkeleton.Reset(const_cast<Skeleton*>(avatarSkeleton));
@@ -93,8 +93,8 @@ AvatarConstant* CreateAvatarConstant(const Skeleton* avatarSkeleton, const Skele
     if (human != nullptr)
     {
         const Skeleton& humanSkeleton = SkeletonOrEmpty(human->m_Skeleton.Get());
-        allocated = AllocateMap(humanSkeleton.m_NodeCount, constant->m_HumanToAvatarCount, constant->m_HumanToAvatar, allocator)
-            && AllocateMap(avatar.m_NodeCount, constant->m_AvatarToHumanCount, constant->m_AvatarToHuman, allocator);
+        allocated = AllocateAvatarNodeMap(humanSkeleton.m_NodeCount, constant->m_HumanToAvatarCount, constant->m_HumanToAvatar, allocator)
+            && AllocateAvatarNodeMap(avatar.m_NodeCount, constant->m_AvatarToHumanCount, constant->m_AvatarToHuman, allocator);
         if (allocated && humanSkeleton.m_NodeCount != 0)
             BuildSkeletonNodeMap(constant->m_HumanToAvatar.Get(), humanSkeleton, avatar);
         if (allocated && avatar.m_NodeCount != 0)
@@ -103,7 +103,7 @@ AvatarConstant* CreateAvatarConstant(const Skeleton* avatarSkeleton, const Skele
     else if (rootMotionNodeIndex != -1)
     {
         const Skeleton& chain = SkeletonOrEmpty(rootMotionSkeleton);
-        allocated = AllocateMap(chain.m_NodeCount, constant->m_RootMotionCount, constant->m_RootMotionMap, allocator);
+        allocated = AllocateAvatarNodeMap(chain.m_NodeCount, constant->m_RootMotionCount, constant->m_RootMotionMap, allocator);
         if (allocated && chain.m_NodeCount != 0)
             BuildSkeletonNodeMap(constant->m_RootMotionMap.Get(), chain, avatar);
     }
@@ -127,32 +127,32 @@ void DestroyAvatarConstant(AvatarConstant* constant, memory::Allocator& allocato
     allocator.Deallocate(constant->m_HumanToAvatar.Get());
     allocator.Deallocate(constant->m_AvatarToHuman.Get());
     allocator.Deallocate(constant->m_RootMotionMap.Get());
-    DeleteRecord(constant, allocator);
+    DeleteAvatarRecord(constant, allocator);
 }
 
 AvatarInputState* CreateAvatarInputState(memory::Allocator& allocator)
 {
-    return NewRecord<AvatarInputState>(allocator, 4);
+    return NewAvatarRecord<AvatarInputState>(allocator, 4);
 }
 
 void DestroyAvatarInputState(AvatarInputState* input, memory::Allocator& allocator)
 {
-    DeleteRecord(input, allocator);
+    DeleteAvatarRecord(input, allocator);
 }
 
 AvatarMemory* CreateAvatarMemory(memory::Allocator& allocator)
 {
-    return NewRecord<AvatarMemory>(allocator, 16);
+    return NewAvatarRecord<AvatarMemory>(allocator, 16);
 }
 
 void DestroyAvatarMemory(AvatarMemory* memory, memory::Allocator& allocator)
 {
-    DeleteRecord(memory, allocator);
+    DeleteAvatarRecord(memory, allocator);
 }
 
 AvatarEvalOutput* CreateAvatarEvalOutput(const AvatarConstant& constant, bool humanOnly, memory::Allocator& allocator)
 {
-    AvatarEvalOutput* output = NewRecord<AvatarEvalOutput>(allocator, 16);
+    AvatarEvalOutput* output = NewAvatarRecord<AvatarEvalOutput>(allocator, 16);
     if (output == nullptr)
         return nullptr;
     const Skeleton& avatar = SkeletonOrEmpty(constant.m_AvatarSkeleton.Get());
@@ -170,8 +170,8 @@ AvatarEvalOutput* CreateAvatarEvalOutput(const AvatarConstant& constant, bool hu
     }
     if (human)
     {
-        output->m_RetargetPose = NewRecord<HumanPose>(allocator, 16);
-        output->m_HumanPose = NewRecord<HumanPose>(allocator, 16);
+        output->m_RetargetPose = NewAvatarRecord<HumanPose>(allocator, 16);
+        output->m_HumanPose = NewAvatarRecord<HumanPose>(allocator, 16);
         allocated = allocated && output->m_RetargetPose != nullptr && output->m_HumanPose != nullptr;
     }
     if (!allocated)
@@ -186,7 +186,7 @@ bool InitAvatarEvalOutputValues(AvatarEvalOutput& output, bool rootMotion, const
 {
     if (rootMotion)
     {
-        output.m_RootMotion = NewRecord<RootMotionFrame>(allocator, 16);
+        output.m_RootMotion = NewAvatarRecord<RootMotionFrame>(allocator, 16);
         if (output.m_RootMotion == nullptr)
             return false;
     }
@@ -202,9 +202,9 @@ bool InitAvatarEvalOutputValues(AvatarEvalOutput& output, bool rootMotion, const
 
 void ReleaseAvatarEvalOutputValues(AvatarEvalOutput& output, memory::Allocator& allocator)
 {
-    Release(output.m_RootMotion, DestroyFrame, allocator);
-    Release(output.m_Values, DestroyValueArray, allocator);
-    Release(output.m_ValuesMask, DestroyValueArrayMask, allocator);
+    ReleaseOutputMember(output.m_RootMotion, DestroyOwnedFrame, allocator);
+    ReleaseOutputMember(output.m_Values, DestroyValueArray, allocator);
+    ReleaseOutputMember(output.m_ValuesMask, DestroyValueArrayMask, allocator);
 }
 
 void DestroyAvatarEvalOutput(AvatarEvalOutput* output, memory::Allocator& allocator)
@@ -214,14 +214,14 @@ void DestroyAvatarEvalOutput(AvatarEvalOutput* output, memory::Allocator& alloca
     ReleaseAvatarEvalOutputValues(*output, allocator);
     DestroySkeletonPose(output->m_SkeletonPose, allocator);
     DestroySkeletonMatrixPose(output->m_SkeletonMatrixPose, allocator);
-    DestroyPose(output->m_RetargetPose, allocator);
-    DestroyPose(output->m_HumanPose, allocator);
-    DeleteRecord(output, allocator);
+    DestroyOwnedHumanPose(output->m_RetargetPose, allocator);
+    DestroyOwnedHumanPose(output->m_HumanPose, allocator);
+    DeleteAvatarRecord(output, allocator);
 }
 
 AvatarEvalWorkspace* CreateAvatarEvalWorkspace(const AvatarConstant& constant, memory::Allocator& allocator)
 {
-    AvatarEvalWorkspace* workspace = NewRecord<AvatarEvalWorkspace>(allocator, 16);
+    AvatarEvalWorkspace* workspace = NewAvatarRecord<AvatarEvalWorkspace>(allocator, 16);
     if (workspace == nullptr || !AvatarHasHuman(constant) || constant.m_AvatarSkeleton.IsNull())
         return workspace;
     const Skeleton& humanSkeleton = *constant.m_Human->m_Skeleton;
@@ -243,13 +243,13 @@ void DestroyAvatarEvalWorkspace(AvatarEvalWorkspace* workspace, memory::Allocato
         return;
     for (SkeletonPose* pose : workspace->m_HumanPoses)
         DestroySkeletonPose(pose, allocator);
-    DeleteRecord(workspace, allocator);
+    DeleteAvatarRecord(workspace, allocator);
 }
 
 PlayableEvalOutput* CreatePlayableEvalOutput(const ValueArrayConstant* constant, bool rootMotion, bool human, bool noSecondPose,
     memory::Allocator& allocator)
 {
-    PlayableEvalOutput* output = NewRecord<PlayableEvalOutput>(allocator, 16);
+    PlayableEvalOutput* output = NewAvatarRecord<PlayableEvalOutput>(allocator, 16);
     if (output == nullptr)
         return nullptr;
     output->m_Values = CreateValueArray(constant, allocator);
@@ -257,16 +257,16 @@ PlayableEvalOutput* CreatePlayableEvalOutput(const ValueArrayConstant* constant,
     bool allocated = output->m_Values != nullptr && output->m_ValuesMask != nullptr;
     if (rootMotion || human)
     {
-        output->m_RootMotion = NewRecord<RootMotionFrame>(allocator, 16);
+        output->m_RootMotion = NewAvatarRecord<RootMotionFrame>(allocator, 16);
         allocated = allocated && output->m_RootMotion != nullptr;
     }
     if (human)
     {
-        output->m_HumanPose = NewRecord<HumanPose>(allocator, 16);
+        output->m_HumanPose = NewAvatarRecord<HumanPose>(allocator, 16);
         allocated = allocated && output->m_HumanPose != nullptr;
         if (!noSecondPose)
         {
-            output->m_SecondHumanPose = NewRecord<HumanPose>(allocator, 16);
+            output->m_SecondHumanPose = NewAvatarRecord<HumanPose>(allocator, 16);
             allocated = allocated && output->m_SecondHumanPose != nullptr;
         }
     }
@@ -284,10 +284,10 @@ void DestroyPlayableEvalOutput(PlayableEvalOutput* output, memory::Allocator& al
         return;
     DestroyValueArray(output->m_Values, allocator);
     DestroyValueArrayMask(output->m_ValuesMask, allocator);
-    DestroyFrame(output->m_RootMotion, allocator);
-    DestroyPose(output->m_HumanPose, allocator);
-    DestroyPose(output->m_SecondHumanPose, allocator);
-    DeleteRecord(output, allocator);
+    DestroyOwnedFrame(output->m_RootMotion, allocator);
+    DestroyOwnedHumanPose(output->m_HumanPose, allocator);
+    DestroyOwnedHumanPose(output->m_SecondHumanPose, allocator);
+    DeleteAvatarRecord(output, allocator);
 }
 
 void CopyPlayableEvalOutput(const PlayableEvalOutput& source, PlayableEvalOutput& destination, bool rootMotion, bool human,
@@ -321,7 +321,7 @@ void ResetPlayableEvalOutput(PlayableEvalOutput& output, bool human)
 
 ControllerLayerState* CreateControllerLayerState(uint32_t layerCount, memory::Allocator& allocator)
 {
-    ControllerLayerState* state = NewRecord<ControllerLayerState>(allocator, 8);
+    ControllerLayerState* state = NewAvatarRecord<ControllerLayerState>(allocator, 8);
     if (state == nullptr || layerCount == 0)
         return state;
     void* entries = allocator.Allocate(sizeof(ControllerLayerStateEntry) * layerCount, alignof(ControllerLayerStateEntry));
@@ -340,12 +340,12 @@ void DestroyControllerLayerState(ControllerLayerState* state, memory::Allocator&
     if (state == nullptr)
         return;
     allocator.Deallocate(state->m_Layers);
-    DeleteRecord(state, allocator);
+    DeleteAvatarRecord(state, allocator);
 }
 
 ClipSet* CreateClipSet(uint32_t clipCount, memory::Allocator& allocator)
 {
-    ClipSet* set = NewRecord<ClipSet>(allocator, 8);
+    ClipSet* set = NewAvatarRecord<ClipSet>(allocator, 8);
     if (set == nullptr || clipCount == 0)
         return set;
     void* entries = allocator.Allocate(sizeof(ClipSetEntry) * clipCount, alignof(ClipSetEntry));
@@ -369,6 +369,6 @@ void DestroyClipSet(ClipSet* set, memory::Allocator& allocator)
             allocator.Deallocate(array);
     allocator.Deallocate(set->m_Entries);
     DestroyValueArrayConstant(set->m_ValueConstant, allocator);
-    DeleteRecord(set, allocator);
+    DeleteAvatarRecord(set, allocator);
 }
 }

@@ -9,7 +9,7 @@ namespace motus
 namespace
 {
     template<class Element>
-    SkeletonPoseOf<Element>* CreatePoseOf(const Skeleton& skeleton, memory::Allocator& allocator)
+    SkeletonPoseOf<Element>* CreateSkeletonPoseOf(const Skeleton& skeleton, memory::Allocator& allocator)
     {
         void* storage = allocator.Allocate(sizeof(SkeletonPoseOf<Element>), 8);
         if (storage == nullptr)
@@ -32,7 +32,7 @@ namespace
     }
 
     template<class Element>
-    void DestroyPoseOf(SkeletonPoseOf<Element>* pose, memory::Allocator& allocator)
+    void DestroySkeletonPoseOf(SkeletonPoseOf<Element>* pose, memory::Allocator& allocator)
     {
         if (pose == nullptr)
             return;
@@ -40,7 +40,7 @@ namespace
         allocator.Deallocate(pose);
     }
 
-    int32_t ParentOf(const Skeleton& skeleton, int32_t node)
+    int32_t SkeletonParentOf(const Skeleton& skeleton, int32_t node)
     {
         return skeleton.m_Nodes.Get()[node].m_ParentIndex;
     }
@@ -57,7 +57,7 @@ namespace
         return local;
     }
 
-    AffineMatrix MatrixMul(const AffineMatrix& a, const AffineMatrix& b)
+    AffineMatrix AffineMatrixMul(const AffineMatrix& a, const AffineMatrix& b)
     {
         AffineMatrix result;
         for (int k = 0; k < 4; ++k)
@@ -74,7 +74,7 @@ namespace
     template<class Compose>
     void LocalToGlobalChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, int32_t a, int32_t b, Compose compose)
     {
-        const int32_t parent = ParentOf(skeleton, a);
+        const int32_t parent = SkeletonParentOf(skeleton, a);
         if (parent < 0)
         {
             compose(global.m_X.Get()[a], nullptr, local.m_X.Get()[a]);
@@ -88,22 +88,22 @@ namespace
 
 SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& allocator)
 {
-    return CreatePoseOf<xform>(skeleton, allocator);
+    return CreateSkeletonPoseOf<xform>(skeleton, allocator);
 }
 
 SkeletonMatrixPose* CreateSkeletonMatrixPose(const Skeleton& skeleton, memory::Allocator& allocator)
 {
-    return CreatePoseOf<AffineMatrix>(skeleton, allocator);
+    return CreateSkeletonPoseOf<AffineMatrix>(skeleton, allocator);
 }
 
 void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator)
 {
-    DestroyPoseOf(pose, allocator);
+    DestroySkeletonPoseOf(pose, allocator);
 }
 
 void DestroySkeletonMatrixPose(SkeletonMatrixPose* pose, memory::Allocator& allocator)
 {
-    DestroyPoseOf(pose, allocator);
+    DestroySkeletonPoseOf(pose, allocator);
 }
 
 void CopySkeletonPose(const SkeletonPose& source, SkeletonPose& destination)
@@ -141,7 +141,7 @@ void SkeletonPoseLocalToGlobal(const Skeleton& skeleton, const SkeletonPose& loc
         return;
     global.m_X.Get()[0] = local.m_X.Get()[0];
     for (uint32_t i = 1; i < n; ++i)
-        global.m_X.Get()[i] = XformMul(global.m_X.Get()[ParentOf(skeleton, int32_t(i))], local.m_X.Get()[i]);
+        global.m_X.Get()[i] = XformMul(global.m_X.Get()[SkeletonParentOf(skeleton, int32_t(i))], local.m_X.Get()[i]);
 }
 
 void SkeletonMatrixPoseLocalToGlobal(const Skeleton& skeleton, const SkeletonMatrixPose& local, SkeletonMatrixPose& global)
@@ -151,7 +151,7 @@ void SkeletonMatrixPoseLocalToGlobal(const Skeleton& skeleton, const SkeletonMat
         return;
     global.m_X.Get()[0] = local.m_X.Get()[0];
     for (uint32_t i = 1; i < n; ++i)
-        global.m_X.Get()[i] = MatrixMul(global.m_X.Get()[ParentOf(skeleton, int32_t(i))], local.m_X.Get()[i]);
+        global.m_X.Get()[i] = AffineMatrixMul(global.m_X.Get()[SkeletonParentOf(skeleton, int32_t(i))], local.m_X.Get()[i]);
 }
 
 void SkeletonPoseLocalToGlobalChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, int32_t a, int32_t b)
@@ -165,7 +165,7 @@ void SkeletonPoseGlobalToLocalChain(const Skeleton& skeleton, const SkeletonPose
 {
     for (;;)
     {
-        const int32_t parent = ParentOf(skeleton, a);
+        const int32_t parent = SkeletonParentOf(skeleton, a);
         if (parent < 0)
         {
             local.m_X.Get()[a] = global.m_X.Get()[a];
@@ -189,7 +189,7 @@ void SkeletonRotationGlobalToLocalChain(const Skeleton& skeleton, const Skeleton
 {
     for (;;)
     {
-        const int32_t parent = ParentOf(skeleton, a);
+        const int32_t parent = SkeletonParentOf(skeleton, a);
         if (parent < 0)
         {
             local.m_X.Get()[a].q = global.m_X.Get()[a].q;
@@ -229,7 +229,7 @@ float4 GetGlobalRotation(const Skeleton& skeleton, const SkeletonPose& local, in
 {
     const xform* x = local.m_X.Get();
     float4 c = x[node].q;
-    for (int32_t p = ParentOf(skeleton, node); p >= 0; p = ParentOf(skeleton, p))
+    for (int32_t p = SkeletonParentOf(skeleton, node); p >= 0; p = SkeletonParentOf(skeleton, p))
     {
         const float4 sign = Select(float4{ 1.0f, 1.0f, 1.0f, 1.0f }, float4{ -1.0f, -1.0f, -1.0f, -1.0f }, x[p].s < 0.0f);
         const float4 mirror = { sign[1] * sign[2], sign[0] * sign[2], sign[0] * sign[1], 1.0f };

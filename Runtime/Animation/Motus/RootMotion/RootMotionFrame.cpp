@@ -22,13 +22,13 @@ namespace
         bool pivot;
     };
 
-    FrameSelection SelectFields(bool root, bool human, const HumanPoseMask& mask)
+    FrameSelection SelectFrameFields(bool root, bool human, const HumanPoseMask& mask)
     {
         const bool rootBit = mask.Test(kMaskRootBit);
         return FrameSelection{ root || (human && rootBit), human && rootBit, human && MaskHasLeftFootGoal(mask), human && MaskHasRightFootGoal(mask), human };
     }
 
-    float Length3(float4 v)
+    float FrameLength3(float4 v)
     {
         return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     }
@@ -68,7 +68,7 @@ namespace
         }
     }
 
-    float4 Horizontal(float4 v)
+    float4 FrameHorizontal(float4 v)
     {
         return v * float4{ 1.0f, 0.0f, 1.0f, 1.0f };
     }
@@ -90,7 +90,7 @@ void ClearRootMotionFrameForAccumulation(RootMotionFrame& frame)
 
 void CopyRootMotionFrame(RootMotionFrame& destination, const RootMotionFrame& source, bool root, bool human, const HumanPoseMask& mask)
 {
-    const FrameSelection selection = SelectFields(root, human, mask);
+    const FrameSelection selection = SelectFrameFields(root, human, mask);
     ForEachSelectedTransform(destination, source, selection, [](xform& to, const xform& from) { to = from; });
     if (selection.groupA)
     {
@@ -114,7 +114,7 @@ void CopyRootMotionFrame(RootMotionFrame& destination, const RootMotionFrame& so
 
 void AccumulateRootMotionFrame(RootMotionFrame& destination, const RootMotionFrame& source, bool root, bool human, const HumanPoseMask& mask, float w)
 {
-    const FrameSelection selection = SelectFields(root, human, mask);
+    const FrameSelection selection = SelectFrameFields(root, human, mask);
     ForEachSelectedTransform(destination, source, selection, [w](xform& to, const xform& from) {
         to.t += w * from.t;
         to.q += w * QuatAlign(to.q, from.q);
@@ -132,7 +132,7 @@ void AccumulateRootMotionFrame(RootMotionFrame& destination, const RootMotionFra
 
 void NormalizeRootMotionFrame(RootMotionFrame& frame, bool root, bool human, const HumanPoseMask& mask, float totalWeight)
 {
-    const FrameSelection selection = SelectFields(root, human, mask);
+    const FrameSelection selection = SelectFrameFields(root, human, mask);
     const float4 identityShare = { 0.0f, 0.0f, 0.0f, std::min(std::max(1.0f - totalWeight, 0.0f), 1.0f) };
     ForEachSelectedTransform(frame, frame, selection, [identityShare](xform& x, const xform&) { x.q = QuatNormalize(x.q + identityShare); });
     if (totalWeight > 0.0f)
@@ -151,7 +151,7 @@ void BlendRootMotionFrame(RootMotionFrame& destination, const RootMotionFrame& s
         CopyRootMotionFrame(destination, source, root, human, mask);
         return;
     }
-    const FrameSelection selection = SelectFields(root, human, mask);
+    const FrameSelection selection = SelectFrameFields(root, human, mask);
     ForEachSelectedTransform(destination, source, selection, [t](xform& to, const xform& from) {
         to.t += t * (from.t - to.t);
         to.q = QuatNormalize(to.q + t * (QuatAlign(to.q, from.q) - to.q));
@@ -176,7 +176,7 @@ float4 RootMotionDisplacement(const RootMotionFrame& frame)
 float4 RootMotionRotation(const RootMotionFrame& frame)
 {
     const float4 v = frame.m_AngularVelocity * frame.m_DeltaTime;
-    const float angle = Length3(v);
+    const float angle = FrameLength3(v);
     if (angle == 0.0f)
         return QuatIdentity();
     const float s = std::sin(0.5f * angle) / angle;
@@ -195,7 +195,7 @@ xform RootMotionDeltaTransform(const RootMotionFrame& frame)
 void SetAngularVelocityFromRotation(RootMotionFrame& frame, float4 q)
 {
     q = QuatNormalize(q);
-    const float s = Length3(q);
+    const float s = FrameLength3(q);
     if (frame.m_DeltaTime == 0.0f || s == 0.0f)
     {
         frame.m_AngularVelocity = kFrameZero;
@@ -237,8 +237,8 @@ void UpdateAvatarRootWithPivot(const AvatarConstant& constant, const AvatarInput
     const float4 left = pose.m_GoalArray[kLeftFootGoal].m_X.t;
     const float4 right = pose.m_GoalArray[kRightFootGoal].m_X.t;
     const float dt = frame.m_DeltaTime;
-    const float leftSpeed = dt != 0.0f ? Length3(frame.m_LeftFootDeltaX.t) / dt : 0.0f;
-    const float rightSpeed = dt != 0.0f ? Length3(frame.m_RightFootDeltaX.t) / dt : 0.0f;
+    const float leftSpeed = dt != 0.0f ? FrameLength3(frame.m_LeftFootDeltaX.t) / dt : 0.0f;
+    const float rightSpeed = dt != 0.0f ? FrameLength3(frame.m_RightFootDeltaX.t) / dt : 0.0f;
     if (!memory.m_FirstEval)
     {
         // Where the feet were, and where the pivot between them goes with
@@ -247,7 +247,7 @@ void UpdateAvatarRootWithPivot(const AvatarConstant& constant, const AvatarInput
         const float4 previousLeft = XformMul(pose.m_GoalArray[kLeftFootGoal].m_X, XformInverse(frame.m_LeftFootDeltaX)).t;
         const float4 previousRight = XformMul(pose.m_GoalArray[kRightFootGoal].m_X, XformInverse(frame.m_RightFootDeltaX)).t;
         const float4 predicted = d + QuatRotate(r, previousLeft + (previousRight - previousLeft) * memory.m_PivotWeight);
-        const float4 correction = Horizontal(memory.m_Pivot - predicted) * (input.m_PivotFactor * frame.m_PivotWeight);
+        const float4 correction = FrameHorizontal(memory.m_Pivot - predicted) * (input.m_PivotFactor * frame.m_PivotWeight);
         d += QuatRotate(r, correction);
         frame.m_LinearVelocity = dt != 0.0f ? d / dt : kFrameZero;
     }
