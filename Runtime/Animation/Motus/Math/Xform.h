@@ -22,6 +22,14 @@ inline xform XformMul(const xform& a, const xform& b)
     return result;
 }
 
+// s with every lane whose magnitude is below 1e-9 replaced by 1: what a
+// division by a scale divides by, so a collapsed axis divides by nothing.
+inline float4 XformDivisorScale(float4 s)
+{
+    const float4 magnitude = Select(s, -s, s < 0.0f);
+    return Select(s, float4{ 1.0f, 1.0f, 1.0f, 1.0f }, magnitude < 1e-9f);
+}
+
 // The inverse; scale components with |s| below 1e-9 count as 1, so a
 // collapsed axis divides by nothing. Exact for uniform scale.
 xform XformInverse(const xform& x);

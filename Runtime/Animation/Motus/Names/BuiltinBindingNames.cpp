@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include "Runtime/Animation/Motus/Avatar/HumanNames.h"
+#include "Runtime/Animation/Motus/Avatar/HumanPoseOps.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Core/Utilities/CRC32.h"
@@ -12,32 +14,8 @@ namespace motus
 {
 namespace
 {
-    const char* const kBuiltinMuscleNames[kMuscleSlotCount] = {
-        "Spine Front-Back", "Spine Left-Right", "Spine Twist Left-Right",
-        "Chest Front-Back", "Chest Left-Right", "Chest Twist Left-Right",
-        "UpperChest Front-Back", "UpperChest Left-Right", "UpperChest Twist Left-Right",
-        "Neck Nod Down-Up", "Neck Tilt Left-Right", "Neck Turn Left-Right",
-        "Head Nod Down-Up", "Head Tilt Left-Right", "Head Turn Left-Right",
-        "Left Eye Down-Up", "Left Eye In-Out", "Right Eye Down-Up", "Right Eye In-Out",
-        "Jaw Close", "Jaw Left-Right",
-        "Left Upper Leg Front-Back", "Left Upper Leg In-Out", "Left Upper Leg Twist In-Out",
-        "Left Lower Leg Stretch", "Left Lower Leg Twist In-Out",
-        "Left Foot Up-Down", "Left Foot Twist In-Out", "Left Toes Up-Down",
-        "Right Upper Leg Front-Back", "Right Upper Leg In-Out", "Right Upper Leg Twist In-Out",
-        "Right Lower Leg Stretch", "Right Lower Leg Twist In-Out",
-        "Right Foot Up-Down", "Right Foot Twist In-Out", "Right Toes Up-Down",
-        "Left Shoulder Down-Up", "Left Shoulder Front-Back", "Left Arm Down-Up", "Left Arm Front-Back",
-        "Left Arm Twist In-Out", "Left Forearm Stretch", "Left Forearm Twist In-Out",
-        "Left Hand Down-Up", "Left Hand In-Out",
-        "Right Shoulder Down-Up", "Right Shoulder Front-Back", "Right Arm Down-Up", "Right Arm Front-Back",
-        "Right Arm Twist In-Out", "Right Forearm Stretch", "Right Forearm Twist In-Out",
-        "Right Hand Down-Up", "Right Hand In-Out"
-    };
-    const char* const kBuiltinGoalBones[] = { "LeftFoot", "RightFoot", "LeftHand", "RightHand" };
+    const HumanBone kBuiltinGoalBones[] = { kLeftFoot, kRightFoot, kLeftHand, kRightHand };
     const char* const kBuiltinHands[] = { "LeftHand.", "RightHand." };
-    const char* const kBuiltinFingers[] = { "Thumb", "Index", "Middle", "Ring", "Little" };
-    const char* const kBuiltinFingerValues[] = { "1 Stretched", "Spread", "2 Stretched", "3 Stretched" };
-    const char* const kBuiltinTDoFBones[] = { "Spine", "Chest", "UpperChest", "Neck", "LeftUpperLeg", "RightUpperLeg", "LeftShoulder", "RightShoulder" };
 
     struct BuiltinSlotID
     {
@@ -78,17 +56,17 @@ namespace
     {
         AddTransformNames(table, "Motion");
         AddTransformNames(table, "Root");
-        for (const char* bone : kBuiltinGoalBones)
-            AddTransformNames(table, bone);
-        for (const char* muscle : kBuiltinMuscleNames)
-            AddBuiltinName(table, { muscle });
+        for (HumanBone bone : kBuiltinGoalBones)
+            AddTransformNames(table, GetHumanBoneName(bone));
+        for (int32_t muscle = 0; muscle < kHumanMuscleCount; ++muscle)
+            AddBuiltinName(table, { GetMuscleName(muscle) });
         for (const char* hand : kBuiltinHands)
-            for (const char* finger : kBuiltinFingers)
-                for (const char* value : kBuiltinFingerValues)
-                    AddBuiltinName(table, { hand, finger, ".", value });
-        for (const char* bone : kBuiltinTDoFBones)
+            for (int32_t finger = 0; finger < kFingerCount; ++finger)
+                for (int32_t value = 0; value < kFingerMuscleCount; ++value)
+                    AddBuiltinName(table, { hand, GetFingerName(finger), ".", GetFingerMuscleName(value) });
+        for (int32_t offset = 0; offset < kHumanTDoFCount; ++offset)
             for (const char* axis : { "TDOF.x", "TDOF.y", "TDOF.z" })
-                AddBuiltinName(table, { bone, axis });
+                AddBuiltinName(table, { GetHumanBoneName(GetTDoFBone(offset)), axis });
     }
 }
 

@@ -75,11 +75,21 @@ namespace
         ForEachArray(record, [value](auto values) { std::fill(values.data, values.data + values.count, value); });
     }
 
-    void AndFlags(ValueSpan<uint8_t> destination, ValueSpan<const uint8_t> source)
+    // destination flag = combine(destination flag, source flag) over each
+    // array's common prefix.
+    template<class Combine>
+    void CombineFlags(ValueArrayMask& destination, const ValueArrayMask& source, Combine combine)
     {
-        const uint32_t n = CommonCount(destination, source);
-        for (uint32_t i = 0; i < n; ++i)
-            destination[i] = destination[i] & source[i];
+        const auto apply = [combine](ValueSpan<uint8_t> to, ValueSpan<const uint8_t> from) {
+            const uint32_t n = CommonCount(to, from);
+            for (uint32_t i = 0; i < n; ++i)
+                to[i] = combine(to[i], from[i]);
+        };
+        apply(PositionValues(destination), PositionValues(source));
+        apply(QuaternionValues(destination), QuaternionValues(source));
+        apply(ScaleValues(destination), ScaleValues(source));
+        apply(FloatValues(destination), FloatValues(source));
+        apply(IntValues(destination), IntValues(source));
     }
 }
 
@@ -105,11 +115,12 @@ void ClearValueArrayMask(ValueArrayMask& mask)
 
 void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    AndFlags(PositionValues(destination), PositionValues(source));
-    AndFlags(QuaternionValues(destination), QuaternionValues(source));
-    AndFlags(ScaleValues(destination), ScaleValues(source));
-    AndFlags(FloatValues(destination), FloatValues(source));
-    AndFlags(IntValues(destination), IntValues(source));
+    CombineFlags(destination, source, [](uint8_t to, uint8_t from) { return uint8_t(to & from); });
+}
+
+void CopyValueArrayMask(const ValueArrayMask& source, ValueArrayMask& destination)
+{
+    CombineFlags(destination, source, [](uint8_t, uint8_t from) { return from; });
 }
 
 void InvertValueArrayMask(ValueArrayMask& mask)

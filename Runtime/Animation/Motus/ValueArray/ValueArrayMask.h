@@ -52,6 +52,8 @@ void SetValueArrayMask(ValueArrayMask& mask, uint8_t value);
 void ClearValueArrayMask(ValueArrayMask& mask);
 // destination flag = destination flag and source flag.
 void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source);
+// Each array: the flags of the common prefix of the two counts.
+void CopyValueArrayMask(const ValueArrayMask& source, ValueArrayMask& destination);
 // Every flag XOR 1.
 void InvertValueArrayMask(ValueArrayMask& mask);
 
