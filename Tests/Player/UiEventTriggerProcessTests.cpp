@@ -106,7 +106,7 @@ std::vector<std::string> TriggerLines(const std::string& output)
     std::vector<std::string> lines;
     for (const std::string& line : LinesStartingWith(output, "trigger "))
     {
-        std::istringstream fields(line.substr(8));
+        std::istringstream fields(line);
         int frame = 0;
         int32_t kind = 0;
         fields >> frame >> kind;
@@ -121,7 +121,7 @@ std::vector<std::pair<int, float>> Clock(const std::string& output)
     std::vector<std::pair<int, float>> clock;
     for (const std::string& line : LinesStartingWith(output, "clock "))
     {
-        std::istringstream fields(line.substr(6));
+        std::istringstream fields(line);
         int frame = 0;
         std::string time;
         fields >> frame >> time;

@@ -56,8 +56,8 @@ TEST(UiRectTransform, TheScriptApiPlacesARectAgainstItsParentAndTheEngineAsksFor
     // On the right edge 10 in, 30 wide and 80 high: x 110 to 140, y -40 to
     // 40; a corner is inside, a point past the edge is not. The engine asks
     // again for the frame when the scene goes at the end of the run.
-    EXPECT_EQ((std::vector<std::string>{ "rect 1 placed 1 0.5 1 0.5 30 80 -25 0", "rect 1 corners 110 -40 110 40 140 40 140 -40", "rect 1 contains 1 1 0",
-                  "rect 1 reapply Panel", "rect 4 reapply Frame" }),
+    EXPECT_EQ((std::vector<std::string>{ "1 placed 1 0.5 1 0.5 30 80 -25 0", "1 corners 110 -40 110 40 140 40 140 -40", "1 contains 1 1 0",
+                  "1 reapply Panel", "4 reapply Frame" }),
         LinesStartingWith(run.output, "rect "));
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
     if (HasFailure())
