@@ -53,6 +53,7 @@
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
 #include "Runtime/Scripting/Bindings/RectTransformBindings.h"
 #include "Runtime/Scripting/Bindings/TransformBindings.h"
+#include "Runtime/TextRendering/TextRenderingModule.h"
 #include "Runtime/UI/UIModule.h"
 
 namespace
@@ -152,6 +153,7 @@ void RegisterLibraryClasses()
     RegisterLightingClasses();
     RegisterPhysics2DClasses();
     RegisterPhysicsClasses();
+    RegisterTextRenderingClasses();
     RegisterUIClasses();
     RegisterAnimationClipClasses();
     RegisterLegacyParticleClasses();

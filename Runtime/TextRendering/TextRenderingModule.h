@@ -1,0 +1,6 @@
+#pragma once
+// The text-rendering library's registrations, for the program's
+// registration lists.
+
+// Font (before the UI classes).
+void RegisterTextRenderingClasses();
