@@ -43,6 +43,14 @@ namespace
         table.webCamDevice = OptionalCacheClass("WebCamDevice");
     }
 
+    void FillTextRenderingScriptClasses(TextRenderingScriptClasses& table)
+    {
+        table.invokeTextureRebuilt = CacheMethod("Font", "InvokeTextureRebuilt_Internal");
+        table.uiCharInfo = OptionalCacheClass("UICharInfo");
+        table.uiLineInfo = OptionalCacheClass("UILineInfo");
+        table.uiVertex = OptionalCacheClass("UIVertex");
+    }
+
     const ScriptMethodInfo* OptionalCacheMethod(const char* className, const char* method)
     {
         return Scripting::FindMethod(kCacheAssembly, kCacheNamespace, className, method);
@@ -109,6 +117,11 @@ const Physics2DScriptClasses& GetPhysics2DScriptClasses()
 const AudioScriptClasses& GetAudioScriptClasses()
 {
     return ModuleScriptClassCache<AudioScriptClasses, &FillAudioScriptClasses>::Get();
+}
+
+const TextRenderingScriptClasses& GetTextRenderingScriptClasses()
+{
+    return ModuleScriptClassCache<TextRenderingScriptClasses, &FillTextRenderingScriptClasses>::Get();
 }
 
 const IMGUIScriptClasses& GetIMGUIScriptClasses()

@@ -3,7 +3,10 @@
 // the quad it draws relative to the pen on the baseline, and its advance.
 // Entries are keyed by (index, size, style, scale); only index, uv, vert,
 // advance and flipped are stored.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Serialization/ValueTypes/RectSerialization.h"
 
@@ -39,6 +42,21 @@ namespace TextRendering
         if (a.style != b.style)
             return uint32_t(a.style) > uint32_t(b.style);
         return a.scale < b.scale;
+    }
+
+    // Inserts into a set sorted by CharacterInfoLess unless an equal key is
+    // present; true when inserted.
+    inline bool InsertCharacterSorted(dynamic_array<CharacterInfo>& set, const CharacterInfo& info)
+    {
+        CharacterInfo* at = std::lower_bound(set.begin(), set.end(), info, &CharacterInfoLess);
+        if (at != set.end() && !CharacterInfoLess(info, *at))
+            return false;
+        const size_t position = size_t(at - set.begin());
+        set.push_back(info);
+        CharacterInfo* data = set.data();
+        memmove(static_cast<void*>(data + position + 1), static_cast<const void*>(data + position), (set.size() - 1 - position) * sizeof(CharacterInfo));
+        data[position] = info;
+        return true;
     }
 
     template<class TransferFunction>

@@ -67,6 +67,10 @@ namespace TextRendering
 
     void RebuildAllFontTextures()
     {
+        dynamic_array<Object*> fonts(kMemTempAlloc);
+        Object::FindObjectsOfType(&TypeRecords::Font, fonts, false);
+        for (Object* font : fonts)
+            static_cast<Font*>(font)->GetImpl().ResetDynamicTexture();
         RefreshAllTextMeshes();
     }
 

@@ -1,7 +1,6 @@
 #include "Runtime/TextRendering/FontImpl.h"
 
 #include <algorithm>
-#include <cstring>
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/TextRendering/Font.h"
 
@@ -27,8 +26,9 @@ namespace TextRendering
     }
 
     FontImpl::FontImpl(Font& owner, MemoryLabel label)
-        : m_CharacterRects(label), m_FontData(label), m_Owner(owner), m_CharacterLookup(label)
+        : m_CharacterRects(label), m_FontData(label), m_Owner(owner), m_CharacterLookup(label), m_UsedRects(label)
     {
+        ResetPacking();
     }
 
     // The faces read m_FontData in place: they close first.
@@ -125,14 +125,7 @@ namespace TextRendering
 
     void FontImpl::InsertCharacterLookup(const CharacterInfo& info)
     {
-        CharacterInfo* at = std::lower_bound(m_CharacterLookup.begin(), m_CharacterLookup.end(), info, &CharacterInfoLess);
-        if (at != m_CharacterLookup.end() && !CharacterInfoLess(info, *at))
-            return;
-        const size_t position = size_t(at - m_CharacterLookup.begin());
-        m_CharacterLookup.push_back(info);
-        CharacterInfo* data = m_CharacterLookup.data();
-        memmove(static_cast<void*>(data + position + 1), static_cast<const void*>(data + position), (m_CharacterLookup.size() - 1 - position) * sizeof(CharacterInfo));
-        data[position] = info;
+        InsertCharacterSorted(m_CharacterLookup, info);
     }
 
     void FontImpl::BuildCharacterLookup()

@@ -33,6 +33,9 @@ namespace TextRendering
                 m_FontNames.push_back(core::string("Arial"));
             }
             LoadFacesFromMemory();
+            ResetDynamicTexture();
+            if (mode == 0 || (mode & 1) != 0)
+                InvokeTextureRebuilt();
         }
         if ((mode & 1) == 0)
             RefreshAllTextMeshes();
