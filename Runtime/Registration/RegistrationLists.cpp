@@ -139,6 +139,7 @@ void RegisterAllInternalCalls()
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
     RegisterCanvasBindings();
+    RegisterFontBindings();
     RegisterWebRequestBindings();
     RegisterLegacyParticleBindings();
 }

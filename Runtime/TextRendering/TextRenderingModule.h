@@ -4,3 +4,5 @@
 
 // Font (before the UI classes).
 void RegisterTextRenderingClasses();
+// The internal calls of the script Font.
+void RegisterFontBindings();

@@ -25,6 +25,7 @@
 #include "Scripts/Engine/NativeValues/NativeValueRegistration.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Engine/Rendering/TextMesh.h"
+#include "Scripts/Engine/Text/Font.h"
 #include "Scripts/Engine/Physics/Physics2DClasses.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
@@ -96,6 +97,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterParticleScriptClasses(r);
     RegisterRenderingScriptClasses(r);
     RegisterTextMeshScriptClasses(r);
+    RegisterFontScriptClasses(r);
     RegisterSpriteScriptClasses(r);
     RegisterGLScriptClasses(r);
     RegisterRenderPipelineScriptClasses(r);
