@@ -382,7 +382,7 @@ namespace TextRendering
     void FontImpl::InvokeTextureRebuilt()
     {
         // Without a script Font class a wrapper would be a plain object's.
-        if (Scripting::ScriptClassOfNativeType(&TypeRecords::Font) == nullptr)
+        if (Scripting::ScriptClassOfNativeType(Font::GetStaticTypeRecord()) == nullptr)
             return;
         ScriptingObjectPtr wrapper = Scripting::GetScriptingWrapper(&m_Owner);
         if (wrapper == nullptr)

@@ -22,8 +22,8 @@ namespace TextRendering
     Font* GetBuiltinDefaultFont()
     {
         IBuiltinResourceManager* resources = GetBuiltinResourceManager();
-        Object* object = resources != nullptr ? resources->GetResource(&TypeRecords::Font, "Arial.ttf") : nullptr;
-        return object != nullptr && object->IsDerivedFrom(&TypeRecords::Font) ? static_cast<Font*>(object) : nullptr;
+        Object* object = resources != nullptr ? resources->GetResource(Font::GetStaticTypeRecord(), "Arial.ttf") : nullptr;
+        return object != nullptr && object->IsDerivedFrom(Font::GetStaticTypeRecord()) ? static_cast<Font*>(object) : nullptr;
     }
 
     void FontImpl::LoadFacesFromMemory()
