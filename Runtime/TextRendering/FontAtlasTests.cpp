@@ -8,6 +8,8 @@
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
+#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
+#include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
 #include "Runtime/TextRendering/FontTestSupport.h"
 #include "Tests/Support/LogSink.h"
@@ -243,6 +245,21 @@ TEST_F(AtlasTest, OverflowGrowsAndRebuildsTheAtlas)
     EXPECT_GE(Impl().GetCellSize(), 1024u);
     EXPECT_TRUE(Impl().HasCharacterInSize('W', 200, 0));
     EXPECT_EQ(uint32_t(m_Texture->GetDataWidth()), Impl().GetTexWidth());
+}
+
+TEST_F(AtlasTest, ARebuildKeepsThisFramesGlyphsAndDropsOlderOnes)
+{
+    ScopedGlobalManager<TimeManager> time(kTimeManagerSlot, &TypeRecords::TimeManager);
+    time->Reset();
+    ASSERT_TRUE(Request("q"));
+    time->Update();
+    // Used this frame by another text.
+    ASSERT_TRUE(Request("a"));
+    // Larger than a cell: the atlas is rebuilt for this request.
+    ASSERT_TRUE(Request("W", 200));
+    EXPECT_TRUE(Impl().HasCharacterInSize('W', 200, 0));
+    EXPECT_TRUE(Impl().HasCharacterInSize('a', 16, 0));
+    EXPECT_FALSE(Impl().HasCharacterInSize('q', 16, 0));
 }
 
 TEST_F(AtlasTest, AnAtlasBeyondTheMaximumFailsAndKeepsTheTexturesSize)
