@@ -3,6 +3,9 @@
 #include FT_FREETYPE_H
 #include <cmath>
 #include <vector>
+#include "Runtime/Serialization/Transfer/StreamedReader.h"
+#include "Runtime/Serialization/Transfer/StreamedWriter.h"
+#include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/TextRendering/FontTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
@@ -204,4 +207,13 @@ TEST(FontFaces, BadFontDataFallsBackToTheBuiltinFont)
     ScopedFont font;
     MakeDynamicFont(*font, regular, { "Liberation Sans" });
     EXPECT_FALSE(Render(*font, 0x10FFFD, 16, 1.0f, 0).hasBitmap);
+
+    // Reading data into a font with open faces closes them before its bytes
+    // are replaced; woken again, it opens the new ones.
+    ASSERT_FALSE(font.Impl().m_FaceCache.Empty());
+    const Bytes stored = WriteWith([&](StreamedWriter& writer) { builtin->SerializeStreamedWrite(writer); });
+    ReadWith<StreamedReader>(stored, [&](StreamedReader& reader) { font->SerializeStreamedRead(reader); });
+    EXPECT_TRUE(font.Impl().m_FaceCache.Empty());
+    font->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(Render(*font, 'A', 16, 1.0f, 0).hasBitmap);
 }

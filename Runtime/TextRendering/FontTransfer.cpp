@@ -121,6 +121,10 @@ namespace TextRendering
         transfer.Transfer(impl.m_KerningValues, "m_KerningValues", 1);
         transfer.Transfer(impl.m_PixelScale, "m_PixelScale", 1);
         transfer.Align();
+        // Open faces read the old bytes in place: they close before the
+        // array is replaced.
+        if constexpr (TransferFunction::kIsReading)
+            impl.m_FaceCache.Clear();
         transfer.Transfer(impl.m_FontData, "m_FontData", 1);
         transfer.Align();
         transfer.Transfer(impl.m_Ascent, "m_Ascent", 1);
