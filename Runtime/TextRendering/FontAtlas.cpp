@@ -270,6 +270,9 @@ namespace TextRendering
     {
         if (!IsDynamic())
             return true;
+        // Glyphs are rendered at size × scale pixels.
+        if (!(scale > 0.0f && scale <= float(kMaxAtlasSize)))
+            return false;
         if (static_cast<Texture*>(PPtr<Texture>(m_Owner.GetTexture())) == nullptr && !ResetDynamicTexture())
             return false;
         // A texture of another kind takes no glyphs.

@@ -295,6 +295,10 @@ TEST_F(AtlasTest, TexturesOfAnotherKindTakeNoGlyphsAndWidthsMeasureAtTheirSize)
     EXPECT_EQ(4, Impl().GetCharacterIndexAtWidth(AtlasChars(text), 4, 40, 0, 1e6f));
     EXPECT_EQ(0, Impl().GetCharacterIndexAtWidth(AtlasChars(text), 0, 40, 0, 0.0f));
 
+    // Scales that are no pixel size.
+    for (float scale : { 0.0f, -1.0f, std::nanf(""), 1e30f })
+        EXPECT_FALSE(Request("x", 16, scale)) << scale;
+
     RenderTexture* target = ProduceForTest<RenderTexture>();
     m_Font->m_Texture = PPtr<Texture>(target);
     EXPECT_FALSE(Request("xyz"));

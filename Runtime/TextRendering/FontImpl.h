@@ -117,7 +117,8 @@ namespace TextRendering
 
         // Dynamic fonts: every printable character of the text (tags
         // skipped, each at the size and style its markup gives) in the
-        // atlas at the scale; false when the atlas cannot hold them.
+        // atlas at the scale; false when the atlas cannot hold them or the
+        // scale is not in (0, 4096].
         bool RequestCharacters(const uint16_t* chars, int32_t count, int32_t size, int32_t style, const dynamic_array<FormatChange>* formatChanges, float scale);
         // Renders, places, uploads and records one glyph (character already
         // case-converted); false when no cell has room.

@@ -56,6 +56,10 @@ namespace TextRendering
     {
         if (size == 0)
             size = m_Owner.m_FontSize;
+        // FreeType takes the height in 26.6 fixed point.
+        const float charHeight = float(size) * scale * 64.0f;
+        if (!(scale > 0.0f) || !(charHeight >= 1.0f && charHeight < 2147483647.0f))
+            return nullptr;
         FT_Face face = FindFaceForCharacter(m_FaceCache, m_FontNames, m_FallbackFonts, style, code);
         if (face == nullptr)
         {
@@ -73,7 +77,7 @@ namespace TextRendering
         transform.yx = 0;
         transform.yy = 0x10000;
         FT_Set_Transform(face, &transform, nullptr);
-        FT_Set_Char_Size(face, 0, FT_F26Dot6(float(size) * scale * 64.0f), 72, 72);
+        FT_Set_Char_Size(face, 0, FT_F26Dot6(charHeight), 72, 72);
         const FT_UInt glyphIndex = FT_Get_Char_Index(face, code);
         if (glyphIndex == 0)
             return nullptr;
