@@ -1,58 +1,17 @@
 #include <gtest/gtest.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <cmath>
 #include <vector>
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Serialization/Transfer/StreamedWriter.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
 #include "Runtime/TextRendering/FontTestSupport.h"
+#include "Runtime/TextRendering/FreeTypeReferenceTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
 using namespace TextRendering;
 
 namespace
 {
-    // FreeType's own rendering of one glyph, outside the engine's library.
-    struct ReferenceGlyph
-    {
-        std::vector<uint8_t> rows;   // width bytes a row
-        uint32_t width = 0;
-        uint32_t height = 0;
-        int32_t left = 0;
-        int32_t top = 0;
-        long advance = 0;
-        unsigned short grays = 0;
-    };
-
-    ReferenceGlyph RenderReference(const std::string& file, uint32_t code, FT_F26Dot6 height, FT_Int32 loadFlags, FT_Render_Mode mode, FT_Fixed xx = 0x10000, FT_Fixed xy = 0)
-    {
-        ReferenceGlyph glyph;
-        FT_Library library = nullptr;
-        FT_Init_FreeType(&library);
-        FT_Face face = nullptr;
-        EXPECT_EQ(0, FT_New_Face(library, file.c_str(), 0, &face));
-        FT_Matrix matrix = { xx, xy, 0, 0x10000 };
-        FT_Set_Transform(face, &matrix, nullptr);
-        FT_Set_Char_Size(face, 0, height, 72, 72);
-        EXPECT_EQ(0, FT_Load_Glyph(face, FT_Get_Char_Index(face, code), loadFlags));
-        EXPECT_EQ(0, FT_Render_Glyph(face->glyph, mode));
-        const FT_Bitmap& bitmap = face->glyph->bitmap;
-        glyph.width = bitmap.width;
-        glyph.height = bitmap.rows;
-        glyph.left = face->glyph->bitmap_left;
-        glyph.top = face->glyph->bitmap_top;
-        glyph.advance = face->glyph->metrics.horiAdvance;
-        glyph.grays = bitmap.num_grays;
-        for (uint32_t y = 0; y < bitmap.rows; ++y)
-            for (uint32_t x = 0; x < bitmap.width; ++x)
-                glyph.rows.push_back(bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((bitmap.buffer[y * bitmap.pitch + x / 8] >> (7 - x % 8)) & 1) * 255
-                                                                             : bitmap.buffer[y * bitmap.pitch + x]);
-        FT_Done_Face(face);
-        FT_Done_FreeType(library);
-        return glyph;
-    }
-
     struct RenderedGlyph
     {
         std::vector<uint8_t> rows;
@@ -110,7 +69,7 @@ TEST(FontFaces, GlyphsEqualFreeTypesOwnRenderingInEveryMode)
         SCOPED_TRACE(c.mode);
         font.Impl().m_FontRenderingMode = c.mode;
         for (uint32_t code : { uint32_t('g'), uint32_t('W'), uint32_t(0xE9) })
-            ExpectSameGlyph(RenderReference(regular, code, 24 * 64, c.loadFlags, c.renderMode), Render(*font, code, 24, 1.0f, 0));
+            ExpectSameGlyph(RenderReferenceGlyph(regular, code, 24 * 64, c.loadFlags, c.renderMode), Render(*font, code, 24, 1.0f, 0));
     }
     // Monochrome glyphs widen to 0 and 255 only.
     font.Impl().m_FontRenderingMode = 2;
@@ -120,7 +79,7 @@ TEST(FontFaces, GlyphsEqualFreeTypesOwnRenderingInEveryMode)
     // An unknown mode reports and renders as mode 0.
     font.Impl().m_FontRenderingMode = 9;
     LogCapture log;
-    ExpectSameGlyph(RenderReference(regular, 'g', 24 * 64, FT_LOAD_NO_HINTING, FT_RENDER_MODE_NORMAL), Render(*font, 'g', 24, 1.0f, 0));
+    ExpectSameGlyph(RenderReferenceGlyph(regular, 'g', 24 * 64, FT_LOAD_NO_HINTING, FT_RENDER_MODE_NORMAL), Render(*font, 'g', 24, 1.0f, 0));
     EXPECT_TRUE(log.ExpectMessage("Unknown font rendering mode.", kLogTypeError));
 }
 
@@ -133,11 +92,11 @@ TEST(FontFaces, SyntheticStylesScaleAndEmptyGlyphs)
     ScopedFont font;
     MakeDynamicFont(*font, ReadFileBytes(regular), { "DejaVu Sans" });
     const FT_Int32 flags = FT_LOAD_NO_HINTING;
-    ExpectSameGlyph(RenderReference(regular, 'k', 20 * 64, flags, FT_RENDER_MODE_NORMAL, 0x14000, 0), Render(*font, 'k', 20, 1.0f, 1));
-    ExpectSameGlyph(RenderReference(regular, 'k', 20 * 64, flags, FT_RENDER_MODE_NORMAL, 0x10000, 0x4000), Render(*font, 'k', 20, 1.0f, 2));
-    ExpectSameGlyph(RenderReference(regular, 'k', 20 * 64, flags, FT_RENDER_MODE_NORMAL, 0x14000, 0x4000), Render(*font, 'k', 20, 1.0f, 3));
+    ExpectSameGlyph(RenderReferenceGlyph(regular, 'k', 20 * 64, flags, FT_RENDER_MODE_NORMAL, 0x14000, 0), Render(*font, 'k', 20, 1.0f, 1));
+    ExpectSameGlyph(RenderReferenceGlyph(regular, 'k', 20 * 64, flags, FT_RENDER_MODE_NORMAL, 0x10000, 0x4000), Render(*font, 'k', 20, 1.0f, 2));
+    ExpectSameGlyph(RenderReferenceGlyph(regular, 'k', 20 * 64, flags, FT_RENDER_MODE_NORMAL, 0x14000, 0x4000), Render(*font, 'k', 20, 1.0f, 3));
     // Size 12 at scale 1.5: a character height of 1152, outputs in layout units.
-    ExpectSameGlyph(RenderReference(regular, 'k', 1152, flags, FT_RENDER_MODE_NORMAL), Render(*font, 'k', 12, 1.5f, 0), 1.5f);
+    ExpectSameGlyph(RenderReferenceGlyph(regular, 'k', 1152, flags, FT_RENDER_MODE_NORMAL), Render(*font, 'k', 12, 1.5f, 0), 1.5f);
     // A space has no bitmap but its advance.
     const RenderedGlyph space = Render(*font, ' ', 20, 1.0f, 0);
     EXPECT_FALSE(space.hasBitmap);
@@ -147,9 +106,9 @@ TEST(FontFaces, SyntheticStylesScaleAndEmptyGlyphs)
     // A face that has the style gets no transform: the bold file as such.
     ScopedFont boldFont;
     MakeDynamicFont(*boldFont, ReadFileBytes(bold), { "Liberation Sans" });
-    ExpectSameGlyph(RenderReference(bold, 'k', 20 * 64, flags, FT_RENDER_MODE_NORMAL), Render(*boldFont, 'k', 20, 1.0f, 1));
+    ExpectSameGlyph(RenderReferenceGlyph(bold, 'k', 20 * 64, flags, FT_RENDER_MODE_NORMAL), Render(*boldFont, 'k', 20, 1.0f, 1));
     // Its own face is also found for plain requests.
-    ExpectSameGlyph(RenderReference(bold, 'k', 20 * 64, flags, FT_RENDER_MODE_NORMAL), Render(*boldFont, 'k', 20, 1.0f, 0));
+    ExpectSameGlyph(RenderReferenceGlyph(bold, 'k', 20 * 64, flags, FT_RENDER_MODE_NORMAL), Render(*boldFont, 'k', 20, 1.0f, 0));
 }
 
 TEST(FontFaces, NamesFindInstalledFacesAndFallBack)

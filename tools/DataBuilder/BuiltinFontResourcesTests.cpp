@@ -4,8 +4,6 @@
 // requested text's glyphs read back from its atlas texture exactly as
 // FreeType renders them.
 #include <gtest/gtest.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <string>
 #include <vector>
 #include "Platform/Fonts/FontsTestSupport.h"
@@ -25,6 +23,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/FreeTypeReferenceTestSupport.h"
 #include "tools/DataBuilder/SampleData.h"
 
 namespace
@@ -61,32 +60,6 @@ protected:
     IBuiltinResourceManager* m_Previous = nullptr;
 };
 
-struct ReferenceGlyph
-{
-    uint32_t width = 0;
-    uint32_t rows = 0;
-    std::vector<uint8_t> pixels;
-};
-
-ReferenceGlyph RenderWithFreeType(uint32_t code, int32_t size)
-{
-    ReferenceGlyph glyph;
-    FT_Library library = nullptr;
-    FT_Init_FreeType(&library);
-    FT_Face face = nullptr;
-    EXPECT_EQ(0, FT_New_Face(library, LiberationSansFile("Regular").c_str(), 0, &face));
-    FT_Set_Char_Size(face, 0, size * 64, 72, 72);
-    EXPECT_EQ(0, FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_HINTING));
-    EXPECT_EQ(0, FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL));
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    glyph.width = bitmap.width;
-    glyph.rows = bitmap.rows;
-    for (uint32_t y = 0; y < bitmap.rows; ++y)
-        glyph.pixels.insert(glyph.pixels.end(), bitmap.buffer + y * bitmap.pitch, bitmap.buffer + y * bitmap.pitch + bitmap.width);
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-    return glyph;
-}
 }
 
 TEST_F(BuiltinFontResources, TheBuiltinFontRendersRequestedGlyphsIntoItsAtlas)
@@ -130,20 +103,20 @@ TEST_F(BuiltinFontResources, TheBuiltinFontRendersRequestedGlyphsIntoItsAtlas)
         Rectf vert, uv;
         bool flipped = false;
         ASSERT_TRUE(impl.GetCharacterRenderInfo(code, size, 0, vert, uv, flipped));
-        const ReferenceGlyph expected = RenderWithFreeType(code, size);
+        const ReferenceGlyph expected = RenderReferenceGlyph(LiberationSansFile("Regular"), code, size * 64, FT_LOAD_NO_HINTING, FT_RENDER_MODE_NORMAL);
         const int32_t left = int32_t(uv.x * float(width) + 0.5f) + padding;
         const int32_t top = int32_t((uv.y + uv.height) * float(height) + 0.5f) + padding;
-        const uint32_t storedWidth = flipped ? expected.rows : expected.width;
-        const uint32_t storedRows = flipped ? expected.width : expected.rows;
+        const uint32_t storedWidth = flipped ? expected.height : expected.width;
+        const uint32_t storedRows = flipped ? expected.width : expected.height;
         EXPECT_EQ(int32_t(storedWidth) + 2 * padding, int32_t(uv.width * float(width) + 0.5f));
         EXPECT_EQ(int32_t(storedRows) + 2 * padding, int32_t(-uv.height * float(height) + 0.5f));
-        for (uint32_t k = 0; k < expected.rows; ++k)
+        for (uint32_t k = 0; k < expected.height; ++k)
             for (uint32_t c = 0; c < expected.width; ++c)
             {
                 const uint32_t row = flipped ? expected.width - 1 - c : k;
-                const uint32_t column = flipped ? expected.rows - 1 - k : c;
+                const uint32_t column = flipped ? expected.height - 1 - k : c;
                 const size_t texel = (size_t(top) + row) * size_t(width) + size_t(left) + column;
-                ASSERT_EQ(expected.pixels[k * expected.width + c], atlas[texel * 4 + 3]) << k << " " << c;
+                ASSERT_EQ(expected.rows[k * expected.width + c], atlas[texel * 4 + 3]) << k << " " << c;
             }
     }
 }
