@@ -10,6 +10,7 @@ PACKAGES=(
   libmimalloc-dev libtbb-dev libstb-dev libbullet-dev patch libsparsehash-dev rapidjson-dev mold
   libbox2d-dev libsdl2-dev libpng-dev libjpeg62-turbo-dev libtinyexr-dev libglu1-mesa-dev
   libcurl4-openssl-dev ca-certificates libssl-dev openssl tzdata libenet-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
 )
 
 missing=()

@@ -58,6 +58,7 @@
 #include "Runtime/Scripting/Bindings/TimeBindings.h"
 #include "Runtime/Scripting/Bindings/RectTransformBindings.h"
 #include "Runtime/Scripting/Bindings/TransformBindings.h"
+#include "Runtime/TextRendering/TextRenderingModule.h"
 #include "Runtime/UI/UIModule.h"
 
 namespace
@@ -147,6 +148,7 @@ void RegisterAllInternalCalls()
     RegisterPhysicsInternalCalls();
     RegisterPhysics2DInternalCalls();
     RegisterCanvasBindings();
+    RegisterFontBindings();
     RegisterWebRequestBindings();
     RegisterLegacyParticleBindings();
     RegisterNotificationBindings();
@@ -163,6 +165,7 @@ void RegisterLibraryClasses()
     RegisterLightingClasses();
     RegisterPhysics2DClasses();
     RegisterPhysicsClasses();
+    RegisterTextRenderingClasses();
     RegisterUIClasses();
     RegisterAnimationClipClasses();
     RegisterLegacyParticleClasses();

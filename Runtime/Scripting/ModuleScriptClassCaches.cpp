@@ -44,6 +44,13 @@ namespace
     }
 
     void FillUIScriptClasses(UIScriptClasses& table) { table.sendWillRenderCanvases = CacheMethod("Canvas", "SendWillRenderCanvases"); }
+    void FillTextRenderingScriptClasses(TextRenderingScriptClasses& table)
+    {
+        table.invokeTextureRebuilt = CacheMethod("Font", "InvokeTextureRebuilt_Internal");
+        table.uiCharInfo = OptionalCacheClass("UICharInfo");
+        table.uiLineInfo = OptionalCacheClass("UILineInfo");
+        table.uiVertex = OptionalCacheClass("UIVertex");
+    }
 
     const ScriptMethodInfo* OptionalCacheMethod(const char* className, const char* method)
     {
@@ -116,6 +123,11 @@ const AudioScriptClasses& GetAudioScriptClasses()
 const UIScriptClasses& GetUIScriptClasses()
 {
     return ModuleScriptClassCache<UIScriptClasses, &FillUIScriptClasses>::Get();
+}
+
+const TextRenderingScriptClasses& GetTextRenderingScriptClasses()
+{
+    return ModuleScriptClassCache<TextRenderingScriptClasses, &FillTextRenderingScriptClasses>::Get();
 }
 
 const IMGUIScriptClasses& GetIMGUIScriptClasses()

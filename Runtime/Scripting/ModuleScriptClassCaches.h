@@ -59,6 +59,16 @@ struct UIScriptClasses
     const ScriptMethodInfo* sendWillRenderCanvases;
 };
 
+// Text rendering's: the script font's texture-rebuilt hook and the record
+// classes of the text generator and vertex bindings.
+struct TextRenderingScriptClasses
+{
+    const ScriptMethodInfo* invokeTextureRebuilt;
+    const ScriptClass* uiCharInfo;
+    const ScriptClass* uiLineInfo;
+    const ScriptClass* uiVertex;
+};
+
 // Required classes and every method are found with the logging finders
 // ("Unable to find type [%s]%s.%s", "Unable to find method %s in
 // [%s]%s.%s"), the other classes silently. Main thread.
@@ -66,5 +76,6 @@ const PhysicsScriptClasses& GetPhysicsScriptClasses();
 const Physics2DScriptClasses& GetPhysics2DScriptClasses();
 const AudioScriptClasses& GetAudioScriptClasses();
 const UIScriptClasses& GetUIScriptClasses();
+const TextRenderingScriptClasses& GetTextRenderingScriptClasses();
 // Every entry looked up silently: a GUI the scripts leave out stays absent.
 const IMGUIScriptClasses& GetIMGUIScriptClasses();

@@ -25,6 +25,7 @@
 #include "Scripts/Engine/NativeValues/NativeValueRegistration.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Engine/Rendering/TextMesh.h"
+#include "Scripts/Engine/Text/Font.h"
 #include "Scripts/Engine/Physics/Physics2DClasses.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
@@ -106,6 +107,7 @@ int32_t RegisterEngineScriptClasses()
     // After the renderer, ParticleRenderer's parent.
     RegisterParticleScriptClasses(r);
     RegisterTextMeshScriptClasses(r);
+    RegisterFontScriptClasses(r);
     RegisterSpriteScriptClasses(r);
     RegisterGLScriptClasses(r);
     RegisterRenderPipelineScriptClasses(r);

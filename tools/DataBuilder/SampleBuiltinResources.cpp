@@ -4,11 +4,14 @@
 // shader and the clear shader; and, at file IDs of their own, what other
 // files reference: the sprite shader with the default sprite material, the
 // blits' copy shader, the canvas's two default shaders and the lights' halo
-// shader.
+// shader. The built-in font "Arial.ttf" (its font, material and texture) is
+// a dynamic font over Liberation Sans Regular from the system's package.
 #include "tools/DataBuilder/DataBuilderParts.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 #include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -22,7 +25,9 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
+#include "Runtime/TextRendering/Font.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 const char kSampleBuiltinResourcesFileName[] = "tarvo default resources";
@@ -61,6 +66,11 @@ struct SampleBuiltinResources
     Shader* litSpriteShader = nullptr;
     FixtureBytes litSpriteShaderRecord{ kMemTempAlloc };
     Texture2D* softSpot = nullptr;
+    Material* fontMaterial = nullptr;
+    Shader* fontShader = nullptr;
+    FixtureBytes fontShaderRecord{ kMemTempAlloc };
+    TextRendering::Font* font = nullptr;
+    Texture2D* fontTexture = nullptr;
 };
 
 const char* const kUIShaderNames[2] = { kUIDefaultShaderName, kUIDefaultETC1ShaderName };
@@ -74,6 +84,14 @@ const char kSpriteMaterialName[] = "Tarvo-Sprite";
 const char kLightHaloShaderName[] = "Hidden/Internal-Halo";
 const char kSoftSpotName[] = "Soft.psd";
 const int32_t kSoftSpotSide = 32;
+const int64_t kBuiltinFontMaterialFileID = 10100;
+const int64_t kBuiltinFontShaderFileID = 10101;
+const int64_t kBuiltinFontFileID = 10102;
+const int64_t kBuiltinFontTextureFileID = 10103;
+const char kBuiltinFontFamily[] = "Arial";
+const char kBuiltinFontFile[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+const int32_t kBuiltinFontSize = 16;
+const int32_t kBuiltinFontTextureSide = 256;
 // Sprites draw among the transparent records, in sorting order.
 const int32_t kSpriteRenderQueue = 3000;
 
@@ -218,6 +236,62 @@ bool MakeUIShaders(SampleObjects& objects, SampleBuiltinResources& resources)
     return true;
 }
 
+bool ReadBuiltinFontData(dynamic_array<char>& data)
+{
+    FILE* file = fopen(kBuiltinFontFile, "rb");
+    if (file == nullptr)
+        return false;
+    char buffer[65536];
+    size_t read = 0;
+    while ((read = fread(buffer, 1, sizeof(buffer), file)) != 0)
+    {
+        const size_t at = data.size();
+        data.resize_uninitialized(at + read);
+        memcpy(data.data() + at, buffer, read);
+    }
+    const bool complete = ferror(file) == 0;
+    fclose(file);
+    return complete && !data.empty();
+}
+
+// The dynamic font, its glyph texture (alpha, empty until glyphs are
+// requested) and the material that draws it on the font shader.
+bool MakeBuiltinFont(SampleObjects& objects, SampleBuiltinResources& resources)
+{
+    resources.fontShader = MakeShader(objects, &WriteFontShaderRecord, resources.fontShaderRecord, "font shader");
+    resources.font = objects.Make<TextRendering::Font>(TypeRecords::Font);
+    resources.fontTexture = objects.Make<Texture2D>(TypeRecords::Texture2D);
+    if (resources.fontShader == nullptr || resources.font == nullptr || resources.fontTexture == nullptr)
+        return false;
+    resources.fontShader->SetName(kFontShaderName);
+    TextRendering::Font& font = *resources.font;
+    font.SetName(kBuiltinFontFamily);
+    font.m_FontSize = kBuiltinFontSize;
+    TextRendering::FontImpl& impl = font.GetImpl();
+    impl.m_ConvertCase = TextRendering::kDynamicFontCase;
+    impl.m_FontNames.push_back(core::string(kBuiltinFontFamily));
+    if (!ReadBuiltinFontData(impl.m_FontData))
+    {
+        ErrorString(FormatString("Sample data: the built-in font's file %s could not be read.", kBuiltinFontFile).c_str());
+        return false;
+    }
+    Texture2D& texture = *resources.fontTexture;
+    texture.SetName("Font Texture");
+    if (!texture.InitTexture(kBuiltinFontTextureSide, kBuiltinFontTextureSide, kTexFormatAlpha8, 0, 1, -1, nullptr))
+    {
+        ErrorString("Sample data: the built-in font's texture could not be made.");
+        return false;
+    }
+    resources.fontMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(resources.fontShader, 0)));
+    if (resources.fontMaterial == nullptr)
+        return false;
+    resources.fontMaterial->SetName("Font Material");
+    resources.fontMaterial->SetTexture(Varnith::MakeFastPropertyName("_MainTex"), &texture);
+    font.m_Texture = PPtr<Texture>(&texture);
+    font.m_DefaultMaterial = PPtr<Material>(resources.fontMaterial);
+    return true;
+}
+
 // As the engine's files name it, in lower case.
 SerializedFileWriterExternal BuiltinResourcesFile()
 {
@@ -241,6 +315,10 @@ bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_arra
     AddShaderRecord(writer, kSampleLightHaloShaderFileID, resources.lightHaloShader, resources.lightHaloShaderRecord);
     AddShaderRecord(writer, kSampleLitSpriteShaderFileID, resources.litSpriteShader, resources.litSpriteShaderRecord);
     writer.AddObject(*resources.softSpot, kSampleSoftSpotFileID);
+    writer.AddObject(*resources.fontMaterial, kBuiltinFontMaterialFileID);
+    AddShaderRecord(writer, kBuiltinFontShaderFileID, resources.fontShader, resources.fontShaderRecord);
+    writer.AddObject(*resources.font, kBuiltinFontFileID);
+    writer.AddObject(*resources.fontTexture, kBuiltinFontTextureFileID);
     return WriteSampleFile(writer, bytes);
 }
 }
@@ -305,7 +383,7 @@ void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinRefe
 bool CanMakeSampleBuiltinResources()
 {
     return TypeRecords::Shader.factory != nullptr && TypeRecords::Texture2D.factory != nullptr && TypeRecords::Sprite.factory != nullptr
-        && TypeRecords::Material.factory != nullptr;
+        && TypeRecords::Material.factory != nullptr && TypeRecords::Font.factory != nullptr;
 }
 
 bool AddSampleBuiltinResourcesFile(SampleDataFiles& files)
@@ -318,7 +396,7 @@ bool AddSampleBuiltinResourcesFile(SampleDataFiles& files)
     resources.clearShader = MakeShader(objects, &WriteClearShaderRecord, resources.clearShaderRecord, "clear shader");
     SampleDataFile file;
     return resources.errorShader != nullptr && resources.clearShader != nullptr && MakeEngineLogo(objects, resources) && MakeSoftSpot(objects, resources)
-        && MakeSpriteResources(objects, resources) && MakeUIShaders(objects, resources)
+        && MakeSpriteResources(objects, resources) && MakeUIShaders(objects, resources) && MakeBuiltinFont(objects, resources)
         && AddSampleFile(files, kSampleBuiltinResourcesFileName, WriteBuiltinResources(resources, file.bytes), file);
 }
 

@@ -615,6 +615,39 @@ bool WriteUIDefaultShaderRecord(bool etc1, FixtureBytes& record)
 
 namespace
 {
+// The vertex colour with its alpha times the glyph texture's alpha.
+const char kFontGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec4 in_COLOR0;\nin vec2 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nout lowp vec4 colour;\nout highp vec2 uv;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); colour = in_COLOR0; uv = in_TEXCOORD0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\n"
+    "in lowp vec4 colour;\nin highp vec2 uv;\nout vec4 o;\n"
+    "void main() { o = vec4(colour.rgb, colour.a * texture(_MainTex, uv).a); }\n#endif\n";
+}
+
+const char kFontShaderName[] = "Tarvo/Font";
+
+void BuildFontShaderForm(SerializedShader& form, uint32_t blobIndex)
+{
+    AddWhiteMainTexProperty(form);
+    BuildOnePassForm(form, kFontShaderName, "P", 4, blobIndex, kFontGlslSource);
+    SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
+    SetBlendedOverState(state);
+    state.zWrite = SerializedShaderFloatValue(0.0f);
+    state.culling = SerializedShaderFloatValue(0.0f);
+    BindColourAndTexCoordChannels(form);
+    AddTag(form.m_SubShaders[0].m_Tags, "Queue", "Transparent");
+}
+
+bool WriteFontShaderRecord(FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildFontShaderForm(form, 0);
+    return WriteOneProgramShaderRecord(form, kFontGlslSource, record);
+}
+
+namespace
+{
 const char kLightHaloGlslSource[] =
     "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec4 in_COLOR0;\nin vec2 in_TEXCOORD0;\n"
     "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nout lowp vec4 colour;\nout highp vec2 uv;\n"

@@ -134,6 +134,15 @@ extern const char kUIDefaultETC1ShaderName[];
 void BuildUIDefaultShaderForm(SerializedShader& form, bool etc1, uint32_t blobIndex = kNoProgramBlobIndex);
 bool WriteUIDefaultShaderRecord(bool etc1, FixtureBytes& record);
 
+// The built-in font's shader, "Tarvo/Font": one blended pass "P" of GLSL ES
+// 3.0 that writes no depth and culls nothing, drawing its position through
+// the object-to-world and view-projection matrices in the vertex colour
+// whose alpha is multiplied by the alpha of "_MainTex" (default "white") at
+// the first texture coordinates. blobIndex as for the clear shader.
+extern const char kFontShaderName[];
+void BuildFontShaderForm(SerializedShader& form, uint32_t blobIndex = kNoProgramBlobIndex);
+bool WriteFontShaderRecord(FixtureBytes& record);
+
 // The built-in motion-vector shader's work in three passes of GLSL ES 3.0,
 // none depth-tested: pass 0 ("MOTIONVECTORS") draws an object through
 // tarvo_ObjectToWorld and writes its screen-space motion, _NonJitteredVP ×
