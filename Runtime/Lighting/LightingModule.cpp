@@ -10,6 +10,7 @@
 #include "Runtime/Lighting/Forward/ForwardLighting.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
+#include "Runtime/Lighting/Sky/SkyboxDrawing.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 
 namespace
@@ -25,6 +26,7 @@ void LightingModuleInitialize()
 
 void LightingModuleCleanup()
 {
+    ReleaseSkyboxBuffers();
     if (GetLightModule() == s_LightingModule)
         SetLightModule(nullptr);
     DeleteWithLabel(s_LightingModule, kMemRenderer);
@@ -105,6 +107,14 @@ void LightingModule::SetupVertexLights(GfxDevice& device, ShaderPassContext& con
 void LightingModule::GetDeferredLights(const CullResults& results, DeferredLightsView& out) { ::GetDeferredLights(results, out); }
 
 void LightingModule::SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) { ::SetupDeferredLightKeywords(context, light); }
+
+Material* LightingModule::GetSkyboxMaterial(const GameObject*)
+{
+    const RenderSettings* settings = GetRenderSettings();
+    return settings != nullptr ? static_cast<Material*>(settings->m_SkyboxMaterial) : nullptr;
+}
+
+void LightingModule::RenderSkybox(Material& material, Camera& camera) { DrawSkybox(&material, camera); }
 
 bool LightingModule::GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect)
 {

@@ -27,6 +27,9 @@ public:
     bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) override;
     void GetDeferredLights(const CullResults& results, DeferredLightsView& out) override;
     void SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) override;
+    // The render settings' skybox material (there is no skybox component).
+    Material* GetSkyboxMaterial(const GameObject* cameraObject) override;
+    void RenderSkybox(Material& material, Camera& camera) override;
 
 private:
     // The default spot and point textures, taken on the main thread when a
