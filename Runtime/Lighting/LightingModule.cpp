@@ -11,6 +11,7 @@
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
 #include "Runtime/Lighting/Sky/SkyboxDrawing.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 
 namespace

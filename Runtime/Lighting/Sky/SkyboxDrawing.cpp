@@ -1,4 +1,5 @@
 #include "Runtime/Lighting/Sky/SkyboxDrawing.h"
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
