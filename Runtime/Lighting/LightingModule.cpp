@@ -56,7 +56,7 @@ void LightingModule::PrepareSceneLights(const CullResults& results, SharedRender
 }
 
 void LightingModule::BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount,
-    float fade, ForwardLightBlock& block)
+    bool vertexLit, float fade, ForwardLightBlock& block)
 {
     (void)fade;
     float ambient[kLightProbeCoefficientCount];
@@ -82,7 +82,7 @@ void LightingModule::BuildForwardLightsBlock(const SharedRendererScene& scene, u
     else
         lights = &s_NoLights;
     ObjectLightingSettings settings;
-    settings.flags = node.data.lightmapIndex <= 0xFFFD ? kObjectLightingLightmapped : 0u;
+    settings.flags = (node.data.lightmapIndex <= 0xFFFD ? kObjectLightingLightmapped : 0u) | (vertexLit ? kObjectLightingVertexLit : 0u);
     settings.maxPixelLights = pixelLightCount;
     settings.ambientSH = ambient;
     BuildObjectLightingBlock(scene.perNodeLightEntries.data() + begin, int32_t(end - begin), *lights, node, (offset & kLightOffsetOffscreenBit) != 0,
