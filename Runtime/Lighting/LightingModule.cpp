@@ -10,6 +10,8 @@
 #include "Runtime/Lighting/Forward/ForwardLighting.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
+#include "Runtime/Lighting/Sky/SkyboxDrawing.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 
 namespace
@@ -25,6 +27,7 @@ void LightingModuleInitialize()
 
 void LightingModuleCleanup()
 {
+    ReleaseSkyboxBuffers();
     if (GetLightModule() == s_LightingModule)
         SetLightModule(nullptr);
     DeleteWithLabel(s_LightingModule, kMemRenderer);
@@ -53,7 +56,7 @@ void LightingModule::PrepareSceneLights(const CullResults& results, SharedRender
 }
 
 void LightingModule::BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount,
-    float fade, ForwardLightBlock& block)
+    bool vertexLit, float fade, ForwardLightBlock& block)
 {
     (void)fade;
     float ambient[kLightProbeCoefficientCount];
@@ -79,7 +82,7 @@ void LightingModule::BuildForwardLightsBlock(const SharedRendererScene& scene, u
     else
         lights = &s_NoLights;
     ObjectLightingSettings settings;
-    settings.flags = node.data.lightmapIndex <= 0xFFFD ? kObjectLightingLightmapped : 0u;
+    settings.flags = (node.data.lightmapIndex <= 0xFFFD ? kObjectLightingLightmapped : 0u) | (vertexLit ? kObjectLightingVertexLit : 0u);
     settings.maxPixelLights = pixelLightCount;
     settings.ambientSH = ambient;
     BuildObjectLightingBlock(scene.perNodeLightEntries.data() + begin, int32_t(end - begin), *lights, node, (offset & kLightOffsetOffscreenBit) != 0,
@@ -105,6 +108,14 @@ void LightingModule::SetupVertexLights(GfxDevice& device, ShaderPassContext& con
 void LightingModule::GetDeferredLights(const CullResults& results, DeferredLightsView& out) { ::GetDeferredLights(results, out); }
 
 void LightingModule::SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) { ::SetupDeferredLightKeywords(context, light); }
+
+Material* LightingModule::GetSkyboxMaterial(const GameObject*)
+{
+    const RenderSettings* settings = GetRenderSettings();
+    return settings != nullptr ? static_cast<Material*>(settings->m_SkyboxMaterial) : nullptr;
+}
+
+void LightingModule::RenderSkybox(Material& material, Camera& camera) { DrawSkybox(&material, camera); }
 
 bool LightingModule::GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect)
 {

@@ -19,14 +19,17 @@ public:
     void SetFog(bool enabled) override;
     void CullLights(Camera& camera, CullResults& results) override;
     void PrepareSceneLights(const CullResults& results, SharedRendererScene& scene) override;
-    void BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount, float fade,
-        ForwardLightBlock& block) override;
+    void BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount, bool vertexLit,
+        float fade, ForwardLightBlock& block) override;
     void SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) override;
     void SetupForwardAddLight(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block, int32_t index, float fade) override;
     void SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) override;
     bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) override;
     void GetDeferredLights(const CullResults& results, DeferredLightsView& out) override;
     void SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) override;
+    // The render settings' skybox material (there is no skybox component).
+    Material* GetSkyboxMaterial(const GameObject* cameraObject) override;
+    void RenderSkybox(Material& material, Camera& camera) override;
 
 private:
     // The default spot and point textures, taken on the main thread when a

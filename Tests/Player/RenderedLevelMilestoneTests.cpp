@@ -378,7 +378,8 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
             EXPECT_TRUE(Near(pixel, kGameTileColors[cell.tile])) << cell.row << "," << cell.column << ": " << int(pixel[0]) << " " << int(pixel[1]) << " "
                                                                 << int(pixel[2]);
         }
-        // Left of the map, the clear colour.
+        // Left of the map, the sky: the render settings' skybox in the game's
+        // background colour (under a skybox the camera clears to black).
         const uint8_t* outside = PixelAt(frame, screen.points[kCheckedCellCount]);
         ASSERT_NE(nullptr, outside);
         EXPECT_TRUE(Near(outside, kGameClearColor));

@@ -347,7 +347,9 @@ bool SetUpGameCamera(Object& object)
     Camera* camera = dynamic_cast<Camera*>(&object);
     if (camera == nullptr)
         return false;
-    camera->SetClearFlags(kCameraClearSolidColor);
+    // The render settings' skybox draws the background; the colour is what
+    // the camera clears to without one.
+    camera->SetClearFlags(kCameraClearSkybox);
     camera->SetBackgroundColor(ColorRGBAf(kGameClearColor[0] / 255.0f, kGameClearColor[1] / 255.0f, kGameClearColor[2] / 255.0f, 1.0f));
     camera->SetOrthographic(true);
     return true;

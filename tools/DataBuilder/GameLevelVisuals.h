@@ -82,8 +82,9 @@ extern const uint8_t kGameSpriteColors[kGameSpriteCount][4];
 // The side of each sprite's texture in texels (at kGamePixelsPerUnit).
 extern const int32_t kGameSpriteSides[kGameSpriteCount];
 extern const uint8_t kGameClearColor[4];
-// The atlas draws in the opaque queue, below every sprite.
-constexpr int32_t kGameAtlasRenderQueue = 2000;
+// The atlas draws after the skybox (it writes no depth the sky could test
+// against), below every sprite.
+constexpr int32_t kGameAtlasRenderQueue = 2900;
 // The default sprite material's queue.
 constexpr int32_t kGameSpriteRenderQueue = 3000;
 
@@ -163,7 +164,8 @@ void ApplyGameTileVisuals(const Ref<TileMapKit::TileSystem>& system, const GameL
 // cannot be made or an object is missing.
 void AddGameLevelVisuals(ScriptedLevel& level);
 
-// The camera clears to kGameClearColor and is orthographic.
+// The camera is orthographic and draws the render settings' skybox (the
+// builtin sky in kGameClearColor) behind the level.
 bool SetUpGameCamera(Object& camera);
 // The pixel camera lays the view out for the reference resolution at
 // kGamePixelsPerUnit, fitted by whole multiples.

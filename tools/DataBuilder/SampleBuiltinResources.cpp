@@ -24,10 +24,12 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Runtime/TextRendering/Font.h"
+#include "tools/DataBuilder/GameLevelVisuals.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 const char kSampleBuiltinResourcesFileName[] = "tarvo default resources";
@@ -37,10 +39,13 @@ const int64_t kSampleSpriteMaterialFileID = 10761;
 const int64_t kSampleBlitCopyShaderFileID = 10762;
 const int64_t kSampleLightHaloShaderFileID = 10763;
 const int64_t kSampleLitSpriteShaderFileID = 10764;
+const int64_t kSampleSkyShaderFileID = 10765;
+const int64_t kSampleSkyboxMaterialFileID = 10766;
 const int64_t kSampleSoftSpotFileID = 10001;
 const char kSampleSpriteShaderName[] = "Tarvo/Sprite";
 const char kSampleBlitCopyShaderName[] = "Hidden/BlitCopy";
 const char kSampleLitSpriteShaderName[] = "Tarvo/LitSprite";
+const char kSampleSkyShaderName[] = "Tarvo/SkyTint";
 const int64_t kSampleUIShaderFileIDs[2] = { 10770, 10771 };
 
 namespace
@@ -65,6 +70,9 @@ struct SampleBuiltinResources
     FixtureBytes lightHaloShaderRecord{ kMemTempAlloc };
     Shader* litSpriteShader = nullptr;
     FixtureBytes litSpriteShaderRecord{ kMemTempAlloc };
+    Shader* skyShader = nullptr;
+    FixtureBytes skyShaderRecord{ kMemTempAlloc };
+    Material* skyboxMaterial = nullptr;
     Texture2D* softSpot = nullptr;
     Material* fontMaterial = nullptr;
     Shader* fontShader = nullptr;
@@ -199,6 +207,28 @@ bool WriteLitSpriteRecord(FixtureBytes& record)
     return WriteLitSpriteShaderRecord(kSampleLitSpriteShaderName, record);
 }
 
+bool WriteSkyRecord(FixtureBytes& record)
+{
+    return WriteSkyTintShaderRecord(kSampleSkyShaderName, record);
+}
+
+// The skybox the render settings name: the game's background colour, so the
+// level looks as before while the cameras draw the sky.
+bool MakeSkyResources(SampleObjects& objects, SampleBuiltinResources& resources)
+{
+    resources.skyShader = MakeShader(objects, &WriteSkyRecord, resources.skyShaderRecord, "sky shader");
+    if (resources.skyShader == nullptr)
+        return false;
+    resources.skyShader->SetName(kSampleSkyShaderName);
+    resources.skyboxMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(resources.skyShader, 0)));
+    if (resources.skyboxMaterial == nullptr)
+        return false;
+    resources.skyboxMaterial->SetName("Tarvo-Sky");
+    resources.skyboxMaterial->GetWritableSavedProperties().m_Colors[Varnith::MakeFastPropertyName("_Tint")] =
+        ColorRGBAf(kGameClearColor[0] / 255.0f, kGameClearColor[1] / 255.0f, kGameClearColor[2] / 255.0f, kGameClearColor[3] / 255.0f);
+    return true;
+}
+
 // The sprite shader, its default material and the copy shader.
 bool MakeSpriteResources(SampleObjects& objects, SampleBuiltinResources& resources)
 {
@@ -319,6 +349,8 @@ bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_arra
     AddShaderRecord(writer, kBuiltinFontShaderFileID, resources.fontShader, resources.fontShaderRecord);
     writer.AddObject(*resources.font, kBuiltinFontFileID);
     writer.AddObject(*resources.fontTexture, kBuiltinFontTextureFileID);
+    AddShaderRecord(writer, kSampleSkyShaderFileID, resources.skyShader, resources.skyShaderRecord);
+    writer.AddObject(*resources.skyboxMaterial, kSampleSkyboxMaterialFileID);
     return WriteSampleFile(writer, bytes);
 }
 }
@@ -396,7 +428,7 @@ bool AddSampleBuiltinResourcesFile(SampleDataFiles& files)
     resources.clearShader = MakeShader(objects, &WriteClearShaderRecord, resources.clearShaderRecord, "clear shader");
     SampleDataFile file;
     return resources.errorShader != nullptr && resources.clearShader != nullptr && MakeEngineLogo(objects, resources) && MakeSoftSpot(objects, resources)
-        && MakeSpriteResources(objects, resources) && MakeUIShaders(objects, resources) && MakeBuiltinFont(objects, resources)
+        && MakeSpriteResources(objects, resources) && MakeSkyResources(objects, resources) && MakeUIShaders(objects, resources) && MakeBuiltinFont(objects, resources)
         && AddSampleFile(files, kSampleBuiltinResourcesFileName, WriteBuiltinResources(resources, file.bytes), file);
 }
 
@@ -421,6 +453,11 @@ bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& write
             return false;
         writer.AddForeignObject(softSpot->GetInstanceID(), BuiltinResourcesFile(), kSampleSoftSpotFileID);
         settings->m_SpotCookie = PPtr<Texture2D>(softSpot);
+        Material* sky = objects.Make<Material>(TypeRecords::Material);
+        if (sky == nullptr)
+            return false;
+        writer.AddForeignObject(sky->GetInstanceID(), BuiltinResourcesFile(), kSampleSkyboxMaterialFileID);
+        settings->m_SkyboxMaterial = PPtr<Material>(sky);
     }
     writer.AddObject(*settings, localID);
     return true;

@@ -910,3 +910,23 @@ bool WriteLitSpriteShaderRecord(const char* name, FixtureBytes& record)
     record = WriteShaderRecord(name, form, blocks, dependencies, true);
     return true;
 }
+
+namespace
+{
+const char kSkyTintGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nuniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\n"
+    "void main() { vec4 p = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); gl_Position = vec4(p.xy, p.w * 0.99999, p.w); }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform vec4 _Tint;\nout vec4 o;\nvoid main() { o = _Tint; }\n#endif\n";
+}
+
+bool WriteSkyTintShaderRecord(const char* name, FixtureBytes& record)
+{
+    SerializedShader form;
+    AddVectorProperty(form, "_Tint", 0, { 1, 1, 1, 1 });
+    BuildOnePassForm(form, name, "P", 4, 0, kSkyTintGlslSource);
+    SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
+    state.culling = SerializedShaderFloatValue(0.0f);
+    state.zTest = SerializedShaderFloatValue(4.0f);
+    state.zWrite = SerializedShaderFloatValue(0.0f);
+    return WriteOneProgramShaderRecord(form, kSkyTintGlslSource, record);
+}

@@ -121,6 +121,10 @@ bool WriteLightHaloShaderRecord(const char* name, FixtureBytes& record);
 // and "_LightTextureB0", DIRECTIONAL by its direction.
 bool WriteLitSpriteShaderRecord(const char* name, FixtureBytes& record);
 
+// A skybox: one pass of GLSL ES 3.0 drawing "_Tint" at the far plane (depth
+// tested, no depth write, no culling), whatever the projection.
+bool WriteSkyTintShaderRecord(const char* name, FixtureBytes& record);
+
 // The canvas's default shaders, "UI/Default" and, with etc1, "UI/DefaultETC1":
 // one blended pass "P" of GLSL ES 3.0 that culls nothing, writes no depth
 // and depth-tests by the global "tarvo_GUIZTestMode" (less or equal by

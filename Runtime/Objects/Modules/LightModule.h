@@ -269,12 +269,13 @@ public:
     virtual void RenderSkybox(Material& material, Camera& camera) { (void)material, (void)camera; }
 
     // The forward lights of a node, at most pixelLightCount of them per
-    // pixel; fade scales the shadow mask. Without lights the block stays
-    // as given (empty).
-    virtual void BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount, float fade,
-        ForwardLightBlock& block)
+    // pixel (vertexLit: the vertex-lit path's eight vertex lights, fading
+    // ones included); fade scales the shadow mask. Without lights the block
+    // stays as given (empty).
+    virtual void BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount,
+        bool vertexLit, float fade, ForwardLightBlock& block)
     {
-        (void)scene, (void)nodeIndex, (void)node, (void)pixelLightCount, (void)fade, (void)block;
+        (void)scene, (void)nodeIndex, (void)node, (void)pixelLightCount, (void)vertexLit, (void)fade, (void)block;
     }
     // The block's main light and up to four vertex lights.
     virtual void SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block)

@@ -1,7 +1,7 @@
 #pragma once
 // The part of a camera's shadow snapshot that tells whether bounds lie
 // within its shadow range: the fade sphere, or the plane at the shadow
-// distance.
+// distance, and the layers' shadow-caster distances.
 #include "Runtime/Core/Geometry/Plane.h"
 #include "Runtime/Core/Math/Vector3.h"
 
@@ -15,4 +15,8 @@ struct ShadowCullData
     float fadeRadius = 0.0f;
     float fadeRadiusSquared = 0.0f;
     bool useFadeSphere = false;
+    // Per layer, how far its shadow casters reach (0: no limit), measured
+    // from position when spherical, else along the shadow plane's normal.
+    float layerCullDistances[32] = {};
+    bool layerCullSpherical = false;
 };

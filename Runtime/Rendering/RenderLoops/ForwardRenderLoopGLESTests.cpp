@@ -65,7 +65,7 @@ class ForwardGLESLights : public TestLightModule
 {
 public:
     void RefreshAllLights() override {}
-    void BuildForwardLightsBlock(const SharedRendererScene&, uint32_t, const RenderNode& node, int32_t, float, ForwardLightBlock& block) override
+    void BuildForwardLightsBlock(const SharedRendererScene&, uint32_t, const RenderNode& node, int32_t, bool, float, ForwardLightBlock& block) override
     {
         if (node.layer == 3 || node.layer == 4 || node.layer == 5)
         {

@@ -171,7 +171,7 @@ public:
     ~ShadowTestLights() override { SetLightModule(nullptr); }
 
     void RefreshAllLights() override {}
-    void BuildForwardLightsBlock(const SharedRendererScene&, uint32_t, const RenderNode& node, int32_t, float, ForwardLightBlock& block) override
+    void BuildForwardLightsBlock(const SharedRendererScene&, uint32_t, const RenderNode& node, int32_t, bool, float, ForwardLightBlock& block) override
     {
         const Lighting& lighting = rows.at(node.layer);
         block.mainLight = lighting.main;
