@@ -14,6 +14,7 @@
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "tools/DataBuilder/GameLevelClips.h"
+#include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
