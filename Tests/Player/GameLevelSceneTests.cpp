@@ -84,6 +84,7 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
     const TypeRecord* const sphere = &TypeRecords::SphereCollider;
     const TypeRecord* const body = &TypeRecords::Rigidbody;
     const TypeRecord* const sprite = &TypeRecords::SpriteRenderer;
+    const TypeRecord* const animation = &TypeRecords::Animation;
     const struct
     {
         std::string name;
@@ -100,8 +101,11 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { kGameItemIconName, nullptr, { transform } },
         { "Heart7", nullptr, { transform, &TypeRecords::SpriteRenderer } },
         { GameTexts::kLevelManagerObjectName, nullptr, { transform, behaviour } },
-        { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, behaviour } },
-        { kGamePickupName, nullptr, { transform, sphere, sprite, behaviour } },
+        // The animated children hold what moves; the colliders stay.
+        { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, animation, behaviour } },
+        { kGameGoalPivotName, nullptr, { transform } },
+        { kGamePickupName, nullptr, { transform, sphere, animation, behaviour } },
+        { kGamePickupBodyName, nullptr, { transform, sprite } },
         { kGamePowerUpName, nullptr, { transform, sphere, sprite, behaviour } },
         { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, sprite, behaviour, behaviour } },
         { kGameWalledEnemyMuzzleName, nullptr, { transform } },

@@ -3,11 +3,14 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/GameLevelScene.h"
+
+const char kGamePickupBobClipName[] = "PickupBob";
+const char kGameGoalSpinClipName[] = "GoalSpin";
 
 namespace
 {
 const float kActorSampleRate = 30.0f;
-const int32_t kLoopWrapMode = 2;
 
 AuthoredKey Key3(float time, float x, float y, float z)
 {
@@ -38,7 +41,7 @@ AuthoredClip ActorClip(const char* name, std::vector<AuthoredCurve> curves)
     AuthoredClip clip;
     clip.name = name;
     clip.sampleRate = kActorSampleRate;
-    clip.wrapMode = kLoopWrapMode;
+    clip.wrapMode = kGameLoopWrapMode;
     clip.curves = std::move(curves);
     return clip;
 }
@@ -67,18 +70,24 @@ std::vector<AuthoredClip> GameLevelClipDescriptions(PPtr<Object> playerSprite, P
         Stride(GameTexts::kWalkClipName, enemySprite, 0.3f),
         Recoil(GameTexts::kShootClipName, 0.1f),
     };
-    // The pickup bobs up and down, announcing the top of each bob.
-    AuthoredClip bob = ActorClip("PickupBob", { KeyedCurve(AuthoredCurve::kPosition, { Key3(0.0f, 0, 0, 0), Key3(0.5f, 0.0f, 0.15f, 0.0f), Key3(1.0f, 0, 0, 0) }) });
+    // The pickup's body bobs up and down, announcing the top of each bob.
+    const float half = kGamePickupBobSeconds * 0.5f;
+    AuthoredCurve rise = KeyedCurve(AuthoredCurve::kPosition,
+        { Key3(0.0f, 0, 0, 0), Key3(half, 0.0f, kGamePickupBobHeight, 0.0f), Key3(kGamePickupBobSeconds, 0, 0, 0) });
+    rise.path = kGamePickupBodyName;
+    AuthoredClip bob = ActorClip(kGamePickupBobClipName, { rise });
     AnimationEvent top;
-    top.time = 0.5f;
+    top.time = half;
     top.functionName = "OnBobTop";
     bob.events.push_back(top);
     clips.push_back(bob);
-    // The goal turns once about its axis in four seconds, stored compressed.
+    // The goal's pivot turns once about its axis in four seconds, stored
+    // compressed.
     AuthoredCurve spin;
     spin.kind = AuthoredCurve::kRotation;
+    spin.path = kGameGoalPivotName;
     spin.keys = { AuthoredKey{ 0.0f, { 0, 0, 0, 1 }, {}, {} }, AuthoredKey{ 2.0f, { 0, 0, 1, 0 }, {}, {} }, AuthoredKey{ 4.0f, { 0, 0, 0, -1 }, {}, {} } };
-    AuthoredClip goal = ActorClip("GoalSpin", { spin });
+    AuthoredClip goal = ActorClip(kGameGoalSpinClipName, { spin });
     goal.compressed = true;
     clips.push_back(goal);
     return clips;

@@ -37,6 +37,8 @@ const char kGameWalledEnemyMuzzleName[] = "WalledEnemyMuzzle";
 const char kGameLookoutName[] = "Lookout";
 const char kGameSpawnerName[] = "AlarmSpawner";
 const char kGamePickupName[] = "Pickup";
+const char kGamePickupBodyName[] = "PickupBody";
+const char kGameGoalPivotName[] = "GoalPivot";
 const char kGamePowerUpName[] = "WeaponPowerUp";
 const char kGameGoalName[] = "Goal";
 const char kGameHudName[] = "Hud";
@@ -172,7 +174,9 @@ void AddObjects(ScriptedLevel& level)
                                     return true;
                                 } });
     level.behaviours.push_back({ kGameGoalName, kLevelGoalClass, true });
+    level.objects.push_back({ kGameGoalPivotName, kGameGoalName, true, origin });
     level.objects.push_back({ kGamePickupName, nullptr, true, kGamePickupPosition });
+    level.objects.push_back({ kGamePickupBodyName, kGamePickupName, true, origin });
     level.components.push_back(Sphere(kGamePickupName, kGamePickupRadius, false));
     level.behaviours.push_back({ kGamePickupName, kItemPickupClass, true });
     level.objects.push_back({ kGamePowerUpName, nullptr, true, kGamePowerUpPosition });

@@ -34,6 +34,10 @@ extern const char kGameWalledEnemyMuzzleName[];
 extern const char kGameLookoutName[];
 extern const char kGameSpawnerName[];
 extern const char kGamePickupName[];
+// The pickup's child that holds its sprite and bobs; the goal's child that
+// spins (the colliders stay on their parents).
+extern const char kGamePickupBodyName[];
+extern const char kGameGoalPivotName[];
 extern const char kGamePowerUpName[];
 extern const char kGameGoalName[];
 extern const char kGameHudName[];

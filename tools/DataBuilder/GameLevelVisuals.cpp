@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Color.h"
@@ -225,6 +226,25 @@ std::function<bool(Object& component)> GameLevelVisuals::SpriteRendererSetUp(Gam
     };
 }
 
+std::function<bool(Object& component)> GameLevelVisuals::AnimationSetUp(const char* clipName, int32_t cullingType) const
+{
+    int32_t clip = 0;
+    for (const Object* made : clips)
+        if (strcmp(made->GetName(), clipName) == 0)
+            clip = made->GetInstanceID();
+    return [clip, cullingType](Object& component) {
+        Animation* animation = dynamic_cast<Animation*>(&component);
+        if (animation == nullptr || clip == 0)
+            return false;
+        animation->m_Animation = PPtr<AnimationClip>(clip);
+        animation->m_Animations.push_back(PPtr<AnimationClip>(clip));
+        animation->m_PlayAutomatically = true;
+        animation->m_WrapMode = kGameLoopWrapMode;
+        animation->m_CullingType = cullingType;
+        return true;
+    };
+}
+
 std::vector<Object*> GameLevelVisuals::Assets() const
 {
     std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject, particleTexture, particleMaterial };
@@ -311,9 +331,13 @@ void AddGameLevelVisuals(ScriptedLevel& level)
         GameSprite sprite;
     } renderers[] = { { kGamePlayerCharacterName, kGameSpritePlayer }, { kGameArmedEnemyName, kGameSpriteArmedEnemy },
         { kGameWalledEnemyName, kGameSpriteArmedEnemy }, { kGameLookoutName, kGameSpriteUnarmedEnemy }, { kGamePlayerBulletName, kGameSpritePlayerBullet },
-        { kGameEnemyBulletName, kGameSpriteEnemyBullet }, { kGamePickupName, kGameSpriteItemPickup }, { kGamePowerUpName, kGameSpriteWeaponPowerUp } };
+        { kGameEnemyBulletName, kGameSpriteEnemyBullet }, { kGamePickupBodyName, kGameSpriteItemPickup }, { kGamePowerUpName, kGameSpriteWeaponPowerUp } };
     for (const auto& entry : renderers)
         level.components.push_back({ entry.object, &TypeRecords::SpriteRenderer, visuals->SpriteRendererSetUp(entry.sprite) });
+    // The pickup bobs while its body's sprite is in view; the goal spins
+    // always.
+    level.components.push_back({ kGamePickupName, &TypeRecords::Animation, visuals->AnimationSetUp(kGamePickupBobClipName, kCullByRendererVisibility) });
+    level.components.push_back({ kGameGoalName, &TypeRecords::Animation, visuals->AnimationSetUp(kGameGoalSpinClipName, kCullAlways) });
     AddGameParticleEffects(level, visuals->particleMaterial != nullptr ? visuals->particleMaterial->GetInstanceID() : 0);
     for (ScriptedLevelComponent& component : level.components)
         if (component.type == &TypeRecords::Camera && strcmp(component.object, kGameCameraName) == 0)

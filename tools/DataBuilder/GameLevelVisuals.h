@@ -102,6 +102,10 @@ public:
     // Sets up a SpriteRenderer component to draw the sprite with the
     // built-in default sprite material; for ScriptedLevelComponent.
     std::function<bool(Object& component)> SpriteRendererSetUp(GameSprite sprite) const;
+    // Sets up an Animation component to play the named clip of `clips`
+    // (its only one) on waking, looping, with the culling type; fails when
+    // no clip has the name.
+    std::function<bool(Object& component)> AnimationSetUp(const char* clipName, int32_t cullingType) const;
 
     // The objects a writer stores with the level (textures, sprites, the
     // atlas material, the tileset, the brushes and the clips), in a fixed
@@ -156,7 +160,8 @@ void ApplyGameTileVisuals(const Ref<TileMapKit::TileSystem>& system, const GameL
 // visuals' objects as the level's assets (with the built-in references),
 // the tileset and brush classes' script assets, a sprite renderer on the
 // player character, both enemies (the prefab and the walled one), the
-// lookout, both bullets, the pickup and the power-up, the camera's clear
+// lookout, both bullets, the pickup's body and the power-up, the pickup's
+// bob and the goal's spin as Animation components, the camera's clear
 // colour, and in the fill (after the level's own) the map repainted with
 // the tile brushes (the goal's cells in the goal tile), its chunk meshes
 // left to be built when the player starts (their meshes are not stored),

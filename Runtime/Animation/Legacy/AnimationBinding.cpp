@@ -1,12 +1,14 @@
 // The component's curve binding and blending: keys for every curve of the
 // states' clips, bound below the game object's transform, and the blend of
-// the states' samples into transform channels and the active flag.
+// the states' samples into transform channels, the active flag and the
+// renderers' material properties.
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include "Runtime/Animation/Binding/LegacyBindingKey.h"
+#include "Runtime/Animation/Binding/LegacyMaterialBinding.h"
 #include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Animation/Legacy/AnimationStateBlending.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -16,6 +18,8 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Rendering/Renderers/Renderer.h"
+#include "Runtime/Shaders/Materials/Material.h"
 
 namespace
 {
@@ -218,6 +222,19 @@ void Animation::RebuildBoundCurves()
             {
                 bound.kind = TransformKind(key.attribute);
                 bound.targetObject = node;
+            }
+            else if (key.type == &TypeRecords::Material)
+            {
+                // The node's first renderer; the material index rides in the
+                // target pointer.
+                GameObject* owner = node->GetGameObject();
+                LegacyMaterialBinding material;
+                bound.targetObject = owner != nullptr ? owner->FindComponentOfType(&TypeRecords::Renderer) : nullptr;
+                if (bound.targetObject != nullptr && ParseLegacyMaterialAttribute(key.attribute, material))
+                {
+                    bound.kind = material.packed;
+                    bound.targetPointer = reinterpret_cast<void*>(intptr_t(material.materialIndex));
+                }
             }
             if (bound.kind == LegacyBoundCurve::kBindNone || bound.targetObject == nullptr)
                 continue;
@@ -447,4 +464,23 @@ void Animation::SetBoundFloat(const LegacyBoundCurve& bound, float value)
 {
     if (bound.kind == LegacyBoundCurve::kBindGameObjectActive)
         static_cast<GameObject*>(bound.targetObject)->SetActive(std::fabs(value) > 0.001f);
+    if (!IsLegacyMaterialKind(bound.kind))
+        return;
+    Renderer& renderer = *static_cast<Renderer*>(bound.targetObject);
+    const int32_t index = int32_t(reinterpret_cast<intptr_t>(bound.targetPointer));
+    if (index >= renderer.GetMaterialCount())
+        return;
+    // The renderer's own copy: the shared material is copied on the first
+    // write and assigned back.
+    Material* material = renderer.GetMaterialInstance(index);
+    if (material == nullptr)
+        return;
+    LegacyMaterialBinding binding;
+    binding.packed = bound.kind;
+    if (binding.GetKind() == LegacyMaterialBinding::kFloat)
+        material->SetFloat(binding.GetPropertyID(), value);
+    else if (binding.GetKind() == LegacyMaterialBinding::kVectorComponent)
+        material->SetColorComponent(binding.GetPropertyID(), binding.GetComponent(), value);
+    else
+        material->SetTextureScaleOffsetComponent(binding.GetPropertyID(), binding.GetComponent(), value);
 }

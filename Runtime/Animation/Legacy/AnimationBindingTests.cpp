@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "Runtime/Animation/Binding/LegacyBindingKey.h"
+#include "Runtime/Animation/Binding/LegacyMaterialBinding.h"
 #include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
 #include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 
 namespace LegacyBindingTests
 {
@@ -225,5 +229,114 @@ TEST_F(LegacyBindingTest, ManyStatesBlendTheSameThroughTheCacheAndGenerically)
             mean += float(i) / float(count - 1);
         EXPECT_NEAR(0.5f * mean, m_Root->FindTransform()->GetLocalPosition().x, 1e-4f);
     }
+}
+}
+
+namespace LegacyBindingTests
+{
+TEST(LegacyMaterialAttribute, TheAttributeSelectsTheMaterialThePropertyAndItsComponent)
+{
+    const struct
+    {
+        const char* attribute;
+        bool parsed;
+        int32_t kind, component, index;
+        const char* property;
+    } cases[] = {
+        { "_Glow", true, LegacyMaterialBinding::kFloat, 0, 0, "_Glow" },
+        { "[1]._Color.a", true, LegacyMaterialBinding::kVectorComponent, 3, 1, "_Color" },
+        { "_Color.r", true, LegacyMaterialBinding::kVectorComponent, 0, 0, "_Color" },
+        { "_Tint.y", true, LegacyMaterialBinding::kVectorComponent, 1, 0, "_Tint" },
+        { "_Tint.b", true, LegacyMaterialBinding::kVectorComponent, 2, 0, "_Tint" },
+        { "_MainTex.offset.y", true, LegacyMaterialBinding::kScaleOffsetComponent, 3, 0, "_MainTex" },
+        { "_MainTex.offset.x", true, LegacyMaterialBinding::kScaleOffsetComponent, 2, 0, "_MainTex" },
+        { "_MainTex.scale.x", true, LegacyMaterialBinding::kScaleOffsetComponent, 0, 0, "_MainTex" },
+        { "[12]._MainTex.scale.y", true, LegacyMaterialBinding::kScaleOffsetComponent, 1, 12, "_MainTex" },
+        { "_Color.rgb", false, 0, 0, 0, nullptr },
+        { "_Color.q", false, 0, 0, 0, nullptr },
+        { "[1]_Color", false, 0, 0, 0, nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attribute);
+        LegacyMaterialBinding binding;
+        ASSERT_EQ(c.parsed, ParseLegacyMaterialAttribute(c.attribute, binding));
+        if (!c.parsed)
+            continue;
+        EXPECT_TRUE(IsLegacyMaterialKind(binding.packed));
+        EXPECT_EQ(c.kind, binding.GetKind());
+        EXPECT_EQ(c.component, binding.GetComponent());
+        EXPECT_EQ(c.index, binding.materialIndex);
+        EXPECT_EQ(Varnith::MakeFastPropertyName(c.property), binding.GetPropertyID());
+    }
+    EXPECT_FALSE(IsLegacyMaterialKind(LegacyBoundCurve::kBindGameObjectActive));
+}
+
+FloatCurve ConstantMaterialFloat(const char* path, const char* attribute, float value)
+{
+    FloatCurve curve;
+    const Keyframe keys[] = { Keyframe(0.0f, value), Keyframe(1.0f, value) };
+    curve.curve.Assign(keys, keys + 2);
+    curve.path = path;
+    curve.attribute = attribute;
+    curve.classID = &TypeRecords::Material;
+    return curve;
+}
+
+// Material curves write the renderer's own copy of the indexed material;
+// the shared material keeps its values, an index past the renderer's list
+// writes nothing, and a malformed attribute stays unbound.
+TEST_F(LegacyBindingTest, MaterialCurvesWriteTheRenderersOwnCopyOfTheIndexedMaterial)
+{
+    const int32_t color = Varnith::MakeFastPropertyName("_Color"), glow = Varnith::MakeFastPropertyName("_Glow");
+    const int32_t texture = Varnith::MakeFastPropertyName("_MainTex");
+    Material* shared[3] = {};
+    for (Material*& material : shared)
+    {
+        material = m_Objects.Keep(Material::CreateMaterial(nullptr, 0));
+        // Saved values: the shader-less material keeps what it is given there.
+        material->GetWritableSavedProperties().m_Colors[color] = ColorRGBAf(0, 0, 0, 0);
+        material->GetWritableSavedProperties().m_Floats[glow] = 0.0f;
+        material->GetWritableSavedProperties().m_TexEnvs[texture] = TarvoTexEnv();
+    }
+    MeshRenderer* arm = m_Objects.AddComponent<MeshRenderer>(*m_Arm);
+    arm->SetMaterialCount(2);
+    arm->SetMaterial(PPtr<Material>(shared[0]), 0);
+    arm->SetMaterial(PPtr<Material>(shared[1]), 1);
+    MeshRenderer* root = m_Objects.AddComponent<MeshRenderer>(*m_Root);
+    root->SetMaterialCount(1);
+    root->SetMaterial(PPtr<Material>(shared[2]), 0);
+
+    AnimationClip* clip = AddClip("Glow");
+    for (const auto& [path, attribute, value] : { std::tuple{ "Arm", "[1]._Color.a", 0.5f }, std::tuple{ "Arm", "_Glow", 2.0f },
+             std::tuple{ "Arm", "_MainTex.offset.y", 0.25f }, std::tuple{ "Arm", "_MainTex.scale.x", 3.0f }, std::tuple{ "Arm", "_Color.rgb", 9.0f },
+             std::tuple{ "", "[1]._Color.a", 0.7f } })
+        clip->m_FloatCurves.push_back(ConstantMaterialFloat(path, attribute, value));
+    PlayAll(1.0f);
+
+    size_t unbound = 0;
+    for (const LegacyBoundCurve& bound : m_Animation->GetBoundCurves())
+        unbound += bound.kind == LegacyBoundCurve::kBindNone ? 1 : 0;
+    EXPECT_EQ(1u, unbound);
+    ASSERT_EQ(2, arm->GetMaterialCount());
+    Material* own[2] = {};
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        own[i] = static_cast<Material*>(FindObjectInMemory(arm->GetMaterial(i)));
+        ASSERT_NE(nullptr, own[i]);
+        ASSERT_NE(shared[i], own[i]) << i;
+        m_Objects.Keep(own[i]);
+    }
+    EXPECT_EQ(ColorRGBAf(0, 0, 0, 0.5f), *own[1]->GetSavedProperties().FindColor(color));
+    EXPECT_EQ(ColorRGBAf(0, 0, 0, 0), *shared[1]->GetSavedProperties().FindColor(color));
+    EXPECT_EQ(ColorRGBAf(0, 0, 0, 0), *own[0]->GetSavedProperties().FindColor(color));
+    EXPECT_EQ(2.0f, *own[0]->GetSavedProperties().FindFloat(glow));
+    const TarvoTexEnv& scaleOffset = *own[0]->GetSavedProperties().FindTexEnv(texture);
+    EXPECT_EQ(Vector2f(3, 1), scaleOffset.m_Scale);
+    EXPECT_EQ(Vector2f(0, 0.25f), scaleOffset.m_Offset);
+    // The root has one material: "[1]" writes nothing, and it stays shared.
+    EXPECT_EQ(1, root->GetMaterialCount());
+    EXPECT_EQ(shared[2]->GetInstanceID(), root->GetMaterial(0));
+    EXPECT_EQ(ColorRGBAf(0, 0, 0, 0), *shared[2]->GetSavedProperties().FindColor(color));
 }
 }

@@ -1,0 +1,232 @@
+// The game level's legacy animations in the player's test build: the
+// pickup's Animation bobs its body (the child holding the sprite) along
+// the bob clip's curve, frame after frame, while the pickup itself, whose
+// collider the player meets, stays where the level puts it; the goal and
+// its spinning pivot stay at the goal's place; the captured frames draw
+// the pickup's sprite where the bob has moved it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/GameLevelProbeLog.h"
+#include "Tests/Player/PlayerBundle.h"
+#include "Tests/PlayerTestBuild/GameLevelProbes.h"
+#include "Tests/Support/FrameComparison.h"
+#include "Tests/PlayerTestBuild/PlayerTestScripts.h"
+#include "tools/DataBuilder/GameLevelClips.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelScene.h"
+#include "tools/DataBuilder/GameLevelVisuals.h"
+
+namespace
+{
+// Two bob loops and more, every frame probed.
+constexpr int32_t kAnimatedFrames = 150;
+
+bool AddBobProbe(const ScriptedLevelContents& contents)
+{
+    ScriptFrameScope frame;
+    Ref<PlayerTests::LevelProbe> probe = BehaviourOf<PlayerTests::LevelProbe>(contents, "LevelProbe", "PlayerTests.LevelProbe");
+    if (probe == nullptr)
+        return false;
+    probe->frames = Array<int32_t>::New(kAnimatedFrames - 1);
+    for (int32_t i = 0; i + 1 < kAnimatedFrames; ++i)
+        (*probe->frames)[i] = i + 2;
+    probe->objects = New<List<Ref<String>>>();
+    for (const char* name : { kGamePickupName, kGamePickupBodyName, kGameGoalName, kGameGoalPivotName })
+        probe->objects->Add(String::NewFromUTF8(name));
+    return true;
+}
+
+// Every third frame is captured and projected.
+constexpr int32_t kCaptureStep = 3;
+// A point straight below the body's rest position: inside the pickup's
+// disc (radius 1/3) while the body rests, outside it near the bob's top.
+constexpr float kBelowRest = 0.25f;
+
+std::vector<int32_t> CapturedFrames()
+{
+    std::vector<int32_t> frames;
+    for (int32_t frame = 2; frame < kAnimatedFrames; frame += kCaptureStep)
+        frames.push_back(frame);
+    return frames;
+}
+
+bool AddScreenProbe(const ScriptedLevelContents& contents)
+{
+    ScriptFrameScope frame;
+    Ref<PlayerTests::ScreenProbe> probe = BehaviourOf<PlayerTests::ScreenProbe>(contents, "LevelProbe", "PlayerTests.ScreenProbe");
+    if (probe == nullptr)
+        return false;
+    const std::vector<int32_t> frames = CapturedFrames();
+    probe->frames = Array<int32_t>::New(int64_t(frames.size()));
+    for (size_t i = 0; i < frames.size(); ++i)
+        (*probe->frames)[int64_t(i)] = frames[i];
+    probe->objects = New<List<Ref<String>>>();
+    probe->objects->Add(String::NewFromUTF8(kGamePickupBodyName));
+    probe->points = Array<TarvoEngine::Vector3>::New(1);
+    (*probe->points)[0] = TarvoEngine::Vector3(kGamePickupPosition.x, kGamePickupPosition.y - kBelowRest, 0.0f);
+    return true;
+}
+
+// The game level with the level probe (and, for captures, the screen
+// probe after the camera has moved) in the bundle's data folder.
+bool WriteAnimatedLevel(const PlayerBundle& bundle, bool screen)
+{
+    ScriptedBuild build = GameLevelBuild();
+    ScriptedLevel& level = build.scenes[0];
+    level.objects.push_back({ "LevelProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    level.behaviours.push_back({ "LevelProbe", "PlayerTests.LevelProbe", true });
+    if (screen)
+    {
+        level.behaviours.push_back({ "LevelProbe", "PlayerTests.ScreenProbe", true });
+        level.orders.push_back({ "PlayerTests.ScreenProbe", 1000 });
+    }
+    const auto fill = level.fill;
+    level.fill = [fill, screen](const ScriptedLevelContents& contents) {
+        return fill(contents) && AddBobProbe(contents) && (!screen || AddScreenProbe(contents));
+    };
+    return BuildScriptedData(core::string(bundle.DataFolder().c_str()), build);
+}
+
+// "screen F KIND …" lines' three floats by frame, for "object NAME" or
+// "point I".
+std::map<int32_t, std::vector<float>> ScreenPositions(const std::string& output, const std::string& kind)
+{
+    std::map<int32_t, std::vector<float>> positions;
+    for (const std::string& line : LinesStartingWith(output, "screen "))
+    {
+        const size_t at = line.find(" " + kind + " ");
+        if (at != std::string::npos)
+            positions[std::stoi(line.substr(0, at))] = ProbedPosition(line.substr(at + kind.size() + 2));
+    }
+    return positions;
+}
+
+// The captured pixel under the screen position is the pickup's colour;
+// false off the screen.
+bool ShowsThePickup(const CapturedFrame& frame, const std::vector<float>& screen)
+{
+    if (screen.size() != 3)
+        return false;
+    const int32_t x = int32_t(std::floor(screen[0])), y = int32_t(std::floor(screen[1]));
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+        return false;
+    const uint8_t* pixel = frame.At(x, y);
+    for (int32_t k = 0; k < 3; ++k)
+        if (std::abs(int32_t(pixel[k]) - int32_t(kGameSpriteColors[kGameSpriteItemPickup][k])) > 2)
+            return false;
+    return true;
+}
+}
+
+TEST(LevelAnimationProcess, ThePickupsBodyBobsAlongItsCurveOverTheFramesWhileThePickupAndTheGoalStay)
+{
+    PlayerBundle bundle;
+    ASSERT_TRUE(WriteAnimatedLevel(bundle, false));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kAnimatedFrames + 1);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(0, run.exitStatus);
+    EXPECT_TRUE(OnlyToleratedErrors(run.output));
+    std::vector<ProbeFrame> frames;
+    std::string error;
+    ASSERT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
+    ASSERT_EQ(size_t(kAnimatedFrames - 1), frames.size());
+
+    // Each frame: the pickup and the goal where the level puts them, the
+    // body above its rest point by no more than the bob's height, the
+    // pivot at the goal's centre.
+    std::vector<float> heights;
+    for (const ProbeFrame& frame : frames)
+    {
+        SCOPED_TRACE(frame.frame);
+        const auto& pickup = frame.objects.at(kGamePickupName);
+        const auto& body = frame.objects.at(kGamePickupBodyName);
+        const auto& goal = frame.objects.at(kGameGoalName);
+        const auto& pivot = frame.objects.at(kGameGoalPivotName);
+        ASSERT_TRUE(pickup && body && goal && pivot);
+        EXPECT_EQ(kGamePickupPosition.x, pickup->x);
+        EXPECT_EQ(kGamePickupPosition.y, pickup->y);
+        EXPECT_EQ(kGameGoalPosition.x, goal->x);
+        EXPECT_EQ(kGameGoalPosition.y, goal->y);
+        EXPECT_EQ(kGameGoalPosition.x, pivot->x);
+        EXPECT_EQ(kGameGoalPosition.y, pivot->y);
+        EXPECT_EQ(pickup->x, body->x);
+        EXPECT_EQ(pickup->z, body->z);
+        const float height = body->y - pickup->y;
+        EXPECT_GE(height, -1e-4f);
+        EXPECT_LE(height, kGamePickupBobHeight + 1e-4f);
+        heights.push_back(height);
+    }
+    // The body rises to the bob's top and falls back to its rest point,
+    // more than once over the frames; it changes from frame to frame.
+    int32_t tops = 0, rests = 0, still = 0;
+    for (size_t i = 1; i + 1 < heights.size(); ++i)
+    {
+        tops += heights[i] >= heights[i - 1] && heights[i] > heights[i + 1] && heights[i] > kGamePickupBobHeight * 0.95f;
+        rests += heights[i] <= heights[i - 1] && heights[i] < heights[i + 1] && heights[i] < kGamePickupBobHeight * 0.05f;
+        still += heights[i] == heights[i - 1];
+    }
+    EXPECT_GE(tops, 2);
+    EXPECT_GE(rests, 1);
+    EXPECT_EQ(0, still);
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+TEST(LevelAnimationProcess, TheCapturedFramesDrawThePickupsSpriteWhereTheBobHasMovedIt)
+{
+    PlayerBundle bundle;
+    ASSERT_TRUE(WriteAnimatedLevel(bundle, true));
+    const std::string folder = bundle.DataFolder() + "/../captures";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    std::string frameList;
+    for (int32_t frame : CapturedFrames())
+        frameList += (frameList.empty() ? "" : ",") + std::to_string(frame);
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kAnimatedFrames + 1, { "-capture-frames", frameList, "-capture-dir", folder });
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+    std::vector<ProbeFrame> probes;
+    std::string error;
+    ASSERT_TRUE(ReadProbeFrames(run.output, probes, error)) << error;
+    std::map<int32_t, float> heights;
+    for (const ProbeFrame& probe : probes)
+        if (probe.objects.at(kGamePickupName) && probe.objects.at(kGamePickupBodyName))
+            heights[probe.frame] = probe.objects.at(kGamePickupBodyName)->y - probe.objects.at(kGamePickupName)->y;
+    const std::map<int32_t, std::vector<float>> bodies = ScreenPositions(run.output, "object " + std::string(kGamePickupBodyName));
+    const std::map<int32_t, std::vector<float>> below = ScreenPositions(run.output, "point 0");
+
+    // The sprite's centre follows the body; the point below the rest
+    // position is covered while the body rests and bare near the top.
+    int32_t tops = 0, rests = 0;
+    for (int32_t number : CapturedFrames())
+    {
+        SCOPED_TRACE(number);
+        ASSERT_EQ(1u, heights.count(number));
+        ASSERT_EQ(1u, bodies.count(number));
+        ASSERT_EQ(1u, below.count(number));
+        const CapturedFrame frame = ReadCapturedFrame(CapturedFramePath(folder, number));
+        ASSERT_FALSE(frame.pixels.empty());
+        EXPECT_TRUE(ShowsThePickup(frame, bodies.at(number)));
+        if (heights[number] > kGamePickupBobHeight * 0.9f)
+        {
+            ++tops;
+            EXPECT_FALSE(ShowsThePickup(frame, below.at(number))) << heights[number];
+        }
+        else if (heights[number] < kGamePickupBobHeight * 0.1f)
+        {
+            ++rests;
+            EXPECT_TRUE(ShowsThePickup(frame, below.at(number))) << heights[number];
+        }
+    }
+    EXPECT_GE(tops, 1);
+    EXPECT_GE(rests, 1);
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
