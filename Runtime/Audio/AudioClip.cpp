@@ -38,10 +38,12 @@ void AudioClip::AwakeAfterLoadThreaded()
     AudioKit::System* system = GetSoundKitSystem();
     if (system == nullptr || !m_PreloadAudioData || m_LoadType == kSampleClipStreaming || m_Resource.m_Source.empty() || m_PendingInstance != nullptr)
         return;
-    if (!HasContainedResourcePath())
+    if (!HasUsableResource())
         return;
-    SoundManager::CreateKitSound(system, &m_PendingInstance, ResolveSoundPath(m_Resource.m_Source).c_str(), CalculateMode(), this, uint32_t(m_Resource.m_Size),
-        uint32_t(m_Resource.m_Offset), nullptr);
+    if (SoundManager::CreateKitSound(system, &m_PendingInstance, ResolveSoundPath(m_Resource.m_Source).c_str(), CalculateMode(), this, uint32_t(m_Resource.m_Size),
+            uint32_t(m_Resource.m_Offset), nullptr)
+        != AudioKit::OK)
+        ReportNoSound();
 }
 
 void AudioClip::AwakeAfterLoad(AwakeFromLoadMode mode)

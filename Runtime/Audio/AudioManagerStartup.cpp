@@ -14,6 +14,7 @@
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 
 namespace
 {

@@ -104,8 +104,13 @@ uint32_t SampleClip::CalculateHandleFlags() const
     return stream || (m_IsTrackerFormat && m_LoadType == kSampleClipCompressedInMemory) ? SoundHandle::kHandlePlaysAlone : 0u;
 }
 
-bool SampleClip::HasContainedResourcePath() const
+bool SampleClip::HasUsableResource() const
 {
+    if (m_Resource.m_Offset > 0xFFFFFFFFu || m_Resource.m_Size > 0xFFFFFFFFu)
+    {
+        ReportNoSound();
+        return false;
+    }
     if (IsContainedStreamPath(m_Resource.m_Source))
         return true;
     ErrorString(FormatStringTemp("The audio clip '%s' names sound data outside its files: \"%s\"", GetName(), m_Resource.m_Source.c_str()).c_str(), GetInstanceID());
@@ -117,9 +122,19 @@ void SampleClip::AcquireSoundHandle()
     if (IsAudioDisabled() || m_Resource.m_Source.empty())
         return;
     SoundManager* manager = GetSoundManager();
-    if (manager == nullptr || !HasContainedResourcePath())
+    if (manager == nullptr || !HasUsableResource())
         return;
     m_Sound = manager->GetHandle(m_Resource, m_SubsoundIndex, CalculateMode(), CalculateHandleFlags(), this, false);
+    if (m_Sound.IsNull())
+        ReportNoSound();
+}
+
+void SampleClip::ReportNoSound() const
+{
+    ErrorString(FormatStringTemp("The audio clip '%s' has no sound: its data in \"%s\" (offset %llu, size %llu) could not be opened.", GetName(),
+                    m_Resource.m_Source.c_str(), (unsigned long long)m_Resource.m_Offset, (unsigned long long)m_Resource.m_Size)
+                    .c_str(),
+        GetInstanceID());
 }
 
 bool SampleClip::LoadAudioData()

@@ -60,9 +60,12 @@ public:
     void ReleaseSoundIfSame(const SoundHandle& handle);
 
     SampleClipWeakData* GetWeakData() const { return m_WeakData; }
-    // False, with an error naming the clip and the path, for a resource
-    // path that leaves the data folder (absolute, or with a ".." part).
-    bool HasContainedResourcePath() const;
+    // False, with an error naming the clip, for a resource path that leaves
+    // the data folder (absolute, or with a ".." part) or an offset or size
+    // past what the kit can address (32 bits).
+    bool HasUsableResource() const;
+    // The error of a clip whose sound could not be made from its data.
+    void ReportNoSound() const;
 
     int32_t m_Frequency;
     int32_t m_Channels;

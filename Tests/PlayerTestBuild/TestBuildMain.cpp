@@ -9,6 +9,8 @@
 // every error, assert and exception logged is repeated on a line of its own.
 // Each animation clip loaded is reported once, after the scene that loaded
 // it, with its range: "clip NAME range START STOP" (floats with %.9g).
+// After the first frame each audio clip reports the load state of its
+// sound: "audio clip NAME state N".
 // A quit from scripts goes through its quit handler.
 // "-pause-at-frame N" resigns the application after frame N and makes it
 // active again half a second of host time later. "-report-splash" reports
@@ -41,6 +43,7 @@
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/Window/HostWindow.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Audio/SampleClip.h"
 #include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
@@ -108,9 +111,20 @@ void ReportSplashEvent(const char* event)
     fflush(stdout);
 }
 
+void ReportAudioClipStates()
+{
+    dynamic_array<Object*> clips(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeRecords::AudioClip, clips, true);
+    for (Object* clip : clips)
+        printf("audio clip %s state %d\n", clip->GetName(), static_cast<SampleClip*>(clip)->GetLoadState());
+    fflush(stdout);
+}
+
 void CountFrame()
 {
     ++s_Frames;
+    if (s_Frames == 1)
+        ReportAudioClipStates();
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
     {
         s_InputStartReported = true;

@@ -155,15 +155,15 @@ void SoundChannelInstance::ParameterBuffer::Apply(AudioKit::Channel* channel)
 
 void SoundChannelInstance::SetKitChannel(AudioKit::Channel* channel)
 {
-    if (!SoundOnMainThread("void SoundChannelInstance::SetKitChannel(FMOD::Channel*)"))
+    if (!SoundOnMainThread("void SoundChannelInstance::SetKitChannel(AudioKit::Channel*)"))
         return;
     m_KitChannel = channel;
     if (channel == nullptr)
         return;
-    AudioKit::Channel* fmodchannel = channel;
-    CHANNEL_KIT_CALL(fmodchannel->setUserData(&m_UserData));
-    CHANNEL_KIT_CALL(fmodchannel->setCallback(KitChannelCallback));
-    CHANNEL_KIT_CALL(fmodchannel->getFrequency(&m_BaseFrequency));
+    AudioKit::Channel* kitchannel = channel;
+    CHANNEL_KIT_CALL(kitchannel->setUserData(&m_UserData));
+    CHANNEL_KIT_CALL(kitchannel->setCallback(KitChannelCallback));
+    CHANNEL_KIT_CALL(kitchannel->getFrequency(&m_BaseFrequency));
     ApplyBufferedParameters();
 }
 
@@ -227,7 +227,7 @@ void SoundChannelInstance::Update()
 
 AudioKit::Result SoundChannelInstance::isPlaying(bool* playing) const
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::isPlaying(bool*) const");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::isPlaying(bool*) const");
     if (m_KitChannel == nullptr)
     {
         *playing = false;
@@ -238,7 +238,7 @@ AudioKit::Result SoundChannelInstance::isPlaying(bool* playing) const
 
 AudioKit::Result SoundChannelInstance::isVirtual(bool* isVirtual) const
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::isVirtual(bool*) const");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::isVirtual(bool*) const");
     if (m_KitChannel == nullptr)
     {
         *isVirtual = true;
@@ -249,7 +249,7 @@ AudioKit::Result SoundChannelInstance::isVirtual(bool* isVirtual) const
 
 AudioKit::Result SoundChannelInstance::set3DAttributes(const AudioKit::Vector3* position, const AudioKit::Vector3* velocity)
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::set3DAttributes(const FMOD_VECTOR*, const FMOD_VECTOR*)");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::set3DAttributes(const AudioKit::Vector3*, const AudioKit::Vector3*)");
     uint16_t bits = 0;
     if (position != nullptr)
     {
@@ -268,7 +268,7 @@ AudioKit::Result SoundChannelInstance::set3DAttributes(const AudioKit::Vector3* 
 
 AudioKit::Result SoundChannelInstance::set3DConeOrientation(const AudioKit::Vector3* orientation)
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::set3DConeOrientation(FMOD_VECTOR*)");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::set3DConeOrientation(AudioKit::Vector3*)");
     if (orientation == nullptr)
         return AudioKit::ERR_INVALID_PARAM;
     m_Parameters.coneOrientation = *orientation;
@@ -279,42 +279,42 @@ AudioKit::Result SoundChannelInstance::set3DConeOrientation(const AudioKit::Vect
 
 AudioKit::Result SoundChannelInstance::get3DConeOrientation(AudioKit::Vector3* orientation) const
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::get3DConeOrientation(FMOD_VECTOR*) const");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::get3DConeOrientation(AudioKit::Vector3*) const");
     *orientation = m_Parameters.coneOrientation;
     return m_KitChannel != nullptr ? CHANNEL_KIT_CALL(m_KitChannel->get3DConeOrientation(orientation)) : AudioKit::OK;
 }
 
 AudioKit::Result SoundChannelInstance::set3DDopplerLevel(float level)
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::set3DDopplerLevel(float)");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::set3DDopplerLevel(float)");
     m_Parameters.dopplerLevel = level;
     return Buffer(kA_DopplerLevel, 0) ? AudioKit::OK : CHANNEL_KIT_CALL(m_KitChannel->set3DDopplerLevel(level));
 }
 
 AudioKit::Result SoundChannelInstance::set3DPanLevel(float level)
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::set3DPanLevel(float)");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::set3DPanLevel(float)");
     m_Parameters.panLevel = level;
     return Buffer(kA_PanLevel, 0) ? AudioKit::OK : CHANNEL_KIT_CALL(m_KitChannel->set3DPanLevel(std::clamp(level, 0.0f, 1.0f)));
 }
 
 AudioKit::Result SoundChannelInstance::set3DSpread(float spread)
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::set3DSpread(float)");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::set3DSpread(float)");
     m_Parameters.spread = spread;
     return Buffer(kA_Spread, 0) ? AudioKit::OK : CHANNEL_KIT_CALL(m_KitChannel->set3DSpread(std::clamp(spread, 0.0f, 360.0f)));
 }
 
 AudioKit::Result SoundChannelInstance::setPan(float pan)
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::setPan(float)");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::setPan(float)");
     m_Parameters.pan = pan;
     return Buffer(0, kB_Pan) ? AudioKit::OK : CHANNEL_KIT_CALL(m_KitChannel->setPan(pan));
 }
 
 AudioKit::Result SoundChannelInstance::set3DMinMaxDistance(float minimum, float maximum)
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::set3DMinMaxDistance(float, float)");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::set3DMinMaxDistance(float, float)");
     m_Parameters.minDistance = minimum;
     m_Parameters.maxDistance = maximum;
     if (Buffer(kA_MinDistance | kA_MaxDistance, 0))
@@ -325,14 +325,14 @@ AudioKit::Result SoundChannelInstance::set3DMinMaxDistance(float minimum, float 
 
 AudioKit::Result SoundChannelInstance::setChannelGroup(AudioKit::ChannelGroup* group)
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::setChannelGroup(FMOD::ChannelGroup*)");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::setChannelGroup(AudioKit::ChannelGroup*)");
     m_Parameters.channelGroup = group;
     return Buffer(kA_ChannelGroup, 0) ? AudioKit::OK : CHANNEL_KIT_CALL(m_KitChannel->setChannelGroup(group));
 }
 
 AudioKit::Result SoundChannelInstance::setDelay(AudioKit::DelayType type, unsigned int high, unsigned int low)
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::setDelay(FMOD_DELAYTYPE, unsigned int, unsigned int)");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::setDelay(AudioKit::DelayType, unsigned int, unsigned int)");
     if (type < AudioKit::DELAYTYPE_END_MS || type > AudioKit::DELAYTYPE_DSPCLOCK_PAUSE)
         return AudioKit::ERR_INVALID_PARAM;
     m_Parameters.delayHigh[type] = high;
@@ -342,7 +342,7 @@ AudioKit::Result SoundChannelInstance::setDelay(AudioKit::DelayType type, unsign
 
 AudioKit::Result SoundChannelInstance::getDelay(AudioKit::DelayType type, unsigned int* high, unsigned int* low) const
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::getDelay(FMOD_DELAYTYPE, unsigned int*, unsigned int*) const");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::getDelay(AudioKit::DelayType, unsigned int*, unsigned int*) const");
     if (type < AudioKit::DELAYTYPE_END_MS || type > AudioKit::DELAYTYPE_DSPCLOCK_PAUSE)
         return AudioKit::ERR_INVALID_PARAM;
     *high = m_Parameters.delayHigh[type];
@@ -352,28 +352,28 @@ AudioKit::Result SoundChannelInstance::getDelay(AudioKit::DelayType type, unsign
 
 AudioKit::Result SoundChannelInstance::setMute(bool mute)
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::setMute(bool)");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::setMute(bool)");
     m_Parameters.mute = mute;
     return Buffer(0, kB_Mute) ? AudioKit::OK : CHANNEL_KIT_CALL(m_KitChannel->setMute(mute));
 }
 
 AudioKit::Result SoundChannelInstance::SetLoop(bool loop)
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::SetLoop(bool)");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::SetLoop(bool)");
     m_Parameters.loop = loop;
     return Buffer(0, kB_Loop) ? AudioKit::OK : CHANNEL_KIT_CALL(m_KitChannel->setMode(loop ? AudioKit::MODE_LOOP_NORMAL : AudioKit::MODE_LOOP_OFF));
 }
 
 AudioKit::Result SoundChannelInstance::setPriority(int priority)
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::setPriority(int)");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::setPriority(int)");
     m_Parameters.priority = priority;
     return Buffer(0, kB_Priority) ? AudioKit::OK : CHANNEL_KIT_CALL(m_KitChannel->setPriority(priority));
 }
 
 AudioKit::Result SoundChannelInstance::setReverbProperties(const AudioKit::ReverbChannelProperties* properties)
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES*)");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::setReverbProperties(const AudioKit::ReverbChannelProperties*)");
     if (properties == nullptr)
         return AudioKit::OK;
     m_Parameters.reverb = *properties;
@@ -382,14 +382,14 @@ AudioKit::Result SoundChannelInstance::setReverbProperties(const AudioKit::Rever
 
 AudioKit::Result SoundChannelInstance::getReverbProperties(AudioKit::ReverbChannelProperties* properties) const
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES*) const");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::getReverbProperties(AudioKit::ReverbChannelProperties*) const");
     *properties = m_Parameters.reverb;
     return m_KitChannel != nullptr ? CHANNEL_KIT_CALL(m_KitChannel->getReverbProperties(properties)) : AudioKit::OK;
 }
 
 AudioKit::Result SoundChannelInstance::SetPositionPCM(unsigned int position)
 {
-    CHANNEL_ON_MAIN_THREAD("FMOD_RESULT SoundChannelInstance::SetPositionPCM(unsigned int)");
+    CHANNEL_ON_MAIN_THREAD("AudioKit::Result SoundChannelInstance::SetPositionPCM(unsigned int)");
     m_Parameters.positionPCM = position;
     if (Buffer(0, kB_PositionPCM))
         return AudioKit::OK;
@@ -403,14 +403,14 @@ AudioKit::Result SoundChannelInstance::SetPositionPCM(unsigned int position)
 
 AudioKit::Result SoundChannelInstance::KitChannelCallback(AudioKit::Channel* channel, AudioKit::ChannelCallbackType type, void*, void*)
 {
-    CHANNEL_ON_MAIN_THREAD("static FMOD_RESULT SoundChannelInstance::KitChannelCallback(FMOD_CHANNEL*, FMOD_CHANNEL_CALLBACKTYPE, void*, void*)");
+    CHANNEL_ON_MAIN_THREAD("static AudioKit::Result SoundChannelInstance::KitChannelCallback(AudioKit::Channel*, AudioKit::ChannelCallbackType, void*, void*)");
     void* userData = nullptr;
-    AudioKit::Channel* fmodchannel = channel;
-    CHANNEL_KIT_CALL(fmodchannel->getUserData((void**)&userData));
+    AudioKit::Channel* kitchannel = channel;
+    CHANNEL_KIT_CALL(kitchannel->getUserData((void**)&userData));
     SoundChannelInstance* instance = static_cast<SoundChannelInstance*>(SoundUserDataGeneric::GetOwner(userData, kSoundUserDataChannelInstance));
     if (instance == nullptr || type != AudioKit::CHANNEL_CALLBACKTYPE_END)
         return AudioKit::OK;
-    CHANNEL_KIT_CALL(fmodchannel->setUserData(NULL));
+    CHANNEL_KIT_CALL(kitchannel->setUserData(NULL));
     instance->m_KitChannel = nullptr;
     const SoundHandle::Instance* sound = instance->m_Sound.GetInstance();
     if (sound != nullptr && (sound->m_Mode & AudioKit::MODE_CREATESTREAM) != 0 && sound->m_Resource.m_Size != 0)

@@ -24,9 +24,9 @@ void WarnPlayFailure(AudioKit::Result result, int32_t clipID)
     if (result == AudioKit::ERR_CHANNEL_ALLOC)
         WarningString("Ran out of virtual channels. Sound will not be played.", clipID);
     else if (result == AudioKit::ERR_NOTREADY)
-        WarningString(FormatStringTemp("Streaming system overload -- deferring playback. FMOD Error: %s", AudioKit::ErrorString(result)).c_str(), clipID);
+        WarningString(FormatStringTemp("Streaming system overload -- deferring playback. Audio kit error: %s", AudioKit::ErrorString(result)).c_str(), clipID);
     else
-        ErrorString(FormatStringTemp("Sound could not be played. FMOD Error: %s", AudioKit::ErrorString(result)).c_str(), clipID);
+        ErrorString(FormatStringTemp("Sound could not be played. Audio kit error: %s", AudioKit::ErrorString(result)).c_str(), clipID);
 }
 
 void Defer(SoundHandle::Instance& instance, const SoundChannel& channel)

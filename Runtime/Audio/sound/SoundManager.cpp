@@ -93,7 +93,7 @@ AudioKit::Result SoundManager::CreateKitSound(AudioKit::System* system, SoundHan
     }
     if (result != AudioKit::OK)
     {
-        ErrorString(FormatStringTemp("Error: Cannot create FMOD::Sound instance for resource %s, (%s)", nameOrData, AudioKit::ErrorString(result)).c_str());
+        ErrorString(FormatStringTemp("Error: Cannot create kit sound instance for resource %s, (%s)", nameOrData, AudioKit::ErrorString(result)).c_str());
         DestroyInstance(instance);
         *out = nullptr;
         return result;
@@ -108,7 +108,7 @@ void SoundManager::DestroyInstance(SoundHandle::Instance* instance) { DeleteWith
 
 SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int32_t subSoundIndex, AudioKit::Mode mode, uint32_t handleFlags, SampleClip* clip, bool unique)
 {
-    if (!SoundOnMainThread("SoundHandle SoundManager::GetHandle(const StreamedResource&, int, FMOD_MODE, UInt32, SampleClip*, bool)"))
+    if (!SoundOnMainThread("SoundHandle SoundManager::GetHandle(const StreamedResource&, int, AudioKit::Mode, UInt32, SampleClip*, bool)"))
         return SoundHandle();
     if (!unique)
         for (SoundListNode<SoundHandle::Instance>* node = m_Loaded.GetFirst(); node != nullptr; node = node->GetNext())
@@ -157,7 +157,7 @@ SoundHandle SoundManager::IntegrateKitSound(SoundHandle::Instance* instance, con
 
 AudioKit::Result SoundManager::CreateSoundInternal(const char* nameOrData, AudioKit::Mode mode, AudioKit::CreateSoundExInfo* info, SoundHandle& out, uint32_t handleFlags, SampleClip* clip)
 {
-    if (!SoundOnMainThread("FMOD_RESULT SoundManager::CreateSoundInternal(const char*, FMOD_MODE, FMOD_CREATESOUNDEXINFO*, SoundHandle&, UInt32, SampleClip*)"))
+    if (!SoundOnMainThread("AudioKit::Result SoundManager::CreateSoundInternal(const char*, AudioKit::Mode, AudioKit::CreateSoundExInfo*, SoundHandle&, UInt32, SampleClip*)"))
         return AudioKit::ERR_INVALID_PARAM;
     SoundHandle::Instance* instance = nullptr;
     const AudioKit::Result result = CreateKitSound(m_System, &instance, nameOrData, mode, clip, 0, 0, info);

@@ -234,7 +234,7 @@ namespace
         SoundChannelInstance* instance = channel.GetInstance();
         LogCapture log;
         std::thread([instance] { instance->setPan(0.75f); }).join();
-        EXPECT_TRUE(log.ExpectMessage("Function FMOD_RESULT SoundChannelInstance::setPan(float) may only be called from main thread!", kLogTypeError));
+        EXPECT_TRUE(log.ExpectMessage("Function AudioKit::Result SoundChannelInstance::setPan(float) may only be called from main thread!", kLogTypeError));
         EXPECT_EQ(0.0f, instance->GetParameters().pan);
     }
 
