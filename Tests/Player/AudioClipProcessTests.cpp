@@ -3,9 +3,14 @@
 // the main thread; streamed and non-preloaded clips without a sound until
 // they are played. Clips whose data is bad log an error naming them.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Tests/Player/GameLevelLog.h"
@@ -51,6 +56,47 @@ namespace
             else
                 EXPECT_EQ(SoundHandle::kLoadStateLoaded, state) << clip.name;
         }
+    }
+
+    std::vector<unsigned char> ReadCaptureFile(const std::string& path)
+    {
+        std::vector<unsigned char> bytes;
+        if (FILE* file = std::fopen(path.c_str(), "rb"))
+        {
+            unsigned char buffer[65536];
+            for (size_t got = 0; (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+                bytes.insert(bytes.end(), buffer, buffer + got);
+            std::fclose(file);
+        }
+        return bytes;
+    }
+
+    // The loudest sample of a 32-bit float WAV file's data.
+    float CapturePeak(const std::vector<unsigned char>& wav)
+    {
+        float peak = 0.0f;
+        for (size_t at = 44; at + 4 <= wav.size(); at += 4)
+        {
+            float value = 0.0f;
+            std::memcpy(&value, wav.data() + at, 4);
+            peak = std::max(peak, std::fabs(value));
+        }
+        return peak;
+    }
+
+    TEST(AudioClipProcess, AClipPlayedOnAChannelSoundsInTheCapturedMix)
+    {
+        PlayerBundle bundle;
+        ASSERT_TRUE(BuildGameLevelData(core::string(bundle.DataFolder().c_str())));
+        const std::string file = bundle.DataFolder() + "/../run.wav";
+        // The pickup's tone, 0.3 s at a quarter of full scale.
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 30, { "-capture-audio", file, "-play-audio-clip", "Pickup" });
+        ASSERT_FALSE(run.timedOut) << run.output;
+        EXPECT_EQ(0, run.exitStatus) << run.output;
+        EXPECT_EQ(std::vector<std::string>{ "playing" }, LinesStartingWith(run.output, "audio clip Pickup channel ")) << run.output;
+        const float peak = CapturePeak(ReadCaptureFile(file));
+        EXPECT_GT(peak, 0.05f);
+        EXPECT_LT(peak, 0.5f);
     }
 
     TEST(AudioClipProcess, AClipWhoseDataIsBadLogsAnErrorNamingItAndThePlayerRunsOn)

@@ -10,7 +10,8 @@
 // Each animation clip loaded is reported once, after the scene that loaded
 // it, with its range: "clip NAME range START STOP" (floats with %.9g).
 // After the first frame each audio clip reports the load state of its
-// sound: "audio clip NAME state N".
+// sound: "audio clip NAME state N"; "-play-audio-clip NAME" then plays that
+// clip on a channel of its own ("audio clip NAME channel playing|none").
 // A quit from scripts goes through its quit handler.
 // "-pause-at-frame N" resigns the application after frame N and makes it
 // active again half a second of host time later. "-report-splash" reports
@@ -82,6 +83,7 @@ int s_Frames = 0;
 int s_PauseAtFrame = -1;
 int32_t s_KeptObjectID = 0;
 bool s_ReportSplash = false;
+std::string s_PlayedClip;
 bool s_SplashFinishedReported = false;
 bool s_InputStartReported = false;
 bool s_Seeded = false;
@@ -116,7 +118,17 @@ void ReportAudioClipStates()
     dynamic_array<Object*> clips(kMemTempAlloc);
     Object::FindObjectsOfType(&TypeRecords::AudioClip, clips, true);
     for (Object* clip : clips)
-        printf("audio clip %s state %d\n", clip->GetName(), static_cast<SampleClip*>(clip)->GetLoadState());
+    {
+        SampleClip& sampleClip = static_cast<SampleClip&>(*clip);
+        printf("audio clip %s state %d\n", clip->GetName(), sampleClip.GetLoadState());
+        if (s_PlayedClip != clip->GetName())
+            continue;
+        const SoundChannel channel = sampleClip.CreateChannel(false);
+        bool playing = false;
+        if (!channel.IsNull())
+            channel->isPlaying(&playing);
+        printf("audio clip %s channel %s\n", clip->GetName(), playing ? "playing" : "none");
+    }
     fflush(stdout);
 }
 
@@ -448,6 +460,8 @@ int main(int argc, char** argv)
         if (strcmp(argv[i], "-input-script") == 0 && !ReadInputScript(argv[i + 1]))
             return kOptionFaultExitStatus;
         s_ReportSplash = s_ReportSplash || strcmp(argv[i], "-report-splash") == 0;
+        if (strcmp(argv[i], "-play-audio-clip") == 0 && i + 1 < argc)
+            s_PlayedClip = argv[i + 1];
         if (strcmp(argv[i], "-frames") == 0)
             SetHostWindowTiming(kHostWindowVirtualTime);
     }
