@@ -15,13 +15,14 @@
 
 namespace
 {
-    // A started kit with its sound manager and a mono 16-bit WAV file of
-    // `frames` frames at 48 kHz on disk.
+    // A started kit (of that many virtual voices) with its sound manager
+    // and a mono 16-bit WAV file of `frames` frames at 48 kHz on disk.
     class SoundFixture
     {
     public:
-        explicit SoundFixture(size_t frames = 4800)
+        explicit SoundFixture(size_t frames = 4800, int32_t virtualVoices = 512)
         {
+            manager->m_VirtualVoiceCount = virtualVoices;
             manager->AwakeAfterLoad(kDidLoadFromDisk);
             std::vector<unsigned char> data(frames * 2);
             for (size_t i = 0; i < data.size(); i += 2)
@@ -207,6 +208,18 @@ namespace
         LogCapture log;
         EXPECT_TRUE(keep.CreateChannel(false).IsNull());
         EXPECT_TRUE(log.ExpectMessage("Error: Trying to play disposed sound!\n", kLogTypeError));
+    }
+
+    TEST(SoundChannel, APlayPastTheLastVirtualVoiceWarnsAndGivesAnEmptyChannel)
+    {
+        SoundFixture fixture(4800, 1);
+        SoundHandle handle = fixture.Get(kSample);
+        SoundChannel first = handle.CreateChannel(false);
+        ASSERT_FALSE(first.IsNull());
+        LogCapture log;
+        EXPECT_TRUE(handle.CreateChannel(false).IsNull());
+        EXPECT_TRUE(log.ExpectMessage("Ran out of virtual channels. Sound will not be played.", kLogTypeWarning));
+        EXPECT_FALSE(first.IsNull()) << "the playing channel keeps playing";
     }
 
     TEST(SoundChannel, AStreamPlayedWhileItPlaysOpensASiblingInstanceAndTheHandleMovesToIt)
