@@ -95,6 +95,31 @@ namespace
         EXPECT_EQ(90312u, end);
     }
 
+    TEST(AudioClip, UnloadingAClipWhoseSoundStillLoadsWarnsOnceAndUnloadsIt)
+    {
+        ScopedAudioManager manager;
+        manager->AwakeAfterLoad(kDidLoadFromDisk);
+        TemporaryFolder folder;
+        const std::string path = folder / "tone.wav";
+        const std::vector<unsigned char> wav = AudioKit::MakeWav(AudioKit::WavLayout(), std::vector<unsigned char>(48000 * 2, 1));
+        FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(wav.data(), 1, wav.size(), file);
+        std::fclose(file);
+        ScopedClip clip;
+        clip->m_Resource.m_Source = path.c_str();
+        clip->m_Resource.m_Size = wav.size();
+        clip->m_LoadInBackground = true;
+        SoundManager& sounds = *manager->GetSoundManager();
+        clip->m_Sound = sounds.GetHandle(clip->m_Resource, 0, clip->CalculateMode(), clip->CalculateHandleFlags(), clip.clip, false);
+        ASSERT_EQ(SoundHandle::kLoadStateLoadingContainer, clip->GetLoadState());
+        LogCapture log;
+        EXPECT_TRUE(clip->UnloadAudioData());
+        EXPECT_TRUE(log.ExpectMessage("Dynamically unloading a sound that hasn't finished loading yet. If you see this message a lot, some scripts may be doing too many dynamic load/unload operations which will negatively affect performance.", kLogTypeWarning));
+        EXPECT_EQ(1u, log.GetMessages().size()) << "warned once";
+        EXPECT_EQ(SoundHandle::kLoadStateNone, clip->GetLoadState());
+        EXPECT_EQ(0u, sounds.GetLoadingCount() + sounds.GetLoadedCount() + sounds.GetDisposedCount()) << "the sound was freed once it loaded";
+    }
+
     TEST(AudioClip, AResourcePathThatLeavesTheDataFolderGivesNoSoundAndAnErrorNamingClipAndPath)
     {
         ScopedAudioManager manager;
