@@ -239,6 +239,40 @@ namespace
         EXPECT_EQ(second, two->GetSound().GetInstance());
     }
 
+    TEST(SoundChannel, APositionTheKitIsNotReadyForStaysPendingAndTheUpdatesSendIt)
+    {
+        SoundFixture fixture(48000);
+        const AudioKit::Mode stream = (kSample & ~AudioKit::MODE_CREATESAMPLE) | AudioKit::MODE_CREATESTREAM;
+        SoundHandle handle = fixture.Get(stream, SoundHandle::kHandlePlaysAlone);
+        SoundChannel channel = handle.CreateChannel(false);
+        ASSERT_FALSE(channel.IsNull());
+        // A stream not yet buffered defers its play to the updates.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (channel->GetKitChannel() == nullptr && std::chrono::steady_clock::now() < end)
+        {
+            fixture.Sounds().Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_NE(nullptr, channel->GetKitChannel());
+        // The stream seeks on its thread: a seek right after another is not
+        // ready yet.
+        bool pending = false;
+        for (unsigned int i = 0; i < 200 && !pending; ++i)
+        {
+            EXPECT_EQ(AudioKit::OK, channel->SetPositionPCM(1000 + i));
+            pending = (channel->GetParameters().flagsB & SoundChannelInstance::kB_PositionPCM) != 0;
+        }
+        ASSERT_TRUE(pending);
+        while ((channel->GetParameters().flagsB & SoundChannelInstance::kB_PositionPCM) != 0 && std::chrono::steady_clock::now() < end + std::chrono::seconds(2))
+        {
+            // The mixer takes a seek once its frames are in.
+            fixture.manager.Mix(1);
+            fixture.Sounds().Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(0, channel->GetParameters().flagsB & SoundChannelInstance::kB_PositionPCM) << "an update sent it once the kit was ready";
+    }
+
     TEST(SoundChannel, CallsFromAnotherThreadAreRefusedWithTheirSignature)
     {
         SoundFixture fixture;
