@@ -24,6 +24,16 @@ namespace
         AudioClip* clip;
     };
 
+    // A mono 16-bit WAV file of that many frames at 48 kHz; its size.
+    size_t WriteMonoWav(const std::string& path, size_t frames)
+    {
+        const std::vector<unsigned char> wav = AudioKit::MakeWav(AudioKit::WavLayout(), std::vector<unsigned char>(frames * 2, 1));
+        FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(wav.data(), 1, wav.size(), file);
+        std::fclose(file);
+        return wav.size();
+    }
+
     TEST(AudioClip, TheModeFollowsTheLoadTypeChannelsLengthAndCompressionFormat)
     {
         ScopedAudioManager manager;
@@ -74,10 +84,7 @@ namespace
         manager->AwakeAfterLoad(kDidLoadFromDisk);
         TemporaryFolder folder;
         const std::string path = folder / "long.wav";
-        const std::vector<unsigned char> wav = AudioKit::MakeWav(AudioKit::WavLayout(), std::vector<unsigned char>(96000 * 2, 0));
-        FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(wav.data(), 1, wav.size(), file);
-        std::fclose(file);
+        WriteMonoWav(path, 96000);
         ScopedClip clip;
         clip->m_CompressionFormat = kSampleClipCompressionMPEG;
         clip->m_Length = 2.0f;
@@ -101,13 +108,10 @@ namespace
         manager->AwakeAfterLoad(kDidLoadFromDisk);
         TemporaryFolder folder;
         const std::string path = folder / "tone.wav";
-        const std::vector<unsigned char> wav = AudioKit::MakeWav(AudioKit::WavLayout(), std::vector<unsigned char>(48000 * 2, 1));
-        FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(wav.data(), 1, wav.size(), file);
-        std::fclose(file);
+        const size_t size = WriteMonoWav(path, 48000);
         ScopedClip clip;
         clip->m_Resource.m_Source = path.c_str();
-        clip->m_Resource.m_Size = wav.size();
+        clip->m_Resource.m_Size = size;
         clip->m_LoadInBackground = true;
         SoundManager& sounds = *manager->GetSoundManager();
         clip->m_Sound = sounds.GetHandle(clip->m_Resource, 0, clip->CalculateMode(), clip->CalculateHandleFlags(), clip.clip, false);
