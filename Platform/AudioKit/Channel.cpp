@@ -36,8 +36,12 @@ namespace AudioKit
         CommandBatch batch;
         batch.Add(m_UnlinkCommand, GraphCommand::kUnlinkVoice, this);
         m_System->GetMixer().Post(batch);
-        if (m_Callback != nullptr)
-            m_Callback(this, CHANNEL_CALLBACKTYPE_END, nullptr, nullptr);
+        if (m_Callback == nullptr)
+            return;
+        // The end callback may still read and clear the user data.
+        m_Ending = true;
+        m_Callback(this, CHANNEL_CALLBACKTYPE_END, nullptr, nullptr);
+        m_Ending = false;
     }
 
     void Channel::ApplyPanLevel()
@@ -85,14 +89,16 @@ namespace AudioKit
 
     Result Channel::setUserData(void* userData)
     {
-        AUDIOKIT_LIVE_CHANNEL();
+        if (!IsLive() && !m_Ending)
+            return ERR_INVALID_HANDLE;
         m_UserData = userData;
         return OK;
     }
 
     Result Channel::getUserData(void** userData) const
     {
-        AUDIOKIT_LIVE_CHANNEL();
+        if (!IsLive() && !m_Ending)
+            return ERR_INVALID_HANDLE;
         return ReportValue(userData, m_UserData);
     }
 

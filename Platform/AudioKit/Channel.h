@@ -143,6 +143,8 @@ namespace AudioKit
         System* m_System = nullptr;
         int m_Index = 0;
         bool m_Live = false;
+        // Inside the end callback: the user data can still be read and set.
+        bool m_Ending = false;
         Sound* m_Sound = nullptr;
         DSP* m_SourceUnit = nullptr;
         ChannelCallback m_Callback = nullptr;

@@ -1,9 +1,11 @@
 #include "Runtime/Audio/AudioManager.h"
+
 #include <cstring>
 #include "Platform/AudioKit/AudioKitResult.h"
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/System.h"
 #include "Runtime/Audio/AudioHostInfo.h"
+#include "Runtime/Audio/SampleClip.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -62,6 +64,7 @@ AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode)
     , m_MasterDSP(nullptr)
     , m_CurrentDeviceId{}
     , m_ScriptBufferCache(nullptr)
+    , m_SoundManager(nullptr)
 {
     GetGlobalCallbacks().slot1.Register(nullptr, &AudioManager::RefreshScriptBuffers, this);
 }
@@ -334,4 +337,5 @@ void ReportKitError(const char* file, int line, const char* call, int result)
 void RegisterAudioClasses()
 {
     SetClassFactory(TypeRecords::AudioManager, &ObjectFactoryOf<AudioManager>, sizeof(AudioManager));
+    RegisterSampleClipClasses();
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 namespace AudioKit { class ChannelGroup; class DSP; class System; }
+class SoundManager;
 
 enum : int32_t { kAudioManagerSlot = 3 };
 
@@ -80,6 +81,8 @@ public:
     ScriptBufferCache* GetScriptBufferCache() const { return m_ScriptBufferCache; }
 
     AudioKit::System* GetKitSystem() const { return m_KitSystem; }
+    // Made at the end of a start-up, deleted at shut-down.
+    SoundManager* GetSoundManager() const { return m_SoundManager; }
     AudioKit::ChannelGroup* GetMasterGroup() const { return m_ChannelGroup_KitMaster; }
     AudioKit::ChannelGroup* GetChannelGroup_FX_IgnoreVolume() const { return m_ChannelGroup_FX_IgnoreVolume; }
     AudioKit::ChannelGroup* GetChannelGroup_FX_UseVolume() const { return m_ChannelGroup_FX_UseVolume; }
@@ -134,6 +137,7 @@ private:
     AudioEffectRegistry m_EffectRegistry;
     AudioKit::GUID m_CurrentDeviceId;
     ScriptBufferCache* m_ScriptBufferCache;
+    SoundManager* m_SoundManager;
 };
 
 // The manager of slot 3; null before the global managers are loaded.

@@ -6,12 +6,15 @@
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/System.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioHostInfo.h"
 #include "Runtime/Audio/AudioKitCallbacks.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Effects/AudioEffectState.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 
 namespace
 {
@@ -129,6 +132,7 @@ bool AudioManager::StartAudioKit()
     {
         RerouteReverbUnits();
         m_ActiveConfiguration = AudioConfiguration{ m_DefaultSpeakerMode, m_SampleRate, m_DSPBufferSize, m_VirtualVoiceCount, m_RealVoiceCount, m_VirtualizeEffects };
+        m_SoundManager = NewWithLabel<SoundManager>(kMemAudio, m_KitSystem);
     }
     masterEntry.Release();
     return grouped;
@@ -253,6 +257,13 @@ void AudioManager::StopAudioKit()
         AUDIO_KIT_LOGGED(kStartupSource, m_MasterDSP->release());
     m_MasterDSP = nullptr;
     m_ChannelGroup_KitMaster = nullptr;
+    dynamic_array<Object*> clips(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeRecords::AudioClip, clips, true);
+    for (Object* clip : clips)
+        static_cast<AudioClip*>(clip)->ReleaseSound();
+    // Its destructor flushes every disposed sound.
+    DeleteWithLabel(m_SoundManager, kMemAudio);
+    m_SoundManager = nullptr;
     AUDIO_KIT_LOGGED(kStartupSource, m_KitSystem->close());
 }
 

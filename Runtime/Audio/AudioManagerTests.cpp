@@ -9,6 +9,7 @@
 #include "Platform/AudioKit/System.h"
 #include "Runtime/Audio/AudioHostInfo.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioManagerTestSupport.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
@@ -19,37 +20,6 @@
 
 namespace
 {
-    // A manager in slot 3 whose kit, when it starts, uses the given output
-    // (the manual-step output unless a case says otherwise).
-    class ScopedAudioManager : public ScopedGlobalManager<AudioManager>
-    {
-    public:
-        explicit ScopedAudioManager(AudioKit::OutputType output = AudioKit::OUTPUTTYPE_MANUALSTEP)
-            : ScopedGlobalManager(kAudioManagerSlot, &TypeRecords::AudioManager)
-            , m_SavedOutput(AudioKit::GetDefaultOutput())
-        {
-            AudioKit::SetDefaultOutput(output);
-            (*this)->Reset();
-        }
-        ~ScopedAudioManager() { AudioKit::SetDefaultOutput(m_SavedOutput); }
-
-        // The manual-step output's next blocks, through the master unit.
-        std::vector<float> Mix(int blocks) const
-        {
-            AudioKit::System* system = (*this)->GetKitSystem();
-            unsigned int length = 0;
-            int channels = 0;
-            system->getDSPBufferSize(&length, nullptr);
-            system->getSoftwareFormat(nullptr, nullptr, &channels, nullptr, nullptr, nullptr);
-            std::vector<float> out(size_t(blocks) * length * channels);
-            EXPECT_EQ(AudioKit::OK, system->MixBlocks(blocks, out.data()));
-            return out;
-        }
-
-    private:
-        AudioKit::OutputType m_SavedOutput;
-    };
-
     AudioKit::SpeakerMode KitSpeakerMode(const AudioManager& manager)
     {
         AudioKit::SpeakerMode mode = AudioKit::SpeakerMode(0);

@@ -71,10 +71,12 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
 {
     SampleDataFiles files;
     ASSERT_TRUE(BuildScriptedDataFiles(GameLevelBuild(), files));
-    // The two global files, each scene and its shared assets, the
-    // resources and the built-in resources.
-    ASSERT_EQ(8u, files.size());
-    EXPECT_EQ("level1", std::string(files[4].name.c_str()));
+    // The two global files, each scene and its shared assets (the level's
+    // followed by the resource file of its clips), the resources and the
+    // built-in resources.
+    ASSERT_EQ(9u, files.size());
+    EXPECT_EQ("sharedassets0.resource", std::string(files[4].name.c_str()));
+    EXPECT_EQ("level1", std::string(files[5].name.c_str()));
     ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
     std::map<std::string, int> counts;
     const std::map<std::string, WrittenObject> objects = ReadObjects(counts);

@@ -9,6 +9,9 @@
 // every error, assert and exception logged is repeated on a line of its own.
 // Each animation clip loaded is reported once, after the scene that loaded
 // it, with its range: "clip NAME range START STOP" (floats with %.9g).
+// After the first frame each audio clip reports the load state of its
+// sound: "audio clip NAME state N"; "-play-audio-clip NAME" then plays that
+// clip on a channel of its own ("audio clip NAME channel playing|none").
 // A quit from scripts goes through its quit handler. "-director-probe" runs
 // the director probe's graphs (DirectorProbe.h) in the first frames.
 // "-pause-at-frame N" resigns the application after frame N and makes it
@@ -53,6 +56,7 @@
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/Window/HostWindow.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Audio/SampleClip.h"
 #include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
@@ -101,6 +105,7 @@ bool s_DeliverNotifications = false;
 bool s_GameKitSample = false;
 size_t s_GameKitJournalWritten = 0;
 bool s_DirectorProbe = false;
+std::string s_PlayedClip;
 bool s_SplashFinishedReported = false;
 bool s_InputStartReported = false;
 bool s_Seeded = false;
@@ -138,6 +143,24 @@ void RunGameKitFrame()
     const std::vector<core::string>& journal = GetGameKitJournal();
     for (; s_GameKitJournalWritten < journal.size(); ++s_GameKitJournalWritten)
         printf("game kit %s frame %d\n", journal[s_GameKitJournalWritten].c_str(), s_Frames);
+}
+
+void ReportAudioClipStates()
+{
+    dynamic_array<Object*> clips(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeRecords::AudioClip, clips, true);
+    for (Object* clip : clips)
+    {
+        SampleClip& sampleClip = static_cast<SampleClip&>(*clip);
+        printf("audio clip %s state %d\n", clip->GetName(), sampleClip.GetLoadState());
+        if (s_PlayedClip != clip->GetName())
+            continue;
+        const SoundChannel channel = sampleClip.CreateChannel(false);
+        bool playing = false;
+        if (!channel.IsNull())
+            channel->isPlaying(&playing);
+        printf("audio clip %s channel %s\n", clip->GetName(), playing ? "playing" : "none");
+    }
     fflush(stdout);
 }
 
@@ -151,6 +174,8 @@ void CountFrame()
     NetworkProbe::Frame();
     if (s_DirectorProbe)
         StepDirectorProbe(s_Frames);
+    if (s_Frames == 1)
+        ReportAudioClipStates();
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
     {
         s_InputStartReported = true;
@@ -536,6 +561,8 @@ int main(int argc, char** argv)
         }
         s_GameKitSample = s_GameKitSample || strcmp(argv[i], "-game-kit") == 0;
         s_DirectorProbe = s_DirectorProbe || strcmp(argv[i], "-director-probe") == 0;
+        if (strcmp(argv[i], "-play-audio-clip") == 0 && i + 1 < argc)
+            s_PlayedClip = argv[i + 1];
         if (strcmp(argv[i], "-frames") == 0)
             SetHostWindowTiming(kHostWindowVirtualTime);
     }

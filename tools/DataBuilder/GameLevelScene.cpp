@@ -22,6 +22,7 @@
 #include "Scripts/Game/Pooling/SpawnPool.h"
 #include "Scripts/Game/Spawning/TimedSpawners.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
+#include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelLights.h"
@@ -342,6 +343,7 @@ ScriptedLevel GameLevel()
     level.orders.assign(kGameLevelClasses, kGameLevelClasses + kGameLevelClassCount);
     level.fill = &FillLevel;
     AddGameLevelVisuals(level);
+    AddGameLevelAudio(level);
     return level;
 }
 

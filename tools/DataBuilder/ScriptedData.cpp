@@ -15,6 +15,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Runtime/Player/Loading/PreloadData.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Scripts/Engine/Events/TarvoEventBase.h"
@@ -406,12 +407,16 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const core::string& sharedAs
     Object* preload = sharedObjects.Make<Object>(TypeRecords::PreloadData);
     if (preload == nullptr)
         return false;
+    PreloadData& preloadData = static_cast<PreloadData&>(*preload);
+    for (Object* asset : level.preloadedAssets)
+        preloadData.m_Assets.push_back(PPtr<Object>(asset->GetInstanceID()));
     SerializedFileWriter shared;
     shared.AddObject(*preload, 1);
     if (level.addForeignObjects)
         level.addForeignObjects(shared);
-    return AddLevelObjects(shared, prefabObjects, scripts, kFirstPrefabLocalID)
-        && AddAssets(shared, level.assets, scripts, kFirstPrefabLocalID + CountObjectsAndComponents(prefabObjects)) && WriteSampleFile(shared, sharedBytes);
+    const int64_t firstAssetID = kFirstPrefabLocalID + CountObjectsAndComponents(prefabObjects);
+    return AddLevelObjects(shared, prefabObjects, scripts, kFirstPrefabLocalID) && AddAssets(shared, level.assets, scripts, firstAssetID)
+        && AddAssets(shared, level.preloadedAssets, scripts, firstAssetID + int64_t(level.assets.size())) && WriteSampleFile(shared, sharedBytes);
 }
 }
 
@@ -465,6 +470,7 @@ bool BuildScriptedDataFiles(const ScriptedBuild& build, SampleDataFiles& files)
         if (!AddSampleFile(files, levelName.c_str(), WriteScriptedLevel(build.scenes[i], sharedName, scripts, classNames, file.bytes, shared.bytes), file)
             || !AddSampleFile(files, sharedName.c_str(), true, shared))
             return false;
+        files.insert(files.end(), build.scenes[i].resourceFiles.begin(), build.scenes[i].resourceFiles.end());
     }
     return (!withResources || AddSampleFile(files, kResourcesFileName, WriteResourcesAssets(resources, file.bytes), file)) && AddSampleBuiltinResourcesFile(files);
 }

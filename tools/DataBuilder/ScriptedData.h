@@ -110,6 +110,12 @@ struct ScriptedLevel
     // other files in both of the scene's writers.
     std::vector<Object*> assets;
     std::function<void(SerializedFileWriter& writer)> addForeignObjects;
+    // Assets the scene loads with it (its audio clips): written after the
+    // assets and listed in the shared assets' PreloadData.
+    std::vector<Object*> preloadedAssets;
+    // Files beside the scene's (the resource file its clips point into),
+    // added after its shared assets.
+    std::vector<SampleDataFile> resourceFiles;
 };
 
 // The scenes of a build in build order over one set of script assets (the

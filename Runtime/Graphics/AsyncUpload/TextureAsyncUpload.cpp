@@ -4,6 +4,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/Streaming/ContainedStreamPath.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Objects/Modules/QualityUploadSettings.h"
@@ -24,28 +25,6 @@ uint32_t PackAsyncUploadSettings(int32_t mipCount, int32_t aniso, int32_t dimens
 {
     return PackField(mipCount, 8, 0) | PackField(aniso, 6, 8) | PackField(dimension, 4, 14) | PackField(usageMode, 4, 18)
         | PackField(filterMode, 3, 22) | PackField(wrapMode, 2, 25) | PackField(colorSpace, 2, 27);
-}
-
-namespace
-{
-// A path the file systems resolve under their own roots: not absolute, no
-// ".." component.
-bool IsContainedStreamPath(const core::string& path)
-{
-    const char* text = path.c_str();
-    if (text[0] == '/' || text[0] == '\\')
-        return false;
-    for (const char* component = text; *component != 0;)
-    {
-        const char* end = component;
-        while (*end != 0 && *end != '/' && *end != '\\')
-            ++end;
-        if (end - component == 2 && component[0] == '.' && component[1] == '.')
-            return false;
-        component = *end != 0 ? end + 1 : end;
-    }
-    return true;
-}
 }
 
 void Texture::QueueAsyncUpload(int32_t kind, int32_t limit)

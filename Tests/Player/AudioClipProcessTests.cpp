@@ -1,0 +1,166 @@
+// The game's audio clips in the player: preloaded with the level, their
+// kit sounds made on the loading thread and handed to the sound manager on
+// the main thread; streamed and non-preloaded clips without a sound until
+// they are played. Clips whose data is bad log an error naming them.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/PlayerBundle.h"
+#include "Tests/Player/ScriptedTestLevel.h"
+#include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/GameLevelAudio.h"
+#include "tools/DataBuilder/GameLevelData.h"
+
+namespace
+{
+    // Each clip's state from the "audio clip NAME state N" lines.
+    std::map<std::string, int> ClipStates(const std::string& output)
+    {
+        std::map<std::string, int> states;
+        for (const std::string& line : LinesStartingWith(output, "audio clip "))
+        {
+            const size_t at = line.rfind(" state ");
+            if (at != std::string::npos)
+                states[line.substr(0, at)] = std::atoi(line.c_str() + at + 7);
+        }
+        return states;
+    }
+
+    TEST(AudioClipProcess, TheGameLevelsClipsLoadWithItExceptTheStreamedAndTheNotPreloadedOne)
+    {
+        PlayerBundle bundle;
+        ASSERT_TRUE(BuildGameLevelData(core::string(bundle.DataFolder().c_str())));
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 3);
+        ASSERT_FALSE(run.timedOut) << run.output;
+        EXPECT_EQ(0, run.exitStatus) << run.output;
+        EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+        const std::map<std::string, int> states = ClipStates(run.output);
+        ASSERT_EQ(kGameAudioClipCount, states.size()) << run.output;
+        for (size_t i = 0; i < kGameAudioClipCount; ++i)
+        {
+            const GameAudioClipDescription& clip = kGameAudioClips[i];
+            const int state = states.at(clip.name);
+            if (!clip.preload || clip.loadType == kSampleClipStreaming)
+                EXPECT_EQ(SoundHandle::kLoadStateNone, state) << clip.name;
+            else if (clip.background)
+                EXPECT_TRUE(state == SoundHandle::kLoadStateLoadingContainer || state == SoundHandle::kLoadStateLoaded) << clip.name << " " << state;
+            else
+                EXPECT_EQ(SoundHandle::kLoadStateLoaded, state) << clip.name;
+        }
+    }
+
+    std::vector<unsigned char> ReadCaptureFile(const std::string& path)
+    {
+        std::vector<unsigned char> bytes;
+        if (FILE* file = std::fopen(path.c_str(), "rb"))
+        {
+            unsigned char buffer[65536];
+            for (size_t got = 0; (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+                bytes.insert(bytes.end(), buffer, buffer + got);
+            std::fclose(file);
+        }
+        return bytes;
+    }
+
+    // The loudest sample of a 32-bit float WAV file's data.
+    float CapturePeak(const std::vector<unsigned char>& wav)
+    {
+        float peak = 0.0f;
+        for (size_t at = 44; at + 4 <= wav.size(); at += 4)
+        {
+            float value = 0.0f;
+            std::memcpy(&value, wav.data() + at, 4);
+            peak = std::max(peak, std::fabs(value));
+        }
+        return peak;
+    }
+
+    TEST(AudioClipProcess, AClipPlayedOnAChannelSoundsInTheCapturedMix)
+    {
+        PlayerBundle bundle;
+        ASSERT_TRUE(BuildGameLevelData(core::string(bundle.DataFolder().c_str())));
+        const std::string file = bundle.DataFolder() + "/../run.wav";
+        // The pickup's tone, 0.3 s at a quarter of full scale.
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 30, { "-capture-audio", file, "-play-audio-clip", "Pickup" });
+        ASSERT_FALSE(run.timedOut) << run.output;
+        EXPECT_EQ(0, run.exitStatus) << run.output;
+        EXPECT_EQ(std::vector<std::string>{ "playing" }, LinesStartingWith(run.output, "audio clip Pickup channel ")) << run.output;
+        const float peak = CapturePeak(ReadCaptureFile(file));
+        EXPECT_GT(peak, 0.05f);
+        EXPECT_LT(peak, 0.5f);
+    }
+
+    TEST(AudioClipProcess, AClipWhoseDataIsBadLogsAnErrorNamingItAndThePlayerRunsOn)
+    {
+        struct BadClip
+        {
+            const char* name;
+            const char* path;
+            uint64_t offset;
+            const char* expected;
+        };
+        const BadClip cases[] = {
+            { "Outside", "../outside.resource", 0, "The audio clip 'Outside' names sound data outside its files: \"../outside.resource\"" },
+            { "Rooted", "/etc/hosts", 0, "The audio clip 'Rooted' names sound data outside its files: \"/etc/hosts\"" },
+            { "Past The End", kGameAudioResourceFileName, 1u << 30, "The audio clip 'Past The End' has no sound: its data in \"sharedassets0.resource\"" },
+        };
+        ScriptedLevel level = MakeScriptedTestLevel(0);
+        std::shared_ptr<SampleObjects> objects = std::make_shared<SampleObjects>();
+        const dynamic_array<uint8_t> wav = SynthesiseGameAudioClip(kGameAudioClips[4]);
+        SampleDataFile resource;
+        resource.name = kGameAudioResourceFileName;
+        resource.bytes.resize_uninitialized(wav.size());
+        std::copy(wav.begin(), wav.end(), resource.bytes.begin());
+        level.resourceFiles.push_back(resource);
+        for (const BadClip& bad : cases)
+        {
+            AudioClip* clip = objects->Make<AudioClip>(TypeRecords::AudioClip);
+            ASSERT_NE(nullptr, clip);
+            clip->SetName(bad.name);
+            clip->m_Resource.m_Source = bad.path;
+            clip->m_Resource.m_Offset = bad.offset;
+            clip->m_Resource.m_Size = wav.size();
+            level.preloadedAssets.push_back(clip);
+        }
+        // The clip claims 3 s of an MPEG bank that holds 0.3 s: its loop end
+        // is refused, and it plays to its real end.
+        AudioClip* longer = objects->Make<AudioClip>(TypeRecords::AudioClip);
+        longer->SetName("Longer");
+        longer->m_Resource.m_Source = kGameAudioResourceFileName;
+        longer->m_Resource.m_Size = wav.size();
+        longer->m_CompressionFormat = kSampleClipCompressionMPEG;
+        longer->m_Frequency = 22050;
+        longer->m_Length = 3.0f;
+        level.preloadedAssets.push_back(longer);
+        PlayerBundle bundle;
+        ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), level));
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 3);
+        ASSERT_FALSE(run.timedOut) << run.output;
+        EXPECT_EQ(0, run.exitStatus) << run.output;
+        const std::vector<std::string> errors = LinesStartingWith(run.output, "logged error: ");
+        for (const BadClip& bad : cases)
+        {
+            bool found = false;
+            for (const std::string& error : errors)
+                found = found || error.find(bad.expected) != std::string::npos;
+            EXPECT_TRUE(found) << bad.name << "\n" << run.output;
+        }
+        const std::map<std::string, int> states = ClipStates(run.output);
+        EXPECT_EQ(SoundHandle::kLoadStateNone, states.at("Outside"));
+        EXPECT_EQ(SoundHandle::kLoadStateNone, states.at("Past The End"));
+        EXPECT_EQ(SoundHandle::kLoadStateLoaded, states.at("Longer"));
+        bool loopRefused = false;
+        for (const std::string& error : errors)
+            loopRefused = loopRefused || error.find("setLoopPoints") != std::string::npos;
+        EXPECT_TRUE(loopRefused) << run.output;
+    }
+}

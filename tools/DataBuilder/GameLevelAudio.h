@@ -1,0 +1,36 @@
+#pragma once
+// The game's audio clips, written into the level's shared assets and
+// preloaded with it, each pointing into the resource file the builder
+// synthesises its sounds into ("sharedassets0.resource", WAV files one
+// after the other): the level theme (stereo, streamed), the shots and the
+// hit (IMA ADPCM), the pickup, the hurt sound (not preloaded), the
+// explosion (compressed in memory) and the goal hum (loaded in the
+// background), all but the ADPCM ones 16-bit PCM.
+#include <cstdint>
+#include <vector>
+#include "Runtime/Core/Containers/DynamicArray.h"
+
+struct ScriptedLevel;
+
+constexpr char kGameAudioResourceFileName[] = "sharedassets0.resource";
+
+struct GameAudioClipDescription
+{
+    const char* name;
+    int32_t channels;
+    int32_t frequency;
+    float seconds;
+    int32_t loadType;
+    int32_t compressionFormat;
+    bool preload;
+    bool background;
+};
+extern const GameAudioClipDescription kGameAudioClips[];
+extern const size_t kGameAudioClipCount;
+
+// The WAV file of a clip as the builder synthesises it.
+dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& clip);
+
+// Adds the clips to the level's preloaded assets and the resource file to
+// its files.
+void AddGameLevelAudio(ScriptedLevel& level);
