@@ -25,6 +25,7 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleBindings.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleModule.h"
+#include "Runtime/ParticleSystem/ParticlesModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Scripting/Json/JsonSerializeModule.h"
@@ -82,6 +83,7 @@ void RegisterStaticallyLinkedModules()
     RegisterIMGUIModule();
     RegisterNetworkModule();
     RegisterLegacyParticleModule();
+    RegisterParticleSystemModule();
 }
 
 void RegisterAllInternalCalls()
@@ -155,6 +157,7 @@ void RegisterLibraryClasses()
     RegisterUIClasses();
     RegisterAnimationClipClasses();
     RegisterLegacyParticleClasses();
+    RegisterParticleSystemClasses();
     static ShellPlayerPreferences s_Preferences;
     SetPlayerPreferences(&s_Preferences);
 }

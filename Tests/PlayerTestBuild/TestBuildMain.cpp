@@ -51,6 +51,7 @@
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Registration/RegistrationLists.h"
@@ -108,8 +109,25 @@ void ReportSplashEvent(const char* event)
     fflush(stdout);
 }
 
+// "particles F NAME COUNT" for every particle system after frame F's
+// particle update.
+void ReportParticleCounts()
+{
+    dynamic_array<Object*> systems(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeRecords::ParticleSystem, systems, false);
+    for (Object* object : systems)
+    {
+        const ParticleSystem& system = static_cast<const ParticleSystem&>(*object);
+        const GameObject* gameObject = system.GetGameObject();
+        printf("particles %d %s %zu\n", s_Frames, gameObject != nullptr ? gameObject->GetName() : "(none)", system.GetParticleCount());
+    }
+    if (!systems.empty())
+        fflush(stdout);
+}
+
 void CountFrame()
 {
+    ReportParticleCounts();
     ++s_Frames;
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
     {

@@ -15,8 +15,13 @@ enum : int32_t
 {
     kGameHitSparkCount = 12,
     kGameDeathSparkCount = 30,
-    kGameSparkTextureSide = 16
+    kGameSparkTextureSide = 16,
+    // The goal's embers: a second's emission and their seed.
+    kGameEmbersRate = 20,
+    kGameEmbersSeed = 4021
 };
+constexpr float kGameEmbersLifetime = 1.5f;
+extern const char kGameEmbersName[];
 
 // The sparks' first colour key: what a frame shows just after an impact.
 extern const ColorRGBA32 kGameSparkColor;
@@ -25,5 +30,5 @@ extern const ColorRGBA32 kGameSparkColor;
 std::vector<ColorRGBA32> DrawSoftDisc(int32_t side);
 
 // Each effect object gets an emitter of the count, an animator and a
-// renderer drawing with the material.
+// renderer drawing with the material; the goal gets its embers.
 void AddGameParticleEffects(ScriptedLevel& level, int32_t materialInstanceID);
