@@ -128,6 +128,7 @@ void ParticleSystem::RestartRun()
 
 void ParticleSystem::Play(bool allowPrewarm)
 {
+    SyncUpdateJob(*this);
     GameObject* gameObject = GetGameObject();
     if (gameObject == nullptr || !gameObject->IsActive())
         return;
@@ -171,13 +172,25 @@ void ParticleSystem::Play(bool allowPrewarm)
 
 void ParticleSystem::Stop(int32_t stopBehaviour)
 {
+    SyncUpdateJob(*this);
+    StopFromUpdate(stopBehaviour);
+}
+
+void ParticleSystem::StopFromUpdate(int32_t stopBehaviour)
+{
     m_State.restartPending = m_State.emissionStopped = true;
     m_State.stopTime = WorldTime();
     if (stopBehaviour == 0 || m_Particles->Count() == 0)
-        Clear();
+        ClearFromUpdate();
 }
 
 void ParticleSystem::Clear()
+{
+    SyncUpdateJob(*this);
+    ClearFromUpdate();
+}
+
+void ParticleSystem::ClearFromUpdate()
 {
     m_Particles->Clear();
     m_State.queuedEmissions.clear_dealloc();
@@ -191,6 +204,7 @@ void ParticleSystem::Emit(int32_t count)
 {
     if (count <= 0)
         return;
+    SyncUpdateJob(*this);
     if (IsActive())
     {
         if (m_State.playState != kParticlesPlaying)

@@ -38,10 +38,14 @@ public:
     // validated right after its transfer.
     DECLARE_OBJECT_SERIALIZE()
 
+    // Each command first waits for the system's update job.
     void Play(bool allowPrewarm = true);
     // Behaviour 0 clears at once; 1 lets the particles live on.
     void Stop(int32_t stopBehaviour);
     void Clear();
+    // Stop and Clear from inside the system's own update.
+    void StopFromUpdate(int32_t stopBehaviour);
+    void ClearFromUpdate();
     // count particles now, at the current cycle time, without starting
     // regular emission; none for count ≤ 0.
     void Emit(int32_t count);

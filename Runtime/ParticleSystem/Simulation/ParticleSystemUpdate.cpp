@@ -252,7 +252,7 @@ void UpdateSystem(ParticleSystem& system, uint32_t flags, uint64_t raycastBudget
                 state.AdvanceTime(settings, step);
             const float t1 = state.cycleTime;
             if (t1 >= settings.lengthInSec && !settings.looping)
-                system.Stop(1);
+                system.StopFromUpdate(1);
             if (queued)
             {
                 for (QueuedEmissionBatch& batch : state.queuedEmissions)
