@@ -186,10 +186,11 @@ int32_t Counter(const ProbeFrame& frame, size_t counter)
 
 // The goal's embers, stepped by the particle update every frame: the count
 // climbs by the rate until the first particles die, then holds near rate ×
-// lifetime while the level lasts.
+// lifetime while the level lasts. The muzzle flash loads stopped.
 void ExpectEmbers(const ChildProcessResult& run)
 {
     std::map<int, int> counts;
+    int flashes = 0, flashParticles = 0;
     for (const std::string& line : LinesStartingWith(run.output, "particles "))
     {
         std::istringstream in(line);
@@ -198,10 +199,14 @@ void ExpectEmbers(const ChildProcessResult& run)
         in >> frame >> name >> count;
         if (!in.fail() && name == kGameEmbersName)
             counts[frame] = count;
+        if (!in.fail() && name == kGameMuzzleFlashName)
+            ++flashes, flashParticles += count;
     }
     ASSERT_FALSE(counts.empty()) << "no embers logged";
+    EXPECT_GT(flashes, 0) << "the muzzle flash is loaded";
+    EXPECT_EQ(0, flashParticles) << "and waits, stopped, for a shot's burst";
     const int settled = int(std::ceil(kGameEmbersLifetime / kFrameSeconds)) + 5;
-    const int steady = int(kGameEmbersRate * kGameEmbersLifetime);
+    const int steady = int(float(kGameEmbersRate) * kGameEmbersLifetime);
     const int oneSecond = int(std::lround(1.0 / kFrameSeconds));
     ASSERT_TRUE(counts.count(oneSecond)) << "embers gone before a second";
     EXPECT_NEAR(kGameEmbersRate, counts[oneSecond], 3) << "a second's emission";

@@ -15,6 +15,7 @@
 
 const ColorRGBA32 kGameSparkColor(255, 200, 90, 255);
 const char kGameEmbersName[] = "Embers";
+const char kGameMuzzleFlashName[] = "MuzzleFlash";
 
 namespace
 {
@@ -75,6 +76,25 @@ bool SetUpEmbers(Object& object)
     return true;
 }
 
+// The flash at the player's centre muzzle: loaded stopped and without a
+// rate, for a burst a shot emits.
+bool SetUpMuzzleFlash(Object& object)
+{
+    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+    if (system == nullptr)
+        return false;
+    system->GetSettings().playOnAwake = false;
+    system->GetSettings().looping = false;
+    system->GetSettings().lengthInSec = 0.2f;
+    ParticleSystemModules& modules = system->GetModules();
+    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 0.1f);
+    modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 2.0f);
+    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.15f);
+    modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 0.9f, 0.5f, 1.0f);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    return true;
+}
+
 std::function<bool(Object&)> RendererSetUp(int32_t material)
 {
     return [material](Object& object) {
@@ -118,4 +138,6 @@ void AddGameParticleEffects(ScriptedLevel& level, int32_t materialInstanceID)
     }
     level.objects.push_back({ kGameEmbersName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystem, &SetUpEmbers });
+    level.objects.push_back({ kGameMuzzleFlashName, kGamePlayerMuzzleNames[2], true, Vector3f() });
+    level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystem, &SetUpMuzzleFlash });
 }
