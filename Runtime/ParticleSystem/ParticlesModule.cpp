@@ -4,6 +4,7 @@
 #include "Runtime/Objects/Modules/ParticleSystemModule.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 
 namespace
@@ -56,4 +57,5 @@ void RegisterParticleSystemModule()
 void RegisterParticleSystemClasses()
 {
     RegisterParticleSystemClass();
+    RegisterParticleSystemRendererClass();
 }

@@ -9,6 +9,7 @@
 #include "Runtime/ParticleSystem/Legacy/ParticleRenderer.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -138,6 +139,7 @@ void AddGameParticleEffects(ScriptedLevel& level, int32_t materialInstanceID)
     }
     level.objects.push_back({ kGameEmbersName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystem, &SetUpEmbers });
+    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, nullptr });
     level.objects.push_back({ kGameMuzzleFlashName, kGamePlayerMuzzleNames[2], true, Vector3f() });
     level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystem, &SetUpMuzzleFlash });
 }
