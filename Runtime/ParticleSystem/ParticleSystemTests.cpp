@@ -13,6 +13,7 @@
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleBounds.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleSystemUpdate.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
@@ -226,6 +227,41 @@ namespace
         {
             EXPECT_GE(p.positionZ[i] - margin, local.GetState().boundsMin.z - 1e-5f);
             EXPECT_LE(p.positionZ[i] + margin, local.GetState().boundsMax.z + 1e-5f);
+        }
+    }
+
+    // One particle at the origin moving at 10 along +x, size 1: stretched
+    // with velocity weight 0.1 and length weight 2 its tail reaches
+    // 0.1 × 10 + 2 × 1 behind it; a pivot of 3 grows every side by 3.
+    TEST_F(ParticleSystemTest, TheRenderersStretchAndPivotGrowTheBounds)
+    {
+        struct Case
+        {
+            uint16_t renderMode;
+            Vector3f pivot;
+            float minX, maxY;
+        };
+        const float m = 0.71f;
+        for (const Case& c : { Case{ 0, Vector3f(), -m, m }, Case{ 1, Vector3f(), -3.0f - m, m }, Case{ 0, Vector3f(0.0f, 3.0f, 0.0f), -3.0f - m, 3.0f + m } })
+        {
+            ParticleSystem& system = AddSystem();
+            ParticleSystemRenderer& renderer = *static_cast<ParticleSystemRenderer*>(
+                AddComponent(*system.GetGameObject(), &TypeRecords::ParticleSystemRenderer, nullptr, nullptr));
+            renderer.m_RenderMode = c.renderMode;
+            renderer.m_VelocityScale = 0.1f;
+            renderer.m_LengthScale = 2.0f;
+            renderer.m_Pivot = c.pivot;
+            system.Emit(1);
+            // Bounds from the particles, not the closed form.
+            system.GetState().proceduralInvalid = true;
+            ParticleStorage& p = system.GetParticles();
+            ASSERT_EQ(1u, p.Count());
+            p.positionX[0] = p.positionY[0] = p.positionZ[0] = 0.0f;
+            p.velocityX[0] = 10.0f, p.velocityY[0] = p.velocityZ[0] = 0.0f;
+            p.sizeX[0] = 1.0f;
+            ComputeBounds(system);
+            EXPECT_NEAR(c.minX, system.GetState().boundsMin.x, 1e-5f) << c.renderMode;
+            EXPECT_NEAR(c.maxY, system.GetState().boundsMax.y, 1e-5f) << c.renderMode;
         }
     }
 

@@ -4,7 +4,10 @@
 #include <cmath>
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 
 namespace
@@ -52,9 +55,37 @@ namespace
     }
 }
 
+namespace
+{
+    const ParticleSystemRenderer* SiblingRenderer(const ParticleSystem& system)
+    {
+        const GameObject* gameObject = system.GetGameObject();
+        return gameObject != nullptr ? static_cast<const ParticleSystemRenderer*>(gameObject->FindComponentOfType(&TypeRecords::ParticleSystemRenderer)) : nullptr;
+    }
+
+    // A stretched particle reaches back along its motion by the velocity
+    // weight times its velocity plus the length weight times its size.
+    void GrowByTails(const ParticleStorage& p, const ParticleSystemRenderer& renderer, Vector3f& lo, Vector3f& hi)
+    {
+        for (size_t i = 0; i < p.Count(); ++i)
+        {
+            const Vector3f v(p.velocityX[i] + p.animatedVelocityX[i], p.velocityY[i] + p.animatedVelocityY[i], p.velocityZ[i] + p.animatedVelocityZ[i]);
+            const float speedSquared = SqrMagnitude(v);
+            const float lengthTerm = speedSquared > 1e-5f ? p.sizeX[i] * renderer.m_LengthScale / std::sqrt(speedSquared) : 0.0f;
+            const Vector3f tail = Vector3f(p.positionX[i], p.positionY[i], p.positionZ[i]) - v * (renderer.m_VelocityScale + lengthTerm);
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                lo[axis] = std::min(lo[axis], tail[axis]);
+                hi[axis] = std::max(hi[axis], tail[axis]);
+            }
+        }
+    }
+}
+
 void ComputeBounds(ParticleSystem& system)
 {
     const ParticleStorage& p = system.GetParticles();
+    const ParticleSystemRenderer* renderer = SiblingRenderer(system);
     PlaybackState& state = system.GetState();
     Vector3f lo, hi;
     if (state.proceduralCapable && !state.proceduralInvalid)
@@ -73,8 +104,12 @@ void ComputeBounds(ParticleSystem& system)
                 hi[axis] = std::max(hi[axis], at[axis]);
             }
         }
+        if (renderer != nullptr && renderer->m_RenderMode == 1)
+            GrowByTails(p, *renderer, lo, hi);
     }
-    const float margin = SizeMargin(system);
+    float margin = SizeMargin(system);
+    if (renderer != nullptr)
+        margin += std::max({ std::fabs(renderer->m_Pivot.x), std::fabs(renderer->m_Pivot.y), std::fabs(renderer->m_Pivot.z) });
     state.boundsMin = lo - Vector3f(margin, margin, margin);
     state.boundsMax = hi + Vector3f(margin, margin, margin);
 }
