@@ -30,6 +30,7 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleBindings.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleModule.h"
+#include "Runtime/ParticleSystem/ParticlesModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Scripting/Json/JsonSerializeModule.h"
@@ -92,6 +93,7 @@ void RegisterStaticallyLinkedModules()
     RegisterNetworkModule();
     RegisterLegacyParticleModule();
     RegisterAnalyticsModule();
+    RegisterParticleSystemModule();
 }
 
 void RegisterAllInternalCalls()
@@ -172,6 +174,7 @@ void RegisterLibraryClasses()
     RegisterNetworkClasses();
     RegisterAnalyticsClasses();
     RegisterAudioClasses();
+    RegisterParticleSystemClasses();
     static ShellPlayerPreferences s_Preferences;
     SetPlayerPreferences(&s_Preferences);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
@@ -22,6 +23,7 @@
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelMap.h"
+#include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
@@ -171,6 +173,42 @@ const ProbeFrame* FirstFrame(const std::vector<ProbeFrame>& frames, Condition co
 int32_t Counter(const ProbeFrame& frame, size_t counter)
 {
     return counter < frame.counters.size() ? frame.counters[counter] : -1;
+}
+
+// The goal's embers, stepped by the particle update every frame: the count
+// climbs by the rate until the first particles die, then holds near rate ×
+// lifetime while the level lasts. The muzzle flash loads stopped.
+void ExpectEmbers(const ChildProcessResult& run)
+{
+    std::map<int, int> counts;
+    int flashes = 0, flashParticles = 0;
+    for (const std::string& line : LinesStartingWith(run.output, "particles "))
+    {
+        std::istringstream in(line);
+        int frame = 0, count = 0;
+        std::string name;
+        in >> frame >> name >> count;
+        if (!in.fail() && name == kGameEmbersName)
+            counts[frame] = count;
+        if (!in.fail() && name == kGameMuzzleFlashName)
+            ++flashes, flashParticles += count;
+    }
+    ASSERT_FALSE(counts.empty()) << "no embers logged";
+    EXPECT_GT(flashes, 0) << "the muzzle flash is loaded";
+    EXPECT_EQ(0, flashParticles) << "and waits, stopped, for a shot's burst";
+    const int settled = int(std::ceil(kGameEmbersLifetime / kFrameSeconds)) + 5;
+    const int steady = int(float(kGameEmbersRate) * kGameEmbersLifetime);
+    const int oneSecond = int(std::lround(1.0 / kFrameSeconds));
+    ASSERT_TRUE(counts.count(oneSecond)) << "embers gone before a second";
+    EXPECT_NEAR(kGameEmbersRate, counts[oneSecond], 3) << "a second's emission";
+    int checked = 0;
+    for (const auto& [frame, count] : counts)
+        if (frame >= settled)
+        {
+            EXPECT_NEAR(steady, count, 3) << "frame " << frame;
+            ++checked;
+        }
+    EXPECT_GT(checked, 30) << "the embers' steady state is seen";
 }
 
 // One run of the test build on the data, with the seed and the script.
@@ -353,9 +391,11 @@ TEST(GameLevelMilestone, TheLevelPlaysThroughItsRoadsToTheFollowUpSceneAndTwoRun
         ExpectAlarm(frames);
         ExpectPickups(frames);
         ExpectGoal(run, frames);
+        ExpectEmbers(run);
         probeLines[pass] = LinesStartingWith(run.output, "probe ");
-        for (const std::string& line : LinesStartingWith(run.output, "statistics "))
-            probeLines[pass].push_back(line);
+        for (const char* kind : { "statistics ", "particles " })
+            for (const std::string& line : LinesStartingWith(run.output, kind))
+                probeLines[pass].push_back(line);
         if (HasFailure())
         {
             ADD_FAILURE() << run.output;

@@ -69,6 +69,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Input/KeyNames.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Registration/RegistrationLists.h"
@@ -164,8 +165,25 @@ void ReportAudioClipStates()
     fflush(stdout);
 }
 
+// "particles F NAME COUNT" for every particle system after frame F's
+// particle update.
+void ReportParticleCounts()
+{
+    dynamic_array<Object*> systems(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeRecords::ParticleSystem, systems, false);
+    for (Object* object : systems)
+    {
+        const ParticleSystem& system = static_cast<const ParticleSystem&>(*object);
+        const GameObject* gameObject = system.GetGameObject();
+        printf("particles %d %s %zu\n", s_Frames, gameObject != nullptr ? gameObject->GetName() : "(none)", system.GetParticleCount());
+    }
+    if (!systems.empty())
+        fflush(stdout);
+}
+
 void CountFrame()
 {
+    ReportParticleCounts();
     ++s_Frames;
     if (s_GameKitSample)
         RunGameKitFrame();

@@ -10,6 +10,7 @@
 #include "Runtime/ParticleSystem/Curves/MinMaxGradient.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettingsTestSupport.h"
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
@@ -107,6 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         module.CheckConsistency();
         float sizes[3] = { 1.0f, 1.0f, 1.0f };
         module.EvaluateSingle(Vector3f(0.5f, 2.0f, 0.0f), Vector3f(), 7u, true, sizes);
+        InitialModule initial;
+        ReadEveryKind(bytes, initial, kind, "InitialModule");
+        initial.CheckConsistency();
+        Check(initial.maxNumParticles >= 0 && initial.startLifetime.scalar >= 0.05f && initial.randomizeRotationDirection <= 1.0f);
+        initial.startLifetime.Evaluate(0.5f, 0.5f);
+        initial.StartSpeedFor(7u, 0.5f);
     }
     else if (record == 2)
     {

@@ -7,11 +7,16 @@
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleQuads.h"
 #include "Runtime/ParticleSystem/Legacy/ParticleAnimator.h"
 #include "Runtime/ParticleSystem/Legacy/ParticleRenderer.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
 const ColorRGBA32 kGameSparkColor(255, 200, 90, 255);
+const char kGameEmbersName[] = "Embers";
+const char kGameMuzzleFlashName[] = "MuzzleFlash";
 
 namespace
 {
@@ -45,6 +50,49 @@ bool SetUpAnimator(Object& object)
     std::copy(kSparkKeys, kSparkKeys + kColorKeyCount, animator->colorAnimation);
     animator->damping = 0.4f;
     animator->SetAutodestruct(false);
+    return true;
+}
+
+// Embers rising from the goal: looping, playing on awake with a fixed seed,
+// 20 a second living 1.5 s each, lifted by a negative gravity modifier.
+bool SetUpEmbers(Object& object)
+{
+    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+    if (system == nullptr)
+        return false;
+    ParticleSystemMainSettings& settings = system->GetSettings();
+    settings.looping = true;
+    settings.playOnAwake = true;
+    settings.autoRandomSeed = false;
+    settings.randomSeed = kGameEmbersSeed;
+    settings.lengthInSec = 5.0f;
+    ParticleSystemModules& modules = system->GetModules();
+    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, kGameEmbersLifetime);
+    modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.5f);
+    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.2f);
+    modules.initial.gravityModifier.Reset(MinMaxCurve::ModeConstant, -0.1f);
+    modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 0.6f, 0.2f, 1.0f);
+    modules.emission.SetEnabled(true);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, float(kGameEmbersRate));
+    return true;
+}
+
+// The flash at the player's centre muzzle: loaded stopped and without a
+// rate, for a burst a shot emits.
+bool SetUpMuzzleFlash(Object& object)
+{
+    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+    if (system == nullptr)
+        return false;
+    system->GetSettings().playOnAwake = false;
+    system->GetSettings().looping = false;
+    system->GetSettings().lengthInSec = 0.2f;
+    ParticleSystemModules& modules = system->GetModules();
+    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 0.1f);
+    modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 2.0f);
+    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.15f);
+    modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 0.9f, 0.5f, 1.0f);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
     return true;
 }
 
@@ -89,4 +137,9 @@ void AddGameParticleEffects(ScriptedLevel& level, int32_t materialInstanceID)
         level.components.push_back({ effect.object, &TypeRecords::ParticleAnimator, &SetUpAnimator });
         level.components.push_back({ effect.object, &TypeRecords::ParticleRenderer, RendererSetUp(materialInstanceID) });
     }
+    level.objects.push_back({ kGameEmbersName, nullptr, true, kGameGoalPosition });
+    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystem, &SetUpEmbers });
+    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, nullptr });
+    level.objects.push_back({ kGameMuzzleFlashName, kGamePlayerMuzzleNames[2], true, Vector3f() });
+    level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystem, &SetUpMuzzleFlash });
 }

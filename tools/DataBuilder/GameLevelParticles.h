@@ -15,8 +15,14 @@ enum : int32_t
 {
     kGameHitSparkCount = 12,
     kGameDeathSparkCount = 30,
-    kGameSparkTextureSide = 16
+    kGameSparkTextureSide = 16,
+    // The goal's embers: a second's emission and their seed.
+    kGameEmbersRate = 20,
+    kGameEmbersSeed = 4021
 };
+constexpr float kGameEmbersLifetime = 1.5f;
+extern const char kGameEmbersName[];
+extern const char kGameMuzzleFlashName[];
 
 // The sparks' first colour key: what a frame shows just after an impact.
 extern const ColorRGBA32 kGameSparkColor;
@@ -25,5 +31,6 @@ extern const ColorRGBA32 kGameSparkColor;
 std::vector<ColorRGBA32> DrawSoftDisc(int32_t side);
 
 // Each effect object gets an emitter of the count, an animator and a
-// renderer drawing with the material.
+// renderer drawing with the material; the goal gets its embers and the
+// player's centre muzzle its flash.
 void AddGameParticleEffects(ScriptedLevel& level, int32_t materialInstanceID);

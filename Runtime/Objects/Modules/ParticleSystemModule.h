@@ -6,6 +6,8 @@ class IParticleSystem
 {
 public:
     virtual ~IParticleSystem() = default;
+    // Completes every listed system's update job and its post-update step.
+    virtual void SyncAllParticleSystems() = 0;
 };
 
 IParticleSystem* GetIParticleSystem();

@@ -28,16 +28,16 @@ namespace
         ParticleSystemModules* modules = ParticleSystemModules::Create();
         ASSERT_NE(nullptr, modules);
         ASSERT_EQ(0u, reinterpret_cast<uintptr_t>(modules) % 16);
-        const ParticleSystemModule* all[] = { &modules->initial, &modules->shape, &modules->size, &modules->rotation, &modules->color,
+        const ParticleSystemModule* all[] = { &modules->shape, &modules->size, &modules->rotation, &modules->color,
             &modules->uv, &modules->velocity, &modules->inheritVelocity, &modules->force, &modules->externalForces, &modules->clampVelocity, &modules->noise,
             &modules->sizeBySpeed, &modules->rotationBySpeed, &modules->colorBySpeed, &modules->collision, &modules->trail, &modules->trigger, &modules->sub,
             &modules->lights, &modules->customData };
-        EXPECT_EQ(21u, sizeof(all) / sizeof(all[0])) << "all but the emission module";
+        EXPECT_EQ(20u, sizeof(all) / sizeof(all[0])) << "all but the initial and emission modules";
         for (const ParticleSystemModule* module : all)
             EXPECT_FALSE(module->GetEnabled());
 
         // Curves the constant 1, gradients white, without storage made.
-        for (const MinMaxCurve* curve : { &modules->initial.startLifetime, &modules->initial.gravityModifier, &modules->clampVelocity.magnitude,
+        for (const MinMaxCurve* curve : { &modules->clampVelocity.magnitude,
                  &modules->noise.remapZ, &modules->collision.m_EnergyLossOnCollision, &modules->customData.vectors[1][3] })
         {
             EXPECT_EQ(MinMaxCurve::ModeConstant, curve->minMaxState);
@@ -58,6 +58,10 @@ namespace
         EXPECT_EQ(MinMaxCurve::ModeCurve, modules->sizeBySpeed.curve.minMaxState);
         EXPECT_TRUE(modules->emission.GetEnabled());
         EXPECT_EQ(10.0f, modules->emission.rateOverTime.scalar);
+        EXPECT_TRUE(modules->initial.GetEnabled());
+        EXPECT_EQ(5.0f, modules->initial.startLifetime.scalar);
+        EXPECT_EQ(0.0f, modules->initial.gravityModifier.scalar);
+        EXPECT_EQ(1000, modules->initial.maxNumParticles);
         ParticleSystemModules::Destroy(modules);
     }
 

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Modules/ParticleSystemModule.h"
 #include "Runtime/Objects/Modules/ProceduralMaterials.h"
 #include "Runtime/Objects/Modules/QualityUploadSettings.h"
 #include "Runtime/Objects/Modules/RenderLoopModule.h"
@@ -244,6 +245,9 @@ static void PlayerLoopCustomRenderTexturesUpdate()
 
 static void PlayerLoopUpdateAllRenderers()
 {
+    // Renderers read the particles the update jobs wrote.
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->SyncAllParticleSystems();
     if (IRenderLoop* renderLoop = GetRenderLoop())
         renderLoop->UpdateAllRenderers();
 }

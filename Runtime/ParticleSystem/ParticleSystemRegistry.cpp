@@ -1,0 +1,144 @@
+#include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
+
+#include <ctime>
+#include "Runtime/Core/Jobs/JobBatch.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Objects/BaseClasses/DisallowImmediateDestroyScope.h"
+#include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/Simulation/ParticleSystemUpdate.h"
+#include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
+#include "Runtime/Player/Time/TimeManager.h"
+
+namespace
+{
+    // Jobs handed to the queue at a time.
+    constexpr int32_t kParticleJobBatchThreshold = 100;
+
+    float s_FrameDelta = 0.0f;
+
+    void UpdateSystemJob(void* userData)
+    {
+        ParticleSystem& system = *static_cast<ParticleSystem*>(userData);
+        UpdateSystem(system, 0, system.GetState().raycastBudget, s_FrameDelta);
+    }
+}
+
+ParticleSystemRegistry::ParticleSystemRegistry()
+    : m_Active(kMemParticles)
+    , m_Random(uint32_t(std::time(nullptr)))
+{
+}
+
+ParticleSystemRegistry::~ParticleSystemRegistry()
+{
+    SyncAllUpdateJobs();
+}
+
+ParticleSystemRegistry& GetParticleSystemRegistry()
+{
+    static ParticleSystemRegistry registry;
+    return registry;
+}
+
+void ParticleSystemRegistry::Add(ParticleSystem& system)
+{
+    if (system.listIndex >= 0)
+        return;
+    system.listIndex = int32_t(m_Active.size());
+    m_Active.push_back(&system);
+}
+
+void ParticleSystemRegistry::Remove(ParticleSystem& system)
+{
+    const int32_t index = system.listIndex;
+    if (index < 0 || size_t(index) >= m_Active.size() || m_Active[index] != &system)
+        return;
+    SyncUpdateJob(system);
+    ParticleSystem* last = m_Active.back();
+    m_Active[index] = last;
+    last->listIndex = index;
+    m_Active.pop_back();
+    system.listIndex = -1;
+}
+
+void SyncUpdateJob(ParticleSystem& system)
+{
+    if (!system.updateJobPending)
+        return;
+    if (JobQueue* queue = GetJobQueue())
+        queue->WaitForJobFence(system.updateFence);
+    system.updateJobPending = false;
+}
+
+void PrepareEmitter(ParticleSystem& system)
+{
+    system.UpdateEmitterTransform();
+}
+
+void PostUpdate(ParticleSystem& system)
+{
+    DisallowImmediateDestroyScope noImmediateDestruction;
+    system.scalingModeChanged = false;
+    PlaybackState& state = system.GetState();
+    if (state.emissionStopped && system.GetParticleCount() == 0 && state.playState == kParticlesPlaying)
+        state.playState = kParticlesStopped;
+}
+
+void ParticleSystemRegistry::BeginFrameUpdate(float dt)
+{
+    if (dt <= 0.0f || m_Active.empty())
+        return;
+    s_FrameDelta = dt;
+    JobQueue* queue = GetJobQueue();
+    for (ParticleSystem* system : m_Active)
+        PrepareEmitter(*system);
+    if (queue == nullptr)
+    {
+        for (ParticleSystem* system : m_Active)
+            UpdateSystemJob(system);
+        return;
+    }
+    JobBatch jobs(0, kParticleJobBatchThreshold, queue);
+    for (ParticleSystem* system : m_Active)
+    {
+        jobs.ScheduleJob(system->updateFence, &UpdateSystemJob, system);
+        system->updateJobPending = true;
+    }
+}
+
+void ParticleSystemRegistry::SyncAllUpdateJobs()
+{
+    for (ParticleSystem* system : m_Active)
+        SyncUpdateJob(*system);
+}
+
+void ParticleSystemRegistry::EndFrameUpdate()
+{
+    // A removal moves the last system into the slot, which is looked at again.
+    size_t i = 0;
+    while (i < m_Active.size())
+    {
+        ParticleSystem& system = *m_Active[i];
+        SyncUpdateJob(system);
+        PostUpdate(system);
+        if (system.GetState().playState == kParticlesStopped && system.GetParticleCount() == 0)
+            Remove(system);
+        else
+            ++i;
+    }
+}
+
+void PlayerLoopParticleSystemsBeginUpdate()
+{
+    const TimeManager* time = GetTimeManager();
+    if (time == nullptr || !IsGameWorldRunning() || time->GetTimeScale() == 0.0f)
+        return;
+    GetParticleSystemRegistry().BeginFrameUpdate(time->GetDeltaTime());
+}
+
+void PlayerLoopParticleSystemsEndUpdate()
+{
+    GetParticleSystemRegistry().EndFrameUpdate();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// ParticleSystemRegistry: the systems that are stepped every frame (the
+// active list; each system keeps its index), the generator new random seeds
+// come from, and the frame update: BeginFrameUpdate schedules one update job
+// per listed system, EndFrameUpdate waits for them, runs each system's
+// post-update step and unlists the systems that have finished. A command on
+// a system first waits for its job through SyncUpdateJob.
+#include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Math/Random.h"
+
+class ParticleSystem;
+
+class ParticleSystemRegistry
+{
+public:
+    // The generator seeded from the clock.
+    ParticleSystemRegistry();
+    // Waits for every update job still running.
+    ~ParticleSystemRegistry();
+
+    void Add(ParticleSystem& system);
+    // The last listed system takes the removed one's index.
+    void Remove(ParticleSystem& system);
+    const dynamic_array<ParticleSystem*>& GetActive() const { return m_Active; }
+    uint32_t NextRandomSeed() { return m_Random.Get(); }
+
+    // With a frame time above zero, one job per listed system (in batches
+    // handed over every 100 jobs; inline without a job queue).
+    void BeginFrameUpdate(float dt);
+    void EndFrameUpdate();
+    void SyncAllUpdateJobs();
+
+private:
+    dynamic_array<ParticleSystem*> m_Active;
+    Rand m_Random;
+};
+
+// The registry; made on first use, main thread.
+ParticleSystemRegistry& GetParticleSystemRegistry();
+// Waits for the system's update job when one is pending.
+void SyncUpdateJob(ParticleSystem& system);
+// What every system needs before its update: the emitter transform block.
+void PrepareEmitter(ParticleSystem& system);
+// After the update, on the main thread with immediate destruction
+// disallowed: a system that stopped and has no particles leaves play.
+void PostUpdate(ParticleSystem& system);
+
+// The player-loop steps and the scene-integration hook.
+void PlayerLoopParticleSystemsBeginUpdate();
+void PlayerLoopParticleSystemsEndUpdate();

@@ -1,0 +1,151 @@
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Objects/Types/ClassRegistration.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
+#include "Runtime/Serialization/ValueTypes/MathSerialization.h"
+#include "Runtime/Serialization/ValueTypes/PPtrSerialization.h"
+
+namespace
+{
+    // The streams each bit of the old mask stood for, in bit order.
+    struct MaskStreams
+    {
+        uint8_t count;
+        uint8_t codes[3];
+    };
+    const MaskStreams kMaskStreams[] = { { 1, { 0 } }, { 1, { 1 } }, { 1, { 2 } }, { 1, { 3 } }, { 2, { 4, 5 } }, { 3, { 5, 8, 9 } }, { 2, { 10, 11 } },
+        { 2, { 14, 12 } }, { 2, { 16, 15 } }, { 2, { 19, 31 } }, { 2, { 21, 22 } }, { 1, { 34 } }, { 1, { 38 } }, { 2, { 25, 27 } } };
+    // What a file without the mask field had.
+    constexpr uint32_t kDefaultVertexStreamMask = 27;
+}
+
+uint32_t StreamsFromVertexStreamMask(uint32_t mask, uint8_t out[kMaxVertexStreams + 1])
+{
+    uint32_t n = 0;
+    for (uint32_t bit = 0; bit < sizeof(kMaskStreams) / sizeof(kMaskStreams[0]); ++bit)
+        if ((mask & (1u << bit)) != 0)
+            for (uint8_t k = 0; k < kMaskStreams[bit].count; ++k)
+                out[n++] = kMaskStreams[bit].codes[k];
+    out[n] = StreamEnd;
+    return n;
+}
+
+ParticleSystemRenderer::ParticleSystemRenderer(MemoryLabel label, ObjectCreationMode mode)
+    : Renderer(kRendererTypeParticleSystem, label, mode)
+{
+    SetDefaults();
+}
+
+ParticleSystemRenderer::~ParticleSystemRenderer() = default;
+
+const TypeRecord* ParticleSystemRenderer::GetTypeRecord() const { return GetStaticTypeRecord(); }
+const TypeRecord* ParticleSystemRenderer::GetStaticTypeRecord() { return &TypeRecords::ParticleSystemRenderer; }
+
+void ParticleSystemRenderer::SetDefaults()
+{
+    m_RenderMode = m_SortMode = 0;
+    m_MinParticleSize = 0.0f;
+    m_MaxParticleSize = 0.5f;
+    m_CameraVelocityScale = m_VelocityScale = 0.0f;
+    m_LengthScale = 2.0f;
+    m_SortingFudge = 0.0f;
+    m_NormalDirection = 1.0f;
+    m_RenderAlignment = 0;
+    m_Pivot = Vector3f();
+    m_UseCustomVertexStreams = false;
+    const uint8_t defaults[] = { StreamPosition, StreamNormal, StreamColor, StreamUV, StreamEnd };
+    std::copy(defaults, defaults + sizeof(defaults), m_VertexStreams);
+    m_Mesh = m_Mesh1 = m_Mesh2 = m_Mesh3 = PPtr<Mesh>();
+    activeStreamsCustomFlag = true;
+}
+
+void ParticleSystemRenderer::Reset()
+{
+    Renderer::Reset();
+    SetDefaults();
+}
+
+void ParticleSystemRenderer::CheckConsistency()
+{
+    Renderer::CheckConsistency();
+    m_MinParticleSize = std::max(m_MinParticleSize, 0.0f);
+    m_MaxParticleSize = std::max(m_MaxParticleSize, m_MinParticleSize);
+    m_NormalDirection = std::clamp(m_NormalDirection, 0.0f, 1.0f);
+}
+
+uint32_t ParticleSystemRenderer::GetVertexStreamCount() const
+{
+    uint32_t n = 0;
+    while (n < kMaxVertexStreams && m_VertexStreams[n] != StreamEnd)
+        ++n;
+    return n;
+}
+
+template<class TransferFunction>
+void ParticleSystemRenderer::Transfer(TransferFunction& transfer)
+{
+    const uint16_t renderModeBefore = m_RenderMode;
+    Renderer::Transfer(transfer);
+    transfer.SetVersion(3);
+    transfer.Transfer(m_RenderMode, "m_RenderMode");
+    transfer.Transfer(m_SortMode, "m_SortMode");
+    transfer.Transfer(m_MinParticleSize, "m_MinParticleSize");
+    transfer.Transfer(m_MaxParticleSize, "m_MaxParticleSize");
+    transfer.Transfer(m_CameraVelocityScale, "m_CameraVelocityScale");
+    transfer.Transfer(m_VelocityScale, "m_VelocityScale");
+    transfer.Transfer(m_LengthScale, "m_LengthScale");
+    transfer.Transfer(m_SortingFudge, "m_SortingFudge");
+    transfer.Transfer(m_NormalDirection, "m_NormalDirection");
+    transfer.Transfer(m_RenderAlignment, "m_RenderAlignment");
+    transfer.Transfer(m_Pivot, "m_Pivot");
+    transfer.Transfer(m_UseCustomVertexStreams, "m_UseCustomVertexStreams");
+    transfer.Align();
+    dynamic_array<uint8_t> streams(kMemTempAlloc);
+    streams.resize_uninitialized(GetVertexStreamCount());
+    std::copy(m_VertexStreams, m_VertexStreams + streams.size(), streams.begin());
+    transfer.Transfer(streams, "m_VertexStreams");
+    transfer.Align();
+    if constexpr (TransferFunction::kIsReading)
+    {
+        // The fixed list keeps 39 streams; a longer stored list would run
+        // past it.
+        if (streams.size() > kMaxVertexStreams)
+            WarningString(Format("The particle system renderer '%s' stores %u vertex streams; only the first %d are used.", GetName(), unsigned(streams.size()),
+                int(kMaxVertexStreams)).c_str(), GetInstanceID());
+        const size_t kept = std::min<size_t>(streams.size(), kMaxVertexStreams);
+        std::copy(streams.begin(), streams.begin() + kept, m_VertexStreams);
+        m_VertexStreams[kept] = StreamEnd;
+    }
+    transfer.Transfer(m_Mesh, "m_Mesh");
+    transfer.Transfer(m_Mesh1, "m_Mesh1");
+    transfer.Transfer(m_Mesh2, "m_Mesh2");
+    transfer.Transfer(m_Mesh3, "m_Mesh3");
+    if (m_RenderMode != renderModeBefore)
+        activeStreamsCustomFlag = !m_UseCustomVertexStreams;
+    if constexpr (TransferFunction::kIsReading)
+    {
+        if (transfer.IsVersionSmallerOrEqual(2))
+        {
+            int32_t mask = int32_t(kDefaultVertexStreamMask);
+            transfer.Transfer(mask, "m_VertexStreamMask");
+            StreamsFromVertexStreamMask(uint32_t(mask), m_VertexStreams);
+            if (transfer.IsVersionSmallerOrEqual(1) && uint32_t(mask) != kDefaultVertexStreamMask)
+                m_UseCustomVertexStreams = true;
+        }
+    }
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(ParticleSystemRenderer)
+
+void RegisterParticleSystemRendererClass()
+{
+    SetClassFactory(TypeRecords::ParticleSystemRenderer, &ObjectFactoryOf<ParticleSystemRenderer>, sizeof(ParticleSystemRenderer));
+}

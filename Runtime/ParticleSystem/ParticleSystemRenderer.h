@@ -1,0 +1,61 @@
+#pragma once
+// ParticleSystemRenderer (class ID 199, renderer type 7): the settings that
+// say how the particle system on the same game object is drawn: the render
+// and sort modes, the screen-size limits, the stretch weights, the sorting
+// bias, the normal bending, the alignment, the pivot, the vertex stream
+// list and the four meshes. The geometry and drawing come with the render
+// path; this class holds, checks and stores the settings.
+#include <cstdint>
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
+#include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
+#include "Runtime/Rendering/Renderers/Renderer.h"
+
+class Mesh;
+
+class ParticleSystemRenderer : public Renderer
+{
+public:
+    ParticleSystemRenderer(MemoryLabel label, ObjectCreationMode mode);
+    ~ParticleSystemRenderer() override;
+
+    const TypeRecord* GetTypeRecord() const override;
+    static const TypeRecord* GetStaticTypeRecord();
+    void Reset() override;
+    // Minimum size at least 0, maximum at least the minimum, normal
+    // direction within [0, 1].
+    void CheckConsistency() override;
+    // Version 3; the safe reader turns the stream mask of versions 1 and 2
+    // into the stream list.
+    DECLARE_OBJECT_SERIALIZE()
+
+    // The streams before the terminator (at most 39).
+    uint32_t GetVertexStreamCount() const;
+    // Whether the derived stream list must be rebuilt before its next use.
+    bool ActiveStreamsStale() const { return activeStreamsCustomFlag != m_UseCustomVertexStreams; }
+
+    uint16_t m_RenderMode;
+    uint16_t m_SortMode;
+    float m_MinParticleSize;
+    float m_MaxParticleSize;
+    float m_CameraVelocityScale;
+    float m_VelocityScale;
+    float m_LengthScale;
+    float m_SortingFudge;
+    float m_NormalDirection;
+    int32_t m_RenderAlignment;
+    Vector3f m_Pivot;
+    bool m_UseCustomVertexStreams;
+    // Up to 39 stream codes, then StreamEnd.
+    uint8_t m_VertexStreams[kMaxVertexStreams + 1];
+    PPtr<Mesh> m_Mesh, m_Mesh1, m_Mesh2, m_Mesh3;
+
+    bool activeStreamsCustomFlag = true;
+
+private:
+    void SetDefaults();
+};
+
+// The stream list of an old stream bit mask, terminated; returns its length.
+uint32_t StreamsFromVertexStreamMask(uint32_t mask, uint8_t out[kMaxVertexStreams + 1]);
+void RegisterParticleSystemRendererClass();

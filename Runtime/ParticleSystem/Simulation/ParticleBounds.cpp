@@ -1,0 +1,128 @@
+#include "Runtime/ParticleSystem/Simulation/ParticleBounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
+
+namespace
+{
+    // Half the diagonal of a unit square, rounded up: a particle of size s
+    // reaches s × 0.71 from its centre whatever its rotation.
+    constexpr float kSizeMarginFactor = 0.71f;
+
+    float SizeMargin(const ParticleSystem& system)
+    {
+        const InitialModule& initial = system.GetModules().initial;
+        float size = initial.startSize.FindMinMax().second;
+        if (initial.size3D)
+            size = std::max({ size, initial.startSizeY.FindMinMax().second, initial.startSizeZ.FindMinMax().second });
+        float margin = std::max(size * kSizeMarginFactor, system.GetState().extraBoundsMargin);
+        if (system.GetSettings().moveWithTransform == kParticleSimulationWorld)
+        {
+            const Vector3f& scale = system.GetState().particleScale;
+            margin *= std::max({ scale.x, scale.y, scale.z });
+        }
+        return margin;
+    }
+
+    // The closed form: every particle the start speed and gravity can move
+    // over the longest life, from the emitter.
+    void ClosedFormBounds(const ParticleSystem& system, Vector3f& lo, Vector3f& hi)
+    {
+        const InitialModule& initial = system.GetModules().initial;
+        const float lifetime = initial.startLifetime.FindMinMax().second;
+        const MinMaxRange speed = initial.startSpeed.FindMinMax();
+        // Without shape settings the start direction is the emitter's z axis.
+        const float near = std::min(speed.first * lifetime, 0.0f), far = std::max(speed.second * lifetime, 0.0f);
+        lo = Vector3f(0.0f, 0.0f, near);
+        hi = Vector3f(0.0f, 0.0f, far);
+        Vector3f g = GetGravityForParticles(initial) * initial.gravityModifier.scalar * (lifetime * lifetime * 0.5f);
+        if (system.GetSettings().moveWithTransform != kParticleSimulationWorld)
+            g = system.GetState().worldToLocal.MultiplyVector3(g);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (g[axis] > 0.0f)
+                hi[axis] += g[axis];
+            else
+                lo[axis] += g[axis];
+        }
+    }
+}
+
+namespace
+{
+    const ParticleSystemRenderer* SiblingRenderer(const ParticleSystem& system)
+    {
+        const GameObject* gameObject = system.GetGameObject();
+        return gameObject != nullptr ? static_cast<const ParticleSystemRenderer*>(gameObject->FindComponentOfType(&TypeRecords::ParticleSystemRenderer)) : nullptr;
+    }
+
+    // A stretched particle reaches back along its motion by the velocity
+    // weight times its velocity plus the length weight times its size.
+    void GrowByTails(const ParticleStorage& p, const ParticleSystemRenderer& renderer, Vector3f& lo, Vector3f& hi)
+    {
+        for (size_t i = 0; i < p.Count(); ++i)
+        {
+            const Vector3f v(p.velocityX[i] + p.animatedVelocityX[i], p.velocityY[i] + p.animatedVelocityY[i], p.velocityZ[i] + p.animatedVelocityZ[i]);
+            const float speedSquared = SqrMagnitude(v);
+            const float lengthTerm = speedSquared > 1e-5f ? p.sizeX[i] * renderer.m_LengthScale / std::sqrt(speedSquared) : 0.0f;
+            const Vector3f tail = Vector3f(p.positionX[i], p.positionY[i], p.positionZ[i]) - v * (renderer.m_VelocityScale + lengthTerm);
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                lo[axis] = std::min(lo[axis], tail[axis]);
+                hi[axis] = std::max(hi[axis], tail[axis]);
+            }
+        }
+    }
+}
+
+void ComputeBounds(ParticleSystem& system)
+{
+    const ParticleStorage& p = system.GetParticles();
+    const ParticleSystemRenderer* renderer = SiblingRenderer(system);
+    PlaybackState& state = system.GetState();
+    Vector3f lo, hi;
+    if (state.proceduralCapable && !state.proceduralInvalid)
+        ClosedFormBounds(system, lo, hi);
+    else if (p.Count() == 0)
+        lo = hi = system.GetSettings().moveWithTransform == kParticleSimulationWorld ? state.localToWorld.GetPosition() : Vector3f();
+    else
+    {
+        lo = hi = Vector3f(p.positionX[0], p.positionY[0], p.positionZ[0]);
+        for (size_t i = 1; i < p.Count(); ++i)
+        {
+            const Vector3f at(p.positionX[i], p.positionY[i], p.positionZ[i]);
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                lo[axis] = std::min(lo[axis], at[axis]);
+                hi[axis] = std::max(hi[axis], at[axis]);
+            }
+        }
+        if (renderer != nullptr && renderer->m_RenderMode == 1)
+            GrowByTails(p, *renderer, lo, hi);
+    }
+    float margin = SizeMargin(system);
+    if (renderer != nullptr)
+        margin += std::max({ std::fabs(renderer->m_Pivot.x), std::fabs(renderer->m_Pivot.y), std::fabs(renderer->m_Pivot.z) });
+    state.boundsMin = lo - Vector3f(margin, margin, margin);
+    state.boundsMax = hi + Vector3f(margin, margin, margin);
+}
+
+void LocalBoundsAsCentreExtent(const ParticleSystem& system, Vector3f& centre, Vector3f& extent)
+{
+    const PlaybackState& state = system.GetState();
+    centre = (state.boundsMin + state.boundsMax) * 0.5f;
+    extent = (state.boundsMax - state.boundsMin) * 0.5f;
+    if (system.GetSettings().moveWithTransform == kParticleSimulationWorld)
+        return;
+    AABB world;
+    TransformAABB(AABB(centre, extent), state.localToWorld, world);
+    centre = world.m_Center;
+    extent = world.m_Extent;
+}

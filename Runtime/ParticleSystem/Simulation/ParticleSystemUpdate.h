@@ -1,0 +1,31 @@
+#pragma once
+// One update of one particle system: the frame's time scaled and cut into
+// sub-steps, the cycle time and start delay advanced, particles emitted,
+// aged, moved and killed, the modules run in their order, then the bounds.
+#include <cstddef>
+#include <cstdint>
+
+class ParticleSystem;
+
+enum ParticleUpdateFlags : uint32_t
+{
+    kParticleUpdateFixedTimeStep = 1,
+    kParticleUpdateProcedural = 2
+};
+
+// The sub-step for scaled time s: with the fixed-step flag the time
+// manager's fixed step (0.02 without one), else s, or s split evenly so
+// that no step exceeds maxStep.
+float ParticleSubStep(float s, uint32_t flags, float maxStep, float fixedStep);
+void UpdateSystem(ParticleSystem& system, uint32_t flags, uint64_t raycastBudget, float dt);
+// Emits count (cut to the particle limit) at cycle time t, spread over the
+// emission step; remainingSteps moves them back along the emitter's motion.
+void EmitParticles(ParticleSystem& system, size_t count, size_t emissionLimit, float t, float emissionStep, float remainingSteps);
+// Steps the living particles by h: modules, age, motion, kills.
+void StepParticles(ParticleSystem& system, float h);
+// Update then post-update on the calling thread.
+void UpdateImmediately(ParticleSystem& system, uint32_t flags, float dt);
+// Where the prewarm starts: sets the cycle time and the emission phase and
+// gives the time to simulate; false when the time cannot be represented
+// (logged) or a non-looping system would have ended.
+bool ComputePrewarm(ParticleSystem& system, float t, float& simulationTime);
