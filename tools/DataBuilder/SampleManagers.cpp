@@ -2,6 +2,7 @@
 #include "tools/DataBuilder/DataBuilderParts.h"
 
 #include <algorithm>
+#include "Runtime/Analytics/Connect/TarvoConnectSettings.h"
 #include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Rendering/Settings/QualitySettings.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
@@ -60,6 +61,13 @@ void ConfigureQualitySettings(Object& object)
 // 0.33333334 / 1 / 0.03, the physics settings to their defaults, the
 // quality settings to the built-in levels (the current one set), the 2D physics settings to
 // gravity (0, -9.81) and every layer colliding.
+// Analytics on, test mode off, no endpoint: the game's events wait in the
+// connect client.
+void ConfigureConnectSettings(Object& object)
+{
+    static_cast<TarvoConnectSettings&>(object).GetTarvoAnalyticsSettings().m_Enabled = true;
+}
+
 struct SampleManager
 {
     int32_t slot;
@@ -87,8 +95,9 @@ const SampleManager kSampleManagers[] = {
     // The cloud services' frame step runs over no service until a client
     // makes one.
     { 20, &TypeRecords::CloudWebServicesManager, nullptr },
-    // Every service off, test mode off.
-    { 22, &TypeRecords::TarvoConnectSettings, nullptr },
+    { 21, &TypeRecords::TarvoAnalyticsManager, nullptr },
+    { 22, &TypeRecords::TarvoConnectSettings, &ConfigureConnectSettings },
+    { 24, &TypeRecords::PerformanceReportingManager, nullptr },
 };
 }
 

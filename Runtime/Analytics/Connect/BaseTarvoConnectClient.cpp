@@ -470,6 +470,15 @@ size_t BaseTarvoConnectClient::GetPendingCount()
     return pendingEvents.size();
 }
 
+std::vector<core::string> BaseTarvoConnectClient::GetPendingTexts()
+{
+    std::lock_guard<std::mutex> lock(pendingMutex);
+    std::vector<core::string> texts;
+    for (const SessionEvent* record : pendingEvents)
+        texts.push_back(record->text);
+    return texts;
+}
+
 void BaseTarvoConnectClient::DropPending()
 {
     std::lock_guard<std::mutex> lock(pendingMutex);

@@ -70,6 +70,8 @@ public:
 
     int32_t GetState() const { return state.load(std::memory_order_acquire); }
     size_t GetPendingCount();
+    // The waiting records' texts, oldest first.
+    std::vector<core::string> GetPendingTexts();
     const core::string& GetServiceName() const { return serviceName; }
     int32_t GetProtocolVersion() const { return protocolVersion; }
     ConfigSectionRegistry& GetConfigSections() { return *configSections; }
