@@ -2,7 +2,6 @@
 #include "tools/DataBuilder/DataBuilderParts.h"
 
 #include <algorithm>
-#include "Runtime/Analytics/Connect/TarvoConnectSettings.h"
 #include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Rendering/Settings/QualitySettings.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
@@ -61,13 +60,6 @@ void ConfigureQualitySettings(Object& object)
 // 0.33333334 / 1 / 0.03, the physics settings to their defaults, the
 // quality settings to the built-in levels (the current one set), the 2D physics settings to
 // gravity (0, -9.81) and every layer colliding.
-// Analytics on, test mode off, no endpoint: the game's events wait in the
-// connect client.
-void ConfigureConnectSettings(Object& object)
-{
-    static_cast<TarvoConnectSettings&>(object).GetTarvoAnalyticsSettings().m_Enabled = true;
-}
-
 struct SampleManager
 {
     int32_t slot;
@@ -96,7 +88,8 @@ const SampleManager kSampleManagers[] = {
     // makes one.
     { 20, &TypeRecords::CloudWebServicesManager, nullptr },
     { 21, &TypeRecords::TarvoAnalyticsManager, nullptr },
-    { 22, &TypeRecords::TarvoConnectSettings, &ConfigureConnectSettings },
+    // Every service off, test mode off (the game's data turns analytics on).
+    { 22, &TypeRecords::TarvoConnectSettings, nullptr },
     { 24, &TypeRecords::PerformanceReportingManager, nullptr },
 };
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Analytics/Connect/TarvoConnectClient.h"
 #include "Runtime/Analytics/Connect/TarvoConnectService.h"
 #include "Runtime/Analytics/Connect/VRDeviceRegistry.h"
+#include "Runtime/Analytics/CrashReport/CrashReportMetadata.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 
@@ -63,4 +64,5 @@ void RegisterAnalyticsModule()
     AddInitAndCleanupCallbacks(&CreateConnectService, &DestroyConnectService);
     AddInitAndCleanupCallbacks(&CreateConnectClient, &DestroyConnectClient);
     AddInitAndCleanupCallbacks(&OfferVRDeviceInterface, &ForgetVRDevices);
+    RegisterCrashReportMetadata();
 }
