@@ -1,9 +1,15 @@
 // The shipped player against the loopback server: the game's data built
 // with test endpoints there, so the connect client fetches the
 // configuration and its events reach the server (a run's events at the
-// latest with the next run); a second run sends no appInstall.
+// latest with the next run); a second run sends no appInstall; a run
+// killed while the server holds its upload leaves the events for the next
+// run, which sends the same block.
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 #include "Runtime/Files/FileTestSupport.h"
 #include "Tests/Analytics/ChildProcesses.h"
@@ -33,8 +39,15 @@ protected:
     // The program's exit status (-1: killed after its bound or by a signal).
     int Run(const char* program, const std::vector<std::string>& arguments)
     {
-        const pid_t child = StartChildProgram(BuiltProgramPath(program), arguments, home / "output.txt", environment);
-        return WaitForChildProgram(child, 120);
+        return WaitForChildProgram(Start(program, arguments), 120);
+    }
+    pid_t Start(const char* program, const std::vector<std::string>& arguments)
+    {
+        return StartChildProgram(BuiltProgramPath(program), arguments, home / "output.txt", environment);
+    }
+    std::vector<std::string> ArchivedSessions() const
+    {
+        return FolderEntries(home / "Documents/Tarvo/local.00000000000000000000000000000000/Analytics/ArchivedEvents");
     }
 
     TemporaryFolder home;
@@ -74,4 +87,64 @@ TEST_F(PlayerConnect, ThePlayerFetchesItsConfigurationAndDeliversItsEvents)
     EXPECT_LE(1, CountInEvents(requests, "analytics.appStart.v1")) << events;
     EXPECT_LE(1, CountInEvents(requests, "analytics.deviceInfo.v1")) << events;
     EXPECT_LE(1, CountInEvents(requests, "analytics.appStop.v1")) << events;
+}
+
+TEST_F(PlayerConnect, ARunKilledMidUploadLeavesItsEventsForTheNextRun)
+{
+    // Holds every upload until told to answer.
+    std::atomic<bool> answer{ false };
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.Start([&answer](const LoopbackHttpRequest& request) {
+        LoopbackHttpResponse response;
+        if (request.target == "/config")
+            response.body = "{}";
+        else if (!answer)
+            response.silent = true;
+        else
+        {
+            response.status = 204;
+            response.reason = "No Content";
+        }
+        return response;
+    }));
+    ASSERT_EQ(0, Run(TARVO_DATA_BUILDER, { home / "Bundle/Data", "--connect-test-url", server.Url("") })) << ReadRawFile(home / "output.txt");
+
+    const pid_t killed = Start(TARVO_PLAYER, { "-headless", "-frames", "1000000" });
+    std::string heldBlock;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (heldBlock.empty() && std::chrono::steady_clock::now() < deadline)
+    {
+        for (const LoopbackHttpRequest& request : server.GetRequests())
+            if (request.target == "/events" && request.Header("data_block_id") != nullptr)
+                heldBlock = *request.Header("data_block_id");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(killed, SIGKILL);
+    EXPECT_EQ(-1, WaitForChildProgram(killed, 10));
+    ASSERT_FALSE(heldBlock.empty()) << "no upload arrived";
+    const std::vector<std::string> left = ArchivedSessions();
+    ASSERT_FALSE(left.empty());
+
+    answer = true;
+    const size_t before = server.GetRequests().size();
+    // A delivered session's folder goes once the answer is in, which a
+    // short run may end before: at most three runs.
+    auto oldSessionsLeft = [&] {
+        int count = 0;
+        for (const std::string& session : ArchivedSessions())
+            for (const std::string& old : left)
+                count += old == session ? 1 : 0;
+        return count;
+    };
+    for (int run = 0; run < 3 && (run == 0 || oldSessionsLeft() != 0); ++run)
+        ASSERT_EQ(0, Run(TARVO_PLAYER, { "-headless", "-frames", "300" })) << ReadRawFile(home / "output.txt");
+    server.Stop();
+    const std::vector<LoopbackHttpRequest> requests = server.GetRequests();
+    bool resent = false;
+    for (size_t i = before; i < requests.size(); ++i)
+        resent = resent || (requests[i].Header("data_block_id") != nullptr && *requests[i].Header("data_block_id") == heldBlock);
+    EXPECT_TRUE(resent) << heldBlock;
+    // The killed run's sessions are delivered and gone; only the last
+    // run's own may wait for the next.
+    EXPECT_EQ(0, oldSessionsLeft());
 }
