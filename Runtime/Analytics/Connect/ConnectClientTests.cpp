@@ -17,6 +17,7 @@
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Tests/Support/LogSink.h"
 #include "Platform/Host/TimeSinceStartup.h"
 
 using namespace TarvoEngine::Connect;
@@ -331,4 +332,20 @@ TEST_F(ConnectClient, TheStartDependsOnTestModeBatchModeAndAKnownAddress)
     silent.OnSessionStateChanged(kSessionStarted, 53, 0);
     EXPECT_EQ(kClientStateNone, silent.GetState());
     EXPECT_EQ(1u, silent.GetPendingCount());
+}
+
+TEST_F(ConnectClient, AClientThatCannotSendHoldsAThousandRecordsAndWarnsOnce)
+{
+    RecordingClient& held = NewRun("1.0");
+    LogCapture log(LogCapture::kAllowErrors);
+    for (int i = 0; i < 1002; ++i)
+    {
+        TarvoEngine::Analytics::UserCustomEvent event(core::string(("e" + std::to_string(i)).c_str()));
+        held.SendEvent(event, false);
+    }
+    const std::vector<core::string> texts = held.GetPendingTexts();
+    ASSERT_EQ(1000u, texts.size());
+    EXPECT_NE(std::string::npos, std::string(texts.back().c_str()).find("\"name\":\"e999\"")) << texts.back().c_str();
+    EXPECT_TRUE(log.ExpectMessage("The analytics client holds 1000 events while it cannot send; newer events are dropped.", kLogTypeWarning));
+    EXPECT_EQ(1u, log.GetMessages().size());
 }
