@@ -1,7 +1,8 @@
 // The shipped player against the loopback server: the game's data built
 // with test endpoints there, so the connect client fetches the
-// configuration and its events reach the server (a run's events at the
-// latest with the next run); a second run sends no appInstall; a run
+// configuration and its events (lifecycle, scene load, performance) reach
+// the server (a run's events at the latest with the next run); a second
+// run sends no appInstall; a run
 // killed while the server holds its upload leaves the events for the next
 // run, which sends the same block.
 #include <gtest/gtest.h>
@@ -87,6 +88,11 @@ TEST_F(PlayerConnect, ThePlayerFetchesItsConfigurationAndDeliversItsEvents)
     EXPECT_LE(1, CountInEvents(requests, "analytics.appStart.v1")) << events;
     EXPECT_LE(1, CountInEvents(requests, "analytics.deviceInfo.v1")) << events;
     EXPECT_LE(1, CountInEvents(requests, "analytics.appStop.v1")) << events;
+    // The level's scene load, as a custom event and as a time report, and
+    // the start-up times.
+    EXPECT_LE(1, CountInEvents(requests, "\"name\":\"tarvo.sceneLoad\",\"custom_params\":{\"level_name\":")) << events;
+    EXPECT_LE(1, CountInEvents(requests, "perf.sceneLoadingTime.v1")) << events;
+    EXPECT_LE(1, CountInEvents(requests, "perf.startupTime.v1")) << events;
 }
 
 TEST_F(PlayerConnect, ARunKilledMidUploadLeavesItsEventsForTheNextRun)
