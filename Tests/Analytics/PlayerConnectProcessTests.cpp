@@ -2,10 +2,11 @@
 // with test endpoints there, so the connect client fetches the
 // configuration and its events (lifecycle, scene load, performance) reach
 // the server (a run's events at the latest with the next run); a second
-// run sends no appInstall; a run
-// killed while the server holds its upload leaves the events for the next
-// run, which sends the same block.
+// run sends no appInstall; a run with the server down archives its events
+// and the next run sends them; a run killed while the server holds its
+// upload leaves the events for the next run, which sends the same block.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -29,6 +30,20 @@ int CountInEvents(const std::vector<LoopbackHttpRequest>& requests, const char* 
     return count;
 }
 
+// The configuration turns the client on; every upload is taken.
+LoopbackHttpResponse AnswerNoContent(const LoopbackHttpRequest& request)
+{
+    LoopbackHttpResponse response;
+    if (request.target == "/config")
+        response.body = "{\"connect\":{\"enabled\":true}}";
+    else
+    {
+        response.status = 204;
+        response.reason = "No Content";
+    }
+    return response;
+}
+
 class PlayerConnect : public testing::Test
 {
 protected:
@@ -46,9 +61,24 @@ protected:
     {
         return StartChildProgram(BuiltProgramPath(program), arguments, home / "output.txt", environment);
     }
-    std::vector<std::string> ArchivedSessions() const
+    std::string ArchivedFolder() const { return home / "Documents/Tarvo/local.00000000000000000000000000000000/Analytics/ArchivedEvents"; }
+    std::vector<std::string> ArchivedSessions() const { return FolderEntries(ArchivedFolder()); }
+    // How many of these sessions are still archived.
+    int CountArchived(const std::vector<std::string>& sessions) const
     {
-        return FolderEntries(home / "Documents/Tarvo/local.00000000000000000000000000000000/Analytics/ArchivedEvents");
+        int count = 0;
+        for (const std::string& session : ArchivedSessions())
+            for (const std::string& old : sessions)
+                count += old == session ? 1 : 0;
+        return count;
+    }
+    // Runs the player until these sessions are delivered and gone: a
+    // session's folder goes once the answer is in, which a short run may
+    // end before, so at most three runs.
+    void RunUntilDelivered(const std::vector<std::string>& sessions)
+    {
+        for (int run = 0; run < 3 && (run == 0 || CountArchived(sessions) != 0); ++run)
+            ASSERT_EQ(0, Run(TARVO_PLAYER, { "-headless", "-frames", "300" })) << ReadRawFile(home / "output.txt");
     }
 
     TemporaryFolder home;
@@ -60,17 +90,7 @@ protected:
 TEST_F(PlayerConnect, ThePlayerFetchesItsConfigurationAndDeliversItsEvents)
 {
     LoopbackHttpServer server;
-    ASSERT_TRUE(server.Start([](const LoopbackHttpRequest& request) {
-        LoopbackHttpResponse response;
-        if (request.target == "/config")
-            response.body = "{\"connect\":{\"enabled\":true}}";
-        else
-        {
-            response.status = 204;
-            response.reason = "No Content";
-        }
-        return response;
-    }));
+    ASSERT_TRUE(server.Start(&AnswerNoContent));
     ASSERT_EQ(0, Run(TARVO_DATA_BUILDER, { home / "Bundle/Data", "--connect-test-url", server.Url("") })) << ReadRawFile(home / "output.txt");
     ASSERT_EQ(0, Run(TARVO_PLAYER, { "-headless", "-frames", "30" })) << ReadRawFile(home / "output.txt");
     ASSERT_EQ(0, Run(TARVO_PLAYER, { "-headless", "-frames", "30" })) << ReadRawFile(home / "output.txt");
@@ -133,17 +153,7 @@ TEST_F(PlayerConnect, ARunKilledMidUploadLeavesItsEventsForTheNextRun)
 
     answer = true;
     const size_t before = server.GetRequests().size();
-    // A delivered session's folder goes once the answer is in, which a
-    // short run may end before: at most three runs.
-    auto oldSessionsLeft = [&] {
-        int count = 0;
-        for (const std::string& session : ArchivedSessions())
-            for (const std::string& old : left)
-                count += old == session ? 1 : 0;
-        return count;
-    };
-    for (int run = 0; run < 3 && (run == 0 || oldSessionsLeft() != 0); ++run)
-        ASSERT_EQ(0, Run(TARVO_PLAYER, { "-headless", "-frames", "300" })) << ReadRawFile(home / "output.txt");
+    RunUntilDelivered(left);
     server.Stop();
     const std::vector<LoopbackHttpRequest> requests = server.GetRequests();
     bool resent = false;
@@ -152,5 +162,46 @@ TEST_F(PlayerConnect, ARunKilledMidUploadLeavesItsEventsForTheNextRun)
     EXPECT_TRUE(resent) << heldBlock;
     // The killed run's sessions are delivered and gone; only the last
     // run's own may wait for the next.
-    EXPECT_EQ(0, oldSessionsLeft());
+    EXPECT_EQ(0, CountArchived(left));
+}
+
+TEST_F(PlayerConnect, ARunWithTheServerDownArchivesItsEventsAndTheNextRunSendsThem)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.Start(&AnswerNoContent));
+    ASSERT_EQ(0, Run(TARVO_DATA_BUILDER, { home / "Bundle/Data", "--connect-test-url", server.Url("") })) << ReadRawFile(home / "output.txt");
+    server.Stop();
+
+    // The first run ever: its appInstall can only come from its archive.
+    ASSERT_EQ(0, Run(TARVO_PLAYER, { "-headless", "-frames", "30" })) << ReadRawFile(home / "output.txt");
+    const std::vector<std::string> left = ArchivedSessions();
+    ASSERT_FALSE(left.empty());
+    ASSERT_TRUE(server.GetRequests().empty());
+    // Each archived event as the run wrote it (after its "(kind)" mark),
+    // with the run's own time stamp.
+    std::vector<std::string> archivedEvents;
+    for (const std::string& session : left)
+    {
+        const std::string lines = ReadRawFile(ArchivedFolder() + "/" + session + "/e");
+        for (size_t start = 0, end; start < lines.size(); start = end + 1)
+        {
+            end = std::min(lines.find('\n', start), lines.size());
+            const size_t json = lines.find('{', start);
+            if (json < end)
+                archivedEvents.push_back(lines.substr(json, end - json));
+        }
+    }
+    ASSERT_FALSE(archivedEvents.empty());
+
+    ASSERT_TRUE(server.Restart());
+    RunUntilDelivered(left);
+    server.Stop();
+    const std::vector<LoopbackHttpRequest> requests = server.GetRequests();
+    std::string sent;
+    for (const LoopbackHttpRequest& request : requests)
+        sent += request.target + " " + request.body + "\n";
+    EXPECT_EQ(1, CountInEvents(requests, "analytics.appInstall.v1")) << sent;
+    for (const std::string& event : archivedEvents)
+        EXPECT_EQ(1, CountInEvents(requests, event.c_str())) << event;
+    EXPECT_EQ(0, CountArchived(left));
 }
