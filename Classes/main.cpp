@@ -2,6 +2,8 @@
 // with the script bridge and the engine's and the game's script images.
 #include <cstdio>
 #include "Classes/TarvoPlayerEntry.h"
+#include "Platform/CrashReport/CrashCapture.h"
+#include "Platform/Host/UserFolders.h"
 #include "Platform/Host/Window/HostWindow.h"
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Player/Registration/RegistrationListsHook.h"
@@ -21,6 +23,8 @@ void RegisterLibraryClassesAndScriptImages()
 
 int main(int argc, char** argv)
 {
+    // Before anything else, so a crash anywhere leaves its report.
+    InstallCrashCapture(GetCachesPath());
     // Every library's classes, modules and internal calls are named before
     // the engine starts.
     static const RegistrationLists s_Lists = { &RegisterStaticallyLinkedModules, &RegisterAllInternalCalls, &RegisterLibraryClassesAndScriptImages };

@@ -1,6 +1,5 @@
 #include "Runtime/Mono/UnhandledExceptionReport.h"
 
-#include <cstdlib>
 #include <cstring>
 #include "Platform/Host/CrashReportRecord.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -32,6 +31,7 @@ namespace Scripting
         record.exceptionMessage = CopyForever(message);
         record.exceptionStackTrace = CopyForever(stackTrace);
         record.hasUnhandledScriptException = true;
-        abort();
+        // A trap hands the process to the crash capture at once.
+        __builtin_trap();
     }
 }

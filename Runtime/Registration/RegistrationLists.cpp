@@ -37,7 +37,7 @@
 #include "Runtime/Rendering/ShaderRendering/ShaderRenderingModule.h"
 #include "Runtime/Scripting/NativeValueWrapperBindings.h"
 #include "Runtime/Scripting/Bindings/MathBindings.h"
-#include "Runtime/Scripting/Bindings/AnalyticsBindings.h"
+#include "Runtime/Analytics/Bindings/AnalyticsBindings.h"
 #include "Runtime/Scripting/Bindings/AnimatorHashBindings.h"
 #include "Runtime/Scripting/Bindings/ApplicationBindings.h"
 #include "Runtime/Scripting/Bindings/AsyncOperationBindings.h"

@@ -33,6 +33,9 @@
 // "game kit <request> frame N". "-network-server PORT" and
 // "-network-connect HOST:PORT" start the game networking after the first
 // scene loads (NetworkProbe.h).
+// The crash capture is installed first, as in the player;
+// "-unhandled-exception-at-frame N" lets a script exception escape a thread
+// entry on the main thread after frame N, which ends the process as a crash.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -49,11 +52,13 @@
 #include "Platform/GameKit/GameKitFramework.h"
 #include "Platform/GameKit/GameKitSample.h"
 #include "Platform/GameKit/GameKitWorld.h"
+#include "Platform/CrashReport/CrashCapture.h"
 #include "Platform/InputKit/InputScript.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/HeadlessInputSource.h"
 #include "Platform/Host/HostGLContext.h"
 #include "Platform/Host/RunLoop.h"
+#include "Platform/Host/UserFolders.h"
 #include "Platform/Host/Window/HostWindow.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Audio/SampleClip.h"
@@ -61,7 +66,10 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Math/Random.h"
+#include "Platform/ScriptRuntime/Exceptions/ScriptRaise.h"
+#include "Platform/ScriptRuntime/Exceptions/UnhandledExceptions.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
@@ -100,6 +108,7 @@ constexpr double kPauseSeconds = 0.5;
 
 int s_Frames = 0;
 int s_PauseAtFrame = -1;
+int s_UnhandledExceptionFrame = -1;
 int32_t s_KeptObjectID = 0;
 bool s_ReportSplash = false;
 bool s_DeliverNotifications = false;
@@ -181,6 +190,12 @@ void ReportParticleCounts()
         fflush(stdout);
 }
 
+void RaiseUnhandledException(void*)
+{
+    ScriptAccessScope access;
+    RaiseExceptionByName("System", "InvalidOperationException", ("planned unhandled failure after frame " + std::to_string(s_Frames)).c_str());
+}
+
 void CountFrame()
 {
     ReportParticleCounts();
@@ -194,6 +209,8 @@ void CountFrame()
         StepDirectorProbe(s_Frames);
     if (s_Frames == 1)
         ReportAudioClipStates();
+    if (s_Frames == s_UnhandledExceptionFrame)
+        ScriptRuntime::RunThreadEntry(&RaiseUnhandledException, nullptr);
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
     {
         s_InputStartReported = true;
@@ -537,6 +554,7 @@ void RegisterLibraryAndTestClasses()
 
 int main(int argc, char** argv)
 {
+    InstallCrashCapture(GetCachesPath());
     static const RegistrationLists s_Lists = { &RegisterStaticallyLinkedModules, &RegisterAllInternalCalls, &RegisterLibraryAndTestClasses };
     SetRegistrationLists(&s_Lists);
     InstallScriptingBridge();
@@ -544,6 +562,8 @@ int main(int argc, char** argv)
     {
         if (strcmp(argv[i], "-pause-at-frame") == 0 && i + 1 < argc)
             s_PauseAtFrame = atoi(argv[i + 1]);
+        if (strcmp(argv[i], "-unhandled-exception-at-frame") == 0 && i + 1 < argc)
+            s_UnhandledExceptionFrame = atoi(argv[i + 1]);
         if (strcmp(argv[i], "-random-seed") == 0 && i + 1 < argc)
         {
             char* end = nullptr;

@@ -82,6 +82,8 @@ ChildProcessResult RunChildProcess(const std::string& program, const std::vector
     }
     if (!result.timedOut && WIFEXITED(status))
         result.exitStatus = WEXITSTATUS(status);
+    if (!result.timedOut && WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
     return result;
 }
 

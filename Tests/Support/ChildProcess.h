@@ -11,6 +11,8 @@ struct ChildProcessResult
     // The exit status; -1 when the child did not exit normally.
     int exitStatus = -1;
     bool timedOut = false;
+    // The signal that ended the child; 0 when none did.
+    int signal = 0;
     std::string output;
 };
 

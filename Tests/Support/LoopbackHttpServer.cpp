@@ -160,7 +160,11 @@ const std::string* LoopbackHttpRequest::Header(const char* name) const
     return nullptr;
 }
 
-LoopbackHttpServer::~LoopbackHttpServer() { Stop(); }
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    Stop();
+    SSL_CTX_free(static_cast<SSL_CTX*>(m_TlsContext));
+}
 
 bool LoopbackHttpServer::Start(Handler handler, const std::string& certificateFile, const std::string& keyFile)
 {
@@ -179,18 +183,38 @@ bool LoopbackHttpServer::Start(Handler handler, const std::string& certificateFi
         }
         m_TlsContext = context;
     }
+    return Listen(0);
+}
+
+bool LoopbackHttpServer::Restart()
+{
+    if (m_Port == 0 || m_ListenSocket >= 0)
+        return false;
+    return Listen(m_Port);
+}
+
+bool LoopbackHttpServer::Listen(uint16_t port)
+{
     m_ListenSocket = socket(AF_INET, SOCK_STREAM, 0);
     if (m_ListenSocket < 0)
         return false;
+    // The port of a stopped server may still have connections closing.
+    const int reuse = 1;
+    setsockopt(m_ListenSocket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(port);
     socklen_t length = sizeof(address);
     if (bind(m_ListenSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(m_ListenSocket, 16) != 0
         || getsockname(m_ListenSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    {
+        close(m_ListenSocket);
+        m_ListenSocket = -1;
         return false;
+    }
     m_Port = ntohs(address.sin_port);
+    m_Stopping.store(false);
     m_AcceptThread = std::thread([this] { AcceptLoop(); });
     return true;
 }
@@ -210,8 +234,6 @@ void LoopbackHttpServer::Stop()
     if (m_ListenSocket >= 0)
         close(m_ListenSocket);
     m_ListenSocket = -1;
-    SSL_CTX_free(static_cast<SSL_CTX*>(m_TlsContext));
-    m_TlsContext = nullptr;
 }
 
 std::string LoopbackHttpServer::Url(const std::string& path) const

@@ -4,7 +4,8 @@
 // Content-Length) and answered by the test's handler, then closed. With a
 // certificate and key it speaks HTTPS through OpenSSL. Every request is
 // recorded for the test to check. Stop (or the destructor) ends every
-// connection, a silent one too, within a bounded wait.
+// connection, a silent one too, within a bounded wait; Restart listens
+// again on the same port, with the same handler, keeping the requests.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,9 @@ public:
     // socket or the TLS set-up fails.
     bool Start(Handler handler, const std::string& certificateFile = std::string(), const std::string& keyFile = std::string());
     void Stop();
+    // After Stop: listens again on the port it had. False when it never
+    // started, still runs, or the port is taken.
+    bool Restart();
 
     uint16_t GetPort() const { return m_Port; }
     // "http://127.0.0.1:PORT" (or https) followed by the path.
@@ -57,6 +61,7 @@ public:
     std::vector<LoopbackHttpRequest> GetRequests();
 
 private:
+    bool Listen(uint16_t port);
     void AcceptLoop();
     void Serve(int socket);
 

@@ -69,18 +69,21 @@ bool StartGameScriptsQuietly()
     return started;
 }
 
-// The test endpoints of --connect-test-url, and the game's own manager set-up
-// that runs first.
+// The game's analytics are on; --connect-test-url adds test mode with its
+// endpoints. The game's own manager set-up runs first.
 std::string s_ConnectTestUrl;
 void (*s_ConfigureGameManager)(Object& manager) = nullptr;
 
-void ConfigureWithConnectTest(Object& manager)
+void ConfigureGameConnectSettings(Object& manager)
 {
     if (s_ConfigureGameManager != nullptr)
         s_ConfigureGameManager(manager);
     if (!manager.IsDerivedFrom(&TypeRecords::TarvoConnectSettings))
         return;
     TarvoConnectSettings& settings = static_cast<TarvoConnectSettings&>(manager);
+    settings.GetTarvoAnalyticsSettings().m_Enabled = true;
+    if (s_ConnectTestUrl.empty())
+        return;
     settings.m_TestMode = true;
     settings.m_TestConfigUrl = (s_ConnectTestUrl + "/config").c_str();
     settings.m_TestEventUrl = (s_ConnectTestUrl + "/events").c_str();
@@ -136,11 +139,9 @@ int main(int argc, char** argv)
     {
         ScriptedBuild build = GameLevelBuild();
         if (connectTest)
-        {
             s_ConnectTestUrl = argv[3];
-            s_ConfigureGameManager = build.configureManager;
-            build.configureManager = &ConfigureWithConnectTest;
-        }
+        s_ConfigureGameManager = build.configureManager;
+        build.configureManager = &ConfigureGameConnectSettings;
         built = BuildScriptedDataFiles(build, files);
     }
     if (!built || !(archive ? WriteSampleDataArchive(folder, files) : WriteSampleDataFiles(folder, files)))

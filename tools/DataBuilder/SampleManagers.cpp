@@ -92,8 +92,10 @@ const SampleManager kSampleManagers[] = {
     // The cloud services' frame step runs over no service until a client
     // makes one.
     { 20, &TypeRecords::CloudWebServicesManager, nullptr },
-    // Every service off, test mode off.
+    { 21, &TypeRecords::TarvoAnalyticsManager, nullptr },
+    // Every service off, test mode off (the game's data turns analytics on).
     { 22, &TypeRecords::TarvoConnectSettings, nullptr },
+    { 24, &TypeRecords::PerformanceReportingManager, nullptr },
 };
 }
 

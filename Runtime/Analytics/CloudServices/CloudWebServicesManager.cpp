@@ -1,6 +1,8 @@
 #include "Runtime/Analytics/CloudServices/CloudWebServicesManager.h"
 
 #include "Runtime/Analytics/Connect/TarvoConnectSettings.h"
+#include "Runtime/Analytics/Manager/PerformanceReportingManager.h"
+#include "Runtime/Analytics/Manager/TarvoAnalyticsManager.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -111,6 +113,8 @@ void RegisterAnalyticsClasses()
     using TarvoEngine::CloudWebService::CloudWebServicesManager;
     SetClassFactory(TypeRecords::CloudWebServicesManager, &ObjectFactoryOf<CloudWebServicesManager>, sizeof(CloudWebServicesManager));
     RegisterConnectSettingsClass();
+    SetClassFactory(TypeRecords::TarvoAnalyticsManager, &ObjectFactoryOf<TarvoAnalyticsManager>, sizeof(TarvoAnalyticsManager));
+    SetClassFactory(TypeRecords::PerformanceReportingManager, &ObjectFactoryOf<PerformanceReportingManager>, sizeof(PerformanceReportingManager));
     ModuleCallbackRegistry& registry = GetModuleCallbackRegistry();
     registry.initialize.Register(&TarvoEngine::CloudWebService::CloudServicesModuleHook);
     registry.perModule.Register(&TarvoEngine::CloudWebService::CloudServicesModuleHook);

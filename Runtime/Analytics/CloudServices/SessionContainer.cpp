@@ -100,8 +100,26 @@ void SessionContainer::AssignSessionId()
     if (sessionId != 0)
         return;
     startTime = static_cast<uint32_t>(std::time(nullptr));
-    counter = s_SessionCounter.fetch_add(1, std::memory_order_relaxed);
-    sessionId = static_cast<uint64_t>(startTime) * kSessionIdTimeFactor + counter;
+    // The counter starts again in every process: an id whose folder an
+    // earlier run left in the archive within the same second is passed
+    // over, so the new session never overwrites that one's events.
+    PathSet archived;
+    if (!archiveFolder.empty())
+        GetFolderContentsAtPath(archiveFolder, archived, kPathAbsolute);
+    const auto isArchived = [&archived](uint64_t id) {
+        const core::string prefix = FormatString("%llu.", static_cast<unsigned long long>(id));
+        for (const core::string& path : archived)
+            if (GetLastPathComponent(path).find(prefix) == 0)
+                return true;
+        return false;
+    };
+    for (uint32_t tries = 0; tries <= UINT16_MAX; ++tries)
+    {
+        counter = s_SessionCounter.fetch_add(1, std::memory_order_relaxed);
+        sessionId = static_cast<uint64_t>(startTime) * kSessionIdTimeFactor + counter;
+        if (!isArchived(sessionId))
+            return;
+    }
 }
 
 void SessionContainer::AddEvent(SessionEvent* event)

@@ -59,6 +59,25 @@ TEST_F(ArchiveFolder, LoadReadsEventLinesAcrossPieces)
     EXPECT_EQ(5u, session.counter);
 }
 
+TEST_F(ArchiveFolder, ANewSessionPassesOverTheIdsAnEarlierRunLeftInTheArchive)
+{
+    SessionContainer first;
+    first.AssignSessionId();
+    // Another process counts from 0 again: its sessions of this second (or
+    // the next) hold the ids this process would take next.
+    std::vector<uint64_t> taken;
+    for (uint64_t second : { uint64_t(first.startTime), uint64_t(first.startTime) + 1 })
+        for (uint64_t next = first.counter + 1u; next <= first.counter + 2u; ++next)
+        {
+            taken.push_back(second * 100000u + next);
+            MakeSession(std::to_string(taken.back()) + ".0000abcd", "{\"old\":1}\n", "{\"h\":1}", nullptr);
+        }
+    session.AssignSessionId();
+    for (uint64_t id : taken)
+        EXPECT_NE(id, session.sessionId);
+    EXPECT_EQ(session.startTime * 100000ull + session.counter, session.sessionId);
+}
+
 TEST_F(ArchiveFolder, LoadFailsWhenAFileIsMissingOrTheNameLeavesTheArchive)
 {
     MakeSession("1.a", nullptr, "{}", "2");

@@ -2,8 +2,10 @@
 
 #include "Runtime/Analytics/Connect/AdsIdRequest.h"
 #include "Runtime/Analytics/Connect/ApplicationInfo.h"
+#include "Runtime/Analytics/Connect/TarvoConnectClient.h"
 #include "Runtime/Analytics/Connect/TarvoConnectService.h"
 #include "Runtime/Analytics/Connect/VRDeviceRegistry.h"
+#include "Runtime/Analytics/CrashReport/CrashReportMetadata.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Startup/InitAndCleanup.h"
 
@@ -35,12 +37,21 @@ void DestroyConnectService(void*)
     DeleteWithLabel(s_ConnectService, kMemCloudService);
     s_ConnectService = nullptr;
 }
+// Before the first scene, so the first session start reaches it.
+void CreateConnectClient(void*) { GetTarvoConnectClient(); }
+void DestroyConnectClient(void*) { DestroyTarvoConnectClient(); }
 // After the plug-in interface registry's own start-up (order -1).
 void OfferVRDeviceInterface(void*) { RegisterVRDeviceInterface(); }
 void ForgetVRDevices(void*) { ClearRegisteredVRDevices(); }
 } // namespace
 
 ApplicationInfo* GetApplicationInfo() { return s_ApplicationInfo; }
+ApplicationInfo* ReplaceApplicationInfo(ApplicationInfo* info)
+{
+    ApplicationInfo* previous = s_ApplicationInfo;
+    s_ApplicationInfo = info;
+    return previous;
+}
 AdsIdRequest* GetAdsIdRequest() { return s_AdsIdRequest; }
 } // namespace Connect
 } // namespace TarvoEngine
@@ -51,5 +62,7 @@ void RegisterAnalyticsModule()
     AddInitAndCleanupCallbacks(&CreateApplicationInfo, &DestroyApplicationInfo);
     AddInitAndCleanupCallbacks(&CreateAdsIdRequest, &DestroyAdsIdRequest);
     AddInitAndCleanupCallbacks(&CreateConnectService, &DestroyConnectService);
+    AddInitAndCleanupCallbacks(&CreateConnectClient, &DestroyConnectClient);
     AddInitAndCleanupCallbacks(&OfferVRDeviceInterface, &ForgetVRDevices);
+    RegisterCrashReportMetadata();
 }

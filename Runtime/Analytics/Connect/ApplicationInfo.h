@@ -79,5 +79,7 @@ private:
 
 // The process's record; null outside the analytics module's life.
 ApplicationInfo* GetApplicationInfo();
+// Puts another record in its place (tests); returns the one it replaced.
+ApplicationInfo* ReplaceApplicationInfo(ApplicationInfo* info);
 } // namespace Connect
 } // namespace TarvoEngine

@@ -53,6 +53,7 @@ void OnTrackerSceneAwake(int32_t, AwakeAfterLoadQueue&, int32_t loadMode)
 } // namespace
 
 void SetSessionWallClock(WallClockFunction clock) { s_WallClock = clock != nullptr ? clock : &SystemWallClock; }
+uint64_t WallClockMs() { return s_WallClock(); }
 
 uint64_t NewSessionId()
 {

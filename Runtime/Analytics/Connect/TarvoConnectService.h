@@ -28,6 +28,9 @@ constexpr const char* kSessionBackgroundPreference = "tarvo.player_session_backg
 // Wall-clock milliseconds since 1970; tests install their own.
 typedef uint64_t (*WallClockFunction)();
 void SetSessionWallClock(WallClockFunction clock);
+// The installed wall clock's milliseconds (the events' ts, the custom-event
+// hour).
+uint64_t WallClockMs();
 
 // 63 bits from the system's secure random source, never 0.
 uint64_t NewSessionId();

@@ -1,4 +1,5 @@
 #include "Scripts/Engine/Analytics/AnalyticsTracker.h"
+#include "Scripts/Engine/Helpers/ComponentAttributes.h"
 
 #include "Platform/ScriptRuntime/Corlib/Boxing/ObjectMembers.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
@@ -49,6 +50,7 @@ void RegisterAnalyticsTrackerScriptClasses(ScriptRegistration& r)
     using namespace TarvoEngine::Analytics;
     RegisterTrackedValueScriptClasses(r);
     r.Class<AnalyticsTracker>("TarvoEngine.Analytics", "AnalyticsTracker")
+        .Attributes(TarvoEngine::AttributeArguments<TarvoEngine::ComponentMenuAttribute>("Analytics/AnalyticsTracker"))
         .Field("eventName", &AnalyticsTracker::eventName, kFieldPrivate, SerializeField{})
         .Field("parameters", &AnalyticsTracker::parameters, kFieldPrivate | kFieldNotSerialized)
         .Field("parametersHash", &AnalyticsTracker::parametersHash, kFieldPrivate | kFieldNotSerialized)

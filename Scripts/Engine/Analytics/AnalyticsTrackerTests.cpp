@@ -1,6 +1,7 @@
 #include "Platform/ScriptRuntime/Corlib/Boxing/ObjectMembers.h"
 #include "Scripts/Engine/Analytics/AnalyticsTestSupport.h"
 #include "Scripts/Engine/Analytics/AnalyticsTracker.h"
+#include "Scripts/Engine/Helpers/ComponentAttributes.h"
 #include "Scripts/Engine/Objects/ObjectApiTestSupport.h"
 
 namespace AnalyticsTrackerTests
@@ -214,4 +215,15 @@ namespace AnalyticsTrackerTests
         tracker->TriggerEvent();
         EXPECT_EQ(static_cast<int32_t>(expected), tracker->parametersHash);
     }
+
+    TEST_F(AnalyticsTrackerTest, TheTrackerIsOfferedUnderAnalyticsInTheComponentMenu)
+    {
+        const Ref<Array<Ref<ScriptObject>>> attributes = Type::Of(AnalyticsTracker::StaticClass())->GetCustomAttributes(false);
+        ASSERT_EQ(1, attributes->GetLength());
+        const Ref<TarvoEngine::ComponentMenuAttribute> menu = As<TarvoEngine::ComponentMenuAttribute>(attributes->Get(0));
+        ASSERT_FALSE(menu.IsNull());
+        EXPECT_EQ("Analytics/AnalyticsTracker", menu->get_menuPath()->ToUTF8());
+        EXPECT_EQ(0, menu->get_order());
+    }
 }
+

@@ -8,6 +8,20 @@ namespace TarvoEngine
             m_Order = static_cast<int32_t>(record.arguments[0].integer);
     }
 
+    void ComponentMenuAttribute::Ctor(const Ref<String>& menuPath, int32_t order)
+    {
+        m_MenuPath = menuPath;
+        m_Order = order;
+    }
+
+    void ComponentMenuAttribute::InitialiseFrom(const ScriptAttributeRecord& record)
+    {
+        if (!record.arguments.empty() && record.arguments[0].kind == kAttributeArgumentString)
+            m_MenuPath = String::NewFromUTF8(record.arguments[0].text);
+        if (record.arguments.size() > 1 && record.arguments[1].kind == kAttributeArgumentInt)
+            m_Order = static_cast<int32_t>(record.arguments[1].integer);
+    }
+
     void RequiredComponentsAttribute::Ctor(const Ref<Type>& first, const Ref<Type>& second)
     {
         m_Type0 = first;

@@ -50,6 +50,32 @@ namespace TarvoEngine
         Ref<Type> m_Type2;
     };
 
+    // Where a component is offered in the component menu, and its place
+    // there (0 when not given).
+    class ComponentMenuAttribute : public Attribute
+    {
+        TARVO_CLASS_NAMED(ComponentMenuAttribute, Attribute, "ComponentMenuAttribute", "TarvoEngine", kEngineImage)
+    public:
+        void Ctor(const Ref<String>& menuPath) { m_MenuPath = menuPath; }
+        void Ctor(const Ref<String>& menuPath, int32_t order);
+        Ref<String> get_menuPath() const { return m_MenuPath; }
+        int32_t get_order() const { return m_Order; }
+        // (menuPath[, order])
+        void InitialiseFrom(const ScriptAttributeRecord& record);
+
+    private:
+        Ref<String> m_MenuPath;
+        int32_t m_Order = 0;
+    };
+
+    // Names a type for the attribute generators; keeps nothing.
+    class TypeArgumentAttribute : public Attribute
+    {
+        TARVO_CLASS_NAMED(TypeArgumentAttribute, Attribute, "TypeArgumentAttribute", "TarvoEngine", kEngineImage)
+    public:
+        void Ctor(const Ref<Type>&) {}
+    };
+
     class EditorScriptAttribute : public Attribute
     {
         TARVO_CLASS_NAMED(EditorScriptAttribute, Attribute, "EditorScriptAttribute", "TarvoEngine", kEngineImage)

@@ -13,6 +13,10 @@ void RegisterHelperScriptClasses(ScriptRegistration& r)
     using namespace TarvoEngineInternal;
     r.Class<DefaultExecutionOrder>("TarvoEngine", "DefaultExecutionOrder").Method<&DefaultExecutionOrder::get_order>("get_order");
     r.Class<DisallowMultipleInclusionAttribute>("TarvoEngine", "DisallowMultipleInclusionAttribute");
+    r.Class<ComponentMenuAttribute>("TarvoEngine", "ComponentMenuAttribute")
+        .Method<&ComponentMenuAttribute::get_menuPath>("get_menuPath")
+        .Method<&ComponentMenuAttribute::get_order>("get_order");
+    r.Class<TypeArgumentAttribute>("TarvoEngine", "TypeArgumentAttribute");
     r.Class<RequiredComponentsAttribute>("TarvoEngine", "RequiredComponentsAttribute")
         .Field("m_Type0", &RequiredComponentsAttribute::m_Type0, kFieldPublic)
         .Field("m_Type1", &RequiredComponentsAttribute::m_Type1, kFieldPublic)

@@ -69,7 +69,7 @@ namespace
     void HandleOnMainThread(const Ref<ScriptObject>& thrown)
     {
         s_ChildLog = new LogCapture(LogCapture::kAllowErrors);
-        signal(SIGABRT, &ReportRecordAndExit);
+        signal(SIGILL, &ReportRecordAndExit);
         ScriptHandler::OnUnhandledException(Ref<ScriptObject>(), ArgsFor(thrown));
     }
 
