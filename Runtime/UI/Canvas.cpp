@@ -457,10 +457,12 @@ namespace UI
         handler.RegisterMessageCallback(TypeRecords::Canvas, EngineMessages::OnCanvasHierarchyChanged, &HandleCanvasHierarchyChanged, nullptr);
         CreateCanvasManager();
         InstallCanvasFrameSteps(true);
+        InstallCanvasOverlayDrawing(true);
     }
 
     void Canvas::CleanupClass()
     {
+        InstallCanvasOverlayDrawing(false);
         InstallCanvasFrameSteps(false);
         DestroyCanvasManager();
     }

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 #include "Runtime/Core/Containers/STLAllocator.h"
+#include "Runtime/Core/Math/Vector2.h"
 
 namespace UI
 {
@@ -50,6 +51,13 @@ namespace UI
         void PlaceCameraCanvases();
         void WillRenderCanvases();
 
+        // Drawing (Frame/CanvasOverlayDrawing.cpp): the display's Overlay
+        // roots in order after one set-up; a display without one is left
+        // untouched. The set-up clears the stencil only, sets the viewport,
+        // the screen parameters and the UI depth-test mode 8.
+        void RenderOverlays(int32_t display);
+        void SetupOverlayDisplay(int32_t display);
+
     private:
         CanvasList m_RootCanvases;
         DirtyRendererMap m_DirtyRenderers;
@@ -62,4 +70,11 @@ namespace UI
     // Puts the frame steps into the player loop's canvas slots, or takes
     // them out.
     void InstallCanvasFrameSteps(bool install);
+    // The overlay drawing in the player loop's per-display canvas hook.
+    void InstallCanvasOverlayDrawing(bool install);
+    // The global shader float the UI shaders take as their depth-test mode.
+    void SetCanvasDepthTestMode(float mode);
+    // The display's rendering size in pixels; the screen's for the main
+    // display and any index that names no extra display.
+    Vector2f GetDisplayRenderingSize(int32_t display);
 }
