@@ -458,10 +458,12 @@ namespace UI
         CreateCanvasManager();
         InstallCanvasFrameSteps(true);
         InstallCanvasOverlayDrawing(true);
+        InstallCanvasCameraDrawing(true);
     }
 
     void Canvas::CleanupClass()
     {
+        InstallCanvasCameraDrawing(false);
         InstallCanvasOverlayDrawing(false);
         InstallCanvasFrameSteps(false);
         DestroyCanvasManager();

@@ -169,6 +169,11 @@ namespace UI
         // Every pass of the entry's material, each of its draw calls with its
         // sheet; nothing without material or buffers.
         static void DrawBatchEntry(const CanvasBatchData& batchData, const CanvasBatchEntry& entry);
+        // One batch renderer per batch entry for the camera (the global list
+        // without one), nested canvases at their placeholders; nothing for
+        // an inactive or disabled camera unless rendered on demand. The
+        // counter advances per entry, even when empty bounds make none.
+        void CreateBatchRenderers(Camera* camera, uint16_t& counter, bool onDemand);
 
         uint16_t GetDirtyFlags() const { return m_DirtyFlags; }
         void SetDirty(uint16_t bits) { m_DirtyFlags = uint16_t(m_DirtyFlags | bits); }

@@ -10,6 +10,8 @@
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Math/Vector2.h"
 
+class Camera;
+
 namespace UI
 {
     class Canvas;
@@ -57,6 +59,12 @@ namespace UI
         // the screen parameters and the UI depth-test mode 8.
         void RenderOverlays(int32_t display);
         void SetupOverlayDisplay(int32_t display);
+        // Canvases seen by cameras (Frame/CanvasCameraDrawing.cpp), with the
+        // UI depth-test mode 4 and a draw counter from 0: each CameraPlane
+        // or World root to every listed camera (a CameraPlane root to its
+        // own camera only); for a camera rendered on demand, even disabled.
+        void PrepareCanvasesForCameras(const std::vector<Camera*>& cameras);
+        void RenderCanvasesForCamera(Camera& camera);
 
     private:
         CanvasList m_RootCanvases;
@@ -72,6 +80,12 @@ namespace UI
     void InstallCanvasFrameSteps(bool install);
     // The overlay drawing in the player loop's per-display canvas hook.
     void InstallCanvasOverlayDrawing(bool install);
+    // The camera preparation in hooks 114 (off-screen) and 113 (on-screen)
+    // and the on-demand camera callback.
+    void InstallCanvasCameraDrawing(bool install);
+    // A batch renderer's sort word: the sorting layer value and the
+    // sorting order, each biased by 0x8000 into 16 bits.
+    uint32_t CanvasSortWord(int32_t sortingLayerValue, int16_t sortingOrder);
     // The global shader float the UI shaders take as their depth-test mode.
     void SetCanvasDepthTestMode(float mode);
     // The display's rendering size in pixels; the screen's for the main

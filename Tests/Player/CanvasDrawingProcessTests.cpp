@@ -2,7 +2,8 @@
 // canvas quad probe fills through the script API: the captured frame shows
 // each colour over the rect the probe logs, the quad under a half-alpha
 // group blended over the background, and a nested canvas drawn where it
-// lies among its parent's elements.
+// lies among its parent's elements; a World canvas's quad is drawn by the
+// camera with the scene.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Scripts/Engine/RectTransform.h"
+#include "Scripts/Engine/Transform.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/PlayerTestBuild/CanvasQuadProbe.h"
@@ -45,7 +47,13 @@ const QuadPlan kQuads[] = {
     { "Blue", "Half", -100.0f, TarvoEngine::Color(0, 0, 1, 1) },
     { "Green", "Nested", 100.0f, TarvoEngine::Color(0, 1, 0, 1) },
     { "Yellow", "QuadCanvas", 150.0f, TarvoEngine::Color(1, 1, 0, 1) },
+    { "Cyan", "WorldCanvas", 0.0f, TarvoEngine::Color(0, 1, 1, 1) },
 };
+// The World canvas: 3 units above the camera's axis, 100 canvas units to
+// the world unit; the camera shows 10 units over the frame's height.
+constexpr float kWorldCanvasHeight = 3.0f;
+constexpr float kWorldCanvasScale = 0.01f;
+constexpr float kPixelsPerUnit = float(HostWindow::kDefaultHeight) / 10.0f;
 constexpr float kQuadSize = 100.0f;
 
 bool FillQuadScene(const ScriptedLevelContents& contents)
@@ -60,6 +68,10 @@ bool FillQuadScene(const ScriptedLevelContents& contents)
         rect->set_sizeDelta(TarvoEngine::Vector2(kQuadSize, kQuadSize));
         probe->color = quad.color;
     }
+    Ref<TarvoEngine::Transform> world = TransformOf(contents, "WorldCanvas");
+    if (world == nullptr)
+        return false;
+    world->set_localScale(TarvoEngine::Vector3(kWorldCanvasScale, kWorldCanvasScale, kWorldCanvasScale));
     return true;
 }
 
@@ -96,6 +108,11 @@ ScriptedBuild QuadBuild()
                                 } });
     addRect("Nested", "QuadCanvas", 0.0f);
     scene.components.push_back({ "Nested", &TypeRecords::Canvas, nullptr });
+    scene.objects.push_back({ "WorldCanvas", nullptr, true, Vector3f(0.0f, kWorldCanvasHeight, 0.0f), true });
+    scene.components.push_back({ "WorldCanvas", &TypeRecords::Canvas, [](Object& canvas) {
+                                    static_cast<UI::Canvas&>(canvas).SetStoredRenderMode(UI::kCanvasWorld);
+                                    return true;
+                                } });
     for (const QuadPlan& quad : kQuads)
     {
         // Yellow goes after the nested canvas in its parent's order.
@@ -161,6 +178,13 @@ TEST(CanvasDrawing, AnOverlayCanvasDrawsItsQuadsOverTheirRectsWithGroupAlphaAndT
     EXPECT_TRUE(PixelIs(frame, int32_t(green.x0) + 25, midY, 0, 255, 0)) << "green where yellow does not reach";
     EXPECT_TRUE(PixelIs(frame, int32_t(yellow.x0) + 25, midY, 255, 255, 0)) << "yellow, after the nested canvas, over green";
     EXPECT_TRUE(PixelIs(frame, int32_t(yellow.x1) - 10, midY, 255, 255, 0));
+    // The World canvas's quad, drawn by the camera with the scene.
+    LoggedQuad cyan;
+    ASSERT_TRUE(FindLoggedQuad(run.output, "Cyan", cyan));
+    EXPECT_FLOAT_EQ(1.0f, cyan.x1 - cyan.x0) << "one world unit";
+    const int32_t cyanX = HostWindow::kDefaultWidth / 2 + int32_t((cyan.x0 + cyan.x1) / 2 * kPixelsPerUnit);
+    const int32_t cyanY = HostWindow::kDefaultHeight / 2 + int32_t((cyan.y0 + cyan.y1) / 2 * kPixelsPerUnit);
+    EXPECT_TRUE(PixelIs(frame, cyanX, cyanY, 0, 255, 255));
     // The camera's clear colour around the quads; half of the blue byte
     // over it.
     const uint8_t* behind = frame.At(int32_t(blue.x0) + 50, int32_t(blue.y1) + 5);

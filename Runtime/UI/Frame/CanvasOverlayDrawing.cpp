@@ -17,6 +17,7 @@
 #include "Runtime/UI/Batching/CanvasBatchBuild.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasManager.h"
+#include "Runtime/UI/Frame/CanvasBatchWalk.h"
 
 namespace UI
 {
@@ -30,32 +31,6 @@ namespace UI
         {
             if (CanvasManager* manager = GetCanvasManager())
                 manager->RenderOverlays(display);
-        }
-
-        // The batch entries in order, a placeholder handing over the nested
-        // canvas at the cursor; without entries every nested canvas in order.
-        template<class DrawNested, class DrawEntry>
-        void WalkBatchEntries(Canvas& canvas, DrawNested drawNested, DrawEntry drawEntry)
-        {
-            const CanvasBatchData& batchData = canvas.GetBatchData();
-            const std::vector<Canvas*>& nested = canvas.GetNestedCanvases();
-            if (batchData.batches.empty())
-            {
-                for (Canvas* child : nested)
-                    drawNested(*child);
-                return;
-            }
-            size_t cursor = 0;
-            for (const CanvasBatchEntry& entry : batchData.batches)
-            {
-                if (entry.isNestedCanvas)
-                {
-                    if (cursor < nested.size())
-                        drawNested(*nested[cursor++]);
-                    continue;
-                }
-                drawEntry(canvas, entry);
-            }
         }
 
         void DrawOverlayEntry(Canvas& canvas, const CanvasBatchEntry& entry)
@@ -125,7 +100,7 @@ namespace UI
     void Canvas::DrawOverlay()
     {
         WaitForCanvasBatches(m_BatchData);
-        WalkBatchEntries(*this, [](Canvas& nested) { nested.DrawOverlay(); }, DrawOverlayEntry);
+        WalkCanvasBatchEntries(*this, [](Canvas& nested) { nested.DrawOverlay(); }, [this](const CanvasBatchEntry& entry) { DrawOverlayEntry(*this, entry); });
     }
 
     void Canvas::DrawBatchEntry(const CanvasBatchData& batchData, const CanvasBatchEntry& entry)
@@ -149,8 +124,7 @@ namespace UI
                 const CanvasDrawCall& call = batchData.drawCalls[size_t(i)];
                 if (call.sheet != nullptr)
                     device->ApplyPropertySheetCopy(*call.sheet);
-                const DrawBuffersRange range = { call.topology, call.firstIndexByte, call.indexCount, int32_t(call.baseVertex), call.firstVertex,
-                    call.vertexCount, 1 };
+                const DrawBuffersRange range = CanvasDrawRange(call);
                 device->DrawIndexedStreams(batchData.indexBuffer->GetBuffer(), &stream, 1, &range, 1, batchData.vertexDeclaration, uint32_t(channels));
             }
         }
