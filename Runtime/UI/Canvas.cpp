@@ -457,10 +457,14 @@ namespace UI
         handler.RegisterMessageCallback(TypeRecords::Canvas, EngineMessages::OnCanvasHierarchyChanged, &HandleCanvasHierarchyChanged, nullptr);
         CreateCanvasManager();
         InstallCanvasFrameSteps(true);
+        InstallCanvasOverlayDrawing(true);
+        InstallCanvasCameraDrawing(true);
     }
 
     void Canvas::CleanupClass()
     {
+        InstallCanvasCameraDrawing(false);
+        InstallCanvasOverlayDrawing(false);
         InstallCanvasFrameSteps(false);
         DestroyCanvasManager();
     }

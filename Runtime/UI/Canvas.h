@@ -161,6 +161,20 @@ namespace UI
         // The batches' bounds with those of the nested canvases, cached.
         MinMaxAABB GetBounds();
 
+        // Drawing (Frame/CanvasOverlayDrawing.cpp), after waiting for the
+        // build and the fill: the batch entries in the display's pixel
+        // projection through the root's transform, nested canvases at their
+        // placeholders.
+        void DrawOverlay();
+        // Every pass of the entry's material, each of its draw calls with its
+        // sheet; nothing without material or buffers.
+        static void DrawBatchEntry(const CanvasBatchData& batchData, const CanvasBatchEntry& entry);
+        // One batch renderer per batch entry for the camera (the global list
+        // without one), nested canvases at their placeholders; nothing for
+        // an inactive or disabled camera unless rendered on demand. The
+        // counter advances per entry, even when empty bounds make none.
+        void CreateBatchRenderers(Camera* camera, uint16_t& counter, bool onDemand);
+
         uint16_t GetDirtyFlags() const { return m_DirtyFlags; }
         void SetDirty(uint16_t bits) { m_DirtyFlags = uint16_t(m_DirtyFlags | bits); }
         void ClearDirty(uint16_t bits) { m_DirtyFlags = uint16_t(m_DirtyFlags & ~bits); }

@@ -8,6 +8,9 @@
 #include <set>
 #include <vector>
 #include "Runtime/Core/Containers/STLAllocator.h"
+#include "Runtime/Core/Math/Vector2.h"
+
+class Camera;
 
 namespace UI
 {
@@ -50,6 +53,19 @@ namespace UI
         void PlaceCameraCanvases();
         void WillRenderCanvases();
 
+        // Drawing (Frame/CanvasOverlayDrawing.cpp): the display's Overlay
+        // roots in order after one set-up; a display without one is left
+        // untouched. The set-up clears the stencil only, sets the viewport,
+        // the screen parameters and the UI depth-test mode 8.
+        void RenderOverlays(int32_t display);
+        void SetupOverlayDisplay(int32_t display);
+        // Canvases seen by cameras (Frame/CanvasCameraDrawing.cpp), with the
+        // UI depth-test mode 4 and a draw counter from 0: each CameraPlane
+        // or World root to every listed camera (a CameraPlane root to its
+        // own camera only); for a camera rendered on demand, even disabled.
+        void PrepareCanvasesForCameras(const std::vector<Camera*>& cameras);
+        void RenderCanvasesForCamera(Camera& camera);
+
     private:
         CanvasList m_RootCanvases;
         DirtyRendererMap m_DirtyRenderers;
@@ -62,4 +78,17 @@ namespace UI
     // Puts the frame steps into the player loop's canvas slots, or takes
     // them out.
     void InstallCanvasFrameSteps(bool install);
+    // The overlay drawing in the player loop's per-display canvas hook.
+    void InstallCanvasOverlayDrawing(bool install);
+    // The camera preparation in hooks 114 (off-screen) and 113 (on-screen)
+    // and the on-demand camera callback.
+    void InstallCanvasCameraDrawing(bool install);
+    // A batch renderer's sort word: the sorting layer value and the
+    // sorting order, each biased by 0x8000 into 16 bits.
+    uint32_t CanvasSortWord(int32_t sortingLayerValue, int16_t sortingOrder);
+    // The global shader float the UI shaders take as their depth-test mode.
+    void SetCanvasDepthTestMode(float mode);
+    // The display's rendering size in pixels; the screen's for the main
+    // display and any index that names no extra display.
+    Vector2f GetDisplayRenderingSize(int32_t display);
 }

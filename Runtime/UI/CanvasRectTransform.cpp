@@ -12,6 +12,7 @@
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/UI/CanvasManager.h"
 
 namespace UI
 {
@@ -21,17 +22,6 @@ namespace UI
         constexpr uint32_t kPositionChanged = 0x01;
         constexpr uint32_t kRotationChanged = 0x02;
         constexpr uint32_t kScaleChanged = 0x08;
-
-        // The rendering size of a display: the player has one display, so
-        // every index, the extra displays' range being empty, is the screen.
-        Vector2f GetDisplayRenderingSize(int32_t display)
-        {
-            (void)display;
-            const ScreenManager* screen = GetScreenManagerPtr();
-            if (screen == nullptr)
-                return Vector2f(0.0f, 0.0f);
-            return Vector2f(float(screen->GetWidth()), float(screen->GetHeight()));
-        }
 
         // The canvas units per pixel that make the camera's view at the plane
         // distance one viewport high.
@@ -139,5 +129,16 @@ namespace UI
             mask |= kRotationChanged;
         }
         return mask;
+    }
+
+    // The player has one display: every index, the extra displays' range
+    // being empty, is sized by the screen.
+    Vector2f GetDisplayRenderingSize(int32_t display)
+    {
+        (void)display;
+        const ScreenManager* screen = GetScreenManagerPtr();
+        if (screen == nullptr)
+            return Vector2f(0.0f, 0.0f);
+        return Vector2f(float(screen->GetWidth()), float(screen->GetHeight()));
     }
 }

@@ -29,6 +29,7 @@
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/PlayerTestBuild/UiSelectionProbe.h"
 #include "Tests/PlayerTestBuild/UiRectProbe.h"
+#include "Tests/PlayerTestBuild/CanvasQuadProbe.h"
 #include "Tests/PlayerTestBuild/UiTriggerProbe.h"
 
 namespace PlayerTests
@@ -350,5 +351,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterUiSelectionProbe(r);
     RegisterUiTriggerProbe(r);
     RegisterUiRectProbe(r);
+    RegisterCanvasQuadProbe(r);
     return r.GetErrorCount();
 }

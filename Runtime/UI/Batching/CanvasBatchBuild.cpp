@@ -1,6 +1,7 @@
 #include "Runtime/UI/Batching/CanvasBatchBuild.h"
 
 #include <algorithm>
+#include <type_traits>
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Jobs/WorkSplitting.h"
 #include "Runtime/Core/Math/ColorUtility.h"
@@ -56,6 +57,15 @@ namespace UI
             for (int32_t i = 0; i < count; ++i)
                 new (array + i) T();
             return array;
+        }
+
+        // Slots the gather writes whole before anything reads them: the
+        // 8-per-record array is mostly never used, so it is not constructed.
+        CanvasBatchElement* NewGatherSlots(int32_t count)
+        {
+            static_assert(std::is_trivially_copyable_v<CanvasBatchElement> && std::is_trivially_destructible_v<CanvasBatchElement>);
+            return static_cast<CanvasBatchElement*>(
+                MallocWithLabel(sizeof(CanvasBatchElement) * size_t(std::max(count, 1)), alignof(CanvasBatchElement), kMemTempJobAlloc));
         }
 
         void GatherJob(void* userData, uint32_t jobIndex)
@@ -159,7 +169,7 @@ namespace UI
         state->canvasCellSize = options.canvasCellSize;
         state->canvasColor = CanvasBatchColor(canvasAlpha);
         state->batchData = &batchData;
-        state->elements = NewJobArray<CanvasBatchElement>(recordCount * kCanvasElementsPerRecord);
+        state->elements = NewGatherSlots(recordCount * kCanvasElementsPerRecord);
         for (int32_t r = 0; r < recordCount; ++r)
             if (records[r].meshData != nullptr)
                 for (int32_t j = 0; j < std::max(1, std::min(records[r].drawCount, kCanvasElementsPerRecord)); ++j)

@@ -1,0 +1,26 @@
+#pragma once
+// The canvas quad probe of "PlayerTests.dll": on a rect transform with a
+// CanvasRenderer below a canvas, Start fills the renderer with one quad
+// over its rect through the script API (a new mesh, the canvas's default
+// material, `color`, the white texture) and logs "quad F NAME x0 y0 x1 y1", F the
+// frame count, with the rect's lower-left and upper-right world corners
+// (pixels on an Overlay canvas of scale 1).
+#include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Color.h"
+#include "Tests/PlayerTestBuild/PlayerTestScripts.h"
+
+class ScriptRegistration;
+
+namespace PlayerTests
+{
+    class CanvasQuadProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(CanvasQuadProbe, TarvoEngine::MonoBehaviour, "CanvasQuadProbe", kNamespace, kImage)
+    public:
+        void Start();
+
+        TarvoEngine::Color color = TarvoEngine::Color(1, 1, 1, 1);
+    };
+
+    void RegisterCanvasQuadProbe(ScriptRegistration& r);
+}
