@@ -22,12 +22,12 @@
 
 namespace
 {
-const int kObjectCount = 10000;
+const int kSceneObjectCount = 10000;
 const char kPath[] = "mem:/bench/level0";
 
 bool WriteLevel()
 {
-    return WriteBenchObjectChain(kPath, kObjectCount);
+    return WriteBenchObjectChain(kPath, kSceneObjectCount);
 }
 
 void DestroyLoadedObjects()
@@ -59,7 +59,7 @@ void LoadSceneAsyncRun(benchmark::State& state)
         DestroyLoadedObjects();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.SetItemsProcessed(state.iterations() * kSceneObjectCount);
     state.counters["ms_per_poll"] = polls != 0 ? pollSeconds * 1000.0 / double(polls) : 0.0;
 }
 
@@ -78,7 +78,7 @@ void LoadFileCompletelyAndPublishRun(benchmark::State& state)
         DestroyLoadedObjects();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.SetItemsProcessed(state.iterations() * kSceneObjectCount);
 }
 }
 
