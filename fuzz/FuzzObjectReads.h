@@ -1,7 +1,9 @@
 #pragma once
 // An object's serialized bytes read by the fuzz entries: by a streamed
 // reader (native or byte-swapped) or by the safe reader over a type tree.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
@@ -11,6 +13,29 @@
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Serialization/Transfer/SwappedStreamedReader.h"
 #include "Runtime/Serialization/TypeTree/TypeTree.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
+
+// The fuzz input copied into a buffer the readers take.
+inline dynamic_array<uint8_t> CopyFuzzInput(const uint8_t* input, size_t size)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    bytes.resize_uninitialized(size);
+    if (size != 0)
+        std::memcpy(bytes.data(), input, size);
+    return bytes;
+}
+
+// The type tree of a reset object of the type, for the safe reads; made
+// once when the target starts.
+inline TypeTree* NewTypeTreeOf(const TypeRecord& type)
+{
+    TypeTree* tree = new TypeTree();
+    Object* object = Object::Produce(&type, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    GenerateTypeTree(*object, *tree, 0);
+    DestroySingleObject(object);
+    return tree;
+}
 
 template<class Reader>
 void ReadObjectStreamed(Object& object, dynamic_array<uint8_t>& bytes, uint32_t flags)

@@ -60,19 +60,13 @@ void ReadClip(Read read)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineWithClipsForFuzzing();
-    s_ClipTree = new TypeTree();
-    AnimationClip* clip = static_cast<AnimationClip*>(Object::Produce(&TypeRecords::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
-    GenerateTypeTree(*clip, *s_ClipTree, 0);
-    DestroySingleObject(clip);
+    s_ClipTree = NewTypeTreeOf(TypeRecords::AnimationClip);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
 {
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    bytes.resize_uninitialized(size);
-    if (size != 0)
-        std::memcpy(bytes.data(), input, size);
+    dynamic_array<uint8_t> bytes = CopyFuzzInput(input, size);
     ReadClip([&](AnimationClip& clip) { ReadObjectStreamed<StreamedReader>(clip, bytes, 0); });
     ReadClip([&](AnimationClip& clip) { ReadObjectStreamed<SwappedStreamedReader>(clip, bytes, kTransferSwapEndianess); });
     ReadClip([&](AnimationClip& clip) { ReadObjectStreamed<StreamedReader>(clip, bytes, kTransferSkipCompressedRotationCurves); });

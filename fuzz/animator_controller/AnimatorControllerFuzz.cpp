@@ -10,6 +10,7 @@
 #include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
 #include "Runtime/Serialization/SafeReader/SafeReader.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "fuzz/FuzzObjectReads.h"
 #include "fuzz/animation_clip/AnimationClipFuzzStartup.h"
 
 using namespace ControllerConstantTests;
@@ -107,10 +108,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
 {
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    bytes.resize_uninitialized(size);
-    if (size != 0)
-        std::memcpy(bytes.data(), input, size);
+    dynamic_array<uint8_t> bytes = CopyFuzzInput(input, size);
     ReadAndWalk([&](FieldsHolder& holder) { ReadStreamed<StreamedReader>(holder, bytes, 0); });
     ReadAndWalk([&](FieldsHolder& holder) { ReadStreamed<SwappedStreamedReader>(holder, bytes, kTransferSwapEndianess); });
     ReadAndWalk([&](FieldsHolder& holder) { ReadSafe(holder, bytes, 0); });

@@ -58,19 +58,13 @@ namespace
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineWithFontsForFuzzing();
-    s_FontTree = new TypeTree();
-    Font* font = static_cast<Font*>(Object::Produce(&TypeRecords::Font, 0, kMemBaseObject, kCreateObjectDefault));
-    GenerateTypeTree(*font, *s_FontTree, 0);
-    DestroySingleObject(font);
+    s_FontTree = NewTypeTreeOf(TypeRecords::Font);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
 {
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    bytes.resize_uninitialized(size);
-    if (size != 0)
-        std::memcpy(bytes.data(), input, size);
+    dynamic_array<uint8_t> bytes = CopyFuzzInput(input, size);
 
     ReadIntoNewObject<Font>(TypeRecords::Font, [&](Font& font) {
         FontImpl& impl = font.GetImpl();

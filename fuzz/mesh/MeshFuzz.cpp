@@ -99,20 +99,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     VertexData sample;
     TypeTreeGenerator generator(*s_VertexDataTree, 0, nullptr, 0);
     generator.TransferWithTypeName(sample, "Base", "VertexData");
-    s_MeshTree = new TypeTree();
-    Mesh* mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
-    mesh->Reset();
-    GenerateTypeTree(*mesh, *s_MeshTree, 0);
-    DestroySingleObject(mesh);
+    s_MeshTree = NewTypeTreeOf(TypeRecords::Mesh);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
 {
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    bytes.resize_uninitialized(size);
-    if (size != 0)
-        std::memcpy(bytes.data(), input, size);
+    dynamic_array<uint8_t> bytes = CopyFuzzInput(input, size);
     ReadVertexData<StreamedReader>(bytes, 0);
     ReadVertexData<SwappedStreamedReader>(bytes, kTransferSwapEndianess);
     {
