@@ -101,7 +101,9 @@ namespace GameCenterTests
             EXPECT_EQ(c.generation == kGameKitNewer ? 1 : 0, GKLocalPlayer::LocalPlayer().GetHandlerInstallCount());
             EXPECT_TRUE(Focus().empty());
             if (c.imageSize != 0)
+            {
                 EXPECT_EQ(c.imageSize, SizeOf(GetLocalPlayerImage(state))) << c.answer;
+            }
         }
     }
 }

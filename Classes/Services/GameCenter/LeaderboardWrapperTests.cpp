@@ -113,7 +113,9 @@ namespace GameCenterTests
                 0, 1, NewCallback());
             const std::string deliveries = Settle();
             if (c.deliveries != nullptr)
+            {
                 EXPECT_EQ(c.deliveries, deliveries) << c.journal.back();
+            }
             // Without a local score no call of its own, but the rest.
             EXPECT_EQ(c.localScore, deliveries.find("board local score") != std::string::npos) << deliveries;
             EXPECT_NE(std::string::npos, deliveries.find(std::string("board max range 30; board title \"") + (c.title != nullptr ? c.title : "") +

@@ -129,8 +129,14 @@ namespace CanvasGatherTests
             GiveBack(elements.data(), result.count);
             return result;
         };
-        const Result one = gather({ { 0, 9 } });
-        const Result three = gather({ { 0, 3 }, { 3, 3 }, { 6, 3 } });
+        const auto range = [](int32_t first, int32_t count) {
+            CanvasGatherRange made;
+            made.firstRecord = first;
+            made.recordCount = count;
+            return made;
+        };
+        const Result one = gather({ range(0, 9) });
+        const Result three = gather({ range(0, 3), range(3, 3), range(6, 3) });
         // Records 1 and 5 (2 and 3 submeshes) are culled: 18 - 5 elements.
         EXPECT_EQ(13, one.count);
         EXPECT_EQ(one.count, three.count);
