@@ -70,7 +70,8 @@ TEST_F(PlayerCrashReport, AnUnhandledScriptExceptionOnTheMainThreadLeavesAnOwner
     EXPECT_NE(std::string::npos, report.find("sessionId: " + session + "\n")) << report;
     EXPECT_NE(std::string::npos, report.find("scriptExceptionType: System.InvalidOperationException\n")) << report;
     EXPECT_NE(std::string::npos, report.find("scriptExceptionMessage: planned unhandled failure after frame 3\n")) << report;
-    EXPECT_NE(std::string::npos, report.find("scriptExceptionStackTrace: ")) << report;
+    // The script frame the exception was raised in.
+    EXPECT_NE(std::string::npos, report.find("scriptExceptionStackTrace: PlayerTests.PlannedFailure:RaiseAfterFrame")) << report;
     for (const char* field : { "graphicsDeviceName: ", "buildGuid: " })
     {
         const size_t at = report.find(field);

@@ -144,6 +144,12 @@ void Thrower::Update()
         RaiseExceptionByName("System", "InvalidOperationException", ("planned failure in frame " + std::to_string(throwFrame)).c_str());
 }
 
+void PlannedFailure::RaiseAfterFrame(int32_t frame)
+{
+    TARVO_SCRIPT_FRAME();
+    RaiseExceptionByName("System", "InvalidOperationException", ("planned unhandled failure after frame " + std::to_string(frame)).c_str());
+}
+
 void RandomDraw::Awake()
 {
     Messenger::Awake();
@@ -336,6 +342,7 @@ int32_t RegisterPlayerTestScriptClasses()
         .Method<&CoroutineRunner::AfterInner>("AfterInner", kMethodPrivate)
         .Method<&CoroutineRunner::Inner>("Inner", kMethodPrivate);
     r.Class<Thrower>(kNamespace, "Thrower").MessageMethods().TARVO_FIELD(Thrower, throwFrame, kFieldPublic);
+    r.Class<PlannedFailure>(kNamespace, "PlannedFailure").Method<&PlannedFailure::RaiseAfterFrame>("RaiseAfterFrame");
     r.Class<RandomDraw>(kNamespace, "RandomDraw").MessageMethods();
     r.Class<InputEcho>(kNamespace, "InputEcho").MessageMethods();
     r.Class<PrefabSpawner>(kNamespace, "PrefabSpawner").MessageMethods().TARVO_FIELD(PrefabSpawner, prefab, kFieldPublic);

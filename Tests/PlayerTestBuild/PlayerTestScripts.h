@@ -168,6 +168,15 @@ namespace PlayerTests
         void Start();
     };
 
+    // The script method the test build's planned unhandled failure raises
+    // from, so the exception's stack trace has a script frame to list.
+    class PlannedFailure : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(PlannedFailure, ScriptObject, "PlannedFailure", kNamespace, kImage)
+    public:
+        static void RaiseAfterFrame(int32_t frame);
+    };
+
     // Quits the application from Update in the frame quitFrame (0: never).
     class Quitter : public Messenger
     {

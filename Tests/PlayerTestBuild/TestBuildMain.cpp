@@ -66,7 +66,9 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Math/Random.h"
-#include "Platform/ScriptRuntime/Exceptions/ScriptRaise.h"
+#include "Platform/ScriptRuntime/ScriptExceptions.h"
+#include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/Exceptions/UnhandledExceptions.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
@@ -190,10 +192,20 @@ void ReportParticleCounts()
         fflush(stdout);
 }
 
+// Raised from a script method, so that its stack trace lists that frame,
+// then let out of the invocation that caught it: it escapes the thread
+// entry with the frames it recorded.
 void RaiseUnhandledException(void*)
 {
     ScriptAccessScope access;
-    RaiseExceptionByName("System", "InvalidOperationException", ("planned unhandled failure after frame " + std::to_string(s_Frames)).c_str());
+    int32_t frame = s_Frames;
+    void* args[] = { &frame };
+    ScriptObject* raised = nullptr;
+    const ScriptMethodInfo* method = ScriptLookup::FindMethod(PlayerTests::PlannedFailure::StaticClass(), "RaiseAfterFrame", 1);
+    ScriptRuntime::InvokeMethod(method, nullptr, args, &raised);
+    Exception* exception = static_cast<Exception*>(raised);
+    ScriptRuntime::SetExceptionInFlight(exception);
+    ThrowScriptException(exception);
 }
 
 void CountFrame()
