@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -186,6 +187,30 @@ TEST(HostRunLoop, WorkQueuedDuringAPassWaitsForTheNextAndTheClockJumpsToTimers)
     EXPECT_TRUE(runLoop.AcceptInputBeforeDate(0.0));
     EXPECT_EQ(4, order.back());
     EXPECT_FALSE(runLoop.AcceptInputBeforeDate(0.0));
+}
+
+TEST(HostRunLoop, OutsideWorkIsWaitedForBeforeTheClockMovesOn)
+{
+    HostRunLoop runLoop;
+    std::vector<int> order;
+    runLoop.PerformAfterDelay(5.0, [](void* data) { static_cast<std::vector<int>*>(data)->push_back(2); }, &order);
+    const double start = GetVirtualTime();
+    runLoop.BeginOutsideWork();
+    std::thread worker([&] {
+        // Slow on purpose: the pass must wait, not jump to the timer.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        runLoop.DispatchMainFromAnyThread([](void* data) { static_cast<std::vector<int>*>(data)->push_back(1); }, &order);
+        runLoop.EndOutsideWork();
+    });
+    ASSERT_TRUE(runLoop.RunPass());
+    worker.join();
+    EXPECT_EQ(std::vector<int>{ 1 }, order);
+    EXPECT_DOUBLE_EQ(start, GetVirtualTime());
+    runLoop.RunUntil(start + 10.0);
+    EXPECT_EQ((std::vector<int>{ 1, 2 }), order);
+
+    // With nothing outstanding an empty loop does not wait.
+    EXPECT_FALSE(runLoop.RunPass());
 }
 
 TEST(HostUncaughtExceptionDeathTest, TheHandlerSeesTheExceptionThenThePreviousTerminationRuns)

@@ -69,6 +69,41 @@ void HostRunLoop::DispatchMain(RunLoopFunction function, void* userData)
     m_Work.push_back(RunLoopTask{ function, userData, GetHostTime() });
 }
 
+void HostRunLoop::DispatchMainFromAnyThread(RunLoopFunction function, void* userData)
+{
+    std::lock_guard<std::mutex> lock(m_InboxLock);
+    m_Inbox.push_back(RunLoopTask{ function, userData, 0.0 });
+    m_InboxChanged.notify_all();
+}
+
+void HostRunLoop::BeginOutsideWork()
+{
+    std::lock_guard<std::mutex> lock(m_InboxLock);
+    ++m_OutsideWork;
+}
+
+void HostRunLoop::EndOutsideWork()
+{
+    std::lock_guard<std::mutex> lock(m_InboxLock);
+    --m_OutsideWork;
+    m_InboxChanged.notify_all();
+}
+
+void HostRunLoop::TakeHandedOverWork(bool waitForWork)
+{
+    std::unique_lock<std::mutex> lock(m_InboxLock);
+    if (waitForWork)
+        m_InboxChanged.wait(lock, [this] { return !m_Inbox.empty() || m_OutsideWork <= 0; });
+    // Due at once: the clock stood still while they were made.
+    const double now = GetHostTime();
+    for (RunLoopTask& task : m_Inbox)
+    {
+        task.dueDate = now;
+        m_Work.push_back(task);
+    }
+    m_Inbox.clear();
+}
+
 void HostRunLoop::PostInput(RunLoopFunction function, void* userData)
 {
     m_Input.push_back(RunLoopTask{ function, userData, GetHostTime() });
@@ -155,7 +190,14 @@ double HostRunLoop::GetNextEventDate() const
 bool HostRunLoop::RunPass()
 {
     double now = GetHostTime();
-    const double next = GetNextEventDate();
+    TakeHandedOverWork(false);
+    double next = GetNextEventDate();
+    if (next < 0.0 || next > now + kDateTolerance)
+    {
+        // Outside work comes before any later date.
+        TakeHandedOverWork(true);
+        next = GetNextEventDate();
+    }
     if (next < 0.0)
         return false;
     if (next > now + kDateTolerance)
@@ -177,6 +219,7 @@ void HostRunLoop::RunUntil(double endDate)
     m_Stopped = false;
     while (!m_Stopped)
     {
+        TakeHandedOverWork(true);
         const double next = GetNextEventDate();
         if (next < 0.0 || next > endDate + kDateTolerance)
             break;
@@ -187,6 +230,10 @@ void HostRunLoop::RunUntil(double endDate)
 
 void HostRunLoop::Reset()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_InboxLock);
+        m_Inbox.clear();
+    }
     m_Input.clear();
     m_Work.clear();
     m_Timers.clear();

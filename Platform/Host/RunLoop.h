@@ -5,7 +5,9 @@
 // date has come. Work queued during a pass runs on a later pass, never inside
 // the call that queued it. When nothing is ready, the loop jumps the virtual
 // clock to the next timer instead of sleeping. Main thread only.
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 #include "Runtime/Core/Containers/STLAllocator.h"
 
@@ -41,6 +43,15 @@ public:
     void PerformAfterDelay(double delay, RunLoopFunction function, void* userData);
     // Main-queue work: runs on the next pass.
     void DispatchMain(RunLoopFunction function, void* userData);
+    // The same from any thread: joins the main queue at the start of the
+    // next pass.
+    void DispatchMainFromAnyThread(RunLoopFunction function, void* userData);
+    // Work on another thread that will hand its result over with
+    // DispatchMainFromAnyThread: while any is outstanding, a pass with
+    // nothing ready waits for it rather than moving the clock on, so a run
+    // on the virtual clock sees the same dates however fast the threads are.
+    void BeginOutsideWork();
+    void EndOutsideWork();
     // An input event (touch, injected life-cycle event): handled on the next
     // pass or by AcceptInputBeforeDate.
     void PostInput(RunLoopFunction function, void* userData);
@@ -82,6 +93,10 @@ private:
     typedef std::vector<int32_t, stl_allocator<int32_t, kMemUtility>> TimerIDList;
 
     Timer* FindTimer(int32_t id);
+    // Moves what other threads handed over into the main queue; with
+    // waitForWork, first waits while outside work is outstanding and
+    // nothing has been handed over.
+    void TakeHandedOverWork(bool waitForWork);
     void RunTasks(TaskList& tasks, double now, bool& ranAny);
     bool FireDueTimers(double now);
 
@@ -94,4 +109,10 @@ private:
     TimerIDList m_DueTimers;
     int32_t m_NextTimerID = 1;
     bool m_Stopped = false;
+
+    // Handed over by other threads, under m_InboxLock.
+    std::mutex m_InboxLock;
+    std::condition_variable m_InboxChanged;
+    TaskList m_Inbox;
+    int32_t m_OutsideWork = 0;
 };
