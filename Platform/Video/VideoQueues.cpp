@@ -94,3 +94,8 @@ void DispatchVideoWorkThenMain(VideoDispatchQueue& queue, std::function<void()> 
         HostRunLoop::Main().EndOutsideWork();
     });
 }
+
+void PerformVideoAfterDelay(double delay, std::function<void()> block)
+{
+    HostRunLoop::Main().PerformAfterDelay(delay, &RunHandedOverBlock, new std::function<void()>(std::move(block)));
+}

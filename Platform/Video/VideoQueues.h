@@ -47,3 +47,5 @@ void DispatchVideoMain(std::function<void()> block);
 // Runs work on the queue, then completion on the main run loop, which waits
 // for it before it moves its clock on.
 void DispatchVideoWorkThenMain(VideoDispatchQueue& queue, std::function<void()> work, std::function<void()> completion);
+// Runs block on the main run loop after delay seconds of its clock.
+void PerformVideoAfterDelay(double delay, std::function<void()> block);
