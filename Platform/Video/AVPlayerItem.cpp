@@ -23,6 +23,10 @@ std::shared_ptr<AVPlayerItem> AVPlayerItem::PlayerItemWithAsset(const std::share
     return item;
 }
 
+AVPlayerItem::AVPlayerItem(const std::shared_ptr<AVURLAsset>& asset) : m_Asset(asset)
+{
+}
+
 AVPlayerItem::~AVPlayerItem() = default;
 
 void AVPlayerItem::AttachToPlayer()

@@ -97,7 +97,7 @@ public:
     void ReachedEnd();
 
 private:
-    explicit AVPlayerItem(const std::shared_ptr<AVURLAsset>& asset) : m_Asset(asset) {}
+    explicit AVPlayerItem(const std::shared_ptr<AVURLAsset>& asset);
     void Prepared(bool ready, const std::string& error);
     double CurrentSeconds() const;
     void Anchor(double seconds);

@@ -43,7 +43,10 @@ int64_t FileByteSource::ReadAt(int64_t offset, void* buffer, int64_t count)
 
 bool ResourceLoaderByteSource::Open(std::string& error)
 {
-    AVAssetResourceLoadingRequest request(m_URL, true, 0, 0, nullptr);
+    // As the framework does, the first request also asks for the first two
+    // bytes, so a delegate answers it as it answers any data request.
+    uint8_t firstBytes[2];
+    AVAssetResourceLoadingRequest request(m_URL, true, 0, sizeof(firstBytes), firstBytes);
     if (!m_Loader.Load(request))
     {
         error = "The resource loader did not load \"" + m_URL.GetAbsoluteString() + "\"" + (request.GetError().empty() ? "" : ": " + request.GetError());

@@ -1,13 +1,16 @@
 #include "Platform/Video/VideoURL.h"
 
 #include <cctype>
+#include <cstring>
 #include <strings.h>
 
 namespace
 {
-    bool Unreserved(unsigned char c)
+    // What may stand in a URL as it is: printable ASCII other than the
+    // space and "%<>\^`{|}.
+    bool LegalInURL(unsigned char c)
     {
-        return isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        return c > 0x20 && c < 0x7f && strchr("\"%<>\\^`{|}", c) == nullptr;
     }
 
     int HexValue(char c)
@@ -28,7 +31,7 @@ std::string PercentEscape(const std::string& text)
     std::string escaped;
     for (unsigned char c : text)
     {
-        if (Unreserved(c))
+        if (LegalInURL(c))
             escaped += char(c);
         else
         {

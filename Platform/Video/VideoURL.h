@@ -27,7 +27,8 @@ private:
     std::string m_Scheme;
 };
 
-// Every byte outside the unreserved set and "/" as %XX (UTF-8 bytes).
+// Every byte that may not stand in a URL as %XX: controls, the space,
+// bytes above ASCII and "%<>\^`{|}.
 std::string PercentEscape(const std::string& text);
 // %XX back to bytes; a malformed escape stays as written.
 std::string PercentDecode(const std::string& text);

@@ -5,6 +5,7 @@
 #include "Classes/Engine/PlayerPrefsBindings.h"
 #include "Classes/Services/GameCenter/GameCenterBindings.h"
 #include "Classes/Services/Notifications/NotificationBindings.h"
+#include "Classes/Services/Video/MediaReadBufferPool.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Rendering/Blit/BlitModule.h"
@@ -94,6 +95,7 @@ void RegisterStaticallyLinkedModules()
     RegisterLegacyParticleModule();
     RegisterAnalyticsModule();
     RegisterParticleSystemModule();
+    RegisterMediaReadBufferPool();
 }
 
 void RegisterAllInternalCalls()

@@ -69,13 +69,14 @@ namespace
 
         std::string Write(std::string& error)
         {
-            if (avformat_alloc_output_context2(&m_Format, nullptr, m_Spec.container, nullptr) < 0 || !AddVideo() || (m_Spec.audioChannels > 0 && !AddAudio()))
+            if (avformat_alloc_output_context2(&m_Format, nullptr, m_Spec.container, nullptr) < 0 || (m_Spec.videoCodec != nullptr && !AddVideo())
+                || (m_Spec.audioChannels > 0 && !AddAudio()))
                 return Fail("could not set up the tracks", error);
             uint8_t* buffer = static_cast<uint8_t*>(av_malloc(65536));
             m_Format->pb = avio_alloc_context(buffer, 65536, 1, &m_Out, nullptr, &MemoryOutput::Write, &MemoryOutput::Seek);
             if (avformat_write_header(m_Format, nullptr) < 0)
                 return Fail("could not write the header", error);
-            if (!EncodeVideo() || (m_Audio.codec != nullptr && !EncodeAudio()))
+            if ((m_Video.codec != nullptr && !EncodeVideo()) || (m_Audio.codec != nullptr && !EncodeAudio()))
                 return Fail("could not encode", error);
             if (av_write_trailer(m_Format) < 0)
                 return Fail("could not write the index", error);
@@ -84,7 +85,7 @@ namespace
         }
 
     private:
-        bool ProRes() const { return strcmp(m_Spec.videoCodec, "prores_ks") == 0; }
+        bool ProRes() const { return m_Spec.videoCodec != nullptr && strcmp(m_Spec.videoCodec, "prores_ks") == 0; }
 
         std::string Fail(const char* what, std::string& error)
         {

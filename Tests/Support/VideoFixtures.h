@@ -10,7 +10,8 @@ struct VideoFixtureSpec
 {
     // "mp4" or "mov".
     const char* container = "mp4";
-    // "mpeg4", or "prores_ks" for ProRes 4444 with alpha ('ap4h', depth 32).
+    // "mpeg4", or "prores_ks" for ProRes 4444 with alpha ('ap4h', depth 32);
+    // null for no video track.
     const char* videoCodec = "mpeg4";
     int32_t width = 64;
     int32_t height = 48;

@@ -94,11 +94,17 @@ bool MediaReadBufferPool::IsTrimTimerRunning()
 
 MediaReadBufferThreadTimer::~MediaReadBufferThreadTimer()
 {
+    Stop();
+}
+
+void MediaReadBufferThreadTimer::Stop()
+{
     if (!m_Started)
         return;
     m_Thread.SignalQuit();
     m_Wake.Signal();
     m_Thread.WaitForExit(false);
+    m_Started = false;
 }
 
 void MediaReadBufferThreadTimer::Start(MediaReadBufferPool& pool)
@@ -126,4 +132,28 @@ void* MediaReadBufferThreadTimer::Run(void* self)
         timer.m_Wake.WaitForSignal(kTickMicroseconds);
     }
     return nullptr;
+}
+
+namespace
+{
+    struct ProcessMediaReadBufferPool
+    {
+        ProcessMediaReadBufferPool() : pool(timer) {}
+        // The timer's thread ends before the pool it ticks goes.
+        ~ProcessMediaReadBufferPool() { timer.Stop(); }
+        MediaReadBufferThreadTimer timer;
+        MediaReadBufferPool pool;
+    };
+
+    constinit LazyStaticPointer<ProcessMediaReadBufferPool> s_MediaReadBufferPool(kMemVideo, 16);
+}
+
+MediaReadBufferPool& GetMediaReadBufferPool()
+{
+    return s_MediaReadBufferPool->pool;
+}
+
+void RegisterMediaReadBufferPool()
+{
+    s_MediaReadBufferPool.Register("MediaReadBufferPool", "Video", true, 0);
 }

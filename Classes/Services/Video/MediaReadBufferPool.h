@@ -81,8 +81,9 @@ class MediaReadBufferThreadTimer : public MediaReadBufferTrimTimer
 {
 public:
     MediaReadBufferThreadTimer() = default;
-    // Stops and joins the thread.
     ~MediaReadBufferThreadTimer() override;
+    // Ends the thread and joins it.
+    void Stop();
     void Start(MediaReadBufferPool& pool) override;
     void Cancel() override { m_Cancelled.store(true); }
 
@@ -95,3 +96,9 @@ private:
     bool m_Started = false;
     std::atomic<bool> m_Cancelled{false};
 };
+
+// The process's pool, shared by every loader: made at engine start (or on
+// first use before it) and destroyed, its timer's thread joined, with the
+// engine.
+MediaReadBufferPool& GetMediaReadBufferPool();
+void RegisterMediaReadBufferPool();
