@@ -39,6 +39,6 @@ std::shared_ptr<CVPixelBuffer> AVPlayerItemVideoOutput::CopyPixelBufferForItemTi
     buffer->width = frame.width;
     buffer->height = frame.height;
     buffer->bytesPerRow = size_t(frame.width) * 4;
-    buffer->bytes = std::move(frame.bgra);
+    buffer->storage = std::move(frame.bgra);
     return buffer;
 }

@@ -16,7 +16,10 @@ struct CVPixelBuffer
     int32_t height = 0;
     size_t bytesPerRow = 0;
     uint32_t pixelFormat = kCVPixelFormatType_32BGRA;
-    std::vector<uint8_t> bytes;
+    // The decoded frame's rows, shared with the decoder until both let go.
+    std::shared_ptr<const std::vector<uint8_t>> storage;
+
+    const uint8_t* GetBaseAddress() const { return storage != nullptr ? storage->data() : nullptr; }
 };
 
 // What the output is asked to produce.

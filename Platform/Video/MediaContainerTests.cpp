@@ -167,7 +167,7 @@ TEST(MediaDecoder, FramesComeOutInTheirDrawnColoursAndTheToneAtItsPitch)
         EXPECT_NEAR(i / 30.0, frames[size_t(i)].time, 1e-6) << i;
         const VideoFixtureColour drawn = VideoFixtureFrameColour(i);
         // The middle pixel, B, G, R, A.
-        const uint8_t* pixel = &frames[size_t(i)].bgra[(size_t(24) * 64 + 32) * 4];
+        const uint8_t* pixel = &(*frames[size_t(i)].bgra)[(size_t(24) * 64 + 32) * 4];
         EXPECT_NEAR(drawn.b, pixel[0], 6) << i;
         EXPECT_NEAR(drawn.g, pixel[1], 6) << i;
         EXPECT_NEAR(drawn.r, pixel[2], 6) << i;
@@ -198,8 +198,8 @@ TEST(MediaDecoder, ProResKeepsItsAlpha)
     {
         ASSERT_EQ(MediaDecoder::kVideoFrame, decoder.Next(frame, block, error)) << error;
         const VideoFixtureColour drawn = VideoFixtureFrameColour(i);
-        EXPECT_NEAR(drawn.r, frame.bgra[2], 4) << i;
-        EXPECT_NEAR(drawn.a, frame.bgra[3], 2) << i;
+        EXPECT_NEAR(drawn.r, (*frame.bgra)[2], 4) << i;
+        EXPECT_NEAR(drawn.a, (*frame.bgra)[3], 2) << i;
     }
 }
 

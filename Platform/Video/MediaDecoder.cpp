@@ -183,11 +183,29 @@ MediaDecoder::Result MediaDecoder::ConvertVideo(const Stream& stream, MediaVideo
     frame.width = width;
     frame.height = height;
     frame.time = SecondsOf(stream, m_Frame->best_effort_timestamp);
-    frame.bgra.resize(size_t(width) * size_t(height) * 4);
-    uint8_t* planes[1] = { frame.bgra.data() };
+    std::shared_ptr<std::vector<uint8_t>> buffer = TakeFrameBuffer();
+    buffer->resize(size_t(width) * size_t(height) * 4);
+    uint8_t* planes[1] = { buffer->data() };
     const int strides[1] = { width * 4 };
     sws_scale(m_Scaler, m_Frame->data, m_Frame->linesize, 0, height, planes, strides);
+    frame.bgra = std::move(buffer);
     return kVideoFrame;
+}
+
+std::shared_ptr<std::vector<uint8_t>> MediaDecoder::TakeFrameBuffer()
+{
+    // Enough for the frames a player holds (shown and next) and a few its
+    // outputs' owners keep.
+    constexpr size_t kKeptBuffers = 8;
+    for (const std::shared_ptr<std::vector<uint8_t>>& buffer : m_FrameBuffers)
+    {
+        if (buffer.use_count() == 1)
+            return buffer;
+    }
+    std::shared_ptr<std::vector<uint8_t>> buffer = std::make_shared<std::vector<uint8_t>>();
+    if (m_FrameBuffers.size() < kKeptBuffers)
+        m_FrameBuffers.push_back(buffer);
+    return buffer;
 }
 
 MediaDecoder::Result MediaDecoder::ConvertAudio(Stream& stream, MediaAudioBlock& block, std::string& error)

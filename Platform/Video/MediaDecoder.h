@@ -5,6 +5,7 @@
 // packet decoded to, in the order it came out.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@ struct MediaVideoFrame
     double time = 0.0;
     int32_t width = 0;
     int32_t height = 0;
-    // Rows of width × 4 bytes, B, G, R, A.
-    std::vector<uint8_t> bgra;
+    // Rows of width × 4 bytes, B, G, R, A; shared by every copy of the
+    // frame, never written once handed out.
+    std::shared_ptr<const std::vector<uint8_t>> bgra;
 };
 
 struct MediaAudioBlock
@@ -80,6 +82,7 @@ private:
     Result ConvertVideo(const Stream& stream, MediaVideoFrame& frame, std::string& error);
     Result ConvertAudio(Stream& stream, MediaAudioBlock& block, std::string& error);
     double SecondsOf(const Stream& stream, int64_t ticks) const;
+    std::shared_ptr<std::vector<uint8_t>> TakeFrameBuffer();
 
     MediaContainer& m_Container;
     std::vector<Stream> m_Streams;
@@ -89,4 +92,7 @@ private:
     AVPacket* m_Packet = nullptr;
     SwsContext* m_Scaler = nullptr;
     bool m_Draining = false;
+    // Frame buffers the decoder alone holds are written again rather than
+    // made anew: a fresh buffer of a large frame costs its page faults.
+    std::vector<std::shared_ptr<std::vector<uint8_t>>> m_FrameBuffers;
 };
