@@ -35,10 +35,5 @@ std::shared_ptr<CVPixelBuffer> AVPlayerItemVideoOutput::CopyPixelBufferForItemTi
     m_LastCopiedFrameTime = frame.time;
     if (displayTime != nullptr)
         *displayTime = CMTimeMakeWithSeconds(frame.time, time.timescale);
-    std::shared_ptr<CVPixelBuffer> buffer = std::make_shared<CVPixelBuffer>();
-    buffer->width = frame.width;
-    buffer->height = frame.height;
-    buffer->bytesPerRow = size_t(frame.width) * 4;
-    buffer->storage = std::move(frame.bgra);
-    return buffer;
+    return std::make_shared<CVPixelBuffer>(frame.width, frame.height, std::move(frame.bgra));
 }

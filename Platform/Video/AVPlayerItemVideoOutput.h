@@ -4,34 +4,14 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "Platform/CoreVideo/CVPixelBuffer.h"
 #include "Platform/Video/CMTime.h"
 
 class AVPlayerItem;
 
-constexpr uint32_t kCVPixelFormatType_32BGRA = 0x42475241; // 'BGRA'
-
-struct CVPixelBuffer
-{
-    int32_t width = 0;
-    int32_t height = 0;
-    size_t bytesPerRow = 0;
-    uint32_t pixelFormat = kCVPixelFormatType_32BGRA;
-    // The decoded frame's rows, shared with the decoder until both let go.
-    std::shared_ptr<const std::vector<uint8_t>> storage;
-
-    const uint8_t* GetBaseAddress() const { return storage != nullptr ? storage->data() : nullptr; }
-};
-
-// What the output is asked to produce.
-struct VideoPixelBufferAttributes
-{
-    uint32_t pixelFormat = kCVPixelFormatType_32BGRA;
-    // The compatibility flag asked for (OpenGL ES or Metal); the buffers
-    // here are plain memory either way.
-    bool openGLESCompatibility = false;
-    bool metalCompatibility = false;
-    bool ioSurfaceProperties = false;
-};
+// What the output is asked to produce: the compatibility flags are taken,
+// the buffers are plain memory either way.
+typedef CVPixelBufferAttributes VideoPixelBufferAttributes;
 
 class AVPlayerItemVideoOutput
 {

@@ -41,7 +41,7 @@ protected:
         const std::shared_ptr<CVPixelBuffer> buffer = output.CopyPixelBufferForItemTime(CMTimeMakeWithSeconds(seconds, 600), nullptr);
         if (buffer == nullptr)
             return {};
-        const uint8_t* pixel = &buffer->GetBaseAddress()[size_t(buffer->height / 2) * buffer->bytesPerRow + size_t(buffer->width / 2) * 4];
+        const uint8_t* pixel = &buffer->GetBaseAddress()[size_t(buffer->GetHeight() / 2) * buffer->GetBytesPerRow() + size_t(buffer->GetWidth() / 2) * 4];
         return std::vector<uint8_t>(pixel, pixel + 4);
     }
 
