@@ -24,19 +24,23 @@ namespace
         }
         return TarvoGetMasterEAGLContext();
     }
+
+    // A failed call's status, as the shell prints it (no newline).
+    bool Succeeded(const char* call, CVReturn status)
+    {
+        if (status == kCVReturnSuccess)
+            return true;
+        printf("Error at %s: %d", call, status);
+        fflush(stdout);
+        return false;
+    }
 }
 
 std::shared_ptr<CVOpenGLESTextureCache> TarvoCreateCVTextureCache()
 {
     std::shared_ptr<CVOpenGLESTextureCache> cache;
     const CVReturn status = TarvoSelectedRenderingAPI() == kRenderingAPIMetal ? kCVReturnError : CVOpenGLESTextureCacheCreate(CacheDisplayContext(), cache);
-    if (status != kCVReturnSuccess)
-    {
-        printf("Error at CVOpenGLESTextureCacheCreate: %d", status);
-        fflush(stdout);
-        return nullptr;
-    }
-    return cache;
+    return Succeeded("CVOpenGLESTextureCacheCreate", status) ? cache : nullptr;
 }
 
 void TarvoFlushCVTextureCache(const std::shared_ptr<CVOpenGLESTextureCache>& cache)
@@ -62,13 +66,7 @@ std::shared_ptr<CVOpenGLESTexture> TarvoCreateTextureFromCVTextureCache(const st
     std::shared_ptr<CVOpenGLESTexture> texture;
     const CVReturn status =
         CVOpenGLESTextureCacheCreateTextureFromImage(cache, image, GL_TEXTURE_2D, GL_RGBA, width, height, kGLBGRA, GL_UNSIGNED_BYTE, 0, texture);
-    if (status != kCVReturnSuccess)
-    {
-        printf("Error at CVOpenGLESTextureCacheCreateTextureFromImage: %d", status);
-        fflush(stdout);
-        return nullptr;
-    }
-    return texture;
+    return Succeeded("CVOpenGLESTextureCacheCreateTextureFromImage", status) ? texture : nullptr;
 }
 
 uint32_t GetGLTextureFromCVTextureCache(const std::shared_ptr<CVOpenGLESTexture>& texture)

@@ -33,6 +33,25 @@ int32_t IndexOfType(const MediaContainer& container, MediaTrackType type)
     return track == nullptr ? -1 : int32_t(track - container.GetTracks().data());
 }
 
+// A fixture clip opened from memory, with its decoder, its video track
+// enabled.
+struct OpenedClip
+{
+    explicit OpenedClip(const VideoFixtureSpec& spec) : bytes(Fixture(spec)), source(bytes.data(), bytes.size()), decoder(container) {}
+
+    // False, with the reason in error, when the clip does not open.
+    bool Open()
+    {
+        return container.Open(source, error) && decoder.EnableVideo(IndexOfType(container, kMediaTrackVideo), error);
+    }
+
+    std::string bytes;
+    MemoryByteSource source;
+    MediaContainer container;
+    MediaDecoder decoder;
+    std::string error;
+};
+
 // Rising zero crossings per second of a channel's samples.
 double ToneFrequency(const std::vector<float>& samples, int32_t rate)
 {
@@ -130,16 +149,13 @@ TEST(MediaContainer, WhatIsNoReadableQuickTimeMovieIsRefused)
 
 TEST(MediaDecoder, FramesComeOutInTheirDrawnColoursAndTheToneAtItsPitch)
 {
-    const std::string bytes = Fixture(VideoFixtureSpec());
-    MemoryByteSource source(bytes.data(), bytes.size());
-    MediaContainer container;
-    std::string error;
-    ASSERT_TRUE(container.Open(source, error)) << error;
-    MediaDecoder decoder(container);
-    const int32_t audioTrack = IndexOfType(container, kMediaTrackAudio);
-    ASSERT_TRUE(decoder.EnableVideo(IndexOfType(container, kMediaTrackVideo), error)) << error;
+    OpenedClip clip{VideoFixtureSpec()};
+    ASSERT_TRUE(clip.Open()) << clip.error;
+    MediaDecoder& decoder = clip.decoder;
+    std::string& error = clip.error;
+    const int32_t audioTrack = IndexOfType(clip.container, kMediaTrackAudio);
     ASSERT_TRUE(decoder.EnableAudio(audioTrack, error)) << error;
-    EXPECT_FALSE(decoder.EnableAudio(IndexOfType(container, kMediaTrackVideo), error));
+    EXPECT_FALSE(decoder.EnableAudio(IndexOfType(clip.container, kMediaTrackVideo), error));
 
     std::vector<MediaVideoFrame> frames;
     std::vector<float> left, right;
@@ -185,18 +201,13 @@ TEST(MediaDecoder, ProResKeepsItsAlpha)
     spec.container = "mov";
     spec.videoCodec = "prores_ks";
     spec.audioChannels = 0;
-    const std::string bytes = Fixture(spec);
-    MemoryByteSource source(bytes.data(), bytes.size());
-    MediaContainer container;
-    std::string error;
-    ASSERT_TRUE(container.Open(source, error)) << error;
-    MediaDecoder decoder(container);
-    ASSERT_TRUE(decoder.EnableVideo(IndexOfType(container, kMediaTrackVideo), error)) << error;
+    OpenedClip clip{spec};
+    ASSERT_TRUE(clip.Open()) << clip.error;
     MediaVideoFrame frame;
     MediaAudioBlock block;
     for (int32_t i = 0; i < 3; ++i)
     {
-        ASSERT_EQ(MediaDecoder::kVideoFrame, decoder.Next(frame, block, error)) << error;
+        ASSERT_EQ(MediaDecoder::kVideoFrame, clip.decoder.Next(frame, block, clip.error)) << clip.error;
         const VideoFixtureColour drawn = VideoFixtureFrameColour(i);
         EXPECT_NEAR(drawn.r, (*frame.bgra)[2], 4) << i;
         EXPECT_NEAR(drawn.a, (*frame.bgra)[3], 2) << i;
@@ -205,17 +216,12 @@ TEST(MediaDecoder, ProResKeepsItsAlpha)
 
 TEST(MediaDecoder, ASeekGoesBackToTheKeyFrameBeforeTheTime)
 {
-    const std::string bytes = Fixture(VideoFixtureSpec());
-    MemoryByteSource source(bytes.data(), bytes.size());
-    MediaContainer container;
-    std::string error;
-    ASSERT_TRUE(container.Open(source, error)) << error;
-    MediaDecoder decoder(container);
-    ASSERT_TRUE(decoder.EnableVideo(IndexOfType(container, kMediaTrackVideo), error)) << error;
-    ASSERT_TRUE(decoder.Seek(0.5));
+    OpenedClip clip{VideoFixtureSpec()};
+    ASSERT_TRUE(clip.Open()) << clip.error;
+    ASSERT_TRUE(clip.decoder.Seek(0.5));
     MediaVideoFrame frame;
     MediaAudioBlock block;
-    ASSERT_EQ(MediaDecoder::kVideoFrame, decoder.Next(frame, block, error)) << error;
+    ASSERT_EQ(MediaDecoder::kVideoFrame, clip.decoder.Next(frame, block, clip.error)) << clip.error;
     // Key frames every 10 frames: the one before frame 15 is frame 10.
     EXPECT_NEAR(10 / 30.0, frame.time, 1e-6);
 }

@@ -1,5 +1,7 @@
 #include "Platform/Video/VideoObservers.h"
 
+#include <cstddef>
+
 int32_t VideoObservers::AddObserver(const std::string& name, std::function<void()> callback)
 {
     const int32_t token = m_NextToken++;

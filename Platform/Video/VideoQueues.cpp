@@ -25,6 +25,25 @@ void VideoDispatchQueue::Async(std::function<void()> block)
     m_Changed.notify_all();
 }
 
+namespace
+{
+    // Hands block to post and waits until it has run.
+    void RunAndWait(const std::function<void(std::function<void()>)>& post, const std::function<void()>& block)
+    {
+        std::mutex doneLock;
+        std::condition_variable doneChanged;
+        bool done = false;
+        post([&] {
+            block();
+            std::lock_guard<std::mutex> lock(doneLock);
+            done = true;
+            doneChanged.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(doneLock);
+        doneChanged.wait(lock, [&] { return done; });
+    }
+}
+
 void VideoDispatchQueue::Sync(const std::function<void()>& block)
 {
     if (IsCurrent())
@@ -32,17 +51,7 @@ void VideoDispatchQueue::Sync(const std::function<void()>& block)
         block();
         return;
     }
-    std::mutex doneLock;
-    std::condition_variable doneChanged;
-    bool done = false;
-    Async([&] {
-        block();
-        std::lock_guard<std::mutex> lock(doneLock);
-        done = true;
-        doneChanged.notify_all();
-    });
-    std::unique_lock<std::mutex> lock(doneLock);
-    doneChanged.wait(lock, [&] { return done; });
+    RunAndWait([this](std::function<void()> wrapped) { Async(std::move(wrapped)); }, block);
 }
 
 void VideoDispatchQueue::Run()
@@ -83,6 +92,11 @@ namespace
 void DispatchVideoMain(std::function<void()> block)
 {
     HostRunLoop::Main().DispatchMainFromAnyThread(&RunHandedOverBlock, new std::function<void()>(std::move(block)));
+}
+
+void DispatchVideoMainAndWait(const std::function<void()>& block)
+{
+    RunAndWait([](std::function<void()> wrapped) { DispatchVideoMain(std::move(wrapped)); }, block);
 }
 
 void DispatchVideoWorkThenMain(VideoDispatchQueue& queue, std::function<void()> work, std::function<void()> completion)

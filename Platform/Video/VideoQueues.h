@@ -44,6 +44,9 @@ VideoDispatchQueue& GetVideoGlobalQueue(VideoQueuePriority priority);
 
 // Runs block on a later pass of the main run loop; any thread.
 void DispatchVideoMain(std::function<void()> block);
+// The same, waiting until block has run: never from the main thread, which
+// would wait for itself.
+void DispatchVideoMainAndWait(const std::function<void()>& block);
 // Runs work on the queue, then completion on the main run loop, which waits
 // for it before it moves its clock on.
 void DispatchVideoWorkThenMain(VideoDispatchQueue& queue, std::function<void()> work, std::function<void()> completion);

@@ -1,9 +1,7 @@
 #include "Classes/Services/Video/AVFoundationMediaLoader.h"
 
-#include <condition_variable>
 #include <cstdio>
 #include <strings.h>
-#include <mutex>
 #include "Classes/Services/Video/AVFoundationVideoPlayback.h"
 #include "Classes/Services/Video/PlayerPriv.h"
 #include "Classes/Services/Video/VideoDataProvider.h"
@@ -30,22 +28,6 @@ namespace
             return device != nullptr && device->GetRenderer() == kGfxRendererMetal;
         }();
         return s_Metal;
-    }
-
-    // Runs block on the main thread and waits for it.
-    void RunOnMainAndWait(const std::function<void()>& block)
-    {
-        std::mutex lock;
-        std::condition_variable changed;
-        bool done = false;
-        DispatchVideoMain([&] {
-            block();
-            std::lock_guard<std::mutex> guard(lock);
-            done = true;
-            changed.notify_all();
-        });
-        std::unique_lock<std::mutex> guard(lock);
-        changed.wait(guard, [&] { return done; });
     }
 }
 
@@ -90,7 +72,7 @@ bool AVFoundationMediaLoader::Open(const VideoURL& url)
     if (CurrentThreadIsMainThread())
         made = MakeAsset(url);
     else
-        RunOnMainAndWait([&] { made = !IsTerminated() && MakeAsset(url); });
+        DispatchVideoMainAndWait([&] { made = !IsTerminated() && MakeAsset(url); });
     if (!made)
         return false;
     m_PlayerReady = m_PlayerItemReady = false;
