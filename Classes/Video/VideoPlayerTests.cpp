@@ -104,6 +104,7 @@ TEST_F(VideoPlayerTest, ReadinessSeeksInWholeSecondsAndTheEndIsHeard)
     EXPECT_FALSE(player->playVideoPlayer()) << "not ready";
     ASSERT_TRUE(LoadAndWait(VideoURL::FileURL(folder.File("clip.mp4"))));
     ASSERT_EQ(1, delegate->ready);
+    EXPECT_TRUE(AVAudioSessionIsActive()) << "the player activates the shared session";
     EXPECT_NEAR(3.0, player->durationSeconds(), 1e-6);
     EXPECT_EQ(64.0, player->videoSize().width);
 
@@ -125,6 +126,11 @@ TEST_F(VideoPlayerTest, ReadinessSeeksInWholeSecondsAndTheEndIsHeard)
         HostRunLoop::Main().RunPass();
     EXPECT_EQ(first, player->player());
     EXPECT_NE(firstItem, first->GetCurrentItem());
+    EXPECT_EQ(0u, firstItem->GetObservers().GetCount()) << "the replaced item is no longer observed";
+    const std::shared_ptr<AVPlayerItem> second = first->GetCurrentItem();
+    player->unloadPlayer();
+    EXPECT_EQ(0u, second->GetObservers().GetCount());
+    EXPECT_EQ(0u, first->GetObservers().GetCount());
 }
 
 TEST_F(VideoPlayerTest, OnlyAReadyPlayerOfAFileURLPlaysToTexture)

@@ -40,24 +40,14 @@ void AVAssetResourceLoader::SetDelegate(AVAssetResourceLoaderDelegate* delegate,
     m_Queue = queue;
 }
 
-AVAssetResourceLoaderDelegate* AVAssetResourceLoader::GetDelegate()
-{
-    std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Delegate;
-}
-
 bool AVAssetResourceLoader::Load(AVAssetResourceLoadingRequest& request)
 {
-    AVAssetResourceLoaderDelegate* delegate;
-    VideoDispatchQueue* queue;
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        delegate = m_Delegate;
-        queue = m_Queue;
-    }
-    if (delegate == nullptr || queue == nullptr)
+    // Held across the call: a delegate cleared meanwhile (its owner closing)
+    // waits until the call is over, and is never called after.
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_Delegate == nullptr || m_Queue == nullptr)
         return false;
     bool accepted = false;
-    queue->Sync([&] { accepted = delegate->ShouldWaitForLoadingOfRequestedResource(*this, request); });
+    m_Queue->Sync([&] { accepted = m_Delegate->ShouldWaitForLoadingOfRequestedResource(*this, request); });
     return accepted && request.IsFinished() && request.GetError().empty();
 }

@@ -108,12 +108,12 @@ public:
 class AVAssetResourceLoader
 {
 public:
-    // The delegate is not owned; null clears it.
+    // The delegate is not owned; null clears it, once a call in progress
+    // has ended.
     void SetDelegate(AVAssetResourceLoaderDelegate* delegate, VideoDispatchQueue* queue);
-    AVAssetResourceLoaderDelegate* GetDelegate();
 
-    // Asks the delegate on its queue; false without one, when it refuses,
-    // or when it returns without finishing the request.
+    // Asks the delegate on its queue, one request at a time; false without
+    // one, when it refuses, or when it returns without finishing the request.
     bool Load(AVAssetResourceLoadingRequest& request);
 
 private:

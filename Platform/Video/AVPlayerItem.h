@@ -64,7 +64,6 @@ public:
 
     void AddOutput(const std::shared_ptr<AVPlayerItemVideoOutput>& output);
     void RemoveOutput(const std::shared_ptr<AVPlayerItemVideoOutput>& output);
-    const std::vector<std::shared_ptr<AVPlayerItemVideoOutput>>& GetOutputs() const { return m_Outputs; }
 
     void SetAudioMix(const std::shared_ptr<AVAudioMix>& mix) { m_AudioMix = mix; }
     const std::shared_ptr<AVAudioMix>& GetAudioMix() const { return m_AudioMix; }

@@ -7,7 +7,7 @@ std::shared_ptr<AVPlayerItemVideoOutput> AVPlayerItemVideoOutput::WithPixelBuffe
 {
     if (attributes.pixelFormat != kCVPixelFormatType_32BGRA)
         return nullptr;
-    return std::shared_ptr<AVPlayerItemVideoOutput>(new AVPlayerItemVideoOutput(attributes));
+    return std::shared_ptr<AVPlayerItemVideoOutput>(new AVPlayerItemVideoOutput());
 }
 
 CMTime AVPlayerItemVideoOutput::ItemTimeForHostTime(double hostTime) const

@@ -19,7 +19,6 @@ public:
     // Null for a pixel format other than BGRA, the only one made here.
     static std::shared_ptr<AVPlayerItemVideoOutput> WithPixelBufferAttributes(const VideoPixelBufferAttributes& attributes);
 
-    const VideoPixelBufferAttributes& GetAttributes() const { return m_Attributes; }
     // The item time shown at the host time.
     CMTime ItemTimeForHostTime(double hostTime) const;
     // True when the frame at the time is not the one copied last.
@@ -31,9 +30,8 @@ public:
     void AttachToItem(const std::shared_ptr<AVPlayerItem>& item) { m_Item = item; }
 
 private:
-    explicit AVPlayerItemVideoOutput(const VideoPixelBufferAttributes& attributes) : m_Attributes(attributes) {}
+    AVPlayerItemVideoOutput() = default;
 
-    VideoPixelBufferAttributes m_Attributes;
     std::weak_ptr<AVPlayerItem> m_Item;
     double m_LastCopiedFrameTime = -1.0;
 };

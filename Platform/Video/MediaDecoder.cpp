@@ -90,16 +90,6 @@ bool MediaDecoder::EnableAudio(int32_t track, std::string& error)
     return OpenStream(track, false, error);
 }
 
-bool MediaDecoder::IsAudioEnabled(int32_t track) const
-{
-    for (const Stream& stream : m_Streams)
-    {
-        if (stream.track == track && !stream.video)
-            return true;
-    }
-    return false;
-}
-
 double MediaDecoder::SecondsOf(const Stream& stream, int64_t ticks) const
 {
     const AVStream* source = m_Container.GetStream(stream.track);

@@ -56,7 +56,6 @@ public:
     // reason in error.
     bool EnableVideo(int32_t track, std::string& error);
     bool EnableAudio(int32_t track, std::string& error);
-    bool IsAudioEnabled(int32_t track) const;
 
     // The next decoded frame or block; error set on kFailed.
     Result Next(MediaVideoFrame& frame, MediaAudioBlock& block, std::string& error);

@@ -149,9 +149,12 @@ TEST_F(MediaLoaderTest, AFileRegionPlaysThroughTheSchemeWithItsFramesInTheirColo
         EXPECT_NEAR(drawn.g, pixel[1], 6) << frame;
         EXPECT_NEAR(drawn.r, pixel[2], 6) << frame;
     }
+    const std::shared_ptr<AVPlayerItem> item = loader->GetPlayerItem();
+    EXPECT_EQ(3u, item->GetObservers().GetCount());
     loader->Close();
     EXPECT_FALSE(loader->IsReady());
     EXPECT_EQ(0, loader->GetStatus());
+    EXPECT_EQ(0u, item->GetObservers().GetCount()) << "closing removes the observers";
 }
 
 TEST_F(MediaLoaderTest, PathsAndSourcesThatCannotOpenFailWithStatusTwo)
