@@ -1,5 +1,5 @@
 #pragma once
-// A movie container read through a MediaByteSource: the QuickTime family of
+// A movie container read through a MediaByteSource: the MOV and MP4 family of
 // formats only (mov, mp4, m4a, 3gp, 3g2, mj2), no protocols and no external
 // data references, so nothing but the source is ever read. Gives the tracks
 // and their compressed packets in file order. One thread at a time.

@@ -121,7 +121,7 @@ TEST(MediaContainer, TheTracksOfAClipAreDescribedFromItsContainer)
     }
 }
 
-TEST(MediaContainer, WhatIsNoReadableQuickTimeMovieIsRefused)
+TEST(MediaContainer, WhatIsNoReadableMovieOfTheFamilyIsRefused)
 {
     VideoFixtureSpec matroska;
     matroska.container = "matroska";
