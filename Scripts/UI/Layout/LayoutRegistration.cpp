@@ -1,0 +1,110 @@
+#include "Scripts/UI/Layout/LayoutRegistration.h"
+
+#include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/UI/Layout/LayoutContracts.h"
+#include "Scripts/UI/Layout/LayoutElement.h"
+#include "Scripts/UI/Layout/LayoutQueries.h"
+#include "Scripts/UI/Layout/LayoutRebuildTask.h"
+
+namespace TarvoUI
+{
+    namespace
+    {
+        constexpr const char* kLayoutNamespace = UITexts::kUINamespace;
+        constexpr uint32_t kLayoutSerialized = kFieldPrivate;
+        constexpr uint32_t kLayoutState = kFieldPrivate | kFieldNotSerialized;
+
+        void RegisterContracts(ScriptRegistration& r)
+        {
+            r.Class<ILayoutSource>(kLayoutNamespace, "ILayoutSource")
+                .TARVO_METHOD(ILayoutSource, CalculateHorizontalSizes)
+                .TARVO_METHOD(ILayoutSource, CalculateVerticalSizes)
+                .TARVO_METHOD(ILayoutSource, get_minWidth)
+                .TARVO_METHOD(ILayoutSource, get_preferredWidth)
+                .TARVO_METHOD(ILayoutSource, get_flexibleWidth)
+                .TARVO_METHOD(ILayoutSource, get_minHeight)
+                .TARVO_METHOD(ILayoutSource, get_preferredHeight)
+                .TARVO_METHOD(ILayoutSource, get_flexibleHeight)
+                .TARVO_METHOD(ILayoutSource, get_layoutPriority);
+            r.Class<ILayoutDriver>(kLayoutNamespace, "ILayoutDriver")
+                .TARVO_METHOD(ILayoutDriver, ApplyHorizontalLayout)
+                .TARVO_METHOD(ILayoutDriver, ApplyVerticalLayout);
+            r.Class<ILayoutGroupDriver>(kLayoutNamespace, "ILayoutGroupDriver");
+            r.Class<ILayoutSelfDriver>(kLayoutNamespace, "ILayoutSelfDriver");
+            r.Class<ILayoutExcluder>(kLayoutNamespace, "ILayoutExcluder").TARVO_METHOD(ILayoutExcluder, get_ignoreLayout);
+        }
+
+        void RegisterRebuildAndQueries(ScriptRegistration& r)
+        {
+            r.Class<LayoutRebuildTask>(kLayoutNamespace, "LayoutRebuildTask")
+                .TARVO_FIELD(LayoutRebuildTask, m_LayoutRoot, kLayoutState)
+                .TARVO_FIELD(LayoutRebuildTask, m_CachedHashCode, kLayoutState)
+                .TARVO_METHOD(LayoutRebuildTask, MarkForRebuild)
+                .TARVO_METHOD(LayoutRebuildTask, RebuildImmediately)
+                .TARVO_METHOD(LayoutRebuildTask, ReapplyDrivenProperties)
+                .TARVO_METHOD(LayoutRebuildTask, Initialize)
+                .TARVO_METHOD(LayoutRebuildTask, Clear)
+                .TARVO_METHOD(LayoutRebuildTask, Rebuild)
+                .TARVO_METHOD(LayoutRebuildTask, get_transform)
+                .TARVO_METHOD(LayoutRebuildTask, LayoutComplete)
+                .TARVO_METHOD(LayoutRebuildTask, GraphicUpdateComplete)
+                .TARVO_METHOD(LayoutRebuildTask, IsDestroyed)
+                .TARVO_METHOD(LayoutRebuildTask, GetHashCode)
+                .TARVO_METHOD(LayoutRebuildTask, Equals)
+                .TARVO_METHOD(LayoutRebuildTask, ToString);
+            using Short = float (*)(const Ref<TarvoEngine::RectTransform>&, const Ref<LayoutQueries::Selector>&, float);
+            using WithSource = float (*)(const Ref<TarvoEngine::RectTransform>&, const Ref<LayoutQueries::Selector>&, float, Ref<ILayoutSource>&);
+            r.Class<LayoutQueries>(kLayoutNamespace, "LayoutQueries")
+                .TARVO_METHOD(LayoutQueries, GetMinWidth)
+                .TARVO_METHOD(LayoutQueries, GetPreferredWidth)
+                .TARVO_METHOD(LayoutQueries, GetFlexibleWidth)
+                .TARVO_METHOD(LayoutQueries, GetMinHeight)
+                .TARVO_METHOD(LayoutQueries, GetPreferredHeight)
+                .TARVO_METHOD(LayoutQueries, GetFlexibleHeight)
+                .TARVO_METHOD(LayoutQueries, GetMinSize)
+                .TARVO_METHOD(LayoutQueries, GetPreferredSize)
+                .TARVO_METHOD(LayoutQueries, GetFlexibleSize)
+                .Method<static_cast<Short>(&LayoutQueries::GetLayoutProperty)>("GetLayoutProperty")
+                .Method<static_cast<WithSource>(&LayoutQueries::GetLayoutProperty)>("GetLayoutProperty");
+        }
+
+        void RegisterLayoutElement(ScriptRegistration& r)
+        {
+            r.Class<LayoutElement>(kLayoutNamespace, "LayoutElement")
+                .TARVO_FIELD(LayoutElement, m_IgnoreLayout, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(LayoutElement, m_MinWidth, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(LayoutElement, m_MinHeight, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(LayoutElement, m_PreferredWidth, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(LayoutElement, m_PreferredHeight, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(LayoutElement, m_FlexibleWidth, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(LayoutElement, m_FlexibleHeight, kLayoutSerialized, SerializeField{})
+                .TARVO_METHOD(LayoutElement, get_ignoreLayout)
+                .TARVO_METHOD(LayoutElement, set_ignoreLayout)
+                .TARVO_METHOD(LayoutElement, get_minWidth)
+                .TARVO_METHOD(LayoutElement, set_minWidth)
+                .TARVO_METHOD(LayoutElement, get_minHeight)
+                .TARVO_METHOD(LayoutElement, set_minHeight)
+                .TARVO_METHOD(LayoutElement, get_preferredWidth)
+                .TARVO_METHOD(LayoutElement, set_preferredWidth)
+                .TARVO_METHOD(LayoutElement, get_preferredHeight)
+                .TARVO_METHOD(LayoutElement, set_preferredHeight)
+                .TARVO_METHOD(LayoutElement, get_flexibleWidth)
+                .TARVO_METHOD(LayoutElement, set_flexibleWidth)
+                .TARVO_METHOD(LayoutElement, get_flexibleHeight)
+                .TARVO_METHOD(LayoutElement, set_flexibleHeight)
+                .TARVO_METHOD(LayoutElement, get_layoutPriority)
+                .TARVO_METHOD(LayoutElement, CalculateHorizontalSizes)
+                .TARVO_METHOD(LayoutElement, CalculateVerticalSizes)
+                .TARVO_METHOD(LayoutElement, SetDirty)
+                .MessageMethods();
+        }
+    }
+
+    void RegisterLayoutClasses(ScriptRegistration& r)
+    {
+        RegisterContracts(r);
+        RegisterRebuildAndQueries(r);
+        RegisterLayoutElement(r);
+    }
+}
