@@ -49,6 +49,7 @@ const char kGameItemIconName[] = "ItemIcon1";
 const char kGameHudCanvasName[] = "HudCanvas";
 const char kGameHudPanelName[] = "HudPanel";
 const char kGameFollowUpObjectName[] = "FollowUp";
+const char kGameGraphicRaycasterClass[] = "TarvoUI.GraphicRaycaster";
 
 const Vector3f kGameMapPosition(0.0f, float(kGameMapRows), 0.0f);
 const Vector3f kGameCameraPosition(5.0f, 10.0f, -10.0f);
@@ -162,6 +163,8 @@ void AddObjects(ScriptedLevel& level)
                                     static_cast<UI::Canvas&>(canvas).SetStoredRenderMode(UI::kCanvasOverlay);
                                     return true;
                                 } });
+    // Its graphics answer pointers; no colliders block them.
+    level.behaviours.push_back({ kGameHudCanvasName, kGameGraphicRaycasterClass, true });
     level.objects.push_back({ kGameHudPanelName, kGameHudCanvasName, true, origin, true, kGameUILayer });
     level.components.push_back({ kGameHudPanelName, &TypeRecords::CanvasGroup, nullptr });
 

@@ -47,6 +47,8 @@ extern const char kGameItemIconName[];
 // The user interface's canvas root and its panel, on the layer "UI".
 extern const char kGameHudCanvasName[];
 extern const char kGameHudPanelName[];
+// The script class every canvas of the game's data carries.
+extern const char kGameGraphicRaycasterClass[];
 constexpr uint32_t kGameUILayer = 5;
 extern const char kGameFollowUpObjectName[];
 
