@@ -5,6 +5,7 @@
 //                  lower-left and upper-right world corners; each click on
 //                  its object "uiclick F NAME", F the frame count.
 #include "Scripts/UI/Core/Graphic.h"
+#include "Scripts/UI/Events/EventInfo.h"
 #include "Scripts/UI/Events/EventReceivers.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 

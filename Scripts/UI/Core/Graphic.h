@@ -11,25 +11,21 @@
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Rect.h"
 #include "Scripts/Engine/Math/Vector2.h"
+#include "Scripts/Engine/Camera/Camera.h"
+#include "Scripts/Engine/Mesh/Mesh.h"
 #include "Scripts/Engine/RectTransform.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
+#include "Scripts/Engine/Rendering/Texture.h"
+#include "Scripts/Engine/UI/Canvas.h"
+#include "Scripts/Engine/UI/CanvasRenderer.h"
 #include "Scripts/UI/Core/CanvasRebuildRegistry.h"
 #include "Scripts/UI/Core/TweenDriver.h"
+#include "Scripts/UI/Core/VertexHelper.h"
 #include "Scripts/UI/Core/Tweens.h"
 #include "Scripts/UI/Events/UIComponent.h"
 
-namespace TarvoEngine
-{
-    class Camera;
-    class Canvas;
-    class CanvasRenderer;
-    class Material;
-    class Mesh;
-    class Texture;
-}
-
 namespace TarvoUI
 {
-    class VertexHelper;
 
     class Graphic : public UIComponent, public ICanvasRebuildable
     {

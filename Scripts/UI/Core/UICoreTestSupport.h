@@ -92,6 +92,14 @@ namespace UICoreTests
         void PerformClipping() override { Log().push_back("clipping"); }
     };
 
+    // A graphic that builds through the vertex helper.
+    class HelperGraphic : public Graphic
+    {
+        TARVO_CLASS_NAMED(HelperGraphic, Graphic, "HelperGraphic", "UICoreTests", "UICoreTests.dll")
+    public:
+        void Ctor() { m_UseLegacyMeshGeneration = false; }
+    };
+
     inline void EnsureCoreTestClassesRegistered()
     {
         static const int32_t s_Errors = [] {
@@ -99,6 +107,8 @@ namespace UICoreTests
             r.Class<RecordingLogHandler>("UICoreTests", "RecordingLogHandler");
             r.Class<RecordingRebuildable>("UICoreTests", "RecordingRebuildable");
             r.Class<RecordingClipProvider>("UICoreTests", "RecordingClipProvider");
+            r.Class<HelperGraphic>("UICoreTests", "HelperGraphic");
+            MonoScript::CreateForClass(HelperGraphic::StaticClass());
             return r.GetErrorCount();
         }();
         EXPECT_EQ(0, s_Errors);
@@ -159,6 +169,8 @@ namespace UICoreTests
             rect->set_sizeDelta(TE::Vector2(w, h));
             return child;
         }
+
+        static void TakeRegistryPass() { CanvasRebuildRegistry::get_instance()->PerformUpdate(); }
 
         static int32_t CountLogged(TE::LogType type)
         {

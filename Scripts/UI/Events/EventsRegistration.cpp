@@ -3,6 +3,7 @@
 #include "Platform/ScriptRuntime/Corlib/System/ObsoleteAttribute.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/UI/Core/Graphic.h"
 #include "Scripts/UI/Events/EventDispatch.h"
 #include "Scripts/UI/Events/EventSystem.h"
 #include "Scripts/UI/Events/EventTrigger.h"
