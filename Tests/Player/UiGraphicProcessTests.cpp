@@ -5,21 +5,18 @@
 // quad on top, or the one beneath once the top one is no raycast target.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 #include "Platform/Host/Window/HostWindow.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Runtime/Objects/Types/ClassTable.h"
-#include "Runtime/Rendering/Camera/Camera.h"
-#include "Runtime/UI/Canvas.h"
 #include "Scripts/Engine/RectTransform.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/UI/Core/MeshEffects.h"
 #include "Scripts/UI/Events/StandaloneInputModule.h"
 #include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/OverlaySceneParts.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/PlayerTestBuild/UiGraphicProbes.h"
 #include "Tests/Support/FrameComparison.h"
@@ -86,21 +83,8 @@ ScriptedBuild GraphicBuild()
     build.configureManager = &ConfigureGameManager;
     build.scenes.push_back(GameFollowUpScene());
     ScriptedLevel& scene = build.scenes[0];
-    scene.objects.push_back({ "Backdrop", nullptr, true, Vector3f(0.0f, 0.0f, -10.0f) });
-    scene.components.push_back({ "Backdrop", &TypeRecords::Camera, [](Object& object) {
-                                    Camera& camera = static_cast<Camera&>(object);
-                                    camera.SetOrthographic(true);
-                                    camera.SetClearFlags(kCameraClearSolidColor);
-                                    camera.SetBackgroundColor(ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
-                                    return true;
-                                } });
-    ScriptedLevelObject canvas = { kCanvasName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) };
-    canvas.rectTransform = true;
-    scene.objects.push_back(canvas);
-    scene.components.push_back({ kCanvasName, &TypeRecords::Canvas, [](Object& object) {
-                                    static_cast<UI::Canvas&>(object).SetStoredRenderMode(UI::kCanvasOverlay);
-                                    return true;
-                                } });
+    AddBackdropCamera(scene);
+    AddOverlayCanvas(scene, kCanvasName);
     scene.behaviours.push_back({ kCanvasName, kGameGraphicRaycasterClass, true });
     for (const QuadPlan& quad : kQuads)
     {
@@ -131,15 +115,6 @@ bool FindLoggedQuad(const std::string& output, const char* name, LoggedQuad& qua
     return true;
 }
 
-testing::AssertionResult PixelIs(const CapturedFrame& frame, int32_t x, int32_t y, int32_t r, int32_t g, int32_t b)
-{
-    const uint8_t* p = frame.At(x, y);
-    constexpr int32_t kTolerance = 3;
-    if (std::abs(p[0] - r) > kTolerance || std::abs(p[1] - g) > kTolerance || std::abs(p[2] - b) > kTolerance)
-        return testing::AssertionFailure() << "(" << x << ", " << y << ") is " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]) << ", not " << r << " "
-                                           << g << " " << b;
-    return testing::AssertionSuccess();
-}
 
 struct TapRun
 {
@@ -189,7 +164,7 @@ TEST(UiGraphicProcess, TheLaterQuadDrawsOverTheOverlapAndTheOutlineFramesTheThir
     EXPECT_TRUE(PixelIs(frame, framed.x0 - d, framed.y1 + d, 255, 255, 0));
     EXPECT_TRUE(PixelIs(frame, framed.x0 - d, framed.y0 - d, 255, 255, 0));
     EXPECT_TRUE(PixelIs(frame, (framed.x0 + framed.x1) / 2, (framed.y0 + framed.y1) / 2, 0, 255, 0));
-    EXPECT_TRUE(PixelIs(frame, framed.x1 + int32_t(kOutlineDistance) + 3, midY, 51, 102, 153)) << "nothing past the copies";
+    EXPECT_TRUE(PixelIs(frame, framed.x1 + int32_t(kOutlineDistance) + 3, midY, kBackdropRed, kBackdropGreen, kBackdropBlue)) << "nothing past the copies";
 
     EXPECT_EQ(std::vector<std::string>{ "4 Over" }, LinesStartingWith(tap.run.output, "uiclick "));
     EXPECT_TRUE(OnlyToleratedErrors(tap.run.output));

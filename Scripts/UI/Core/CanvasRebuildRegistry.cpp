@@ -60,24 +60,23 @@ namespace TarvoUI
 
     void CanvasRebuildRegistry::InternalUnregisterForLayoutRebuild(const Ref<ICanvasRebuildable>& element)
     {
-        if (m_PerformingLayoutUpdate)
-        {
-            LogRefused(UITexts::kUnregisterDuringRebuild, element);
-            return;
-        }
-        element->LayoutComplete();
-        m_LayoutQueue->Remove(element);
+        UnregisterFrom(m_LayoutQueue, m_PerformingLayoutUpdate, &ICanvasRebuildable::LayoutComplete, element);
     }
 
     void CanvasRebuildRegistry::InternalUnregisterForGraphicRebuild(const Ref<ICanvasRebuildable>& element)
     {
-        if (m_PerformingGraphicUpdate)
+        UnregisterFrom(m_GraphicQueue, m_PerformingGraphicUpdate, &ICanvasRebuildable::GraphicUpdateComplete, element);
+    }
+
+    void CanvasRebuildRegistry::UnregisterFrom(const Ref<Queue>& queue, bool performing, Completion complete, const Ref<ICanvasRebuildable>& element)
+    {
+        if (performing)
         {
             LogRefused(UITexts::kUnregisterDuringRebuild, element);
             return;
         }
-        element->GraphicUpdateComplete();
-        m_GraphicQueue->Remove(element);
+        (element.operator->()->*complete)();
+        queue->Remove(element);
     }
 
     void CanvasRebuildRegistry::LogRefused(const char* format, const Ref<ICanvasRebuildable>& element)
@@ -108,28 +107,17 @@ namespace TarvoUI
         return ParentCount(x->get_transform()) - ParentCount(y->get_transform());
     }
 
-    void CanvasRebuildRegistry::CleanInvalidItems()
+    void CanvasRebuildRegistry::CleanInvalidItems(const Ref<Queue>& queue, Completion complete)
     {
-        for (int32_t i = m_LayoutQueue->get_Count() - 1; i >= 0; --i)
+        for (int32_t i = queue->get_Count() - 1; i >= 0; --i)
         {
-            Ref<ICanvasRebuildable> element = m_LayoutQueue->get_Item(i);
+            Ref<ICanvasRebuildable> element = queue->get_Item(i);
             if (element.IsNull())
-                m_LayoutQueue->RemoveAt(i);
+                queue->RemoveAt(i);
             else if (element->IsDestroyed())
             {
-                m_LayoutQueue->RemoveAt(i);
-                element->LayoutComplete();
-            }
-        }
-        for (int32_t i = m_GraphicQueue->get_Count() - 1; i >= 0; --i)
-        {
-            Ref<ICanvasRebuildable> element = m_GraphicQueue->get_Item(i);
-            if (element.IsNull())
-                m_GraphicQueue->RemoveAt(i);
-            else if (element->IsDestroyed())
-            {
-                m_GraphicQueue->RemoveAt(i);
-                element->GraphicUpdateComplete();
+                queue->RemoveAt(i);
+                (element.operator->()->*complete)();
             }
         }
     }
@@ -160,7 +148,8 @@ namespace TarvoUI
 
     void CanvasRebuildRegistry::PerformUpdate()
     {
-        CleanInvalidItems();
+        CleanInvalidItems(m_LayoutQueue, &ICanvasRebuildable::LayoutComplete);
+        CleanInvalidItems(m_GraphicQueue, &ICanvasRebuildable::GraphicUpdateComplete);
 
         m_PerformingLayoutUpdate = true;
         if (s_SortLayoutFunction.Get().IsNull())

@@ -80,7 +80,11 @@ namespace TarvoUI
         bool InternalRegisterForGraphicRebuild(const Ref<ICanvasRebuildable>& element);
         void InternalUnregisterForLayoutRebuild(const Ref<ICanvasRebuildable>& element);
         void InternalUnregisterForGraphicRebuild(const Ref<ICanvasRebuildable>& element);
-        void CleanInvalidItems();
+        using Completion = void (ICanvasRebuildable::*)();
+        // Each side: refused while its stages run, else completion and removal.
+        void UnregisterFrom(const Ref<Queue>& queue, bool performing, Completion complete, const Ref<ICanvasRebuildable>& element);
+        // Null entries leave; destroyed ones leave with their completion.
+        static void CleanInvalidItems(const Ref<Queue>& queue, Completion complete);
         void RunStages(const Ref<Queue>& queue, RebuildStage first, RebuildStage last);
         static void LogRefused(const char* format, const Ref<ICanvasRebuildable>& element);
 

@@ -137,20 +137,12 @@ namespace TarvoUI
         SharedListPool<Ref<TE::Component>>::Release(components);
     }
 
-    bool LayoutRebuildTask::HasEnabledDriver(const Ref<TE::RectTransform>& rect, const Ref<ComponentList>& components)
+    template<class I>
+    bool LayoutRebuildTask::HasEnabled(const Ref<TE::RectTransform>& rect, const Ref<ComponentList>& components)
     {
         if (rect == nullptr)
             return false;
-        ComponentsOf<ILayoutDriver>(rect, components);
-        RemoveInactiveBehaviours(components);
-        return components->get_Count() > 0;
-    }
-
-    bool LayoutRebuildTask::HasEnabledGroupDriver(const Ref<TE::RectTransform>& parent, const Ref<ComponentList>& components)
-    {
-        if (parent == nullptr)
-            return false;
-        ComponentsOf<ILayoutGroupDriver>(parent, components);
+        ComponentsOf<I>(rect, components);
         RemoveInactiveBehaviours(components);
         return components->get_Count() > 0;
     }
@@ -164,11 +156,11 @@ namespace TarvoUI
         for (;;)
         {
             Ref<TE::RectTransform> parent = As<TE::RectTransform>(root->get_parent());
-            if (!HasEnabledGroupDriver(parent, components))
+            if (!HasEnabled<ILayoutGroupDriver>(parent, components))
                 break;
             root = parent;
         }
-        if (root != rect || HasEnabledDriver(root, components))
+        if (root != rect || HasEnabled<ILayoutDriver>(root, components))
             QueueLayoutRoot(root);
         SharedListPool<Ref<TE::Component>>::Release(components);
     }

@@ -55,8 +55,9 @@ namespace TarvoUI
         int32_t m_CachedHashCode = 0;
 
     private:
-        static bool HasEnabledDriver(const Ref<TarvoEngine::RectTransform>& rect, const Ref<List<Ref<TarvoEngine::Component>>>& components);
-        static bool HasEnabledGroupDriver(const Ref<TarvoEngine::RectTransform>& parent, const Ref<List<Ref<TarvoEngine::Component>>>& components);
+        // Whether the rect has an active and enabled component of I.
+        template<class I>
+        static bool HasEnabled(const Ref<TarvoEngine::RectTransform>& rect, const Ref<List<Ref<TarvoEngine::Component>>>& components);
         static void QueueLayoutRoot(const Ref<TarvoEngine::RectTransform>& root);
         static void InitStatics();
 
