@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/UI/Layout/CanvasScaler.h"
 #include "Scripts/UI/Layout/LayoutContracts.h"
 #include "Scripts/UI/Layout/LayoutElement.h"
 #include "Scripts/UI/Layout/LayoutQueries.h"
@@ -99,6 +100,68 @@ namespace TarvoUI
                 .TARVO_METHOD(LayoutElement, SetDirty)
                 .MessageMethods();
         }
+
+        void RegisterCanvasScaler(ScriptRegistration& r)
+        {
+            r.Class<ScaleMode>(kLayoutNamespace, "ScaleMode")
+                .Value("ConstantPixelSize", ScaleMode::ConstantPixelSize)
+                .Value("ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize)
+                .Value("ConstantPhysicalSize", ScaleMode::ConstantPhysicalSize);
+            r.Class<ScreenMatchMode>(kLayoutNamespace, "ScreenMatchMode")
+                .Value("MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight)
+                .Value("Expand", ScreenMatchMode::Expand)
+                .Value("Shrink", ScreenMatchMode::Shrink);
+            r.Class<PhysicalUnit>(kLayoutNamespace, "PhysicalUnit")
+                .Value("Centimeters", PhysicalUnit::Centimeters)
+                .Value("Millimeters", PhysicalUnit::Millimeters)
+                .Value("Inches", PhysicalUnit::Inches)
+                .Value("Points", PhysicalUnit::Points)
+                .Value("Picas", PhysicalUnit::Picas);
+            r.Class<CanvasScaler>(kLayoutNamespace, "CanvasScaler")
+                .TARVO_FIELD(CanvasScaler, m_UiScaleMode, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(CanvasScaler, m_ReferencePixelsPerUnit, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(CanvasScaler, m_ScaleFactor, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(CanvasScaler, m_ReferenceResolution, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(CanvasScaler, m_ScreenMatchMode, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(CanvasScaler, m_MatchWidthOrHeight, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(CanvasScaler, m_PhysicalUnit, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(CanvasScaler, m_FallbackScreenDPI, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(CanvasScaler, m_DefaultSpriteDPI, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(CanvasScaler, m_DynamicPixelsPerUnit, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(CanvasScaler, m_Canvas, kLayoutState)
+                .TARVO_FIELD(CanvasScaler, m_PrevScaleFactor, kLayoutState)
+                .TARVO_FIELD(CanvasScaler, m_PrevReferencePixelsPerUnit, kLayoutState)
+                .TARVO_METHOD(CanvasScaler, get_uiScaleMode)
+                .TARVO_METHOD(CanvasScaler, set_uiScaleMode)
+                .TARVO_METHOD(CanvasScaler, get_referencePixelsPerUnit)
+                .TARVO_METHOD(CanvasScaler, set_referencePixelsPerUnit)
+                .TARVO_METHOD(CanvasScaler, get_scaleFactor)
+                .TARVO_METHOD(CanvasScaler, set_scaleFactor)
+                .TARVO_METHOD(CanvasScaler, get_referenceResolution)
+                .TARVO_METHOD(CanvasScaler, set_referenceResolution)
+                .TARVO_METHOD(CanvasScaler, get_screenMatchMode)
+                .TARVO_METHOD(CanvasScaler, set_screenMatchMode)
+                .TARVO_METHOD(CanvasScaler, get_matchWidthOrHeight)
+                .TARVO_METHOD(CanvasScaler, set_matchWidthOrHeight)
+                .TARVO_METHOD(CanvasScaler, get_physicalUnit)
+                .TARVO_METHOD(CanvasScaler, set_physicalUnit)
+                .TARVO_METHOD(CanvasScaler, get_fallbackScreenDPI)
+                .TARVO_METHOD(CanvasScaler, set_fallbackScreenDPI)
+                .TARVO_METHOD(CanvasScaler, get_defaultSpriteDPI)
+                .TARVO_METHOD(CanvasScaler, set_defaultSpriteDPI)
+                .TARVO_METHOD(CanvasScaler, get_dynamicPixelsPerUnit)
+                .TARVO_METHOD(CanvasScaler, set_dynamicPixelsPerUnit)
+                .TARVO_METHOD(CanvasScaler, OnBeforeSerialize)
+                .TARVO_METHOD(CanvasScaler, OnAfterDeserialize)
+                .TARVO_METHOD(CanvasScaler, Handle)
+                .TARVO_METHOD(CanvasScaler, HandleWorldCanvas)
+                .TARVO_METHOD(CanvasScaler, HandleConstantPixelSize)
+                .TARVO_METHOD(CanvasScaler, HandleScaleWithScreenSize)
+                .TARVO_METHOD(CanvasScaler, HandleConstantPhysicalSize)
+                .TARVO_METHOD(CanvasScaler, SetScaleFactor)
+                .TARVO_METHOD(CanvasScaler, SetReferencePixelsPerUnit)
+                .MessageMethods();
+        }
     }
 
     void RegisterLayoutClasses(ScriptRegistration& r)
@@ -106,5 +169,6 @@ namespace TarvoUI
         RegisterContracts(r);
         RegisterRebuildAndQueries(r);
         RegisterLayoutElement(r);
+        RegisterCanvasScaler(r);
     }
 }
