@@ -7,6 +7,7 @@
 #include "Scripts/UI/Layout/LayoutElement.h"
 #include "Scripts/UI/Layout/LayoutQueries.h"
 #include "Scripts/UI/Layout/LayoutRebuildTask.h"
+#include "Scripts/UI/Layout/SizeFitters.h"
 
 namespace TarvoUI
 {
@@ -101,6 +102,49 @@ namespace TarvoUI
                 .MessageMethods();
         }
 
+        void RegisterSizeFitters(ScriptRegistration& r)
+        {
+            r.Class<FitMode>(kLayoutNamespace, "FitMode")
+                .Value("Unconstrained", FitMode::Unconstrained)
+                .Value("MinSize", FitMode::MinSize)
+                .Value("PreferredSize", FitMode::PreferredSize);
+            r.Class<AspectMode>(kLayoutNamespace, "AspectMode")
+                .Value("None", AspectMode::None)
+                .Value("WidthControlsHeight", AspectMode::WidthControlsHeight)
+                .Value("HeightControlsWidth", AspectMode::HeightControlsWidth)
+                .Value("FitInParent", AspectMode::FitInParent)
+                .Value("EnvelopeParent", AspectMode::EnvelopeParent);
+            r.Class<ContentSizeFitter>(kLayoutNamespace, "ContentSizeFitter")
+                .TARVO_FIELD(ContentSizeFitter, m_HorizontalFit, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(ContentSizeFitter, m_VerticalFit, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(ContentSizeFitter, m_Rect, kLayoutState)
+                .TARVO_METHOD(ContentSizeFitter, get_horizontalFit)
+                .TARVO_METHOD(ContentSizeFitter, set_horizontalFit)
+                .TARVO_METHOD(ContentSizeFitter, get_verticalFit)
+                .TARVO_METHOD(ContentSizeFitter, set_verticalFit)
+                .TARVO_METHOD(ContentSizeFitter, get_rectTransform)
+                .TARVO_METHOD(ContentSizeFitter, ApplyHorizontalLayout)
+                .TARVO_METHOD(ContentSizeFitter, ApplyVerticalLayout)
+                .TARVO_METHOD(ContentSizeFitter, SetDirty)
+                .MessageMethods();
+            r.Class<AspectRatioFitter>(kLayoutNamespace, "AspectRatioFitter")
+                .TARVO_FIELD(AspectRatioFitter, m_AspectMode, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(AspectRatioFitter, m_AspectRatio, kLayoutSerialized, SerializeField{})
+                .TARVO_FIELD(AspectRatioFitter, m_Rect, kLayoutState)
+                .TARVO_METHOD(AspectRatioFitter, get_aspectMode)
+                .TARVO_METHOD(AspectRatioFitter, set_aspectMode)
+                .TARVO_METHOD(AspectRatioFitter, get_aspectRatio)
+                .TARVO_METHOD(AspectRatioFitter, set_aspectRatio)
+                .TARVO_METHOD(AspectRatioFitter, get_rectTransform)
+                .TARVO_METHOD(AspectRatioFitter, ApplyHorizontalLayout)
+                .TARVO_METHOD(AspectRatioFitter, ApplyVerticalLayout)
+                .TARVO_METHOD(AspectRatioFitter, SetDirty)
+                .TARVO_METHOD(AspectRatioFitter, UpdateRect)
+                .TARVO_METHOD(AspectRatioFitter, GetParentSize)
+                .TARVO_METHOD(AspectRatioFitter, SizeDeltaForSize)
+                .MessageMethods();
+        }
+
         void RegisterCanvasScaler(ScriptRegistration& r)
         {
             r.Class<ScaleMode>(kLayoutNamespace, "ScaleMode")
@@ -169,6 +213,7 @@ namespace TarvoUI
         RegisterContracts(r);
         RegisterRebuildAndQueries(r);
         RegisterLayoutElement(r);
+        RegisterSizeFitters(r);
         RegisterCanvasScaler(r);
     }
 }
