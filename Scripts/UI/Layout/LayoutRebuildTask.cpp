@@ -65,7 +65,9 @@ namespace TarvoUI
 
     Ref<String> LayoutRebuildTask::ToString()
     {
-        return Strings::Concat(String::NewFromUTF8(UITexts::kLayoutTaskPrefix), ObjectToString(m_LayoutRoot));
+        // A pooled task has no root: the prefix alone.
+        Ref<String> root = m_LayoutRoot.IsNull() ? String::NewFromUTF8("") : ObjectToString(m_LayoutRoot);
+        return Strings::Concat(String::NewFromUTF8(UITexts::kLayoutTaskPrefix), root);
     }
 
     Ref<TE::Transform> LayoutRebuildTask::get_transform() { return m_LayoutRoot; }

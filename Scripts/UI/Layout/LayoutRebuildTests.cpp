@@ -135,7 +135,11 @@ namespace UICoreTests
             LayoutRebuildTask::MarkForRebuild(RectOf(leaf));
             LayoutRebuildTask::MarkForRebuild(RectOf(leaf));
             ASSERT_EQ(1, LayoutQueueCount());
-            EXPECT_EQ(RectOf(outer)->GetInstanceID(), CanvasRebuildRegistry::get_instance()->m_LayoutQueue->get_Item(0)->get_transform()->GetInstanceID());
+            Ref<ICanvasRebuildable> task = CanvasRebuildRegistry::get_instance()->m_LayoutQueue->get_Item(0);
+            EXPECT_EQ(RectOf(outer)->GetInstanceID(), task->get_transform()->GetInstanceID());
+            EXPECT_EQ("(Layout Rebuilder for) Outer (TarvoEngine.RectTransform)", std::string(ObjectToString(task)->ToUTF8().c_str()));
+            TakeRegistryPass();
+            EXPECT_EQ("(Layout Rebuilder for) ", std::string(ObjectToString(task)->ToUTF8().c_str())) << "back in the pool, without a root";
         }
 
         TEST_F(LayoutTest, ARebuildCalculatesChildrenFirstAndAppliesSelfDriversFirstHorizontallyThenVertically)
