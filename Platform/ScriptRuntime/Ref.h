@@ -34,9 +34,15 @@ inline bool IsNullByRule(const ScriptObject* object)
 template<class T>
 concept ScriptView = requires { typename T::ViewedClass; };
 
+// A script interface: a data-free abstract class (its objects are script
+// objects whatever else they are).
+template<class U>
+concept ScriptInterface = std::is_polymorphic_v<U> && std::is_abstract_v<U> && sizeof(U) == sizeof(void*) && !std::is_base_of_v<ScriptObject, U>;
+
 // Ref<U> converts to Ref<T> when every U is a T.
 template<class T, class U>
-concept RefConvertible = std::is_base_of_v<T, U> || std::is_same_v<T, U> || (ScriptView<U> && std::is_base_of_v<T, typename U::ViewedClass>);
+concept RefConvertible = std::is_base_of_v<T, U> || std::is_same_v<T, U> || (ScriptView<U> && std::is_base_of_v<T, typename U::ViewedClass>)
+    || (std::is_same_v<T, ScriptObject> && ScriptInterface<U>);
 
 template<class T>
 class Ref

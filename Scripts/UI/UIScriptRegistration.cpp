@@ -1,8 +1,10 @@
 #include "Scripts/UI/UIScriptRegistration.h"
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/UI/Core/CoreRegistration.h"
 #include "Scripts/UI/Core/TweenRegistration.h"
 #include "Scripts/UI/Events/EventsRegistration.h"
+#include "Scripts/UI/Layout/LayoutRegistration.h"
 #include "Scripts/UI/UITexts.h"
 
 int32_t RegisterUIScriptClasses()
@@ -10,5 +12,8 @@ int32_t RegisterUIScriptClasses()
     ScriptRegistration r(UITexts::kUIImage);
     TarvoUI::RegisterEventClasses(r);
     TarvoUI::RegisterTweenClasses(r);
+    TarvoUI::RegisterCoreClasses(r);
+    TarvoUI::RegisterLayoutClasses(r);
+    TarvoUI::RegisterGraphicRaycaster(r);
     return r.GetErrorCount();
 }

@@ -45,6 +45,13 @@ namespace UITexts
     constexpr const char* kEventSystemFormat = "selected: {0}\n\n\n{1}";
     constexpr const char* kNoInputModule = "no input module";
 
+    // The rebuild registry's refusals: the element.
+    constexpr const char* kGraphicRebuildDuringGraphicUpdate = "Trying to add {0} for graphic rebuild while the graphics are being rebuilt. This is not supported.";
+    constexpr const char* kUnregisterDuringRebuild = "Trying to remove {0} from the rebuild queues while they are being processed. This is not supported.";
+    constexpr const char* kLayoutTaskPrefix = "(Layout Rebuilder for) ";
+    constexpr const char* kWorkerMeshName = "Shared UI Mesh";
+    constexpr const char* kTooManyVertices = "A UI mesh holds fewer than 65000 vertices.";
+
     constexpr const char* kTweenWithoutOwner = "A tween driver was asked to start a tween before it was given the behaviour that runs it.";
 
     // The obsolete members' texts.

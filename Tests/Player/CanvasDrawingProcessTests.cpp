@@ -20,6 +20,7 @@
 #include "Scripts/Engine/RectTransform.h"
 #include "Scripts/Engine/Transform.h"
 #include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/OverlaySceneParts.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/PlayerTestBuild/CanvasQuadProbe.h"
 #include "Tests/Support/FrameComparison.h"
@@ -83,14 +84,7 @@ ScriptedBuild QuadBuild()
     ScriptedLevel& scene = build.scenes[0];
     // A camera clearing to a known colour each frame, drawn before the
     // overlays.
-    scene.objects.push_back({ "Backdrop", nullptr, true, Vector3f(0.0f, 0.0f, -10.0f) });
-    scene.components.push_back({ "Backdrop", &TypeRecords::Camera, [](Object& object) {
-                                    Camera& camera = static_cast<Camera&>(object);
-                                    camera.SetOrthographic(true);
-                                    camera.SetClearFlags(kCameraClearSolidColor);
-                                    camera.SetBackgroundColor(ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
-                                    return true;
-                                } });
+    AddBackdropCamera(scene);
     auto addRect = [&scene](const char* name, const char* parent, float x) {
         ScriptedLevelObject object = { name, parent, true, Vector3f(x, 0.0f, 0.0f) };
         object.rectTransform = true;
@@ -139,17 +133,6 @@ bool FindLoggedQuad(const std::string& output, const char* name, LoggedQuad& qua
     return bool(words >> quad.x0 >> quad.y0 >> quad.x1 >> quad.y1);
 }
 
-testing::AssertionResult PixelIs(const CapturedFrame& frame, int32_t x, int32_t y, int32_t r, int32_t g, int32_t b)
-{
-    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
-        return testing::AssertionFailure() << "(" << x << ", " << y << ") is outside the frame";
-    const uint8_t* p = frame.At(x, y);
-    constexpr int32_t kTolerance = 3;
-    if (std::abs(p[0] - r) > kTolerance || std::abs(p[1] - g) > kTolerance || std::abs(p[2] - b) > kTolerance)
-        return testing::AssertionFailure() << "(" << x << ", " << y << ") is " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]) << ", not " << r << " "
-                                           << g << " " << b;
-    return testing::AssertionSuccess();
-}
 
 TEST(CanvasDrawing, AnOverlayCanvasDrawsItsQuadsOverTheirRectsWithGroupAlphaAndTheNestedCanvasInPlace)
 {

@@ -31,6 +31,7 @@
 #include "Tests/PlayerTestBuild/UiRectProbe.h"
 #include "Tests/PlayerTestBuild/CanvasQuadProbe.h"
 #include "Tests/PlayerTestBuild/UiTriggerProbe.h"
+#include "Tests/PlayerTestBuild/UiGraphicProbes.h"
 
 namespace PlayerTests
 {
@@ -359,5 +360,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterUiTriggerProbe(r);
     RegisterUiRectProbe(r);
     RegisterCanvasQuadProbe(r);
+    RegisterUiGraphicProbes(r);
     return r.GetErrorCount();
 }

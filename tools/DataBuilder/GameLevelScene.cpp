@@ -22,6 +22,7 @@
 #include "Scripts/Game/Pooling/SpawnPool.h"
 #include "Scripts/Game/Spawning/TimedSpawners.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Scripts/UI/Layout/CanvasScaler.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
@@ -49,6 +50,7 @@ const char kGameItemIconName[] = "ItemIcon1";
 const char kGameHudCanvasName[] = "HudCanvas";
 const char kGameHudPanelName[] = "HudPanel";
 const char kGameFollowUpObjectName[] = "FollowUp";
+const char kGameGraphicRaycasterClass[] = "TarvoUI.GraphicRaycaster";
 
 const Vector3f kGameMapPosition(0.0f, float(kGameMapRows), 0.0f);
 const Vector3f kGameCameraPosition(5.0f, 10.0f, -10.0f);
@@ -81,6 +83,7 @@ const char kSpawnerClass[] = "TarvoGame.TimedPoolSpawner";
 const char kEventSystemClass[] = "TarvoUI.EventSystem";
 const char kInputModuleClass[] = "TarvoUI.StandaloneInputModule";
 const char kInputSourceClass[] = "TarvoUI.InputSource";
+const char kCanvasScalerClass[] = "TarvoUI.CanvasScaler";
 
 const char* const kHeartNames[kGameHeartCount] = { "Heart1", "Heart2", "Heart3", "Heart4", "Heart5", "Heart6", "Heart7" };
 // The prefabs the effects pool holds; the pool registers each under its
@@ -162,6 +165,10 @@ void AddObjects(ScriptedLevel& level)
                                     static_cast<UI::Canvas&>(canvas).SetStoredRenderMode(UI::kCanvasOverlay);
                                     return true;
                                 } });
+    // Its graphics answer pointers; no colliders block them. The scaler
+    // fits the layout made for 1136 x 640 to the screen.
+    level.behaviours.push_back({ kGameHudCanvasName, kGameGraphicRaycasterClass, true });
+    level.behaviours.push_back({ kGameHudCanvasName, kCanvasScalerClass, true });
     level.objects.push_back({ kGameHudPanelName, kGameHudCanvasName, true, origin, true, kGameUILayer });
     level.components.push_back({ kGameHudPanelName, &TypeRecords::CanvasGroup, nullptr });
 
@@ -266,6 +273,19 @@ bool FillHud(const ScriptedLevelContents& contents)
     return meter->hideOnLevelEnd != nullptr;
 }
 
+// Scaled with the screen against the layout's own size, width and height
+// weighed alike.
+bool FillHudCanvas(const ScriptedLevelContents& contents)
+{
+    Ref<TarvoUI::CanvasScaler> scaler = BehaviourOf<TarvoUI::CanvasScaler>(contents, kGameHudCanvasName, kCanvasScalerClass);
+    if (scaler == nullptr)
+        return false;
+    scaler->m_UiScaleMode = TarvoUI::ScaleMode::ScaleWithScreenSize;
+    scaler->m_ReferenceResolution = TarvoEngine::Vector2(float(kGameHudReferenceWidth), float(kGameHudReferenceHeight));
+    scaler->m_MatchWidthOrHeight = 0.5f;
+    return true;
+}
+
 bool FillLevelFlow(const ScriptedLevelContents& contents)
 {
     Ref<TarvoGame::LevelManager> manager = BehaviourOf<TarvoGame::LevelManager>(contents, GameTexts::kLevelManagerObjectName, kLevelManagerClass);
@@ -327,7 +347,7 @@ bool FillLevel(const ScriptedLevelContents& contents)
     ScriptFrameScope frame;
     return FillGameBulletsAndEffects(contents) && FillGameActors(contents) && FillArmedEnemy(contents, kGameWalledEnemyName, kGameWalledEnemyMuzzleName) &&
         FillUnarmedEnemy(contents, kGameLookoutName) && FillMap(contents) && FillCamera(contents) && FillSpawnPoint(contents) &&
-        FillEffectsPool(contents) && FillHud(contents) && FillLevelFlow(contents) && FillPickups(contents) && FillSpawner(contents) && FillGameTouchRig(contents);
+        FillEffectsPool(contents) && FillHud(contents) && FillHudCanvas(contents) && FillLevelFlow(contents) && FillPickups(contents) && FillSpawner(contents) && FillGameTouchRig(contents);
 }
 }
 

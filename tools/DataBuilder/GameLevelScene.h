@@ -47,6 +47,11 @@ extern const char kGameItemIconName[];
 // The user interface's canvas root and its panel, on the layer "UI".
 extern const char kGameHudCanvasName[];
 extern const char kGameHudPanelName[];
+// The size the HUD's layout is made for.
+constexpr int32_t kGameHudReferenceWidth = 1136;
+constexpr int32_t kGameHudReferenceHeight = 640;
+// The script class every canvas of the game's data carries.
+extern const char kGameGraphicRaycasterClass[];
 constexpr uint32_t kGameUILayer = 5;
 extern const char kGameFollowUpObjectName[];
 

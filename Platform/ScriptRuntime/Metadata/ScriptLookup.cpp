@@ -1,5 +1,6 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 
+#include <atomic>
 #include <cstring>
 #include "Platform/ScriptRuntime/CoreClasses.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptGenerics.h"
@@ -83,6 +84,15 @@ namespace
 
 namespace ScriptLookup
 {
+    namespace
+    {
+        std::atomic<uint32_t> s_MethodRegistrations{ 0 };
+    }
+
+    uint32_t GetMethodRegistrationCount() { return s_MethodRegistrations.load(std::memory_order_acquire); }
+
+    void NoteMethodRegistered() { s_MethodRegistrations.fetch_add(1, std::memory_order_acq_rel); }
+
     const ScriptClass* FindClass(const ScriptImage* image, const char* nameSpace, const char* name)
     {
         if (image == nullptr || nameSpace == nullptr || name == nullptr)

@@ -18,6 +18,10 @@ namespace ScriptLookup
     // methods, bit 1 instance methods, bit 2 methods with parameters. A
     // message method (Update) defined on a base is found; an override wins.
     const ScriptMethodInfo* FindMethod(const ScriptClass* klass, const char* name, int32_t paramCount, uint32_t flags = 0);
+    // How many methods have been registered so far: an answer remembered
+    // from the lookups stays valid while this is unchanged.
+    uint32_t GetMethodRegistrationCount();
+    void NoteMethodRegistered();
     // The same over the class's own methods only.
     const ScriptMethodInfo* FindOwnMethod(const ScriptClass* klass, const char* name, int32_t paramCount, uint32_t flags = 0);
     // Own and base methods, most derived first, with exactly these parameter types.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include "Platform/ScriptRuntime/Metadata/ScriptGenerics.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptSignature.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 
@@ -167,6 +168,7 @@ namespace ScriptRegistrationSteps
     {
         method->DeriveInvokerWords();
         metadata->methods.push_back(method);
+        ScriptLookup::NoteMethodRegistered();
     }
 
     void AddAttribute(ScriptAttributeList& list, const ScriptAttributeRecord* record)

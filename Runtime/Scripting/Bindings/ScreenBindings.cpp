@@ -13,6 +13,16 @@ namespace
         return screen != nullptr ? (screen->*Query)() : decltype((screen->*Query)())();
     }
 
+    // One display, whose pointer positions are already the screen's: the
+    // answer is display 0 at (0, 0), which callers read as "use the
+    // position as it is".
+    int32_t RelativeMouseAt(int32_t, int32_t, int32_t* x, int32_t* y)
+    {
+        *x = 0;
+        *y = 0;
+        return 0;
+    }
+
     void SetResolution(int32_t width, int32_t height, bool fullscreen, int32_t preferredRefreshRate)
     {
         if (ScreenManager* screen = GetScreenManagerPtr())
@@ -26,4 +36,5 @@ void RegisterScreenBindings()
     RegisterInternalCall("TarvoEngine.Screen::get_height", &Read<&ScreenManager::GetHeight>);
     RegisterInternalCall("TarvoEngine.Screen::get_dpi", &Read<&ScreenManager::GetDPI>);
     RegisterInternalCall("TarvoEngine.Screen::SetResolution", &SetResolution);
+    RegisterInternalCall("TarvoEngine.Display::RelativeMouseAtImpl", &RelativeMouseAt);
 }

@@ -270,7 +270,8 @@ void RegisterMeshScriptClasses(ScriptRegistration& r)
         .Value("Tangent", Channel::Tangent);
     r.Class<Mesh::InternalVertexChannelType>("", "InternalVertexChannelType")
         .DeclaredIn<Mesh>()
-        .Value("Float", Mesh::InternalVertexChannelType::Float);
+        .Value("Float", Mesh::InternalVertexChannelType::Float)
+        .Value("Color", Mesh::InternalVertexChannelType::Color);
     r.Class<MeshFilter>("TarvoEngine", "MeshFilter")
         .TARVO_METHOD(MeshFilter, get_mesh)
         .TARVO_METHOD(MeshFilter, get_sharedMesh).TARVO_METHOD(MeshFilter, set_sharedMesh);

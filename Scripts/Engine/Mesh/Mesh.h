@@ -30,10 +30,11 @@ namespace TarvoEngine
             Tangent = 7,
         };
         // The components' format; every form below passes Float unless the
-        // caller names another.
+        // caller names another. Color is four bytes per colour (Color32).
         enum class InternalVertexChannelType : int32_t
         {
             Float = 0,
+            Color = 2,
         };
 
         // 3 for positions and normals, 4 for colours and tangents, 2 for

@@ -3,9 +3,11 @@
 #include "Platform/ScriptRuntime/Corlib/System/ObsoleteAttribute.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/UI/Core/Graphic.h"
 #include "Scripts/UI/Events/EventDispatch.h"
 #include "Scripts/UI/Events/EventSystem.h"
 #include "Scripts/UI/Events/EventTrigger.h"
+#include "Scripts/UI/Events/GraphicRaycaster.h"
 #include "Scripts/UI/Events/InputModuleBase.h"
 #include "Scripts/UI/Events/OrderedSet.h"
 #include "Scripts/UI/Events/PhysicsRaycaster.h"
@@ -392,5 +394,31 @@ namespace TarvoUI
         RegisterPointerModules(r);
         RegisterEventTrigger(r);
         RegisterEventSystem(r);
+    }
+
+    void RegisterGraphicRaycaster(ScriptRegistration& r)
+    {
+        r.Class<BlockingKind>(kNamespace, "BlockingKind")
+            .Value("None", BlockingKind::None)
+            .Value("TwoD", BlockingKind::TwoD)
+            .Value("ThreeD", BlockingKind::ThreeD)
+            .Value("All", BlockingKind::All);
+        r.Class<GraphicRaycaster>(kNamespace, "GraphicRaycaster")
+            .TARVO_FIELD(GraphicRaycaster, m_IgnoreReversedGraphics, kSerialized, SerializeField{}, FormerlySerializedAs{ "ignoreReversedGraphics" })
+            .TARVO_FIELD(GraphicRaycaster, m_BlockingObjects, kSerialized, SerializeField{}, FormerlySerializedAs{ "blockingObjects" })
+            .TARVO_FIELD(GraphicRaycaster, m_BlockingMask, kSerialized, SerializeField{})
+            .TARVO_FIELD(GraphicRaycaster, m_Canvas, kState)
+            .TARVO_FIELD(GraphicRaycaster, m_RaycastResults, kState | kFieldInitOnly)
+            .TARVO_METHOD(GraphicRaycaster, get_ignoreReversedGraphics)
+            .TARVO_METHOD(GraphicRaycaster, set_ignoreReversedGraphics)
+            .TARVO_METHOD(GraphicRaycaster, get_blockingObjects)
+            .TARVO_METHOD(GraphicRaycaster, set_blockingObjects)
+            .TARVO_METHOD(GraphicRaycaster, get_canvas)
+            .TARVO_METHOD(GraphicRaycaster, get_sortOrderPriority)
+            .TARVO_METHOD(GraphicRaycaster, get_renderOrderPriority)
+            .TARVO_METHOD(GraphicRaycaster, get_eventCamera)
+            .TARVO_METHOD(GraphicRaycaster, Raycast)
+            .TARVO_METHOD(GraphicRaycaster, RaycastGraphics)
+            .MessageMethods();
     }
 }

@@ -251,3 +251,26 @@ TEST_F(BoxingTest, ChangeTypeConvertsBetweenPrimitivesAndText)
     EXPECT_TRUE(Raises<InvalidCastException>([&] { change(Ref<ScriptObject>(), GetPrimitiveClass<int32_t>()); }));
     EXPECT_TRUE(Raises<InvalidCastException>([&] { change(AsObject(Tagged{}), GetPrimitiveClass<int32_t>()); }));
 }
+
+namespace
+{
+    // A class hashed before and after its GetHashCode is registered.
+    class LateHashed : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(LateHashed, ScriptObject, "LateHashed", "BoxingTests", "BoxingTests.dll")
+    public:
+        int32_t GetHashCode() const { return 41; }
+    };
+}
+
+TEST_F(BoxingTest, AHashRemembersTheOverrideSearchOnlyUntilTheNextMethodRegistration)
+{
+    Ref<LateHashed> object = New<LateHashed>();
+    const int32_t identity = IdentityHashCode(object.GetObject());
+    EXPECT_EQ(identity, ObjectGetHashCode(object)) << "unregistered: the identity hash";
+    EXPECT_EQ(identity, ObjectGetHashCode(object)) << "the remembered answer";
+    ScriptRegistration r("BoxingTests.dll");
+    r.Class<LateHashed>("BoxingTests", "LateHashed").Method<&LateHashed::GetHashCode>("GetHashCode");
+    ASSERT_EQ(0, r.GetErrorCount());
+    EXPECT_EQ(41, ObjectGetHashCode(object)) << "the registration made the remembered answer stale";
+}

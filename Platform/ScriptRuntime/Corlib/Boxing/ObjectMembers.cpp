@@ -32,7 +32,7 @@ namespace
     // The registered override of the member in klass or its bases, below
     // System.Object, System.ValueType and System.Enum (their own rules are
     // the defaults here).
-    const ScriptMethodInfo* FindOverride(const ScriptClass* klass, Member member)
+    const ScriptMethodInfo* SearchOverride(const ScriptClass* klass, Member member)
     {
         const int32_t parameterCount = member == Member::kEquals ? 1 : 0;
         for (; klass != nullptr && klass != ScriptObject::StaticClass() && klass != GetValueTypeClass() && klass != GetEnumClass(); klass = klass->parent)
@@ -43,6 +43,30 @@ namespace
                 return method;
         }
         return nullptr;
+    }
+
+    // The search's answers for the classes this thread met last, each
+    // valid while no method has been registered since: hashing and
+    // comparing objects (every keyed collection) then skips the walk by
+    // name through the class chain.
+    struct OverrideMemo
+    {
+        const ScriptClass* klass = nullptr;
+        Member member = Member::kEquals;
+        uint32_t registrations = 0;
+        const ScriptMethodInfo* method = nullptr;
+    };
+    constexpr size_t kOverrideMemoSize = 256;
+    thread_local OverrideMemo t_OverrideMemo[kOverrideMemoSize];
+
+    const ScriptMethodInfo* FindOverride(const ScriptClass* klass, Member member)
+    {
+        const uint32_t registrations = ScriptLookup::GetMethodRegistrationCount();
+        const size_t slot = ((reinterpret_cast<uintptr_t>(klass) >> 4) * 3 + static_cast<size_t>(member)) % kOverrideMemoSize;
+        OverrideMemo& memo = t_OverrideMemo[slot];
+        if (memo.klass != klass || memo.member != member || memo.registrations != registrations)
+            memo = { klass, member, registrations, SearchOverride(klass, member) };
+        return memo.method;
     }
 
     void* InvocationTarget(ScriptObject* object)

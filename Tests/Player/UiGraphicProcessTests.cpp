@@ -1,0 +1,186 @@
+// The follow-up scene with an Overlay canvas and its graphic raycaster over
+// three quad graphics of the test build: the captured frame shows the later
+// quad over the earlier one where they overlap and the outline's four offset
+// copies around the third; a scripted tap on the overlap clicks only the
+// quad on top, or the one beneath once the top one is no raycast target.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "Platform/Host/Window/HostWindow.h"
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Scripts/Engine/RectTransform.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Scripts/UI/Core/MeshEffects.h"
+#include "Scripts/UI/Events/StandaloneInputModule.h"
+#include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/OverlaySceneParts.h"
+#include "Tests/Player/PlayerBundle.h"
+#include "Tests/PlayerTestBuild/UiGraphicProbes.h"
+#include "Tests/Support/FrameComparison.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelScene.h"
+
+namespace UiGraphicProcessCases
+{
+namespace TE = TarvoEngine;
+
+constexpr const char* kQuadClass = "PlayerTests.UiQuadGraphic";
+constexpr const char* kClickClass = "PlayerTests.UiClickProbe";
+constexpr const char* kCanvasName = "QuadCanvas";
+constexpr int32_t kCapturedFrame = 3;
+constexpr int kRunFrames = 8;
+constexpr float kQuadSize = 100.0f;
+constexpr float kOutlineDistance = 6.0f;
+
+struct QuadPlan
+{
+    const char* name;
+    float x;
+    TE::Color color;
+};
+
+// "Under" first, "Over" after it across the middle of the screen (20
+// pixels overlap), "Framed" with its outline on the left.
+const QuadPlan kQuads[] = {
+    { "Under", -40.0f, TE::Color(1, 0, 0, 1) },
+    { "Over", 40.0f, TE::Color(0, 0, 1, 1) },
+    { "Framed", -300.0f, TE::Color(0, 1, 0, 1) },
+};
+
+bool s_TopIsTarget = true;
+
+bool FillGraphicScene(const ScriptedLevelContents& contents)
+{
+    ScriptFrameScope frame;
+    for (const QuadPlan& quad : kQuads)
+    {
+        Ref<TE::RectTransform> rect = As<TE::RectTransform>(TransformOf(contents, quad.name));
+        Ref<PlayerTests::UiQuadGraphic> graphic = BehaviourOf<PlayerTests::UiQuadGraphic>(contents, quad.name, kQuadClass);
+        if (rect == nullptr || graphic == nullptr)
+            return false;
+        rect->set_sizeDelta(TE::Vector2(kQuadSize, kQuadSize));
+        graphic->m_Color = quad.color;
+        graphic->m_RaycastTarget = s_TopIsTarget || std::string(quad.name) != "Over";
+    }
+    Ref<TarvoUI::Outline> outline = BehaviourOf<TarvoUI::Outline>(contents, "Framed", "TarvoUI.Outline");
+    Ref<TarvoUI::StandaloneInputModule> module =
+        BehaviourOf<TarvoUI::StandaloneInputModule>(contents, GameTexts::kEventSystemObjectName, "TarvoUI.StandaloneInputModule");
+    if (outline == nullptr || module == nullptr)
+        return false;
+    outline->m_EffectColor = TE::Color(1, 1, 0, 1);
+    outline->m_EffectDistance = TE::Vector2(kOutlineDistance, kOutlineDistance);
+    module->set_forceModuleActive(true);
+    return true;
+}
+
+ScriptedBuild GraphicBuild()
+{
+    ScriptedBuild build;
+    build.configureManager = &ConfigureGameManager;
+    build.scenes.push_back(GameFollowUpScene());
+    ScriptedLevel& scene = build.scenes[0];
+    AddBackdropCamera(scene);
+    AddOverlayCanvas(scene, kCanvasName);
+    scene.behaviours.push_back({ kCanvasName, kGameGraphicRaycasterClass, true });
+    for (const QuadPlan& quad : kQuads)
+    {
+        ScriptedLevelObject object = { quad.name, kCanvasName, true, Vector3f(quad.x, 0.0f, 0.0f) };
+        object.rectTransform = true;
+        scene.objects.push_back(object);
+        scene.components.push_back({ quad.name, &TypeRecords::CanvasRenderer, nullptr });
+        scene.behaviours.push_back({ quad.name, kQuadClass, true });
+        scene.behaviours.push_back({ quad.name, kClickClass, true });
+    }
+    scene.behaviours.push_back({ "Framed", "TarvoUI.Outline", true });
+    scene.fill = &FillGraphicScene;
+    return build;
+}
+
+struct LoggedQuad
+{
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+bool FindLoggedQuad(const std::string& output, const char* name, LoggedQuad& quad)
+{
+    const std::vector<std::string> lines = LinesStartingWith(output, std::string("uiquad ") + name + " ");
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (lines.size() != 1 || !(std::istringstream(lines[0]) >> x0 >> y0 >> x1 >> y1))
+        return false;
+    quad = { int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1) };
+    return true;
+}
+
+
+struct TapRun
+{
+    ChildProcessResult run;
+    std::string folder;
+};
+
+// A tap in the middle of the screen at frames 3 to 4, frame 3 captured.
+TapRun RunTap(PlayerBundle& bundle, bool topIsTarget)
+{
+    s_TopIsTarget = topIsTarget;
+    TapRun tap;
+    if (!BuildScriptedData(core::string(bundle.DataFolder().c_str()), GraphicBuild()))
+        return tap;
+    tap.folder = bundle.DataFolder() + "/../captures";
+    mkdir(tap.folder.c_str(), 0755);
+    const std::string middle = std::to_string(HostWindow::kDefaultWidth / 2) + " " + std::to_string(HostWindow::kDefaultHeight / 2);
+    const std::string script = WriteInputFile(bundle.DataFolder() + "/../input.txt", ("3 touches 0 " + middle + "\n4 touches\n").c_str());
+    tap.run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kRunFrames,
+        { "-input-script", script, "-capture-frames", std::to_string(kCapturedFrame), "-capture-dir", tap.folder });
+    return tap;
+}
+
+TEST(UiGraphicProcess, TheLaterQuadDrawsOverTheOverlapAndTheOutlineFramesTheThird)
+{
+    PlayerBundle bundle;
+    const TapRun tap = RunTap(bundle, true);
+    ASSERT_FALSE(tap.run.timedOut);
+    ASSERT_EQ(0, tap.run.exitStatus) << tap.run.output;
+    const CapturedFrame frame = ReadCapturedFrame(CapturedFramePath(tap.folder, kCapturedFrame));
+    ASSERT_EQ(HostWindow::kDefaultWidth, frame.width) << tap.run.output;
+
+    LoggedQuad under, over, framed;
+    ASSERT_TRUE(FindLoggedQuad(tap.run.output, "Under", under)) << tap.run.output;
+    ASSERT_TRUE(FindLoggedQuad(tap.run.output, "Over", over));
+    ASSERT_TRUE(FindLoggedQuad(tap.run.output, "Framed", framed));
+    const int32_t midY = (under.y0 + under.y1) / 2;
+    EXPECT_TRUE(PixelIs(frame, under.x0 + 10, midY, 255, 0, 0)) << "the earlier quad outside the overlap";
+    EXPECT_TRUE(PixelIs(frame, over.x1 - 10, midY, 0, 0, 255)) << "the later quad outside the overlap";
+    EXPECT_TRUE(PixelIs(frame, (over.x0 + under.x1) / 2, midY, 0, 0, 255)) << "the later quad over the overlap";
+
+    // Each corner just outside the third quad is reached by one offset
+    // copy only; the quad itself stays green over its copies.
+    const int32_t d = int32_t(kOutlineDistance) / 2;
+    EXPECT_TRUE(PixelIs(frame, framed.x1 + d, framed.y1 + d, 255, 255, 0));
+    EXPECT_TRUE(PixelIs(frame, framed.x1 + d, framed.y0 - d, 255, 255, 0));
+    EXPECT_TRUE(PixelIs(frame, framed.x0 - d, framed.y1 + d, 255, 255, 0));
+    EXPECT_TRUE(PixelIs(frame, framed.x0 - d, framed.y0 - d, 255, 255, 0));
+    EXPECT_TRUE(PixelIs(frame, (framed.x0 + framed.x1) / 2, (framed.y0 + framed.y1) / 2, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(frame, framed.x1 + int32_t(kOutlineDistance) + 3, midY, kBackdropRed, kBackdropGreen, kBackdropBlue)) << "nothing past the copies";
+
+    EXPECT_EQ(std::vector<std::string>{ "4 Over" }, LinesStartingWith(tap.run.output, "uiclick "));
+    EXPECT_TRUE(OnlyToleratedErrors(tap.run.output));
+    if (HasFailure())
+        ADD_FAILURE() << tap.run.output;
+}
+
+TEST(UiGraphicProcess, ATapPassesToTheQuadBeneathWhenTheTopOneIsNoRaycastTarget)
+{
+    PlayerBundle bundle;
+    const TapRun tap = RunTap(bundle, false);
+    ASSERT_FALSE(tap.run.timedOut);
+    ASSERT_EQ(0, tap.run.exitStatus) << tap.run.output;
+    EXPECT_EQ(std::vector<std::string>{ "4 Under" }, LinesStartingWith(tap.run.output, "uiclick "));
+    EXPECT_TRUE(OnlyToleratedErrors(tap.run.output));
+    if (HasFailure())
+        ADD_FAILURE() << tap.run.output;
+}
+}

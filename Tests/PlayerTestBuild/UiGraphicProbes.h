@@ -1,0 +1,30 @@
+#pragma once
+// The UI graphic classes of "PlayerTests.dll":
+//   UiQuadGraphic  a Graphic that keeps the default quad over its rect;
+//   UiClickProbe   at Start "uiquad NAME x0 y0 x1 y1", its object's rect's
+//                  lower-left and upper-right world corners; each click on
+//                  its object "uiclick F NAME", F the frame count.
+#include "Scripts/UI/Core/Graphic.h"
+#include "Scripts/UI/Events/EventInfo.h"
+#include "Scripts/UI/Events/EventReceivers.h"
+#include "Tests/PlayerTestBuild/PlayerTestScripts.h"
+
+class ScriptRegistration;
+
+namespace PlayerTests
+{
+    class UiQuadGraphic : public TarvoUI::Graphic
+    {
+        TARVO_CLASS_NAMED(UiQuadGraphic, TarvoUI::Graphic, "UiQuadGraphic", kNamespace, kImage)
+    };
+
+    class UiClickProbe : public TarvoEngine::MonoBehaviour, public TarvoUI::IPointerClickReceiver
+    {
+        TARVO_CLASS_NAMED(UiClickProbe, TarvoEngine::MonoBehaviour, "UiClickProbe", kNamespace, kImage, TarvoUI::IPointerClickReceiver)
+    public:
+        void Start();
+        void OnPointerClick(const Ref<TarvoUI::PointerEventInfo>& eventInfo) override;
+    };
+
+    void RegisterUiGraphicProbes(ScriptRegistration& r);
+}
