@@ -1,9 +1,14 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 
 #include <cmath>
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Messages/EngineMessages.h"
+#include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/Transform/TransformHierarchy.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
@@ -41,9 +46,19 @@ ParticleSystem::~ParticleSystem()
 const TypeRecord* ParticleSystem::GetTypeRecord() const { return GetStaticTypeRecord(); }
 const TypeRecord* ParticleSystem::GetStaticTypeRecord() { return &TypeRecords::ParticleSystem; }
 
+namespace
+{
+    void HandleParticleSystemTransformChanged(Object* receiver, int32_t, const MessageData& data)
+    {
+        static_cast<ParticleSystem*>(receiver)->OnTransformChanged(static_cast<uint32_t>(data.value.intValue));
+    }
+}
+
 void ParticleSystem::InitializeClass()
 {
     GetParticleSystemRegistry();
+    GetMessageHandler().RegisterMessageCallback(TypeRecords::ParticleSystem, EngineMessages::OnTransformChanged,
+        &HandleParticleSystemTransformChanged, &TypeRecords::Int);
 }
 
 void ParticleSystem::Reset()
@@ -55,6 +70,30 @@ void ParticleSystem::Reset()
     modules.initial.Reset();
     modules.emission.Reset();
     modules.sizeBySpeed.Reset();
+}
+
+void ParticleSystem::ContextualReset()
+{
+    GameObject* gameObject = GetGameObject();
+    if (gameObject != nullptr && gameObject->FindComponentOfType(&TypeRecords::ParticleSystemRenderer) == nullptr)
+    {
+        core::string error;
+        if (AddComponent(*gameObject, &TypeRecords::ParticleSystemRenderer, nullptr, &error) == nullptr)
+            LogString(error.c_str(), GetInstanceID());
+    }
+    Reset();
+}
+
+void ParticleSystem::OnTransformChanged(uint32_t changeMask)
+{
+    SyncUpdateJob(*this);
+    // This transform itself got a new parent: it may now sit under another
+    // system, whose playOnAwake the hierarchy shares.
+    if ((changeMask & (kParentingChanged | kParentChangedOnly)) == kParentingChanged)
+    {
+        ParticleSystem* root = FindRootSystem();
+        root->SetPlayOnAwakeInHierarchy(root->m_Settings.playOnAwake);
+    }
 }
 
 size_t ParticleSystem::GetParticleCount() const

@@ -32,6 +32,9 @@ public:
     // The settings' defaults, a new seed from the registry, every module
     // reset in module-set order.
     void Reset() override;
+    // A component added at run time brings its renderer, then starts from
+    // the defaults with a fresh seed.
+    void ContextualReset() override;
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void Deactivate(DeactivateMode mode) override;
     // Version 5: the main settings, then the 22 modules by name, each
@@ -82,6 +85,8 @@ public:
     // Culled pause and catch-up, from the renderer's visibility.
     void OnBecameInvisible();
     void OnBecameVisible();
+    // A re-parented system takes its new root's playOnAwake.
+    void OnTransformChanged(uint32_t changeMask);
 
     // Set by reads and left for the post-update step.
     bool scalingModeChanged = false;

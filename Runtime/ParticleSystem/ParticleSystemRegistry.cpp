@@ -142,3 +142,9 @@ void PlayerLoopParticleSystemsEndUpdate()
 {
     GetParticleSystemRegistry().EndFrameUpdate();
 }
+
+void ParticleSystemsAfterSceneIntegrated()
+{
+    PlayerLoopParticleSystemsBeginUpdate();
+    PlayerLoopParticleSystemsEndUpdate();
+}

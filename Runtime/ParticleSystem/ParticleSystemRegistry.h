@@ -49,3 +49,6 @@ void PostUpdate(ParticleSystem& system);
 // The player-loop steps and the scene-integration hook.
 void PlayerLoopParticleSystemsBeginUpdate();
 void PlayerLoopParticleSystemsEndUpdate();
+// After a loaded scene is integrated: one begin and end back to back, so its
+// systems that play on awake have stepped before the first frame draws them.
+void ParticleSystemsAfterSceneIntegrated();

@@ -133,15 +133,36 @@ namespace
         EXPECT_NE(once, firstRun(system)) << "a new seed for every restart";
     }
 
+    // The transform's change message carries the root's playOnAwake down a
+    // re-parented system's hierarchy; a mere move leaves it.
     TEST_F(ParticleSystemTest, ReparentingCopiesTheRootsPlayOnAwake)
     {
         ParticleSystem& root = AddSystem();
         ParticleSystem& child = AddSystem();
+        ParticleSystem& grandchild = AddSystem();
         root.GetSettings().playOnAwake = false;
+        ASSERT_TRUE(grandchild.GetGameObject()->FindTransform()->SetParent(child.GetGameObject()->FindTransform(), kWorldPositionStays));
         ASSERT_TRUE(child.GetGameObject()->FindTransform()->SetParent(root.GetGameObject()->FindTransform(), kWorldPositionStays));
-        EXPECT_EQ(&root, child.FindRootSystem());
-        child.FindRootSystem()->SetPlayOnAwakeInHierarchy(root.GetSettings().playOnAwake);
+        EXPECT_EQ(&root, grandchild.FindRootSystem());
         EXPECT_FALSE(child.GetSettings().playOnAwake);
+        EXPECT_FALSE(grandchild.GetSettings().playOnAwake);
+        root.GetSettings().playOnAwake = true;
+        child.GetGameObject()->FindTransform()->SetPosition(Vector3f(1.0f, 0.0f, 0.0f));
+        EXPECT_FALSE(child.GetSettings().playOnAwake);
+    }
+
+    // Adding a system brings its renderer along, but never a second one.
+    TEST_F(ParticleSystemTest, AddingASystemAddsItsRenderer)
+    {
+        ParticleSystem& system = AddSystem();
+        GameObject& gameObject = *system.GetGameObject();
+        EXPECT_NE(nullptr, gameObject.FindComponentOfType(&TypeRecords::ParticleSystemRenderer));
+        DestroyObjectImmediate(gameObject.FindComponentOfType(&TypeRecords::ParticleSystem));
+        ASSERT_NE(nullptr, AddComponent(gameObject, &TypeRecords::ParticleSystem, nullptr, nullptr));
+        int renderers = 0;
+        for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+            renderers += gameObject.GetComponentAt(i)->IsDerivedFrom(&TypeRecords::ParticleSystemRenderer) ? 1 : 0;
+        EXPECT_EQ(1, renderers);
     }
 
     TEST_F(ParticleSystemTest, TheClockSubStepsLoopsDelaysAndBacklogs)
@@ -246,7 +267,7 @@ namespace
         {
             ParticleSystem& system = AddSystem();
             ParticleSystemRenderer& renderer = *static_cast<ParticleSystemRenderer*>(
-                AddComponent(*system.GetGameObject(), &TypeRecords::ParticleSystemRenderer, nullptr, nullptr));
+                system.GetGameObject()->FindComponentOfType(&TypeRecords::ParticleSystemRenderer));
             renderer.m_RenderMode = c.renderMode;
             renderer.m_VelocityScale = 0.1f;
             renderer.m_LengthScale = 2.0f;

@@ -192,8 +192,14 @@ void InitialModule::Update(const ParticleSystemMainSettings& settings, const Pla
     else if (SqrMagnitude(gravity) > 1e-8f)
     {
         const Vector3f d = g * gravityModifier.Evaluate(tn, 1.0f);
-        for (size_t i = first; i < end; ++i)
-            p.velocityX[i] += d.x, p.velocityY[i] += d.y, p.velocityZ[i] += d.z;
+        // One stream at a time, in vector lanes.
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            float* velocity = (axis == 0 ? p.velocityX : axis == 1 ? p.velocityY : p.velocityZ).data();
+            const float add = d[axis];
+            for (size_t i = first; i < end; ++i)
+                velocity[i] += add;
+        }
     }
     std::fill(p.animatedVelocityX.begin() + first, p.animatedVelocityX.begin() + end, 0.0f);
     std::fill(p.animatedVelocityY.begin() + first, p.animatedVelocityY.begin() + end, 0.0f);

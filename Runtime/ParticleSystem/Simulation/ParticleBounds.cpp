@@ -1,5 +1,6 @@
 #include "Runtime/ParticleSystem/Simulation/ParticleBounds.h"
 
+#include <xmmintrin.h>
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Core/Geometry/AABB.h"
@@ -57,6 +58,33 @@ namespace
 
 namespace
 {
+    // The smallest and largest of count > 0 values, four lanes at a time
+    // (bounds run over every particle on every update). A NaN never enters:
+    // the lane and scalar selects both keep the running value then.
+    void StreamRange(const float* values, size_t count, float& lo, float& hi)
+    {
+        __m128 low = _mm_set1_ps(values[0]), high = low;
+        size_t i = 0;
+        for (; i + 4 <= count; i += 4)
+        {
+            const __m128 v = _mm_loadu_ps(values + i);
+            low = _mm_min_ps(v, low);
+            high = _mm_max_ps(v, high);
+        }
+        alignas(16) float lanesLow[4], lanesHigh[4];
+        _mm_store_ps(lanesLow, low);
+        _mm_store_ps(lanesHigh, high);
+        float a = std::min({ lanesLow[0], lanesLow[1], lanesLow[2], lanesLow[3] });
+        float b = std::max({ lanesHigh[0], lanesHigh[1], lanesHigh[2], lanesHigh[3] });
+        for (; i < count; ++i)
+        {
+            a = values[i] < a ? values[i] : a;
+            b = values[i] > b ? values[i] : b;
+        }
+        lo = a;
+        hi = b;
+    }
+
     const ParticleSystemRenderer* SiblingRenderer(const ParticleSystem& system)
     {
         const GameObject* gameObject = system.GetGameObject();
@@ -94,16 +122,9 @@ void ComputeBounds(ParticleSystem& system)
         lo = hi = system.GetSettings().moveWithTransform == kParticleSimulationWorld ? state.localToWorld.GetPosition() : Vector3f();
     else
     {
-        lo = hi = Vector3f(p.positionX[0], p.positionY[0], p.positionZ[0]);
-        for (size_t i = 1; i < p.Count(); ++i)
-        {
-            const Vector3f at(p.positionX[i], p.positionY[i], p.positionZ[i]);
-            for (int axis = 0; axis < 3; ++axis)
-            {
-                lo[axis] = std::min(lo[axis], at[axis]);
-                hi[axis] = std::max(hi[axis], at[axis]);
-            }
-        }
+        StreamRange(p.positionX.data(), p.Count(), lo.x, hi.x);
+        StreamRange(p.positionY.data(), p.Count(), lo.y, hi.y);
+        StreamRange(p.positionZ.data(), p.Count(), lo.z, hi.z);
         if (renderer != nullptr && renderer->m_RenderMode == 1)
             GrowByTails(p, *renderer, lo, hi);
     }

@@ -32,6 +32,13 @@ namespace
     // into each freed slot (which is then looked at again).
     void KillDead(ParticleStorage& p, size_t from)
     {
+        // Most steps kill nobody: a scan in vector lanes finds that first.
+        const float* age = p.agePercent.data();
+        bool anyDead = false;
+        for (size_t k = from; k < p.Count(); ++k)
+            anyDead |= age[k] > 100.0f;
+        if (!anyDead)
+            return;
         size_t i = from;
         while (i < p.Count())
         {
@@ -40,6 +47,14 @@ namespace
             else
                 ++i;
         }
+    }
+
+    // One axis of the motion: the streams never overlap, so the loop runs
+    // in vector lanes.
+    void MoveStream(float* __restrict position, const float* __restrict velocity, const float* __restrict animated, size_t count, float h)
+    {
+        for (size_t i = 0; i < count; ++i)
+            position[i] += (velocity[i] + animated[i]) * h;
     }
 
     // Large backlogs take larger steps to bound the work.
@@ -148,13 +163,13 @@ void StepParticles(ParticleSystem& system, float h)
     ParticleSystemModules& modules = system.GetModules();
     const size_t count = p.Count();
     modules.initial.Update(system.GetSettings(), system.GetState(), p, 0, count, h);
+    float* __restrict age = p.agePercent.data();
+    const float* __restrict inverseLifetime = p.inverseStartLifetime.data();
     for (size_t i = 0; i < count; ++i)
-    {
-        p.agePercent[i] = std::min(p.agePercent[i] + h * 100.0f * p.inverseStartLifetime[i], 100.00001f);
-        p.positionX[i] += (p.velocityX[i] + p.animatedVelocityX[i]) * h;
-        p.positionY[i] += (p.velocityY[i] + p.animatedVelocityY[i]) * h;
-        p.positionZ[i] += (p.velocityZ[i] + p.animatedVelocityZ[i]) * h;
-    }
+        age[i] = std::min(age[i] + h * 100.0f * inverseLifetime[i], 100.00001f);
+    MoveStream(p.positionX.data(), p.velocityX.data(), p.animatedVelocityX.data(), count, h);
+    MoveStream(p.positionY.data(), p.velocityY.data(), p.animatedVelocityY.data(), count, h);
+    MoveStream(p.positionZ.data(), p.velocityZ.data(), p.animatedVelocityZ.data(), count, h);
     if (p.hasRotationSpeed)
     {
         for (size_t i = 0; i < count; ++i)
