@@ -68,6 +68,7 @@ void ParticleSystem::Reset()
     m_Settings.randomSeed = int32_t(GetParticleSystemRegistry().NextRandomSeed());
     ParticleSystemModules& modules = *m_Modules;
     modules.initial.Reset();
+    modules.shape.Reset();
     modules.emission.Reset();
     modules.sizeBySpeed.Reset();
 }
@@ -118,7 +119,7 @@ void ParticleSystem::AwakeAfterLoad(AwakeFromLoadMode mode)
     Component::AwakeAfterLoad(mode);
     if (IsActive())
     {
-        m_Modules->initial.Seed(uint32_t(m_Settings.randomSeed));
+        ReseedModules(uint32_t(m_Settings.randomSeed));
         UpdateEmitterTransform();
         m_State.extraBoundsMargin = 0.0f;
         m_State.proceduralInvalid = false;
@@ -146,6 +147,12 @@ void ParticleSystem::ListIfRunning()
         GetParticleSystemRegistry().Add(*this);
 }
 
+void ParticleSystem::ReseedModules(uint32_t seed)
+{
+    m_Modules->initial.Seed(seed);
+    m_Modules->shape.Seed(seed);
+}
+
 void ParticleSystem::RestartRun()
 {
     if (m_Settings.autoRandomSeed)
@@ -162,7 +169,7 @@ void ParticleSystem::RestartRun()
     m_State.pendingTime = 0.0f;
     m_State.emission.invEmitCount = m_State.emission.emitFraction = 0.0f;
     m_State.emission.random.SetSeed(seed);
-    m_Modules->initial.Seed(seed);
+    ReseedModules(seed);
 }
 
 void ParticleSystem::Play(bool allowPrewarm)
@@ -354,7 +361,7 @@ void ParticleSystem::Simulate(float t, uint32_t flags)
     }
     else
     {
-        m_Modules->initial.Seed(uint32_t(m_Settings.randomSeed));
+        ReseedModules(uint32_t(m_Settings.randomSeed));
         m_State.restartPending = m_State.emissionStopped = true;
         m_State.stopTime = WorldTime();
         Clear();
@@ -461,9 +468,11 @@ bool ParticleSystem::ComputeProceduralCapable() const
     if (m.externalForces.GetEnabled() || m.clampVelocity.GetEnabled() || m.rotationBySpeed.GetEnabled() || m.collision.GetEnabled() ||
         m.trigger.GetEnabled() || m.sub.GetEnabled() || m.noise.GetEnabled() || m.trail.GetEnabled())
         return false;
-    // The shape, rotation, velocity and force modules' curves keep their
-    // constant form until those modules have settings of their own.
-    return !m.initial.GetEnabled() || m.initial.gravityModifier.minMaxState == MinMaxCurve::ModeConstant;
+    if (m.initial.GetEnabled() && m.initial.gravityModifier.minMaxState != MinMaxCurve::ModeConstant)
+        return false;
+    // The rotation, velocity and force modules' curves keep their constant
+    // form until those modules have settings of their own.
+    return !m.shape.GetEnabled() || (m.shape.radius.mode == 0 && m.shape.arc.mode == 0);
 }
 
 void RegisterParticleSystemClass()

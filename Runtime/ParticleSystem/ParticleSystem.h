@@ -104,6 +104,8 @@ private:
     bool AliveAt(double now) const;
     void CatchUp(float seconds);
     void RestartRun();
+    // The modules' own generators from the seed.
+    void ReseedModules(uint32_t seed);
     void ListIfRunning();
     double WorldTime() const;
 

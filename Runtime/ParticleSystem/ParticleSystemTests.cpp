@@ -251,6 +251,38 @@ namespace
         }
     }
 
+    // The shape places the new particles before the start speed scales
+    // their directions; with neither speed nor gravity the closed-form box
+    // is the shape's own, grown by the size margin.
+    TEST_F(ParticleSystemTest, TheShapePlacesParticlesAndBoundsTheClosedForm)
+    {
+        ParticleSystem& system = AddSystem();
+        ShapeModule& shape = system.GetModules().shape;
+        shape.type = kShapeCircleEdge;
+        shape.radius.value = 2.0f;
+        system.Emit(9);
+        const ParticleStorage& p = system.GetParticles();
+        ASSERT_EQ(9u, p.Count());
+        for (size_t i = 0; i < p.Count(); ++i)
+        {
+            const Vector3f at(p.positionX[i], p.positionY[i], p.positionZ[i]), v(p.velocityX[i], p.velocityY[i], p.velocityZ[i]);
+            EXPECT_NEAR(2.0f, Magnitude(at), 1e-4f);
+            EXPECT_NEAR(0.0f, Magnitude(v - at * 2.5f), 1e-3f) << "outward at the start speed 5";
+        }
+
+        ParticleSystem& still = AddSystem();
+        still.GetModules().shape.type = kShapeBox;
+        still.GetModules().shape.boxX = 4.0f;
+        still.GetModules().initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.0f);
+        still.GetState().proceduralCapable = still.ComputeProceduralCapable();
+        ASSERT_TRUE(still.GetState().proceduralCapable);
+        ComputeBounds(still);
+        EXPECT_NEAR(-2.0f - 0.71f, still.GetState().boundsMin.x, 1e-5f);
+        EXPECT_NEAR(0.5f + 0.71f, still.GetState().boundsMax.z, 1e-5f);
+        still.GetModules().shape.arc.mode = 1;
+        EXPECT_FALSE(still.ComputeProceduralCapable()) << "a looping arc has no closed form";
+    }
+
     // One particle at the origin moving at 10 along +x, size 1: stretched
     // with velocity weight 0.1 and length weight 2 its tail reaches
     // 0.1 × 10 + 2 × 1 behind it; a pivot of 3 grows every side by 3.

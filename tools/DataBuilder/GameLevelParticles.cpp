@@ -54,7 +54,9 @@ bool SetUpAnimator(Object& object)
 }
 
 // Embers rising from the goal: looping, playing on awake with a fixed seed,
-// 20 a second living 1.5 s each, lifted by a negative gravity modifier.
+// 20 a second living 1.5 s each, lifted by a negative gravity modifier,
+// born on a circle round the goal whose birth point loops half a turn a
+// second, so that they spiral out.
 bool SetUpEmbers(Object& object)
 {
     ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
@@ -74,11 +76,25 @@ bool SetUpEmbers(Object& object)
     modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 0.6f, 0.2f, 1.0f);
     modules.emission.SetEnabled(true);
     modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, float(kGameEmbersRate));
+    modules.shape.SetEnabled(true);
+    modules.shape.type = kShapeCircleEdge;
+    modules.shape.radius.value = kGameEmbersRadius;
+    modules.shape.arc.value = 360.0f;
+    modules.shape.arc.mode = 1;
+    modules.shape.arc.speed.Reset(MinMaxCurve::ModeConstant, 0.5f);
     return true;
 }
 
+// A random value between two constants.
+void SetBetween(MinMaxCurve& curve, float low, float high)
+{
+    curve.Reset(MinMaxCurve::ModeRandomBetweenConstants, high);
+    curve.minScalar = low;
+}
+
 // The flash at the player's centre muzzle: loaded stopped and without a
-// rate, for a burst a shot emits.
+// rate, for a burst a shot emits: short-lived yellow to white sparks leaving
+// a narrow cone along the muzzle's forward axis.
 bool SetUpMuzzleFlash(Object& object)
 {
     ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
@@ -88,11 +104,17 @@ bool SetUpMuzzleFlash(Object& object)
     system->GetSettings().looping = false;
     system->GetSettings().lengthInSec = 0.2f;
     ParticleSystemModules& modules = system->GetModules();
-    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 0.1f);
-    modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 2.0f);
-    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.15f);
-    modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 0.9f, 0.5f, 1.0f);
+    SetBetween(modules.initial.startLifetime, 0.08f, 0.15f);
+    SetBetween(modules.initial.startSpeed, 5.0f, 8.0f);
+    SetBetween(modules.initial.startSize, 0.15f, 0.3f);
+    modules.initial.startColor.SetMode(MinMaxGradient::ModeRandomBetweenTwoColors);
+    modules.initial.startColor.minColor = ColorRGBAf(1.0f, 0.9f, 0.2f, 1.0f);
+    modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
     modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    modules.shape.SetEnabled(true);
+    modules.shape.type = kShapeCone;
+    modules.shape.angle = 12.0f;
+    modules.shape.radius.value = 0.05f;
     return true;
 }
 

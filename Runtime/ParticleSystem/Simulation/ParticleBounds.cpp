@@ -39,10 +39,18 @@ namespace
         const InitialModule& initial = system.GetModules().initial;
         const float lifetime = initial.startLifetime.FindMinMax().second;
         const MinMaxRange speed = initial.startSpeed.FindMinMax();
-        // Without shape settings the start direction is the emitter's z axis.
-        const float near = std::min(speed.first * lifetime, 0.0f), far = std::max(speed.second * lifetime, 0.0f);
-        lo = Vector3f(0.0f, 0.0f, near);
-        hi = Vector3f(0.0f, 0.0f, far);
+        const ShapeModule& shape = system.GetModules().shape;
+        if (shape.GetEnabled())
+        {
+            lo = hi = Vector3f();
+            shape.EstimateBounds(lo, hi, system.GetState().shapeScale, speed.first * lifetime, speed.second * lifetime);
+        }
+        else
+        {
+            // Without a shape every particle leaves along the emitter's z axis.
+            lo = Vector3f(0.0f, 0.0f, std::min(speed.first * lifetime, 0.0f));
+            hi = Vector3f(0.0f, 0.0f, std::max(speed.second * lifetime, 0.0f));
+        }
         Vector3f g = GetGravityForParticles(initial) * initial.gravityModifier.scalar * (lifetime * lifetime * 0.5f);
         if (system.GetSettings().moveWithTransform != kParticleSimulationWorld)
             g = system.GetState().worldToLocal.MultiplyVector3(g);

@@ -128,6 +128,15 @@ namespace
             if (made == 0)
                 continue;
             modules.initial.Start(settings, p, frame, first, batch.cycleTime);
+            if (modules.shape.GetEnabled())
+            {
+                // Each batch is placed by a generator of its own from the
+                // seed; its particles take the phases at the end of the step.
+                const Rand4 kept = modules.shape.random;
+                modules.shape.random.SetSeed(uint32_t(settings.randomSeed));
+                modules.shape.Start(p, EmissionTiming{}, frame, state.shapeScale, first, true, made);
+                modules.shape.random = kept;
+            }
             const float tn = batch.cycleTime / settings.lengthInSec;
             for (size_t k = 0; k < made; ++k)
             {
@@ -162,6 +171,8 @@ void StepParticles(ParticleSystem& system, float h)
     ParticleStorage& p = system.GetParticles();
     ParticleSystemModules& modules = system.GetModules();
     const size_t count = p.Count();
+    if (modules.shape.GetEnabled())
+        modules.shape.Update(system.GetSettings(), system.GetState(), h);
     modules.initial.Update(system.GetSettings(), system.GetState(), p, 0, count, h);
     float* __restrict age = p.agePercent.data();
     const float* __restrict inverseLifetime = p.inverseStartLifetime.data();
@@ -199,6 +210,8 @@ void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float 
     if (settings.moveWithTransform != kParticleSimulationLocal)
         frame = state.emitterToSimulation;
     modules.initial.Start(settings, p, frame, first, t);
+    if (modules.shape.GetEnabled())
+        modules.shape.Start(p, EmissionTiming{ state.emission.invEmitCount, state.emission.emitFraction }, frame, state.shapeScale, first, true, n);
     const float tn = t / settings.lengthInSec;
     const Vector3f emitterStep = state.emitterVelocity * emissionStep;
     for (size_t k = 0; k < n; ++k)
