@@ -13,10 +13,24 @@
 constexpr float kShapeTurnsPerRadian = 0.15915494f;
 constexpr float kShapeTwoPi = 6.2831853f;
 
+// The integer nearest to x (halves away from zero), without a library call;
+// beyond 2^23 every float is an integer already.
+inline float ShapeNearestInteger(float x)
+{
+    return std::fabs(x) < 8388608.0f ? float(int32_t(x + std::copysign(0.5f, x))) : x;
+}
+
+// floor(x) for |x| < 2^31, without a library call.
+inline int32_t ShapeFloorToInt(float x)
+{
+    const int32_t n = int32_t(x);
+    return float(n) > x ? n - 1 : n;
+}
+
 // cos(2π x) for x in turns.
 inline float ShapeCosTurns(float x)
 {
-    const float y = x - std::nearbyint(x);
+    const float y = x - ShapeNearestInteger(x);
     const float c = 0.25f - std::fabs(y);
     const float c2 = c * c;
     return c * (6.2831850f + c2 * (-41.341660f + c2 * (81.601822f + c2 * (-76.568619f + c2 * 39.657032f))));
@@ -37,9 +51,11 @@ inline float ShapeCubeRoot(float x)
     const float m = std::bit_cast<float>((bits & 0x7FFFFFu) | 0x3F800000u) - 1.0f;
     const float l = e + 1.4379071f * m + m * m * (0.19438113f * m - 0.63228822f);
     const float y = std::max(l * 0.33333334f, -127.0f);
-    const float n = std::floor(y);
-    const float f = y - n;
-    return (1.0f + 0.68227011f * f + 0.31772992f * f * f) * std::ldexp(1.0f, int32_t(n));
+    const int32_t n = ShapeFloorToInt(y);
+    const float f = y - float(n);
+    // 2^n from its exponent field; the inputs keep n far from the ends.
+    const float power = std::bit_cast<float>(uint32_t(std::clamp(n + 127, 1, 254)) << 23);
+    return (1.0f + 0.68227011f * f + 0.31772992f * f * f) * power;
 }
 
 inline float ShapeAtanUnit(float q)

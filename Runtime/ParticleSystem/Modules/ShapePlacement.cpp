@@ -219,6 +219,14 @@ namespace
             SetLane(g, l, Vector3f(2.0f * x[l] - shape.radius.value, 0.0f, 0.0f), Vector3f(0.0f, 1.0f, 0.0f));
     }
 
+    // The upper 3 × 3 of a matrix, applied without a call per particle.
+    struct ShapeFrame
+    {
+        explicit ShapeFrame(const Matrix4x4f& m) : x(m.GetAxisX()), y(m.GetAxisY()), z(m.GetAxisZ()) {}
+        Vector3f operator()(const Vector3f& v) const { return x * v.x + y * v.y + z * v.z; }
+        Vector3f x, y, z;
+    };
+
     Vector3f NormalisedOr(const Vector3f& v, const Vector3f& fallback)
     {
         const float lengthSquared = SqrMagnitude(v);
@@ -286,6 +294,7 @@ void ShapeModule::ApplyPlacement(const Matrix4x4f& frame, const Vector3f& shapeS
     if (randomAmount > 0.0f)
         cosines = Draw(random), turns = Draw(random);
     const float outward = sphericalDirectionAmount;
+    const ShapeFrame turn(frame);
     for (size_t l = 0; l < lanes; ++l)
     {
         const size_t i = group + l;
@@ -300,10 +309,10 @@ void ShapeModule::ApplyPlacement(const Matrix4x4f& frame, const Vector3f& shapeS
         }
         if (outward > 0.0f)
             d += (NormalisedOr(offset, Vector3f(1.0f, 0.0f, 0.0f)) - d) * outward;
-        const Vector3f o = frame.MultiplyVector3(MultiplyPerAxis(offset, shapeScale));
+        const Vector3f o = turn(MultiplyPerAxis(offset, shapeScale));
         p.positionX[i] += o.x, p.positionY[i] += o.y, p.positionZ[i] += o.z;
         const float speed = Magnitude(Vector3f(p.velocityX[i], p.velocityY[i], p.velocityZ[i]));
-        const Vector3f v = frame.MultiplyVector3(d * speed);
+        const Vector3f v = turn(d * speed);
         p.velocityX[i] = v.x, p.velocityY[i] = v.y, p.velocityZ[i] = v.z;
         if (p.has3DRotation && alignToDirection)
         {
