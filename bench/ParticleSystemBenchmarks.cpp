@@ -14,6 +14,7 @@
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleSystemUpdate.h"
+#include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Registration/RegistrationLists.h"
 
 namespace

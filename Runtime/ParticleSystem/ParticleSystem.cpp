@@ -69,6 +69,8 @@ void ParticleSystem::Reset()
     ParticleSystemModules& modules = *m_Modules;
     modules.initial.Reset();
     modules.shape.Reset();
+    modules.velocity.Reset();
+    modules.force.Reset();
     modules.emission.Reset();
     modules.sizeBySpeed.Reset();
 }
@@ -151,6 +153,7 @@ void ParticleSystem::ReseedModules(uint32_t seed)
 {
     m_Modules->initial.Seed(seed);
     m_Modules->shape.Seed(seed);
+    m_Modules->force.Reseed(seed);
 }
 
 void ParticleSystem::RestartRun()
@@ -470,9 +473,11 @@ bool ParticleSystem::ComputeProceduralCapable() const
         return false;
     if (m.initial.GetEnabled() && m.initial.gravityModifier.minMaxState != MinMaxCurve::ModeConstant)
         return false;
-    // The rotation, velocity and force modules' curves keep their constant
-    // form until those modules have settings of their own.
-    return !m.shape.GetEnabled() || (m.shape.radius.mode == 0 && m.shape.arc.mode == 0);
+    if (m.shape.GetEnabled() && (m.shape.radius.mode != 0 || m.shape.arc.mode != 0))
+        return false;
+    // The rotation module's curves keep their constant form until it has
+    // settings of its own.
+    return (!m.velocity.GetEnabled() || m.velocity.IsClosedFormCapable()) && (!m.force.GetEnabled() || m.force.IsClosedFormCapable());
 }
 
 void RegisterParticleSystemClass()

@@ -56,7 +56,8 @@ bool SetUpAnimator(Object& object)
 // Embers rising from the goal: looping, playing on awake with a fixed seed,
 // 20 a second living 1.5 s each, lifted by a negative gravity modifier,
 // born on a circle round the goal whose birth point loops half a turn a
-// second, so that they spiral out.
+// second, so that they spiral out, rising at 1.5 a second over their life
+// while a force of 0.8 pulls them back down.
 bool SetUpEmbers(Object& object)
 {
     ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
@@ -82,6 +83,10 @@ bool SetUpEmbers(Object& object)
     modules.shape.arc.value = 360.0f;
     modules.shape.arc.mode = 1;
     modules.shape.arc.speed.Reset(MinMaxCurve::ModeConstant, 0.5f);
+    modules.velocity.SetEnabled(true);
+    modules.velocity.y.Reset(MinMaxCurve::ModeConstant, 1.5f);
+    modules.force.SetEnabled(true);
+    modules.force.y.Reset(MinMaxCurve::ModeConstant, -0.8f);
     return true;
 }
 

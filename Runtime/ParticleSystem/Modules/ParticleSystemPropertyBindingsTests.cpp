@@ -1,16 +1,18 @@
 // Module property bindings: names found by their CRC-32 in signed order,
 // the seven kinds' reads and writes, writes waiting for the jobs first and
 // storing values unrepaired, the emission module's 44 rows, and the
-// initial and shape modules' rows.
+// initial, shape, velocity and force modules' rows.
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ForceModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/InitialModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModulePropertyBindings.h"
 
 namespace
 {
@@ -38,8 +40,8 @@ namespace
     {
         BindingsFixture()
         {
-            IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape };
-            BuildParticleSystemPropertyBindingList(objects, 4, list);
+            IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape, &velocity, &force };
+            BuildParticleSystemPropertyBindingList(objects, 6, list);
         }
 
         const ParticleSystemPropertyBindingEntry& Find(const char* name)
@@ -56,6 +58,8 @@ namespace
         EmissionModulePropertyBindings emission;
         InitialModulePropertyBindings initial;
         ShapeModulePropertyBindings shape;
+        VelocityModulePropertyBindings velocity;
+        ForceModulePropertyBindings force;
         ParticleSystemPropertyBindingList list;
         CountingSystem system;
     };
@@ -64,7 +68,7 @@ namespace
     {
         EXPECT_EQ(int32_t(0xFAE4D396u), HashParticleBindingName("ClampVelocityModule.magnitude"));
         EXPECT_EQ(int32_t(0x40CA81B5u), HashParticleBindingName("EmissionModule.enabled"));
-        ASSERT_EQ(91u, list.size());
+        ASSERT_EQ(100u, list.size());
         for (size_t i = 1; i < list.size(); ++i)
             EXPECT_LT(list[i - 1].nameHash, list[i].nameHash);
         const ParticleSystemPropertyBindingEntry& magnitude = Find("ClampVelocityModule.magnitude");
@@ -138,9 +142,9 @@ namespace
         EXPECT_EQ(40.0f, Get("EmissionModule.rateOverTime.scalar"));
     }
 
-    // The initial module's first rows write the main settings; the shape's
-    // rows store what they are given.
-    TEST_F(BindingsFixture, TheInitialAndShapeRowsReachTheSettingsAndTheShape)
+    // The initial module's first rows write the main settings; the shape's,
+    // velocity's and force's rows store what they are given.
+    TEST_F(BindingsFixture, TheInitialShapeAndMotionRowsReachTheSettingsAndTheModules)
     {
         Set("looping", 0.0011f);
         EXPECT_TRUE(system.settings.looping);
@@ -174,6 +178,12 @@ namespace
             }
         }
         EXPECT_EQ(0, shape.m_MeshMaterialIndex);
+        Set("VelocityModule.enabled", 0.0011f);
+        EXPECT_TRUE(system.modules->velocity.GetEnabled());
+        Set("ForceModule.randomizePerFrame", 1.0f);
+        EXPECT_TRUE(system.modules->force.randomizePerFrame);
+        Set("ForceModule.y.scalar", -3.0f);
+        EXPECT_EQ(-3.0f, system.modules->force.y.scalar);
         Set("ShapeModule.m_UseMeshColors", 0.0f);
         EXPECT_FALSE(shape.m_UseMeshColors);
         EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, "ShapeModule.type")) << "the type has no binding";

@@ -61,6 +61,19 @@ namespace
             else
                 lo[axis] += g[axis];
         }
+        const ParticleSystemModules& modules = system.GetModules();
+        const Matrix4x4f& worldToLocal = system.GetState().worldToLocal;
+        Vector3f moveLo, moveHi;
+        if (modules.velocity.GetEnabled())
+        {
+            modules.velocity.CalculateProceduralBounds(moveLo, moveHi, worldToLocal, lifetime);
+            lo += moveLo, hi += moveHi;
+        }
+        if (modules.force.GetEnabled())
+        {
+            modules.force.CalculateProceduralBounds(moveLo, moveHi, worldToLocal, lifetime);
+            lo += moveLo, hi += moveHi;
+        }
     }
 }
 

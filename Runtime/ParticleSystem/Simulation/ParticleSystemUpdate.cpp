@@ -151,6 +151,10 @@ namespace
                 p.velocityX[i] = velocity.x, p.velocityY[i] = velocity.y, p.velocityZ[i] = velocity.z;
                 p.agePercent[i] = std::min(age * 100.0f * p.inverseStartLifetime[i], 100.00001f);
             }
+            if (modules.velocity.GetEnabled())
+                modules.velocity.IntegrateEmitted(settings, state, p, first, first + made);
+            if (modules.force.GetEnabled())
+                modules.force.IntegrateEmitted(settings, state, p, first, first + made);
             CloseEmissionGap(p, oldCount, first, made);
         }
         KillDead(p, 0);
@@ -174,6 +178,10 @@ void StepParticles(ParticleSystem& system, float h)
     if (modules.shape.GetEnabled())
         modules.shape.Update(system.GetSettings(), system.GetState(), h);
     modules.initial.Update(system.GetSettings(), system.GetState(), p, 0, count, h);
+    if (modules.velocity.GetEnabled())
+        modules.velocity.Update(system.GetSettings(), system.GetState(), p, 0, count);
+    if (modules.force.GetEnabled())
+        modules.force.Update(system.GetSettings(), system.GetState(), p, 0, count, h);
     float* __restrict age = p.agePercent.data();
     const float* __restrict inverseLifetime = p.inverseStartLifetime.data();
     for (size_t i = 0; i < count; ++i)
@@ -222,6 +230,10 @@ void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float 
         const float f = std::clamp(state.emission.invEmitCount * (state.emission.emitFraction + float(k)), 0.0f, 1.0f);
         const float a = emissionStep * f;
         modules.initial.Update(settings, state, p, i, i + 1, a);
+        if (modules.velocity.GetEnabled())
+            modules.velocity.Update(settings, state, p, i, i + 1);
+        if (modules.force.GetEnabled())
+            modules.force.Update(settings, state, p, i, i + 1, a);
         p.agePercent[i] += a * 100.0f * p.inverseStartLifetime[i];
         const float back = remainingSteps + f;
         p.positionX[i] += (p.velocityX[i] + p.animatedVelocityX[i]) * a - emitterStep.x * back;

@@ -1,0 +1,225 @@
+// The velocity over lifetime and force over lifetime modules: their modes,
+// spaces and random factors, the corrections of particles born with an age,
+// their closed-form boxes, resets and stored forms.
+#include <gtest/gtest.h>
+#include <cmath>
+#include "Runtime/ParticleSystem/Modules/ForceModule.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModule.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
+#include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
+#include "Runtime/Serialization/Transfer/TransferTestSupport.h"
+#include "Tests/Support/LogSink.h"
+
+namespace
+{
+    // n particles at rest at the origin, of the given normalised age and
+    // lifetime, seeds 1, 2, 3, ... (or all one seed).
+    struct MovingParticles
+    {
+        MovingParticles(size_t n, float age = 0.5f, float lifetime = 2.0f, uint32_t sameSeed = 0)
+            : p(ParticleStorage::Create())
+        {
+            p->Resize(n);
+            for (size_t i = 0; i < n; ++i)
+            {
+                p->positionX[i] = p->positionY[i] = p->positionZ[i] = 0.0f;
+                p->velocityX[i] = p->velocityY[i] = p->velocityZ[i] = 0.0f;
+                p->animatedVelocityX[i] = p->animatedVelocityY[i] = p->animatedVelocityZ[i] = 0.0f;
+                p->agePercent[i] = age * 100.0f;
+                p->inverseStartLifetime[i] = 1.0f / lifetime;
+                p->randomSeed[i] = sameSeed != 0 ? sameSeed : uint32_t(i + 1);
+            }
+        }
+        ~MovingParticles() { ParticleStorage::Release(p); }
+
+        Vector3f Animated(size_t i) const { return Vector3f(p->animatedVelocityX[i], p->animatedVelocityY[i], p->animatedVelocityZ[i]); }
+        Vector3f Velocity(size_t i) const { return Vector3f(p->velocityX[i], p->velocityY[i], p->velocityZ[i]); }
+        Vector3f Position(size_t i) const { return Vector3f(p->positionX[i], p->positionY[i], p->positionZ[i]); }
+
+        ParticleStorage* p;
+    };
+
+    void SetAxes(MinMaxCurve* curves[3], uint16_t mode, const Vector3f& high, const Vector3f& low = Vector3f())
+    {
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            curves[axis]->Reset(mode, high[axis]);
+            curves[axis]->minScalar = low[axis];
+            curves[axis]->twoSegmentFormsValid = curves[axis]->BuildTwoSegmentForms() ? 1 : 0;
+        }
+    }
+
+    void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance, const char* what)
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(expected[axis], actual[axis], tolerance) << what << " axis " << axis;
+    }
+
+    TEST(VelocityModule, ModesSpacesAndFactors)
+    {
+        ParticleSystemMainSettings settings;
+        PlaybackState state;
+        VelocityModule module;
+        MinMaxCurve* curves[3] = { &module.x, &module.y, &module.z };
+        SetAxes(curves, MinMaxCurve::ModeConstant, Vector3f(1.0f, 2.0f, 3.0f));
+        MovingParticles a(6);
+        module.Update(settings, state, *a.p, 0, 6);
+        module.Update(settings, state, *a.p, 0, 6);
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(Vector3f(2.0f, 4.0f, 6.0f), a.Animated(i)) << "one vector each update, whatever the age";
+        EXPECT_EQ(Vector3f(), a.Velocity(0)) << "the particles' own velocity stays";
+
+        // A local module on a world-space system: turned and scaled by the
+        // emitter, never moved by its position.
+        settings.moveWithTransform = kParticleSimulationWorld;
+        // A quarter turn about z, scale 2, at (5, 6, 7).
+        state.localToWorld.SetIdentity();
+        state.localToWorld.Get(0, 0) = 0.0f, state.localToWorld.Get(1, 0) = 2.0f;
+        state.localToWorld.Get(0, 1) = -2.0f, state.localToWorld.Get(1, 1) = 0.0f;
+        state.localToWorld.Get(2, 2) = 2.0f;
+        state.localToWorld.Get(0, 3) = 5.0f, state.localToWorld.Get(1, 3) = 6.0f, state.localToWorld.Get(2, 3) = 7.0f;
+        SetAxes(curves, MinMaxCurve::ModeConstant, Vector3f(1.0f, 0.0f, 0.0f));
+        MovingParticles turned(1);
+        module.Update(settings, state, *turned.p, 0, 1);
+        ExpectNear(Vector3f(0.0f, 2.0f, 0.0f), turned.Animated(0), 1e-5f, "turned");
+        module.inWorldSpace = true;
+        MovingParticles world(1);
+        module.Update(settings, state, *world.p, 0, 1);
+        EXPECT_EQ(Vector3f(1.0f, 0.0f, 0.0f), world.Animated(0)) << "equal spaces add it unchanged";
+
+        // Random between constants: one seed, one value; each axis its own factor.
+        settings.moveWithTransform = kParticleSimulationLocal;
+        module.inWorldSpace = false;
+        SetAxes(curves, MinMaxCurve::ModeRandomBetweenConstants, Vector3f(1.0f, 1.0f, 1.0f), Vector3f(-1.0f, -1.0f, -1.0f));
+        MovingParticles same(5, 0.5f, 2.0f, 77);
+        module.Update(settings, state, *same.p, 0, 5);
+        for (size_t i = 1; i < 5; ++i)
+            EXPECT_EQ(same.Animated(0), same.Animated(i));
+        const Vector3f v = same.Animated(0);
+        EXPECT_TRUE(v.x != v.y && v.y != v.z) << "x, y and z draw different factors";
+    }
+
+    TEST(VelocityModule, ParticlesBornWithAnAgeAreMovedByTheIntegral)
+    {
+        ParticleSystemMainSettings settings;
+        PlaybackState state;
+        VelocityModule module;
+        MinMaxCurve* curves[3] = { &module.x, &module.y, &module.z };
+        SetAxes(curves, MinMaxCurve::ModeConstant, Vector3f(1.0f, -2.0f, 4.0f));
+        MovingParticles constant(3, 0.25f, 2.0f);
+        module.IntegrateEmitted(settings, state, *constant.p, 0, 3);
+        ExpectNear(Vector3f(1.0f, -2.0f, 4.0f) * 0.5f, constant.Position(2), 1e-6f, "t × L × v");
+        EXPECT_EQ(Vector3f(1.0f, -2.0f, 4.0f), constant.Animated(2));
+
+        // The ramp 0 → 1 times 3 over a life of 2 s, at normalised age 0.5:
+        // ∫ 3u du from 0 to 0.5 = 0.375, times the lifetime.
+        SetAxes(curves, MinMaxCurve::ModeCurve, Vector3f(3.0f, 3.0f, 3.0f));
+        MovingParticles ramp(1, 0.5f, 2.0f);
+        module.IntegrateEmitted(settings, state, *ramp.p, 0, 1);
+        EXPECT_NEAR(0.75f, ramp.Position(0).x, 1e-5f);
+        EXPECT_NEAR(1.5f, ramp.Animated(0).x, 1e-5f);
+
+        // Between the ramp and the constant 0 curve: the two integrals mixed
+        // by the factor the velocity uses.
+        SetAxes(curves, MinMaxCurve::ModeRandomBetweenCurves, Vector3f(3.0f, 3.0f, 3.0f));
+        for (MinMaxCurve* curve : curves)
+        {
+            Keyframe flat[2] = { Keyframe(0.0f, 0.0f), Keyframe(1.0f, 0.0f) };
+            curve->GetOrCreateMinCurve().Assign(flat, flat + 2);
+            curve->twoSegmentFormsValid = curve->BuildTwoSegmentForms() ? 1 : 0;
+        }
+        MovingParticles mixed(1, 0.5f, 2.0f);
+        module.IntegrateEmitted(settings, state, *mixed.p, 0, 1);
+        const float factor = mixed.Animated(0).x / 1.5f;
+        EXPECT_GT(factor, 0.0f);
+        EXPECT_NEAR(0.75f * factor, mixed.Position(0).x, 1e-5f);
+    }
+
+    TEST(ForceModule, ForcesAccumulateIntoTheVelocity)
+    {
+        ParticleSystemMainSettings settings;
+        PlaybackState state;
+        ForceModule module;
+        MinMaxCurve* curves[3] = { &module.x, &module.y, &module.z };
+        SetAxes(curves, MinMaxCurve::ModeConstant, Vector3f(0.0f, -10.0f, 0.0f));
+        MovingParticles once(2), twice(2);
+        module.Update(settings, state, *once.p, 0, 2, 0.5f);
+        module.Update(settings, state, *twice.p, 0, 2, 0.25f);
+        module.Update(settings, state, *twice.p, 0, 2, 0.25f);
+        EXPECT_EQ(-5.0f, once.Velocity(1).y);
+        EXPECT_EQ(once.Velocity(1), twice.Velocity(1));
+        EXPECT_EQ(Vector3f(), once.Animated(0));
+
+        // Born at an age of 1 s (half of 2 s) under F: a × F and F × a² / 2.
+        MovingParticles born(1, 0.5f, 2.0f);
+        module.IntegrateEmitted(settings, state, *born.p, 0, 1);
+        EXPECT_NEAR(-10.0f, born.Velocity(0).y, 1e-5f);
+        EXPECT_NEAR(-5.0f, born.Position(0).y, 1e-5f);
+
+        SetAxes(curves, MinMaxCurve::ModeConstant, Vector3f(2.0f, 0.0f, -4.0f));
+        Vector3f lo, hi;
+        module.CalculateProceduralBounds(lo, hi, state.worldToLocal, 3.0f);
+        EXPECT_EQ(Vector3f(0.0f, 0.0f, -18.0f), lo);
+        EXPECT_EQ(Vector3f(9.0f, 0.0f, 0.0f), hi);
+
+        module.SetEnabled(true);
+        module.Reset();
+        EXPECT_TRUE(module.GetEnabled()) << "a reset keeps the switch";
+        EXPECT_EQ(0.0f, module.y.scalar);
+    }
+
+    TEST(ForceModule, PerFrameFactorsChangeEveryUpdateAndRepeatAfterAReseed)
+    {
+        ParticleSystemMainSettings settings;
+        PlaybackState state;
+        ForceModule module;
+        MinMaxCurve* curves[3] = { &module.x, &module.y, &module.z };
+        auto forceOf = [&]() {
+            MovingParticles one(1, 0.5f, 2.0f, 9);
+            module.Update(settings, state, *one.p, 0, 1, 1.0f);
+            return one.Velocity(0);
+        };
+        SetAxes(curves, MinMaxCurve::ModeRandomBetweenConstants, Vector3f(1.0f, 1.0f, 1.0f), Vector3f(-1.0f, -1.0f, -1.0f));
+        const Vector3f fixed = forceOf();
+        EXPECT_EQ(fixed, forceOf()) << "the particle's own factors";
+        module.randomizePerFrame = true;
+        module.Reseed(5);
+        const Vector3f first = forceOf(), second = forceOf();
+        EXPECT_NE(first, second);
+        module.Reseed(5);
+        EXPECT_EQ(first, forceOf());
+        EXPECT_EQ(second, forceOf());
+
+        SetAxes(curves, MinMaxCurve::ModeCurve, Vector3f(2.0f, 2.0f, 2.0f));
+        const Vector3f perFrame = forceOf();
+        module.randomizePerFrame = false;
+        EXPECT_EQ(perFrame, forceOf()) << "a curve draws nothing";
+    }
+
+    // Stored curves in different modes are read in the mode of x, with one
+    // warning.
+    TEST(MotionModules, TheStoredFormRoundTripsAndAlignsTheModes)
+    {
+        ForceModule written;
+        MinMaxCurve* curves[3] = { &written.x, &written.y, &written.z };
+        SetAxes(curves, MinMaxCurve::ModeRandomBetweenConstants, Vector3f(1.0f, 2.0f, 3.0f));
+        written.randomizePerFrame = true;
+        written.inWorldSpace = true;
+        ForceModule read;
+        SafeReadObject(StoredTreeOf(written, "ForceModule"), WriteValue(written), read, "ForceModule");
+        EXPECT_TRUE(read.randomizePerFrame && read.inWorldSpace);
+        EXPECT_EQ(3.0f, read.z.scalar);
+        EXPECT_EQ(MinMaxCurve::ModeRandomBetweenConstants, read.y.minMaxState);
+
+        VelocityModule mixed;
+        mixed.y.Reset(MinMaxCurve::ModeRandomBetweenConstants, 4.0f);
+        LogCapture log(LogCapture::kAllowErrors);
+        VelocityModule readMixed;
+        SafeReadObject(StoredTreeOf(mixed, "VelocityModule"), WriteValue(mixed), readMixed, "VelocityModule");
+        EXPECT_EQ(MinMaxCurve::ModeConstant, readMixed.y.minMaxState);
+        EXPECT_EQ(4.0f, readMixed.y.scalar);
+        log.ExpectMessage("VelocityModule: the x, y and z curves are in different modes; all three use the mode of x.", kLogTypeWarning);
+    }
+}

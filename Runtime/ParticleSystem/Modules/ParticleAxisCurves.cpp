@@ -1,0 +1,88 @@
+#include "Runtime/ParticleSystem/Modules/ParticleAxisCurves.h"
+
+#include <atomic>
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Math/Random.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
+
+void ParticleRandomFactors3(uint32_t seed, uint32_t offset, float factors[3])
+{
+    Rand rand(seed + offset);
+    for (int k = 0; k < 3; ++k)
+        factors[k] = float(rand.Get() & 0x7FFFFFu) * 1.1920930e-07f;
+}
+
+void AlignAxisModes(const char* moduleName, MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z)
+{
+    if (y.minMaxState == x.minMaxState && z.minMaxState == x.minMaxState)
+        return;
+    static std::atomic<bool> warned{ false };
+    if (!warned.exchange(true))
+        WarningString(FormatString("%s: the x, y and z curves are in different modes; all three use the mode of x.", moduleName).c_str());
+    for (MinMaxCurve* curve : { &y, &z })
+    {
+        curve->minMaxState = x.minMaxState;
+        curve->twoSegmentFormsValid = curve->BuildTwoSegmentForms() ? 1 : 0;
+    }
+}
+
+ParticleAxisGroup::ParticleAxisGroup(const ParticleStorage& p, size_t first, size_t lanes, uint32_t offset)
+{
+    for (size_t l = 0; l < 4; ++l)
+    {
+        const size_t i = first + (l < lanes ? l : 0);
+        t[l] = p.agePercent[i] * 0.01f;
+        float factors[3];
+        ParticleRandomFactors3(p.randomSeed[i], offset, factors);
+        for (int axis = 0; axis < 3; ++axis)
+            r[axis][l] = factors[axis];
+    }
+}
+
+void EvaluateAxisCurves(MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z, const float t[4], const float r[3][4], float out[3][4])
+{
+    x.Evaluate4(t, r[0], out[0]);
+    y.Evaluate4(t, r[1], out[1]);
+    z.Evaluate4(t, r[2], out[2]);
+}
+
+AxisIntegral::AxisIntegral(const MinMaxCurve& curve, bool twice)
+    : m_Curve(curve)
+    , m_Twice(twice)
+{
+    if (!curve.UsesMaxCurve())
+        return;
+    m_Forms.Build(curve);
+    if (twice)
+        m_Forms.DoubleIntegrate();
+    else
+        m_Forms.Integrate();
+}
+
+void AxisIntegral::Evaluate(const float t[4], const float r[4], float out[4]) const
+{
+    if (!m_Curve.UsesMaxCurve())
+    {
+        const bool random = m_Curve.minMaxState == MinMaxCurve::ModeRandomBetweenConstants;
+        for (int l = 0; l < 4; ++l)
+        {
+            const float value = random ? m_Curve.minScalar + r[l] * (m_Curve.scalar - m_Curve.minScalar) : m_Curve.scalar;
+            out[l] = value * (m_Twice ? t[l] * t[l] * 0.5f : t[l]);
+        }
+        return;
+    }
+    float high[4], low[4];
+    if (m_Twice)
+    {
+        m_Forms.max.EvaluateDoubleIntegrated(t, high);
+        m_Forms.min.EvaluateDoubleIntegrated(t, low);
+    }
+    else
+    {
+        m_Forms.max.EvaluateIntegrated(t, high);
+        m_Forms.min.EvaluateIntegrated(t, low);
+    }
+    for (int l = 0; l < 4; ++l)
+        out[l] = low[l] + r[l] * (high[l] - low[l]);
+}
