@@ -11,7 +11,6 @@
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
-#include "Runtime/ParticleSystem/Modules/ParticleAxisCurves.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -92,12 +91,12 @@ void PlainMotion(benchmark::State& state)
         for (PlainMovedParticle& p : particles)
         {
             const float t = p.agePercent * 0.01f;
-            float factors[3];
-            ParticleRandomFactors3(p.seed, 0xE0FBD834u, factors);
+            Rand factors(p.seed + 0xE0FBD834u);
             for (int axis = 0; axis < 3; ++axis)
             {
                 const float m = low.Evaluate(t), h = high.Evaluate(t);
-                p.animatedVelocity[axis] += m + factors[axis] * (h - m);
+                const float r = float(factors.Get() & 0x7FFFFFu) * 1.1920930e-07f;
+                p.animatedVelocity[axis] += m + r * (h - m);
                 p.velocity[axis] += kMotionForce[axis] * kMotionStep;
             }
         }

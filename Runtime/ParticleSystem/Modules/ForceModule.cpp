@@ -24,7 +24,7 @@ void ForceModule::Update(const ParticleSystemMainSettings& settings, const Playb
     for (size_t g = first; g < end; g += 4)
     {
         const size_t lanes = std::min<size_t>(4, end - g);
-        ParticleAxisGroup group(p, g, lanes, kForceFactorOffset);
+        ParticleAxisGroup group(p, g, lanes, kForceFactorOffset, DrawsFactors(x));
         // Every mode steps the generator, so a particle's per-frame values
         // depend on its place in the update order only.
         if (randomizePerFrame)
@@ -55,7 +55,7 @@ void ForceModule::IntegrateEmitted(const ParticleSystemMainSettings& settings, c
     for (size_t g = first; g < end; g += 4)
     {
         const size_t lanes = std::min<size_t>(4, end - g);
-        const ParticleAxisGroup group(p, g, lanes, kForceFactorOffset);
+        const ParticleAxisGroup group(p, g, lanes, kForceFactorOffset, DrawsFactors(x));
         float gained[3][4], moved[3][4];
         for (int axis = 0; axis < 3; ++axis)
         {

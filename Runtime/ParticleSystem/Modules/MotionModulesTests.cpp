@@ -3,6 +3,7 @@
 // their closed-form boxes, resets and stored forms.
 #include <gtest/gtest.h>
 #include <cmath>
+#include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
@@ -99,6 +100,7 @@ namespace
             EXPECT_EQ(same.Animated(0), same.Animated(i));
         const Vector3f v = same.Animated(0);
         EXPECT_TRUE(v.x != v.y && v.y != v.z) << "x, y and z draw different factors";
+        EXPECT_FLOAT_EQ(-1.0f + 2.0f * ParticleRandom(77, 0xE0FBD834u), v.x) << "x takes the first output for the seed";
     }
 
     TEST(VelocityModule, ParticlesBornWithAnAgeAreMovedByTheIntegral)

@@ -6,13 +6,6 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 
-void ParticleRandomFactors3(uint32_t seed, uint32_t offset, float factors[3])
-{
-    Rand rand(seed + offset);
-    for (int k = 0; k < 3; ++k)
-        factors[k] = float(rand.Get() & 0x7FFFFFu) * 1.1920930e-07f;
-}
-
 void AlignAxisModes(const char* moduleName, MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z)
 {
     if (y.minMaxState == x.minMaxState && z.minMaxState == x.minMaxState)
@@ -27,16 +20,34 @@ void AlignAxisModes(const char* moduleName, MinMaxCurve& x, MinMaxCurve& y, MinM
     }
 }
 
-ParticleAxisGroup::ParticleAxisGroup(const ParticleStorage& p, size_t first, size_t lanes, uint32_t offset)
+ParticleAxisGroup::ParticleAxisGroup(const ParticleStorage& p, size_t first, size_t lanes, uint32_t offset, bool withFactors)
 {
+    uint32_t x[4], y[4], z[4], w[4];
     for (size_t l = 0; l < 4; ++l)
     {
         const size_t i = first + (l < lanes ? l : 0);
         t[l] = p.agePercent[i] * 0.01f;
-        float factors[3];
-        ParticleRandomFactors3(p.randomSeed[i], offset, factors);
-        for (int axis = 0; axis < 3; ++axis)
-            r[axis][l] = factors[axis];
+        x[l] = p.randomSeed[i] + offset;
+    }
+    if (!withFactors)
+        return;
+    // The generator of each lane seeded and stepped three times, the four
+    // lanes side by side.
+    for (int l = 0; l < 4; ++l)
+    {
+        y[l] = x[l] * Rand::kSeedMultiplier + 1u;
+        z[l] = y[l] * Rand::kSeedMultiplier + 1u;
+        w[l] = z[l] * Rand::kSeedMultiplier + 1u;
+    }
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        for (int l = 0; l < 4; ++l)
+        {
+            const uint32_t s = x[l] ^ (x[l] << 11);
+            x[l] = y[l], y[l] = z[l], z[l] = w[l];
+            w[l] = w[l] ^ (w[l] >> 19) ^ s ^ (s >> 8);
+            r[axis][l] = float(w[l] & 0x7FFFFFu) * 1.1920930e-07f;
+        }
     }
 }
 

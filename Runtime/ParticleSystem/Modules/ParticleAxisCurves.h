@@ -10,10 +10,6 @@
 
 class ParticleStorage;
 
-// The first three outputs of the generator seeded with seed + offset, each
-// as a factor in [0, 1).
-void ParticleRandomFactors3(uint32_t seed, uint32_t offset, float factors[3]);
-
 // Stored curves in different modes take the mode of x (one warning per
 // process naming the module).
 void AlignAxisModes(const char* moduleName, MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z);
@@ -25,11 +21,19 @@ inline bool IsClosedFormCurve(const MinMaxCurve& curve)
     return !curve.UsesMaxCurve() || curve.TwoSegmentFormsValid();
 }
 
+// Whether the curve's mode reads a random factor.
+inline bool DrawsFactors(const MinMaxCurve& curve)
+{
+    return curve.minMaxState == MinMaxCurve::ModeRandomBetweenConstants || curve.minMaxState == MinMaxCurve::ModeRandomBetweenCurves;
+}
+
 // One group of up to four particles from index first (lanes past the count
-// repeat the first): normalised ages and the fixed factors of each axis.
+// repeat the first): normalised ages and, when the mode draws them, the
+// fixed factors of each axis: the first three outputs of the generator
+// seeded with the particle's seed + offset, as factors in [0, 1).
 struct ParticleAxisGroup
 {
-    ParticleAxisGroup(const ParticleStorage& particles, size_t first, size_t lanes, uint32_t offset);
+    ParticleAxisGroup(const ParticleStorage& particles, size_t first, size_t lanes, uint32_t offset, bool withFactors);
     float t[4];
     float r[3][4];
 };

@@ -25,7 +25,7 @@ void VelocityModule::Update(const ParticleSystemMainSettings& settings, const Pl
     for (size_t g = first; g < end; g += 4)
     {
         const size_t lanes = std::min<size_t>(4, end - g);
-        const ParticleAxisGroup group(p, g, lanes, kVelocityFactorOffset);
+        const ParticleAxisGroup group(p, g, lanes, kVelocityFactorOffset, DrawsFactors(x));
         float v[3][4];
         EvaluateAxisCurves(x, y, z, group.t, group.r, v);
         for (size_t l = 0; l < lanes; ++l)
@@ -43,7 +43,7 @@ void VelocityModule::IntegrateEmitted(const ParticleSystemMainSettings& settings
     for (size_t g = first; g < end; g += 4)
     {
         const size_t lanes = std::min<size_t>(4, end - g);
-        const ParticleAxisGroup group(p, g, lanes, kVelocityFactorOffset);
+        const ParticleAxisGroup group(p, g, lanes, kVelocityFactorOffset, DrawsFactors(x));
         float d[3][4], v[3][4];
         for (int axis = 0; axis < 3; ++axis)
             integrals[axis].Evaluate(group.t, group.r[axis], d[axis]);
