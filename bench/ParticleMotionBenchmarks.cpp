@@ -1,8 +1,10 @@
 // One motion update of 100,000 particles in stage order: the velocity
-// module between two curves and the force module with constants, beside a
+// module between two curves, the force module with constants and the clamp
+// velocity module on the speed, beside a
 // plain loop doing the same arithmetic per particle with the curves' key
 // searches (AnimationCurve::Evaluate).
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 #include "bench/Support/BenchmarkObjectModel.h"
@@ -10,6 +12,7 @@
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Random.h"
+#include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
@@ -21,6 +24,8 @@ namespace
 constexpr size_t kMovedParticles = 100000;
 constexpr float kMotionStep = 1.0f / 60.0f;
 const Vector3f kMotionForce(0.5f, -9.0f, 0.25f);
+constexpr float kMotionSpeedLimit = 1.5f;
+constexpr float kMotionDampen = 0.5f;
 
 // Three keys: the two curves between which each axis's velocity lies.
 void MakeMotionCurves(AnimationCurve& high, AnimationCurve& low)
@@ -56,6 +61,9 @@ void ModuleUpdate(benchmark::State& state)
     force.x.Reset(MinMaxCurve::ModeConstant, kMotionForce.x);
     force.y.Reset(MinMaxCurve::ModeConstant, kMotionForce.y);
     force.z.Reset(MinMaxCurve::ModeConstant, kMotionForce.z);
+    ClampVelocityModule clamp;
+    clamp.magnitude.Reset(MinMaxCurve::ModeConstant, kMotionSpeedLimit);
+    clamp.dampen = kMotionDampen;
     ParticleSystemMainSettings settings;
     PlaybackState run;
     ParticleStorage* particles = ParticleStorage::Create();
@@ -64,6 +72,7 @@ void ModuleUpdate(benchmark::State& state)
     {
         velocity.Update(settings, run, *particles, 0, kMovedParticles);
         force.Update(settings, run, *particles, 0, kMovedParticles, kMotionStep);
+        clamp.Update(settings, run, *particles, 0, kMovedParticles, kMotionStep);
         benchmark::DoNotOptimize(particles->velocityY.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kMovedParticles));
@@ -82,6 +91,7 @@ void PlainMotion(benchmark::State& state)
 {
     AnimationCurve high, low;
     MakeMotionCurves(high, low);
+    const float damping = 1.0f - std::pow(1.0f - kMotionDampen, 30.0f * kMotionStep);
     std::vector<PlainMovedParticle> particles(kMovedParticles);
     Rand rand(5);
     for (PlainMovedParticle& p : particles)
@@ -99,6 +109,13 @@ void PlainMotion(benchmark::State& state)
                 p.animatedVelocity[axis] += m + r * (h - m);
                 p.velocity[axis] += kMotionForce[axis] * kMotionStep;
             }
+            float total[3], q = 0.0f;
+            for (int axis = 0; axis < 3; ++axis)
+                total[axis] = p.velocity[axis] + p.animatedVelocity[axis], q += total[axis] * total[axis];
+            const float speed = std::sqrt(q);
+            const float limited = speed > kMotionSpeedLimit ? speed + (kMotionSpeedLimit - speed) * damping : speed;
+            for (int axis = 0; axis < 3; ++axis)
+                p.velocity[axis] = (q > 1e-5f ? total[axis] * (limited / speed) : 0.0f) - p.animatedVelocity[axis];
         }
         benchmark::DoNotOptimize(particles.data());
     }

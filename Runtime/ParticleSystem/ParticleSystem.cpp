@@ -71,6 +71,7 @@ void ParticleSystem::Reset()
     modules.shape.Reset();
     modules.velocity.Reset();
     modules.force.Reset();
+    modules.clampVelocity.Reset();
     modules.emission.Reset();
     modules.sizeBySpeed.Reset();
 }

@@ -14,6 +14,7 @@ namespace
         transfer.Transfer(m.initial, "InitialModule");
         m.initial.CheckConsistency();
         transfer.Transfer(m.shape, "ShapeModule");
+        m.shape.CheckConsistency();
         transfer.Transfer(m.emission, "EmissionModule");
         m.emission.CheckConsistency(lengthInSec);
         transfer.Transfer(m.size, "SizeModule");
@@ -25,6 +26,7 @@ namespace
         transfer.Transfer(m.force, "ForceModule");
         transfer.Transfer(m.externalForces, "ExternalForcesModule");
         transfer.Transfer(m.clampVelocity, "ClampVelocityModule");
+        m.clampVelocity.CheckConsistency();
         transfer.Transfer(m.noise, "NoiseModule");
         transfer.Transfer(m.sizeBySpeed, "SizeBySpeedModule");
         m.sizeBySpeed.CheckConsistency();

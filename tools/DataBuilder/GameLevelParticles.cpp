@@ -57,7 +57,8 @@ bool SetUpAnimator(Object& object)
 // 20 a second living 1.5 s each, lifted by a negative gravity modifier,
 // born on a circle round the goal whose birth point loops half a turn a
 // second, so that they spiral out, rising at 1.5 a second over their life
-// while a force of 0.8 pulls them back down.
+// while a force of 0.8 pulls them back down, never faster than 2 (half the
+// excess going every 1/30 s).
 bool SetUpEmbers(Object& object)
 {
     ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
@@ -87,6 +88,9 @@ bool SetUpEmbers(Object& object)
     modules.velocity.y.Reset(MinMaxCurve::ModeConstant, 1.5f);
     modules.force.SetEnabled(true);
     modules.force.y.Reset(MinMaxCurve::ModeConstant, -0.8f);
+    modules.clampVelocity.SetEnabled(true);
+    modules.clampVelocity.magnitude.Reset(MinMaxCurve::ModeConstant, 2.0f);
+    modules.clampVelocity.dampen = 0.5f;
     return true;
 }
 

@@ -12,11 +12,13 @@
 
 struct ModuleSpace
 {
-    ModuleSpace(const ParticleSystemMainSettings& settings, const PlaybackState& state, bool inWorldSpace)
+    // From the module's space into the system's, or with toModule the way
+    // back.
+    ModuleSpace(const ParticleSystemMainSettings& settings, const PlaybackState& state, bool inWorldSpace, bool toModule = false)
     {
         const bool worldSimulation = settings.moveWithTransform == kParticleSimulationWorld;
         transforms = worldSimulation != inWorldSpace;
-        const Matrix4x4f& m = worldSimulation ? state.localToWorld : state.worldToLocal;
+        const Matrix4x4f& m = worldSimulation != toModule ? state.localToWorld : state.worldToLocal;
         x = m.GetAxisX(), y = m.GetAxisY(), z = m.GetAxisZ();
     }
 

@@ -1,9 +1,11 @@
-// The velocity over lifetime and force over lifetime modules: their modes,
-// spaces and random factors, the corrections of particles born with an age,
-// their closed-form boxes, resets and stored forms.
+// The velocity over lifetime, force over lifetime and clamp velocity
+// modules: their modes, spaces and random factors, the corrections of
+// particles born with an age, the limits and their damping, the closed-form
+// boxes, resets and stored forms.
 #include <gtest/gtest.h>
 #include <cmath>
 #include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
+#include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
@@ -198,6 +200,53 @@ namespace
         const Vector3f perFrame = forceOf();
         module.randomizePerFrame = false;
         EXPECT_EQ(perFrame, forceOf()) << "a curve draws nothing";
+    }
+
+    // The limit applies to the own plus the animated velocity; only the own
+    // part is rewritten. Damping removes its share of the excess per 1/30 s.
+    TEST(ClampVelocityModule, LimitsTheTotalVelocityWithDamping)
+    {
+        struct Case
+        {
+            const char* name;
+            bool separateAxis;
+            float limit, dampen, step;
+            Vector3f own, animated, total;
+        };
+        const Case cases[] = {
+            { "speed 5 to the limit 2", false, 2.0f, 1.0f, 1.0f / 60.0f, Vector3f(3.0f, 4.0f, 0.0f), Vector3f(), Vector3f(1.2f, 1.6f, 0.0f) },
+            { "half the excess in 1/30 s", false, 2.0f, 0.5f, 1.0f / 30.0f, Vector3f(5.0f, 0.0f, 0.0f), Vector3f(), Vector3f(3.5f, 0.0f, 0.0f) },
+            { "three quarters in 2/30 s", false, 2.0f, 0.5f, 2.0f / 30.0f, Vector3f(5.0f, 0.0f, 0.0f), Vector3f(), Vector3f(2.75f, 0.0f, 0.0f) },
+            { "no damping, no limit", false, 2.0f, 0.0f, 0.1f, Vector3f(5.0f, 0.0f, 0.0f), Vector3f(), Vector3f(5.0f, 0.0f, 0.0f) },
+            { "no time, no change", false, 2.0f, 0.5f, 0.0f, Vector3f(5.0f, 0.0f, 0.0f), Vector3f(), Vector3f(5.0f, 0.0f, 0.0f) },
+            { "almost still stops", false, 2.0f, 1.0f, 0.1f, Vector3f(0.003f, 0.0f, 0.0f), Vector3f(), Vector3f() },
+            { "the animated part counts", false, 2.0f, 1.0f, 0.1f, Vector3f(4.0f, 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f), Vector3f(2.0f, 0.0f, 0.0f) },
+            { "a negative limit reverses", false, -1.0f, 1.0f, 0.1f, Vector3f(0.0f, 3.0f, 0.0f), Vector3f(), Vector3f(0.0f, -1.0f, 0.0f) },
+            { "per axis", true, 1.0f, 1.0f, 0.1f, Vector3f(3.0f, -0.5f, -4.0f), Vector3f(), Vector3f(1.0f, -0.5f, -1.0f) },
+        };
+        ParticleSystemMainSettings settings;
+        PlaybackState state;
+        for (const Case& c : cases)
+        {
+            ClampVelocityModule module;
+            module.separateAxis = c.separateAxis;
+            module.dampen = c.dampen;
+            for (MinMaxCurve* curve : { &module.x, &module.y, &module.z, &module.magnitude })
+                curve->Reset(MinMaxCurve::ModeConstant, c.limit);
+            MovingParticles one(1);
+            one.p->velocityX[0] = c.own.x, one.p->velocityY[0] = c.own.y, one.p->velocityZ[0] = c.own.z;
+            one.p->animatedVelocityX[0] = c.animated.x, one.p->animatedVelocityY[0] = c.animated.y, one.p->animatedVelocityZ[0] = c.animated.z;
+            module.Update(settings, state, *one.p, 0, 1, c.step);
+            ExpectNear(c.total, one.Velocity(0) + one.Animated(0), 1e-5f, c.name);
+            EXPECT_EQ(c.animated, one.Animated(0)) << c.name;
+        }
+
+        ClampVelocityModule repaired;
+        repaired.dampen = 3.0f;
+        repaired.magnitude.Reset(MinMaxCurve::ModeConstant, -2.0f);
+        repaired.CheckConsistency();
+        EXPECT_EQ(1.0f, repaired.dampen);
+        EXPECT_EQ(0.0f, repaired.magnitude.scalar) << "loaded limits are not negative";
     }
 
     // Stored curves in different modes are read in the mode of x, with one

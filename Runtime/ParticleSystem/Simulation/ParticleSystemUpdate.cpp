@@ -182,6 +182,8 @@ void StepParticles(ParticleSystem& system, float h)
         modules.velocity.Update(system.GetSettings(), system.GetState(), p, 0, count);
     if (modules.force.GetEnabled())
         modules.force.Update(system.GetSettings(), system.GetState(), p, 0, count, h);
+    if (modules.clampVelocity.GetEnabled())
+        modules.clampVelocity.Update(system.GetSettings(), system.GetState(), p, 0, count, h);
     float* __restrict age = p.agePercent.data();
     const float* __restrict inverseLifetime = p.inverseStartLifetime.data();
     for (size_t i = 0; i < count; ++i)
@@ -234,6 +236,8 @@ void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float 
             modules.velocity.Update(settings, state, p, i, i + 1);
         if (modules.force.GetEnabled())
             modules.force.Update(settings, state, p, i, i + 1, a);
+        if (modules.clampVelocity.GetEnabled())
+            modules.clampVelocity.Update(settings, state, p, i, i + 1, a);
         p.agePercent[i] += a * 100.0f * p.inverseStartLifetime[i];
         const float back = remainingSteps + f;
         p.positionX[i] += (p.velocityX[i] + p.animatedVelocityX[i]) * a - emitterStep.x * back;
