@@ -14,6 +14,7 @@
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleBounds.h"
+#include "Runtime/ParticleSystem/Simulation/ParticleStreamChoice.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleSystemUpdate.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Player/Time/TimeManager.h"
@@ -72,6 +73,8 @@ void ParticleSystem::Reset()
     modules.velocity.Reset();
     modules.force.Reset();
     modules.clampVelocity.Reset();
+    modules.rotation.Reset();
+    modules.rotationBySpeed.Reset();
     modules.emission.Reset();
     modules.sizeBySpeed.Reset();
 }
@@ -264,6 +267,8 @@ void ParticleSystem::Emit(int32_t count)
         }
         ListIfRunning();
     }
+    if (m_Particles->Count() == 0)
+        ChooseParticleStreams(*this);
     const PlaybackState saved = m_State;
     UpdateEmitterTransform();
     EmitParticles(*this, size_t(count), size_t(count), m_State.cycleTime, 0.0f, 0.0f);
@@ -476,9 +481,8 @@ bool ParticleSystem::ComputeProceduralCapable() const
         return false;
     if (m.shape.GetEnabled() && (m.shape.radius.mode != 0 || m.shape.arc.mode != 0))
         return false;
-    // The rotation module's curves keep their constant form until it has
-    // settings of its own.
-    return (!m.velocity.GetEnabled() || m.velocity.IsClosedFormCapable()) && (!m.force.GetEnabled() || m.force.IsClosedFormCapable());
+    return (!m.rotation.GetEnabled() || m.rotation.IsClosedFormCapable()) && (!m.velocity.GetEnabled() || m.velocity.IsClosedFormCapable()) &&
+        (!m.force.GetEnabled() || m.force.IsClosedFormCapable());
 }
 
 void RegisterParticleSystemClass()

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/BaseClasses/DisallowImmediateDestroyScope.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/Simulation/ParticleStreamChoice.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleSystemUpdate.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Player/Time/TimeManager.h"
@@ -75,6 +76,7 @@ void SyncUpdateJob(ParticleSystem& system)
 void PrepareEmitter(ParticleSystem& system)
 {
     system.UpdateEmitterTransform();
+    ChooseParticleStreams(system);
 }
 
 void PostUpdate(ParticleSystem& system)

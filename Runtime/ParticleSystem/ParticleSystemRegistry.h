@@ -40,7 +40,8 @@ private:
 ParticleSystemRegistry& GetParticleSystemRegistry();
 // Waits for the system's update job when one is pending.
 void SyncUpdateJob(ParticleSystem& system);
-// What every system needs before its update: the emitter transform block.
+// What every system needs before its update: the emitter transform block
+// and the particle streams its modules use.
 void PrepareEmitter(ParticleSystem& system);
 // After the update, on the main thread with immediate destruction
 // disallowed: a system that stopped and has no particles leaves play.

@@ -31,6 +31,7 @@ namespace
         transfer.Transfer(m.sizeBySpeed, "SizeBySpeedModule");
         m.sizeBySpeed.CheckConsistency();
         transfer.Transfer(m.rotationBySpeed, "RotationBySpeedModule");
+        m.rotationBySpeed.CheckConsistency();
         transfer.Transfer(m.colorBySpeed, "ColorBySpeedModule");
         transfer.Transfer(m.collision, "CollisionModule");
         transfer.Transfer(m.trigger, "TriggerModule");

@@ -283,6 +283,29 @@ namespace
         EXPECT_FALSE(still.ComputeProceduralCapable()) << "a looping arc has no closed form";
     }
 
+    // The streams follow the modules: a rotation module with separate axes
+    // brings angular velocities in three axes, which the step integrates.
+    TEST_F(ParticleSystemTest, TheModulesChooseTheirStreamsAndRotateTheParticles)
+    {
+        ParticleSystem& system = AddSystem();
+        RotationModule& rotation = system.GetModules().rotation;
+        rotation.SetEnabled(true);
+        rotation.separateAxes = true;
+        rotation.x.Reset(MinMaxCurve::ModeConstant, 1.0f);
+        system.Emit(4);
+        const ParticleStorage& p = system.GetParticles();
+        ASSERT_TRUE(p.hasRotationSpeed && p.has3DRotation);
+        const float z0 = p.rotationZ[0], x0 = p.rotationX[0];
+        system.Play();
+        Step(system, 0.02f);
+        const float sign = p.rotationZ[0] > z0 ? 1.0f : -1.0f;
+        EXPECT_NEAR(0.7853982f * 0.02f, sign * (p.rotationZ[0] - z0), 1e-6f);
+        EXPECT_NEAR(0.02f, sign * (p.rotationX[0] - x0), 1e-6f);
+        rotation.SetEnabled(false);
+        Step(system, 0.02f);
+        EXPECT_FALSE(p.has3DRotation) << "nothing asks for 3D rotation any more";
+    }
+
     // One particle at the origin moving at 10 along +x, size 1: stretched
     // with velocity weight 0.1 and length weight 2 its tail reaches
     // 0.1 × 10 + 2 × 1 behind it; a pivot of 3 grows every side by 3.

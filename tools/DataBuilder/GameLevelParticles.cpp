@@ -58,7 +58,8 @@ bool SetUpAnimator(Object& object)
 // born on a circle round the goal whose birth point loops half a turn a
 // second, so that they spiral out, rising at 1.5 a second over their life
 // while a force of 0.8 pulls them back down, never faster than 2 (half the
-// excess going every 1/30 s).
+// excess going every 1/30 s), spinning a quarter turn a second and up to
+// half a turn more the faster they go.
 bool SetUpEmbers(Object& object)
 {
     ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
@@ -91,6 +92,11 @@ bool SetUpEmbers(Object& object)
     modules.clampVelocity.SetEnabled(true);
     modules.clampVelocity.magnitude.Reset(MinMaxCurve::ModeConstant, 2.0f);
     modules.clampVelocity.dampen = 0.5f;
+    modules.rotation.SetEnabled(true);
+    modules.rotation.curve.Reset(MinMaxCurve::ModeConstant, 1.5707964f);
+    modules.rotationBySpeed.SetEnabled(true);
+    modules.rotationBySpeed.curve.Reset(MinMaxCurve::ModeCurve, 3.1415927f);
+    modules.rotationBySpeed.range = Vector2f(0.0f, 2.0f);
     return true;
 }
 

@@ -1,7 +1,7 @@
 // Module property bindings: names found by their CRC-32 in signed order,
 // the seven kinds' reads and writes, writes waiting for the jobs first and
 // storing values unrepaired, the emission module's 44 rows, and the
-// initial, shape, velocity and force modules' rows.
+// initial, shape, velocity, force and rotation modules' rows.
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -11,6 +11,8 @@
 #include "Runtime/ParticleSystem/Modules/InitialModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/Modules/RotationBySpeedModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/RotationModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModulePropertyBindings.h"
 
@@ -40,8 +42,8 @@ namespace
     {
         BindingsFixture()
         {
-            IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape, &velocity, &force };
-            BuildParticleSystemPropertyBindingList(objects, 6, list);
+            IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape, &velocity, &force, &rotation, &rotationBySpeed };
+            BuildParticleSystemPropertyBindingList(objects, 8, list);
         }
 
         const ParticleSystemPropertyBindingEntry& Find(const char* name)
@@ -60,6 +62,8 @@ namespace
         ShapeModulePropertyBindings shape;
         VelocityModulePropertyBindings velocity;
         ForceModulePropertyBindings force;
+        RotationModulePropertyBindings rotation;
+        RotationBySpeedModulePropertyBindings rotationBySpeed;
         ParticleSystemPropertyBindingList list;
         CountingSystem system;
     };
@@ -68,7 +72,7 @@ namespace
     {
         EXPECT_EQ(int32_t(0xFAE4D396u), HashParticleBindingName("ClampVelocityModule.magnitude"));
         EXPECT_EQ(int32_t(0x40CA81B5u), HashParticleBindingName("EmissionModule.enabled"));
-        ASSERT_EQ(100u, list.size());
+        ASSERT_EQ(110u, list.size());
         for (size_t i = 1; i < list.size(); ++i)
             EXPECT_LT(list[i - 1].nameHash, list[i].nameHash);
         const ParticleSystemPropertyBindingEntry& magnitude = Find("ClampVelocityModule.magnitude");
@@ -142,8 +146,8 @@ namespace
         EXPECT_EQ(40.0f, Get("EmissionModule.rateOverTime.scalar"));
     }
 
-    // The initial module's first rows write the main settings; the shape's,
-    // velocity's and force's rows store what they are given.
+    // The initial module's first rows write the main settings; the other
+    // modules' rows store what they are given.
     TEST_F(BindingsFixture, TheInitialShapeAndMotionRowsReachTheSettingsAndTheModules)
     {
         Set("looping", 0.0011f);
@@ -184,6 +188,11 @@ namespace
         EXPECT_TRUE(system.modules->force.randomizePerFrame);
         Set("ForceModule.y.scalar", -3.0f);
         EXPECT_EQ(-3.0f, system.modules->force.y.scalar);
+        Set("RotationModule.curve.scalar", 2.0f);
+        EXPECT_EQ(2.0f, system.modules->rotation.curve.scalar);
+        Set("RotationBySpeedModule.range.x", 5.0f);
+        Set("RotationBySpeedModule.range.y", 5.0f);
+        EXPECT_EQ(5.0f, system.modules->rotationBySpeed.range.y) << "a range written is not repaired";
         Set("ShapeModule.m_UseMeshColors", 0.0f);
         EXPECT_FALSE(shape.m_UseMeshColors);
         EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, "ShapeModule.type")) << "the type has no binding";

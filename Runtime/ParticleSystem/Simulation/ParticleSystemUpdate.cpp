@@ -151,6 +151,8 @@ namespace
                 p.velocityX[i] = velocity.x, p.velocityY[i] = velocity.y, p.velocityZ[i] = velocity.z;
                 p.agePercent[i] = std::min(age * 100.0f * p.inverseStartLifetime[i], 100.00001f);
             }
+            if (modules.rotation.GetEnabled())
+                modules.rotation.IntegrateEmitted(p, modules.initial.randomizeRotationDirection, first, first + made);
             if (modules.velocity.GetEnabled())
                 modules.velocity.IntegrateEmitted(settings, state, p, first, first + made);
             if (modules.force.GetEnabled())
@@ -170,6 +172,27 @@ float ParticleSubStep(float s, uint32_t flags, float maxStep, float fixedStep)
     return s;
 }
 
+void UpdateModulesForRange(ParticleSystem& system, size_t first, size_t end, float step)
+{
+    ParticleStorage& p = system.GetParticles();
+    ParticleSystemModules& modules = system.GetModules();
+    const ParticleSystemMainSettings& settings = system.GetSettings();
+    const PlaybackState& state = system.GetState();
+    const float signThreshold = modules.initial.randomizeRotationDirection;
+    const bool rotating = modules.rotation.GetEnabled() || modules.rotationBySpeed.GetEnabled();
+    modules.initial.Update(settings, state, p, first, end, step, rotating);
+    if (modules.rotation.GetEnabled())
+        modules.rotation.Update(p, signThreshold, first, end);
+    if (modules.velocity.GetEnabled())
+        modules.velocity.Update(settings, state, p, first, end);
+    if (modules.force.GetEnabled())
+        modules.force.Update(settings, state, p, first, end, step);
+    if (modules.clampVelocity.GetEnabled())
+        modules.clampVelocity.Update(settings, state, p, first, end, step);
+    if (modules.rotationBySpeed.GetEnabled())
+        modules.rotationBySpeed.Update(p, signThreshold, first, end);
+}
+
 void StepParticles(ParticleSystem& system, float h)
 {
     ParticleStorage& p = system.GetParticles();
@@ -177,13 +200,7 @@ void StepParticles(ParticleSystem& system, float h)
     const size_t count = p.Count();
     if (modules.shape.GetEnabled())
         modules.shape.Update(system.GetSettings(), system.GetState(), h);
-    modules.initial.Update(system.GetSettings(), system.GetState(), p, 0, count, h);
-    if (modules.velocity.GetEnabled())
-        modules.velocity.Update(system.GetSettings(), system.GetState(), p, 0, count);
-    if (modules.force.GetEnabled())
-        modules.force.Update(system.GetSettings(), system.GetState(), p, 0, count, h);
-    if (modules.clampVelocity.GetEnabled())
-        modules.clampVelocity.Update(system.GetSettings(), system.GetState(), p, 0, count, h);
+    UpdateModulesForRange(system, 0, count, h);
     float* __restrict age = p.agePercent.data();
     const float* __restrict inverseLifetime = p.inverseStartLifetime.data();
     for (size_t i = 0; i < count; ++i)
@@ -231,13 +248,7 @@ void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float 
         p.velocityX[i] *= speed, p.velocityY[i] *= speed, p.velocityZ[i] *= speed;
         const float f = std::clamp(state.emission.invEmitCount * (state.emission.emitFraction + float(k)), 0.0f, 1.0f);
         const float a = emissionStep * f;
-        modules.initial.Update(settings, state, p, i, i + 1, a);
-        if (modules.velocity.GetEnabled())
-            modules.velocity.Update(settings, state, p, i, i + 1);
-        if (modules.force.GetEnabled())
-            modules.force.Update(settings, state, p, i, i + 1, a);
-        if (modules.clampVelocity.GetEnabled())
-            modules.clampVelocity.Update(settings, state, p, i, i + 1, a);
+        UpdateModulesForRange(system, i, i + 1, a);
         p.agePercent[i] += a * 100.0f * p.inverseStartLifetime[i];
         const float back = remainingSteps + f;
         p.positionX[i] += (p.velocityX[i] + p.animatedVelocityX[i]) * a - emitterStep.x * back;
