@@ -75,6 +75,7 @@ void ParticleSystem::Reset()
     modules.clampVelocity.Reset();
     modules.rotation.Reset();
     modules.rotationBySpeed.Reset();
+    modules.inheritVelocity.Reset();
     modules.emission.Reset();
     modules.sizeBySpeed.Reset();
 }

@@ -23,6 +23,7 @@ namespace
         transfer.Transfer(m.uv, "UVModule");
         transfer.Transfer(m.velocity, "VelocityModule");
         transfer.Transfer(m.inheritVelocity, "InheritVelocityModule");
+        m.inheritVelocity.CheckConsistency();
         transfer.Transfer(m.force, "ForceModule");
         transfer.Transfer(m.externalForces, "ExternalForcesModule");
         transfer.Transfer(m.clampVelocity, "ClampVelocityModule");

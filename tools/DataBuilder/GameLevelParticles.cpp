@@ -109,7 +109,8 @@ void SetBetween(MinMaxCurve& curve, float low, float high)
 
 // The flash at the player's centre muzzle: loaded stopped and without a
 // rate, for a burst a shot emits: short-lived yellow to white sparks leaving
-// a narrow cone along the muzzle's forward axis.
+// a narrow cone along the muzzle's forward axis, in world space, carried
+// along by half the player's velocity at their birth.
 bool SetUpMuzzleFlash(Object& object)
 {
     ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
@@ -130,6 +131,9 @@ bool SetUpMuzzleFlash(Object& object)
     modules.shape.type = kShapeCone;
     modules.shape.angle = 12.0f;
     modules.shape.radius.value = 0.05f;
+    system->GetSettings().moveWithTransform = kParticleSimulationWorld;
+    modules.inheritVelocity.SetEnabled(true);
+    modules.inheritVelocity.m_Curve.Reset(MinMaxCurve::ModeConstant, 0.5f);
     return true;
 }
 

@@ -1,5 +1,5 @@
-// The velocity over lifetime, force over lifetime and clamp velocity
-// modules: their modes, spaces and random factors, the corrections of
+// The velocity over lifetime, force over lifetime, inherit velocity and
+// clamp velocity modules: their modes, spaces and random factors, the corrections of
 // particles born with an age, the limits and their damping, the closed-form
 // boxes, resets and stored forms.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/ForceModule.h"
+#include "Runtime/ParticleSystem/Modules/InheritVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -247,6 +248,69 @@ namespace
         repaired.CheckConsistency();
         EXPECT_EQ(1.0f, repaired.dampen);
         EXPECT_EQ(0.0f, repaired.magnitude.scalar) << "loaded limits are not negative";
+    }
+
+    // A world-space system's particles take the emitter's motion: once at
+    // birth for a constant share, kept and faded by a share over the life,
+    // or the current motion in mode 1. Other spaces take nothing.
+    TEST(InheritVelocityModule, ParticlesTakeTheEmittersMotion)
+    {
+        ParticleSystemMainSettings settings;
+        settings.moveWithTransform = kParticleSimulationWorld;
+        PlaybackState state;
+        state.emitterVelocity = Vector3f(10.0f, 0.0f, 0.0f);
+        InheritVelocityModule module;
+        module.m_Curve.Reset(MinMaxCurve::ModeConstant, 0.5f);
+        MovingParticles once(2, 0.0f);
+        module.ApplyAtBirth(settings, state, *once.p, 0, 2, 0.0f);
+        module.Update(settings, state, *once.p, 0, 2);
+        EXPECT_EQ(Vector3f(5.0f, 0.0f, 0.0f), once.Velocity(1));
+        EXPECT_EQ(Vector3f(), once.Animated(1)) << "a constant share is taken once";
+
+        for (int32_t space : { kParticleSimulationLocal, kParticleSimulationCustom })
+        {
+            ParticleSystemMainSettings other;
+            other.moveWithTransform = space;
+            MovingParticles none(1, 0.0f);
+            module.ApplyAtBirth(other, state, *none.p, 0, 1, 0.0f);
+            module.m_Mode = 1;
+            module.Update(other, state, *none.p, 0, 1);
+            module.m_Mode = 0;
+            EXPECT_EQ(Vector3f(), none.Velocity(0) + none.Animated(0)) << space;
+        }
+
+        // From 1 down to 0 over the life: the birth motion fades, kept as born.
+        module.m_Curve.Reset(MinMaxCurve::ModeCurve, 1.0f);
+        Keyframe fade[2] = { Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f) };
+        for (Keyframe& key : fade)
+            key.inSlope = key.outSlope = -1.0f;
+        module.m_Curve.GetOrCreateMaxCurve().Assign(fade, fade + 2);
+        module.m_Curve.twoSegmentFormsValid = module.m_Curve.BuildTwoSegmentForms() ? 1 : 0;
+        MovingParticles kept(1, 0.0f);
+        kept.p->EnableEmitterVelocity();
+        module.ApplyAtBirth(settings, state, *kept.p, 0, 1, 0.0f);
+        EXPECT_EQ(Vector3f(), kept.Velocity(0));
+        state.emitterVelocity = Vector3f();
+        for (float age : { 0.0f, 0.75f })
+        {
+            kept.p->agePercent[0] = age * 100.0f;
+            kept.p->animatedVelocityX[0] = 0.0f;
+            module.Update(settings, state, *kept.p, 0, 1);
+            EXPECT_NEAR(10.0f * (1.0f - age), kept.Animated(0).x, 1e-4f) << age;
+        }
+        EXPECT_EQ(10.0f, kept.p->emitterVelocityX[0]);
+
+        // Mode 1 follows the emitter now, and stops with it.
+        module.m_Mode = 1;
+        module.m_Curve.Reset(MinMaxCurve::ModeConstant, 0.5f);
+        MovingParticles following(1, 0.0f);
+        state.emitterVelocity = Vector3f(0.0f, 4.0f, 0.0f);
+        module.Update(settings, state, *following.p, 0, 1);
+        EXPECT_EQ(Vector3f(0.0f, 2.0f, 0.0f), following.Animated(0));
+        following.p->animatedVelocityY[0] = 0.0f;
+        state.emitterVelocity = Vector3f();
+        module.Update(settings, state, *following.p, 0, 1);
+        EXPECT_EQ(Vector3f(), following.Animated(0));
     }
 
     // Stored curves in different modes are read in the mode of x, with one

@@ -8,6 +8,7 @@
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ForceModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/InheritVelocityModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/InitialModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
@@ -42,8 +43,8 @@ namespace
     {
         BindingsFixture()
         {
-            IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape, &velocity, &force, &rotation, &rotationBySpeed };
-            BuildParticleSystemPropertyBindingList(objects, 8, list);
+            IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape, &velocity, &force, &rotation, &rotationBySpeed, &inherit };
+            BuildParticleSystemPropertyBindingList(objects, 9, list);
         }
 
         const ParticleSystemPropertyBindingEntry& Find(const char* name)
@@ -64,6 +65,7 @@ namespace
         ForceModulePropertyBindings force;
         RotationModulePropertyBindings rotation;
         RotationBySpeedModulePropertyBindings rotationBySpeed;
+        InheritVelocityModulePropertyBindings inherit;
         ParticleSystemPropertyBindingList list;
         CountingSystem system;
     };
@@ -72,7 +74,7 @@ namespace
     {
         EXPECT_EQ(int32_t(0xFAE4D396u), HashParticleBindingName("ClampVelocityModule.magnitude"));
         EXPECT_EQ(int32_t(0x40CA81B5u), HashParticleBindingName("EmissionModule.enabled"));
-        ASSERT_EQ(110u, list.size());
+        ASSERT_EQ(112u, list.size());
         for (size_t i = 1; i < list.size(); ++i)
             EXPECT_LT(list[i - 1].nameHash, list[i].nameHash);
         const ParticleSystemPropertyBindingEntry& magnitude = Find("ClampVelocityModule.magnitude");
@@ -193,6 +195,8 @@ namespace
         Set("RotationBySpeedModule.range.x", 5.0f);
         Set("RotationBySpeedModule.range.y", 5.0f);
         EXPECT_EQ(5.0f, system.modules->rotationBySpeed.range.y) << "a range written is not repaired";
+        Set("InheritVelocityModule.m_Curve.scalar", 0.5f);
+        EXPECT_EQ(0.5f, system.modules->inheritVelocity.m_Curve.scalar);
         Set("ShapeModule.m_UseMeshColors", 0.0f);
         EXPECT_FALSE(shape.m_UseMeshColors);
         EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, "ShapeModule.type")) << "the type has no binding";

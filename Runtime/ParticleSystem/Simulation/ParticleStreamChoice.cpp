@@ -43,4 +43,6 @@ void ChooseParticleStreams(ParticleSystem& system)
         p.Set3DSize(false);
     if (rotating && !p.hasRotationSpeed)
         p.EnableRotationSpeed();
+    if (m.inheritVelocity.GetEnabled() && m.inheritVelocity.KeepsBirthVelocity() && !p.hasEmitterVelocity)
+        p.EnableEmitterVelocity();
 }

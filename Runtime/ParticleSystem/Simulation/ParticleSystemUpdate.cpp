@@ -185,6 +185,8 @@ void UpdateModulesForRange(ParticleSystem& system, size_t first, size_t end, flo
         modules.rotation.Update(p, signThreshold, first, end);
     if (modules.velocity.GetEnabled())
         modules.velocity.Update(settings, state, p, first, end);
+    if (modules.inheritVelocity.GetEnabled())
+        modules.inheritVelocity.Update(settings, state, p, first, end);
     if (modules.force.GetEnabled())
         modules.force.Update(settings, state, p, first, end, step);
     if (modules.clampVelocity.GetEnabled())
@@ -246,6 +248,8 @@ void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float 
         const size_t i = first + k;
         const float speed = modules.initial.StartSpeedFor(p.randomSeed[i], tn);
         p.velocityX[i] *= speed, p.velocityY[i] *= speed, p.velocityZ[i] *= speed;
+        if (modules.inheritVelocity.GetEnabled())
+            modules.inheritVelocity.ApplyAtBirth(settings, state, p, i, i + 1, tn);
         const float f = std::clamp(state.emission.invEmitCount * (state.emission.emitFraction + float(k)), 0.0f, 1.0f);
         const float a = emissionStep * f;
         UpdateModulesForRange(system, i, i + 1, a);
