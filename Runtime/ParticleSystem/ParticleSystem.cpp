@@ -31,6 +31,7 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
     , m_Modules(ParticleSystemModules::Create())
 {
     m_Particles = ParticleStorage::Create(m_Modules);
+    m_UpdateContext.Init(this, &m_Settings, &m_State);
     m_State.restartPending = true;
     m_State.emissionStopped = true;
 }
@@ -39,6 +40,7 @@ ParticleSystem::~ParticleSystem()
 {
     if (listIndex >= 0)
         GetParticleSystemRegistry().Remove(*this);
+    m_UpdateContext.Clear();
     // A geometry job may still hold the storage: its release frees the
     // modules, then the storage.
     ParticleStorage::Release(m_Particles);
@@ -76,6 +78,7 @@ void ParticleSystem::Reset()
     modules.rotation.Reset();
     modules.rotationBySpeed.Reset();
     modules.inheritVelocity.Reset();
+    modules.externalForces.Reset();
     modules.emission.Reset();
     modules.sizeBySpeed.Reset();
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Objects/GameObject/Component.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemUpdateContext.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
 class ParticleStorage;
@@ -74,6 +75,9 @@ public:
     ParticleStorage& GetParticles() { return *m_Particles; }
     const ParticleStorage& GetParticles() const { return *m_Particles; }
     size_t GetParticleCount() const;
+    // What the modules prepare on the main thread for the next update and
+    // free after it.
+    ParticleSystemUpdateContext& GetUpdateContext() { return m_UpdateContext; }
 
     void SetPlayOnAwakeInHierarchy(bool playOnAwake);
     // The topmost system up the transform parents with one each.
@@ -113,6 +117,7 @@ private:
     ParticleSystemMainSettings m_Settings;
     PlaybackState m_State;
     ParticleSystemModules* m_Modules;
+    ParticleSystemUpdateContext m_UpdateContext;
 };
 
 // Seed s's single seeded value in [0, 1): one xorshift step from a fresh

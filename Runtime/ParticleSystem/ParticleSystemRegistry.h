@@ -40,11 +40,12 @@ private:
 ParticleSystemRegistry& GetParticleSystemRegistry();
 // Waits for the system's update job when one is pending.
 void SyncUpdateJob(ParticleSystem& system);
-// What every system needs before its update: the emitter transform block
-// and the particle streams its modules use.
+// What every system needs before its update: the emitter transform block,
+// the particle streams its modules use and what the modules prepare.
 void PrepareEmitter(ParticleSystem& system);
 // After the update, on the main thread with immediate destruction
-// disallowed: a system that stopped and has no particles leaves play.
+// disallowed: the prepared records freed, and a system that stopped and has
+// no particles leaves play.
 void PostUpdate(ParticleSystem& system);
 
 // The player-loop steps and the scene-integration hook.

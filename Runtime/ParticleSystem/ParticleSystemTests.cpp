@@ -19,6 +19,7 @@
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
+#include "Runtime/Shaders/TreeWind/WindZones.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -304,6 +305,62 @@ namespace
         rotation.SetEnabled(false);
         Step(system, 0.02f);
         EXPECT_FALSE(p.has3DRotation) << "nothing asks for 3D rotation any more";
+    }
+
+    // Wind zones registered in the engine's list push the particles of a
+    // system with the external forces module: along a directional zone's
+    // scaled forward axis, towards a spherical zone's centre with a falloff,
+    // and not at all from a sphere that misses the system's bounds.
+    TEST_F(ParticleSystemTest, WindZonesPushTheParticlesOfTheExternalForcesModule)
+    {
+        ParticleSystem& system = AddSystem();
+        system.GetModules().initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.0f);
+        ExternalForcesModule& external = system.GetModules().externalForces;
+        external.SetEnabled(true);
+        external.multiplier = 0.5f;
+        const Vector3f at[5] = { Vector3f(0.001f, 0.0f, 0.0f), Vector3f(0.05f, 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f), Vector3f(2.0f, 0.0f, 0.0f),
+            Vector3f(11.0f, 0.0f, 0.0f) };
+        auto velocitiesAfterAStep = [&]() {
+            system.Clear();
+            system.Emit(5);
+            ParticleStorage& p = system.GetParticles();
+            for (size_t i = 0; i < 5; ++i)
+                p.positionX[i] = at[i].x, p.positionY[i] = at[i].y, p.positionZ[i] = at[i].z;
+            // One sub-step: the pull is taken where the particles were born.
+            Step(system, 0.02f);
+            std::vector<Vector3f> v;
+            for (size_t i = 0; i < 5; ++i)
+                v.push_back(Vector3f(p.velocityX[i], p.velocityY[i], p.velocityZ[i]));
+            return v;
+        };
+        EXPECT_EQ(Vector3f(), velocitiesAfterAStep()[2]) << "no zones, no push";
+
+        GameObject* directional = CreateGameObject("Wind", { "Transform" });
+        directional->FindTransform()->SetLocalScale(Vector3f(1.0f, 1.0f, 3.0f));
+        WindZone zone;
+        zone.gameObject = directional;
+        zone.windMain = 2.0f;
+        GetWindZones().push_front(zone);
+        for (const Vector3f& v : velocitiesAfterAStep())
+        {
+            EXPECT_NEAR(0.0f, v.x, 1e-6f);
+            EXPECT_NEAR(3.0f * 2.0f * 0.5f * 0.02f, v.z, 1e-6f) << "the forward axis with its scale, times strength, multiplier and step";
+        }
+
+        // A sphere of radius 2 at the emitter, and one far out at x = 10.
+        zone.mode = WindZone::kSpherical;
+        zone.radius = 2.0f;
+        directional->FindTransform()->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
+        const float full = 2.0f * 0.5f * 0.02f;
+        const std::vector<Vector3f> pulled = velocitiesAfterAStep();
+        EXPECT_EQ(0.0f, pulled[0].x) << "too close to the centre to have a direction";
+        EXPECT_NEAR(-full, pulled[1].x, 1e-3f * full);
+        EXPECT_NEAR(-0.75f * full, pulled[2].x, 1e-7f);
+        EXPECT_EQ(0.0f, pulled[3].x) << "nothing at the radius";
+        directional->FindTransform()->SetPosition(Vector3f(10.0f, 0.0f, 0.0f));
+        EXPECT_EQ(0.0f, velocitiesAfterAStep()[4].x) << "a sphere off the bounds pulls nothing, not even particles inside it";
+        zone.RemoveFromList();
+        DestroyObjectImmediate(directional);
     }
 
     // One particle at the origin moving at 10 along +x, size 1: stretched

@@ -1,7 +1,7 @@
 // The particle module records under arbitrary bytes: the emission module,
 // the main settings, the size-by-speed, initial, shape and motion modules
 // (velocity, force, clamp velocity, inherit velocity, rotation, rotation by
-// speed) and the particle colour and curve read with both streamed readers and with the safe reader over the
+// speed, external forces) and the particle colour and curve read with both streamed readers and with the safe reader over the
 // current layout, then repaired and used as the system would use them.
 // Nothing may read past the bytes, and every count and clock stays finite.
 #include <cmath>
@@ -159,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadEveryKind(bytes, modules->inheritVelocity, kind, "InheritVelocityModule");
         ReadEveryKind(bytes, modules->rotation, kind, "RotationModule");
         ReadEveryKind(bytes, modules->rotationBySpeed, kind, "RotationBySpeedModule");
+        ReadEveryKind(bytes, modules->externalForces, kind, "ExternalForcesModule");
         modules->clampVelocity.CheckConsistency();
         modules->inheritVelocity.CheckConsistency();
         modules->rotationBySpeed.CheckConsistency();

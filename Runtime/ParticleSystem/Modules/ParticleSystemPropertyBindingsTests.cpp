@@ -1,12 +1,13 @@
 // Module property bindings: names found by their CRC-32 in signed order,
 // the seven kinds' reads and writes, writes waiting for the jobs first and
 // storing values unrepaired, the emission module's 44 rows, and the
-// initial, shape, velocity, force and rotation modules' rows.
+// initial, shape and motion modules' rows.
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ExternalForcesModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ForceModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/InheritVelocityModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/InitialModulePropertyBindings.h"
@@ -43,8 +44,9 @@ namespace
     {
         BindingsFixture()
         {
-            IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape, &velocity, &force, &rotation, &rotationBySpeed, &inherit };
-            BuildParticleSystemPropertyBindingList(objects, 9, list);
+            IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape, &velocity, &force, &rotation, &rotationBySpeed, &inherit,
+                &external };
+            BuildParticleSystemPropertyBindingList(objects, 10, list);
         }
 
         const ParticleSystemPropertyBindingEntry& Find(const char* name)
@@ -66,6 +68,7 @@ namespace
         RotationModulePropertyBindings rotation;
         RotationBySpeedModulePropertyBindings rotationBySpeed;
         InheritVelocityModulePropertyBindings inherit;
+        ExternalForcesModulePropertyBindings external;
         ParticleSystemPropertyBindingList list;
         CountingSystem system;
     };
@@ -74,7 +77,7 @@ namespace
     {
         EXPECT_EQ(int32_t(0xFAE4D396u), HashParticleBindingName("ClampVelocityModule.magnitude"));
         EXPECT_EQ(int32_t(0x40CA81B5u), HashParticleBindingName("EmissionModule.enabled"));
-        ASSERT_EQ(112u, list.size());
+        ASSERT_EQ(114u, list.size());
         for (size_t i = 1; i < list.size(); ++i)
             EXPECT_LT(list[i - 1].nameHash, list[i].nameHash);
         const ParticleSystemPropertyBindingEntry& magnitude = Find("ClampVelocityModule.magnitude");
@@ -197,6 +200,8 @@ namespace
         EXPECT_EQ(5.0f, system.modules->rotationBySpeed.range.y) << "a range written is not repaired";
         Set("InheritVelocityModule.m_Curve.scalar", 0.5f);
         EXPECT_EQ(0.5f, system.modules->inheritVelocity.m_Curve.scalar);
+        Set("ExternalForcesModule.multiplier", -2.0f);
+        EXPECT_EQ(-2.0f, system.modules->externalForces.multiplier);
         Set("ShapeModule.m_UseMeshColors", 0.0f);
         EXPECT_FALSE(shape.m_UseMeshColors);
         EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, "ShapeModule.type")) << "the type has no binding";

@@ -189,6 +189,8 @@ void UpdateModulesForRange(ParticleSystem& system, size_t first, size_t end, flo
         modules.inheritVelocity.Update(settings, state, p, first, end);
     if (modules.force.GetEnabled())
         modules.force.Update(settings, state, p, first, end, step);
+    if (modules.externalForces.GetEnabled())
+        modules.externalForces.Update(system.GetUpdateContext(), p, first, end, step);
     if (modules.clampVelocity.GetEnabled())
         modules.clampVelocity.Update(settings, state, p, first, end, step);
     if (modules.rotationBySpeed.GetEnabled())
