@@ -76,16 +76,8 @@ void ForceModule::IntegrateEmitted(const ParticleSystemMainSettings& settings, c
 
 void ForceModule::CalculateProceduralBounds(Vector3f& lo, Vector3f& hi, const Matrix4x4f& worldToLocal, float longestLifetime) const
 {
-    const MinMaxCurve* curves[3] = { &x, &y, &z };
-    const float squared = longestLifetime * longestLifetime;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        const MinMaxRange range = curves[axis]->FindMinMaxDoubleIntegrated();
-        lo[axis] = range.first * squared;
-        hi[axis] = range.second * squared;
-    }
-    if (inWorldSpace)
-        TurnModuleBoxToLocal(worldToLocal, lo, hi);
+    const MinMaxCurve* const curves[3] = { &x, &y, &z };
+    AxisDisplacementBox(curves, true, longestLifetime, inWorldSpace, worldToLocal, lo, hi);
 }
 
 bool ForceModule::IsClosedFormCapable() const

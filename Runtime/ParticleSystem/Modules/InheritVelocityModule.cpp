@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
+#include "Runtime/ParticleSystem/Modules/ParticleAxisCurves.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
@@ -59,12 +60,7 @@ void InheritVelocityModule::Update(const ParticleSystemMainSettings& settings, c
     {
         const size_t lanes = std::min<size_t>(4, end - g);
         float t[4], r[4], f[4];
-        for (size_t l = 0; l < 4; ++l)
-        {
-            const size_t i = g + (l < lanes ? l : 0);
-            t[l] = p.agePercent[i] * 0.01f;
-            r[l] = ParticleRandom(p.randomSeed[i], kInheritRandomOffset);
-        }
+        ParticleAgesAndRandoms(p, g, lanes, kInheritRandomOffset, t, r);
         m_Curve.Evaluate4(t, r, f);
         for (size_t l = 0; l < lanes; ++l)
         {

@@ -4,6 +4,8 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
+#include "Runtime/ParticleSystem/Modules/ModuleSpace.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 
 void AlignAxisModes(const char* moduleName, MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z)
@@ -49,6 +51,30 @@ ParticleAxisGroup::ParticleAxisGroup(const ParticleStorage& p, size_t first, siz
             r[axis][l] = float(w[l] & 0x7FFFFFu) * 1.1920930e-07f;
         }
     }
+}
+
+void ParticleAgesAndRandoms(const ParticleStorage& p, size_t first, size_t lanes, uint32_t offset, float t[4], float r[4])
+{
+    for (size_t l = 0; l < 4; ++l)
+    {
+        const size_t i = first + (l < lanes ? l : 0);
+        t[l] = p.agePercent[i] * 0.01f;
+        r[l] = ParticleRandom(p.randomSeed[i], offset);
+    }
+}
+
+void AxisDisplacementBox(const MinMaxCurve* const curves[3], bool twice, float lifetime, bool inWorldSpace, const Matrix4x4f& worldToLocal, Vector3f& lo,
+    Vector3f& hi)
+{
+    const float scale = twice ? lifetime * lifetime : lifetime;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const MinMaxRange range = twice ? curves[axis]->FindMinMaxDoubleIntegrated() : curves[axis]->FindMinMaxIntegrated();
+        lo[axis] = range.first * scale;
+        hi[axis] = range.second * scale;
+    }
+    if (inWorldSpace)
+        TurnModuleBoxToLocal(worldToLocal, lo, hi);
 }
 
 void EvaluateAxisCurves(MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z, const float t[4], const float r[3][4], float out[3][4])

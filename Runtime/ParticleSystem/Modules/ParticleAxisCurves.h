@@ -5,6 +5,7 @@
 // three curves for one group of particles.
 #include <cstddef>
 #include <cstdint>
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/Curves/CubicPairs.h"
 #include "Runtime/ParticleSystem/Curves/MinMaxCurve.h"
 
@@ -37,6 +38,18 @@ struct ParticleAxisGroup
     float t[4];
     float r[3][4];
 };
+
+// The normalised ages and one random value (ParticleRandom of seed +
+// offset) of a group of up to four particles from first, lanes past the
+// count repeating the first.
+void ParticleAgesAndRandoms(const ParticleStorage& particles, size_t first, size_t lanes, uint32_t offset, float t[4], float r[4]);
+
+// The box (lo, hi) the three curves can displace a particle by over
+// lifetime seconds: their integral ranges times the lifetime, or with twice
+// their double-integral ranges times its square; a world-space box turned
+// into the local simulation space.
+void AxisDisplacementBox(const MinMaxCurve* const curves[3], bool twice, float lifetime, bool inWorldSpace, const Matrix4x4f& worldToLocal, Vector3f& lo,
+    Vector3f& hi);
 
 // The three curves at the group's ages with the factors r[axis].
 void EvaluateAxisCurves(MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z, const float t[4], const float r[3][4], float out[3][4]);

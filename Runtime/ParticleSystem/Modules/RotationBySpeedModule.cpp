@@ -46,11 +46,7 @@ template<class TransferFunction>
 void RotationBySpeedModule::Transfer(TransferFunction& transfer)
 {
     TransferEnabled(transfer);
-    transfer.Transfer(x, "x");
-    transfer.Transfer(y, "y");
-    transfer.Transfer(curve, "curve");
-    transfer.Transfer(separateAxes, "separateAxes");
-    transfer.Align();
+    TransferRotationCurves(transfer, x, y, curve, separateAxes);
     transfer.Transfer(range, "range");
 }
 

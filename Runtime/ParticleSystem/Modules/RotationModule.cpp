@@ -82,12 +82,7 @@ void RotationModule::IntegrateEmitted(ParticleStorage& p, float signThreshold, s
         {
             const size_t lanes = std::min<size_t>(4, end - g);
             float t[4], r[4], turned[4];
-            for (size_t l = 0; l < 4; ++l)
-            {
-                const size_t i = g + (l < lanes ? l : 0);
-                t[l] = p.agePercent[i] * 0.01f;
-                r[l] = ParticleRandom(p.randomSeed[i], kRotationRandomOffset);
-            }
+            ParticleAgesAndRandoms(p, g, lanes, kRotationRandomOffset, t, r);
             integral.Evaluate(t, r, turned);
             for (size_t l = 0; l < lanes; ++l)
             {
@@ -107,11 +102,7 @@ template<class TransferFunction>
 void RotationModule::Transfer(TransferFunction& transfer)
 {
     TransferEnabled(transfer);
-    transfer.Transfer(x, "x");
-    transfer.Transfer(y, "y");
-    transfer.Transfer(curve, "curve");
-    transfer.Transfer(separateAxes, "separateAxes");
-    transfer.Align();
+    TransferRotationCurves(transfer, x, y, curve, separateAxes);
 }
 
 INSTANTIATE_TEMPLATE_TRANSFER(RotationModule)

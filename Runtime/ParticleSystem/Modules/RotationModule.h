@@ -47,3 +47,14 @@ typedef std::function<void(size_t first, size_t lanes, float t[4])> ParticleTime
 void ResetRotationCurves(MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z);
 void AddAngularVelocity(ParticleStorage& particles, MinMaxCurve* const curves[3], bool separateAxes, size_t first, size_t end, float signThreshold,
     uint32_t randomOffset, const ParticleTimes& timesOf);
+
+// The stored fields both rotation modules begin with after "enabled".
+template<class TransferFunction>
+void TransferRotationCurves(TransferFunction& transfer, MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& curve, bool& separateAxes)
+{
+    transfer.Transfer(x, "x");
+    transfer.Transfer(y, "y");
+    transfer.Transfer(curve, "curve");
+    transfer.Transfer(separateAxes, "separateAxes");
+    transfer.Align();
+}

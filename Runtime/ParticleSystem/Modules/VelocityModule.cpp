@@ -62,15 +62,8 @@ void VelocityModule::IntegrateEmitted(const ParticleSystemMainSettings& settings
 
 void VelocityModule::CalculateProceduralBounds(Vector3f& lo, Vector3f& hi, const Matrix4x4f& worldToLocal, float longestLifetime) const
 {
-    const MinMaxCurve* curves[3] = { &x, &y, &z };
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        const MinMaxRange range = curves[axis]->FindMinMaxIntegrated();
-        lo[axis] = range.first * longestLifetime;
-        hi[axis] = range.second * longestLifetime;
-    }
-    if (inWorldSpace)
-        TurnModuleBoxToLocal(worldToLocal, lo, hi);
+    const MinMaxCurve* const curves[3] = { &x, &y, &z };
+    AxisDisplacementBox(curves, false, longestLifetime, inWorldSpace, worldToLocal, lo, hi);
 }
 
 bool VelocityModule::IsClosedFormCapable() const
