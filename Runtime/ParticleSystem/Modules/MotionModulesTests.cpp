@@ -140,6 +140,24 @@ namespace
         const float factor = mixed.Animated(0).x / 1.5f;
         EXPECT_GT(factor, 0.0f);
         EXPECT_NEAR(0.75f * factor, mixed.Position(0).x, 1e-5f);
+
+        // Eleven keys (the ramp to 0.8, then flat) are more segments than
+        // the segmented form holds: integrated numerically, past the eighth
+        // segment too (3 × (0.8² / 2 + 0.8 × 0.15) to 0.95, times 2 s).
+        SetAxes(curves, MinMaxCurve::ModeCurve, Vector3f(3.0f, 3.0f, 3.0f));
+        Keyframe keys[11];
+        for (int k = 0; k < 11; ++k)
+        {
+            const float u = 0.1f * float(k);
+            keys[k] = Keyframe(u, std::min(u, 0.8f));
+            keys[k].inSlope = k <= 8 ? 1.0f : 0.0f;
+            keys[k].outSlope = k < 8 ? 1.0f : 0.0f;
+        }
+        module.x.GetOrCreateMaxCurve().Assign(keys, keys + 11);
+        ASSERT_FALSE(module.x.CanUseSegmentedForms());
+        MovingParticles fine(1, 0.95f, 2.0f);
+        module.IntegrateEmitted(settings, state, *fine.p, 0, 1);
+        EXPECT_NEAR(6.0f * (0.32f + 0.12f), fine.Position(0).x, 2e-3f);
     }
 
     TEST(ForceModule, ForcesAccumulateIntoTheVelocity)

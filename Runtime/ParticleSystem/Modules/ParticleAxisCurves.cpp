@@ -1,6 +1,8 @@
 #include "Runtime/ParticleSystem/Modules/ParticleAxisCurves.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -32,7 +34,12 @@ ParticleAxisGroup::ParticleAxisGroup(const ParticleStorage& p, size_t first, siz
         x[l] = p.randomSeed[i] + offset;
     }
     if (!withFactors)
+    {
+        // Modes without factors never weigh by them; zeros keep a product
+        // with a zero span exact.
+        std::fill(&r[0][0], &r[0][0] + 12, 0.0f);
         return;
+    }
     // The generator of each lane seeded and stepped three times, the four
     // lanes side by side.
     for (int l = 0; l < 4; ++l)
@@ -87,8 +94,9 @@ void EvaluateAxisCurves(MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z, const fl
 AxisIntegral::AxisIntegral(const MinMaxCurve& curve, bool twice)
     : m_Curve(curve)
     , m_Twice(twice)
+    , m_Segmented(curve.CanUseSegmentedForms())
 {
-    if (!curve.UsesMaxCurve())
+    if (!curve.UsesMaxCurve() || !m_Segmented)
         return;
     m_Forms.Build(curve);
     if (twice)
@@ -110,7 +118,15 @@ void AxisIntegral::Evaluate(const float t[4], const float r[4], float out[4]) co
         return;
     }
     float high[4], low[4];
-    if (m_Twice)
+    if (!m_Segmented)
+    {
+        for (int l = 0; l < 4; ++l)
+        {
+            high[l] = Numeric(m_Curve.GetMaxCurve(), t[l]);
+            low[l] = m_Curve.UsesMinCurve() ? Numeric(m_Curve.GetMinCurve(), t[l]) : high[l];
+        }
+    }
+    else if (m_Twice)
     {
         m_Forms.max.EvaluateDoubleIntegrated(t, high);
         m_Forms.min.EvaluateDoubleIntegrated(t, low);
@@ -122,4 +138,24 @@ void AxisIntegral::Evaluate(const float t[4], const float r[4], float out[4]) co
     }
     for (int l = 0; l < 4; ++l)
         out[l] = low[l] + r[l] * (high[l] - low[l]);
+}
+
+float AxisIntegral::Numeric(const ParticleAnimationCurve* curve, float t) const
+{
+    constexpr float kStepsPerUnit = 64.0f;
+    if (curve == nullptr || !(t > 0.0f))
+        return 0.0f;
+    const int32_t steps = std::max(1, int32_t(std::ceil(std::min(t, 1.0f) * kStepsPerUnit)));
+    const float h = t / float(steps);
+    float integral = 0.0f, doubleIntegral = 0.0f;
+    float previous = curve->EvaluateWithoutCache(0.0f) * m_Curve.scalar;
+    for (int32_t k = 1; k <= steps; ++k)
+    {
+        const float current = curve->EvaluateWithoutCache(h * float(k)) * m_Curve.scalar;
+        const float next = integral + (previous + current) * 0.5f * h;
+        doubleIntegral += (integral + next) * 0.5f * h;
+        integral = next;
+        previous = current;
+    }
+    return m_Twice ? doubleIntegral : integral;
 }

@@ -56,7 +56,8 @@ void EvaluateAxisCurves(MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z, const fl
 
 // The integral (or, twice, the double integral) of a curve over normalised
 // age from 0 to t, the random modes interpolated by the factor; the curve
-// modes through the segmented form built once.
+// modes through the segmented form built once, or, for curves with more
+// segments than it holds, numerically (trapezoids, 64 a unit of age).
 class AxisIntegral
 {
 public:
@@ -64,7 +65,10 @@ public:
     void Evaluate(const float t[4], const float r[4], float out[4]) const;
 
 private:
+    float Numeric(const ParticleAnimationCurve* curve, float t) const;
+
     const MinMaxCurve& m_Curve;
     bool m_Twice;
+    bool m_Segmented;
     SegmentedCubicPair m_Forms;
 };
