@@ -1,14 +1,20 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 
 #include <cmath>
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Messages/EngineMessages.h"
+#include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/Transform/TransformHierarchy.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleBounds.h"
+#include "Runtime/ParticleSystem/Simulation/ParticleStreamChoice.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleSystemUpdate.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Player/Time/TimeManager.h"
@@ -25,6 +31,7 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
     , m_Modules(ParticleSystemModules::Create())
 {
     m_Particles = ParticleStorage::Create(m_Modules);
+    m_UpdateContext.Init(this, &m_Settings, &m_State);
     m_State.restartPending = true;
     m_State.emissionStopped = true;
 }
@@ -33,6 +40,7 @@ ParticleSystem::~ParticleSystem()
 {
     if (listIndex >= 0)
         GetParticleSystemRegistry().Remove(*this);
+    m_UpdateContext.Clear();
     // A geometry job may still hold the storage: its release frees the
     // modules, then the storage.
     ParticleStorage::Release(m_Particles);
@@ -41,9 +49,19 @@ ParticleSystem::~ParticleSystem()
 const TypeRecord* ParticleSystem::GetTypeRecord() const { return GetStaticTypeRecord(); }
 const TypeRecord* ParticleSystem::GetStaticTypeRecord() { return &TypeRecords::ParticleSystem; }
 
+namespace
+{
+    void HandleParticleSystemTransformChanged(Object* receiver, int32_t, const MessageData& data)
+    {
+        static_cast<ParticleSystem*>(receiver)->OnTransformChanged(static_cast<uint32_t>(data.value.intValue));
+    }
+}
+
 void ParticleSystem::InitializeClass()
 {
     GetParticleSystemRegistry();
+    GetMessageHandler().RegisterMessageCallback(TypeRecords::ParticleSystem, EngineMessages::OnTransformChanged,
+        &HandleParticleSystemTransformChanged, &TypeRecords::Int);
 }
 
 void ParticleSystem::Reset()
@@ -53,8 +71,40 @@ void ParticleSystem::Reset()
     m_Settings.randomSeed = int32_t(GetParticleSystemRegistry().NextRandomSeed());
     ParticleSystemModules& modules = *m_Modules;
     modules.initial.Reset();
+    modules.shape.Reset();
+    modules.velocity.Reset();
+    modules.force.Reset();
+    modules.clampVelocity.Reset();
+    modules.rotation.Reset();
+    modules.rotationBySpeed.Reset();
+    modules.inheritVelocity.Reset();
+    modules.externalForces.Reset();
     modules.emission.Reset();
     modules.sizeBySpeed.Reset();
+}
+
+void ParticleSystem::ContextualReset()
+{
+    GameObject* gameObject = GetGameObject();
+    if (gameObject != nullptr && gameObject->FindComponentOfType(&TypeRecords::ParticleSystemRenderer) == nullptr)
+    {
+        core::string error;
+        if (AddComponent(*gameObject, &TypeRecords::ParticleSystemRenderer, nullptr, &error) == nullptr)
+            LogString(error.c_str(), GetInstanceID());
+    }
+    Reset();
+}
+
+void ParticleSystem::OnTransformChanged(uint32_t changeMask)
+{
+    SyncUpdateJob(*this);
+    // This transform itself got a new parent: it may now sit under another
+    // system, whose playOnAwake the hierarchy shares.
+    if ((changeMask & (kParentingChanged | kParentChangedOnly)) == kParentingChanged)
+    {
+        ParticleSystem* root = FindRootSystem();
+        root->SetPlayOnAwakeInHierarchy(root->m_Settings.playOnAwake);
+    }
 }
 
 size_t ParticleSystem::GetParticleCount() const
@@ -79,7 +129,7 @@ void ParticleSystem::AwakeAfterLoad(AwakeFromLoadMode mode)
     Component::AwakeAfterLoad(mode);
     if (IsActive())
     {
-        m_Modules->initial.Seed(uint32_t(m_Settings.randomSeed));
+        ReseedModules(uint32_t(m_Settings.randomSeed));
         UpdateEmitterTransform();
         m_State.extraBoundsMargin = 0.0f;
         m_State.proceduralInvalid = false;
@@ -107,6 +157,13 @@ void ParticleSystem::ListIfRunning()
         GetParticleSystemRegistry().Add(*this);
 }
 
+void ParticleSystem::ReseedModules(uint32_t seed)
+{
+    m_Modules->initial.Seed(seed);
+    m_Modules->shape.Seed(seed);
+    m_Modules->force.Reseed(seed);
+}
+
 void ParticleSystem::RestartRun()
 {
     if (m_Settings.autoRandomSeed)
@@ -123,7 +180,7 @@ void ParticleSystem::RestartRun()
     m_State.pendingTime = 0.0f;
     m_State.emission.invEmitCount = m_State.emission.emitFraction = 0.0f;
     m_State.emission.random.SetSeed(seed);
-    m_Modules->initial.Seed(seed);
+    ReseedModules(seed);
 }
 
 void ParticleSystem::Play(bool allowPrewarm)
@@ -214,6 +271,8 @@ void ParticleSystem::Emit(int32_t count)
         }
         ListIfRunning();
     }
+    if (m_Particles->Count() == 0)
+        ChooseParticleStreams(*this);
     const PlaybackState saved = m_State;
     UpdateEmitterTransform();
     EmitParticles(*this, size_t(count), size_t(count), m_State.cycleTime, 0.0f, 0.0f);
@@ -315,7 +374,7 @@ void ParticleSystem::Simulate(float t, uint32_t flags)
     }
     else
     {
-        m_Modules->initial.Seed(uint32_t(m_Settings.randomSeed));
+        ReseedModules(uint32_t(m_Settings.randomSeed));
         m_State.restartPending = m_State.emissionStopped = true;
         m_State.stopTime = WorldTime();
         Clear();
@@ -422,9 +481,12 @@ bool ParticleSystem::ComputeProceduralCapable() const
     if (m.externalForces.GetEnabled() || m.clampVelocity.GetEnabled() || m.rotationBySpeed.GetEnabled() || m.collision.GetEnabled() ||
         m.trigger.GetEnabled() || m.sub.GetEnabled() || m.noise.GetEnabled() || m.trail.GetEnabled())
         return false;
-    // The shape, rotation, velocity and force modules' curves keep their
-    // constant form until those modules have settings of their own.
-    return !m.initial.GetEnabled() || m.initial.gravityModifier.minMaxState == MinMaxCurve::ModeConstant;
+    if (m.initial.GetEnabled() && m.initial.gravityModifier.minMaxState != MinMaxCurve::ModeConstant)
+        return false;
+    if (m.shape.GetEnabled() && (m.shape.radius.mode != 0 || m.shape.arc.mode != 0))
+        return false;
+    return (!m.rotation.GetEnabled() || m.rotation.IsClosedFormCapable()) && (!m.velocity.GetEnabled() || m.velocity.IsClosedFormCapable()) &&
+        (!m.force.GetEnabled() || m.force.IsClosedFormCapable());
 }
 
 void RegisterParticleSystemClass()

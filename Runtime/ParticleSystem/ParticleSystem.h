@@ -9,6 +9,7 @@
 #include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Objects/GameObject/Component.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemUpdateContext.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
 class ParticleStorage;
@@ -32,6 +33,9 @@ public:
     // The settings' defaults, a new seed from the registry, every module
     // reset in module-set order.
     void Reset() override;
+    // A component added at run time brings its renderer, then starts from
+    // the defaults with a fresh seed.
+    void ContextualReset() override;
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void Deactivate(DeactivateMode mode) override;
     // Version 5: the main settings, then the 22 modules by name, each
@@ -71,6 +75,9 @@ public:
     ParticleStorage& GetParticles() { return *m_Particles; }
     const ParticleStorage& GetParticles() const { return *m_Particles; }
     size_t GetParticleCount() const;
+    // What the modules prepare on the main thread for the next update and
+    // free after it.
+    ParticleSystemUpdateContext& GetUpdateContext() { return m_UpdateContext; }
 
     void SetPlayOnAwakeInHierarchy(bool playOnAwake);
     // The topmost system up the transform parents with one each.
@@ -82,6 +89,8 @@ public:
     // Culled pause and catch-up, from the renderer's visibility.
     void OnBecameInvisible();
     void OnBecameVisible();
+    // A re-parented system takes its new root's playOnAwake.
+    void OnTransformChanged(uint32_t changeMask);
 
     // Set by reads and left for the post-update step.
     bool scalingModeChanged = false;
@@ -99,6 +108,8 @@ private:
     bool AliveAt(double now) const;
     void CatchUp(float seconds);
     void RestartRun();
+    // The modules' own generators from the seed.
+    void ReseedModules(uint32_t seed);
     void ListIfRunning();
     double WorldTime() const;
 
@@ -106,6 +117,7 @@ private:
     ParticleSystemMainSettings m_Settings;
     PlaybackState m_State;
     ParticleSystemModules* m_Modules;
+    ParticleSystemUpdateContext m_UpdateContext;
 };
 
 // Seed s's single seeded value in [0, 1): one xorshift step from a fresh

@@ -6,7 +6,9 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Objects/BaseClasses/DisallowImmediateDestroyScope.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/Simulation/ParticleStreamChoice.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleSystemUpdate.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Player/Time/TimeManager.h"
@@ -75,11 +77,21 @@ void SyncUpdateJob(ParticleSystem& system)
 void PrepareEmitter(ParticleSystem& system)
 {
     system.UpdateEmitterTransform();
+    ChooseParticleStreams(system);
+    ParticleSystemUpdateContext& context = system.GetUpdateContext();
+    context.Clear();
+    ExternalForcesModule& externalForces = system.GetModules().externalForces;
+    if (externalForces.GetEnabled())
+    {
+        externalForces.PrepareUpdate(context);
+        externalForces.CollectWindZones(context);
+    }
 }
 
 void PostUpdate(ParticleSystem& system)
 {
     DisallowImmediateDestroyScope noImmediateDestruction;
+    system.GetUpdateContext().Clear();
     system.scalingModeChanged = false;
     PlaybackState& state = system.GetState();
     if (state.emissionStopped && system.GetParticleCount() == 0 && state.playState == kParticlesPlaying)
@@ -141,4 +153,10 @@ void PlayerLoopParticleSystemsBeginUpdate()
 void PlayerLoopParticleSystemsEndUpdate()
 {
     GetParticleSystemRegistry().EndFrameUpdate();
+}
+
+void ParticleSystemsAfterSceneIntegrated()
+{
+    PlayerLoopParticleSystemsBeginUpdate();
+    PlayerLoopParticleSystemsEndUpdate();
 }

@@ -40,12 +40,17 @@ private:
 ParticleSystemRegistry& GetParticleSystemRegistry();
 // Waits for the system's update job when one is pending.
 void SyncUpdateJob(ParticleSystem& system);
-// What every system needs before its update: the emitter transform block.
+// What every system needs before its update: the emitter transform block,
+// the particle streams its modules use and what the modules prepare.
 void PrepareEmitter(ParticleSystem& system);
 // After the update, on the main thread with immediate destruction
-// disallowed: a system that stopped and has no particles leaves play.
+// disallowed: the prepared records freed, and a system that stopped and has
+// no particles leaves play.
 void PostUpdate(ParticleSystem& system);
 
 // The player-loop steps and the scene-integration hook.
 void PlayerLoopParticleSystemsBeginUpdate();
 void PlayerLoopParticleSystemsEndUpdate();
+// After a loaded scene is integrated: one begin and end back to back, so its
+// systems that play on awake have stepped before the first frame draws them.
+void ParticleSystemsAfterSceneIntegrated();

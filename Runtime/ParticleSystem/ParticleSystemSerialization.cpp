@@ -14,6 +14,7 @@ namespace
         transfer.Transfer(m.initial, "InitialModule");
         m.initial.CheckConsistency();
         transfer.Transfer(m.shape, "ShapeModule");
+        m.shape.CheckConsistency();
         transfer.Transfer(m.emission, "EmissionModule");
         m.emission.CheckConsistency(lengthInSec);
         transfer.Transfer(m.size, "SizeModule");
@@ -22,13 +23,16 @@ namespace
         transfer.Transfer(m.uv, "UVModule");
         transfer.Transfer(m.velocity, "VelocityModule");
         transfer.Transfer(m.inheritVelocity, "InheritVelocityModule");
+        m.inheritVelocity.CheckConsistency();
         transfer.Transfer(m.force, "ForceModule");
         transfer.Transfer(m.externalForces, "ExternalForcesModule");
         transfer.Transfer(m.clampVelocity, "ClampVelocityModule");
+        m.clampVelocity.CheckConsistency();
         transfer.Transfer(m.noise, "NoiseModule");
         transfer.Transfer(m.sizeBySpeed, "SizeBySpeedModule");
         m.sizeBySpeed.CheckConsistency();
         transfer.Transfer(m.rotationBySpeed, "RotationBySpeedModule");
+        m.rotationBySpeed.CheckConsistency();
         transfer.Transfer(m.colorBySpeed, "ColorBySpeedModule");
         transfer.Transfer(m.collision, "CollisionModule");
         transfer.Transfer(m.trigger, "TriggerModule");

@@ -19,6 +19,7 @@
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferTestSupport.h"
+#include "Runtime/Shaders/TreeWind/WindZones.h"
 #include "Tests/Support/LogSink.h"
 
 namespace
@@ -133,15 +134,36 @@ namespace
         EXPECT_NE(once, firstRun(system)) << "a new seed for every restart";
     }
 
+    // The transform's change message carries the root's playOnAwake down a
+    // re-parented system's hierarchy; a mere move leaves it.
     TEST_F(ParticleSystemTest, ReparentingCopiesTheRootsPlayOnAwake)
     {
         ParticleSystem& root = AddSystem();
         ParticleSystem& child = AddSystem();
+        ParticleSystem& grandchild = AddSystem();
         root.GetSettings().playOnAwake = false;
+        ASSERT_TRUE(grandchild.GetGameObject()->FindTransform()->SetParent(child.GetGameObject()->FindTransform(), kWorldPositionStays));
         ASSERT_TRUE(child.GetGameObject()->FindTransform()->SetParent(root.GetGameObject()->FindTransform(), kWorldPositionStays));
-        EXPECT_EQ(&root, child.FindRootSystem());
-        child.FindRootSystem()->SetPlayOnAwakeInHierarchy(root.GetSettings().playOnAwake);
+        EXPECT_EQ(&root, grandchild.FindRootSystem());
         EXPECT_FALSE(child.GetSettings().playOnAwake);
+        EXPECT_FALSE(grandchild.GetSettings().playOnAwake);
+        root.GetSettings().playOnAwake = true;
+        child.GetGameObject()->FindTransform()->SetPosition(Vector3f(1.0f, 0.0f, 0.0f));
+        EXPECT_FALSE(child.GetSettings().playOnAwake);
+    }
+
+    // Adding a system brings its renderer along, but never a second one.
+    TEST_F(ParticleSystemTest, AddingASystemAddsItsRenderer)
+    {
+        ParticleSystem& system = AddSystem();
+        GameObject& gameObject = *system.GetGameObject();
+        EXPECT_NE(nullptr, gameObject.FindComponentOfType(&TypeRecords::ParticleSystemRenderer));
+        DestroyObjectImmediate(gameObject.FindComponentOfType(&TypeRecords::ParticleSystem));
+        ASSERT_NE(nullptr, AddComponent(gameObject, &TypeRecords::ParticleSystem, nullptr, nullptr));
+        int renderers = 0;
+        for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+            renderers += gameObject.GetComponentAt(i)->IsDerivedFrom(&TypeRecords::ParticleSystemRenderer) ? 1 : 0;
+        EXPECT_EQ(1, renderers);
     }
 
     TEST_F(ParticleSystemTest, TheClockSubStepsLoopsDelaysAndBacklogs)
@@ -230,6 +252,117 @@ namespace
         }
     }
 
+    // The shape places the new particles before the start speed scales
+    // their directions; with neither speed nor gravity the closed-form box
+    // is the shape's own, grown by the size margin.
+    TEST_F(ParticleSystemTest, TheShapePlacesParticlesAndBoundsTheClosedForm)
+    {
+        ParticleSystem& system = AddSystem();
+        ShapeModule& shape = system.GetModules().shape;
+        shape.type = kShapeCircleEdge;
+        shape.radius.value = 2.0f;
+        system.Emit(9);
+        const ParticleStorage& p = system.GetParticles();
+        ASSERT_EQ(9u, p.Count());
+        for (size_t i = 0; i < p.Count(); ++i)
+        {
+            const Vector3f at(p.positionX[i], p.positionY[i], p.positionZ[i]), v(p.velocityX[i], p.velocityY[i], p.velocityZ[i]);
+            EXPECT_NEAR(2.0f, Magnitude(at), 1e-4f);
+            EXPECT_NEAR(0.0f, Magnitude(v - at * 2.5f), 1e-3f) << "outward at the start speed 5";
+        }
+
+        ParticleSystem& still = AddSystem();
+        still.GetModules().shape.type = kShapeBox;
+        still.GetModules().shape.boxX = 4.0f;
+        still.GetModules().initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.0f);
+        still.GetState().proceduralCapable = still.ComputeProceduralCapable();
+        ASSERT_TRUE(still.GetState().proceduralCapable);
+        ComputeBounds(still);
+        EXPECT_NEAR(-2.0f - 0.71f, still.GetState().boundsMin.x, 1e-5f);
+        EXPECT_NEAR(0.5f + 0.71f, still.GetState().boundsMax.z, 1e-5f);
+        still.GetModules().shape.arc.mode = 1;
+        EXPECT_FALSE(still.ComputeProceduralCapable()) << "a looping arc has no closed form";
+    }
+
+    // The streams follow the modules: a rotation module with separate axes
+    // brings angular velocities in three axes, which the step integrates.
+    TEST_F(ParticleSystemTest, TheModulesChooseTheirStreamsAndRotateTheParticles)
+    {
+        ParticleSystem& system = AddSystem();
+        RotationModule& rotation = system.GetModules().rotation;
+        rotation.SetEnabled(true);
+        rotation.separateAxes = true;
+        rotation.x.Reset(MinMaxCurve::ModeConstant, 1.0f);
+        system.Emit(4);
+        const ParticleStorage& p = system.GetParticles();
+        ASSERT_TRUE(p.hasRotationSpeed && p.has3DRotation);
+        const float z0 = p.rotationZ[0], x0 = p.rotationX[0];
+        system.Play();
+        Step(system, 0.02f);
+        const float sign = p.rotationZ[0] > z0 ? 1.0f : -1.0f;
+        EXPECT_NEAR(0.7853982f * 0.02f, sign * (p.rotationZ[0] - z0), 1e-6f);
+        EXPECT_NEAR(0.02f, sign * (p.rotationX[0] - x0), 1e-6f);
+        rotation.SetEnabled(false);
+        Step(system, 0.02f);
+        EXPECT_FALSE(p.has3DRotation) << "nothing asks for 3D rotation any more";
+    }
+
+    // Wind zones registered in the engine's list push the particles of a
+    // system with the external forces module: along a directional zone's
+    // scaled forward axis, towards a spherical zone's centre with a falloff,
+    // and not at all from a sphere that misses the system's bounds.
+    TEST_F(ParticleSystemTest, WindZonesPushTheParticlesOfTheExternalForcesModule)
+    {
+        ParticleSystem& system = AddSystem();
+        system.GetModules().initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.0f);
+        ExternalForcesModule& external = system.GetModules().externalForces;
+        external.SetEnabled(true);
+        external.multiplier = 0.5f;
+        const Vector3f at[5] = { Vector3f(0.001f, 0.0f, 0.0f), Vector3f(0.05f, 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f), Vector3f(2.0f, 0.0f, 0.0f),
+            Vector3f(11.0f, 0.0f, 0.0f) };
+        auto velocitiesAfterAStep = [&]() {
+            system.Clear();
+            system.Emit(5);
+            ParticleStorage& p = system.GetParticles();
+            for (size_t i = 0; i < 5; ++i)
+                p.positionX[i] = at[i].x, p.positionY[i] = at[i].y, p.positionZ[i] = at[i].z;
+            // One sub-step: the pull is taken where the particles were born.
+            Step(system, 0.02f);
+            std::vector<Vector3f> v;
+            for (size_t i = 0; i < 5; ++i)
+                v.push_back(Vector3f(p.velocityX[i], p.velocityY[i], p.velocityZ[i]));
+            return v;
+        };
+        EXPECT_EQ(Vector3f(), velocitiesAfterAStep()[2]) << "no zones, no push";
+
+        GameObject* directional = CreateGameObject("Wind", { "Transform" });
+        directional->FindTransform()->SetLocalScale(Vector3f(1.0f, 1.0f, 3.0f));
+        WindZone zone;
+        zone.gameObject = directional;
+        zone.windMain = 2.0f;
+        GetWindZones().push_front(zone);
+        for (const Vector3f& v : velocitiesAfterAStep())
+        {
+            EXPECT_NEAR(0.0f, v.x, 1e-6f);
+            EXPECT_NEAR(3.0f * 2.0f * 0.5f * 0.02f, v.z, 1e-6f) << "the forward axis with its scale, times strength, multiplier and step";
+        }
+
+        // A sphere of radius 2 at the emitter, and one far out at x = 10.
+        zone.mode = WindZone::kSpherical;
+        zone.radius = 2.0f;
+        directional->FindTransform()->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
+        const float full = 2.0f * 0.5f * 0.02f;
+        const std::vector<Vector3f> pulled = velocitiesAfterAStep();
+        EXPECT_EQ(0.0f, pulled[0].x) << "too close to the centre to have a direction";
+        EXPECT_NEAR(-full, pulled[1].x, 1e-3f * full);
+        EXPECT_NEAR(-0.75f * full, pulled[2].x, 1e-7f);
+        EXPECT_EQ(0.0f, pulled[3].x) << "nothing at the radius";
+        directional->FindTransform()->SetPosition(Vector3f(10.0f, 0.0f, 0.0f));
+        EXPECT_EQ(0.0f, velocitiesAfterAStep()[4].x) << "a sphere off the bounds pulls nothing, not even particles inside it";
+        zone.RemoveFromList();
+        DestroyObjectImmediate(directional);
+    }
+
     // One particle at the origin moving at 10 along +x, size 1: stretched
     // with velocity weight 0.1 and length weight 2 its tail reaches
     // 0.1 × 10 + 2 × 1 behind it; a pivot of 3 grows every side by 3.
@@ -246,7 +379,7 @@ namespace
         {
             ParticleSystem& system = AddSystem();
             ParticleSystemRenderer& renderer = *static_cast<ParticleSystemRenderer*>(
-                AddComponent(*system.GetGameObject(), &TypeRecords::ParticleSystemRenderer, nullptr, nullptr));
+                system.GetGameObject()->FindComponentOfType(&TypeRecords::ParticleSystemRenderer));
             renderer.m_RenderMode = c.renderMode;
             renderer.m_VelocityScale = 0.1f;
             renderer.m_LengthScale = 2.0f;

@@ -1,5 +1,6 @@
 #include "Runtime/ParticleSystem/ParticlesModule.h"
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Objects/Modules/ParticleSystemModule.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
@@ -30,12 +31,14 @@ namespace
         PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
         callbacks.steps[kPlayerLoopParticleSystemsBeginUpdateSlot] = &PlayerLoopParticleSystemsBeginUpdate;
         callbacks.steps[kPlayerLoopParticleSystemsEndUpdateSlot] = &PlayerLoopParticleSystemsEndUpdate;
+        GetGlobalCallbacks().afterSceneIntegrated.Register(&ParticleSystemsAfterSceneIntegrated);
         SetIParticleSystem(&s_ParticlesModule);
     }
 
     void ParticlesModuleCleanup()
     {
         GetParticleSystemRegistry().SyncAllUpdateJobs();
+        GetGlobalCallbacks().afterSceneIntegrated.Unregister(&ParticleSystemsAfterSceneIntegrated);
         PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
         callbacks.steps[kPlayerLoopParticleSystemsBeginUpdateSlot] = nullptr;
         callbacks.steps[kPlayerLoopParticleSystemsEndUpdateSlot] = nullptr;

@@ -1,6 +1,7 @@
 // The particle module records under arbitrary bytes: the emission module,
-// the main settings, the size-by-speed module and the particle colour and
-// curve read with both streamed readers and with the safe reader over the
+// the main settings, the size-by-speed, initial, shape and motion modules
+// (velocity, force, clamp velocity, inherit velocity, rotation, rotation by
+// speed, external forces) and the particle colour and curve read with both streamed readers and with the safe reader over the
 // current layout, then repaired and used as the system would use them.
 // Nothing may read past the bytes, and every count and clock stays finite.
 #include <cmath>
@@ -11,8 +12,11 @@
 #include "Runtime/ParticleSystem/Modules/EmissionModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettingsTestSupport.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Serialization/CacheReaders/MemoryCacheReader.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "fuzz/FuzzEngineStartup.h"
@@ -72,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     // The first byte picks the record and the reader.
-    const int record = data[0] % 4;
-    const int kind = (data[0] / 4) % 3;
+    const int record = data[0] % 6;
+    const int kind = (data[0] / 6) % 3;
     dynamic_array<uint8_t> bytes;
     bytes.resize_uninitialized(size - 1, true);
     for (size_t i = 1; i < size; ++i)
@@ -121,6 +125,73 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadEveryKind(bytes, gradient, kind, "MinMaxGradient");
         OptimizedGradient tables[2];
         gradient.PrepareForEvaluation(tables);
+    }
+    else if (record == 3)
+    {
+        // Repaired, the shape places a batch and bounds its travel finitely.
+        ShapeModule shape;
+        ReadEveryKind(bytes, shape, kind, "ShapeModule");
+        shape.CheckConsistency();
+        Check(shape.type >= 0 && shape.type < kShapeTypeCount && shape.radius.value >= 0.01f);
+        shape.Seed(11u);
+        ParticleSystemMainSettings settings;
+        PlaybackState state;
+        shape.Update(settings, state, 0.02f);
+        ParticleStorage* particles = ParticleStorage::Create();
+        particles->Resize(6);
+        for (size_t i = 0; i < 6; ++i)
+            particles->velocityZ[i] = 1.0f;
+        Matrix4x4f frame;
+        frame.SetIdentity();
+        shape.Start(*particles, EmissionTiming{ 0.2f, 0.5f }, frame, Vector3f(1.0f, 1.0f, 1.0f), 0, true, 6);
+        ParticleStorage::Release(particles);
+        Vector3f lo, hi;
+        shape.EstimateBounds(lo, hi, Vector3f(1.0f, 2.0f, 1.0f), -1.0f, 3.0f);
+    }
+    else if (record == 5)
+    {
+        // Each motion module read, repaired, and run over a few particles
+        // in world space, born with an age and stepped.
+        ParticleSystemModules* modules = ParticleSystemModules::Create();
+        ReadEveryKind(bytes, modules->velocity, kind, "VelocityModule");
+        ReadEveryKind(bytes, modules->force, kind, "ForceModule");
+        ReadEveryKind(bytes, modules->clampVelocity, kind, "ClampVelocityModule");
+        ReadEveryKind(bytes, modules->inheritVelocity, kind, "InheritVelocityModule");
+        ReadEveryKind(bytes, modules->rotation, kind, "RotationModule");
+        ReadEveryKind(bytes, modules->rotationBySpeed, kind, "RotationBySpeedModule");
+        ReadEveryKind(bytes, modules->externalForces, kind, "ExternalForcesModule");
+        modules->clampVelocity.CheckConsistency();
+        modules->inheritVelocity.CheckConsistency();
+        modules->rotationBySpeed.CheckConsistency();
+        ParticleSystemMainSettings settings;
+        settings.moveWithTransform = kParticleSimulationWorld;
+        PlaybackState state;
+        state.emitterVelocity = Vector3f(1.0f, 2.0f, 3.0f);
+        ParticleStorage* particles = ParticleStorage::Create();
+        particles->EnableRotationSpeed();
+        particles->EnableEmitterVelocity();
+        particles->Resize(6);
+        for (size_t i = 0; i < 6; ++i)
+        {
+            particles->agePercent[i] = float(i) * 20.0f;
+            particles->inverseStartLifetime[i] = 0.5f;
+            particles->randomSeed[i] = uint32_t(i * 7919u);
+        }
+        modules->rotation.IntegrateEmitted(*particles, 0.5f, 0, 6);
+        modules->velocity.IntegrateEmitted(settings, state, *particles, 0, 6);
+        modules->force.IntegrateEmitted(settings, state, *particles, 0, 6);
+        modules->inheritVelocity.ApplyAtBirth(settings, state, *particles, 0, 6, 0.5f);
+        modules->rotation.Update(*particles, 0.5f, 0, 6);
+        modules->velocity.Update(settings, state, *particles, 0, 6);
+        modules->inheritVelocity.Update(settings, state, *particles, 0, 6);
+        modules->force.Update(settings, state, *particles, 0, 6, 0.02f);
+        modules->clampVelocity.Update(settings, state, *particles, 0, 6, 0.02f);
+        modules->rotationBySpeed.Update(*particles, 0.5f, 0, 6);
+        Vector3f lo, hi;
+        modules->velocity.CalculateProceduralBounds(lo, hi, state.worldToLocal, 3.0f);
+        modules->force.CalculateProceduralBounds(lo, hi, state.worldToLocal, 3.0f);
+        ParticleStorage::Release(particles);
+        ParticleSystemModules::Destroy(modules);
     }
     else
     {

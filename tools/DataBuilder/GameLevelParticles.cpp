@@ -54,7 +54,12 @@ bool SetUpAnimator(Object& object)
 }
 
 // Embers rising from the goal: looping, playing on awake with a fixed seed,
-// 20 a second living 1.5 s each, lifted by a negative gravity modifier.
+// 20 a second living 1.5 s each, lifted by a negative gravity modifier,
+// born on a circle round the goal whose birth point loops half a turn a
+// second, so that they spiral out, rising at 1.5 a second over their life
+// while a force of 0.8 pulls them back down, never faster than 2 (half the
+// excess going every 1/30 s), spinning a quarter turn a second and up to
+// half a turn more the faster they go.
 bool SetUpEmbers(Object& object)
 {
     ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
@@ -74,11 +79,38 @@ bool SetUpEmbers(Object& object)
     modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 0.6f, 0.2f, 1.0f);
     modules.emission.SetEnabled(true);
     modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, float(kGameEmbersRate));
+    modules.shape.SetEnabled(true);
+    modules.shape.type = kShapeCircleEdge;
+    modules.shape.radius.value = kGameEmbersRadius;
+    modules.shape.arc.value = 360.0f;
+    modules.shape.arc.mode = 1;
+    modules.shape.arc.speed.Reset(MinMaxCurve::ModeConstant, 0.5f);
+    modules.velocity.SetEnabled(true);
+    modules.velocity.y.Reset(MinMaxCurve::ModeConstant, 1.5f);
+    modules.force.SetEnabled(true);
+    modules.force.y.Reset(MinMaxCurve::ModeConstant, -0.8f);
+    modules.clampVelocity.SetEnabled(true);
+    modules.clampVelocity.magnitude.Reset(MinMaxCurve::ModeConstant, 2.0f);
+    modules.clampVelocity.dampen = 0.5f;
+    modules.rotation.SetEnabled(true);
+    modules.rotation.curve.Reset(MinMaxCurve::ModeConstant, 1.5707964f);
+    modules.rotationBySpeed.SetEnabled(true);
+    modules.rotationBySpeed.curve.Reset(MinMaxCurve::ModeCurve, 3.1415927f);
+    modules.rotationBySpeed.range = Vector2f(0.0f, 2.0f);
     return true;
 }
 
+// A random value between two constants.
+void SetBetween(MinMaxCurve& curve, float low, float high)
+{
+    curve.Reset(MinMaxCurve::ModeRandomBetweenConstants, high);
+    curve.minScalar = low;
+}
+
 // The flash at the player's centre muzzle: loaded stopped and without a
-// rate, for a burst a shot emits.
+// rate, for a burst a shot emits: short-lived yellow to white sparks leaving
+// a narrow cone along the muzzle's forward axis, in world space, carried
+// along by half the player's velocity at their birth.
 bool SetUpMuzzleFlash(Object& object)
 {
     ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
@@ -88,11 +120,20 @@ bool SetUpMuzzleFlash(Object& object)
     system->GetSettings().looping = false;
     system->GetSettings().lengthInSec = 0.2f;
     ParticleSystemModules& modules = system->GetModules();
-    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 0.1f);
-    modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 2.0f);
-    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.15f);
-    modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 0.9f, 0.5f, 1.0f);
+    SetBetween(modules.initial.startLifetime, 0.08f, 0.15f);
+    SetBetween(modules.initial.startSpeed, 5.0f, 8.0f);
+    SetBetween(modules.initial.startSize, 0.15f, 0.3f);
+    modules.initial.startColor.SetMode(MinMaxGradient::ModeRandomBetweenTwoColors);
+    modules.initial.startColor.minColor = ColorRGBAf(1.0f, 0.9f, 0.2f, 1.0f);
+    modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
     modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    modules.shape.SetEnabled(true);
+    modules.shape.type = kShapeCone;
+    modules.shape.angle = 12.0f;
+    modules.shape.radius.value = 0.05f;
+    system->GetSettings().moveWithTransform = kParticleSimulationWorld;
+    modules.inheritVelocity.SetEnabled(true);
+    modules.inheritVelocity.m_Curve.Reset(MinMaxCurve::ModeConstant, 0.5f);
     return true;
 }
 

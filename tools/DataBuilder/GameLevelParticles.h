@@ -21,6 +21,8 @@ enum : int32_t
     kGameEmbersSeed = 4021
 };
 constexpr float kGameEmbersLifetime = 1.5f;
+// The circle round the goal they are born on.
+constexpr float kGameEmbersRadius = 0.4f;
 extern const char kGameEmbersName[];
 extern const char kGameMuzzleFlashName[];
 

@@ -230,6 +230,9 @@ namespace
                 curve.minScalar = -2.0f;
                 const Keyframe low[2] = { Keyframe(0.0f, 0.5f), Keyframe(1.0f, -1.0f) };
                 curve.GetOrCreateMinCurve().Assign(low, low + 2);
+                // Split at 0.5: the lanes fall on both segments.
+                const Keyframe high[3] = { Keyframe(0.0f, 0.0f), Keyframe(0.5f, 1.0f), Keyframe(1.0f, 0.25f) };
+                curve.GetOrCreateMaxCurve().Assign(high, high + 3);
                 curve.twoSegmentFormsValid = forms && curve.BuildTwoSegmentForms() ? 1 : 0;
                 float lanes[4];
                 curve.Evaluate4(t, r, lanes);

@@ -202,23 +202,27 @@ void MinMaxCurve::Evaluate4(const float t[4], const float r[4], float out[4])
             out[k] = minScalar + r[k] * (scalar - minScalar);
         return;
     }
-    ParticleAnimationCurve& max = GetOrCreateMaxCurve();
-    float maxValues[4];
     const bool forms = TwoSegmentFormsValid();
-    for (int k = 0; k < 4; ++k)
-        maxValues[k] = forms ? max.twoSegment.Evaluate(t[k]) : max.Evaluate(t[k]) * scalar;
+    // One curve's four values: its two-segment form, else the key search.
+    auto curveAt = [&](ParticleAnimationCurve& curve, float values[4]) {
+        if (forms)
+            curve.twoSegment.Evaluate4(t, values);
+        else
+            for (int k = 0; k < 4; ++k)
+                values[k] = curve.Evaluate(t[k]) * scalar;
+    };
+    float maxValues[4];
+    curveAt(GetOrCreateMaxCurve(), maxValues);
     if (!UsesMinCurve())
     {
         for (int k = 0; k < 4; ++k)
             out[k] = maxValues[k];
         return;
     }
-    ParticleAnimationCurve& min = GetOrCreateMinCurve();
+    float minValues[4];
+    curveAt(GetOrCreateMinCurve(), minValues);
     for (int k = 0; k < 4; ++k)
-    {
-        const float m = forms ? min.twoSegment.Evaluate(t[k]) : min.Evaluate(t[k]) * scalar;
-        out[k] = m + r[k] * (maxValues[k] - m);
-    }
+        out[k] = minValues[k] + r[k] * (maxValues[k] - minValues[k]);
 }
 
 MinMaxRange MinMaxCurve::FindMinMax() const

@@ -60,13 +60,15 @@ public:
     float minScalar;
     float scalar;
 
+    // The curve modes use the max curve; random between curves the min too.
+    bool UsesMaxCurve() const { return minMaxState == ModeCurve || minMaxState == ModeRandomBetweenCurves; }
+    bool UsesMinCurve() const { return minMaxState == ModeRandomBetweenCurves; }
+
 private:
     template<class TransferFunction>
     void TransferCurve(TransferFunction& transfer, bool used, ParticleAnimationCurve& (MinMaxCurve::*curve)(), const char* name);
     template<class TransferFunction>
     void TransferOldConstants(TransferFunction& transfer);
-    bool UsesMaxCurve() const { return minMaxState == ModeCurve || minMaxState == ModeRandomBetweenCurves; }
-    bool UsesMinCurve() const { return minMaxState == ModeRandomBetweenCurves; }
 
     ParticleAnimationCurve* minCurve;
     ParticleAnimationCurve* maxCurve;

@@ -3,6 +3,7 @@
 // the multiplier baked in: evaluating it costs one branch and one Horner
 // step, with no key search. Integrated forms let the force and velocity
 // steps move particles in closed form.
+#include <xmmintrin.h>
 #include "Runtime/ParticleSystem/Curves/SolveCubic.h"
 
 struct TwoSegmentCubic
@@ -21,6 +22,19 @@ struct TwoSegmentCubic
     void DoubleIntegrate();
 
     float Evaluate(float t) const;
+    // Evaluate for four times in four lanes, each lane selecting its
+    // segment's coefficients; the same steps as Evaluate, so the same bits.
+    void Evaluate4(const float t[4], float out[4]) const
+    {
+        const __m128 times = _mm_loadu_ps(t);
+        const __m128 second = _mm_cmpgt_ps(times, _mm_set1_ps(splitTime));
+        const __m128 x = _mm_sub_ps(times, _mm_and_ps(second, _mm_set1_ps(splitTime)));
+        __m128 c[4];
+        for (int i = 0; i < 4; ++i)
+            c[i] = _mm_or_ps(_mm_and_ps(second, _mm_set1_ps(segment1[i])), _mm_andnot_ps(second, _mm_set1_ps(segment0[i])));
+        const __m128 value = _mm_add_ps(c[3], _mm_mul_ps(x, _mm_add_ps(c[2], _mm_mul_ps(x, _mm_add_ps(c[1], _mm_mul_ps(x, c[0]))))));
+        _mm_storeu_ps(out, value);
+    }
     float EvaluateIntegrated(float t) const;
     float EvaluateDoubleIntegrated(float t) const;
 

@@ -23,9 +23,9 @@ ParticleBindingKind ClampVelocityModulePropertyBindings::KindOf(int32_t index) c
     return index == 5 ? kParticleBindingFloat : kParticleBindingCurveScalar;
 }
 
-void* ClampVelocityModulePropertyBindings::FieldOf(ParticleSystemModules& modules, int32_t index)
+void* ClampVelocityModulePropertyBindings::FieldOf(ParticleSystemBindingTarget& system, int32_t index)
 {
-    ClampVelocityModule& clamp = modules.clampVelocity;
+    ClampVelocityModule& clamp = system.GetModules().clampVelocity;
     MinMaxCurve* const curves[4] = { &clamp.x, &clamp.y, &clamp.z, &clamp.magnitude };
     if (index == 0)
         return clamp.EnabledField();

@@ -13,5 +13,5 @@ public:
 
 private:
     ParticleBindingKind KindOf(int32_t index) const override;
-    void* FieldOf(ParticleSystemModules& modules, int32_t index) override;
+    void* FieldOf(ParticleSystemBindingTarget& system, int32_t index) override;
 };

@@ -63,9 +63,9 @@ ParticleBindingKind EmissionModulePropertyBindings::KindOf(int32_t index) const
     return field == 2 || field == 4 ? kParticleBindingFloat : kParticleBindingUnsigned;
 }
 
-void* EmissionModulePropertyBindings::FieldOf(ParticleSystemModules& modules, int32_t index)
+void* EmissionModulePropertyBindings::FieldOf(ParticleSystemBindingTarget& system, int32_t index)
 {
-    EmissionModule& emission = modules.emission;
+    EmissionModule& emission = system.GetModules().emission;
     if (index == 0)
         return emission.EnabledField();
     if (index == 1)

@@ -14,6 +14,6 @@ public:
 
 private:
     ParticleBindingKind KindOf(int32_t index) const override;
-    void* FieldOf(ParticleSystemModules& modules, int32_t index) override;
+    void* FieldOf(ParticleSystemBindingTarget& system, int32_t index) override;
     void AfterWrite(ParticleSystemModules& modules, int32_t index) override;
 };

@@ -9,13 +9,13 @@
 #include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
 #include "Runtime/ParticleSystem/Modules/GradientKernels.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
+#include "Runtime/ParticleSystem/Modules/RotationModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 namespace
 {
-    constexpr uint32_t kRotationSignOffset = 0xFF2BB1A4u;
     constexpr uint32_t kStartSpeedOffset = 0x96AA4DE3u;
     constexpr uint32_t kGravityOffset = 0xE2B7C3C3u;
 
@@ -121,7 +121,7 @@ void InitialModule::Start(const ParticleSystemMainSettings& settings, ParticleSt
         }
         float sign[4];
         for (size_t k = 0; k < 4; ++k)
-            sign[k] = ParticleRandom(seeds[k], kRotationSignOffset) > randomizeRotationDirection ? 1.0f : -1.0f;
+            sign[k] = ParticleRotationSign(seeds[k], randomizeRotationDirection);
         random.GetFloat(u);
         startRotation.Evaluate4(ts, u, value);
         for (size_t k = 0; k < lanes; ++k)
@@ -173,7 +173,8 @@ float InitialModule::StartSpeedFor(uint32_t seed, float t)
     return startSpeed.Evaluate(t, ParticleRandom(seed, kStartSpeedOffset));
 }
 
-void InitialModule::Update(const ParticleSystemMainSettings& settings, const PlaybackState& state, ParticleStorage& p, size_t first, size_t end, float step)
+void InitialModule::Update(const ParticleSystemMainSettings& settings, const PlaybackState& state, ParticleStorage& p, size_t first, size_t end, float step,
+    bool clearAngularVelocity)
 {
     const float tn = state.cycleTime / settings.lengthInSec;
     const Vector3f gravity = GetGravityForParticles(*this);
@@ -192,12 +193,27 @@ void InitialModule::Update(const ParticleSystemMainSettings& settings, const Pla
     else if (SqrMagnitude(gravity) > 1e-8f)
     {
         const Vector3f d = g * gravityModifier.Evaluate(tn, 1.0f);
-        for (size_t i = first; i < end; ++i)
-            p.velocityX[i] += d.x, p.velocityY[i] += d.y, p.velocityZ[i] += d.z;
+        // One stream at a time, in vector lanes.
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            float* velocity = (axis == 0 ? p.velocityX : axis == 1 ? p.velocityY : p.velocityZ).data();
+            const float add = d[axis];
+            for (size_t i = first; i < end; ++i)
+                velocity[i] += add;
+        }
     }
     std::fill(p.animatedVelocityX.begin() + first, p.animatedVelocityX.begin() + end, 0.0f);
     std::fill(p.animatedVelocityY.begin() + first, p.animatedVelocityY.begin() + end, 0.0f);
     std::fill(p.animatedVelocityZ.begin() + first, p.animatedVelocityZ.begin() + end, 0.0f);
+    if (clearAngularVelocity && p.hasRotationSpeed)
+    {
+        std::fill(p.rotationSpeedZ.begin() + first, p.rotationSpeedZ.begin() + end, 0.0f);
+        if (p.has3DRotation)
+        {
+            std::fill(p.rotationSpeedX.begin() + first, p.rotationSpeedX.begin() + end, 0.0f);
+            std::fill(p.rotationSpeedY.begin() + first, p.rotationSpeedY.begin() + end, 0.0f);
+        }
+    }
 }
 
 Vector3f GetGravityForParticles(const InitialModule& initial)

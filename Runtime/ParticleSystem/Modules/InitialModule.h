@@ -34,8 +34,10 @@ public:
     // start direction. Writes whole groups of four.
     void Start(const ParticleSystemMainSettings& settings, ParticleStorage& particles, const Matrix4x4f& emitFrame, size_t first, float time);
     // Gravity over [first, end) for step seconds and the animated velocity
-    // cleared; the cycle time comes from the run state.
-    void Update(const ParticleSystemMainSettings& settings, const PlaybackState& state, ParticleStorage& particles, size_t first, size_t end, float step);
+    // cleared, and the angular velocity with clearAngularVelocity (while a
+    // rotation module drives it); the cycle time comes from the run state.
+    void Update(const ParticleSystemMainSettings& settings, const PlaybackState& state, ParticleStorage& particles, size_t first, size_t end, float step,
+        bool clearAngularVelocity);
     // The start speed factor for the particle of that seed at normalised
     // time t (from the seed alone, not from the generator).
     float StartSpeedFor(uint32_t seed, float t);

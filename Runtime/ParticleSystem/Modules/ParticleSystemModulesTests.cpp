@@ -28,11 +28,11 @@ namespace
         ParticleSystemModules* modules = ParticleSystemModules::Create();
         ASSERT_NE(nullptr, modules);
         ASSERT_EQ(0u, reinterpret_cast<uintptr_t>(modules) % 16);
-        const ParticleSystemModule* all[] = { &modules->shape, &modules->size, &modules->rotation, &modules->color,
+        const ParticleSystemModule* all[] = { &modules->size, &modules->rotation, &modules->color,
             &modules->uv, &modules->velocity, &modules->inheritVelocity, &modules->force, &modules->externalForces, &modules->clampVelocity, &modules->noise,
             &modules->sizeBySpeed, &modules->rotationBySpeed, &modules->colorBySpeed, &modules->collision, &modules->trail, &modules->trigger, &modules->sub,
             &modules->lights, &modules->customData };
-        EXPECT_EQ(20u, sizeof(all) / sizeof(all[0])) << "all but the initial and emission modules";
+        EXPECT_EQ(19u, sizeof(all) / sizeof(all[0])) << "all but the initial, shape and emission modules";
         for (const ParticleSystemModule* module : all)
             EXPECT_FALSE(module->GetEnabled());
 
@@ -51,6 +51,7 @@ namespace
             EXPECT_FALSE(gradient->HasMaxGradient());
         }
         ExpectZeroSeededLanes(modules->initial.random, "initial");
+        ExpectZeroSeededLanes(modules->shape.random, "shape");
         ExpectZeroSeededLanes(modules->force.frameRandom, "force");
         ExpectZeroSeededLanes(modules->collision.random, "collision");
         EXPECT_EQ(kZeroSeed[3], modules->lights.random.w);
@@ -58,6 +59,7 @@ namespace
         EXPECT_EQ(MinMaxCurve::ModeCurve, modules->sizeBySpeed.curve.minMaxState);
         EXPECT_TRUE(modules->emission.GetEnabled());
         EXPECT_EQ(10.0f, modules->emission.rateOverTime.scalar);
+        EXPECT_TRUE(modules->shape.GetEnabled());
         EXPECT_TRUE(modules->initial.GetEnabled());
         EXPECT_EQ(5.0f, modules->initial.startLifetime.scalar);
         EXPECT_EQ(0.0f, modules->initial.gravityModifier.scalar);
@@ -81,12 +83,12 @@ namespace
     }
 
     // A stored module with a field the module does not know yet.
-    struct StoredShapeModule
+    struct StoredSizeModule
     {
         bool enabled = true;
         float radius = 3.0f;
 
-        static const char* GetTypeString() { return "ShapeModule"; }
+        static const char* GetTypeString() { return "SizeModule"; }
         template<class TransferFunction>
         void Transfer(TransferFunction& transfer)
         {
@@ -98,14 +100,14 @@ namespace
 
     TEST(ParticleSystemModules, AModuleNotWrittenYetStoresEnabledAlone)
     {
-        ShapeModule shape;
-        shape.SetEnabled(true);
-        EXPECT_EQ((Bytes{ 1, 0, 0, 0 }), WriteValue(shape));
+        SizeModule size;
+        size.SetEnabled(true);
+        EXPECT_EQ((Bytes{ 1, 0, 0, 0 }), WriteValue(size));
 
-        StoredShapeModule stored;
-        const TypeTree tree = StoredTreeOf(stored, "ShapeModule");
-        ShapeModule read;
-        SafeReadObject(tree, WriteValue(stored), read, "ShapeModule");
+        StoredSizeModule stored;
+        const TypeTree tree = StoredTreeOf(stored, "SizeModule");
+        SizeModule read;
+        SafeReadObject(tree, WriteValue(stored), read, "SizeModule");
         EXPECT_TRUE(read.GetEnabled());
     }
 }

@@ -41,7 +41,7 @@ float ParticleModuleBindingTable::GetFloatValue(ParticleSystemBindingTarget& sys
 {
     if (index < 0 || index >= m_Count)
         return 0.0f;
-    void* field = FieldOf(system.GetModules(), index);
+    void* field = FieldOf(system, index);
     switch (KindOf(index))
     {
     case kParticleBindingBool:
@@ -63,8 +63,7 @@ void ParticleModuleBindingTable::SetFloatValue(ParticleSystemBindingTarget& syst
     if (index < 0 || index >= m_Count)
         return;
     system.SyncJobs(true);
-    ParticleSystemModules& modules = system.GetModules();
-    void* field = FieldOf(modules, index);
+    void* field = FieldOf(system, index);
     switch (KindOf(index))
     {
     case kParticleBindingBool:
@@ -88,7 +87,7 @@ void ParticleModuleBindingTable::SetFloatValue(ParticleSystemBindingTarget& syst
         *static_cast<float*>(field) = value;
         break;
     }
-    AfterWrite(modules, index);
+    AfterWrite(system.GetModules(), index);
 }
 
 void BuildParticleSystemPropertyBindingList(IParticleSystemModulePropertyBindings* const* objects, size_t count, ParticleSystemPropertyBindingList& list)

@@ -10,6 +10,7 @@
 
 struct ParticleSystemModules;
 struct TypeRecord;
+class ParticleSystemMainSettings;
 class IParticleSystemModulePropertyBindings;
 
 // One particle system as the bindings see it.
@@ -17,6 +18,7 @@ class ParticleSystemBindingTarget
 {
 public:
     virtual ParticleSystemModules& GetModules() = 0;
+    virtual ParticleSystemMainSettings& GetMainSettings() = 0;
     // Waits until no update job of the system runs.
     virtual void SyncJobs(bool waitForGeometry) = 0;
 
@@ -75,8 +77,9 @@ protected:
     ~ParticleModuleBindingTable() = default;
 
     virtual ParticleBindingKind KindOf(int32_t index) const = 0;
-    // A bool, float, MinMaxCurve, uint32_t or int32_t by the row's kind.
-    virtual void* FieldOf(ParticleSystemModules& modules, int32_t index) = 0;
+    // A bool, float, MinMaxCurve, uint32_t or int32_t by the row's kind, of
+    // the system's modules or main settings.
+    virtual void* FieldOf(ParticleSystemBindingTarget& system, int32_t index) = 0;
     // Runs after each write of row index.
     virtual void AfterWrite(ParticleSystemModules&, int32_t) {}
 

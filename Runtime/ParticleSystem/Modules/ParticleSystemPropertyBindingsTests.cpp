@@ -1,12 +1,22 @@
 // Module property bindings: names found by their CRC-32 in signed order,
 // the seven kinds' reads and writes, writes waiting for the jobs first and
-// storing values unrepaired, and the emission module's 44 rows.
+// storing values unrepaired, the emission module's 44 rows, and the
+// initial, shape and motion modules' rows.
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ExternalForcesModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ForceModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/InheritVelocityModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/InitialModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/Modules/RotationBySpeedModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/RotationModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ShapeModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/VelocityModulePropertyBindings.h"
 
 namespace
 {
@@ -18,6 +28,7 @@ namespace
         ~CountingSystem() { ParticleSystemModules::Destroy(modules); }
 
         ParticleSystemModules& GetModules() override { return *modules; }
+        ParticleSystemMainSettings& GetMainSettings() override { return settings; }
         void SyncJobs(bool waitForGeometry) override
         {
             EXPECT_TRUE(waitForGeometry);
@@ -25,6 +36,7 @@ namespace
         }
 
         ParticleSystemModules* modules;
+        ParticleSystemMainSettings settings;
         std::vector<float> seenRates;
     };
 
@@ -32,8 +44,9 @@ namespace
     {
         BindingsFixture()
         {
-            IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission };
-            BuildParticleSystemPropertyBindingList(objects, 2, list);
+            IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape, &velocity, &force, &rotation, &rotationBySpeed, &inherit,
+                &external };
+            BuildParticleSystemPropertyBindingList(objects, 10, list);
         }
 
         const ParticleSystemPropertyBindingEntry& Find(const char* name)
@@ -48,6 +61,14 @@ namespace
 
         ClampVelocityModulePropertyBindings clamp;
         EmissionModulePropertyBindings emission;
+        InitialModulePropertyBindings initial;
+        ShapeModulePropertyBindings shape;
+        VelocityModulePropertyBindings velocity;
+        ForceModulePropertyBindings force;
+        RotationModulePropertyBindings rotation;
+        RotationBySpeedModulePropertyBindings rotationBySpeed;
+        InheritVelocityModulePropertyBindings inherit;
+        ExternalForcesModulePropertyBindings external;
         ParticleSystemPropertyBindingList list;
         CountingSystem system;
     };
@@ -56,7 +77,7 @@ namespace
     {
         EXPECT_EQ(int32_t(0xFAE4D396u), HashParticleBindingName("ClampVelocityModule.magnitude"));
         EXPECT_EQ(int32_t(0x40CA81B5u), HashParticleBindingName("EmissionModule.enabled"));
-        ASSERT_EQ(50u, list.size());
+        ASSERT_EQ(114u, list.size());
         for (size_t i = 1; i < list.size(); ++i)
             EXPECT_LT(list[i - 1].nameHash, list[i].nameHash);
         const ParticleSystemPropertyBindingEntry& magnitude = Find("ClampVelocityModule.magnitude");
@@ -128,6 +149,62 @@ namespace
         EXPECT_NEAR(20.0f, e.rateOverTime.Evaluate(0.5f, 0.0f), 1e-4f);
         EXPECT_NEAR(20.0f, e.rateOverDistance.Evaluate(0.5f, 0.0f), 1e-4f);
         EXPECT_EQ(40.0f, Get("EmissionModule.rateOverTime.scalar"));
+    }
+
+    // The initial module's first rows write the main settings; the other
+    // modules' rows store what they are given.
+    TEST_F(BindingsFixture, TheInitialShapeAndMotionRowsReachTheSettingsAndTheModules)
+    {
+        Set("looping", 0.0011f);
+        EXPECT_TRUE(system.settings.looping);
+        Set("looping", 0.0005f);
+        EXPECT_FALSE(system.settings.looping);
+        struct Case { const char* name; float value; float read; const float* field; };
+        InitialModule& i = system.modules->initial;
+        ShapeModule& shape = system.modules->shape;
+        const Case cases[] = {
+            { "simulationSpeed", 2.5f, 2.5f, &system.settings.simulationSpeed },
+            { "startDelay", 1.5f, 1.5f, &system.settings.startDelay.scalar },
+            { "InitialModule.startSizeZ.scalar", 3.0f, 3.0f, &i.startSizeZ.scalar },
+            { "InitialModule.startRotation.scalar", 1.0f, 1.0f, &i.startRotation.scalar },
+            { "InitialModule.startColor.minColor.a", 0.5f, 0.5f, &i.startColor.minColor.a },
+            { "InitialModule.startColor.maxColor.g", 0.25f, 0.25f, &i.startColor.maxColor.g },
+            { "InitialModule.randomizeRotationDirection", 0.75f, 0.75f, &i.randomizeRotationDirection },
+            { "InitialModule.gravityModifier.scalar", -0.3f, -0.3f, &i.gravityModifier.scalar },
+            { "ShapeModule.arc.speed.scalar", 3.0f, 3.0f, &shape.arc.speed.scalar },
+            { "ShapeModule.boxZ", -1.0f, -1.0f, &shape.boxZ },
+            { "ShapeModule.sphericalDirectionAmount", 0.4f, 0.4f, &shape.sphericalDirectionAmount },
+            { "ShapeModule.m_MeshMaterialIndex", 2.7f, 2.0f, nullptr },
+            { "ShapeModule.m_MeshMaterialIndex", -0.9f, 0.0f, nullptr },
+        };
+        for (const Case& c : cases)
+        {
+            Set(c.name, c.value);
+            EXPECT_EQ(c.read, Get(c.name)) << c.name << " " << c.value;
+            if (c.field != nullptr)
+            {
+                EXPECT_EQ(c.read, *c.field) << c.name;
+            }
+        }
+        EXPECT_EQ(0, shape.m_MeshMaterialIndex);
+        Set("VelocityModule.enabled", 0.0011f);
+        EXPECT_TRUE(system.modules->velocity.GetEnabled());
+        Set("ForceModule.randomizePerFrame", 1.0f);
+        EXPECT_TRUE(system.modules->force.randomizePerFrame);
+        Set("ForceModule.y.scalar", -3.0f);
+        EXPECT_EQ(-3.0f, system.modules->force.y.scalar);
+        Set("RotationModule.curve.scalar", 2.0f);
+        EXPECT_EQ(2.0f, system.modules->rotation.curve.scalar);
+        Set("RotationBySpeedModule.range.x", 5.0f);
+        Set("RotationBySpeedModule.range.y", 5.0f);
+        EXPECT_EQ(5.0f, system.modules->rotationBySpeed.range.y) << "a range written is not repaired";
+        Set("InheritVelocityModule.m_Curve.scalar", 0.5f);
+        EXPECT_EQ(0.5f, system.modules->inheritVelocity.m_Curve.scalar);
+        Set("ExternalForcesModule.multiplier", -2.0f);
+        EXPECT_EQ(-2.0f, system.modules->externalForces.multiplier);
+        Set("ShapeModule.m_UseMeshColors", 0.0f);
+        EXPECT_FALSE(shape.m_UseMeshColors);
+        EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, "ShapeModule.type")) << "the type has no binding";
     }
 
     TEST(EmissionModulePropertyBindings, AllRowsAreRegisteredInTheirOrder)

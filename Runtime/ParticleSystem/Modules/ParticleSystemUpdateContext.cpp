@@ -41,6 +41,10 @@ void ParticleSystemUpdateContext::Clear()
         FreeWithLabel(subEmitterRecords, kMemTempJobAlloc);
     subEmitterRecords = birthRecords = collisionRecords = deathRecords = nullptr;
     subEmitterRecordCount = birthCount = collisionCount = deathCount = 0;
+    if (windZones != nullptr)
+        FreeWithLabel(windZones, kMemTempJobAlloc);
+    windZones = nullptr;
+    windZoneCount = 0;
 }
 
 bool ParticleSystemUpdateContext::PrepareSubEmitters(const ParticleSubEmitterChildren& children)

@@ -1,10 +1,12 @@
 #pragma once
 // ParticleSystemUpdateContext: what one update of a particle system carries
 // between its stages: the system, its main settings and run state, and the
-// records of the child systems it drives as sub-emitters, prepared before
-// the update and freed when it ends.
+// records of the child systems it drives as sub-emitters and of the wind
+// zones that push its particles, prepared before the update and freed when
+// it ends.
 #include <cstddef>
 #include <cstdint>
+#include "Runtime/Core/Math/Vector3.h"
 
 class ParticleSystem;
 class ParticleSystemMainSettings;
@@ -44,11 +46,24 @@ struct ParticleSubEmitterChildren
     size_t deathCount = 0;
 };
 
+// One wind zone as the external forces module reads it this frame: world
+// position, forward axis (with the transform's scale), mode (0 directional,
+// 1 spherical), radius and pulsed strength.
+struct WindZoneRecord
+{
+    Vector3f position;
+    Vector3f direction;
+    int32_t mode;
+    float radius;
+    float strength;
+};
+
 struct ParticleSystemUpdateContext
 {
     // The first three set, everything else zero.
     void Init(ParticleSystem* system, ParticleSystemMainSettings* settings, PlaybackState* state);
-    // Frees the records and zeroes their pointers and counts.
+    // Frees the sub-emitter and wind records and zeroes their pointers and
+    // counts.
     void Clear();
     // One record per child, births first, then collisions, then deaths;
     // each child is marked as driven by a parent. False without the memory
@@ -70,4 +85,8 @@ struct ParticleSystemUpdateContext
     size_t collisionCount = 0;
     ParticleSubEmitterRecord* deathRecords = nullptr;
     size_t deathCount = 0;
+    // "TempJobAlloc", owned; the frame's pulse time.
+    WindZoneRecord* windZones = nullptr;
+    size_t windZoneCount = 0;
+    float windPulseTime = 0.0f;
 };

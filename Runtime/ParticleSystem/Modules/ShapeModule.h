@@ -1,14 +1,139 @@
 #pragma once
-// ShapeModule: where and in which direction particles are born.
-// It holds what the module set constructs for it; its settings, reset,
-// kernels and further stored fields come with the module itself. Until
-// then it stays disabled and stores "enabled" only.
+// ShapeModule: where new particles start and in which direction they leave:
+// inside or on a sphere, hemisphere, cone, box, circle or line. The initial
+// module puts every new particle at the emitter with a unit start direction;
+// Start then offsets it onto the shape and turns its direction, before the
+// system multiplies the direction by the start speed. Every placement draw
+// comes from the module's own generator, reseeded with the system.
+#include <cstddef>
+#include <cstdint>
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
+#include "Runtime/ParticleSystem/Curves/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
+
+class Mesh;
+class MeshRenderer;
+class SkinnedMeshRenderer;
+class ParticleStorage;
+class ParticleSystemMainSettings;
+struct PlaybackState;
+
+// A radius or an arc and how positions along it are chosen: 0 random,
+// 1 loop, 2 ping-pong, 3 (and any other value) evenly over the emitted batch.
+struct MultiModeParameter
+{
+    float value = 0.0f;
+    int32_t mode = 0;
+    // 0..1: positions snap to multiples of value × spread; 0 does not snap.
+    float spread = 0.0f;
+    // Phase advance per second of loop and ping-pong: length units for the
+    // radius, turns for the arc.
+    MinMaxCurve speed;
+
+    // The value, mode 0, no spread, the constant speed 1.
+    void Reset(float v);
+
+    static const char* GetTypeString() { return "MultiModeParameter"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+enum ShapeType : int32_t
+{
+    kShapeSphere = 0,
+    kShapeSphereShell = 1,
+    kShapeHemisphere = 2,
+    kShapeHemisphereShell = 3,
+    kShapeCone = 4,
+    kShapeBox = 5,
+    kShapeMesh = 6,
+    kShapeConeShell = 7,
+    kShapeConeVolume = 8,
+    kShapeConeVolumeShell = 9,
+    kShapeCircle = 10,
+    kShapeCircleEdge = 11,
+    kShapeSingleSidedEdge = 12,
+    kShapeMeshRenderer = 13,
+    kShapeSkinnedMeshRenderer = 14,
+    kShapeBoxShell = 15,
+    kShapeBoxEdge = 16,
+    kShapeTypeCount = 17
+};
+
+// How the particles of one emission spread over the step: new particle k
+// has lived clamp(fractionPerParticle × (indexOffset + k), 0, 1) of it.
+struct EmissionTiming
+{
+    float fractionPerParticle = 0.0f;
+    float indexOffset = 0.0f;
+};
 
 class ShapeModule : public ParticleSystemModule
 {
 public:
+    // Every generator lane seeded with 0, then Reset.
+    ShapeModule();
+
+    // Enabled cone of angle 25, radius 1, arc 360, length 5, unit box, mesh
+    // colours on; the three references, the generator and the mesh tables
+    // are kept.
+    void Reset();
+    void CheckConsistency();
+    // The generator from the system's seed (lanes seed + 367 k), phases 0.
+    void Seed(uint32_t randomSeed);
+    // Advances the radius and arc phases by their speeds over step seconds.
+    void Update(const ParticleSystemMainSettings& settings, const PlaybackState& state, float step);
+    // Places particles [first, Count()) that the initial module has just
+    // started. emitFrame's upper 3 × 3 turns offsets and directions;
+    // emitCount is the number emitted by this call (even spread).
+    void Start(ParticleStorage& particles, const EmissionTiming& timing, const Matrix4x4f& emitFrame, const Vector3f& shapeScale, size_t first,
+        bool setAxisOfRotation, size_t emitCount);
+    // Grows the box [lo, hi] by the shape scaled per axis and by the start
+    // travel: nearDistance and farDistance are the smallest and largest
+    // start speeds times the longest lifetime.
+    void EstimateBounds(Vector3f& lo, Vector3f& hi, const Vector3f& scale, float nearDistance, float farDistance) const;
+
+    // Offsets and directions of one group of four particles from index
+    // group on: the directions normalised and blended towards a random
+    // (randomAmount) and the outward direction, the offsets scaled and
+    // turned by frame into the positions, the start speeds kept along the
+    // new directions, and the 3D rotations and rotation axes set from them.
+    struct GroupPlacement
+    {
+        float px[4], py[4], pz[4];
+        float dx[4], dy[4], dz[4];
+    };
+    void ApplyPlacement(const Matrix4x4f& frame, const Vector3f& shapeScale, ParticleStorage& particles, size_t group, size_t lanes,
+        GroupPlacement& placement, float randomAmount, bool setAxisOfRotation);
+
     static const char* GetTypeString() { return "ShapeModule"; }
+    // Version 4; the safe reader upgrades versions 2 and 3.
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer) { TransferEnabled(transfer); }
+    void Transfer(TransferFunction& transfer);
+
+    int32_t type = kShapeCone;
+    MultiModeParameter radius;
+    float angle = 25.0f;
+    float length = 5.0f;
+    float boxX = 1.0f, boxY = 1.0f, boxZ = 1.0f;
+    MultiModeParameter arc;
+    // Mesh shapes: 0 vertex, 1 edge, 2 triangle surface.
+    int32_t placementMode = 0;
+    PPtr<Mesh> m_Mesh;
+    PPtr<MeshRenderer> m_MeshRenderer;
+    PPtr<SkinnedMeshRenderer> m_SkinnedMeshRenderer;
+    int32_t m_MeshMaterialIndex = 0;
+    float m_MeshNormalOffset = 0.0f;
+    float m_MeshScale = 1.0f;
+    float randomDirectionAmount = 0.0f;
+    float sphericalDirectionAmount = 0.0f;
+    bool alignToDirection = false;
+    bool m_UseMeshMaterialIndex = false;
+    bool m_UseMeshColors = true;
+    Rand4 random = Rand4WithEveryLaneSeeded(0);
+    // Not wrapped: the kernels wrap them. Arc phases are in turns.
+    float radiusPhase = 0.0f, previousRadiusPhase = 0.0f;
+    float arcPhase = 0.0f, previousArcPhase = 0.0f;
 };

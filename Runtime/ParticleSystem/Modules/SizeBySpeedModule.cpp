@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
+#include "Runtime/ParticleSystem/Modules/SpeedRemap.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/ValueTypes/Vector2Serialization.h"
@@ -15,23 +16,6 @@ namespace
     // The random value of a particle's size, shared by its three axes.
     constexpr uint32_t kSizeRandomOffset = 4085612399u;
     constexpr float kMinimumSpeedRange = 0.001f;
-
-    struct SpeedRemap
-    {
-        float scale;
-        float offset;
-    };
-
-    SpeedRemap RemapOf(const Vector2f& range)
-    {
-        const float scale = 1.0f / (range.y - range.x);
-        return SpeedRemap{ scale, -range.x * scale };
-    }
-
-    float CurveTime(float speed, const SpeedRemap& remap)
-    {
-        return std::clamp(speed * remap.scale + remap.offset, 0.0f, 1.0f);
-    }
 
     Float4 Load4(const float* source)
     {
@@ -49,7 +33,7 @@ namespace
         const Float4 squared = x * x + y * y + z * z;
         Float4 times;
         for (int k = 0; k < 4; ++k)
-            times[k] = CurveTime(std::sqrt(squared[k]), remap);
+            times[k] = CurveTimeOfSpeed(std::sqrt(squared[k]), remap);
         return times;
     }
 
@@ -145,7 +129,7 @@ MinMaxCurve& SizeBySpeedModule::AxisCurve(int32_t axis)
 
 void SizeBySpeedModule::Update(const ParticleStorage& particles, float* sizeX, float* sizeY, float* sizeZ)
 {
-    const SpeedRemap remap = RemapOf(range);
+    const SpeedRemap remap = SpeedRemapOf(range);
     float* const sizes[3] = { sizeX, sizeY, sizeZ };
     const int32_t axes = particles.has3DSize ? 3 : 1;
     for (int32_t axis = 0; axis < axes; ++axis)
@@ -155,7 +139,7 @@ void SizeBySpeedModule::Update(const ParticleStorage& particles, float* sizeX, f
 void SizeBySpeedModule::EvaluateSingle(const Vector3f& velocity, const Vector3f& animatedVelocity, uint32_t randomSeed, bool size3D, float* sizes)
 {
     const Vector3f v = velocity + animatedVelocity;
-    const float t = CurveTime(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), RemapOf(range));
+    const float t = CurveTimeOfSpeed(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), SpeedRemapOf(range));
     const float r = ParticleRandom(randomSeed, kSizeRandomOffset);
     const int32_t axes = size3D ? 3 : 1;
     for (int32_t axis = 0; axis < axes; ++axis)

@@ -1,5 +1,6 @@
 #include "Runtime/ParticleSystem/Simulation/ParticleBounds.h"
 
+#include <xmmintrin.h>
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Core/Geometry/AABB.h"
@@ -38,10 +39,18 @@ namespace
         const InitialModule& initial = system.GetModules().initial;
         const float lifetime = initial.startLifetime.FindMinMax().second;
         const MinMaxRange speed = initial.startSpeed.FindMinMax();
-        // Without shape settings the start direction is the emitter's z axis.
-        const float near = std::min(speed.first * lifetime, 0.0f), far = std::max(speed.second * lifetime, 0.0f);
-        lo = Vector3f(0.0f, 0.0f, near);
-        hi = Vector3f(0.0f, 0.0f, far);
+        const ShapeModule& shape = system.GetModules().shape;
+        if (shape.GetEnabled())
+        {
+            lo = hi = Vector3f();
+            shape.EstimateBounds(lo, hi, system.GetState().shapeScale, speed.first * lifetime, speed.second * lifetime);
+        }
+        else
+        {
+            // Without a shape every particle leaves along the emitter's z axis.
+            lo = Vector3f(0.0f, 0.0f, std::min(speed.first * lifetime, 0.0f));
+            hi = Vector3f(0.0f, 0.0f, std::max(speed.second * lifetime, 0.0f));
+        }
         Vector3f g = GetGravityForParticles(initial) * initial.gravityModifier.scalar * (lifetime * lifetime * 0.5f);
         if (system.GetSettings().moveWithTransform != kParticleSimulationWorld)
             g = system.GetState().worldToLocal.MultiplyVector3(g);
@@ -52,11 +61,51 @@ namespace
             else
                 lo[axis] += g[axis];
         }
+        const ParticleSystemModules& modules = system.GetModules();
+        const Matrix4x4f& worldToLocal = system.GetState().worldToLocal;
+        Vector3f moveLo, moveHi;
+        if (modules.velocity.GetEnabled())
+        {
+            modules.velocity.CalculateProceduralBounds(moveLo, moveHi, worldToLocal, lifetime);
+            lo += moveLo, hi += moveHi;
+        }
+        if (modules.force.GetEnabled())
+        {
+            modules.force.CalculateProceduralBounds(moveLo, moveHi, worldToLocal, lifetime);
+            lo += moveLo, hi += moveHi;
+        }
     }
 }
 
 namespace
 {
+    // The smallest and largest of count > 0 values, four lanes at a time
+    // (bounds run over every particle on every update). A NaN never enters:
+    // the lane and scalar selects both keep the running value then.
+    void StreamRange(const float* values, size_t count, float& lo, float& hi)
+    {
+        __m128 low = _mm_set1_ps(values[0]), high = low;
+        size_t i = 0;
+        for (; i + 4 <= count; i += 4)
+        {
+            const __m128 v = _mm_loadu_ps(values + i);
+            low = _mm_min_ps(v, low);
+            high = _mm_max_ps(v, high);
+        }
+        alignas(16) float lanesLow[4], lanesHigh[4];
+        _mm_store_ps(lanesLow, low);
+        _mm_store_ps(lanesHigh, high);
+        float a = std::min({ lanesLow[0], lanesLow[1], lanesLow[2], lanesLow[3] });
+        float b = std::max({ lanesHigh[0], lanesHigh[1], lanesHigh[2], lanesHigh[3] });
+        for (; i < count; ++i)
+        {
+            a = values[i] < a ? values[i] : a;
+            b = values[i] > b ? values[i] : b;
+        }
+        lo = a;
+        hi = b;
+    }
+
     const ParticleSystemRenderer* SiblingRenderer(const ParticleSystem& system)
     {
         const GameObject* gameObject = system.GetGameObject();
@@ -94,16 +143,9 @@ void ComputeBounds(ParticleSystem& system)
         lo = hi = system.GetSettings().moveWithTransform == kParticleSimulationWorld ? state.localToWorld.GetPosition() : Vector3f();
     else
     {
-        lo = hi = Vector3f(p.positionX[0], p.positionY[0], p.positionZ[0]);
-        for (size_t i = 1; i < p.Count(); ++i)
-        {
-            const Vector3f at(p.positionX[i], p.positionY[i], p.positionZ[i]);
-            for (int axis = 0; axis < 3; ++axis)
-            {
-                lo[axis] = std::min(lo[axis], at[axis]);
-                hi[axis] = std::max(hi[axis], at[axis]);
-            }
-        }
+        StreamRange(p.positionX.data(), p.Count(), lo.x, hi.x);
+        StreamRange(p.positionY.data(), p.Count(), lo.y, hi.y);
+        StreamRange(p.positionZ.data(), p.Count(), lo.z, hi.z);
         if (renderer != nullptr && renderer->m_RenderMode == 1)
             GrowByTails(p, *renderer, lo, hi);
     }

@@ -32,6 +32,13 @@ namespace
     // into each freed slot (which is then looked at again).
     void KillDead(ParticleStorage& p, size_t from)
     {
+        // Most steps kill nobody: a scan in vector lanes finds that first.
+        const float* age = p.agePercent.data();
+        bool anyDead = false;
+        for (size_t k = from; k < p.Count(); ++k)
+            anyDead |= age[k] > 100.0f;
+        if (!anyDead)
+            return;
         size_t i = from;
         while (i < p.Count())
         {
@@ -40,6 +47,14 @@ namespace
             else
                 ++i;
         }
+    }
+
+    // One axis of the motion: the streams never overlap, so the loop runs
+    // in vector lanes.
+    void MoveStream(float* __restrict position, const float* __restrict velocity, const float* __restrict animated, size_t count, float h)
+    {
+        for (size_t i = 0; i < count; ++i)
+            position[i] += (velocity[i] + animated[i]) * h;
     }
 
     // Large backlogs take larger steps to bound the work.
@@ -113,6 +128,15 @@ namespace
             if (made == 0)
                 continue;
             modules.initial.Start(settings, p, frame, first, batch.cycleTime);
+            if (modules.shape.GetEnabled())
+            {
+                // Each batch is placed by a generator of its own from the
+                // seed; its particles take the phases at the end of the step.
+                const Rand4 kept = modules.shape.random;
+                modules.shape.random.SetSeed(uint32_t(settings.randomSeed));
+                modules.shape.Start(p, EmissionTiming{}, frame, state.shapeScale, first, true, made);
+                modules.shape.random = kept;
+            }
             const float tn = batch.cycleTime / settings.lengthInSec;
             for (size_t k = 0; k < made; ++k)
             {
@@ -127,6 +151,12 @@ namespace
                 p.velocityX[i] = velocity.x, p.velocityY[i] = velocity.y, p.velocityZ[i] = velocity.z;
                 p.agePercent[i] = std::min(age * 100.0f * p.inverseStartLifetime[i], 100.00001f);
             }
+            if (modules.rotation.GetEnabled())
+                modules.rotation.IntegrateEmitted(p, modules.initial.randomizeRotationDirection, first, first + made);
+            if (modules.velocity.GetEnabled())
+                modules.velocity.IntegrateEmitted(settings, state, p, first, first + made);
+            if (modules.force.GetEnabled())
+                modules.force.IntegrateEmitted(settings, state, p, first, first + made);
             CloseEmissionGap(p, oldCount, first, made);
         }
         KillDead(p, 0);
@@ -142,19 +172,46 @@ float ParticleSubStep(float s, uint32_t flags, float maxStep, float fixedStep)
     return s;
 }
 
+void UpdateModulesForRange(ParticleSystem& system, size_t first, size_t end, float step)
+{
+    ParticleStorage& p = system.GetParticles();
+    ParticleSystemModules& modules = system.GetModules();
+    const ParticleSystemMainSettings& settings = system.GetSettings();
+    const PlaybackState& state = system.GetState();
+    const float signThreshold = modules.initial.randomizeRotationDirection;
+    const bool rotating = modules.rotation.GetEnabled() || modules.rotationBySpeed.GetEnabled();
+    modules.initial.Update(settings, state, p, first, end, step, rotating);
+    if (modules.rotation.GetEnabled())
+        modules.rotation.Update(p, signThreshold, first, end);
+    if (modules.velocity.GetEnabled())
+        modules.velocity.Update(settings, state, p, first, end);
+    if (modules.inheritVelocity.GetEnabled())
+        modules.inheritVelocity.Update(settings, state, p, first, end);
+    if (modules.force.GetEnabled())
+        modules.force.Update(settings, state, p, first, end, step);
+    if (modules.externalForces.GetEnabled())
+        modules.externalForces.Update(system.GetUpdateContext(), p, first, end, step);
+    if (modules.clampVelocity.GetEnabled())
+        modules.clampVelocity.Update(settings, state, p, first, end, step);
+    if (modules.rotationBySpeed.GetEnabled())
+        modules.rotationBySpeed.Update(p, signThreshold, first, end);
+}
+
 void StepParticles(ParticleSystem& system, float h)
 {
     ParticleStorage& p = system.GetParticles();
     ParticleSystemModules& modules = system.GetModules();
     const size_t count = p.Count();
-    modules.initial.Update(system.GetSettings(), system.GetState(), p, 0, count, h);
+    if (modules.shape.GetEnabled())
+        modules.shape.Update(system.GetSettings(), system.GetState(), h);
+    UpdateModulesForRange(system, 0, count, h);
+    float* __restrict age = p.agePercent.data();
+    const float* __restrict inverseLifetime = p.inverseStartLifetime.data();
     for (size_t i = 0; i < count; ++i)
-    {
-        p.agePercent[i] = std::min(p.agePercent[i] + h * 100.0f * p.inverseStartLifetime[i], 100.00001f);
-        p.positionX[i] += (p.velocityX[i] + p.animatedVelocityX[i]) * h;
-        p.positionY[i] += (p.velocityY[i] + p.animatedVelocityY[i]) * h;
-        p.positionZ[i] += (p.velocityZ[i] + p.animatedVelocityZ[i]) * h;
-    }
+        age[i] = std::min(age[i] + h * 100.0f * inverseLifetime[i], 100.00001f);
+    MoveStream(p.positionX.data(), p.velocityX.data(), p.animatedVelocityX.data(), count, h);
+    MoveStream(p.positionY.data(), p.velocityY.data(), p.animatedVelocityY.data(), count, h);
+    MoveStream(p.positionZ.data(), p.velocityZ.data(), p.animatedVelocityZ.data(), count, h);
     if (p.hasRotationSpeed)
     {
         for (size_t i = 0; i < count; ++i)
@@ -184,6 +241,8 @@ void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float 
     if (settings.moveWithTransform != kParticleSimulationLocal)
         frame = state.emitterToSimulation;
     modules.initial.Start(settings, p, frame, first, t);
+    if (modules.shape.GetEnabled())
+        modules.shape.Start(p, EmissionTiming{ state.emission.invEmitCount, state.emission.emitFraction }, frame, state.shapeScale, first, true, n);
     const float tn = t / settings.lengthInSec;
     const Vector3f emitterStep = state.emitterVelocity * emissionStep;
     for (size_t k = 0; k < n; ++k)
@@ -191,9 +250,11 @@ void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float 
         const size_t i = first + k;
         const float speed = modules.initial.StartSpeedFor(p.randomSeed[i], tn);
         p.velocityX[i] *= speed, p.velocityY[i] *= speed, p.velocityZ[i] *= speed;
+        if (modules.inheritVelocity.GetEnabled())
+            modules.inheritVelocity.ApplyAtBirth(settings, state, p, i, i + 1, tn);
         const float f = std::clamp(state.emission.invEmitCount * (state.emission.emitFraction + float(k)), 0.0f, 1.0f);
         const float a = emissionStep * f;
-        modules.initial.Update(settings, state, p, i, i + 1, a);
+        UpdateModulesForRange(system, i, i + 1, a);
         p.agePercent[i] += a * 100.0f * p.inverseStartLifetime[i];
         const float back = remainingSteps + f;
         p.positionX[i] += (p.velocityX[i] + p.animatedVelocityX[i]) * a - emitterStep.x * back;

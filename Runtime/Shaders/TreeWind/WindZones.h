@@ -16,6 +16,9 @@ struct WindZone : public IntrusiveListNode
     int32_t mode = kDirectional;
     float radius = 0.0f;
     float windMain = 0.0f;
+    // The strength swings around windMain by this share, at this rate.
+    float windPulseMagnitude = 0.0f;
+    float windPulseFrequency = 0.0f;
 };
 
 typedef IntrusiveList<WindZone> WindZoneList;
