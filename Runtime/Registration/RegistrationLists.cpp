@@ -88,7 +88,7 @@ void RegisterStaticallyLinkedModules()
     RegisterPhysics2DModule();
     RegisterPhysicsModule();
     RegisterUIModule();
-    // After the text module too, when it exists.
+    RegisterTextRenderingModule();
     RegisterIMGUIModule();
     RegisterNetworkModule();
     RegisterLegacyParticleModule();

@@ -7,6 +7,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
+#include "Runtime/TextRendering/Generators/TextMeshGenerator.h"
 
 namespace TextRendering
 {
@@ -54,6 +55,7 @@ namespace TextRendering
     {
         CreateFallbackFontNameList();
         InitializeFreeType();
+        TextMeshGenerator::InitializeVertexFormat();
         RegisterFieldRename("CharacterInfo", "width", "advance");
     }
 
@@ -76,6 +78,8 @@ namespace TextRendering
 
     void RefreshAllTextMeshes()
     {
+        // The texture coordinates of every cached layout are stale.
+        TextMeshGenerator::ClearAll();
     }
 }
 

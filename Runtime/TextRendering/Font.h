@@ -64,7 +64,7 @@ namespace TextRendering
 
     // Resets the atlas of every live font, then RefreshAllTextMeshes.
     void RebuildAllFontTextures();
-    // Text meshes join with the text mesh module; nothing to refresh yet.
+    // Clears the text layout cache, whose texture coordinates are stale.
     void RefreshAllTextMeshes();
 }
 

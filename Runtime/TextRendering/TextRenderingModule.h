@@ -4,5 +4,9 @@
 
 // Font (before the UI classes).
 void RegisterTextRenderingClasses();
+// The module's initialise and cleanup: the text-rendering interface, the
+// per-frame collection of idle text layouts and their release after every
+// scene load.
+void RegisterTextRenderingModule();
 // The internal calls of the script Font.
 void RegisterFontBindings();
