@@ -151,6 +151,7 @@ void RegisterAllInternalCalls()
     RegisterPhysics2DInternalCalls();
     RegisterCanvasBindings();
     RegisterFontBindings();
+    RegisterTextGeneratorBindings();
     RegisterWebRequestBindings();
     RegisterLegacyParticleBindings();
     RegisterNotificationBindings();

@@ -10,3 +10,5 @@ void RegisterTextRenderingClasses();
 void RegisterTextRenderingModule();
 // The internal calls of the script Font.
 void RegisterFontBindings();
+// The internal calls of the script TextGenerator.
+void RegisterTextGeneratorBindings();
