@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Objects/BaseClasses/DisallowImmediateDestroyScope.h"
