@@ -152,6 +152,7 @@ void RegisterAllInternalCalls()
     RegisterCanvasBindings();
     RegisterFontBindings();
     RegisterTextGeneratorBindings();
+    RegisterTextMeshBindings();
     RegisterWebRequestBindings();
     RegisterLegacyParticleBindings();
     RegisterNotificationBindings();

@@ -8,6 +8,7 @@
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
 #include "Runtime/TextRendering/Generators/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextMesh/TextMesh.h"
 
 namespace TextRendering
 {
@@ -80,6 +81,10 @@ namespace TextRendering
     {
         // The texture coordinates of every cached layout are stale.
         TextMeshGenerator::ClearAll();
+        dynamic_array<Object*> meshes(kMemTempAlloc);
+        Object::FindObjectsOfType(&TypeRecords::TextMesh, meshes, false);
+        for (Object* mesh : meshes)
+            static_cast<TextMesh*>(mesh)->UpdateMesh();
     }
 }
 

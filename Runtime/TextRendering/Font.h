@@ -64,7 +64,8 @@ namespace TextRendering
 
     // Resets the atlas of every live font, then RefreshAllTextMeshes.
     void RebuildAllFontTextures();
-    // Clears the text layout cache, whose texture coordinates are stale.
+    // Clears the text layout cache, whose texture coordinates are stale,
+    // and rebuilds every text mesh.
     void RefreshAllTextMeshes();
 }
 

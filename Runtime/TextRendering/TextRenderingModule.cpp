@@ -8,6 +8,7 @@
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/Generators/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextMesh/TextMesh.h"
 
 namespace TextRendering
 {
@@ -79,6 +80,7 @@ namespace TextRendering
 void RegisterTextRenderingClasses()
 {
     RegisterFontClass();
+    RegisterTextMeshClass();
 }
 
 void RegisterTextRenderingModule()

@@ -2,7 +2,7 @@
 // The text-rendering library's registrations, for the program's
 // registration lists.
 
-// Font (before the UI classes).
+// Font and TextMesh (before the UI classes).
 void RegisterTextRenderingClasses();
 // The module's initialise and cleanup: the text-rendering interface, the
 // per-frame collection of idle text layouts and their release after every
@@ -12,3 +12,5 @@ void RegisterTextRenderingModule();
 void RegisterFontBindings();
 // The internal calls of the script TextGenerator.
 void RegisterTextGeneratorBindings();
+// The internal calls of the script TextMesh.
+void RegisterTextMeshBindings();
