@@ -153,6 +153,7 @@ void RegisterAllInternalCalls()
     RegisterFontBindings();
     RegisterTextGeneratorBindings();
     RegisterTextMeshBindings();
+    RegisterGUITextBindings();
     RegisterWebRequestBindings();
     RegisterLegacyParticleBindings();
     RegisterNotificationBindings();

@@ -8,6 +8,7 @@
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/Generators/TextMeshGenerator.h"
+#include "Runtime/TextRendering/GUIText/GUIText.h"
 #include "Runtime/TextRendering/TextMesh/TextMesh.h"
 
 namespace TextRendering
@@ -81,6 +82,7 @@ void RegisterTextRenderingClasses()
 {
     RegisterFontClass();
     RegisterTextMeshClass();
+    RegisterGUITextClass();
 }
 
 void RegisterTextRenderingModule()

@@ -2,7 +2,7 @@
 // The text-rendering library's registrations, for the program's
 // registration lists.
 
-// Font and TextMesh (before the UI classes).
+// Font, TextMesh and GUIText (before the UI classes).
 void RegisterTextRenderingClasses();
 // The module's initialise and cleanup: the text-rendering interface, the
 // per-frame collection of idle text layouts and their release after every
@@ -14,3 +14,5 @@ void RegisterFontBindings();
 void RegisterTextGeneratorBindings();
 // The internal calls of the script TextMesh.
 void RegisterTextMeshBindings();
+// The three internal calls of the script GUIText.
+void RegisterGUITextBindings();

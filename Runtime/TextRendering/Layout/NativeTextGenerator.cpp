@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include "Runtime/TextRendering/ColorBytes.h"
 #include "Runtime/TextRendering/Font.h"
 
 namespace TextRendering
@@ -13,11 +14,6 @@ namespace TextRendering
             Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, -1.0f), ColorRGBA32(255, 255, 255, 255),
             Vector2f(), Vector2f(), Vector2f(), Vector2f(), Vector4f(1.0f, 0.0f, 0.0f, -1.0f)
         };
-
-        uint8_t ColorByte(float value)
-        {
-            return uint8_t(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
-        }
 
         int32_t FlooredSize(float value)
         {
@@ -81,7 +77,7 @@ namespace TextRendering
         layoutSettings.text = text;
         layoutSettings.length = length;
         layoutSettings.font = font;
-        layoutSettings.color = ColorRGBA32(ColorByte(settings.color.r), ColorByte(settings.color.g), ColorByte(settings.color.b), ColorByte(settings.color.a));
+        layoutSettings.color = ClampedColorBytes(settings.color);
         layoutSettings.fontSize = start;
         layoutSettings.wrapWidth = widthLimit;
         layoutSettings.maxHeight = heightLimit;

@@ -14,7 +14,7 @@
 #include "Runtime/TextRendering/Layout/NativeTextGenerator.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
 
-namespace
+namespace TextGeneratorBindingCalls
 {
     using TextRendering::NativeTextGenerator;
 
@@ -128,13 +128,13 @@ namespace
 
 void RegisterTextGeneratorBindings()
 {
-    RegisterInternalCall("TarvoEngine.TextGenerator::Init", &Init);
-    RegisterInternalCall("TarvoEngine.TextGenerator::Dispose_cpp", &DisposeCpp);
-    RegisterInternalCall("TarvoEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp", &Populate);
-    RegisterInternalCall("TarvoEngine.TextGenerator::INTERNAL_get_rectExtents", &GetRectExtents);
-    RegisterInternalCall("TarvoEngine.TextGenerator::GetVerticesInternal", &GetVertices);
-    RegisterInternalCall("TarvoEngine.TextGenerator::GetCharactersInternal", &GetCharacters);
-    RegisterInternalCall("TarvoEngine.TextGenerator::GetLinesInternal", &GetLines);
-    RegisterInternalCall("TarvoEngine.TextGenerator::get_characterCount", &GetCharacterCount);
-    RegisterInternalCall("TarvoEngine.TextGenerator::get_lineCount", &GetLineCount);
+    RegisterInternalCall("TarvoEngine.TextGenerator::Init", &TextGeneratorBindingCalls::Init);
+    RegisterInternalCall("TarvoEngine.TextGenerator::Dispose_cpp", &TextGeneratorBindingCalls::DisposeCpp);
+    RegisterInternalCall("TarvoEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp", &TextGeneratorBindingCalls::Populate);
+    RegisterInternalCall("TarvoEngine.TextGenerator::INTERNAL_get_rectExtents", &TextGeneratorBindingCalls::GetRectExtents);
+    RegisterInternalCall("TarvoEngine.TextGenerator::GetVerticesInternal", &TextGeneratorBindingCalls::GetVertices);
+    RegisterInternalCall("TarvoEngine.TextGenerator::GetCharactersInternal", &TextGeneratorBindingCalls::GetCharacters);
+    RegisterInternalCall("TarvoEngine.TextGenerator::GetLinesInternal", &TextGeneratorBindingCalls::GetLines);
+    RegisterInternalCall("TarvoEngine.TextGenerator::get_characterCount", &TextGeneratorBindingCalls::GetCharacterCount);
+    RegisterInternalCall("TarvoEngine.TextGenerator::get_lineCount", &TextGeneratorBindingCalls::GetLineCount);
 }

@@ -1,13 +1,13 @@
 // The internal calls of the script TextMesh, one pair per property. A null
 // or destroyed receiver raises NullReferenceException with an empty message.
-#include <algorithm>
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Runtime/TextRendering/ColorBytes.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/ScriptNatives.h"
 #include "Runtime/TextRendering/TextMesh/TextMesh.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
 
-namespace
+namespace TextMeshBindingCalls
 {
     using TextRendering::TextMesh;
 
@@ -47,8 +47,6 @@ namespace
         TextMeshOf(self).SetFont(native != nullptr ? native->GetInstanceID() : 0);
     }
 
-    uint8_t ColorByte(float value) { return uint8_t(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
     void GetColor(ScriptObject* self, ColorRGBAf* out)
     {
         const ColorRGBA32 color = TextMeshOf(self).GetColor();
@@ -57,34 +55,35 @@ namespace
 
     void SetColor(ScriptObject* self, ColorRGBAf* color)
     {
-        TextMeshOf(self).SetColor(ColorRGBA32(ColorByte(color->r), ColorByte(color->g), ColorByte(color->b), ColorByte(color->a)));
+        TextMeshOf(self).SetColor(TextRendering::ClampedColorBytes(*color));
     }
 }
 
 void RegisterTextMeshBindings()
 {
-    RegisterInternalCall("TarvoEngine.TextMesh::get_text", &GetText);
-    RegisterInternalCall("TarvoEngine.TextMesh::set_text", &SetText);
-    RegisterInternalCall("TarvoEngine.TextMesh::get_font", &GetFont);
-    RegisterInternalCall("TarvoEngine.TextMesh::set_font", &SetFont);
-    RegisterInternalCall("TarvoEngine.TextMesh::get_fontSize", &GetValue<int32_t, &TextMesh::GetFontSize>);
-    RegisterInternalCall("TarvoEngine.TextMesh::set_fontSize", &SetValue<int32_t, &TextMesh::SetFontSize>);
-    RegisterInternalCall("TarvoEngine.TextMesh::get_fontStyle", &GetValue<int32_t, &TextMesh::GetFontStyle>);
-    RegisterInternalCall("TarvoEngine.TextMesh::set_fontStyle", &SetValue<int32_t, &TextMesh::SetFontStyle>);
-    RegisterInternalCall("TarvoEngine.TextMesh::get_offsetZ", &GetValue<float, &TextMesh::GetOffsetZ>);
-    RegisterInternalCall("TarvoEngine.TextMesh::set_offsetZ", &SetValue<float, &TextMesh::SetOffsetZ>);
-    RegisterInternalCall("TarvoEngine.TextMesh::get_alignment", &GetShort<&TextMesh::GetAlignment>);
-    RegisterInternalCall("TarvoEngine.TextMesh::set_alignment", &SetShort<&TextMesh::SetAlignment>);
-    RegisterInternalCall("TarvoEngine.TextMesh::get_anchor", &GetShort<&TextMesh::GetAnchor>);
-    RegisterInternalCall("TarvoEngine.TextMesh::set_anchor", &SetShort<&TextMesh::SetAnchor>);
-    RegisterInternalCall("TarvoEngine.TextMesh::get_characterSize", &GetValue<float, &TextMesh::GetCharacterSize>);
-    RegisterInternalCall("TarvoEngine.TextMesh::set_characterSize", &SetValue<float, &TextMesh::SetCharacterSize>);
-    RegisterInternalCall("TarvoEngine.TextMesh::get_lineSpacing", &GetValue<float, &TextMesh::GetLineSpacing>);
-    RegisterInternalCall("TarvoEngine.TextMesh::set_lineSpacing", &SetValue<float, &TextMesh::SetLineSpacing>);
-    RegisterInternalCall("TarvoEngine.TextMesh::get_tabSize", &GetValue<float, &TextMesh::GetTabSize>);
-    RegisterInternalCall("TarvoEngine.TextMesh::set_tabSize", &SetValue<float, &TextMesh::SetTabSize>);
-    RegisterInternalCall("TarvoEngine.TextMesh::get_richText", &GetValue<bool, &TextMesh::GetRichText>);
-    RegisterInternalCall("TarvoEngine.TextMesh::set_richText", &SetValue<bool, &TextMesh::SetRichText>);
-    RegisterInternalCall("TarvoEngine.TextMesh::INTERNAL_get_color", &GetColor);
-    RegisterInternalCall("TarvoEngine.TextMesh::INTERNAL_set_color", &SetColor);
+    using TextRendering::TextMesh;
+    RegisterInternalCall("TarvoEngine.TextMesh::get_text", &TextMeshBindingCalls::GetText);
+    RegisterInternalCall("TarvoEngine.TextMesh::set_text", &TextMeshBindingCalls::SetText);
+    RegisterInternalCall("TarvoEngine.TextMesh::get_font", &TextMeshBindingCalls::GetFont);
+    RegisterInternalCall("TarvoEngine.TextMesh::set_font", &TextMeshBindingCalls::SetFont);
+    RegisterInternalCall("TarvoEngine.TextMesh::get_fontSize", &TextMeshBindingCalls::GetValue<int32_t, &TextMesh::GetFontSize>);
+    RegisterInternalCall("TarvoEngine.TextMesh::set_fontSize", &TextMeshBindingCalls::SetValue<int32_t, &TextMesh::SetFontSize>);
+    RegisterInternalCall("TarvoEngine.TextMesh::get_fontStyle", &TextMeshBindingCalls::GetValue<int32_t, &TextMesh::GetFontStyle>);
+    RegisterInternalCall("TarvoEngine.TextMesh::set_fontStyle", &TextMeshBindingCalls::SetValue<int32_t, &TextMesh::SetFontStyle>);
+    RegisterInternalCall("TarvoEngine.TextMesh::get_offsetZ", &TextMeshBindingCalls::GetValue<float, &TextMesh::GetOffsetZ>);
+    RegisterInternalCall("TarvoEngine.TextMesh::set_offsetZ", &TextMeshBindingCalls::SetValue<float, &TextMesh::SetOffsetZ>);
+    RegisterInternalCall("TarvoEngine.TextMesh::get_alignment", &TextMeshBindingCalls::GetShort<&TextMesh::GetAlignment>);
+    RegisterInternalCall("TarvoEngine.TextMesh::set_alignment", &TextMeshBindingCalls::SetShort<&TextMesh::SetAlignment>);
+    RegisterInternalCall("TarvoEngine.TextMesh::get_anchor", &TextMeshBindingCalls::GetShort<&TextMesh::GetAnchor>);
+    RegisterInternalCall("TarvoEngine.TextMesh::set_anchor", &TextMeshBindingCalls::SetShort<&TextMesh::SetAnchor>);
+    RegisterInternalCall("TarvoEngine.TextMesh::get_characterSize", &TextMeshBindingCalls::GetValue<float, &TextMesh::GetCharacterSize>);
+    RegisterInternalCall("TarvoEngine.TextMesh::set_characterSize", &TextMeshBindingCalls::SetValue<float, &TextMesh::SetCharacterSize>);
+    RegisterInternalCall("TarvoEngine.TextMesh::get_lineSpacing", &TextMeshBindingCalls::GetValue<float, &TextMesh::GetLineSpacing>);
+    RegisterInternalCall("TarvoEngine.TextMesh::set_lineSpacing", &TextMeshBindingCalls::SetValue<float, &TextMesh::SetLineSpacing>);
+    RegisterInternalCall("TarvoEngine.TextMesh::get_tabSize", &TextMeshBindingCalls::GetValue<float, &TextMesh::GetTabSize>);
+    RegisterInternalCall("TarvoEngine.TextMesh::set_tabSize", &TextMeshBindingCalls::SetValue<float, &TextMesh::SetTabSize>);
+    RegisterInternalCall("TarvoEngine.TextMesh::get_richText", &TextMeshBindingCalls::GetValue<bool, &TextMesh::GetRichText>);
+    RegisterInternalCall("TarvoEngine.TextMesh::set_richText", &TextMeshBindingCalls::SetValue<bool, &TextMesh::SetRichText>);
+    RegisterInternalCall("TarvoEngine.TextMesh::INTERNAL_get_color", &TextMeshBindingCalls::GetColor);
+    RegisterInternalCall("TarvoEngine.TextMesh::INTERNAL_set_color", &TextMeshBindingCalls::SetColor);
 }
