@@ -163,18 +163,13 @@ namespace TextRendering
         settings.tabSize = int32_t(m_TabSize);
         settings.flags = m_PixelCorrect ? kLayoutPixelRounding : 0u;
         TextLayout layout(settings, vertices);
-        layout.Prepare();
-
+        // A short text's first triangle list lives on the stack: Prepare
+        // then finds room enough for it.
         uint16_t stackIndices[kStackIndexBytes / sizeof(uint16_t)];
         dynamic_array<uint16_t>& firstList = layout.GetIndices(0);
-        const size_t needed = 6 * size_t(layout.GetCharacterLimit());
-        if (needed <= kStackIndexBytes / sizeof(uint16_t))
-        {
-            firstList.assign_external(stackIndices, stackIndices);
-            firstList.reserve(0);
-        }
-        else
-            firstList.reserve(needed);
+        firstList.assign_external(stackIndices, stackIndices + kStackIndexBytes / sizeof(uint16_t));
+        firstList.clear();
+        layout.Prepare();
         int32_t errors = 0;
         layout.Run(errors);
         m_TextRect = layout.GetExtents();

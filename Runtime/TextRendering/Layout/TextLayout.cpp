@@ -124,6 +124,8 @@ namespace TextRendering
         m_Cursors.resize_initialized(size_t(m_Limit + 1), Vector2f(0.0f, 0.0f), true);
         m_Advances.resize_initialized(size_t(m_Limit + 1), 0.0f, true);
         m_Sizes.resize_initialized(size_t(m_Limit + 1), 0.0f, true);
+        // Most texts draw in their first material: room for every glyph.
+        m_Indices[0].reserve(6 * size_t(m_Limit));
         m_Write = 0;
         m_Fits = true;
         return true;
