@@ -21,20 +21,8 @@ namespace TextRendering
             TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int32_t anchor, int32_t alignment, bool richText, bool pixelCorrect,
                 ColorRGBA32 color, int32_t fontSize, float wrapWidth, float tabSize, float lineSpacing, float pixelScale, int32_t fontStyle) override
             {
-                TextMeshRequest request;
-                request.text = text.GetText();
-                request.length = text.GetLength();
-                request.anchor = anchor;
-                request.alignment = alignment;
-                request.richText = richText;
-                request.pixelCorrect = pixelCorrect;
-                request.color = color;
-                request.fontSize = fontSize;
-                request.wrapWidth = wrapWidth;
-                request.tabSize = tabSize;
-                request.lineSpacing = lineSpacing;
-                request.pixelScale = pixelScale;
-                request.fontStyle = fontStyle;
+                const TextMeshRequest request = MakeTextMeshRequest(text, anchor, alignment, richText, pixelCorrect, color, fontSize, wrapWidth, tabSize,
+                    lineSpacing, pixelScale, fontStyle);
                 return TextMeshGenerator::Get(request, font != nullptr ? &font->GetImpl() : nullptr);
             }
 

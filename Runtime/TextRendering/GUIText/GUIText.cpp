@@ -108,20 +108,8 @@ namespace TextRendering
     TextMeshGenerator* GUIText::GetGenerator(Font& font, Vector2f& offset) const
     {
         UTF16String text(m_Text.c_str());
-        TextMeshRequest request;
-        request.text = text.GetText();
-        request.length = text.GetLength();
-        request.anchor = m_Anchor;
-        request.alignment = m_Alignment;
-        request.richText = m_RichText;
-        request.pixelCorrect = m_PixelCorrect;
-        request.color = m_Color;
-        request.fontSize = m_FontSize;
-        request.wrapWidth = 0.0f;
-        request.tabSize = m_TabSize;
-        request.lineSpacing = m_LineSpacing;
-        request.pixelScale = 1.0f;
-        request.fontStyle = m_FontStyle;
+        const TextMeshRequest request = MakeTextMeshRequest(text, m_Anchor, m_Alignment, m_RichText, m_PixelCorrect, m_Color, m_FontSize, 0.0f, m_TabSize,
+            m_LineSpacing, 1.0f, m_FontStyle);
         TextMeshGenerator* generator = TextMeshGenerator::Get(request, &font.GetImpl());
         if (generator != nullptr)
             offset = generator->GetTextOffset(Rectf(0.0f, 0.0f, -generator->GetTextRect().width, 2.0f * generator->GetTextRect().height));

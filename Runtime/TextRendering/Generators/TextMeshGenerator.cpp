@@ -61,6 +61,26 @@ namespace TextRendering
         return font;
     }
 
+    TextMeshRequest MakeTextMeshRequest(const UTF16String& text, int32_t anchor, int32_t alignment, bool richText, bool pixelCorrect, ColorRGBA32 color,
+        int32_t fontSize, float wrapWidth, float tabSize, float lineSpacing, float pixelScale, int32_t fontStyle)
+    {
+        TextMeshRequest request;
+        request.text = text.GetText();
+        request.length = text.GetLength();
+        request.anchor = anchor;
+        request.alignment = alignment;
+        request.richText = richText;
+        request.pixelCorrect = pixelCorrect;
+        request.color = color;
+        request.fontSize = fontSize;
+        request.wrapWidth = wrapWidth;
+        request.tabSize = tabSize;
+        request.lineSpacing = lineSpacing;
+        request.pixelScale = pixelScale;
+        request.fontStyle = fontStyle;
+        return request;
+    }
+
     TextMeshGenerator::TextMeshGenerator(const TextMeshRequest& request, int32_t font)
         : m_Font(font)
         , m_Anchor(request.anchor == kAnyTextAnchor ? 0 : request.anchor)

@@ -44,6 +44,10 @@ namespace TextRendering
         int32_t fontStyle = 0;
     };
 
+    // A request over the units of text (which must outlive its use).
+    TextMeshRequest MakeTextMeshRequest(const UTF16String& text, int32_t anchor, int32_t alignment, bool richText, bool pixelCorrect, ColorRGBA32 color,
+        int32_t fontSize, float wrapWidth, float tabSize, float lineSpacing, float pixelScale, int32_t fontStyle);
+
     class TextMeshGenerator
     {
     public:

@@ -124,20 +124,8 @@ namespace TextRendering
         if (mesh == nullptr)
             return;
         UTF16String text(m_Text.c_str());
-        TextMeshRequest request;
-        request.text = text.GetText();
-        request.length = text.GetLength();
-        request.anchor = m_Anchor;
-        request.alignment = m_Alignment;
-        request.richText = m_RichText;
-        request.pixelCorrect = false;
-        request.color = m_Color;
-        request.fontSize = m_FontSize;
-        request.wrapWidth = 0.0f;
-        request.tabSize = m_TabSize;
-        request.lineSpacing = m_LineSpacing;
-        request.pixelScale = 1.0f;
-        request.fontStyle = m_FontStyle;
+        const TextMeshRequest request = MakeTextMeshRequest(text, m_Anchor, m_Alignment, m_RichText, false, m_Color, m_FontSize, 0.0f, m_TabSize, m_LineSpacing,
+            1.0f, m_FontStyle);
         const TextMeshGenerator* generator = TextMeshGenerator::Get(request, font != nullptr ? &font->GetImpl() : nullptr);
         const Mesh* laidOut = generator != nullptr ? generator->GetMesh() : nullptr;
         if (laidOut == nullptr)
