@@ -15,9 +15,11 @@ namespace TextRendering
             Vector2f(), Vector2f(), Vector2f(), Vector2f(), Vector4f(1.0f, 0.0f, 0.0f, -1.0f)
         };
 
+        // Sizes are whole pixels in [0, 500]; a negative or non-finite one
+        // (a script's bad setting) counts as 0, the font's own size.
         int32_t FlooredSize(float value)
         {
-            return int32_t(std::min(std::floor(value), float(kMaxFontSize)));
+            return value > 0.0f ? int32_t(std::min(std::floor(value), float(kMaxFontSize))) : 0;
         }
     }
 

@@ -28,6 +28,11 @@ namespace TextRendering
         , m_Sizes(kMemTempAlloc)
         , m_Lines(kMemTempAlloc)
     {
+        // Rounding divides by the pixel scale and glyph requests take it.
+        if (!(m_Settings.pixelScale > 0.0f && m_Settings.pixelScale <= 4096.0f))
+            m_Settings.pixelScale = 1.0f;
+        if (!(m_Settings.sizeRatio >= 0.0f && m_Settings.sizeRatio <= float(kMaxFontSize)))
+            m_Settings.sizeRatio = 1.0f;
         for (dynamic_array<uint16_t>& list : m_Indices)
             list = dynamic_array<uint16_t>(kMemTempAlloc);
         if (m_Font != nullptr)
@@ -39,7 +44,7 @@ namespace TextRendering
             m_FontPixelSize = m_Font->m_FontSize;
         }
         const int32_t size = settings.fontSize != 0 ? settings.fontSize : m_FontPixelSize;
-        m_BasePixelSize = int32_t(std::floor(float(size) * settings.sizeRatio + 0.5f));
+        m_BasePixelSize = std::clamp(int32_t(std::floor(float(size) * m_Settings.sizeRatio + 0.5f)), 0, kMaxFontSize);
         TextFormat bottom;
         bottom.style = settings.fontStyle;
         bottom.color = settings.color;
@@ -77,7 +82,8 @@ namespace TextRendering
             {
                 const float scaled = change.size == 0 ? float(m_BasePixelSize) * m_Settings.scaleFactor
                     : float(change.size) * m_Settings.scaleFactor * m_Settings.sizeRatio;
-                change.size = scaled < float(INT32_MAX) ? int32_t(scaled) : INT32_MAX;
+                // Negative and non-finite products (bad scale factors) count as 0.
+                change.size = scaled > 0.0f ? (scaled < float(kMaxFontSize) ? int32_t(scaled) : kMaxFontSize) : 0;
             }
             if ((change.flags & (kFormatMaterial | kFormatImage)) != 0)
             {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cfloat>
+#include <limits>
 #include "Runtime/TextRendering/Layout/LayoutTestSupport.h"
 #include "Runtime/TextRendering/Layout/NativeTextGenerator.h"
 #include "Tests/Support/LogSink.h"
@@ -245,4 +246,36 @@ TEST(NativeTextGenerator, PlacementFlipsToYUpAroundThePivot)
     EXPECT_FALSE(generator.Populate(text.data(), int32_t(text.size()), settings, error));
     EXPECT_EQ(error, kTextErrorNoFont);
     EXPECT_FALSE(generator.valid);
+}
+
+TEST(NativeTextGenerator, BadSizesAndScalesLayOutAtTheFontsOwnSize)
+{
+    LayoutTestFont font;
+    const std::vector<uint16_t> text = Utf16("ab");
+    struct Case
+    {
+        int32_t fontSize;
+        float scaleFactor;
+    } const cases[] = { { -5, 1.0f }, { 16, -1.0f }, { 16, std::numeric_limits<float>::quiet_NaN() }, { 100000, std::numeric_limits<float>::infinity() } };
+    for (const Case& c : cases)
+    {
+        TextPopulateSettings settings;
+        settings.font = font.get();
+        settings.fontSize = c.fontSize;
+        settings.scaleFactor = c.scaleFactor;
+        settings.richText = true;
+        settings.horizontalOverflow = settings.verticalOverflow = 1;
+        NativeTextGenerator generator;
+        int32_t error = 0;
+        ASSERT_TRUE(generator.Populate(text.data(), int32_t(text.size()), settings, error)) << c.fontSize << " " << c.scaleFactor;
+        ASSERT_EQ(generator.lines.size(), 1u);
+        EXPECT_GE(generator.lines[0].height, 0) << c.fontSize << " " << c.scaleFactor;
+        EXPECT_LE(generator.lines[0].height, int32_t(24.0f * 500.0f / 20.0f));
+    }
+
+    // A pixel scale of 0 would divide every rounding by 0.
+    TextLayoutSettings zeroScale;
+    zeroScale.pixelScale = 0.0f;
+    const LaidOut out = Lay(font.get(), "ab", zeroScale);
+    EXPECT_EQ(out.cursors[2].x, 20.0f);
 }
