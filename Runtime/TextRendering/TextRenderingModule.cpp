@@ -4,6 +4,7 @@
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Core/Strings/UTF16String.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/Objects/Modules/TextRenderingModule.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 #include "Runtime/TextRendering/Font.h"
@@ -52,6 +53,11 @@ namespace TextRendering
             SetITextRendering(s_Module);
             GetPlayerLoopCallbacks().collectTextRenderingCaches = &TextMeshGenerator::CollectUnused;
             GetGlobalCallbacks().didLoadScene.Register(&TextMeshGenerator::ClearAll);
+            // The font textures come back after a context loss; the cached
+            // meshes go before their device.
+            GfxDeviceResourceCallbacks& device = GetGfxDeviceResourceCallbacks();
+            device.rebuild.Register(&RebuildAllFontTextures);
+            device.release.Register(&TextMeshGenerator::ClearAll);
         }
 
         void CleanupTextRenderingModule()

@@ -5,8 +5,9 @@
 // Font, TextMesh and GUIText (before the UI classes).
 void RegisterTextRenderingClasses();
 // The module's initialise and cleanup: the text-rendering interface, the
-// per-frame collection of idle text layouts and their release after every
-// scene load.
+// per-frame collection of idle text layouts, their release after every
+// scene load and before the device goes, and the font textures' rebuild
+// after a context loss.
 void RegisterTextRenderingModule();
 // The internal calls of the script Font.
 void RegisterFontBindings();

@@ -2,11 +2,13 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Strings/UTF16String.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Objects/Modules/TextRenderingModule.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
 #include "Runtime/Player/Time/TimeTestSupport.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/Generators/TextMeshGenerator.h"
 #include "Runtime/TextRendering/Layout/LayoutTestSupport.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
@@ -146,12 +148,14 @@ TEST_F(TextMeshGeneratorTest, ModuleInstallsTheInterfaceAndClearsTheCacheOnScene
     ASSERT_EQ(GetITextRendering(), nullptr);
     ModuleCallbackRegistry& modules = GetModuleCallbackRegistry();
     const uint32_t before = modules.initialize.GetNumRegistered();
+    const uint32_t rebuilds = GetGfxDeviceResourceCallbacks().rebuild.GetNumRegistered();
     RegisterTextRenderingModule();
     ASSERT_EQ(modules.initialize.GetNumRegistered(), before + 1);
     modules.initialize.Invoke();
     ITextRendering* text = GetITextRendering();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(GetPlayerLoopCallbacks().collectTextRenderingCaches, &TextMeshGenerator::CollectUnused);
+    EXPECT_EQ(GetGfxDeviceResourceCallbacks().rebuild.GetNumRegistered(), rebuilds + 1);
 
     const UTF16String ab("ab");
     TextMeshGenerator* generator = text->GetTextMeshGenerator(ab, m_Font.get(), 0, 0, true, false, ColorRGBA32(255, 255, 255, 255), 0, 0.0f, 4.0f, 1.0f, 1.0f, 0);
@@ -162,11 +166,16 @@ TEST_F(TextMeshGeneratorTest, ModuleInstallsTheInterfaceAndClearsTheCacheOnScene
     GetGlobalCallbacks().didLoadScene.Invoke();
     EXPECT_EQ(TextMeshGenerator::GetCachedCount(), 0u);
     Get("ab");
+    GetGfxDeviceResourceCallbacks().release.Invoke();
+    EXPECT_EQ(TextMeshGenerator::GetCachedCount(), 0u);
+    Get("ab");
     text->FlushTextGenerators();
     EXPECT_EQ(TextMeshGenerator::GetCachedCount(), 0u);
 
     modules.cleanup.Invoke();
     EXPECT_EQ(GetITextRendering(), nullptr);
     GetGlobalCallbacks().didLoadScene.Unregister(&TextMeshGenerator::ClearAll);
+    GetGfxDeviceResourceCallbacks().release.Unregister(&TextMeshGenerator::ClearAll);
+    GetGfxDeviceResourceCallbacks().rebuild.Unregister(&RebuildAllFontTextures);
     GetPlayerLoopCallbacks().collectTextRenderingCaches = nullptr;
 }
