@@ -86,26 +86,9 @@ TEST_F(GUITextOnGLES, AGlyphCoversItsQuadBelowTheElementsPixel)
     text->SetText("a");
     GUILayer::Render(0xFFFFFFFFu, *ShaderPassContext::GetGlobal(), Rectf(0.0f, 0.0f, 64.0f, 64.0f));
 
-    const GLuint framebuffer = static_cast<GLuint>(GetActiveFramebufferManager(*device).GetBoundFramebuffer().name);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    std::vector<uint8_t> pixels(64 * 64 * 4, 0x11);
-    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // The glyph is 10 wide and 20 tall, its top on the line's top, which
     // hangs from pixel (32, 32): x 32 to 41, y 12 to 31.
-    int inside = 0;
-    int wrong = 0;
-    for (int y = 0; y < 64; ++y)
-    {
-        for (int x = 0; x < 64; ++x)
-        {
-            const uint8_t red = pixels[size_t(y * 64 + x) * 4];
-            const bool expectedInside = x >= 32 && x < 42 && y >= 12 && y < 32;
-            if (expectedInside ? red == 255 : red == 0)
-                inside += expectedInside ? 1 : 0;
-            else
-                ++wrong;
-        }
-    }
-    EXPECT_EQ(10 * 20, inside) << "red at (36, 20): " << int(pixels[(20 * 64 + 36) * 4]);
-    EXPECT_EQ(0, wrong);
+    const RedCoverage coverage = ReadRedCoverage(*device, 64, 32, 42, 12, 32, 255);
+    EXPECT_EQ(10 * 20, coverage.inside) << "centre red " << coverage.centreRed;
+    EXPECT_EQ(0, coverage.wrong);
 }
