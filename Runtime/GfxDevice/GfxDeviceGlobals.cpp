@@ -52,6 +52,7 @@ void DestroyGfxDevice()
 {
     if (s_GfxDevice != nullptr)
     {
+        GetGfxDeviceResourceCallbacks().release.Invoke();
         GfxDevice* device = s_GfxDevice;
         SetGfxDevice(nullptr);
         DestroyDeviceObject(device);
@@ -256,6 +257,8 @@ void ReloadResourcesAfterContextLoss(uint32_t flags)
         ErrorString("Cannot reload shaders on this platform");
     if ((flags & 1u) != 0 && hooks.recreateAllRenderTextures != nullptr)
         hooks.recreateAllRenderTextures();
+    if ((flags & 4u) != 0)
+        GetGfxDeviceResourceCallbacks().rebuild.Invoke();
 }
 
 RectInt FlipRectY(const RectInt& rect, int32_t targetHeight)

@@ -17,9 +17,9 @@ GfxDevice* GetGfxDeviceUnchecked();
 // object model's seam and prepares the texture-id registry. Null forgets the
 // current device without destroying it.
 void SetGfxDevice(GfxDevice* device);
-// Destroys and frees (device label) the current device, forgets it, then
-// releases the device-wide registries: shader device caches, texture ids and
-// the render-texture code's.
+// Runs the modules' release callbacks, destroys and frees (device label) the
+// current device, forgets it, then releases the device-wide registries:
+// shader device caches, texture ids and the render-texture code's.
 void DestroyGfxDevice();
 
 // The back end registered by a render worker, else the current device.
@@ -61,8 +61,9 @@ GfxBuffer* GetGfxBufferListHead(GfxDevice& device);
 // Deletes the default vertex buffers (device shut-down, API still usable).
 void ReleaseDeviceHelpers(GfxDevice& device);
 void WaitForGfxDeviceAsyncJobs();
-// 4 re-uploads every texture, 2 logs that shaders cannot be reloaded, 1
-// makes the back buffer active and re-creates every render texture.
+// 4 re-uploads every texture (then runs the modules' rebuild callbacks), 2
+// logs that shaders cannot be reloaded, 1 makes the back buffer active and
+// re-creates every render texture.
 void ReloadResourcesAfterContextLoss(uint32_t flags);
 
 // Between top-left and bottom-left origin inside a target of that height.

@@ -11,6 +11,12 @@ GfxDeviceHooks& GetGfxDeviceHooks()
     return s_Hooks;
 }
 
+GfxDeviceResourceCallbacks& GetGfxDeviceResourceCallbacks()
+{
+    static constinit GfxDeviceResourceCallbacks s_ResourceCallbacks;
+    return s_ResourceCallbacks;
+}
+
 TextureID GetDefaultTextureForDimension(int32_t dimension)
 {
     return dimension >= 0 && dimension < 7 ? s_DefaultTextures[dimension] : 0;

@@ -2,6 +2,7 @@
 // What the device asks of modules not built into this library. Each entry is
 // null until its owner installs it; the device then keeps its base answer.
 #include <cstdint>
+#include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class GfxDevice;
@@ -44,6 +45,17 @@ struct GfxDeviceHooks
 };
 
 GfxDeviceHooks& GetGfxDeviceHooks();
+
+// Modules' device resources: release runs before the current device is
+// destroyed (their buffers still go to it), rebuild after a context loss has
+// re-uploaded the textures. Callbacks stay registered for the process.
+struct GfxDeviceResourceCallbacks
+{
+    CallbackArray<> release;
+    CallbackArray<> rebuild;
+};
+
+GfxDeviceResourceCallbacks& GetGfxDeviceResourceCallbacks();
 
 // The builtin default texture of each dimension (0 NONE … 6 cubearray); 0
 // until the texture code fills them.

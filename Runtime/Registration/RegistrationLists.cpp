@@ -89,7 +89,7 @@ void RegisterStaticallyLinkedModules()
     RegisterPhysics2DModule();
     RegisterPhysicsModule();
     RegisterUIModule();
-    // After the text module too, when it exists.
+    RegisterTextRenderingModule();
     RegisterIMGUIModule();
     RegisterNetworkModule();
     RegisterLegacyParticleModule();
@@ -153,6 +153,9 @@ void RegisterAllInternalCalls()
     RegisterPhysics2DInternalCalls();
     RegisterCanvasBindings();
     RegisterFontBindings();
+    RegisterTextGeneratorBindings();
+    RegisterTextMeshBindings();
+    RegisterGUITextBindings();
     RegisterWebRequestBindings();
     RegisterLegacyParticleBindings();
     RegisterNotificationBindings();

@@ -7,6 +7,8 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
+#include "Runtime/TextRendering/Generators/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextMesh/TextMesh.h"
 
 namespace TextRendering
 {
@@ -54,6 +56,7 @@ namespace TextRendering
     {
         CreateFallbackFontNameList();
         InitializeFreeType();
+        TextMeshGenerator::InitializeVertexFormat();
         RegisterFieldRename("CharacterInfo", "width", "advance");
     }
 
@@ -76,6 +79,12 @@ namespace TextRendering
 
     void RefreshAllTextMeshes()
     {
+        // The texture coordinates of every cached layout are stale.
+        TextMeshGenerator::ClearAll();
+        dynamic_array<Object*> meshes(kMemTempAlloc);
+        Object::FindObjectsOfType(&TypeRecords::TextMesh, meshes, false);
+        for (Object* mesh : meshes)
+            static_cast<TextMesh*>(mesh)->UpdateMesh();
     }
 }
 

@@ -64,7 +64,8 @@ namespace TextRendering
 
     // Resets the atlas of every live font, then RefreshAllTextMeshes.
     void RebuildAllFontTextures();
-    // Text meshes join with the text mesh module; nothing to refresh yet.
+    // Clears the text layout cache, whose texture coordinates are stale,
+    // and rebuilds every text mesh.
     void RefreshAllTextMeshes();
 }
 

@@ -3,22 +3,16 @@
 #include "Runtime/TextRendering/TextRenderingModule.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/ScriptNatives.h"
 
 namespace
 {
     using TextRendering::Font;
 
-    Font& FontOf(ScriptObject* self)
-    {
-        Font* native = Bindings::NativeOrRaise<Font>(self);
-        if (native == nullptr)
-            Scripting::RaiseNullReferenceForWrapper(ToScriptingObject(self));
-        return *native;
-    }
+    Font& FontOf(ScriptObject* self) { return TextRendering::GetNativeObjectOrThrow<Font>(self); }
 
     ScriptObject* GetMaterial(ScriptObject* self) { return Bindings::WrapperOf(static_cast<Material*>(FontOf(self).m_DefaultMaterial)); }
     bool HasCharacter(ScriptObject* self, char16_t character) { return FontOf(self).GetImpl().HasCharacter(character, 0, 0); }

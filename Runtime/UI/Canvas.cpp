@@ -6,6 +6,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/GfxDevice/GeometryJobTasks.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -450,6 +451,18 @@ namespace UI
 
     IMPLEMENT_OBJECT_SERIALIZE(Canvas)
 
+    namespace
+    {
+        // The device's buffers of every canvas go before the device does.
+        void ReleaseEveryCanvasBatchData()
+        {
+            dynamic_array<Object*> canvases(kMemTempAlloc);
+            Object::FindObjectsOfType(&TypeRecords::Canvas, canvases, false);
+            for (Object* canvas : canvases)
+                static_cast<Canvas*>(canvas)->ReleaseBatchData();
+        }
+    }
+
     void Canvas::InitializeClass()
     {
         MessageHandler& handler = GetMessageHandler();
@@ -459,10 +472,12 @@ namespace UI
         InstallCanvasFrameSteps(true);
         InstallCanvasOverlayDrawing(true);
         InstallCanvasCameraDrawing(true);
+        GetGfxDeviceResourceCallbacks().release.Register(&ReleaseEveryCanvasBatchData);
     }
 
     void Canvas::CleanupClass()
     {
+        GetGfxDeviceResourceCallbacks().release.Unregister(&ReleaseEveryCanvasBatchData);
         InstallCanvasCameraDrawing(false);
         InstallCanvasOverlayDrawing(false);
         InstallCanvasFrameSteps(false);

@@ -3,6 +3,7 @@
 // and the stored form.
 #include <cmath>
 #include <limits>
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
@@ -262,6 +263,24 @@ namespace CanvasTests
         EXPECT_TRUE(batches.drawCalls.empty());
         EXPECT_TRUE(batches.batches.empty());
         EXPECT_EQ(UI::kCanvasDirtyAll, canvas.GetDirtyFlags());
+    }
+
+    // The device's release callbacks take every canvas's batch buffers.
+    TEST_F(CanvasTest, TheDevicesReleaseCallbacksReleaseEveryCanvasBatchData)
+    {
+        Canvas& first = AddCanvas("First", UI::kCanvasOverlay);
+        Canvas& second = AddCanvas("Second", UI::kCanvasOverlay);
+        for (Canvas* canvas : { &first, &second })
+        {
+            canvas->GetBatchData().vertexBuffer = NewWithLabel<SharedGfxBuffer>(kMemGeometry, nullptr);
+            canvas->GetBatchData().batches.push_back(UI::CanvasBatchEntry());
+        }
+        GetGfxDeviceResourceCallbacks().release.Invoke();
+        for (Canvas* canvas : { &first, &second })
+        {
+            EXPECT_EQ(nullptr, canvas->GetBatchData().vertexBuffer);
+            EXPECT_TRUE(canvas->GetBatchData().batches.empty());
+        }
     }
 
     TEST_F(CanvasTest, TheStoredFormsNameTheirFieldsInOrder)

@@ -26,6 +26,7 @@
 #include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Engine/Rendering/TextMesh.h"
 #include "Scripts/Engine/Text/Font.h"
+#include "Scripts/Engine/Text/TextGenerator.h"
 #include "Scripts/Engine/Physics/Physics2DClasses.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Objects/ObjectRegistration.h"
@@ -108,6 +109,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterParticleScriptClasses(r);
     RegisterTextMeshScriptClasses(r);
     RegisterFontScriptClasses(r);
+    RegisterTextGeneratorScriptClasses(r);
     RegisterSpriteScriptClasses(r);
     RegisterGLScriptClasses(r);
     RegisterRenderPipelineScriptClasses(r);

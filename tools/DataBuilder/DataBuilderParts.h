@@ -108,6 +108,8 @@ struct SampleBuiltinReferences
     Shader* lightHaloShader = nullptr;
     Shader* litSpriteShader = nullptr;
     Texture2D* softSpot = nullptr;
+    // The built-in font's material, which text meshes draw with.
+    Material* fontMaterial = nullptr;
 };
 // False, logged, when a stand-in cannot be made.
 bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences& references);

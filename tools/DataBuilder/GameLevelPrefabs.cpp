@@ -14,6 +14,7 @@
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelXpPopup.h"
 #include "Scripts/Game/Actors/Bullet.h"
 
 const char kGamePlayerBulletName[] = "PlayerBullet";
@@ -51,6 +52,14 @@ void AddActorBody(ScriptedLevel& level, const char* object)
                                     static_cast<SphereCollider&>(collider).SetRadius(kGameActorRadius);
                                     return true;
                                 } });
+}
+
+// The popup where the enemy dies, when the level has one.
+template<class EnemyKind>
+void SetXpPopup(const ScriptedLevelContents& contents, const Ref<EnemyKind>& enemy)
+{
+    enemy->xpPopupPrefab = GameObjectOf(contents, kGameXpPopupName);
+    enemy->showXpPopup = enemy->xpPopupPrefab != nullptr;
 }
 
 bool FillPlayer(const ScriptedLevelContents& contents)
@@ -110,6 +119,7 @@ bool FillArmedEnemy(const ScriptedLevelContents& contents, const char* object, c
     enemy->hitEffectPrefab = GameObjectOf(contents, kGameHitEffectName);
     enemy->poolDeathEffect = true;
     enemy->deathEffectPrefab = GameObjectOf(contents, kGameDeathEffectName);
+    SetXpPopup(contents, enemy);
     return enemy->weapon0.bullet != nullptr && enemy->spawnPoint3 != nullptr;
 }
 
@@ -125,6 +135,7 @@ bool FillUnarmedEnemy(const ScriptedLevelContents& contents, const char* object)
     enemy->hitEffectPrefab = GameObjectOf(contents, kGameHitEffectName);
     enemy->poolDeathEffect = true;
     enemy->deathEffectPrefab = GameObjectOf(contents, kGameDeathEffectName);
+    SetXpPopup(contents, enemy);
     return enemy->hitEffectPrefab != nullptr;
 }
 

@@ -29,6 +29,7 @@
 #include "tools/DataBuilder/GameLevelLights.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelXpPopup.h"
 #include "tools/DataBuilder/GameLevelTouchRig.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
 
@@ -94,7 +95,7 @@ const struct
     const char* prefab;
     int32_t preload;
 } kPooledPrefabs[] = { { kGamePlayerBulletName, 1 }, { kGameEnemyBulletName, 1 }, { kGameHitEffectName, 1 }, { kGameDeathEffectName, 1 },
-    { kGameArmedEnemyName, 0 } };
+    { kGameArmedEnemyName, 0 }, { kGameXpPopupName, 1 } };
 
 ScriptedLevelComponent Sphere(const char* object, float radius, bool trigger)
 {

@@ -1,4 +1,5 @@
 #include "tools/DataBuilder/GameLevelVisuals.h"
+#include "tools/DataBuilder/GameLevelXpPopup.h"
 
 #include <algorithm>
 #include <cstring>
@@ -339,6 +340,7 @@ void AddGameLevelVisuals(ScriptedLevel& level)
     level.components.push_back({ kGamePickupName, &TypeRecords::Animation, visuals->AnimationSetUp(kGamePickupBobClipName, kCullByRendererVisibility) });
     level.components.push_back({ kGameGoalName, &TypeRecords::Animation, visuals->AnimationSetUp(kGameGoalSpinClipName, kCullAlways) });
     AddGameParticleEffects(level, visuals->particleMaterial != nullptr ? visuals->particleMaterial->GetInstanceID() : 0);
+    AddGameXpPopup(level, visuals->builtins.fontMaterial != nullptr ? visuals->builtins.fontMaterial->GetInstanceID() : 0);
     for (ScriptedLevelComponent& component : level.components)
         if (component.type == &TypeRecords::Camera && strcmp(component.object, kGameCameraName) == 0)
         {
@@ -347,7 +349,7 @@ void AddGameLevelVisuals(ScriptedLevel& level)
         }
     std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
     level.fill = [previous, visuals, made](const ScriptedLevelContents& contents) {
-        return made && (!previous || previous(contents)) && FillGameLevelVisuals(contents, *visuals);
+        return made && (!previous || previous(contents)) && FillGameLevelVisuals(contents, *visuals) && FillGameXpPopup(contents);
     };
     if (made)
         level.assets = visuals->Assets();

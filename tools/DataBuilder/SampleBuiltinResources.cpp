@@ -372,7 +372,8 @@ bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences
         if ((shader = objects.Make<Shader>(TypeRecords::Shader)) == nullptr)
             return false;
     references.spriteMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(references.spriteShader, 0)));
-    return references.spriteMaterial != nullptr;
+    references.fontMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(references.spriteShader, 0)));
+    return references.spriteMaterial != nullptr && references.fontMaterial != nullptr;
 }
 
 void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const SampleBuiltinReferences& references)
@@ -388,6 +389,7 @@ void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const Sa
     writer.AddForeignObject(references.lightHaloShader->GetInstanceID(), file, kSampleLightHaloShaderFileID);
     writer.AddForeignObject(references.litSpriteShader->GetInstanceID(), file, kSampleLitSpriteShaderFileID);
     writer.AddForeignObject(references.softSpot->GetInstanceID(), file, kSampleSoftSpotFileID);
+    writer.AddForeignObject(references.fontMaterial->GetInstanceID(), file, kBuiltinFontMaterialFileID);
 }
 
 void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinReferences& references)

@@ -119,7 +119,7 @@ void CleanupAllObjects()
 
     LockInstanceIDMap();
     if (TextRendering::ITextRendering* text = GetITextRendering())
-        text->ReleaseFontData();
+        text->FlushTextGenerators();
     if (IRenderLoop* renderLoop = GetRenderLoop())
         renderLoop->CleanupRenderBuffers();
     DestroyObjectsWhere([](const Object& object) { return IsKeptAcrossScenes(object) || IsGameManager(object); });

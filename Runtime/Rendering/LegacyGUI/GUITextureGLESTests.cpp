@@ -87,25 +87,8 @@ TEST_F(GUITextureOnGLES, AnElementCoversItsPixelSquareCentredInTheViewport)
     element->SetTexture(m_Texture);
     GUILayer::Render(0xFFFFFFFFu, *ShaderPassContext::GetGlobal(), Rectf(0.0f, 0.0f, 64.0f, 64.0f));
 
-    const GLuint framebuffer = static_cast<GLuint>(GetActiveFramebufferManager(*device).GetBoundFramebuffer().name);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    std::vector<uint8_t> pixels(64 * 64 * 4, 0x11);
-    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    int inside = 0;
-    int wrong = 0;
-    for (int y = 0; y < 64; ++y)
-    {
-        for (int x = 0; x < 64; ++x)
-        {
-            const uint8_t red = pixels[size_t(y * 64 + x) * 4];
-            const bool expectedInside = x >= 16 && x < 48 && y >= 16 && y < 48;
-            // The reset colour's grey (128) on white.
-            if (expectedInside ? red == 128 : red == 0)
-                inside += expectedInside ? 1 : 0;
-            else
-                ++wrong;
-        }
-    }
-    EXPECT_EQ(32 * 32, inside) << "centre red " << int(pixels[(32 * 64 + 32) * 4]);
-    EXPECT_EQ(0, wrong);
+    // The reset colour's grey (128) on white.
+    const RedCoverage coverage = ReadRedCoverage(*device, 64, 16, 48, 16, 48, 128);
+    EXPECT_EQ(32 * 32, coverage.inside) << "centre red " << coverage.centreRed;
+    EXPECT_EQ(0, coverage.wrong);
 }

@@ -86,6 +86,36 @@ private:
 // context; the shaders made through objects go on tear-down, before the
 // context and the device. Fixtures holding objects that use the shaders
 // destroy those first, then call this tear-down.
+// Reads back the bound target (side x side) and sorts its pixels by their
+// red byte: inside counts those in [x0, x1) x [y0, y1) with the inside red,
+// wrong those anywhere with another red than their place asks (0 outside).
+struct RedCoverage
+{
+    int inside = 0;
+    int wrong = 0;
+    int centreRed = 0;
+};
+inline RedCoverage ReadRedCoverage(GfxDeviceGLES& device, int side, int x0, int x1, int y0, int y1, uint8_t insideRed)
+{
+    const GLuint framebuffer = static_cast<GLuint>(GetActiveFramebufferManager(device).GetBoundFramebuffer().name);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    std::vector<uint8_t> pixels(size_t(side) * size_t(side) * 4, 0x11);
+    glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    RedCoverage coverage;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const uint8_t red = pixels[size_t(y * side + x) * 4];
+            const bool expectedInside = x >= x0 && x < x1 && y >= y0 && y < y1;
+            if (red != (expectedInside ? insideRed : 0))
+                ++coverage.wrong;
+            else if (expectedInside)
+                ++coverage.inside;
+        }
+    coverage.centreRed = pixels[size_t(((y0 + y1) / 2) * side + (x0 + x1) / 2) * 4];
+    return coverage;
+}
+
 class ShaderDrawingGLESTest : public GfxDeviceGLESTest
 {
 protected:

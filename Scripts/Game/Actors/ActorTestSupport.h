@@ -54,10 +54,11 @@ namespace ActorTests
 
     inline void RecordText(ScriptObject* mesh, ScriptObject* text) { Record().Add(Record().Label(mesh) + " text " + Utf8(Ref<String>::FromObject(text))); }
 
-    // Text meshes record what they are given (the text module is not built).
+    // Text meshes record what they are given (the stand-ins have no native
+    // text mesh).
     inline void EnsureTextRecorder()
     {
-        static const bool s_Registered = RegisterInternalCall("TarvoEngine.TextMesh::set_text", &RecordText);
+        static const bool s_Registered = OverrideInternalCall("TarvoEngine.TextMesh::set_text", &RecordText);
         EXPECT_TRUE(s_Registered);
     }
 

@@ -258,6 +258,46 @@ namespace
             EXPECT_FALSE(kept) << "gone with the enemy";
     }
 
+    // The popup as the data builder makes it: a pooled XpPopup whose text
+    // is a real TextMesh on a child. Its text is written, and the kill, the
+    // drop and the destruction follow in the same frame, with the animator
+    // or without one.
+    TEST_F(EnemyTest, DeathWritesThePopupsTextAndCompletesWithOrWithoutAnAnimator)
+    {
+        for (bool animated : { true, false })
+        {
+            SCOPED_TRACE(animated ? "with an animator" : "without an animator");
+            const std::string suffix = animated ? "A" : "B";
+            Ref<TE::GameObject> popup = PoolPrefab(("Popup" + suffix).c_str(), [&](const Ref<TE::GameObject>& p) {
+                Ref<XpPopup> shown = p->AddComponent<XpPopup>();
+                Ref<TE::GameObject> text = Child(p, "Text");
+                shown->xpText = text->AddComponent<TE::TextMesh>();
+                shown->alternateXpText = shown->xpText;
+            });
+            Ref<XpPopup> parked = s_Pool.Get()->GetPrefabPool(popup)->get_despawned()->get_Item(0)->GetComponent<XpPopup>();
+            if (animated)
+                parked->popupAnimator = StandIn<TE::Animator>("popup animator");
+            Ref<TE::GameObject> drop = Loose(("Drop" + suffix).c_str(), kSpawnedTagName);
+            const int32_t kills = Counter(kKillCounter);
+            Ref<Enemy> enemy = MakeStartedEnemy(Vector3(0, 0, 0), [&](const Ref<Enemy>& e) {
+                SetXp(e);
+                e->countKill = true;
+                e->showXpPopup = true;
+                e->xpPopupPrefab = popup;
+                e->dropOnDeath = true;
+                e->deathDropChance = 100;
+                e->deathDropPrefab = drop;
+            });
+            enemy->TakeDamage(1, Tag(GameTexts::kPlayerTag), 1, Vector3(0, 0, 0), Vector3(0, 0, 0));
+            enemy->Die();
+            EXPECT_EQ(std::string(GameTexts::kXpPrefix) + "12" + GameTexts::kXpSuffix, Utf8(parked->xpText->get_text()));
+            EXPECT_EQ(kills + 1, Counter(kKillCounter));
+            EXPECT_EQ(1, CopiesNamed(kSpawnedTagName, Utf8(drop->get_name())));
+            RunFrames(1);
+            EXPECT_FALSE(enemy);
+        }
+    }
+
     TEST_F(EnemyTest, ASecondHitOrDeathInTheFrameOfTheDeathDoesNothing)
     {
         Ref<TE::GameObject> drop = Loose("Drop", kSpawnedTagName);

@@ -12,12 +12,15 @@ namespace TarvoGame
     void XpPopup::Show(int32_t amount)
     {
         xpText->set_text(String::NewFromUTF8((std::string(kAmountPrefix) + std::to_string(amount) + kAmountSuffix).c_str()));
-        popupAnimator->SetTrigger(String::NewFromUTF8(kShowTrigger));
+        // Without an animator the text still shows; the caller's death goes on.
+        if (popupAnimator)
+            popupAnimator->SetTrigger(String::NewFromUTF8(kShowTrigger));
     }
 
     void XpPopup::ShowAlternate(int32_t amount)
     {
         alternateXpText->set_text(String::NewFromUTF8((std::to_string(amount) + kAmountSuffix).c_str()));
-        popupAnimator->SetTrigger(String::NewFromUTF8(kShowAlternateTrigger));
+        if (popupAnimator)
+            popupAnimator->SetTrigger(String::NewFromUTF8(kShowAlternateTrigger));
     }
 }

@@ -25,7 +25,8 @@ namespace TarvoGame
         static constexpr const char* kShowTrigger = GameTexts::kXpShowTrigger;
         static constexpr const char* kShowAlternateTrigger = GameTexts::kXpShowAlternateTrigger;
 
-        // The text is set before the trigger, so the animation starts with it.
+        // The text is set before the trigger, so the animation starts with it;
+        // without an animator only the text is set.
         void Show(int32_t amount);
         // The other mesh and trigger, without the prefix.
         void ShowAlternate(int32_t amount);
