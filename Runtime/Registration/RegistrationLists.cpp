@@ -1,6 +1,7 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Runtime/Analytics/CloudServices/CloudWebServicesManager.h"
 #include "Runtime/Analytics/Connect/AnalyticsModule.h"
+#include "Runtime/Animation/Module/AnimationModule.h"
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/PlayerPrefsBindings.h"
 #include "Classes/Services/GameCenter/GameCenterBindings.h"
@@ -94,6 +95,7 @@ void RegisterStaticallyLinkedModules()
     RegisterLegacyParticleModule();
     RegisterAnalyticsModule();
     RegisterParticleSystemModule();
+    RegisterAnimationModule();
 }
 
 void RegisterAllInternalCalls()

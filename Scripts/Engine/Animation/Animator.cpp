@@ -76,6 +76,7 @@ void RegisterAnimatorScriptClasses(ScriptRegistration& r)
         .TARVO_FIELD(AnimatorStateInfo, m_Tag, kFieldPrivate)
         .TARVO_FIELD(AnimatorStateInfo, m_Loop, kFieldPrivate);
     r.Class<StateMachineBehaviour>("TarvoEngine", "StateMachineBehaviour");
+    r.Class<SharedBetweenAnimatorsAttribute>("TarvoEngine", "SharedBetweenAnimatorsAttribute");
     r.Class<PlayMode>("TarvoEngine", "PlayMode").Value("StopSameLayer", PlayMode::StopSameLayer).Value("StopAll", PlayMode::StopAll);
     r.Class<Animation>("TarvoEngine", "Animation")
         .Method<static_cast<void (Animation::*)(const Ref<String>&)>(&Animation::CrossFade)>("CrossFade")

@@ -4,6 +4,7 @@
 // module; until it registers them they raise MissingMethodException. The
 // hash needs no animator and is bound with the engine's internal calls.
 #include <cstdint>
+#include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Scripts/Engine/EngineObject.h"
 
 namespace TarvoEngine
@@ -45,6 +46,14 @@ namespace TarvoEngine
     class StateMachineBehaviour : public ScriptableObject
     {
         TARVO_CLASS_NAMED(StateMachineBehaviour, ScriptableObject, "StateMachineBehaviour", "TarvoEngine", kEngineImage)
+    };
+
+    // "TarvoEngine.SharedBetweenAnimatorsAttribute": on a state machine
+    // behaviour class whose one asset instance serves every animator instead
+    // of a copy each.
+    class SharedBetweenAnimatorsAttribute : public Attribute
+    {
+        TARVO_CLASS_NAMED(SharedBetweenAnimatorsAttribute, Attribute, "SharedBetweenAnimatorsAttribute", "TarvoEngine", kEngineImage)
     };
 
     enum class PlayMode : int32_t
