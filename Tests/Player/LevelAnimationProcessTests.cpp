@@ -4,6 +4,8 @@
 // collider the player meets, stays where the level puts it; the goal and
 // its spinning pivot stay at the goal's place; the captured frames draw
 // the pickup's sprite where the bob has moved it.
+// The goal's pivot turns about the view axis frame after frame while the
+// goal, whose collider the player meets, keeps its rotation.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <cmath>
@@ -126,7 +128,7 @@ bool ShowsThePickup(const CapturedFrame& frame, const std::vector<float>& screen
 }
 }
 
-TEST(LevelAnimationProcess, ThePickupsBodyBobsAlongItsCurveOverTheFramesWhileThePickupAndTheGoalStay)
+TEST(LevelAnimationProcess, ThePickupsBodyBobsAndTheGoalsPivotTurnsOverTheFramesWhileThePickupAndTheGoalStay)
 {
     PlayerBundle bundle;
     ASSERT_TRUE(WriteAnimatedLevel(bundle, false));
@@ -143,6 +145,7 @@ TEST(LevelAnimationProcess, ThePickupsBodyBobsAlongItsCurveOverTheFramesWhileThe
     // body above its rest point by no more than the bob's height, the
     // pivot at the goal's centre.
     std::vector<float> heights;
+    std::vector<double> spins;
     for (const ProbeFrame& frame : frames)
     {
         SCOPED_TRACE(frame.frame);
@@ -163,7 +166,34 @@ TEST(LevelAnimationProcess, ThePickupsBodyBobsAlongItsCurveOverTheFramesWhileThe
         EXPECT_GE(height, -1e-4f);
         EXPECT_LE(height, kGamePickupBobHeight + 1e-4f);
         heights.push_back(height);
+        // The goal itself never turns, so neither does its collider; its
+        // pivot turns about the view axis only (within what the stored
+        // compression keeps of the keys).
+        const ProbeRotation& goalRotation = frame.rotations.at(kGameGoalName);
+        EXPECT_EQ(0.0f, goalRotation.x);
+        EXPECT_EQ(0.0f, goalRotation.y);
+        EXPECT_EQ(0.0f, goalRotation.z);
+        EXPECT_EQ(1.0f, goalRotation.w);
+        const ProbeRotation& spin = frame.rotations.at(kGameGoalPivotName);
+        EXPECT_NEAR(0.0f, spin.x, 0.01f);
+        EXPECT_NEAR(0.0f, spin.y, 0.01f);
+        EXPECT_NEAR(1.0f, std::sqrt(spin.z * spin.z + spin.w * spin.w), 1e-3f);
+        spins.push_back(2.0 * std::atan2(double(spin.z), double(spin.w)));
     }
+    // The pivot turns one way, easing to rest at the loop's end (where the
+    // compressed keys may step back by a hair), more than a quarter turn
+    // over the run.
+    double turned = 0.0;
+    int32_t forward = 0;
+    for (size_t i = 1; i < spins.size(); ++i)
+    {
+        const double step = std::remainder(spins[i] - spins[i - 1], 2.0 * M_PI);
+        EXPECT_GT(step, -0.01) << frames[i].frame;
+        forward += step > 0.0;
+        turned += step;
+    }
+    EXPECT_GT(turned, M_PI * 0.5);
+    EXPECT_GE(size_t(forward), spins.size() * 9 / 10);
     // The body rises to the bob's top and falls back to its rest point,
     // more than once over the frames; it changes from frame to frame.
     int32_t tops = 0, rests = 0, still = 0;

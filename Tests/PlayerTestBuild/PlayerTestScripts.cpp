@@ -257,6 +257,9 @@ void LevelProbe::LateUpdate()
         }
         const TarvoEngine::Vector3 position = object->get_transform()->get_position();
         LogLine(line + " " + Bits(position.x) + " " + Bits(position.y) + " " + Bits(position.z));
+        const TarvoEngine::Quaternion rotation = object->get_transform()->get_rotation();
+        LogLine(prefix + "rotation " + Text(objects->get_Item(i)) + " " + Bits(rotation.x) + " " + Bits(rotation.y) + " " + Bits(rotation.z) + " " +
+            Bits(rotation.w));
         // A canvas's rectangle: its size (the size delta while the anchors
         // meet), its position and its scale.
         if (Ref<TarvoEngine::RectTransform> rect = As<TarvoEngine::RectTransform>(object->get_transform()))
