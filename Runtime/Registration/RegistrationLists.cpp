@@ -1,6 +1,7 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Runtime/Analytics/CloudServices/CloudWebServicesManager.h"
 #include "Runtime/Analytics/Connect/AnalyticsModule.h"
+#include "Runtime/Animation/Bindings/AnimationBindings.h"
 #include "Runtime/Animation/Module/AnimationModule.h"
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/PlayerPrefsBindings.h"
@@ -155,6 +156,7 @@ void RegisterAllInternalCalls()
     RegisterFontBindings();
     RegisterWebRequestBindings();
     RegisterLegacyParticleBindings();
+    RegisterAnimationBindings();
     RegisterNotificationBindings();
     RegisterGameCenterBindings();
 }

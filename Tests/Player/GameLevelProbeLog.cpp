@@ -63,6 +63,16 @@ bool ReadProbeLine(std::istringstream& in, ProbeFrame& frame)
         frame.rotations[name] = rotation;
         return true;
     }
+    if (kind == "scale")
+    {
+        std::string name;
+        in >> name;
+        ProbePosition scale;
+        if (!ReadBitFields(in, { &scale.x, &scale.y, &scale.z }))
+            return false;
+        frame.scales[name] = scale;
+        return true;
+    }
     if (kind == "rect")
     {
         std::string name;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,9 +21,11 @@
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/Support/FrameComparison.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
+#include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/GameLevelClips.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
 
@@ -41,7 +44,8 @@ bool AddBobProbe(const ScriptedLevelContents& contents)
     for (int32_t i = 0; i + 1 < kAnimatedFrames; ++i)
         (*probe->frames)[i] = i + 2;
     probe->objects = New<List<Ref<String>>>();
-    for (const char* name : { kGamePickupName, kGamePickupBodyName, kGameGoalName, kGameGoalPivotName })
+    for (const char* name : { kGamePickupName, kGamePickupBodyName, kGameGoalName, kGameGoalPivotName, GameTexts::kPlayerObjectName,
+             GameActorBodyName(kGamePlayerCharacterName), kGameWalledEnemyName, GameActorBodyName(kGameWalledEnemyName) })
         probe->objects->Add(String::NewFromUTF8(name));
     return true;
 }
@@ -257,6 +261,75 @@ TEST(LevelAnimationProcess, TheCapturedFramesDrawThePickupsSpriteWhereTheBobHasM
     }
     EXPECT_GE(tops, 1);
     EXPECT_GE(rests, 1);
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+// The actors' bodies play their legacy clips through the scripts'
+// cross-fades: the player's body breathes along "Idle" (up to 3 % taller)
+// while the player stands and squashes along "Run" (down to 90 %) while it
+// runs; the walled enemy's body plays one of its clips; neither actor's own
+// scale changes, so their colliders never do.
+TEST(LevelAnimationProcess, TheActorsBodiesPlayTheClipsTheirScriptsCrossFadeTo)
+{
+    PlayerBundle bundle;
+    ASSERT_TRUE(WriteAnimatedLevel(bundle, false));
+    // The left stick right from frame kRunFrom to kRunTo, untouched before
+    // and after.
+    constexpr int32_t kRunFrom = 40, kRunTo = 90;
+    const std::string script = bundle.DataFolder() + "/../input.txt";
+    {
+        std::ofstream out(script);
+        out << "1 0 0 0 0 0\n" << kRunFrom << " 1 0 0 0 0\n" << kRunTo << " 0 0 0 0 0\n";
+        ASSERT_TRUE(out.good());
+    }
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kAnimatedFrames + 1, { "-input-script", script });
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(0, run.exitStatus);
+    std::vector<ProbeFrame> frames;
+    std::string error;
+    ASSERT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
+    const std::string playerBody = GameActorBodyName(kGamePlayerCharacterName), enemyBody = GameActorBodyName(kGameWalledEnemyName);
+
+    // Frames well past a change of the stick, where the 0.3 s fade (9
+    // frames at the run's 30 frames a second) has ended.
+    constexpr int32_t kSettled = 15;
+    float tallest = 1.0f, flattest = 1.0f;
+    int32_t standing = 0, running = 0;
+    for (const ProbeFrame& frame : frames)
+    {
+        SCOPED_TRACE(frame.frame);
+        ASSERT_EQ(1u, frame.scales.count(playerBody));
+        ASSERT_EQ(1u, frame.scales.count(enemyBody));
+        for (const char* actor : { GameTexts::kPlayerObjectName, kGameWalledEnemyName })
+        {
+            ASSERT_EQ(1u, frame.scales.count(actor));
+            EXPECT_EQ(1.0f, frame.scales.at(actor).y);
+        }
+        const float body = frame.scales.at(playerBody).y;
+        EXPECT_NEAR(1.0f, frame.scales.at(playerBody).x, 1e-5f);
+        EXPECT_GE(body, 0.9f - 1e-4f);
+        EXPECT_LE(body, 1.03f + 1e-4f);
+        const float enemy = frame.scales.at(enemyBody).y;
+        EXPECT_GE(enemy, 0.9f - 1e-4f);
+        EXPECT_LE(enemy, 1.03f + 1e-4f);
+        if (frame.frame >= kRunFrom + kSettled && frame.frame < kRunTo)
+        {
+            ++running;
+            EXPECT_LE(body, 1.0f + 1e-4f);
+            flattest = std::min(flattest, body);
+        }
+        else if (frame.frame >= kSettled && (frame.frame < kRunFrom || frame.frame >= kRunTo + kSettled))
+        {
+            ++standing;
+            EXPECT_GE(body, 1.0f - 1e-4f);
+            tallest = std::max(tallest, body);
+        }
+    }
+    EXPECT_GT(running, 20);
+    EXPECT_GT(standing, 40);
+    EXPECT_LT(flattest, 0.92f);
+    EXPECT_GT(tallest, 1.025f);
     if (HasFailure())
         ADD_FAILURE() << run.output;
 }

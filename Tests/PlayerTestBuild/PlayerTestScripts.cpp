@@ -260,6 +260,8 @@ void LevelProbe::LateUpdate()
         const TarvoEngine::Quaternion rotation = object->get_transform()->get_rotation();
         LogLine(prefix + "rotation " + Text(objects->get_Item(i)) + " " + Bits(rotation.x) + " " + Bits(rotation.y) + " " + Bits(rotation.z) + " " +
             Bits(rotation.w));
+        const TarvoEngine::Vector3 scale = object->get_transform()->get_localScale();
+        LogLine(prefix + "scale " + Text(objects->get_Item(i)) + " " + Bits(scale.x) + " " + Bits(scale.y) + " " + Bits(scale.z));
         // A canvas's rectangle: its size (the size delta while the anchors
         // meet), its position and its scale.
         if (Ref<TarvoEngine::RectTransform> rect = As<TarvoEngine::RectTransform>(object->get_transform()))
