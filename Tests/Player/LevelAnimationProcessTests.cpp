@@ -19,6 +19,7 @@
 #include "Tests/Player/GameLevelProbeLog.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
+#include "Tests/PlayerTestBuild/LegacyStateProbe.h"
 #include "Tests/Support/FrameComparison.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "Scripts/Game/GameTexts.h"
@@ -81,22 +82,48 @@ bool AddScreenProbe(const ScriptedLevelContents& contents)
     return true;
 }
 
-// The game level with the level probe (and, for captures, the screen
-// probe after the camera has moved) in the bundle's data folder.
-bool WriteAnimatedLevel(const PlayerBundle& bundle, bool screen)
+// At the end of frame kFreezeFrame the legacy state probe freezes the
+// player body's "Idle" from script.
+constexpr int32_t kFreezeFrame = 30;
+
+bool AddStateProbe(const ScriptedLevelContents& contents)
+{
+    ScriptFrameScope frame;
+    Ref<PlayerTests::LegacyStateProbe> probe = BehaviourOf<PlayerTests::LegacyStateProbe>(contents, "LevelProbe", "PlayerTests.LegacyStateProbe");
+    if (probe == nullptr)
+        return false;
+    probe->frame = kFreezeFrame;
+    probe->target = String::NewFromUTF8(GameActorBodyName(kGamePlayerCharacterName));
+    probe->state = String::NewFromUTF8(GameTexts::kIdleClipName);
+    return true;
+}
+
+enum class ExtraProbe
+{
+    kNone,
+    kScreen,
+    kLegacyState
+};
+
+// The game level with the level probe (and the screen probe after the
+// camera has moved, or the legacy state probe) in the bundle's data folder.
+bool WriteAnimatedLevel(const PlayerBundle& bundle, ExtraProbe extra)
 {
     ScriptedBuild build = GameLevelBuild();
     ScriptedLevel& level = build.scenes[0];
     level.objects.push_back({ "LevelProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ "LevelProbe", "PlayerTests.LevelProbe", true });
-    if (screen)
+    if (extra == ExtraProbe::kScreen)
     {
         level.behaviours.push_back({ "LevelProbe", "PlayerTests.ScreenProbe", true });
         level.orders.push_back({ "PlayerTests.ScreenProbe", 1000 });
     }
+    if (extra == ExtraProbe::kLegacyState)
+        level.behaviours.push_back({ "LevelProbe", "PlayerTests.LegacyStateProbe", true });
     const auto fill = level.fill;
-    level.fill = [fill, screen](const ScriptedLevelContents& contents) {
-        return fill(contents) && AddBobProbe(contents) && (!screen || AddScreenProbe(contents));
+    level.fill = [fill, extra](const ScriptedLevelContents& contents) {
+        return fill(contents) && AddBobProbe(contents) && (extra != ExtraProbe::kScreen || AddScreenProbe(contents)) &&
+            (extra != ExtraProbe::kLegacyState || AddStateProbe(contents));
     };
     return BuildScriptedData(core::string(bundle.DataFolder().c_str()), build);
 }
@@ -135,7 +162,7 @@ bool ShowsThePickup(const CapturedFrame& frame, const std::vector<float>& screen
 TEST(LevelAnimationProcess, ThePickupsBodyBobsAndTheGoalsPivotTurnsOverTheFramesWhileThePickupAndTheGoalStay)
 {
     PlayerBundle bundle;
-    ASSERT_TRUE(WriteAnimatedLevel(bundle, false));
+    ASSERT_TRUE(WriteAnimatedLevel(bundle, ExtraProbe::kNone));
     const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kAnimatedFrames + 1);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(0, run.exitStatus);
@@ -217,7 +244,7 @@ TEST(LevelAnimationProcess, ThePickupsBodyBobsAndTheGoalsPivotTurnsOverTheFrames
 TEST(LevelAnimationProcess, TheCapturedFramesDrawThePickupsSpriteWhereTheBobHasMovedIt)
 {
     PlayerBundle bundle;
-    ASSERT_TRUE(WriteAnimatedLevel(bundle, true));
+    ASSERT_TRUE(WriteAnimatedLevel(bundle, ExtraProbe::kScreen));
     const std::string folder = bundle.DataFolder() + "/../captures";
     ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
     std::string frameList;
@@ -273,7 +300,7 @@ TEST(LevelAnimationProcess, TheCapturedFramesDrawThePickupsSpriteWhereTheBobHasM
 TEST(LevelAnimationProcess, TheActorsBodiesPlayTheClipsTheirScriptsCrossFadeTo)
 {
     PlayerBundle bundle;
-    ASSERT_TRUE(WriteAnimatedLevel(bundle, false));
+    ASSERT_TRUE(WriteAnimatedLevel(bundle, ExtraProbe::kNone));
     // The left stick right from frame kRunFrom to kRunTo, untouched before
     // and after.
     constexpr int32_t kRunFrom = 40, kRunTo = 90;
@@ -330,6 +357,45 @@ TEST(LevelAnimationProcess, TheActorsBodiesPlayTheClipsTheirScriptsCrossFadeTo)
     EXPECT_GT(standing, 40);
     EXPECT_LT(flattest, 0.92f);
     EXPECT_GT(tallest, 1.025f);
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+// A script reaches the player body's states: it counts the four clips'
+// states, finds "Idle" and no "Swim", is refused the index past the end,
+// and freezes "Idle", after which the body's height stays where it was.
+TEST(LevelAnimationProcess, AScriptFindsCountsAndFreezesTheBodysIdleState)
+{
+    PlayerBundle bundle;
+    ASSERT_TRUE(WriteAnimatedLevel(bundle, ExtraProbe::kLegacyState));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kAnimatedFrames + 1);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(0, run.exitStatus);
+    EXPECT_EQ((std::vector<std::string>{ "count 4", "found Idle 1", "found Swim 0", "index 4 TarvoException: Animation State out of bounds!",
+                  "frozen Idle" }),
+        LinesStartingWith(run.output, "legacy "));
+    std::vector<ProbeFrame> frames;
+    std::string error;
+    ASSERT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
+    const std::string body = GameActorBodyName(kGamePlayerCharacterName);
+    std::map<int32_t, float> heights;
+    for (const ProbeFrame& frame : frames)
+        if (frame.scales.count(body) != 0)
+            heights[frame.frame] = frame.scales.at(body).y;
+    ASSERT_EQ(1u, heights.count(kFreezeFrame));
+    int32_t changed = 0, after = 0;
+    for (const auto& [number, height] : heights)
+    {
+        if (number < kFreezeFrame && number > 2)
+            changed += height != heights[number - 1];
+        if (number > kFreezeFrame)
+        {
+            ++after;
+            EXPECT_EQ(heights.at(kFreezeFrame), height) << number;
+        }
+    }
+    EXPECT_GT(changed, 20);
+    EXPECT_GT(after, 100);
     if (HasFailure())
         ADD_FAILURE() << run.output;
 }

@@ -27,6 +27,7 @@
 #include "Tests/PlayerTestBuild/GameCenterNotes.h"
 #include "Tests/PlayerTestBuild/DirectorProbeScripts.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
+#include "Tests/PlayerTestBuild/LegacyStateProbe.h"
 #include "Tests/PlayerTestBuild/UiSelectionProbe.h"
 #include "Tests/PlayerTestBuild/UiRectProbe.h"
 #include "Tests/PlayerTestBuild/CanvasQuadProbe.h"
@@ -357,5 +358,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterUiTriggerProbe(r);
     RegisterUiRectProbe(r);
     RegisterCanvasQuadProbe(r);
+    RegisterLegacyStateProbe(r);
     return r.GetErrorCount();
 }

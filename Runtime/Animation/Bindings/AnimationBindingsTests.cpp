@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
+#include "Platform/ScriptRuntime/Corlib/Boxing/ObjectMembers.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Tests/Support/LogSink.h"
@@ -55,5 +56,52 @@ TEST(AnimationBindings, CrossFadeByNameReachesTheComponentAndAGoneComponentRaise
 
     DestroyObjectImmediate(animation);
     EXPECT_EQ("System.NullReferenceException: ", RaisedBy([&] { script->CrossFade(String::NewFromUTF8("Run")); }));
+}
+
+// States reach scripts through one wrapper each, which raises once its state
+// is gone; indices are checked against the list, queued clones included.
+TEST(AnimationBindings, StatesHaveOneWrapperEachCheckedIndicesAndRaiseOnceGone)
+{
+    TestGameObjects objects;
+    GameObject* actor = objects.MakeGameObject("Actor");
+    Animation* animation = objects.AddComponent<Animation>(*actor);
+    for (const char* name : { "Idle", "Jump" })
+    {
+        AnimationClip* clip = objects.Make<AnimationClip>();
+        clip->SetName(name);
+        clip->m_Legacy = true;
+        animation->m_Animations.push_back(PPtr<AnimationClip>(clip));
+    }
+    actor->Activate();
+    Ref<TarvoEngine::Animation> script = ScriptOf(*animation);
+    ASSERT_FALSE(script.IsNull());
+
+    Ref<TarvoEngine::AnimationState> jump = script->get_Item(String::NewFromUTF8("Jump"));
+    ASSERT_FALSE(jump.IsNull());
+    EXPECT_TRUE(ObjectInstanceEquals(jump, script->get_Item(String::NewFromUTF8("Jump"))));
+    EXPECT_TRUE(script->get_Item(String::NewFromUTF8("Swim")).IsNull());
+    jump->set_speed(-2.0f);
+    jump->set_wrapMode(TarvoEngine::WrapMode::PingPong);
+    AnimationState& state = *animation->GetState(core::string("Jump"));
+    EXPECT_EQ(-2.0f, state.GetSpeed());
+    EXPECT_EQ(kWrapPingPong, state.GetWrapMode());
+
+    // A queued clone joins the list.
+    ASSERT_NE(nullptr, animation->QueueCrossFade(state, false, 0, 0.3f));
+    ASSERT_EQ(3, script->GetStateCount());
+    Ref<TarvoEngine::AnimationState> last = script->GetStateAtIndex(2);
+    ASSERT_FALSE(last.IsNull());
+    EXPECT_EQ(animation->GetStateAtIndex(2), reinterpret_cast<AnimationState*>(last->m_Ptr));
+    for (int32_t index : { -1, 3 })
+        EXPECT_EQ("TarvoEngine.TarvoException: Animation State out of bounds!", RaisedBy([&] { script->GetStateAtIndex(index); })) << index;
+
+    animation->ReleaseAnimationStates();
+    EXPECT_EQ(0, jump->m_Ptr);
+    EXPECT_EQ("System.NullReferenceException: GetRef", RaisedBy([&] { jump->set_speed(1.0f); }));
+    EXPECT_EQ("System.NullReferenceException: GetRef", RaisedBy([&] { last->set_wrapMode(TarvoEngine::WrapMode::Loop); }));
+    Ref<TarvoEngine::AnimationState> none;
+    EXPECT_EQ("System.NullReferenceException: GetRef", RaisedBy([&] {
+        CallInternal<void(Ref<TarvoEngine::AnimationState>, float)>("TarvoEngine.AnimationState::set_speed(System.Single)", none, 1.0f);
+    }));
 }
 }

@@ -41,6 +41,42 @@ namespace TarvoEngine
         return s_Call(name);
     }
 
+    void AnimationState::set_wrapMode(WrapMode mode)
+    {
+        static ICall<void(Ref<AnimationState>, int32_t)> s_Call{ "TarvoEngine.AnimationState::set_wrapMode(TarvoEngine.WrapMode)" };
+        s_Call(this, static_cast<int32_t>(mode));
+    }
+
+    void AnimationState::set_speed(float speed)
+    {
+        static ICall<void(Ref<AnimationState>, float)> s_Call{ "TarvoEngine.AnimationState::set_speed(System.Single)" };
+        s_Call(this, speed);
+    }
+
+    void Animation::set_wrapMode(WrapMode mode)
+    {
+        static ICall<void(Ref<Animation>, int32_t)> s_Call{ "TarvoEngine.Animation::set_wrapMode(TarvoEngine.WrapMode)" };
+        s_Call(this, static_cast<int32_t>(mode));
+    }
+
+    Ref<AnimationState> Animation::get_Item(const Ref<String>& name)
+    {
+        static ICall<Ref<AnimationState>(Ref<Animation>, Ref<String>)> s_Call{ "TarvoEngine.Animation::GetState(System.String)" };
+        return s_Call(this, name);
+    }
+
+    Ref<AnimationState> Animation::GetStateAtIndex(int32_t index)
+    {
+        static ICall<Ref<AnimationState>(Ref<Animation>, int32_t)> s_Call{ "TarvoEngine.Animation::GetStateAtIndex(System.Int32)" };
+        return s_Call(this, index);
+    }
+
+    int32_t Animation::GetStateCount()
+    {
+        static ICall<int32_t(Ref<Animation>)> s_Call{ "TarvoEngine.Animation::GetStateCount()" };
+        return s_Call(this);
+    }
+
     void Animation::CrossFade(const Ref<String>& clipName)
     {
         CrossFade(clipName, kDefaultCrossFadeSeconds, PlayMode::StopSameLayer);
@@ -78,7 +114,22 @@ void RegisterAnimatorScriptClasses(ScriptRegistration& r)
     r.Class<StateMachineBehaviour>("TarvoEngine", "StateMachineBehaviour");
     r.Class<SharedBetweenAnimatorsAttribute>("TarvoEngine", "SharedBetweenAnimatorsAttribute");
     r.Class<PlayMode>("TarvoEngine", "PlayMode").Value("StopSameLayer", PlayMode::StopSameLayer).Value("StopAll", PlayMode::StopAll);
+    r.Class<WrapMode>("TarvoEngine", "WrapMode")
+        .Value("Default", WrapMode::Default)
+        .Value("Once", WrapMode::Once)
+        .Value("Clamp", WrapMode::Clamp)
+        .Value("Loop", WrapMode::Loop)
+        .Value("PingPong", WrapMode::PingPong)
+        .Value("ClampForever", WrapMode::ClampForever);
+    r.Class<AnimationState>("TarvoEngine", "AnimationState")
+        .TARVO_FIELD(AnimationState, m_Ptr, kFieldPrivate)
+        .TARVO_METHOD(AnimationState, set_wrapMode)
+        .TARVO_METHOD(AnimationState, set_speed);
     r.Class<Animation>("TarvoEngine", "Animation")
+        .TARVO_METHOD(Animation, set_wrapMode)
+        .TARVO_METHOD(Animation, get_Item)
+        .TARVO_METHOD(Animation, GetStateAtIndex)
+        .TARVO_METHOD(Animation, GetStateCount)
         .Method<static_cast<void (Animation::*)(const Ref<String>&)>(&Animation::CrossFade)>("CrossFade")
         .Method<static_cast<void (Animation::*)(const Ref<String>&, float, PlayMode)>(&Animation::CrossFade)>("CrossFade");
 }

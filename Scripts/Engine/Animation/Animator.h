@@ -62,13 +62,42 @@ namespace TarvoEngine
         StopAll = 4
     };
 
-    // The legacy animation component: its cross-fade, native side as the
-    // animator's setters.
+    enum class WrapMode : int32_t
+    {
+        Default = 0,
+        Once = 1,
+        Clamp = 1,
+        Loop = 2,
+        PingPong = 4,
+        ClampForever = 8
+    };
+
+    // One clip's playback inside a legacy Animation; the native state it
+    // points at (its only field) is gone, and its setters raise, once the
+    // component drops the state.
+    class AnimationState : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(AnimationState, ScriptObject, "AnimationState", "TarvoEngine", kEngineImage)
+    public:
+        void set_wrapMode(WrapMode mode);
+        void set_speed(float speed);
+
+        intptr_t m_Ptr = 0;
+    };
+
+    // The legacy animation component, its states by name or index, and its
+    // cross-fade.
     class Animation : public Behaviour
     {
         TARVO_CLASS_NAMED(Animation, Behaviour, "Animation", "TarvoEngine", kEngineImage)
     public:
         static constexpr float kDefaultCrossFadeSeconds = 0.3f;
+        void set_wrapMode(WrapMode mode);
+        // The state of that name, or null.
+        Ref<AnimationState> get_Item(const Ref<String>& name);
+        // Queued clones included; an index outside raises.
+        Ref<AnimationState> GetStateAtIndex(int32_t index);
+        int32_t GetStateCount();
         // Over 0.3 s, stopping the other clips of its layer.
         void CrossFade(const Ref<String>& clipName);
         void CrossFade(const Ref<String>& clipName, float fadeLength, PlayMode mode);
