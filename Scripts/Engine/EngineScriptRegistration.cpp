@@ -56,6 +56,7 @@
 #include "Scripts/Engine/Analytics/RemoteSettings.h"
 #include "Scripts/Engine/BuildManifest.h"
 #include "Scripts/Engine/Json/JsonText.h"
+#include "Scripts/Engine/Animation/AnimationEvent.h"
 #include "Scripts/Engine/Animation/Animator.h"
 
 int32_t RegisterEngineScriptClasses()
@@ -147,6 +148,7 @@ int32_t RegisterEngineScriptClasses()
         .Method<&ISerializationCallbackReceiver::OnBeforeSerialize>("OnBeforeSerialize")
         .Method<&ISerializationCallbackReceiver::OnAfterDeserialize>("OnAfterDeserialize");
     RegisterAnimatorScriptClasses(r);
+    RegisterAnimationEventScriptClasses(r);
     RegisterAnalyticsScriptClasses(r);
     RegisterAnalyticsTrackerScriptClasses(r);
     RegisterRemoteSettingsScriptClasses(r);

@@ -119,7 +119,10 @@ bool WriteAnimatedLevel(const PlayerBundle& bundle, ExtraProbe extra)
         level.orders.push_back({ "PlayerTests.ScreenProbe", 1000 });
     }
     if (extra == ExtraProbe::kLegacyState)
+    {
         level.behaviours.push_back({ "LevelProbe", "PlayerTests.LegacyStateProbe", true });
+        level.behaviours.push_back({ kGamePickupName, "PlayerTests.AnimationEventEcho", true });
+    }
     const auto fill = level.fill;
     level.fill = [fill, extra](const ScriptedLevelContents& contents) {
         return fill(contents) && AddBobProbe(contents) && (extra != ExtraProbe::kScreen || AddScreenProbe(contents)) &&
@@ -363,8 +366,9 @@ TEST(LevelAnimationProcess, TheActorsBodiesPlayTheClipsTheirScriptsCrossFadeTo)
 
 // A script reaches the player body's states: it counts the four clips'
 // states, finds "Idle" and no "Swim", is refused the index past the end,
-// and freezes "Idle", after which the body's height stays where it was.
-TEST(LevelAnimationProcess, AScriptFindsCountsAndFreezesTheBodysIdleState)
+// and freezes "Idle", after which the body's height stays where it was;
+// and the pickup's bob event reaches a method taking the whole event.
+TEST(LevelAnimationProcess, ScriptsReachTheBodysStatesAndTheBobsWholeEvent)
 {
     PlayerBundle bundle;
     ASSERT_TRUE(WriteAnimatedLevel(bundle, ExtraProbe::kLegacyState));
@@ -374,6 +378,12 @@ TEST(LevelAnimationProcess, AScriptFindsCountsAndFreezesTheBodysIdleState)
     EXPECT_EQ((std::vector<std::string>{ "count 4", "found Idle 1", "found Swim 0", "index 4 TarvoException: Animation State out of bounds!",
                   "frozen Idle" }),
         LinesStartingWith(run.output, "legacy "));
+    // The pickup's bob reaches its top twice or more; each time the whole
+    // event reaches a method that takes it, sent by the bob's state.
+    const std::vector<std::string> events = LinesStartingWith(run.output, "event ");
+    EXPECT_GE(events.size(), 2u);
+    for (const std::string& line : events)
+        EXPECT_EQ("OnBobTop " + std::to_string(kGamePickupBobSeconds * 0.5f) + " sentByAnimation 1 state 1", line);
     std::vector<ProbeFrame> frames;
     std::string error;
     ASSERT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;

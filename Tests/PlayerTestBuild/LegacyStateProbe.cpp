@@ -49,8 +49,20 @@ void LegacyStateProbe::LateUpdate()
     LogLine("legacy frozen " + LegacyProbeText(state));
 }
 
+void AnimationEventEcho::OnBobTop(Ref<TarvoEngine::AnimationEvent> event)
+{
+    if (!event)
+    {
+        LogLine("event none");
+        return;
+    }
+    LogLine("event " + LegacyProbeText(event->get_functionName()) + " " + std::to_string(event->get_time()) + " sentByAnimation " +
+        (event->get_sentByAnimation() ? "1" : "0") + " state " + (event->get_senderState() ? "1" : "0"));
+}
+
 void RegisterLegacyStateProbe(ScriptRegistration& r)
 {
+    r.Class<AnimationEventEcho>(kNamespace, "AnimationEventEcho").MessageMethods().TARVO_METHOD(AnimationEventEcho, OnBobTop);
     r.Class<LegacyStateProbe>(kNamespace, "LegacyStateProbe")
         .MessageMethods()
         .TARVO_FIELD(LegacyStateProbe, frame, kFieldPublic)

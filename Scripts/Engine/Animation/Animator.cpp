@@ -122,7 +122,7 @@ void RegisterAnimatorScriptClasses(ScriptRegistration& r)
         .Value("PingPong", WrapMode::PingPong)
         .Value("ClampForever", WrapMode::ClampForever);
     r.Class<AnimationState>("TarvoEngine", "AnimationState")
-        .TARVO_FIELD(AnimationState, m_Ptr, kFieldPrivate)
+        .Field("m_Ptr", &AnimationState::m_Ptr, kFieldPrivate | kFieldNotSerialized)
         .TARVO_METHOD(AnimationState, set_wrapMode)
         .TARVO_METHOD(AnimationState, set_speed);
     r.Class<Animation>("TarvoEngine", "Animation")
