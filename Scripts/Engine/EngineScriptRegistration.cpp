@@ -58,6 +58,7 @@
 #include "Scripts/Engine/Json/JsonText.h"
 #include "Scripts/Engine/Animation/AnimationEvent.h"
 #include "Scripts/Engine/Animation/Animator.h"
+#include "Scripts/Engine/Animation/AnimatorRecords.h"
 
 int32_t RegisterEngineScriptClasses()
 {
@@ -149,6 +150,7 @@ int32_t RegisterEngineScriptClasses()
         .Method<&ISerializationCallbackReceiver::OnAfterDeserialize>("OnAfterDeserialize");
     RegisterAnimatorScriptClasses(r);
     RegisterAnimationEventScriptClasses(r);
+    RegisterAnimatorRecordScriptClasses(r);
     RegisterAnalyticsScriptClasses(r);
     RegisterAnalyticsTrackerScriptClasses(r);
     RegisterRemoteSettingsScriptClasses(r);

@@ -160,19 +160,32 @@ bool ShowsThePickup(const CapturedFrame& frame, const std::vector<float>& screen
             return false;
     return true;
 }
+// The test build's run over the level written into the bundle (with the
+// extra options) and its probe frames; a failure says what went wrong.
+testing::AssertionResult RunAnimatedLevel(const PlayerBundle& bundle, const std::vector<std::string>& options, ChildProcessResult& run,
+    std::vector<ProbeFrame>& frames)
+{
+    run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kAnimatedFrames + 1, options);
+    if (run.timedOut)
+        return testing::AssertionFailure() << "the run timed out";
+    if (run.exitStatus != 0)
+        return testing::AssertionFailure() << "exit status " << run.exitStatus << "\n" << run.output;
+    std::string error;
+    if (!ReadProbeFrames(run.output, frames, error))
+        return testing::AssertionFailure() << error;
+    return testing::AssertionSuccess();
+}
+
 }
 
 TEST(LevelAnimationProcess, ThePickupsBodyBobsAndTheGoalsPivotTurnsOverTheFramesWhileThePickupAndTheGoalStay)
 {
     PlayerBundle bundle;
     ASSERT_TRUE(WriteAnimatedLevel(bundle, ExtraProbe::kNone));
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kAnimatedFrames + 1);
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(0, run.exitStatus);
-    EXPECT_TRUE(OnlyToleratedErrors(run.output));
+    ChildProcessResult run;
     std::vector<ProbeFrame> frames;
-    std::string error;
-    ASSERT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
+    ASSERT_TRUE(RunAnimatedLevel(bundle, {}, run, frames));
+    EXPECT_TRUE(OnlyToleratedErrors(run.output));
     ASSERT_EQ(size_t(kAnimatedFrames - 1), frames.size());
 
     // Each frame: the pickup and the goal where the level puts them, the
@@ -253,12 +266,9 @@ TEST(LevelAnimationProcess, TheCapturedFramesDrawThePickupsSpriteWhereTheBobHasM
     std::string frameList;
     for (int32_t frame : CapturedFrames())
         frameList += (frameList.empty() ? "" : ",") + std::to_string(frame);
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kAnimatedFrames + 1, { "-capture-frames", frameList, "-capture-dir", folder });
-    ASSERT_FALSE(run.timedOut);
-    ASSERT_EQ(0, run.exitStatus) << run.output;
+    ChildProcessResult run;
     std::vector<ProbeFrame> probes;
-    std::string error;
-    ASSERT_TRUE(ReadProbeFrames(run.output, probes, error)) << error;
+    ASSERT_TRUE(RunAnimatedLevel(bundle, { "-capture-frames", frameList, "-capture-dir", folder }, run, probes));
     std::map<int32_t, float> heights;
     for (const ProbeFrame& probe : probes)
         if (probe.objects.at(kGamePickupName) && probe.objects.at(kGamePickupBodyName))
@@ -313,12 +323,9 @@ TEST(LevelAnimationProcess, TheActorsBodiesPlayTheClipsTheirScriptsCrossFadeTo)
         out << "1 0 0 0 0 0\n" << kRunFrom << " 1 0 0 0 0\n" << kRunTo << " 0 0 0 0 0\n";
         ASSERT_TRUE(out.good());
     }
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kAnimatedFrames + 1, { "-input-script", script });
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(0, run.exitStatus);
+    ChildProcessResult run;
     std::vector<ProbeFrame> frames;
-    std::string error;
-    ASSERT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
+    ASSERT_TRUE(RunAnimatedLevel(bundle, { "-input-script", script }, run, frames));
     const std::string playerBody = GameActorBodyName(kGamePlayerCharacterName), enemyBody = GameActorBodyName(kGameWalledEnemyName);
 
     // Frames well past a change of the stick, where the 0.3 s fade (9
@@ -372,9 +379,9 @@ TEST(LevelAnimationProcess, ScriptsReachTheBodysStatesAndTheBobsWholeEvent)
 {
     PlayerBundle bundle;
     ASSERT_TRUE(WriteAnimatedLevel(bundle, ExtraProbe::kLegacyState));
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kAnimatedFrames + 1);
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(0, run.exitStatus);
+    ChildProcessResult run;
+    std::vector<ProbeFrame> frames;
+    ASSERT_TRUE(RunAnimatedLevel(bundle, {}, run, frames));
     EXPECT_EQ((std::vector<std::string>{ "count 4", "found Idle 1", "found Swim 0", "index 4 TarvoException: Animation State out of bounds!",
                   "frozen Idle" }),
         LinesStartingWith(run.output, "legacy "));
@@ -384,9 +391,6 @@ TEST(LevelAnimationProcess, ScriptsReachTheBodysStatesAndTheBobsWholeEvent)
     EXPECT_GE(events.size(), 2u);
     for (const std::string& line : events)
         EXPECT_EQ("OnBobTop " + std::to_string(kGamePickupBobSeconds * 0.5f) + " sentByAnimation 1 state 1", line);
-    std::vector<ProbeFrame> frames;
-    std::string error;
-    ASSERT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
     const std::string body = GameActorBodyName(kGamePlayerCharacterName);
     std::map<int32_t, float> heights;
     for (const ProbeFrame& frame : frames)

@@ -1,6 +1,7 @@
 // The legacy component's internal calls, made through the engine's script
 // class as the game's actors make them.
 #include <gtest/gtest.h>
+#include <vector>
 #include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
 #include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Animation/Legacy/AnimationState.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Platform/ScriptRuntime/Corlib/Boxing/ObjectMembers.h"
+#include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Tests/Support/LogSink.h"
@@ -19,12 +21,12 @@ Ref<TarvoEngine::Animation> ScriptOf(Animation& animation)
     return As<TarvoEngine::Animation>(Ref<ScriptObject>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(&animation))));
 }
 
-TEST(AnimationBindings, CrossFadeByNameReachesTheComponentAndAGoneComponentRaises)
+// A component on an active object with a legacy clip of each name.
+Animation* AnimationWithClips(TestGameObjects& objects, std::initializer_list<const char*> names)
 {
-    TestGameObjects objects;
     GameObject* actor = objects.MakeGameObject("Actor");
     Animation* animation = objects.AddComponent<Animation>(*actor);
-    for (const char* name : { "Idle", "Run" })
+    for (const char* name : names)
     {
         AnimationClip* clip = objects.Make<AnimationClip>();
         clip->SetName(name);
@@ -32,6 +34,13 @@ TEST(AnimationBindings, CrossFadeByNameReachesTheComponentAndAGoneComponentRaise
         animation->m_Animations.push_back(PPtr<AnimationClip>(clip));
     }
     actor->Activate();
+    return animation;
+}
+
+TEST(AnimationBindings, CrossFadeByNameReachesTheComponentAndAGoneComponentRaises)
+{
+    TestGameObjects objects;
+    Animation* animation = AnimationWithClips(objects, { "Idle", "Run" });
     Ref<TarvoEngine::Animation> script = ScriptOf(*animation);
     ASSERT_FALSE(script.IsNull());
 
@@ -63,16 +72,7 @@ TEST(AnimationBindings, CrossFadeByNameReachesTheComponentAndAGoneComponentRaise
 TEST(AnimationBindings, StatesHaveOneWrapperEachCheckedIndicesAndRaiseOnceGone)
 {
     TestGameObjects objects;
-    GameObject* actor = objects.MakeGameObject("Actor");
-    Animation* animation = objects.AddComponent<Animation>(*actor);
-    for (const char* name : { "Idle", "Jump" })
-    {
-        AnimationClip* clip = objects.Make<AnimationClip>();
-        clip->SetName(name);
-        clip->m_Legacy = true;
-        animation->m_Animations.push_back(PPtr<AnimationClip>(clip));
-    }
-    actor->Activate();
+    Animation* animation = AnimationWithClips(objects, { "Idle", "Jump" });
     Ref<TarvoEngine::Animation> script = ScriptOf(*animation);
     ASSERT_FALSE(script.IsNull());
 
@@ -103,5 +103,30 @@ TEST(AnimationBindings, StatesHaveOneWrapperEachCheckedIndicesAndRaiseOnceGone)
     EXPECT_EQ("System.NullReferenceException: GetRef", RaisedBy([&] {
         CallInternal<void(Ref<TarvoEngine::AnimationState>, float)>("TarvoEngine.AnimationState::set_speed(System.Single)", none, 1.0f);
     }));
+}
+
+// The enumerator asks for the count before every step, so it walks the
+// states as they are then; without a component it raises.
+TEST(AnimationBindings, TheEnumeratorWalksTheStatesInOrderAskingTheCountEachStep)
+{
+    TestGameObjects objects;
+    Ref<IEnumerator> empty = ScriptOf(*AnimationWithClips(objects, {}))->GetEnumerator();
+    EXPECT_FALSE(empty->MoveNext());
+
+    Animation* animation = AnimationWithClips(objects, { "Idle", "Run", "Jump" });
+    Ref<TarvoEngine::Animation> script = ScriptOf(*animation);
+    ASSERT_FALSE(script.IsNull());
+    Ref<IEnumerator> walk = script->GetEnumerator();
+    std::vector<const AnimationState*> seen;
+    while (walk->MoveNext())
+        seen.push_back(reinterpret_cast<const AnimationState*>(As<TarvoEngine::AnimationState>(walk->get_Current())->m_Ptr));
+    ASSERT_EQ(3u, seen.size());
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(animation->GetStateAtIndex(i), seen[size_t(i)]) << i;
+    walk->Reset();
+    EXPECT_TRUE(walk->MoveNext());
+
+    DestroyObjectImmediate(animation);
+    EXPECT_EQ("System.NullReferenceException: ", RaisedBy([&] { walk->MoveNext(); }));
 }
 }

@@ -2,9 +2,30 @@
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Platform/ScriptRuntime/ScriptConstruction.h"
 
 namespace TarvoEngine
 {
+    // Walks the states by index; a null component raises in every step.
+    class Animation::Enumerator : public ScriptObject, public IEnumerator
+    {
+        TARVO_CLASS_NAMED(Enumerator, ScriptObject, "Enumerator", "", kEngineImage, IEnumerator)
+    public:
+        void Ctor(const Ref<Animation>& animation) { m_Animation = animation; }
+        bool MoveNext() override
+        {
+            const int32_t count = m_Animation->GetStateCount();
+            return ++m_CurrentIndex < count;
+        }
+        Ref<ScriptObject> get_Current() override { return m_Animation->GetStateAtIndex(m_CurrentIndex); }
+        void Reset() override { m_CurrentIndex = -1; }
+
+        Ref<Animation> m_Animation;
+        int32_t m_CurrentIndex = -1;
+    };
+
+    Ref<IEnumerator> Animation::GetEnumerator() { return New<Enumerator>(RefTo(this)); }
+
     void Animator::SetTrigger(const Ref<String>& name)
     {
         static ICall<void(Ref<Animator>, Ref<String>)> s_Call{ "TarvoEngine.Animator::SetTriggerString(System.String)" };
@@ -40,6 +61,14 @@ namespace TarvoEngine
         static ICall<int32_t(Ref<String>)> s_Call{ "TarvoEngine.Animator::StringToHash(System.String)" };
         return s_Call(name);
     }
+
+    bool AnimatorStateInfo::MatchesName(const Ref<String>& name) const
+    {
+        const int32_t hash = Animator::StringToHash(name);
+        return hash == m_FullPath || hash == m_Name || hash == m_Path;
+    }
+
+    bool AnimatorStateInfo::MatchesTag(const Ref<String>& tag) const { return Animator::StringToHash(tag) == m_Tag; }
 
     void AnimationState::set_wrapMode(WrapMode mode)
     {
@@ -110,7 +139,18 @@ void RegisterAnimatorScriptClasses(ScriptRegistration& r)
         .TARVO_FIELD(AnimatorStateInfo, m_Speed, kFieldPrivate)
         .TARVO_FIELD(AnimatorStateInfo, m_SpeedMultiplier, kFieldPrivate)
         .TARVO_FIELD(AnimatorStateInfo, m_Tag, kFieldPrivate)
-        .TARVO_FIELD(AnimatorStateInfo, m_Loop, kFieldPrivate);
+        .TARVO_FIELD(AnimatorStateInfo, m_Loop, kFieldPrivate)
+        .TARVO_METHOD(AnimatorStateInfo, get_nameHash)
+        .TARVO_METHOD(AnimatorStateInfo, get_pathHash)
+        .TARVO_METHOD(AnimatorStateInfo, get_fullPathHash)
+        .TARVO_METHOD(AnimatorStateInfo, get_stateTime)
+        .TARVO_METHOD(AnimatorStateInfo, get_stateLength)
+        .TARVO_METHOD(AnimatorStateInfo, get_speed)
+        .TARVO_METHOD(AnimatorStateInfo, get_speedFactor)
+        .TARVO_METHOD(AnimatorStateInfo, get_tagHash)
+        .TARVO_METHOD(AnimatorStateInfo, get_loop)
+        .TARVO_METHOD(AnimatorStateInfo, MatchesName)
+        .TARVO_METHOD(AnimatorStateInfo, MatchesTag);
     r.Class<StateMachineBehaviour>("TarvoEngine", "StateMachineBehaviour");
     r.Class<SharedBetweenAnimatorsAttribute>("TarvoEngine", "SharedBetweenAnimatorsAttribute");
     r.Class<PlayMode>("TarvoEngine", "PlayMode").Value("StopSameLayer", PlayMode::StopSameLayer).Value("StopAll", PlayMode::StopAll);
@@ -122,7 +162,6 @@ void RegisterAnimatorScriptClasses(ScriptRegistration& r)
         .Value("PingPong", WrapMode::PingPong)
         .Value("ClampForever", WrapMode::ClampForever);
     r.Class<AnimationState>("TarvoEngine", "AnimationState")
-        .Field("m_Ptr", &AnimationState::m_Ptr, kFieldPrivate | kFieldNotSerialized)
         .TARVO_METHOD(AnimationState, set_wrapMode)
         .TARVO_METHOD(AnimationState, set_speed);
     r.Class<Animation>("TarvoEngine", "Animation")
@@ -130,6 +169,15 @@ void RegisterAnimatorScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(Animation, get_Item)
         .TARVO_METHOD(Animation, GetStateAtIndex)
         .TARVO_METHOD(Animation, GetStateCount)
+        .TARVO_METHOD(Animation, GetEnumerator)
         .Method<static_cast<void (Animation::*)(const Ref<String>&)>(&Animation::CrossFade)>("CrossFade")
         .Method<static_cast<void (Animation::*)(const Ref<String>&, float, PlayMode)>(&Animation::CrossFade)>("CrossFade");
+    r.Class<Animation::Enumerator>("", "Enumerator")
+        .DeclaredIn<Animation>()
+        .Implements<IEnumerator>()
+        .TARVO_FIELD(Animation::Enumerator, m_Animation, kFieldPrivate)
+        .TARVO_FIELD(Animation::Enumerator, m_CurrentIndex, kFieldPrivate)
+        .Method<&Animation::Enumerator::MoveNext>("MoveNext")
+        .Method<&Animation::Enumerator::get_Current>("get_Current")
+        .Method<&Animation::Enumerator::Reset>("Reset");
 }

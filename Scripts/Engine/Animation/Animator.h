@@ -28,6 +28,20 @@ namespace TarvoEngine
     struct AnimatorStateInfo
     {
         TARVO_STRUCT_NAMED(AnimatorStateInfo, "AnimatorStateInfo", "TarvoEngine", kEngineImage)
+        int32_t get_nameHash() const { return m_Name; }
+        int32_t get_pathHash() const { return m_Path; }
+        int32_t get_fullPathHash() const { return m_FullPath; }
+        float get_stateTime() const { return m_NormalizedTime; }
+        float get_stateLength() const { return m_Length; }
+        float get_speed() const { return m_Speed; }
+        float get_speedFactor() const { return m_SpeedMultiplier; }
+        int32_t get_tagHash() const { return m_Tag; }
+        bool get_loop() const { return m_Loop != 0; }
+        // The name's hash against the full path's, the name's and the
+        // path's; the tag's against the tag's.
+        bool MatchesName(const Ref<String>& name) const;
+        bool MatchesTag(const Ref<String>& tag) const;
+
         int32_t m_Name = 0;
         int32_t m_Path = 0;
         int32_t m_FullPath = 0;
@@ -75,14 +89,12 @@ namespace TarvoEngine
     // One clip's playback inside a legacy Animation; the native state it
     // points at (its only field) is gone, and its setters raise, once the
     // component drops the state.
-    class AnimationState : public ScriptObject
+    class AnimationState : public TrackedReference
     {
-        TARVO_CLASS_NAMED(AnimationState, ScriptObject, "AnimationState", "TarvoEngine", kEngineImage)
+        TARVO_CLASS_NAMED(AnimationState, TrackedReference, "AnimationState", "TarvoEngine", kEngineImage)
     public:
         void set_wrapMode(WrapMode mode);
         void set_speed(float speed);
-
-        intptr_t m_Ptr = 0;
     };
 
     // The legacy animation component, its states by name or index, and its
@@ -101,6 +113,10 @@ namespace TarvoEngine
         // Over 0.3 s, stopping the other clips of its layer.
         void CrossFade(const Ref<String>& clipName);
         void CrossFade(const Ref<String>& clipName, float fadeLength, PlayMode mode);
+        // The states by index, the count asked before every step.
+        Ref<IEnumerator> GetEnumerator();
+
+        class Enumerator;
     };
 }
 
