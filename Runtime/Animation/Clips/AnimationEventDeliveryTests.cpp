@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
@@ -163,21 +164,6 @@ namespace AnimationEventTests
         }
     }
 
-    // The native record and the script class agree field for field.
-    static_assert(offsetof(TarvoEngine::AnimationEvent, m_Time) == sizeof(ScriptObject) + offsetof(ScriptAnimationEventRecord, time));
-    static_assert(offsetof(TarvoEngine::AnimationEvent, m_FunctionName) == sizeof(ScriptObject) + offsetof(ScriptAnimationEventRecord, functionName));
-    static_assert(offsetof(TarvoEngine::AnimationEvent, m_StringParameter) == sizeof(ScriptObject) + offsetof(ScriptAnimationEventRecord, stringParameter));
-    static_assert(offsetof(TarvoEngine::AnimationEvent, m_ObjectReferenceParameter) ==
-        sizeof(ScriptObject) + offsetof(ScriptAnimationEventRecord, objectReferenceParameter));
-    static_assert(offsetof(TarvoEngine::AnimationEvent, m_FloatParameter) == sizeof(ScriptObject) + offsetof(ScriptAnimationEventRecord, floatParameter));
-    static_assert(offsetof(TarvoEngine::AnimationEvent, m_IntParameter) == sizeof(ScriptObject) + offsetof(ScriptAnimationEventRecord, intParameter));
-    static_assert(offsetof(TarvoEngine::AnimationEvent, m_MessageOptions) == sizeof(ScriptObject) + offsetof(ScriptAnimationEventRecord, messageOptions));
-    static_assert(offsetof(TarvoEngine::AnimationEvent, m_Source) == sizeof(ScriptObject) + offsetof(ScriptAnimationEventRecord, source));
-    static_assert(offsetof(TarvoEngine::AnimationEvent, m_StateSender) == sizeof(ScriptObject) + offsetof(ScriptAnimationEventRecord, stateSender));
-    static_assert(offsetof(TarvoEngine::AnimationEvent, m_StateInfo) == sizeof(ScriptObject) + offsetof(ScriptAnimationEventRecord, stateInfo));
-    static_assert(offsetof(TarvoEngine::AnimationEvent, m_ClipInfo) == sizeof(ScriptObject) + offsetof(ScriptAnimationEventRecord, clipInfo));
-    static_assert(sizeof(TarvoEngine::AnimatorStateInfo) == 36 && sizeof(TarvoEngine::AnimatorClipInfo) == 8);
-
     // A method taking an AnimationEvent gets a new one with every field
     // and its sender: a legacy state's wrapper, or the animator's records,
     // whose accessors complain about the other sender's fields.
@@ -237,6 +223,24 @@ namespace AnimationEventTests
         // A new event has empty strings, and the older name of the string
         // parameter is the same field.
         Ref<TarvoEngine::AnimationEvent> fresh = New<TarvoEngine::AnimationEvent>();
+        // The native record and the script class agree field for field.
+        const char* base = reinterpret_cast<const char*>(fresh.GetObject()) + sizeof(ScriptObject);
+        auto at = [base](const void* field) { return size_t(static_cast<const char*>(field) - base); };
+        const std::pair<size_t, size_t> places[] = { { at(&fresh->m_Time), offsetof(ScriptAnimationEventRecord, time) },
+            { at(&fresh->m_FunctionName), offsetof(ScriptAnimationEventRecord, functionName) },
+            { at(&fresh->m_StringParameter), offsetof(ScriptAnimationEventRecord, stringParameter) },
+            { at(&fresh->m_ObjectReferenceParameter), offsetof(ScriptAnimationEventRecord, objectReferenceParameter) },
+            { at(&fresh->m_FloatParameter), offsetof(ScriptAnimationEventRecord, floatParameter) },
+            { at(&fresh->m_IntParameter), offsetof(ScriptAnimationEventRecord, intParameter) },
+            { at(&fresh->m_MessageOptions), offsetof(ScriptAnimationEventRecord, messageOptions) },
+            { at(&fresh->m_Source), offsetof(ScriptAnimationEventRecord, source) },
+            { at(&fresh->m_StateSender), offsetof(ScriptAnimationEventRecord, stateSender) },
+            { at(&fresh->m_StateInfo), offsetof(ScriptAnimationEventRecord, stateInfo) },
+            { at(&fresh->m_ClipInfo), offsetof(ScriptAnimationEventRecord, clipInfo) } };
+        for (size_t k = 0; k < std::size(places); ++k)
+            EXPECT_EQ(places[k].second, places[k].first) << "field " << k;
+        EXPECT_EQ(36u, sizeof(TarvoEngine::AnimatorStateInfo));
+        EXPECT_EQ(8u, sizeof(TarvoEngine::AnimatorClipInfo));
         EXPECT_EQ("", std::string(ScriptStringToUTF8(fresh->get_functionName()).c_str()));
         fresh->set_data(String::NewFromUTF8("both"));
         EXPECT_EQ("both", std::string(ScriptStringToUTF8(fresh->get_stringParameter()).c_str()));
