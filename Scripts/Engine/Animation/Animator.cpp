@@ -57,6 +57,18 @@ namespace TarvoEngine
         s_Call(this, name, value);
     }
 
+    void Animator::ResetTrigger(const Ref<String>& name)
+    {
+        static ICall<void(Ref<Animator>, Ref<String>)> s_Call{ "TarvoEngine.Animator::ResetTriggerString(System.String)" };
+        s_Call(this, name);
+    }
+
+    bool Animator::get_hasBoundPlayables()
+    {
+        static ICall<bool(Ref<Animator>)> s_Call{ "TarvoEngine.Animator::get_hasBoundPlayables()" };
+        return s_Call(this);
+    }
+
     int32_t Animator::StringToHash(const Ref<String>& name)
     {
         static ICall<int32_t(Ref<String>)> s_Call{ "TarvoEngine.Animator::StringToHash(System.String)" };
@@ -130,6 +142,8 @@ void RegisterAnimatorScriptClasses(ScriptRegistration& r)
         .Method<static_cast<void (Animator::*)(int32_t, bool)>(&Animator::SetBool)>("SetBool")
         .Method<static_cast<void (Animator::*)(const Ref<String>&, bool)>(&Animator::SetBool)>("SetBool")
         .TARVO_METHOD(Animator, SetFloat)
+        .TARVO_METHOD(Animator, ResetTrigger)
+        .TARVO_METHOD(Animator, get_hasBoundPlayables)
         .TARVO_METHOD(Animator, StringToHash);
     r.Class<AnimatorStateInfo>("TarvoEngine", "AnimatorStateInfo")
         .TARVO_FIELD(AnimatorStateInfo, m_Name, kFieldPrivate)

@@ -19,6 +19,9 @@ namespace TarvoEngine
         void SetBool(int32_t id, bool value);
         void SetBool(const Ref<String>& name, bool value);
         void SetFloat(const Ref<String>& name, float value);
+        void ResetTrigger(const Ref<String>& name);
+        // Whether a playable graph drives the animator.
+        bool get_hasBoundPlayables();
         // The id of a parameter name: the CRC-32 of its UTF-8 bytes up to
         // the first NUL; 0 for null.
         static int32_t StringToHash(const Ref<String>& name);
