@@ -59,4 +59,19 @@ void RegisterAnimatorRecordScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(AnimatorTransitionInfo, get_typeFlag4)
         .TARVO_METHOD(AnimatorTransitionInfo, MatchesName)
         .TARVO_METHOD(AnimatorTransitionInfo, MatchesUserName);
+    r.Class<HumanBone>("TarvoEngine", "HumanBone")
+        .TARVO_FIELD(HumanBone, m_BoneName, kFieldPrivate)
+        .TARVO_FIELD(HumanBone, m_HumanName, kFieldPrivate)
+        .TARVO_METHOD(HumanBone, get_boneName)
+        .TARVO_METHOD(HumanBone, set_boneName)
+        .TARVO_METHOD(HumanBone, get_humanName)
+        .TARVO_METHOD(HumanBone, set_humanName);
+    r.Class<SkeletonBone>("TarvoEngine", "SkeletonBone")
+        .TARVO_FIELD(SkeletonBone, name, kFieldPublic)
+        .TARVO_FIELD(SkeletonBone, parentName, kFieldPublic)
+        .TARVO_FIELD(SkeletonBone, position, kFieldPublic)
+        .TARVO_FIELD(SkeletonBone, rotation, kFieldPublic)
+        .TARVO_FIELD(SkeletonBone, scale, kFieldPublic)
+        .TARVO_METHOD(SkeletonBone, get_transformModified)
+        .TARVO_METHOD(SkeletonBone, set_transformModified);
 }

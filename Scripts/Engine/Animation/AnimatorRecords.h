@@ -1,10 +1,12 @@
 #pragma once
 // The animator's records as scripts read them: a controller parameter
-// (compared by value), and the readers and name tests of the state and
-// transition records the animator fills.
+// (compared by value), the readers and name tests of the state and
+// transition records the animator fills, and the avatar's bone records.
 #include <cstdint>
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Quaternion.h"
+#include "Scripts/Engine/Math/Vector3.h"
 
 class ScriptRegistration;
 
@@ -58,6 +60,35 @@ namespace TarvoEngine
         float m_TransitionProgress = 0.0f;
         bool m_AnyState = false;
         int32_t m_TransitionType = 0;
+    };
+
+    // A bone of the avatar's skeleton and the human bone it maps to.
+    class HumanBone : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(HumanBone, ScriptObject, "HumanBone", "TarvoEngine", kEngineImage)
+    public:
+        Ref<String> get_boneName() { return m_BoneName; }
+        void set_boneName(const Ref<String>& value) { m_BoneName = value; }
+        Ref<String> get_humanName() { return m_HumanName; }
+        void set_humanName(const Ref<String>& value) { m_HumanName = value; }
+
+        Ref<String> m_BoneName;
+        Ref<String> m_HumanName;
+    };
+
+    // A bone's rest pose by name; native code holds the names as UTF-8.
+    struct SkeletonBone
+    {
+        TARVO_STRUCT_NAMED(SkeletonBone, "SkeletonBone", "TarvoEngine", kEngineImage)
+        // No longer used: reads 0, a write is dropped.
+        int32_t get_transformModified() const { return 0; }
+        void set_transformModified(int32_t) {}
+
+        Ref<String> name;
+        Ref<String> parentName;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
     };
 }
 
