@@ -1,6 +1,8 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Runtime/Analytics/CloudServices/CloudWebServicesManager.h"
 #include "Runtime/Analytics/Connect/AnalyticsModule.h"
+#include "Runtime/Animation/Bindings/AnimationBindings.h"
+#include "Runtime/Animation/Module/AnimationModule.h"
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/PlayerPrefsBindings.h"
 #include "Classes/Services/GameCenter/GameCenterBindings.h"
@@ -96,6 +98,7 @@ void RegisterStaticallyLinkedModules()
     RegisterAnalyticsModule();
     RegisterParticleSystemModule();
     RegisterMediaReadBufferPool();
+    RegisterAnimationModule();
 }
 
 void RegisterAllInternalCalls()
@@ -158,6 +161,7 @@ void RegisterAllInternalCalls()
     RegisterGUITextBindings();
     RegisterWebRequestBindings();
     RegisterLegacyParticleBindings();
+    RegisterAnimationBindings();
     RegisterNotificationBindings();
     RegisterGameCenterBindings();
 }

@@ -57,7 +57,9 @@
 #include "Scripts/Engine/Analytics/RemoteSettings.h"
 #include "Scripts/Engine/BuildManifest.h"
 #include "Scripts/Engine/Json/JsonText.h"
+#include "Scripts/Engine/Animation/AnimationEvent.h"
 #include "Scripts/Engine/Animation/Animator.h"
+#include "Scripts/Engine/Animation/AnimatorRecords.h"
 
 int32_t RegisterEngineScriptClasses()
 {
@@ -149,6 +151,8 @@ int32_t RegisterEngineScriptClasses()
         .Method<&ISerializationCallbackReceiver::OnBeforeSerialize>("OnBeforeSerialize")
         .Method<&ISerializationCallbackReceiver::OnAfterDeserialize>("OnAfterDeserialize");
     RegisterAnimatorScriptClasses(r);
+    RegisterAnimationEventScriptClasses(r);
+    RegisterAnimatorRecordScriptClasses(r);
     RegisterAnalyticsScriptClasses(r);
     RegisterAnalyticsTrackerScriptClasses(r);
     RegisterRemoteSettingsScriptClasses(r);

@@ -81,7 +81,8 @@ namespace
 // lists them: a bullet as its GameObject, Transform, sphere collider and
 // Bullet; an effect as its GameObject and Transform, both inactive; an
 // actor, active and tagged, with its body, collider and behaviours, then
-// its children. The level holds none of them, only its render settings.
+// its children (first the body child that the level's visuals give the
+// sprite and the clips). The level holds none of them, only its render settings.
 TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirComponents)
 {
     ScriptedLevel level;
@@ -112,11 +113,12 @@ TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirCompon
         const TypeRecord* const* types;
     } prefabs[] = { { kGamePlayerBulletName, false, 0, 4, bullet }, { kGameEnemyBulletName, false, 0, 4, bullet },
         { kGameHitEffectName, false, 0, 2, effect }, { kGameDeathEffectName, false, 0, 2, effect },
-        { kGamePlayerCharacterName, true, GameTagID(GameTexts::kPlayerTag), 6, actor }, { kGamePlayerMuzzleNames[0], true, 0, 2, child },
+        { kGamePlayerCharacterName, true, GameTagID(GameTexts::kPlayerTag), 6, actor }, { GameActorBodyName(kGamePlayerCharacterName), true, 0, 2, child },
+        { kGamePlayerMuzzleNames[0], true, 0, 2, child },
         { kGamePlayerMuzzleNames[1], true, 0, 2, child }, { kGamePlayerMuzzleNames[2], true, 0, 2, child }, { kGamePlayerMuzzleNames[3], true, 0, 2, child },
         { kGamePlayerMuzzleNames[4], true, 0, 2, child }, { kGamePlayerHitPointName, true, 0, 2, child }, { kGamePlayerReticleName, true, 0, 2, child },
         { kGamePlayerAimLineName, true, 0, 3, aimLine }, { kGameArmedEnemyName, true, GameTagID(GameTexts::kEnemyTag), 6, actor },
-        { kGameArmedEnemyMuzzleName, true, 0, 2, child }, { kGameUnarmedEnemyName, true, GameTagID(GameTexts::kUnarmedEnemyTag), 5, unarmed } };
+        { GameActorBodyName(kGameArmedEnemyName), true, 0, 2, child }, { kGameArmedEnemyMuzzleName, true, 0, 2, child }, { kGameUnarmedEnemyName, true, GameTagID(GameTexts::kUnarmedEnemyTag), 5, unarmed } };
     for (const auto& prefab : prefabs)
     {
         SCOPED_TRACE(prefab.name);

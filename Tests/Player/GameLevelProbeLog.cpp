@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 #include "Tests/Player/PlayerLog.h"
 
@@ -14,6 +15,19 @@ bool ReadBits(const std::string& text, float& value)
     if (text.size() != 8 || *end != '\0')
         return false;
     value = std::bit_cast<float>(static_cast<uint32_t>(bits));
+    return true;
+}
+
+// The next fields of the line, one float's bits each.
+bool ReadBitFields(std::istringstream& in, std::initializer_list<float*> values)
+{
+    for (float* value : values)
+    {
+        std::string field;
+        in >> field;
+        if (in.fail() || !ReadBits(field, *value))
+            return false;
+    }
     return true;
 }
 
@@ -39,17 +53,33 @@ bool ReadProbeLine(std::istringstream& in, ProbeFrame& frame)
         frame.objects[name] = position;
         return true;
     }
+    if (kind == "rotation")
+    {
+        std::string name;
+        in >> name;
+        ProbeRotation rotation;
+        if (!ReadBitFields(in, { &rotation.x, &rotation.y, &rotation.z, &rotation.w }))
+            return false;
+        frame.rotations[name] = rotation;
+        return true;
+    }
+    if (kind == "scale")
+    {
+        std::string name;
+        in >> name;
+        ProbePosition scale;
+        if (!ReadBitFields(in, { &scale.x, &scale.y, &scale.z }))
+            return false;
+        frame.scales[name] = scale;
+        return true;
+    }
     if (kind == "rect")
     {
-        std::string name, fields[6];
+        std::string name;
         in >> name;
-        for (std::string& field : fields)
-            in >> field;
         ProbeRect rect;
-        float* const values[6] = { &rect.width, &rect.height, &rect.position.x, &rect.position.y, &rect.position.z, &rect.scale };
-        for (int i = 0; i < 6; ++i)
-            if (in.fail() || !ReadBits(fields[i], *values[i]))
-                return false;
+        if (!ReadBitFields(in, { &rect.width, &rect.height, &rect.position.x, &rect.position.y, &rect.position.z, &rect.scale }))
+            return false;
         frame.rects[name] = rect;
         return true;
     }

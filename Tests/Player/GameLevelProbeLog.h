@@ -1,6 +1,6 @@
 #pragma once
 // The level probe's lines of a run ("probe F ..."), read back frame by
-// frame: positions (and rectangles) as the floats their bit patterns hold, the player's
+// frame: positions, rotations, scales (and rectangles) as the floats their bit patterns hold, the player's
 // health and weapon, the statistics counters, the collected flags, the
 // level-complete flag, the alarm, the timed spawners' count and the armed
 // enemies alive; and the statistics probe's "statistics KEY VALUE" lines.
@@ -13,6 +13,12 @@
 struct ProbePosition
 {
     float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+// A world rotation as a quaternion.
+struct ProbeRotation
+{
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
 };
 
 // A RectTransform's rectangle size, position and local x scale.
@@ -28,6 +34,9 @@ struct ProbeFrame
     int frame = 0;
     // Every object the probe names; none when no object had the name.
     std::map<std::string, std::optional<ProbePosition>> objects;
+    // The world rotations and local scales of the named objects found.
+    std::map<std::string, ProbeRotation> rotations;
+    std::map<std::string, ProbePosition> scales;
     // The named objects that have a RectTransform.
     std::map<std::string, ProbeRect> rects;
     bool player = false;

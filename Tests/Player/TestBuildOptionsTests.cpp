@@ -107,7 +107,9 @@ TEST(TestBuildOptions, TheSeedTheInputScriptAndTheProbeShapeTheRunsLog)
     for (const char* frame : { "3", "5" })
     {
         const std::string prefix = std::string("probe ") + frame + " ";
-        for (const std::string& line : { std::string("object Marker 41200000 c0200000 3e000000"), std::string("object Missing none"),
+        for (const std::string& line : { std::string("object Marker 41200000 c0200000 3e000000"),
+                 std::string("rotation Marker 00000000 00000000 00000000 3f800000"), std::string("scale Marker 3f800000 3f800000 3f800000"),
+                 std::string("object Missing none"),
                  std::string("player none"), counters, std::string("collected "), std::string("levelComplete 0"),
                  std::string("alarmed 0 spawned 0 enemies 0") })
             expectedProbe.push_back(prefix + line);

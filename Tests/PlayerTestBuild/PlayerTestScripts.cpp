@@ -27,6 +27,7 @@
 #include "Tests/PlayerTestBuild/GameCenterNotes.h"
 #include "Tests/PlayerTestBuild/DirectorProbeScripts.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
+#include "Tests/PlayerTestBuild/LegacyStateProbe.h"
 #include "Tests/PlayerTestBuild/UiSelectionProbe.h"
 #include "Tests/PlayerTestBuild/UiRectProbe.h"
 #include "Tests/PlayerTestBuild/CanvasQuadProbe.h"
@@ -264,6 +265,11 @@ void LevelProbe::LateUpdate()
         }
         const TarvoEngine::Vector3 position = object->get_transform()->get_position();
         LogLine(line + " " + Bits(position.x) + " " + Bits(position.y) + " " + Bits(position.z));
+        const TarvoEngine::Quaternion rotation = object->get_transform()->get_rotation();
+        LogLine(prefix + "rotation " + Text(objects->get_Item(i)) + " " + Bits(rotation.x) + " " + Bits(rotation.y) + " " + Bits(rotation.z) + " " +
+            Bits(rotation.w));
+        const TarvoEngine::Vector3 scale = object->get_transform()->get_localScale();
+        LogLine(prefix + "scale " + Text(objects->get_Item(i)) + " " + Bits(scale.x) + " " + Bits(scale.y) + " " + Bits(scale.z));
         // A canvas's rectangle: its size (the size delta while the anchors
         // meet), its position and its scale.
         if (Ref<TarvoEngine::RectTransform> rect = As<TarvoEngine::RectTransform>(object->get_transform()))
@@ -361,5 +367,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterUiRectProbe(r);
     RegisterCanvasQuadProbe(r);
     RegisterUiGraphicProbes(r);
+    RegisterLegacyStateProbe(r);
     return r.GetErrorCount();
 }

@@ -1,5 +1,8 @@
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 
+#include <map>
+#include <string>
+
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -29,6 +32,13 @@ const char* const kGamePlayerMuzzleNames[5] = { "PlayerMuzzle1", "PlayerMuzzle2"
 const char kGamePlayerHitPointName[] = "PlayerHitPoint";
 const char kGamePlayerReticleName[] = "PlayerReticle";
 const char kGamePlayerAimLineName[] = "PlayerAimLine";
+
+const char* GameActorBodyName(const char* actor)
+{
+    // The names stay for the process: level descriptions keep pointers.
+    static std::map<std::string, std::string> s_Names;
+    return s_Names.try_emplace(actor, std::string(actor) + "Body").first->second.c_str();
+}
 
 namespace
 {
@@ -62,6 +72,11 @@ void SetXpPopup(const ScriptedLevelContents& contents, const Ref<EnemyKind>& ene
     enemy->showXpPopup = enemy->xpPopupPrefab != nullptr;
 }
 
+void AddAnimatedBody(ScriptedLevel& level, const char* actor)
+{
+    level.objects.push_back({ GameActorBodyName(actor), actor, true, Vector3f(0.0f, 0.0f, 0.0f) });
+}
+
 bool FillPlayer(const ScriptedLevelContents& contents)
 {
     Ref<TarvoGame::Player> player = BehaviourOf<TarvoGame::Player>(contents, kGamePlayerCharacterName, kPlayerClass);
@@ -84,7 +99,8 @@ bool FillPlayer(const ScriptedLevelContents& contents)
     player->poolHitEffect = true;
     player->hitEffectPrefab = GameObjectOf(contents, kGameHitEffectName);
     player->deathEffectPrefab = GameObjectOf(contents, kGameDeathEffectName);
-    return player->weapon0.bullet != nullptr && player->spawnPoint5 != nullptr && player->reticle != nullptr && player->aimLine != nullptr;
+    player->legacyAnimationObject = GameObjectOf(contents, GameActorBodyName(kGamePlayerCharacterName));
+    return player->legacyAnimationObject != nullptr && player->weapon0.bullet != nullptr && player->spawnPoint5 != nullptr && player->reticle != nullptr && player->aimLine != nullptr;
 }
 }
 
@@ -120,7 +136,8 @@ bool FillArmedEnemy(const ScriptedLevelContents& contents, const char* object, c
     enemy->poolDeathEffect = true;
     enemy->deathEffectPrefab = GameObjectOf(contents, kGameDeathEffectName);
     SetXpPopup(contents, enemy);
-    return enemy->weapon0.bullet != nullptr && enemy->spawnPoint3 != nullptr;
+    enemy->legacyAnimationObject = GameObjectOf(contents, GameActorBodyName(object));
+    return enemy->legacyAnimationObject != nullptr && enemy->weapon0.bullet != nullptr && enemy->spawnPoint3 != nullptr;
 }
 
 bool FillUnarmedEnemy(const ScriptedLevelContents& contents, const char* object)
@@ -180,6 +197,7 @@ void AddArmedEnemy(ScriptedLevel& level, const char* object, const char* muzzle,
     if (prefab)
         level.prefabs.push_back(object);
     AddActorBody(level, object);
+    AddAnimatedBody(level, object);
     level.objects.push_back({ muzzle, object, true, Vector3f(0.0f, kGameMuzzleDistance, 0.0f) });
     level.behaviours.push_back({ object, kMotorClass, true });
     level.behaviours.push_back({ object, kEnemyClass, true });
@@ -190,6 +208,7 @@ void AddGameActors(ScriptedLevel& level)
     level.objects.push_back({ kGamePlayerCharacterName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.prefabs.push_back(kGamePlayerCharacterName);
     AddActorBody(level, kGamePlayerCharacterName);
+    AddAnimatedBody(level, kGamePlayerCharacterName);
     // The bullets leave from a row of points ahead of the player.
     for (size_t i = 0; i < 5; ++i)
         level.objects.push_back({ kGamePlayerMuzzleNames[i], kGamePlayerCharacterName, true, Vector3f(float(i) * 0.2f - 0.4f, kGameMuzzleDistance, 0.0f) });

@@ -5,7 +5,8 @@
 // pooled impact) and the plain hit and death effects, stored inactive (a
 // pool wakes its copies when it hands them out); and the actors, each with
 // a rigid body without gravity that turns about z only and a sphere
-// collider: the player character (tagged as the player; MovementMotor,
+// collider (the player and the armed enemies carry their sprite and
+// legacy clips in a body child): the player character (tagged as the player; MovementMotor,
 // Player: health, speed, touch damage, the player bullet as weapons 0 and
 // 1, five bullet spawn points, a hit-effect point, a reticle and an aim
 // line), the armed enemy (tagged as an enemy; MovementMotor, Enemy: path
@@ -30,6 +31,11 @@ extern const char* const kGamePlayerMuzzleNames[5];
 extern const char kGamePlayerHitPointName[];
 extern const char kGamePlayerReticleName[];
 extern const char kGamePlayerAimLineName[];
+
+// The child of the player or an armed enemy that carries its sprite and
+// its legacy clips, named after the actor with "Body" added: the clips'
+// squash and recoil move the sprite, never the actor's collider.
+const char* GameActorBodyName(const char* actor);
 
 // The actors' settings the level's checks derive from. The player's health
 // at the start is kGamePlayerHealth x 1.3 (difficulty 0), rounded down.

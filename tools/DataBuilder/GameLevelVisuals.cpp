@@ -227,18 +227,24 @@ std::function<bool(Object& component)> GameLevelVisuals::SpriteRendererSetUp(Gam
     };
 }
 
-std::function<bool(Object& component)> GameLevelVisuals::AnimationSetUp(const char* clipName, int32_t cullingType) const
+std::function<bool(Object& component)> GameLevelVisuals::AnimationSetUp(std::vector<const char*> clipNames, int32_t cullingType) const
 {
-    int32_t clip = 0;
-    for (const Object* made : clips)
-        if (strcmp(made->GetName(), clipName) == 0)
-            clip = made->GetInstanceID();
-    return [clip, cullingType](Object& component) {
+    std::vector<int32_t> named;
+    for (const char* clipName : clipNames)
+    {
+        int32_t clip = 0;
+        for (const Object* made : clips)
+            if (strcmp(made->GetName(), clipName) == 0)
+                clip = made->GetInstanceID();
+        named.push_back(clip);
+    }
+    return [named, cullingType](Object& component) {
         Animation* animation = dynamic_cast<Animation*>(&component);
-        if (animation == nullptr || clip == 0)
+        if (animation == nullptr || named.empty() || std::count(named.begin(), named.end(), 0) != 0)
             return false;
-        animation->m_Animation = PPtr<AnimationClip>(clip);
-        animation->m_Animations.push_back(PPtr<AnimationClip>(clip));
+        animation->m_Animation = PPtr<AnimationClip>(named.front());
+        for (int32_t clip : named)
+            animation->m_Animations.push_back(PPtr<AnimationClip>(clip));
         animation->m_PlayAutomatically = true;
         animation->m_WrapMode = kGameLoopWrapMode;
         animation->m_CullingType = cullingType;
@@ -330,15 +336,23 @@ void AddGameLevelVisuals(ScriptedLevel& level)
     {
         const char* object;
         GameSprite sprite;
-    } renderers[] = { { kGamePlayerCharacterName, kGameSpritePlayer }, { kGameArmedEnemyName, kGameSpriteArmedEnemy },
-        { kGameWalledEnemyName, kGameSpriteArmedEnemy }, { kGameLookoutName, kGameSpriteUnarmedEnemy }, { kGamePlayerBulletName, kGameSpritePlayerBullet },
+    } renderers[] = { { GameActorBodyName(kGamePlayerCharacterName), kGameSpritePlayer }, { GameActorBodyName(kGameArmedEnemyName), kGameSpriteArmedEnemy },
+        { GameActorBodyName(kGameWalledEnemyName), kGameSpriteArmedEnemy }, { kGameLookoutName, kGameSpriteUnarmedEnemy }, { kGamePlayerBulletName, kGameSpritePlayerBullet },
         { kGameEnemyBulletName, kGameSpriteEnemyBullet }, { kGamePickupBodyName, kGameSpriteItemPickup }, { kGamePowerUpName, kGameSpriteWeaponPowerUp } };
     for (const auto& entry : renderers)
         level.components.push_back({ entry.object, &TypeRecords::SpriteRenderer, visuals->SpriteRendererSetUp(entry.sprite) });
     // The pickup bobs while its body's sprite is in view; the goal spins
     // always.
-    level.components.push_back({ kGamePickupName, &TypeRecords::Animation, visuals->AnimationSetUp(kGamePickupBobClipName, kCullByRendererVisibility) });
-    level.components.push_back({ kGameGoalName, &TypeRecords::Animation, visuals->AnimationSetUp(kGameGoalSpinClipName, kCullAlways) });
+    level.components.push_back({ kGamePickupName, &TypeRecords::Animation, visuals->AnimationSetUp({ kGamePickupBobClipName }, kCullByRendererVisibility) });
+    level.components.push_back({ kGameGoalName, &TypeRecords::Animation, visuals->AnimationSetUp({ kGameGoalSpinClipName }, kCullAlways) });
+    // The actors' bodies idle until their scripts cross-fade to another of
+    // their clips.
+    level.components.push_back({ GameActorBodyName(kGamePlayerCharacterName), &TypeRecords::Animation,
+        visuals->AnimationSetUp({ GameTexts::kIdleClipName, GameTexts::kRunClipName, GameTexts::kFastRunClipName, GameTexts::kStandingFireClipName },
+            kCullAlways) });
+    for (const char* enemy : { kGameArmedEnemyName, kGameWalledEnemyName })
+        level.components.push_back({ GameActorBodyName(enemy), &TypeRecords::Animation,
+            visuals->AnimationSetUp({ GameTexts::kIdleClipName, GameTexts::kWalkClipName, GameTexts::kShootClipName }, kCullAlways) });
     AddGameParticleEffects(level, visuals->particleMaterial != nullptr ? visuals->particleMaterial->GetInstanceID() : 0);
     AddGameXpPopup(level, visuals->builtins.fontMaterial != nullptr ? visuals->builtins.fontMaterial->GetInstanceID() : 0);
     for (ScriptedLevelComponent& component : level.components)

@@ -102,10 +102,10 @@ public:
     // Sets up a SpriteRenderer component to draw the sprite with the
     // built-in default sprite material; for ScriptedLevelComponent.
     std::function<bool(Object& component)> SpriteRendererSetUp(GameSprite sprite) const;
-    // Sets up an Animation component to play the named clip of `clips`
-    // (its only one) on waking, looping, with the culling type; fails when
-    // no clip has the name.
-    std::function<bool(Object& component)> AnimationSetUp(const char* clipName, int32_t cullingType) const;
+    // Sets up an Animation component with the named clips of `clips`, the
+    // first played on waking, looping, with the culling type; fails when
+    // a name has no clip.
+    std::function<bool(Object& component)> AnimationSetUp(std::vector<const char*> clipNames, int32_t cullingType) const;
 
     // The objects a writer stores with the level (textures, sprites, the
     // atlas material, the tileset, the brushes and the clips), in a fixed

@@ -1,15 +1,19 @@
 #include "Runtime/Animation/Clips/AnimationEventDelivery.h"
 
 #include "Runtime/Animation/Clips/AnimationEvent.h"
+#include "Runtime/Animation/Clips/ScriptAnimationEvent.h"
+#include "Runtime/Animation/Legacy/AnimationState.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/NativeTypeClassMaps.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
+#include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptInvocation.h"
 #include "Runtime/Mono/ScriptingMetadataOperations.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/TrackedObjectWrappers.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/Component.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -51,6 +55,21 @@ namespace
         return true;
     }
 
+    // A new script AnimationEvent with the event's object and its sending
+    // legacy state as script objects.
+    bool AddScriptEventArgument(ScriptInvocation& invocation, const ScriptClass* eventClass, const AnimationEvent& event)
+    {
+        Object* object = event.objectReferenceParameter;
+        AnimationState* state = static_cast<AnimationState*>(const_cast<void*>(event.stateSender));
+        const ScriptingObjectPtr sender =
+            state != nullptr ? Scripting::GetTrackedObjectWrapper(&state->GetScriptHandle(), Scripting::FindEngineClassByName("AnimationState"), state) : nullptr;
+        const ScriptingObjectPtr scriptEvent = NewScriptAnimationEvent(eventClass, event, object != nullptr ? ScriptObjectOf(*object) : nullptr, sender);
+        if (scriptEvent == nullptr)
+            return false;
+        invocation.AddObject(scriptEvent);
+        return true;
+    }
+
     // The argument the method's parameters take; false when no accepted
     // kind fits.
     bool AddEventArgument(ScriptInvocation& invocation, const ScriptMethodInfo* method, const AnimationEvent& event)
@@ -71,6 +90,8 @@ namespace
             invocation.AddInt(event.intParameter);
         else if (parameter == corlib.string)
             invocation.AddString(event.data.c_str());
+        else if (parameter == Scripting::FindEngineClassByName("AnimationEvent"))
+            return AddScriptEventArgument(invocation, parameter, event);
         else if (objectClass != nullptr && Scripting::IsSubclassOf(parameter, objectClass))
             return AddObjectArgument(invocation, parameter, event);
         else if (Scripting::ClassIsEnum(parameter))

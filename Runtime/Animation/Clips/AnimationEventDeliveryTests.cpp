@@ -2,8 +2,10 @@
 // gets, the behaviours an event reaches, and the events an animator's time
 // step fires.
 #include <gtest/gtest.h>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
@@ -12,6 +14,9 @@
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
+#include "Runtime/Animation/Clips/ScriptAnimationEvent.h"
+#include "Runtime/Animation/Legacy/AnimationState.h"
+#include "Scripts/Engine/Animation/AnimationEvent.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Vector3.h"
 #include "Tests/Support/EngineScriptRegistry.h"
@@ -41,6 +46,13 @@ namespace AnimationEventTests
         void TakeString(Ref<String> value) { Calls().push_back("string " + std::string(value->ToUTF8().c_str())); }
         void TakeVector(TarvoEngine::Vector3) { Calls().push_back("vector"); }
         void Hit(int32_t, int32_t) { Calls().push_back("two"); }
+        void TakeEvent(Ref<TarvoEngine::AnimationEvent> value)
+        {
+            received = value;
+            Calls().push_back("event");
+        }
+
+        Ref<TarvoEngine::AnimationEvent> received;
     };
 
     // A neighbour with a method of the same name that does fit.
@@ -62,7 +74,9 @@ namespace AnimationEventTests
                 .Method<&EventTaker::TakeString>("TakeString")
                 .Method<&EventTaker::TakeVector>("TakeVector")
                 .Method<&EventTaker::TakeBehaviour>("TakeBehaviour")
-                .Method<&EventTaker::Hit>("Hit");
+                .Method<&EventTaker::Hit>("Hit")
+                .Method<&EventTaker::TakeEvent>("TakeEvent")
+                .TARVO_FIELD(EventTaker, received, kFieldPublic | kFieldNotSerialized);
             r.Class<SecondTaker>("Tests", "SecondTaker").Method<&SecondTaker::Hit>("Hit");
             return r.GetErrorCount();
         }();
@@ -148,6 +162,89 @@ namespace AnimationEventTests
                 EXPECT_TRUE(log.ExpectMessage(FailedCall(c.method, "EventTaker"), kLogTypeError));
             }
         }
+    }
+
+    // A method taking an AnimationEvent gets a new one with every field
+    // and its sender: a legacy state's wrapper, or the animator's records,
+    // whose accessors complain about the other sender's fields.
+    TEST_F(AnimationEventTest, AnEventMethodReceivesTheWholeEventAndItsSender)
+    {
+        Tarvo::Component& holder = MakeHolder({ EventTaker::StaticClass() });
+        Ref<EventTaker> taker = As<EventTaker>(Ref<ScriptObject>::FromObject(ToScriptObject(static_cast<MonoBehaviour&>(holder).GetInstance())));
+        ASSERT_FALSE(taker.IsNull());
+        AnimationEvent event;
+        event.time = 0.25f;
+        event.functionName = "TakeEvent";
+        event.data = "text";
+        event.objectReferenceParameter = &holder;
+        event.floatParameter = 1.5f;
+        event.intParameter = 7;
+        event.messageOptions = 1;
+
+        AnimationState state;
+        EXPECT_TRUE(FireAnimationEvent(event, holder, &state, nullptr, nullptr));
+        ASSERT_EQ(Names{ "event" }, Calls());
+        Ref<TarvoEngine::AnimationEvent> legacy = taker->received;
+        ASSERT_FALSE(legacy.IsNull());
+        EXPECT_EQ(0.25f, legacy->get_time());
+        EXPECT_EQ("TakeEvent", std::string(ScriptStringToUTF8(legacy->get_functionName()).c_str()));
+        EXPECT_EQ("text", std::string(ScriptStringToUTF8(legacy->get_data()).c_str()));
+        EXPECT_FALSE(legacy->get_objectReferenceParameter().IsNull());
+        EXPECT_EQ(1.5f, legacy->get_floatParameter());
+        EXPECT_EQ(7, legacy->get_intParameter());
+        EXPECT_EQ(1, legacy->get_messageOptions());
+        EXPECT_TRUE(legacy->get_sentByAnimation());
+        EXPECT_FALSE(legacy->get_sentByAnimator());
+        ASSERT_FALSE(legacy->get_senderState().IsNull());
+        EXPECT_EQ(reinterpret_cast<intptr_t>(&state), legacy->get_senderState()->m_Ptr);
+
+        Calls().clear();
+        const int32_t stateInfo[9] = { 11, 12, 13, 0, 0, 0, 0, 14, 1 };
+        const int32_t clipInfo[2] = { 42, 0 };
+        event.objectReferenceParameter = nullptr;
+        EXPECT_TRUE(FireAnimationEvent(event, holder, nullptr, stateInfo, clipInfo));
+        Ref<TarvoEngine::AnimationEvent> animator = taker->received;
+        ASSERT_FALSE(animator.IsNull());
+        EXPECT_TRUE(animator->get_sentByAnimator());
+        EXPECT_TRUE(animator->get_objectReferenceParameter().IsNull());
+        {
+            LogCapture log;
+            EXPECT_TRUE(animator->get_senderState().IsNull());
+            log.ExpectMessage("AnimationEvent.senderState: the event was not sent by a legacy Animation.", kLogTypeError);
+        }
+        EXPECT_EQ(13, animator->get_senderStateInfo().m_FullPath);
+        EXPECT_EQ(1, animator->get_senderStateInfo().m_Loop);
+        EXPECT_EQ(42, animator->get_senderClipInfo().m_ClipInstanceID);
+        {
+            LogCapture log;
+            EXPECT_EQ(0, legacy->get_senderStateInfo().m_Name) << "the field, empty, comes back anyway";
+            log.ExpectMessage("AnimationEvent.senderStateInfo: the event was not sent by an Animator.", kLogTypeError);
+        }
+        // A new event has empty strings, and the older name of the string
+        // parameter is the same field.
+        Ref<TarvoEngine::AnimationEvent> fresh = New<TarvoEngine::AnimationEvent>();
+        // The native record and the script class agree field for field.
+        const char* base = reinterpret_cast<const char*>(fresh.GetObject()) + sizeof(ScriptObject);
+        auto at = [base](const void* field) { return size_t(static_cast<const char*>(field) - base); };
+        const std::pair<size_t, size_t> places[] = { { at(&fresh->m_Time), offsetof(ScriptAnimationEventRecord, time) },
+            { at(&fresh->m_FunctionName), offsetof(ScriptAnimationEventRecord, functionName) },
+            { at(&fresh->m_StringParameter), offsetof(ScriptAnimationEventRecord, stringParameter) },
+            { at(&fresh->m_ObjectReferenceParameter), offsetof(ScriptAnimationEventRecord, objectReferenceParameter) },
+            { at(&fresh->m_FloatParameter), offsetof(ScriptAnimationEventRecord, floatParameter) },
+            { at(&fresh->m_IntParameter), offsetof(ScriptAnimationEventRecord, intParameter) },
+            { at(&fresh->m_MessageOptions), offsetof(ScriptAnimationEventRecord, messageOptions) },
+            { at(&fresh->m_Source), offsetof(ScriptAnimationEventRecord, source) },
+            { at(&fresh->m_StateSender), offsetof(ScriptAnimationEventRecord, stateSender) },
+            { at(&fresh->m_StateInfo), offsetof(ScriptAnimationEventRecord, stateInfo) },
+            { at(&fresh->m_ClipInfo), offsetof(ScriptAnimationEventRecord, clipInfo) } };
+        for (size_t k = 0; k < std::size(places); ++k)
+            EXPECT_EQ(places[k].second, places[k].first) << "field " << k;
+        EXPECT_EQ(36u, sizeof(TarvoEngine::AnimatorStateInfo));
+        EXPECT_EQ(8u, sizeof(TarvoEngine::AnimatorClipInfo));
+        EXPECT_EQ("", std::string(ScriptStringToUTF8(fresh->get_functionName()).c_str()));
+        fresh->set_data(String::NewFromUTF8("both"));
+        EXPECT_EQ("both", std::string(ScriptStringToUTF8(fresh->get_stringParameter()).c_str()));
+        EXPECT_FALSE(fresh->get_sentByAnimation() || fresh->get_sentByAnimator());
     }
 
     TEST_F(AnimationEventTest, ATwoParameterMethodLogsAndTheNextBehaviourStillReceivesIt)

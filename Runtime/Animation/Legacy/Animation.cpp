@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include "Runtime/Animation/Binding/LegacyFieldBinding.h"
 #include "Runtime/Animation/Legacy/AnimationManager.h"
 #include "Runtime/Animation/Legacy/AnimationStateBlending.h"
 #include "Runtime/Animation/Legacy/AnimationStateNetworkProvider.h"
@@ -602,4 +603,5 @@ void RegisterAnimationClass()
 {
     SetClassFactory(TypeRecords::Animation, &ObjectFactoryOf<Animation>, sizeof(Animation));
     SetClassHooks(TypeRecords::Animation, nullptr, &Animation::InitializeClass, &Animation::CleanupClass);
+    RegisterLegacyFieldTypeTreeCache();
 }

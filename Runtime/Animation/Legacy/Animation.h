@@ -116,8 +116,9 @@ public:
 
     // Binds every curve of the states' clips below the game object's
     // transform: one bound curve per property, each state's table of the
-    // curves it samples; transform channels and the active flag bind, other
-    // properties stay unbound.
+    // curves it samples; transform channels, the active flag, material
+    // properties and other fields of the transform or the game object bind,
+    // properties of other classes stay unbound.
     void RebuildBoundCurves();
 
     const States& GetStates() const { return m_States; }

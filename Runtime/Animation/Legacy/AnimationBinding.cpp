@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include "Runtime/Animation/Binding/LegacyBindingKey.h"
+#include "Runtime/Animation/Binding/LegacyFieldBinding.h"
 #include "Runtime/Animation/Binding/LegacyMaterialBinding.h"
 #include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Animation/Legacy/AnimationStateBlending.h"
@@ -133,6 +134,18 @@ void CollectAnimated(Transform& node, const std::unordered_set<const Transform*>
         CollectAnimated(*node.GetChild(i), marked, out);
 }
 
+// Any other field of the transform or its game object, found through the
+// class's type tree.
+void BindField(Object* target, const char* attribute, LegacyBoundCurve& bound)
+{
+    LegacyFieldBinding field;
+    if (target == nullptr || !BindLegacyField(*target, attribute, field))
+        return;
+    bound.kind = field.kind;
+    bound.targetPointer = field.target;
+    bound.targetObject = target;
+}
+
 bool IsTransformKind(int32_t kind)
 {
     return kind >= LegacyBoundCurve::kBindTransformPosition && kind <= LegacyBoundCurve::kBindTransformEuler;
@@ -218,11 +231,13 @@ void Animation::RebuildBoundCurves()
                 bound.targetObject = node->GetGameObject();
                 bound.targetPointer = bound.targetObject;
             }
-            else if (key.type == &TypeRecords::Transform)
+            else if (key.type == &TypeRecords::Transform && TransformKind(key.attribute) != LegacyBoundCurve::kBindNone)
             {
                 bound.kind = TransformKind(key.attribute);
                 bound.targetObject = node;
             }
+            else if (key.type == &TypeRecords::Transform || key.type == &TypeRecords::GameObject)
+                BindField(key.type == &TypeRecords::Transform ? static_cast<Object*>(node) : node->GetGameObject(), key.attribute, bound);
             else if (key.type == &TypeRecords::Material)
             {
                 // The node's first renderer; the material index rides in the
@@ -465,7 +480,10 @@ void Animation::SetBoundFloat(const LegacyBoundCurve& bound, float value)
     if (bound.kind == LegacyBoundCurve::kBindGameObjectActive)
         static_cast<GameObject*>(bound.targetObject)->SetActive(std::fabs(value) > 0.001f);
     if (!IsLegacyMaterialKind(bound.kind))
+    {
+        SetLegacyFieldValue(LegacyFieldBinding{ bound.targetPointer, bound.kind }, value);
         return;
+    }
     Renderer& renderer = *static_cast<Renderer*>(bound.targetObject);
     const int32_t index = int32_t(reinterpret_cast<intptr_t>(bound.targetPointer));
     if (index >= renderer.GetMaterialCount())

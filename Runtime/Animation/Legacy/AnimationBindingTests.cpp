@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "Runtime/Animation/Binding/LegacyBindingKey.h"
+#include "Runtime/Animation/Binding/LegacyFieldBinding.h"
+#include "Runtime/Animation/Binding/TypeTreeBindKind.h"
 #include "Runtime/Animation/Binding/LegacyMaterialBinding.h"
 #include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
 #include "Runtime/Animation/Legacy/Animation.h"
@@ -11,6 +13,7 @@
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeTestSupport.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 
@@ -272,14 +275,14 @@ TEST(LegacyMaterialAttribute, TheAttributeSelectsTheMaterialThePropertyAndItsCom
     EXPECT_FALSE(IsLegacyMaterialKind(LegacyBoundCurve::kBindGameObjectActive));
 }
 
-FloatCurve ConstantMaterialFloat(const char* path, const char* attribute, float value)
+FloatCurve ConstantFloat(const char* path, const char* attribute, float value, const TypeRecord* type = &TypeRecords::Material)
 {
     FloatCurve curve;
     const Keyframe keys[] = { Keyframe(0.0f, value), Keyframe(1.0f, value) };
     curve.curve.Assign(keys, keys + 2);
     curve.path = path;
     curve.attribute = attribute;
-    curve.classID = &TypeRecords::Material;
+    curve.classID = type;
     return curve;
 }
 
@@ -311,7 +314,7 @@ TEST_F(LegacyBindingTest, MaterialCurvesWriteTheRenderersOwnCopyOfTheIndexedMate
     for (const auto& [path, attribute, value] : { std::tuple{ "Arm", "[1]._Color.a", 0.5f }, std::tuple{ "Arm", "_Glow", 2.0f },
              std::tuple{ "Arm", "_MainTex.offset.y", 0.25f }, std::tuple{ "Arm", "_MainTex.scale.x", 3.0f }, std::tuple{ "Arm", "_Color.rgb", 9.0f },
              std::tuple{ "", "[1]._Color.a", 0.7f } })
-        clip->m_FloatCurves.push_back(ConstantMaterialFloat(path, attribute, value));
+        clip->m_FloatCurves.push_back(ConstantFloat(path, attribute, value));
     PlayAll(1.0f);
 
     size_t unbound = 0;
@@ -338,5 +341,69 @@ TEST_F(LegacyBindingTest, MaterialCurvesWriteTheRenderersOwnCopyOfTheIndexedMate
     EXPECT_EQ(1, root->GetMaterialCount());
     EXPECT_EQ(shared[2]->GetInstanceID(), root->GetMaterial(0));
     EXPECT_EQ(ColorRGBAf(0, 0, 0, 0), *shared[2]->GetSavedProperties().FindColor(color));
+}
+
+// Other fields of the transform and its game object bind through the
+// class's type tree: a float field is written where it lies in the object,
+// fields of other types stay unbound.
+TEST_F(LegacyBindingTest, FieldCurvesOnTheTransformAndItsGameObjectBindThroughTheTypeTree)
+{
+    AnimationClip* clip = AddClip("Fields");
+    for (const auto& [path, attribute, type] : { std::tuple{ "Arm", "m_LocalScale.y", &TypeRecords::Transform },
+             std::tuple{ "", "m_LocalRotation.w", &TypeRecords::Transform }, std::tuple{ "Arm", "m_Children", &TypeRecords::Transform },
+             std::tuple{ "", "m_Layer", &TypeRecords::GameObject }, std::tuple{ "", "m_Name", &TypeRecords::GameObject },
+             std::tuple{ "", "m_Missing.x", &TypeRecords::Transform } })
+        clip->m_FloatCurves.push_back(ConstantFloat(path, attribute, 0.75f, type));
+    PlayAll(1.0f);
+
+    size_t floats = 0;
+    for (const LegacyBoundCurve& bound : m_Animation->GetBoundCurves())
+    {
+        if (bound.kind == LegacyBoundCurve::kBindNone)
+            continue;
+        ASSERT_EQ(kTypeTreeBindFloat, bound.kind);
+        const uint8_t* object = reinterpret_cast<const uint8_t*>(bound.targetObject);
+        const uint8_t* field = static_cast<const uint8_t*>(bound.targetPointer);
+        EXPECT_TRUE(field > object && field + sizeof(float) <= object + sizeof(Transform));
+        EXPECT_EQ(0.75f, *reinterpret_cast<const float*>(field));
+        ++floats;
+    }
+    // The two float fields; an array, an integer, a string and a missing
+    // name bind nothing, and no channel of the transforms is marked.
+    EXPECT_EQ(2u, floats);
+    EXPECT_EQ(0, m_Animation->GetChannelMask());
+}
+
+TEST(LegacyFieldBinding, FieldKindsFollowTheirTypeNamesAndBoolFieldsTakeOneAboveTheThreshold)
+{
+    TypeTree tree;
+    BuildTestTypeTree(tree, { { 0, "Base", "Base", -1 }, { 1, "float", "f", 4 }, { 1, "bool", "b", 1 }, { 1, "UInt8", "toggle", 1, kMetaToggle },
+                                { 1, "UInt8", "byte", 1 }, { 1, "PPtr<Material>", "material", 12 }, { 1, "PPtr<Sprite>", "sprite", 12 },
+                                { 1, "PPtr<Texture>", "texture", 12 }, { 1, "int", "i", 4 } });
+    const int32_t expected[] = { kTypeTreeBindFloat, kTypeTreeBindBool, kTypeTreeBindBool, kTypeTreeBindNone, kTypeTreeBindMaterialReference,
+        kTypeTreeBindSpriteReference, kTypeTreeBindNone, kTypeTreeBindNone };
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(expected[i], TypeTreeBindKind(TypeTreeIterator(&tree, i + 1))) << i;
+    EXPECT_EQ(kTypeTreeBindNone, TypeTreeBindKind(TypeTreeIterator()));
+
+    TestGameObjects objects;
+    GameObject* owner = objects.MakeGameObject("Owner");
+    Animation* component = objects.AddComponent<Animation>(*owner);
+    LegacyFieldBinding binding;
+    ASSERT_TRUE(BindLegacyField(*component, "m_PlayAutomatically", binding));
+    EXPECT_EQ(kTypeTreeBindBool, binding.kind);
+    EXPECT_EQ(static_cast<void*>(&component->m_PlayAutomatically), binding.target);
+    for (const auto& [value, stored] : { std::pair{ 0.0011f, true }, std::pair{ 0.0009f, false }, std::pair{ -0.5f, true }, std::pair{ 0.0f, false } })
+    {
+        SetLegacyFieldValue(binding, value);
+        EXPECT_EQ(stored, component->m_PlayAutomatically) << value;
+    }
+    // An integer; and the enabled flag, whose value is transferred through
+    // a copy, so its place in the object is not known.
+    for (const char* unbound : { "m_WrapMode", "m_Enabled" })
+    {
+        EXPECT_FALSE(BindLegacyField(*component, unbound, binding)) << unbound;
+        EXPECT_EQ(kTypeTreeBindNone, binding.kind);
+    }
 }
 }

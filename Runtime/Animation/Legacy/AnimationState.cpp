@@ -4,6 +4,7 @@
 #include <limits>
 #include "Runtime/Animation/Clips/AnimationEventDelivery.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Mono/TrackedObjectWrappers.h"
 #include "Runtime/Player/Time/TimeManager.h"
 
 namespace
@@ -71,6 +72,8 @@ AnimationState::AnimationState() : m_ClipLink(this)
 
 AnimationState::~AnimationState()
 {
+    // Script calls on the wrapper raise from now on.
+    Scripting::ReleaseTrackedObjectWrapper(m_ScriptHandle);
     m_Clip = nullptr;
     m_ClipLink.RemoveFromList();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Core/Strings/CoreString.h"
+#include "Runtime/Objects/Scripting/ScriptingBridge.h"
 
 namespace Tarvo { class Component; }
 
@@ -194,4 +195,9 @@ private:
     IntrusiveListOwnedNode<AnimationState> m_ClipLink;
     core::string m_Name;
     core::string m_ParentName;
+    // The state's script wrapper, kept while the state lives.
+    ScriptingObjectHandle m_ScriptHandle;
+
+public:
+    ScriptingObjectHandle& GetScriptHandle() { return m_ScriptHandle; }
 };

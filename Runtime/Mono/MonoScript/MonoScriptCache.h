@@ -109,6 +109,10 @@ public:
     std::atomic<ScriptTransferCache*> transferCache{ nullptr };
     // The map that holds a reference to it; null while in none.
     ScriptCacheMap* map = nullptr;
+    // Set by the animation module when the cache is built: the class is a
+    // state machine behaviour, and one instance of it serves every animator.
+    uint8_t isStateMachineBehaviour = 0;
+    uint8_t sharedBetweenAnimators = 0;
 };
 
 // The key of a class in the cache map.

@@ -1,6 +1,8 @@
 #include "Scripts/Engine/NativeValues/AnimationCurve.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Platform/ScriptRuntime/ScriptConstruction.h"
 
 namespace TarvoEngine
 {
@@ -14,6 +16,41 @@ namespace TarvoEngine
     {
         static ICall<void(Ref<AnimationCurve>)> s_Call{ "TarvoEngine.AnimationCurve::Cleanup()" };
         s_Call(this);
+    }
+
+    void AnimationCurve::Finalize()
+    {
+        try
+        {
+            Cleanup();
+        }
+        catch (...)
+        {
+            ScriptObject::Finalize();
+            throw;
+        }
+        ScriptObject::Finalize();
+    }
+
+    namespace
+    {
+        Ref<AnimationCurve> TwoKeyCurve(float timeStart, float valueStart, float timeEnd, float valueEnd, float slope)
+        {
+            Ref<Array<Keyframe>> keys = Array<Keyframe>::New(2);
+            (*keys)[0].Ctor(timeStart, valueStart, 0.0f, slope);
+            (*keys)[1].Ctor(timeEnd, valueEnd, slope, 0.0f);
+            return New<AnimationCurve>(keys);
+        }
+    }
+
+    Ref<AnimationCurve> AnimationCurve::CreateLinearRamp(float timeStart, float valueStart, float timeEnd, float valueEnd)
+    {
+        return TwoKeyCurve(timeStart, valueStart, timeEnd, valueEnd, (valueEnd - valueStart) / (timeEnd - timeStart));
+    }
+
+    Ref<AnimationCurve> AnimationCurve::CreateEaseRamp(float timeStart, float valueStart, float timeEnd, float valueEnd)
+    {
+        return TwoKeyCurve(timeStart, valueStart, timeEnd, valueEnd, 0.0f);
     }
 
     float AnimationCurve::Evaluate(float time)

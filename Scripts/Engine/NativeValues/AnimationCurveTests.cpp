@@ -95,4 +95,39 @@ namespace
         EXPECT_EQ(16u, sizeof(Keyframe)) << "the mode takes no room in the record native code copies";
         EXPECT_EQ(4, key.outSlope);
     }
+
+    // The ramps' two keys: the straight line's slope leaving the first and
+    // entering the second, or flat everywhere.
+    TEST(AnimationCurve, RampsHaveTwoKeysWithTheLinesSlopeOrNone)
+    {
+        ScriptFrameScope frame;
+        const struct
+        {
+            Ref<TarvoEngine::AnimationCurve> curve;
+            float slope;
+        } cases[] = { { TarvoEngine::AnimationCurve::CreateLinearRamp(0, 0, 2, 1), 0.5f }, { TarvoEngine::AnimationCurve::CreateEaseRamp(0, 0, 2, 1), 0.0f } };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.slope);
+            const ::AnimationCurve& native = NativeOf(c.curve);
+            ASSERT_EQ(2, native.GetKeyCount());
+            const auto& first = native.GetKey(0);
+            const auto& last = native.GetKey(1);
+            EXPECT_EQ(0.0f, first.time);
+            EXPECT_EQ(0.0f, first.value);
+            EXPECT_EQ(0.0f, first.inSlope);
+            EXPECT_EQ(c.slope, first.outSlope);
+            EXPECT_EQ(2.0f, last.time);
+            EXPECT_EQ(1.0f, last.value);
+            EXPECT_EQ(c.slope, last.inSlope);
+            EXPECT_EQ(0.0f, last.outSlope);
+        }
+        Keyframe flat;
+        flat.Ctor(1, 2);
+        EXPECT_EQ(0, flat.inSlope + flat.outSlope);
+        Keyframe sloped;
+        sloped.Ctor(1, 2, 3, 4);
+        EXPECT_EQ(3, sloped.inSlope);
+        EXPECT_EQ(4, sloped.outSlope);
+    }
 }

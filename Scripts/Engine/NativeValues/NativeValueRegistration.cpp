@@ -13,13 +13,17 @@ void RegisterNativeValueScriptClasses(ScriptRegistration& r)
         .Field("value", &Keyframe::value, kFieldPrivate)
         .Field("inSlope", &Keyframe::inSlope, kFieldPrivate)
         .Field("outSlope", &Keyframe::outSlope, kFieldPrivate)
+        .Method<static_cast<void (Keyframe::*)(float, float)>(&Keyframe::Ctor)>(".ctor")
+        .Method<static_cast<void (Keyframe::*)(float, float, float, float)>(&Keyframe::Ctor)>(".ctor")
         .Method<&Keyframe::get_mode>("get_mode")
         .Method<&Keyframe::set_mode>("set_mode");
     r.Class<AnimationCurve>("TarvoEngine", "AnimationCurve")
         .Field("m_Ptr", &AnimationCurve::m_Ptr, kFieldPrivate | kFieldNotSerialized)
         .Method<&AnimationCurve::Init>("Init")
         .Method<&AnimationCurve::Cleanup>("Cleanup")
-        .Method<&AnimationCurve::Evaluate>("Evaluate");
+        .Method<&AnimationCurve::Evaluate>("Evaluate")
+        .Method<&AnimationCurve::CreateLinearRamp>("CreateLinearRamp")
+        .Method<&AnimationCurve::CreateEaseRamp>("CreateEaseRamp");
     r.Class<Gradient>("TarvoEngine", "Gradient")
         .Field("m_Ptr", &Gradient::m_Ptr, kFieldPrivate | kFieldNotSerialized)
         .Method<&Gradient::Init>("Init")

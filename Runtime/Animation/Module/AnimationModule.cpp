@@ -1,0 +1,49 @@
+#include "Runtime/Animation/Module/AnimationModule.h"
+
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Mono/MonoScript/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptClassLookup.h"
+#include "Runtime/Mono/ScriptingMetadataOperations.h"
+#include "Runtime/Mono/ScriptingThinOperations.h"
+#include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
+
+namespace
+{
+bool g_AnimationModuleInitialized = false;
+
+void AnimationModuleNoStep() {}
+}
+
+void SetAnimationScriptClassFlags(MonoScriptCache* cache)
+{
+    if (cache == nullptr || cache->klass == nullptr)
+        return;
+    const ScriptClass* behaviour = Scripting::FindEngineClassByName("StateMachineBehaviour");
+    const ScriptClass* shared = Scripting::FindEngineClassByName("SharedBetweenAnimatorsAttribute");
+    cache->isStateMachineBehaviour = behaviour != nullptr && Scripting::IsSubclassOf(cache->klass, behaviour) ? 1 : 0;
+    cache->sharedBetweenAnimators = shared != nullptr && Scripting::ClassHasAttribute(cache->klass, shared) ? 1 : 0;
+}
+
+void AnimationModuleInitialize()
+{
+    if (g_AnimationModuleInitialized)
+        return;
+    GetGlobalCallbacks().didBuildScriptCache.Register(&SetAnimationScriptClassFlags);
+    g_AnimationModuleInitialized = true;
+}
+
+void AnimationModuleCleanup()
+{
+    if (!g_AnimationModuleInitialized)
+        return;
+    GetGlobalCallbacks().didBuildScriptCache.Unregister(&SetAnimationScriptClassFlags);
+    g_AnimationModuleInitialized = false;
+}
+
+void RegisterAnimationModule()
+{
+    ModuleCallbackRegistry& registry = GetModuleCallbackRegistry();
+    registry.initialize.Register(&AnimationModuleInitialize);
+    registry.perModule.Register(&AnimationModuleNoStep);
+    registry.cleanup.Register(&AnimationModuleCleanup);
+}
