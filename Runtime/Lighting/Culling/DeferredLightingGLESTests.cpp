@@ -9,7 +9,7 @@
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Lighting/Culling/CameraLightCulling.h"
 #include "Runtime/Lighting/LightingModule.h"
-#include "Runtime/Lighting/Lights/Light.h"
+#include "Runtime/Lighting/Lights/LightTestSupport.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
@@ -27,35 +27,26 @@ protected:
 
     void TearDown() override
     {
-        for (int32_t id : m_Lights)
-            if (Object* object = InstanceIDToObject(id))
-                DestroyObjectImmediate(object);
+        m_Lights.Clear();
         if (m_Cookie != nullptr)
             DestroySingleObject(m_Cookie);
         DeferredLoopGLESTest::TearDown();
     }
 
-    // A light at position facing +z, layers of mask, refreshed.
+    // A light at position facing +z lighting the layers of mask.
     SharedLightData& AddLight(int32_t type, const Vector3f& position, const ColorRGBAf& colour, float range, uint32_t mask)
     {
-        GameObject* gameObject = CreateGameObject("tarvo_deferred_light", { "Transform", "Light" });
-        m_Lights.push_back(gameObject->GetInstanceID());
-        Light& light = *static_cast<Light*>(gameObject->FindComponentOfType(Light::GetStaticTypeRecord()));
-        SharedLightData& data = light.GetWritableLightData();
-        data.m_Type = type;
-        data.m_Color = colour;
-        data.m_Intensity = 1.0f;
-        data.m_Range = range;
-        data.m_CullingMask = mask;
-        data.localToWorld.SetTranslate(position);
-        InvertMatrix4x4(data.localToWorld, data.worldToLocal);
-        RefreshLightData(data);
-        return data;
+        return m_Lights.Add(type, position, Vector3f(0, 0, 1), [&](SharedLightData& data) {
+            data.m_Color = colour;
+            data.m_Intensity = 1.0f;
+            data.m_Range = range;
+            data.m_CullingMask = mask;
+        });
     }
 
     LightingModule m_Lighting;
     ScopedGlobalManager<RenderSettings> m_RenderSettings{ 26, &TypeRecords::RenderSettings };
-    std::vector<int32_t> m_Lights;
+    TestLightObjects m_Lights;
     Texture2D* m_Cookie = nullptr;
 };
 }

@@ -13,6 +13,7 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CullResults.h"
 #include "Runtime/Lighting/Lights/Light.h"
+#include "Runtime/Lighting/Lights/LightTestSupport.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
@@ -54,22 +55,14 @@ protected:
     // A light facing along forward at the position.
     SharedLightData& MakeLight(int32_t type, const Vector3f& position, const Vector3f& forward = Vector3f(0, 0, 1), float range = 2, float intensity = 1)
     {
-        GameObject* gameObject = CreateGameObject("Light", { "Transform", "Light" });
-        m_GameObjects.push_back(gameObject);
-        Light& light = *static_cast<Light*>(gameObject->FindComponentOfType(Light::GetStaticTypeRecord()));
-        SharedLightData& data = light.GetWritableLightData();
-        data.m_Type = type;
-        data.m_Range = range;
-        data.m_SpotAngle = 60;
-        data.m_Intensity = intensity;
-        const Vector3f up = std::fabs(forward.y) > 0.9f ? Vector3f(0, 0, 1) : Vector3f(0, 1, 0);
-        const Vector3f right = Normalize(Cross(up, forward));
-        data.localToWorld.SetPositionAndOrthoNormalBasis(position, right, Cross(forward, right), forward);
-        InvertMatrix4x4(data.localToWorld, data.worldToLocal);
-        RefreshLightData(data);
-        return data;
+        return m_Lights.Add(type, position, forward, [&](SharedLightData& data) {
+            data.m_Range = range;
+            data.m_SpotAngle = 60;
+            data.m_Intensity = intensity;
+        });
     }
 
+    TestLightObjects m_Lights;
     std::vector<GameObject*> m_GameObjects;
 };
 

@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
-#include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextureContent.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
@@ -21,7 +20,7 @@
 #include "Runtime/Lighting/Culling/CameraLight.h"
 #include "Runtime/Lighting/Culling/CameraLightCulling.h"
 #include "Runtime/Lighting/LightingModule.h"
-#include "Runtime/Lighting/Lights/Light.h"
+#include "Runtime/Lighting/Lights/LightTestSupport.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -37,7 +36,7 @@
 #include "Runtime/Rendering/RenderLoops/RenderLoopTestSupport.h"
 #include "Runtime/Rendering/Renderers/RendererUpdateTable.h"
 #include "Runtime/Rendering/Settings/QualitySettings.h"
-#include "Runtime/Rendering/Sprites/SpriteRenderer.h"
+#include "Runtime/Rendering/Sprites/SpriteNodeTestSupport.h"
 #include "Runtime/Serialization/Transfer/ObjectBufferSerialization.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
@@ -46,6 +45,7 @@
 
 namespace
 {
+// The shared target's side.
 const int kLitSide = 64;
 const int32_t kRenderModeImportant = 1, kRenderModeNotImportant = 2;
 
@@ -87,15 +87,7 @@ protected:
         SetLightModule(&m_Lighting);
         // "TarvoAttenuation", the default point light texture.
         InitializeBuiltinTextures();
-        m_Colour = device->CreateRenderColorSurface(device->CreateTextureID(), kLitSide, kLitSide, 1, 1, 2, 0, 0);
-        m_Depth = device->CreateRenderDepthSurface(device->CreateTextureID(), kLitSide, kLitSide, 1, 1, 2, 2, 0);
-        RenderTargetSetup setup;
-        InitRenderTargetSetup(setup, m_Colour, m_Depth);
-        SetRenderTargets(*device, setup);
-        device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
-        GetDynamicVBO(*device).AdvanceFrame(DynamicVBO::EndMainThreadFrame());
-        device->SetViewMatrix(Matrix4x4f::identity);
-        device->SetProjectionMatrix(Matrix4x4f::identity);
+        m_Target = std::make_unique<ColourDepthTargetGLES>(*device);
         m_Quality->GetLevels().resize(1);
         m_Quality->SetCurrentIndex(0);
         m_Quality->GetLevels()[0].pixelLightCount = 2;
@@ -131,6 +123,7 @@ protected:
     void TearDown() override
     {
         m_Scene.reset();
+        m_Lights.Clear();
         for (int32_t id : m_GameObjects)
             if (Object* object = InstanceIDToObject(id))
                 DestroyObjectImmediate(object);
@@ -138,8 +131,7 @@ protected:
                  static_cast<Object*>(m_Cookie) })
             if (object != nullptr)
                 DestroySingleObject(object);
-        device->DestroyRenderSurface(m_Colour);
-        device->DestroyRenderSurface(m_Depth);
+        m_Target.reset();
         SetLightModule(nullptr);
         CleanupBuiltinTextures();
         ShaderDrawingGLESTest::TearDown();
@@ -180,23 +172,16 @@ protected:
         return SampleLinear(texel, kCookieSide, kCookieSide, u, v);
     }
 
-    // A light facing +z, its settings refreshed.
+    // A light facing +z.
     SharedLightData& AddLight(int32_t type, const Vector3f& position, const LitColour& colour, float range, int32_t renderMode)
     {
-        GameObject* gameObject = CreateGameObject("tarvo_lit_light", { "Transform", "Light" });
-        m_GameObjects.push_back(gameObject->GetInstanceID());
-        Light& light = *static_cast<Light*>(gameObject->FindComponentOfType(Light::GetStaticTypeRecord()));
-        SharedLightData& data = light.GetWritableLightData();
-        data.m_Type = type;
-        data.m_Color = ColorRGBAf(colour.r, colour.g, colour.b, 1.0f);
-        data.m_Intensity = 1.0f;
-        data.m_Range = range;
-        data.m_SpotAngle = 90.0f;
-        data.m_RenderMode = renderMode;
-        data.localToWorld.SetTranslate(position);
-        InvertMatrix4x4(data.localToWorld, data.worldToLocal);
-        RefreshLightData(data);
-        return data;
+        return m_Lights.Add(type, position, Vector3f(0, 0, 1), [&](SharedLightData& data) {
+            data.m_Color = ColorRGBAf(colour.r, colour.g, colour.b, 1.0f);
+            data.m_Intensity = 1.0f;
+            data.m_Range = range;
+            data.m_SpotAngle = 90.0f;
+            data.m_RenderMode = renderMode;
+        });
     }
 
     // Culls the lights with the camera, lets the case change the culled
@@ -210,16 +195,7 @@ protected:
         renderer.SetMaterialCount(1);
         renderer.SetMaterial(m_Material, 0);
         renderer.SetSprite(m_Sprite);
-        Transform& transform = *gameObject->FindTransform();
-        RendererUpdateJobData data = { &data.scratch, 0, AABB::zero };
-        const TransformAccess access = transform.GetTransformAccess();
-        SpriteRenderer::UpdateTransforms(&data, 0, &access, 1);
-        renderer.PrepareForRendering(false);
-        dynamic_array<RenderNode>& nodes = m_Scene->scene->nodeQueue.GetNodeArrayInternal();
-        nodes.push_back(RenderNode{});
-        PageAllocationCursor cursor(m_Scene->scene->nodeQueue.GetAllocator());
-        renderer.AppendRenderNode(nodes.data(), RenderNodePrepareRecord{ &renderer, 0.0f, 0, &cursor });
-        m_Scene->scene->nodeQueue.SetPreparedCountInternal(1);
+        EXPECT_EQ(0, QueueSpriteRendererNode(*m_Scene, renderer));
 
         CullResults results;
         m_Camera->CalculateCullingParameters(results.sceneCullParameters);
@@ -233,11 +209,7 @@ protected:
         BuildRenderObjectLists(*m_Scene->context, ReplacementShaderRecord{ nullptr, 0 });
         EXPECT_EQ(1u, m_Scene->context->opaqueObjects.size());
         DoForwardShaderRenderLoop(*m_Scene->context, m_Scene->context->opaqueObjects, true, true, false, 0);
-        const GLuint framebuffer = static_cast<GLuint>(GetActiveFramebufferManager(*device).GetBoundFramebuffer().name);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        std::vector<uint8_t> pixels(kLitSide * kLitSide * 4, 0x11);
-        glReadPixels(0, 0, kLitSide, kLitSide, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return m_Target->Pixels();
     }
 
     // Every pixel within 2 of expected (0-1 per channel, saturated); the
@@ -263,6 +235,7 @@ protected:
 
     static constexpr int kCookieSide = 16;
     LightingModule m_Lighting;
+    TestLightObjects m_Lights;
     ScopedGlobalManager<QualitySettings> m_Quality{ kQualitySettingsSlot, &TypeRecords::QualitySettings };
     ScopedGlobalManager<RenderSettings> m_Settings{ 26, &TypeRecords::RenderSettings };
     ScopedActiveColorSpace m_Gamma{ kGammaColorSpace };
@@ -273,8 +246,7 @@ protected:
     Sprite* m_Sprite = nullptr;
     Material* m_Material = nullptr;
     Camera* m_Camera = nullptr;
-    RenderSurfaceBase* m_Colour = nullptr;
-    RenderSurfaceBase* m_Depth = nullptr;
+    std::unique_ptr<ColourDepthTargetGLES> m_Target;
 };
 
 // The flat ambient the fixture sets, as its probe holds it: in linear
