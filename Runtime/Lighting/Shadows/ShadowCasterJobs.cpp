@@ -9,6 +9,7 @@
 #include "Runtime/Lighting/Culling/CameraLight.h"
 #include "Runtime/Lighting/Culling/ShadowCasterCulling.h"
 #include "Runtime/Lighting/Shadows/ShadowCasterPlanes.h"
+#include "Runtime/Lighting/Shadows/ShadowLightCameras.h"
 #include "Runtime/Rendering/Camera/ProjectionPlanes.h"
 #include "Runtime/Rendering/Culling/SceneNodeCulling.h"
 #include "Runtime/Rendering/Culling/ShadowCullData.h"
@@ -78,14 +79,7 @@ void SetupSpotFrustum(const SharedLightData& light, ShadowCasterCullingContext& 
 {
     const float range = light.m_Type == kLightTypeArea ? light.areaRange : light.m_Range;
     context.lightProjection.SetPerspectiveCotan(light.spotCotangent, 0.0001f, range);
-    const Matrix4x4f& toWorld = light.localToWorld;
-    Matrix4x4f view;
-    view.SetPositionAndOrthoNormalBasis(toWorld.GetPosition(), Normalize(toWorld.GetAxisX()), Normalize(toWorld.GetAxisY()), Normalize(toWorld.GetAxisZ()));
-    Matrix4x4f worldToLight;
-    InvertMatrix4x4(view, worldToLight);
-    Matrix4x4f flip;
-    flip.SetScale(Vector3f(1, 1, -1));
-    MultiplyMatrices4x4(flip, worldToLight, context.lightView);
+    BuildSpotShadowView(light, context.lightView);
     Matrix4x4f clip;
     MultiplyMatrices4x4(context.lightProjection, context.lightView, clip);
     ExtractProjectionPlanes(clip, context.spotPlanes);
