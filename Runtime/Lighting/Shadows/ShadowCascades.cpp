@@ -3,7 +3,10 @@
 #include <cmath>
 #include <limits>
 #include "Runtime/Core/Geometry/Frustum.h"
+#include "Runtime/Core/Geometry/PlaneCulling.h"
 #include "Runtime/Core/Geometry/PolygonClipping.h"
+#include "Runtime/Lighting/Shadows/ShadowCasterPlanes.h"
+#include "Runtime/Lighting/Lights/SharedLightData.h"
 #include "Runtime/Lighting/Shadows/ShadowLightCameras.h"
 #include "Runtime/Rendering/Culling/ShadowCullData.h"
 
@@ -175,4 +178,63 @@ void ComputeDirectionalShadowCascades(const DirectionalShadowInput& in, Directio
             tile.Get(1, 3) = float(row) / float(out.rows);
             MultiplyMatrices4x4(tile, cascade.worldToShadowTexture, out.worldToShadow[k]);
         }
+}
+
+void CullShadowCasterCascades(ShadowCasterRange* ranges, int32_t rangeCount, const DirectionalShadowCascades& cascades, int32_t cascadeCount,
+    const DirectionalShadowInput& in)
+{
+    const bool stable = in.projection == kShadowProjectionStableFit;
+    const int32_t count = std::clamp(cascadeCount, 0, int32_t(kMaxShadowCascades));
+    if (in.cullData == nullptr || count == 0 || (count == 1 && !stable))
+        return;
+    const ShadowCullData& cull = *in.cullData;
+    Vector2f centres[kMaxShadowCascades];
+    Plane planes[kMaxShadowCascades][kMaxShadowCasterPlanes];
+    int32_t planeCounts[kMaxShadowCascades] = {};
+    for (int32_t k = 0; k < count; ++k)
+    {
+        const ShadowCascadeInfo& cascade = cascades.cascades[k];
+        if (!cascade.valid)
+            continue;
+        centres[k] = Vector2f(Dot(cascade.sphereCentre, in.lightRight), Dot(cascade.sphereCentre, in.lightUp));
+        if (count < 2)
+            continue;
+        // The shadow frustum cut to the cascade's distances: its near plane
+        // moved out to the cascade's near distance, its far plane in to the
+        // cascade's far one.
+        Plane frustum[kShadowFrustumPlaneCount];
+        std::copy(cull.shadowPlanes, cull.shadowPlanes + kShadowFrustumPlaneCount, frustum);
+        frustum[4].distance -= cascade.nearDistance - cull.nearClip;
+        frustum[5].distance += cascade.farDistance - cull.shadowDistance;
+        const bool skip[kShadowFrustumPlaneCount] = { true, true, true, true, k == 0, k == count - 1 };
+        const float nearFraction = cull.projectionNear != 0.0f ? cascade.nearDistance / cull.projectionNear : 1.0f;
+        const float farFraction = cull.projectionFar != 0.0f ? cascade.farDistance / cull.projectionFar : 1.0f;
+        planeCounts[k] = CalculateShadowCasterCullingPlanes(cull.orthographic, frustum, cull.clipToWorld, cull.position, kLightTypeDirectional,
+            in.lightDirection, planes[k], skip, nearFraction, farFraction);
+    }
+    for (int32_t i = 0; i < rangeCount; ++i)
+    {
+        ShadowCasterRange& range = ranges[i];
+        range.cascadeMask = (1u << uint32_t(count)) - 1u;
+        if (range.bounds == nullptr)
+            continue;
+        const AABB& box = *range.bounds;
+        const Vector2f node(Dot(box.m_Center, in.lightRight), Dot(box.m_Center, in.lightUp));
+        for (int32_t k = 0; k < count; ++k)
+        {
+            const ShadowCascadeInfo& cascade = cascades.cascades[k];
+            if (!cascade.valid)
+                continue;
+            const uint32_t bit = 1u << uint32_t(k);
+            if (stable)
+            {
+                const float dx = node.x - centres[k].x, dy = node.y - centres[k].y;
+                const float reach = Magnitude(box.m_Extent) + cascade.sphereRadius;
+                if (dx * dx + dy * dy > reach * reach)
+                    range.cascadeMask &= ~bit;
+            }
+            if (count > 1 && (range.cascadeMask & bit) != 0 && !IntersectAABBPlaneBounds(box, planes[k], planeCounts[k]))
+                range.cascadeMask &= ~bit;
+        }
+    }
 }

@@ -66,3 +66,20 @@ struct DirectionalShadowCascades
 };
 
 void ComputeDirectionalShadowCascades(const DirectionalShadowInput& in, DirectionalShadowCascades& out);
+
+// One caster node of a shadow map and the cascades it reaches.
+struct ShadowCasterRange
+{
+    const AABB* bounds;
+    int32_t nodeIndex;
+    uint32_t cascadeMask;
+    int64_t firstItem;
+    int64_t endItem;
+};
+
+// Each range's mask gets one bit per cascade it may throw shadow into: a
+// stable-fit cascade's sphere seen along the light must meet the node's, and
+// with several cascades the node must lie within the cascade's caster
+// planes. Nothing changes for one close-fit cascade.
+void CullShadowCasterCascades(ShadowCasterRange* ranges, int32_t rangeCount, const DirectionalShadowCascades& cascades, int32_t cascadeCount,
+    const DirectionalShadowInput& in);

@@ -3,6 +3,8 @@
 // stable fit's spheres and texel snapping, and no casters.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 #include "Runtime/Lighting/Shadows/ShadowCascades.h"
 #include "Runtime/Lighting/Shadows/ShadowCullSetup.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
@@ -122,4 +124,37 @@ TEST_F(ShadowCascadesTest, NoCastersGiveNoCascade)
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(0.0f, out.worldToShadow[k][i]);
     }
+}
+
+TEST_F(ShadowCascadesTest, CastersReachOnlyTheCascadesTheyCanShadow)
+{
+    const AABB nearBox(Vector3f(0, 0, 5), Vector3f(0.5f, 0.5f, 0.5f));
+    const AABB farBox(Vector3f(0, 0, 40), Vector3f(0.5f, 0.5f, 0.5f));
+    const AABB splitBox(Vector3f(0, 0, 0.3f + 49.7f * 0.33f), Vector3f(0.5f, 0.5f, 0.5f));
+    const AABB asideBox(Vector3f(300, 0, 20), Vector3f(0.5f, 0.5f, 0.5f));
+    auto masks = [](const DirectionalShadowInput& in, const DirectionalShadowCascades& cascades, std::initializer_list<const AABB*> boxes) {
+        std::vector<ShadowCasterRange> ranges;
+        for (const AABB* box : boxes)
+            ranges.push_back(ShadowCasterRange{ box, 0, 1, 0, 1 });
+        CullShadowCasterCascades(ranges.data(), int32_t(ranges.size()), cascades, cascades.cascadesDone, in);
+        std::vector<uint32_t> out;
+        for (const ShadowCasterRange& range : ranges)
+            out.push_back(range.cascadeMask);
+        return out;
+    };
+    DirectionalShadowCascades cascades;
+    const DirectionalShadowInput two = Input(kShadowProjectionCloseFit, 2, 2048, 1024);
+    ComputeDirectionalShadowCascades(two, cascades);
+    EXPECT_EQ((std::vector<uint32_t>{ 1, 2, 3 }), masks(two, cascades, { &nearBox, &farBox, &splitBox }));
+
+    // One stable-fit cascade: only its sphere, seen along the light, decides.
+    const DirectionalShadowInput one = Input(kShadowProjectionStableFit, 1, 1024, 1024);
+    ComputeDirectionalShadowCascades(one, cascades);
+    EXPECT_EQ((std::vector<uint32_t>{ 1, 0 }), masks(one, cascades, { &nearBox, &asideBox }));
+    // One close-fit cascade leaves the masks as they were.
+    const DirectionalShadowInput close = Input(kShadowProjectionCloseFit, 1, 1024, 1024);
+    ComputeDirectionalShadowCascades(close, cascades);
+    std::vector<ShadowCasterRange> untouched = { ShadowCasterRange{ &asideBox, 0, 1, 0, 1 } };
+    CullShadowCasterCascades(untouched.data(), 1, cascades, 1, close);
+    EXPECT_EQ(1u, untouched[0].cascadeMask);
 }
