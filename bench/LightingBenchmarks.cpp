@@ -72,15 +72,17 @@ void BM_PerObjectLightJobs(benchmark::State& state)
         dynamic_array<SharedRendererSceneLight> list(kMemTempJobAlloc);
         dynamic_array<uint32_t> offsets(kMemTempJobAlloc);
         ForwardLightBlock block;
+        ForwardLightRuns runs(kMemTempJobAlloc);
         for (auto _ : state)
         {
+            runs.clear();
             JobFence fence;
             SchedulePerObjectLightCulling(0, scene.nodes.data(), kLightingBenchNodes, scene.lights, PerObjectLightResult{ &fence, &list, &offsets });
             WaitForJobFence(fence);
             for (int32_t n = 0; n < kLightingBenchNodes; ++n)
             {
                 const uint32_t begin = offsets[size_t(n)] & kLightOffsetMask, end = offsets[size_t(n) + 1] & kLightOffsetMask;
-                BuildObjectLightingBlock(list.data() + begin, int32_t(end - begin), scene.lights, scene.nodes[size_t(n)], false, settings, block);
+                BuildObjectLightingBlock(list.data() + begin, int32_t(end - begin), scene.lights, scene.nodes[size_t(n)], false, settings, runs, block);
                 benchmark::DoNotOptimize(block.pixelLightCount);
             }
         }
@@ -95,8 +97,10 @@ void BM_PlainLightLoop(benchmark::State& state)
     const ObjectLightingSettings settings = scene.Settings();
     std::vector<SharedRendererSceneLight> run;
     ForwardLightBlock block;
+    ForwardLightRuns runs(kMemTempJobAlloc);
     for (auto _ : state)
     {
+        runs.clear();
         for (int32_t n = 0; n < kLightingBenchNodes; ++n)
         {
             const RenderNode& node = scene.nodes[size_t(n)];
@@ -116,7 +120,7 @@ void BM_PlainLightLoop(benchmark::State& state)
                 run.push_back(SharedRendererSceneLight{ l, light.luminance / (1.0f + 25.0f * Dot(apart, apart) / r2) });
             }
             std::sort(run.begin(), run.end(), [](const SharedRendererSceneLight& a, const SharedRendererSceneLight& b) { return a.key > b.key; });
-            BuildObjectLightingBlock(run.data(), int32_t(run.size()), scene.lights, node, false, settings, block);
+            BuildObjectLightingBlock(run.data(), int32_t(run.size()), scene.lights, node, false, settings, runs, block);
             benchmark::DoNotOptimize(block.pixelLightCount);
         }
     }

@@ -172,6 +172,8 @@ struct GraphicsCaps
     bool hasShadowMaps = false;
     bool hasNativeShadowCompare = false;
     bool hasNativeShadowSampler = false;
+    // Soft shadows are too slow here (no back end sets it yet).
+    bool disableSoftShadows = false;
     bool hasSrgb = false;
     bool hasMsaaRenderTargets = false, hasMultisampledRenderToTexture = false;
     bool hasStereo = false;

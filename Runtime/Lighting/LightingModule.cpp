@@ -56,7 +56,7 @@ void LightingModule::PrepareSceneLights(const CullResults& results, SharedRender
 }
 
 void LightingModule::BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount,
-    bool vertexLit, float fade, ForwardLightBlock& block)
+    bool vertexLit, float fade, ForwardLightRuns& runs, ForwardLightBlock& block)
 {
     (void)fade;
     float ambient[kLightProbeCoefficientCount];
@@ -86,7 +86,7 @@ void LightingModule::BuildForwardLightsBlock(const SharedRendererScene& scene, u
     settings.maxPixelLights = pixelLightCount;
     settings.ambientSH = ambient;
     BuildObjectLightingBlock(scene.perNodeLightEntries.data() + begin, int32_t(end - begin), *lights, node, (offset & kLightOffsetOffscreenBit) != 0,
-        settings, block);
+        settings, runs, block);
 }
 
 void LightingModule::SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block)
@@ -96,8 +96,8 @@ void LightingModule::SetupForwardBaseLights(GfxDevice& device, ShaderPassContext
 
 void LightingModule::SetupForwardAddLight(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block, int32_t index, float fade)
 {
-    if (index >= 0 && index < block.pixelLightCount && block.lights[index] != nullptr)
-        ::SetupForwardAddLight(device, context, *static_cast<const CameraLight*>(block.lights[index]), m_Textures, fade);
+    if (index >= 0 && index < block.pixelLightCount)
+        ::SetupForwardAddLight(device, context, *static_cast<const CameraLight*>(block.GetLight(index).light), m_Textures, fade);
 }
 
 void LightingModule::SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block)

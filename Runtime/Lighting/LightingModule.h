@@ -20,7 +20,7 @@ public:
     void CullLights(Camera& camera, CullResults& results) override;
     void PrepareSceneLights(const CullResults& results, SharedRendererScene& scene) override;
     void BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount, bool vertexLit,
-        float fade, ForwardLightBlock& block) override;
+        float fade, ForwardLightRuns& runs, ForwardLightBlock& block) override;
     void SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) override;
     void SetupForwardAddLight(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block, int32_t index, float fade) override;
     void SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) override;

@@ -851,8 +851,14 @@ const char kLitSpriteSpotSource[] = TARVO_LIT_SPRITE_ADD("uniform highp sampler2
     " * attenuation(texture(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz), 0.5)))");
 const char kLitSpriteDirectionalSource[] = TARVO_LIT_SPRITE_ADD("", "max(0.0, -_WorldSpaceLightPos0.z)");
 
-const char* const kLitSpriteSources[] = { kLitSpriteBaseSource, kLitSpriteBaseVertexLightsSource, kLitSpritePointSource, kLitSpriteSpotSource,
-    kLitSpriteDirectionalSource };
+// The variants in blob order, each with its keyword; the device picks a
+// variant by the keywords of its program entry.
+const struct
+{
+    const char* source;
+    const char* keyword;
+} kLitSpriteVariants[] = { { kLitSpriteBaseSource, nullptr }, { kLitSpriteBaseVertexLightsSource, "VERTEXLIGHT_ON" },
+    { kLitSpritePointSource, "POINT" }, { kLitSpriteSpotSource, "SPOT" }, { kLitSpriteDirectionalSource, "DIRECTIONAL" } };
 
 // A pass of the lit sprite with one variant per source (blobs first
 // onwards), each after the first under its keyword.
@@ -901,8 +907,13 @@ bool WriteLitSpriteShaderRecord(const char* name, FixtureBytes& record)
     form.m_SubShaders[0].m_Passes.push_back(base);
     form.m_SubShaders[0].m_Passes.push_back(add);
     ShaderRecordList<FixtureBytes> entries;
-    for (const char* source : kLitSpriteSources)
-        entries.push_back(WriteProgramEntry(MakeCombinedGlslProgramEntry(source, 4)));
+    for (const auto& variant : kLitSpriteVariants)
+    {
+        ProgramEntry entry = MakeCombinedGlslProgramEntry(variant.source, 4);
+        if (variant.keyword != nullptr)
+            entry.keywords.push_back(variant.keyword);
+        entries.push_back(WriteProgramEntry(entry));
+    }
     ShaderProgramBlocks blocks;
     if (!AddProgramBlock(blocks, kGles3ProgramPlatform, WriteProgramData(entries)))
         return false;

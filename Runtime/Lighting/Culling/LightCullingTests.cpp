@@ -5,12 +5,15 @@
 #include <cmath>
 #include <vector>
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Lighting/Culling/CameraLightCulling.h"
 #include "Runtime/Lighting/Culling/LightCulling.h"
+#include "Runtime/Lighting/Culling/PerObjectLightCulling.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CullResults.h"
 #include "Runtime/Lighting/Lights/Light.h"
+#include "Runtime/Lighting/Lights/LightTestSupport.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
@@ -52,22 +55,14 @@ protected:
     // A light facing along forward at the position.
     SharedLightData& MakeLight(int32_t type, const Vector3f& position, const Vector3f& forward = Vector3f(0, 0, 1), float range = 2, float intensity = 1)
     {
-        GameObject* gameObject = CreateGameObject("Light", { "Transform", "Light" });
-        m_GameObjects.push_back(gameObject);
-        Light& light = *static_cast<Light*>(gameObject->FindComponentOfType(Light::GetStaticTypeRecord()));
-        SharedLightData& data = light.GetWritableLightData();
-        data.m_Type = type;
-        data.m_Range = range;
-        data.m_SpotAngle = 60;
-        data.m_Intensity = intensity;
-        const Vector3f up = std::fabs(forward.y) > 0.9f ? Vector3f(0, 0, 1) : Vector3f(0, 1, 0);
-        const Vector3f right = Normalize(Cross(up, forward));
-        data.localToWorld.SetPositionAndOrthoNormalBasis(position, right, Cross(forward, right), forward);
-        InvertMatrix4x4(data.localToWorld, data.worldToLocal);
-        RefreshLightData(data);
-        return data;
+        return m_Lights.Add(type, position, forward, [&](SharedLightData& data) {
+            data.m_Range = range;
+            data.m_SpotAngle = 60;
+            data.m_Intensity = intensity;
+        });
     }
 
+    TestLightObjects m_Lights;
     std::vector<GameObject*> m_GameObjects;
 };
 
@@ -208,4 +203,88 @@ TEST_F(LightCullingTest, ACameraSeesTheLightsInFrontOfIt)
     EXPECT_EQ(&ahead, lights.lights[0].lightData);
     EXPECT_TRUE(lights.lights[0].visible);
     EXPECT_GT(lights.lights[0].screenRects[0].width, 0.0f);
+}
+
+namespace
+{
+// What a cull and the per-object lists hand on, field by field.
+struct CulledLightsRecord
+{
+    std::vector<const SharedLightData*> lights;
+    std::vector<float> values;
+    std::vector<int32_t> runs;
+    std::vector<uint32_t> offsets;
+
+    bool operator==(const CulledLightsRecord&) const = default;
+};
+
+CulledLightsRecord CullWithWorkers(int32_t workers, const LightCullingContext& context, const std::vector<RenderNode>& nodes)
+{
+    DestroyJobSystem();
+    CreateJobQueue("Tarvo Job System", "Worker Thread", workers);
+    CulledLightsRecord record;
+    CameraLightList active(kMemTempAlloc);
+    CullCameraLights(context, active);
+    for (const CameraLight& light : active.lights)
+    {
+        record.lights.push_back(light.lightData);
+        const Rectf& rect = light.screenRects[0];
+        record.values.insert(record.values.end(), { light.fadeWeight, float(light.visible), float(light.fading), rect.x, rect.y, rect.width, rect.height });
+    }
+    dynamic_array<SharedRendererSceneLight> list(kMemTempJobAlloc);
+    dynamic_array<uint32_t> offsets(kMemTempJobAlloc);
+    JobFence fence;
+    SchedulePerObjectLightCulling(0, nodes.data(), int32_t(nodes.size()), active, PerObjectLightResult{ &fence, &list, &offsets });
+    WaitForJobFence(fence);
+    for (const SharedRendererSceneLight& entry : list)
+    {
+        record.runs.push_back(entry.lightIndex);
+        record.values.push_back(entry.key);
+    }
+    record.offsets.assign(offsets.begin(), offsets.end());
+    record.values.push_back(float(GetWorkerThreadCount()));
+    return record;
+}
+
+class LightCullingDeathTest : public LightCullingTest
+{
+};
+}
+
+// The split follows the worker count (4 culling jobs against 13, 4
+// per-object jobs against 16); what comes out does not. Changing the job
+// queue is one-way for the process, so it runs in a fresh one.
+TEST_F(LightCullingDeathTest, OneAndEightWorkersGiveTheSameLightsAndRuns)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const LightCullingContext context = MakeCameraContext();
+    MakeLight(kLightTypeDirectional, Vector3f(), Vector3f(0, -1, 0));
+    for (int32_t i = 0; i < 200; ++i)
+    {
+        // Some inside the view, some fading beside it, some beyond reach.
+        const float x = float(i % 100) - 50.0f;
+        MakeLight(i % 3 == 0 ? kLightTypeSpot : kLightTypePoint, Vector3f(x, float(i / 100), 40), Vector3f(0, 0, 1), 1.5f + float(i % 4));
+    }
+    std::vector<RenderNode> nodes;
+    for (int32_t i = 0; i < 400; ++i)
+    {
+        RenderNode node{};
+        const Vector3f position(float(i % 80) - 40.0f, 0.5f, 40.0f + float(i / 80));
+        node.transform.worldMatrix.SetTranslate(position);
+        node.transform.worldBounds = AABB(position, Vector3f(0.25f, 0.25f, 0.25f));
+        node.data.lightmapIndex = 0xFFFF;
+        node.data.dynamicLightmapIndex = 0xFFFF;
+        nodes.push_back(node);
+    }
+    EXPECT_EXIT(
+        {
+            CulledLightsRecord one = CullWithWorkers(1, context, nodes);
+            CulledLightsRecord eight = CullWithWorkers(8, context, nodes);
+            const bool counted = one.values.back() == 1.0f && eight.values.back() == 8.0f;
+            one.values.pop_back();
+            eight.values.pop_back();
+            const bool lit = one.lights.size() > 100 && one.runs.size() > 400;
+            exit(counted && lit && one == eight ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

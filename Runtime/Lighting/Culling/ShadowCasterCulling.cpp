@@ -40,7 +40,7 @@ bool IsShadowCaster(const ShadowCasterCullingContext& context, const RendererSce
     if (shadow.layerCullSpherical)
         return SqrMagnitude(bounds.m_Center - shadow.position) <= distance * distance;
     // The plane at the layer's distance in front of the camera.
-    const Plane limit(shadow.shadowFarPlane.normal, distance + shadow.farPlaneBase);
+    const Plane limit(shadow.GetShadowFarPlane().normal, distance + shadow.farPlaneBase);
     return IntersectAABBPlaneBounds(bounds, &limit, 1);
 }
 

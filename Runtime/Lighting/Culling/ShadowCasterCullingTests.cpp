@@ -27,7 +27,7 @@ ShadowCullData MakeShadow(bool spherical)
 {
     ShadowCullData shadow;
     shadow.position = Vector3f(0, 0, 0);
-    shadow.shadowFarPlane = Plane(Vector3f(0, 0, -1), 50.0f);
+    shadow.shadowPlanes[5] = Plane(Vector3f(0, 0, -1), 50.0f);
     shadow.farPlaneBase = 0.0f;
     shadow.layerCullDistances[1] = 10.0f;
     shadow.layerCullSpherical = spherical;

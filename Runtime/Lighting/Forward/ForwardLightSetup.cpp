@@ -181,8 +181,8 @@ void SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const
     const int32_t count = std::min(block.vertexLightCount, int32_t(kMaxVertexLights));
     for (int32_t i = 0; i < count; ++i)
     {
-        const int32_t slot = block.pixelLightCount + i;
-        const CameraLight& light = *static_cast<const CameraLight*>(block.lights[slot]);
+        const ForwardBlockLight& entry = block.GetLight(block.pixelLightCount + i);
+        const CameraLight& light = *static_cast<const CameraLight*>(entry.light);
         const SharedLightData& data = *light.lightData;
         const Vector3f position = data.localToWorld.GetPosition();
         x[i] = position.x;
@@ -197,7 +197,7 @@ void SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const
             weight = block.lastLightBlend[1];
         GILightRecord record;
         GetGILightRecord(data, record);
-        const float scale = block.fades[slot] * weight;
+        const float scale = entry.fade * weight;
         colours[i] = Vector4f(record.color.r * scale, record.color.g * scale, record.color.b * scale, record.color.a * scale);
     }
     if (count > 0)
@@ -249,10 +249,11 @@ void SetupVertexLitLights(GfxDevice& device, ShaderKeywordSet& keywords, const F
     bool anySpot = false, anyLocal = false;
     for (int32_t i = 0; i < count; ++i)
     {
-        const CameraLight& light = *static_cast<const CameraLight*>(block.lights[block.pixelLightCount + i]);
+        const ForwardBlockLight& entry = block.GetLight(block.pixelLightCount + i);
+        const CameraLight& light = *static_cast<const CameraLight*>(entry.light);
         GILightRecord record;
         GetGILightRecord(*light.lightData, record);
-        const float scale = light.fadeWeight * block.fades[block.pixelLightCount + i];
+        const float scale = light.fadeWeight * entry.fade;
         SetVector(device, builtins.colors[i], Vector4f(record.color.r * scale, record.color.g * scale, record.color.b * scale, 1.0f));
         const Vector3f direction(record.direction.x, record.direction.y, record.direction.z);
         if (record.type == kLightTypeDirectional)

@@ -64,7 +64,7 @@ void AddLightToSphericalHarmonics(const AABB& bounds, const CameraLight& light, 
 }
 
 void BuildObjectLightingBlock(const SharedRendererSceneLight* list, int32_t count, const CameraLightList& lights, const RenderNode& node,
-    bool listHasFading, const ObjectLightingSettings& settings, ForwardLightBlock& block)
+    bool listHasFading, const ObjectLightingSettings& settings, ForwardLightRuns& runs, ForwardLightBlock& block)
 {
     const uint32_t flags = settings.flags;
     const bool vertexLit = (flags & kObjectLightingVertexLit) != 0;
@@ -82,15 +82,14 @@ void BuildObjectLightingBlock(const SharedRendererSceneLight* list, int32_t coun
     block = ForwardLightBlock{};
     block.mainLightFade = 1.0f;
     block.lastLightBlend[0] = block.lastLightBlend[1] = 1.0f;
-    for (float& factor : block.fades)
-        factor = 1.0f;
+    BeginForwardLightRun(block, runs);
     auto light = [&](int32_t i) -> const CameraLight& { return lights.lights[size_t(list[i].lightIndex)]; };
     if (vertexLit)
     {
         const int32_t n = std::min(count, int32_t(kMaxVertexLitLights));
         block.vertexLightCount = n;
         for (int32_t i = 0; i < n; ++i)
-            block.lights[i] = &light(i);
+            runs.push_back(ForwardBlockLight{ &light(i), 1.0f });
         return;
     }
     const CameraLight* main = nullptr;
@@ -102,7 +101,8 @@ void BuildObjectLightingBlock(const SharedRendererSceneLight* list, int32_t coun
     }
     if ((flags & kObjectLightingProbeLit) == 0 && settings.ambientSH != nullptr)
         std::memcpy(block.sh, settings.ambientSH, sizeof(block.sh));
-    const CameraLight* pixel[kForwardLightBlockMaxLights];
+    // Pixel lights go straight into the run; the vertex lights follow them
+    // once the boundary light is known.
     const CameraLight* vertex[kMaxVertexLights + 1];
     int32_t pixelCount = 0, vertexCount = 0;
     if ((flags & kObjectLightingMainLightOnly) == 0)
@@ -123,15 +123,12 @@ void BuildObjectLightingBlock(const SharedRendererSceneLight* list, int32_t coun
                 main = &d;
                 continue;
             }
-            // The block's eight slots hold the pixel lights and four vertex
-            // lights.
-            const bool room = pixelCount < int32_t(kForwardLightBlockMaxLights) - int32_t(kMaxVertexLights);
-            const bool perPixel = (flags & kObjectLightingNoPixelLights) == 0 && room
+            const bool perPixel = (flags & kObjectLightingNoPixelLights) == 0
                 && (mode == kForwardRenderModeImportant || (mode == kForwardRenderModeAuto && pixelCount < settings.maxPixelLights));
             if (perPixel)
             {
-                pixel[pixelCount++] = &d;
-                if (pixelCount == settings.maxPixelLights && mode != kForwardRenderModeImportant)
+                runs.push_back(ForwardBlockLight{ &d, 1.0f });
+                if (++pixelCount == settings.maxPixelLights && mode != kForwardRenderModeImportant)
                     boundary = i;
             }
             else if (lightmapped)
@@ -156,7 +153,7 @@ void BuildObjectLightingBlock(const SharedRendererSceneLight* list, int32_t coun
                     if (vertexCount == kMaxVertexLights)
                         --last;
                     std::copy_backward(vertex, vertex + vertexCount, vertex + vertexCount + 1);
-                    vertex[0] = pixel[pixelCount - 1];
+                    vertex[0] = static_cast<const CameraLight*>(runs.back().light);
                     vertexCount = std::min(vertexCount + 1, int32_t(kMaxVertexLights));
                 }
             }
@@ -167,8 +164,6 @@ void BuildObjectLightingBlock(const SharedRendererSceneLight* list, int32_t coun
     block.mainLight = main;
     block.pixelLightCount = pixelCount;
     block.vertexLightCount = vertexCount;
-    for (int32_t i = 0; i < pixelCount; ++i)
-        block.lights[i] = pixel[i];
     for (int32_t i = 0; i < vertexCount; ++i)
-        block.lights[pixelCount + i] = vertex[i];
+        runs.push_back(ForwardBlockLight{ vertex[i], 1.0f });
 }

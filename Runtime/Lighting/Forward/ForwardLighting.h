@@ -38,10 +38,10 @@ void ComputeLightAttenuation4(const float* squaredDistances, const float* square
 // 0 automatic, +1000 important, -1000 not important.
 float GetRenderModeImportanceBias(int32_t renderMode);
 
-// The block of one object from its sorted light run. Pixel and vertex
-// lights together are kept to the block's eight slots.
+// The block of one object from its sorted light run, its pixel and then
+// its vertex lights appended to runs.
 void BuildObjectLightingBlock(const SharedRendererSceneLight* list, int32_t count, const CameraLightList& lights, const RenderNode& node,
-    bool listHasFading, const ObjectLightingSettings& settings, ForwardLightBlock& block);
+    bool listHasFading, const ObjectLightingSettings& settings, ForwardLightRuns& runs, ForwardLightBlock& block);
 // Adds one light, attenuated to the object's bounds, to the block's
 // harmonics.
 void AddLightToSphericalHarmonics(const AABB& bounds, const CameraLight& light, ForwardLightBlock& block, float weight);

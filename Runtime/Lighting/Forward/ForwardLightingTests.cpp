@@ -88,9 +88,18 @@ TEST(ForwardLighting, TheBlockSplitsLightsIntoItsRolesWithFades)
         { "a lightmapped object drops what is not per pixel", { { P, kAuto, 10, false }, { D, kAuto, 5, true }, { P, kAuto, 2, false } }, 0,
             kObjectLightingLightmapped, {}, {}, 1, -1, false },
     };
+    // Important lights keep their pixel slots however many there are.
+    Case many = { "ten important lights are all per pixel", {}, 2, 0, {}, {}, 1, -1, false };
+    for (int32_t i = 0; i < 10; ++i)
+    {
+        many.entries.push_back(Entry{ P, kImportant, 1010.0f - float(i), false });
+        many.pixel.push_back(i);
+    }
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back(many);
     const RenderNode node = MakeNode();
     const float ambient[27] = {};
-    for (const Case& c : cases)
+    for (const Case& c : all)
     {
         LightSet lights;
         std::vector<SharedRendererSceneLight> list;
@@ -100,15 +109,16 @@ TEST(ForwardLighting, TheBlockSplitsLightsIntoItsRolesWithFades)
         settings.flags = c.flags;
         settings.maxPixelLights = c.maxPixel;
         settings.ambientSH = ambient;
+        ForwardLightRuns runs(kMemTempAlloc);
         ForwardLightBlock block;
-        BuildObjectLightingBlock(list.data(), int32_t(list.size()), lights.list, node, false, settings, block);
+        BuildObjectLightingBlock(list.data(), int32_t(list.size()), lights.list, node, false, settings, runs, block);
         EXPECT_EQ(c.main < 0 ? nullptr : lights.At(c.main), block.mainLight) << c.name;
         ASSERT_EQ(int32_t(c.pixel.size()), block.pixelLightCount) << c.name;
         ASSERT_EQ(int32_t(c.vertex.size()), block.vertexLightCount) << c.name;
         for (size_t i = 0; i < c.pixel.size(); ++i)
-            EXPECT_EQ(lights.At(c.pixel[i]), block.lights[i]) << c.name << " pixel " << i;
+            EXPECT_EQ(lights.At(c.pixel[i]), block.GetLight(int32_t(i)).light) << c.name << " pixel " << i;
         for (size_t i = 0; i < c.vertex.size(); ++i)
-            EXPECT_EQ(lights.At(c.vertex[i]), block.lights[c.pixel.size() + i]) << c.name << " vertex " << i;
+            EXPECT_EQ(lights.At(c.vertex[i]), block.GetLight(int32_t(c.pixel.size() + i)).light) << c.name << " vertex " << i;
         EXPECT_FLOAT_EQ(c.lastPixelFade, block.lastLightBlend[0]) << c.name;
         EXPECT_EQ(c.harmonics, !HarmonicsAreZero(block)) << c.name;
     }
@@ -125,11 +135,15 @@ TEST(ForwardLighting, FadingLightsLightOnlyVertexLitObjects)
     const RenderNode node = MakeNode();
     ObjectLightingSettings settings;
     settings.maxPixelLights = 4;
+    ForwardLightRuns runs(kMemTempAlloc);
     ForwardLightBlock block;
-    BuildObjectLightingBlock(list, 2, lights.list, node, true, settings, block);
+    BuildObjectLightingBlock(list, 2, lights.list, node, true, settings, runs, block);
     EXPECT_EQ(1, block.pixelLightCount + block.vertexLightCount);
     settings.flags = kObjectLightingVertexLit;
-    BuildObjectLightingBlock(list, 2, lights.list, node, true, settings, block);
+    BuildObjectLightingBlock(list, 2, lights.list, node, true, settings, runs, block);
+    EXPECT_EQ(1u, block.firstLight) << "a second block's run follows the first one's";
+    EXPECT_EQ(3u, runs.size());
+    EXPECT_EQ(lights.At(fading), block.GetLight(1).light);
     EXPECT_EQ(0, block.pixelLightCount);
     EXPECT_EQ(2, block.vertexLightCount);
     EXPECT_TRUE(HarmonicsAreZero(block));

@@ -11,6 +11,8 @@
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Lights/SharedLightData.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
+#include "Runtime/Objects/Modules/AbsentModules.h"
+#include "Runtime/Objects/Modules/VRDevice.h"
 #include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Immediate/DeviceMatrices.h"
@@ -44,6 +46,10 @@ const uint32_t kSkyboxChannels = (1u << kVertexChannelVertex) | (1u << kVertexCh
 const float kSkyboxFarScale = 10.0f;
 const float kSkyboxNearFactor = 0.01f;
 const float kSkyboxInfiniteEpsilon = 1e-6f;
+// Stereo eyes: just inside the far plane, over the cube corner's distance
+// (the square root of 3).
+const float kSkyboxStereoFarScale = 0.99f;
+const float kSkyboxCubeCornerScale = 0.57735026f;
 
 struct SkyboxBuffers
 {
@@ -302,16 +308,26 @@ void DrawSkybox(Material* material, const Camera& camera)
         return;
     GfxDevice& device = GetGfxDevice();
     DeviceMatricesScope matrices;
-    Matrix4x4f projection;
-    if (camera.GetOrthographic())
-        projection.SetIdentity();
+    const IVRDevice* vr = GetIVRDevice();
+    float scale = kSkyboxFarScale * camera.GetFar();
+    if (camera.GetStereoEnabled() && vr != nullptr && !vr->DrawsOwnSkybox())
+    {
+        // The eyes keep their own projections, so the cube's corners must
+        // lie inside the far plane.
+        scale = camera.GetFar() * kSkyboxStereoFarScale * kSkyboxCubeCornerScale;
+    }
     else
-        MakeSkyboxInfiniteProjection(camera, kSkyboxInfiniteEpsilon, projection);
+    {
+        Matrix4x4f projection;
+        if (camera.GetOrthographic())
+            projection.SetIdentity();
+        else
+            MakeSkyboxInfiniteProjection(camera, kSkyboxInfiniteEpsilon, projection);
+        device.SetProjectionMatrix(projection);
+    }
     Matrix4x4f world;
     world.SetTranslate(camera.GetPosition());
-    const float scale = kSkyboxFarScale * camera.GetFar();
     world.Get(0, 0) = world.Get(1, 1) = world.Get(2, 2) = scale;
-    device.SetProjectionMatrix(projection);
     device.SetWorldMatrix(world);
     SetupSkyboxLighting(device);
     if (material->GetPassCount() == kSkyboxFaceCount)

@@ -13,6 +13,8 @@
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Runtime/Objects/Modules/AbsentModules.h"
+#include "Runtime/Objects/Modules/VRDevice.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -38,6 +40,29 @@ const char kProjectionColourSource[] =
     "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nvoid main() { gl_Position = vec4(in_POSITION0.xy, 0.0, 1.0); }\n#endif\n"
     "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform mat4 glstate_matrix_projection;\nout vec4 o;\n"
     "void main() { mat4 m = glstate_matrix_projection; o = vec4(m[0][0], abs(m[1][1]), m[3][3], 1.0); }\n#endif\n";
+
+// Red: the world matrix's scale in thousands; green: the projection's last
+// element.
+const char kScaleColourSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nvoid main() { gl_Position = vec4(in_POSITION0.xy, 0.0, 1.0); }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform mat4 tarvo_ObjectToWorld;\nuniform mat4 glstate_matrix_projection;\n"
+    "out vec4 o;\nvoid main() { o = vec4(tarvo_ObjectToWorld[0][0] / 1000.0, glstate_matrix_projection[3][3], 0.0, 1.0); }\n#endif\n";
+
+// A running device whose stereo cameras may leave their skybox to it.
+class SkyboxStereoDevice : public IVRDevice
+{
+public:
+    SkyboxStereoDevice() { SetIVRDevice(this); }
+    ~SkyboxStereoDevice() override { SetIVRDevice(nullptr); }
+    bool GetActive() const override { return true; }
+    bool DrawsOwnSkybox() const override { return ownSkybox; }
+    int32_t GetStereoRenderingMode() const override { return 1; }
+    RenderTexture* GetEyeTexture(int32_t) override { return nullptr; }
+    void GetEyeTextureDesc(RenderTextureDesc&) override {}
+    void FinishCamera(Camera*) override {}
+    void EndFrame() override {}
+    bool ownSkybox = false;
+};
 
 class SkyboxOnGLES : public ShaderDrawingGLESTest
 {
@@ -164,4 +189,30 @@ TEST_F(SkyboxOnGLES, AnOrthographicCameraDrawsWithTheIdentityProjectionAPerspect
     DrawSkybox(sky, perspective);
     // A perspective projection has no 1 in its last element.
     EXPECT_EQ(0, int(target.Pixels()[(32 * 64 + 32) * 4 + 2]));
+}
+
+// A stereo eye keeps its projection and draws the cube just inside the far
+// plane; a device that draws its own skybox leaves the camera's path as it
+// is for a single view.
+TEST_F(SkyboxOnGLES, AStereoCameraDrawsTheCubeInsideItsFarPlaneWithItsOwnProjection)
+{
+    Material* sky = MakeMaterial("Fixture/SkyScale", { kScaleColourSource });
+    QuadTargetGLES target(*device);
+    Camera& camera = MakeCamera(false);
+    camera.SetFar(1000.0f);
+    const struct
+    {
+        bool stereo, ownSkybox;
+        int red, green;
+    } cases[] = { { true, false, int(std::lround(0.99f * 0.57735026f * 255.0f)), 255 }, { true, true, 255, 0 }, { false, false, 255, 0 } };
+    for (const auto& c : cases)
+    {
+        SkyboxStereoDevice vr;
+        vr.ownSkybox = c.ownSkybox;
+        camera.SetTargetEye(c.stereo ? 3 : 0);
+        ASSERT_EQ(c.stereo, camera.GetStereoEnabled());
+        device->SetProjectionMatrix(Matrix4x4f::identity);
+        DrawSkybox(sky, camera);
+        ExpectPixel(target.Pixels(), 32, 32, { c.red, c.green, 0 });
+    }
 }

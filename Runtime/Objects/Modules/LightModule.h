@@ -8,6 +8,7 @@
 // ambient, no light probes, no reflection probe, no proxy volume, no skybox,
 // no deferred lights.
 #include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
@@ -82,15 +83,24 @@ struct LightProbesView
     int32_t realtimeCount;
 };
 
-enum { kForwardLightBlockMaxLights = 8 };
+// One light of a forward block with its factor.
+struct ForwardBlockLight
+{
+    const void* light;
+    float fade;
+};
+// The lights of every block a camera's forward pass builds, appended block
+// after block into one array (grown by doubling), so an object keeps every
+// important light however many there are.
+typedef dynamic_array<ForwardBlockLight> ForwardLightRuns;
 
 // The lights of one object for the forward passes: its ambient, its main
 // light, its additional per-pixel lights (the first pixelLightCount
-// entries of lights) and then its vertex lights, each with its fade
+// entries of its run) and then its vertex lights, each with its fade
 // factor, and the blend factors of the lights shared between the pixel and
 // vertex sets. An empty block lights nothing. What render jobs compare
 // between consecutive draws comes first, in one cache line with the light
-// counts.
+// counts and where the run starts.
 struct ForwardLightBlock
 {
     const void* mainLight;
@@ -98,10 +108,23 @@ struct ForwardLightBlock
     int32_t pixelLightCount;
     int32_t vertexLightCount;
     float lastLightBlend[2];
-    const void* lights[kForwardLightBlockMaxLights];
-    float fades[kForwardLightBlockMaxLights];
+    // The run is entries firstLight on of runs; null while the block has
+    // no lights.
+    const ForwardLightRuns* runs;
+    uint32_t firstLight;
     float sh[27];
+
+    int32_t GetLightCount() const { return pixelLightCount + vertexLightCount; }
+    // Light i of the run, 0 <= i < GetLightCount().
+    const ForwardBlockLight& GetLight(int32_t i) const { return (*runs)[firstLight + uint32_t(i)]; }
 };
+
+// Opens the block's run at the end of runs.
+inline void BeginForwardLightRun(ForwardLightBlock& block, const ForwardLightRuns& runs)
+{
+    block.runs = &runs;
+    block.firstLight = static_cast<uint32_t>(runs.size());
+}
 
 // Light types and shadow types of the lighting's visible lights.
 enum LightKind : int32_t
@@ -268,14 +291,14 @@ public:
     // Draws the skybox with the material for the camera.
     virtual void RenderSkybox(Material& material, Camera& camera) { (void)material, (void)camera; }
 
-    // The forward lights of a node, at most pixelLightCount of them per
-    // pixel (vertexLit: the vertex-lit path's eight vertex lights, fading
-    // ones included); fade scales the shadow mask. Without lights the block
-    // stays as given (empty).
+    // The forward lights of a node, at most pixelLightCount automatic ones
+    // per pixel (vertexLit: the vertex-lit path's eight vertex lights,
+    // fading ones included), their run appended to runs; fade scales the
+    // shadow mask. Without lights the block stays as given (empty).
     virtual void BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount,
-        bool vertexLit, float fade, ForwardLightBlock& block)
+        bool vertexLit, float fade, ForwardLightRuns& runs, ForwardLightBlock& block)
     {
-        (void)scene, (void)nodeIndex, (void)node, (void)pixelLightCount, (void)vertexLit, (void)fade, (void)block;
+        (void)scene, (void)nodeIndex, (void)node, (void)pixelLightCount, (void)vertexLit, (void)fade, (void)runs, (void)block;
     }
     // The block's main light and up to four vertex lights.
     virtual void SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block)

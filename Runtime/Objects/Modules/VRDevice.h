@@ -32,6 +32,8 @@ public:
     // rendering (and gives the field of view).
     virtual bool GetActive() const { return false; }
     virtual bool GetEnabled() const { return false; }
+    // The device draws the skybox of its stereo cameras itself.
+    virtual bool DrawsOwnSkybox() const { return false; }
     virtual float GetEyeFieldOfView() const { return 60.0f; }
     virtual Matrix4x4f GetEyeViewMatrix(Camera& camera, int32_t eye);
     virtual Matrix4x4f GetEyeProjectionMatrix(Camera& camera, int32_t eye);

@@ -178,7 +178,7 @@ MinMaxAABB ComputeNodeListBounds(const AABB* bounds, const CullingIndexList& lis
 bool IsBoundsWithinShadowDistance(const ShadowCullData& shadow, const AABB& bounds)
 {
     if (!shadow.useFadeSphere)
-        return IsAABBInFrontOfPlane(bounds, shadow.shadowFarPlane);
+        return IsAABBInFrontOfPlane(bounds, shadow.GetShadowFarPlane());
     if (SqrMagnitude(bounds.m_Center - shadow.fadeCentre) < shadow.fadeRadiusSquared)
         return true;
     return IntersectAABBSphere(bounds, Vector4f(shadow.fadeCentre.x, shadow.fadeCentre.y, shadow.fadeCentre.z, shadow.fadeRadius));

@@ -319,7 +319,7 @@ TEST(SceneNodeCulling, ListBoundsAreTheUnionAndEmptyIsTheInvertedInfiniteBox)
 TEST(SceneNodeCulling, ShadowDistanceUsesTheFadeSphereOrTheFarPlane)
 {
     ShadowCullData shadow;
-    shadow.shadowFarPlane = Plane(Vector3f(0, 0, 1), 20);
+    shadow.shadowPlanes[5] = Plane(Vector3f(0, 0, 1), 20);
     shadow.fadeCentre = Vector3f(0, 0, -10);
     shadow.fadeRadius = 5;
     shadow.fadeRadiusSquared = 25;

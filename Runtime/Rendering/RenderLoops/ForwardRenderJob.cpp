@@ -192,10 +192,14 @@ bool SameForwardLightBlock(const ForwardLightBlock* a, const ForwardLightBlock* 
     if (a->mainLight != b->mainLight || !close(a->mainLightFade, b->mainLightFade) || a->pixelLightCount != b->pixelLightCount
         || a->vertexLightCount != b->vertexLightCount)
         return false;
-    const int32_t count = a->pixelLightCount + a->vertexLightCount;
-    for (int32_t i = 0; i < count && i < kForwardLightBlockMaxLights; ++i)
-        if (a->lights[i] != b->lights[i] || !close(a->fades[i], b->fades[i]))
+    const int32_t count = a->GetLightCount();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const ForwardBlockLight& x = a->GetLight(i);
+        const ForwardBlockLight& y = b->GetLight(i);
+        if (x.light != y.light || !close(x.fade, y.fade))
             return false;
+    }
     return close(a->lastLightBlend[0], b->lastLightBlend[0]) && close(a->lastLightBlend[1], b->lastLightBlend[1]);
 }
 
@@ -351,7 +355,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         {
             const uint32_t object = loop.passes[p + kForwardBlockPrefetch].objectIndex;
             if (!loop.objectNodes[object].lightless)
-                PrefetchForwardHead(loop.lightBlocks[object], offsetof(ForwardLightBlock, lights));
+                PrefetchForwardHead(loop.lightBlocks[object], offsetof(ForwardLightBlock, sh));
         }
         // The same state, pass and pass word as an entry that drew by its
         // state alone: every test below would find what it found then (the
@@ -426,16 +430,17 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         const RenderNodeBatchItem item = { copy.nodeIndex, copy.subsetIndex };
         if (isAdd)
         {
-            for (int32_t k = 0; k < block.pixelLightCount && k < kForwardLightBlockMaxLights; ++k)
+            for (int32_t k = 0; k < block.pixelLightCount; ++k)
             {
+                const ForwardBlockLight& added = block.GetLight(k);
                 const bool last = k == block.pixelLightCount - 1;
                 if (lights != nullptr)
-                    lights->SetupForwardAddLight(device, passContext, block, k, block.fades[k] * (last ? block.lastLightBlend[0] : 1.0f));
+                    lights->SetupForwardAddLight(device, passContext, block, k, added.fade * (last ? block.lastLightBlend[0] : 1.0f));
                 RectInt scissor;
-                const bool scissored = lights != nullptr && lights->GetLightScissorRect(block.lights[k], viewport, scissor);
+                const bool scissored = lights != nullptr && lights->GetLightScissorRect(added.light, viewport, scissor);
                 if (scissored)
                     device.SetScissorRect(scissor);
-                SetupShadowsForLight(state, passContext, loop, receivesShadows ? FindShadowedLight(loop, block.lights[k]) : nullptr);
+                SetupShadowsForLight(state, passContext, loop, receivesShadows ? FindShadowedLight(loop, added.light) : nullptr);
                 batcher.DrawNodeAlone(passContext, *material, copy.shader, *entry.pass, passIndex, item);
                 if (scissored)
                 {

@@ -209,6 +209,7 @@ ForwardShaderRenderLoop::ForwardShaderRenderLoop(RenderLoopContext& loopContext)
     , objects(kMemTempJobAlloc)
     , objectNodes(kMemTempJobAlloc)
     , lightBlocks(kMemTempJobAlloc)
+    , lightRuns(kMemTempJobAlloc)
     , passes(kMemTempJobAlloc)
     , grabPasses(nullptr)
     , shadowProjection(0)
@@ -398,7 +399,7 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<R
             // A shader without additional-light passes lights every light
             // but the main one per vertex or through its harmonics.
             const bool noPixelLights = vertexLitPath || (flags & kObjectNoAddPass) != 0;
-            lights->BuildForwardLightsBlock(*context.scene, record.nodeIndex, node, noPixelLights ? 0 : pixelLightCount, vertexLitPath, 1.0f, block);
+            lights->BuildForwardLightsBlock(*context.scene, record.nodeIndex, node, noPixelLights ? 0 : pixelLightCount, vertexLitPath, 1.0f, loop->lightRuns, block);
         }
         loop->objectNodes[i] = MakeForwardObjectNode(record, node, block);
         if (subShader < 0)

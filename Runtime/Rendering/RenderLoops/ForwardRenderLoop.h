@@ -120,8 +120,9 @@ public:
     dynamic_array<RenderObjectData> objects;
     // One per object, in object order.
     dynamic_array<ForwardObjectNode> objectNodes;
-    // One block per object, in object order.
+    // One block per object, in object order, and their lights.
     dynamic_array<ForwardLightBlock> lightBlocks;
+    ForwardLightRuns lightRuns;
     dynamic_array<ForwardPassEntry> passes;
     // The grab passes this camera accepted while preparing, each with its
     // texture; null while there was none.

@@ -65,7 +65,8 @@ class ForwardGLESLights : public TestLightModule
 {
 public:
     void RefreshAllLights() override {}
-    void BuildForwardLightsBlock(const SharedRendererScene&, uint32_t, const RenderNode& node, int32_t, bool, float, ForwardLightBlock& block) override
+    void BuildForwardLightsBlock(const SharedRendererScene&, uint32_t, const RenderNode& node, int32_t, bool, float, ForwardLightRuns& runs,
+        ForwardLightBlock& block) override
     {
         if (node.layer == 3 || node.layer == 4 || node.layer == 5)
         {
@@ -77,11 +78,9 @@ public:
         if (node.layer == 2)
         {
             block.pixelLightCount = 3;
+            BeginForwardLightRun(block, runs);
             for (int i = 0; i < 3; ++i)
-            {
-                block.lights[i] = &lights[i];
-                block.fades[i] = 1.0f;
-            }
+                runs.push_back(ForwardBlockLight{ &lights[i], 1.0f });
             block.lastLightBlend[0] = 1.0f;
         }
     }

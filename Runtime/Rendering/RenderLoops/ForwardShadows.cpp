@@ -161,9 +161,9 @@ void CollectShadowReceiver(ForwardShaderRenderLoop& loop, const AABB& bounds, co
     }
     if (!additionalShadows)
         return;
-    for (int32_t k = 0; k < block.pixelLightCount && k < kForwardLightBlockMaxLights; ++k)
+    for (int32_t k = 0; k < block.pixelLightCount; ++k)
     {
-        const void* light = block.lights[k];
+        const void* light = block.GetLight(k).light;
         if (light != nullptr && light != loop.mainShadowLight && lights->GetLightShadowInfo(light, info) && CastsShadows(info))
             AddShadowedLight(bounds, light, info, view, loop.shadowedLights, shadowDistance);
     }

@@ -171,23 +171,22 @@ public:
     ~ShadowTestLights() override { SetLightModule(nullptr); }
 
     void RefreshAllLights() override {}
-    void BuildForwardLightsBlock(const SharedRendererScene&, uint32_t, const RenderNode& node, int32_t, bool, float, ForwardLightBlock& block) override
+    void BuildForwardLightsBlock(const SharedRendererScene&, uint32_t, const RenderNode& node, int32_t, bool, float, ForwardLightRuns& runs,
+        ForwardLightBlock& block) override
     {
         const Lighting& lighting = rows.at(node.layer);
         block.mainLight = lighting.main;
         block.pixelLightCount = int32_t(lighting.additional.size());
-        for (size_t i = 0; i < lighting.additional.size(); ++i)
-        {
-            block.lights[i] = lighting.additional[i];
-            block.fades[i] = 1.0f;
-        }
+        BeginForwardLightRun(block, runs);
+        for (const void* light : lighting.additional)
+            runs.push_back(ForwardBlockLight{ light, 1.0f });
         block.lastLightBlend[0] = 1.0f;
     }
     void SetupForwardBaseLights(GfxDevice&, ShaderPassContext& context, const ForwardLightBlock&) override { drawContext = &context; }
     void SetupForwardAddLight(GfxDevice&, ShaderPassContext& context, const ForwardLightBlock& block, int32_t index, float) override
     {
         drawContext = &context;
-        addLight = block.lights[index];
+        addLight = block.GetLight(index).light;
     }
     bool IsShadowRenderingEnabled(const Camera&) override { return true; }
     bool GetLightShadowInfo(const void* light, ShadowLightInfo& info) override

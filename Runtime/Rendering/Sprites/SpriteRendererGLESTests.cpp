@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Rendering/Renderers/RendererUpdateTable.h"
+#include "Runtime/Rendering/Sprites/SpriteNodeTestSupport.h"
 #include "Runtime/Rendering/Sprites/SpriteRenderer.h"
 #include "Runtime/Rendering/Sprites/SpriteRendererAnimationBinding.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
@@ -44,16 +45,7 @@ protected:
     void SetUp() override
     {
         ShaderDrawingGLESTest::SetUp();
-        m_Colour = device->CreateRenderColorSurface(device->CreateTextureID(), 64, 64, 1, 1, 2, 0, 0);
-        m_Depth = device->CreateRenderDepthSurface(device->CreateTextureID(), 64, 64, 1, 1, 2, 2, 0);
-        RenderTargetSetup setup;
-        InitRenderTargetSetup(setup, m_Colour, m_Depth);
-        SetRenderTargets(*device, setup);
-        device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
-        // Chunks of earlier cases' buffers must not carry into this frame.
-        GetDynamicVBO(*device).AdvanceFrame(DynamicVBO::EndMainThreadFrame());
-        device->SetViewMatrix(Matrix4x4f::identity);
-        device->SetProjectionMatrix(Matrix4x4f::identity);
+        m_Target = std::make_unique<ColourDepthTargetGLES>(*device);
         // An 8 x 8 texture whose left half is white, its right half black.
         m_Texture = static_cast<Texture2D*>(Object::Produce(Texture2D::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
         m_Texture->Reset();
@@ -79,8 +71,7 @@ protected:
         for (Object* object : { static_cast<Object*>(m_Sprite), static_cast<Object*>(m_Material), static_cast<Object*>(m_Texture) })
             if (object != nullptr)
                 DestroySingleObject(object);
-        device->DestroyRenderSurface(m_Colour);
-        device->DestroyRenderSurface(m_Depth);
+        m_Target.reset();
         ShaderDrawingGLESTest::TearDown();
     }
 
@@ -105,16 +96,8 @@ protected:
     // date; the node appended to the scene's queue.
     void QueueNode(SpriteRenderer& renderer)
     {
-        Transform& transform = *renderer.GetGameObject()->FindTransform();
-        RendererUpdateJobData data = { &data.scratch, 0, AABB::zero };
-        const TransformAccess access = transform.GetTransformAccess();
-        SpriteRenderer::UpdateTransforms(&data, 0, &access, 1);
-        renderer.PrepareForRendering(false);
-        dynamic_array<RenderNode>& nodes = m_Scene->scene->nodeQueue.GetNodeArrayInternal();
-        nodes.push_back(RenderNode{});
-        PageAllocationCursor cursor(m_Scene->scene->nodeQueue.GetAllocator());
-        EXPECT_EQ(int32_t(nodes.size() - 1), renderer.AppendRenderNode(nodes.data(), RenderNodePrepareRecord{ &renderer, 0.0f, uint32_t(nodes.size() - 1), &cursor }));
-        m_Scene->scene->nodeQueue.SetPreparedCountInternal(int32_t(nodes.size()));
+        const int32_t next = m_Scene->scene->nodeQueue.GetNodeCount();
+        EXPECT_EQ(next, QueueSpriteRendererNode(*m_Scene, renderer));
     }
 
     // A unit sprite over an 8 x 8 texture of one opaque colour, destroyed
@@ -143,11 +126,7 @@ protected:
         device->GetFrameStats().BeginCollecting();
         DoForwardShaderRenderLoop(*m_Scene->context, m_Scene->context->opaqueObjects, true, !dynamicBatching, false, 0);
         device->GetFrameStats().EndCollecting();
-        const GLuint framebuffer = static_cast<GLuint>(GetActiveFramebufferManager(*device).GetBoundFramebuffer().name);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        std::vector<uint8_t> pixels(64 * 64 * 4, 0x11);
-        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return m_Target->Pixels();
     }
 
     std::unique_ptr<RenderLoopTestScene> m_Scene = std::make_unique<RenderLoopTestScene>();
@@ -157,8 +136,7 @@ protected:
     Texture2D* m_Texture = nullptr;
     Sprite* m_Sprite = nullptr;
     Material* m_Material = nullptr;
-    RenderSurfaceBase* m_Colour = nullptr;
-    RenderSurfaceBase* m_Depth = nullptr;
+    std::unique_ptr<ColourDepthTargetGLES> m_Target;
 };
 
 // Instanced variants enabled through the material's stored form (the flag

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -21,6 +23,16 @@ inline std::vector<uint8_t> SolidPixels(const float* colour)
     for (int i = 0; i < 64 * 64; ++i)
         for (int c = 0; c < 4; ++c)
             pixels.push_back(static_cast<uint8_t>(colour[c] * 255.0f + 0.5f));
+    return pixels;
+}
+
+// The 64 × 64 pixels of the bound framebuffer, RGBA rows from the bottom.
+inline std::vector<uint8_t> ReadBoundPixelsGLES(GfxDeviceGLES& device)
+{
+    const GLuint framebuffer = static_cast<GLuint>(GetActiveFramebufferManager(device).GetBoundFramebuffer().name);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    std::vector<uint8_t> pixels(64 * 64 * 4, 0x11);
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
 
@@ -67,11 +79,7 @@ public:
 
     std::vector<uint8_t> Pixels()
     {
-        const GLuint framebuffer = static_cast<GLuint>(GetActiveFramebufferManager(m_Device).GetBoundFramebuffer().name);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        std::vector<uint8_t> pixels(64 * 64 * 4, 0x11);
-        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return ReadBoundPixelsGLES(m_Device);
     }
 
 private:
@@ -80,6 +88,44 @@ private:
     GfxBuffer* m_Vertices;
     GfxBuffer* m_Indices;
     VertexDeclaration* m_Declaration;
+};
+
+// A 64 × 64 colour and depth target for one frame's draws: bound and
+// cleared to opaque black on construction, earlier frames' dynamic-buffer
+// chunks retired, view and projection the identity; freed with the scope.
+class ColourDepthTargetGLES
+{
+public:
+    explicit ColourDepthTargetGLES(GfxDeviceGLES& device) : m_Device(device)
+    {
+        m_Colour = device.CreateRenderColorSurface(device.CreateTextureID(), 64, 64, 1, 1, 2, 0, 0);
+        m_Depth = device.CreateRenderDepthSurface(device.CreateTextureID(), 64, 64, 1, 1, 2, 2, 0);
+        RenderTargetSetup setup;
+        InitRenderTargetSetup(setup, m_Colour, m_Depth);
+        SetRenderTargets(device, setup);
+        device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        // Chunks of earlier cases' buffers must not carry into this frame.
+        GetDynamicVBO(device).AdvanceFrame(DynamicVBO::EndMainThreadFrame());
+        device.SetViewMatrix(Matrix4x4f::identity);
+        device.SetProjectionMatrix(Matrix4x4f::identity);
+    }
+    ~ColourDepthTargetGLES()
+    {
+        m_Device.DestroyRenderSurface(m_Colour);
+        m_Device.DestroyRenderSurface(m_Depth);
+    }
+    ColourDepthTargetGLES(const ColourDepthTargetGLES&) = delete;
+    ColourDepthTargetGLES& operator=(const ColourDepthTargetGLES&) = delete;
+
+    std::vector<uint8_t> Pixels()
+    {
+        return ReadBoundPixelsGLES(m_Device);
+    }
+
+private:
+    GfxDeviceGLES& m_Device;
+    RenderSurfaceBase* m_Colour;
+    RenderSurfaceBase* m_Depth;
 };
 
 // A level-2 GLES device made the global device, with a global pass
