@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include "Runtime/Animation/Controller/Constant/ControllerConstant.h"
 #include "Runtime/Animation/Motus/Avatar/HumanPoseOps.h"
 
 namespace motus
@@ -319,8 +320,9 @@ void ResetPlayableEvalOutput(PlayableEvalOutput& output, bool human)
     output.m_SecondWord = 0;
 }
 
-ControllerLayerState* CreateControllerLayerState(uint32_t layerCount, memory::Allocator& allocator)
+ControllerLayerState* CreateControllerLayerState(const ControllerConstant& controller, memory::Allocator& allocator)
 {
+    const uint32_t layerCount = controller.m_LayerCount;
     ControllerLayerState* state = NewAvatarRecord<ControllerLayerState>(allocator, 8);
     if (state == nullptr || layerCount == 0)
         return state;
@@ -341,6 +343,15 @@ void DestroyControllerLayerState(ControllerLayerState* state, memory::Allocator&
         return;
     allocator.Deallocate(state->m_Layers);
     DeleteAvatarRecord(state, allocator);
+}
+
+void DestroyRuntimeControllerConstant(ControllerConstant* controller, memory::Allocator& allocator)
+{
+    if (controller == nullptr)
+        return;
+    allocator.Deallocate(controller->m_LayerArray.Get());
+    allocator.Deallocate(controller->m_StateMachineArray.Get());
+    DeleteAvatarRecord(controller, allocator);
 }
 
 ClipSet* CreateClipSet(uint32_t clipCount, memory::Allocator& allocator)

@@ -23,6 +23,8 @@ class AnimationClip;
 
 namespace motus
 {
+struct ControllerConstant;
+
 struct AvatarConstant
 {
     OffsetPtr<Skeleton> m_AvatarSkeleton;
@@ -179,9 +181,14 @@ struct ControllerLayerState
     ControllerLayerStateEntry* m_Layers = nullptr;
 };
 
-// One entry per layer of the controller constant (its m_LayerCount).
-ControllerLayerState* CreateControllerLayerState(uint32_t layerCount, memory::Allocator& allocator);
+// One entry per layer of the controller constant.
+ControllerLayerState* CreateControllerLayerState(const ControllerConstant& controller, memory::Allocator& allocator);
 void DestroyControllerLayerState(ControllerLayerState* state, memory::Allocator& allocator);
+
+// A controller constant assembled block by block at run time (not a loaded
+// blob): frees its layer and state machine arrays, then the record. The
+// caller has torn down what those arrays point at.
+void DestroyRuntimeControllerConstant(ControllerConstant* controller, memory::Allocator& allocator);
 
 const int32_t kClipSetEntryArrayCount = 7;
 

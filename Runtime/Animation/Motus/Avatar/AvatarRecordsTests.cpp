@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
+#include "Runtime/Animation/Controller/Constant/ControllerConstant.h"
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Motus/Avatar/SkeletonTestSupport.h"
 #include "Runtime/Animation/Motus/HumanPose/HumanPoseTestSupport.h"
@@ -281,17 +283,29 @@ TEST_F(MotusAvatarRecords, CopyMovesValuesFrameAndMaskedPoses)
 
 TEST_F(MotusAvatarRecords, LayerStateAndClipSetFreeWhatTheyOwn)
 {
-    ControllerLayerState* state = CreateControllerLayerState(3, m_Allocator);
+    // A constant assembled at run time: the record and its two arrays are
+    // blocks of the allocator, freed by the runtime destroy.
+    ControllerConstant* controller = new (m_Allocator.Allocate(sizeof(ControllerConstant), 8)) ControllerConstant();
+    controller->m_LayerCount = 3;
+    controller->m_LayerArray.Reset(static_cast<OffsetPtr<LayerConstant>*>(m_Allocator.Allocate(3 * sizeof(OffsetPtr<LayerConstant>), 8)));
+    controller->m_StateMachineCount = 1;
+    controller->m_StateMachineArray.Reset(static_cast<OffsetPtr<StateMachineConstant>*>(m_Allocator.Allocate(sizeof(OffsetPtr<StateMachineConstant>), 8)));
+    ControllerLayerState* state = CreateControllerLayerState(*controller, m_Allocator);
     ASSERT_NE(nullptr, state);
     EXPECT_EQ(1.0f, state->m_Weight);
     ASSERT_NE(nullptr, state->m_Layers);
     EXPECT_EQ(0u, state->m_Layers[2].m_Words[2]);
     DestroyControllerLayerState(state, m_Allocator);
-    ControllerLayerState* noLayers = CreateControllerLayerState(0, m_Allocator);
+    DestroyRuntimeControllerConstant(controller, m_Allocator);
+    ControllerConstant noLayerController;
+    ControllerLayerState* noLayers = CreateControllerLayerState(noLayerController, m_Allocator);
     ASSERT_NE(nullptr, noLayers);
     EXPECT_EQ(nullptr, noLayers->m_Layers);
     DestroyControllerLayerState(noLayers, m_Allocator);
     DestroyControllerLayerState(nullptr, m_Allocator);
+    // A constant without its arrays, and none at all.
+    DestroyRuntimeControllerConstant(new (m_Allocator.Allocate(sizeof(ControllerConstant), 8)) ControllerConstant(), m_Allocator);
+    DestroyRuntimeControllerConstant(nullptr, m_Allocator);
 
     ClipSet* set = CreateClipSet(2, m_Allocator);
     ASSERT_NE(nullptr, set);
