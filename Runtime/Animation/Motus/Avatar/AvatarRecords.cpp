@@ -5,26 +5,14 @@
 #include <new>
 #include "Runtime/Animation/Controller/Constant/ControllerConstant.h"
 #include "Runtime/Animation/Motus/Avatar/HumanPoseOps.h"
+#include "Runtime/Animation/Motus/Memory/RecordAllocation.h"
 
 namespace motus
 {
 namespace
 {
-    template<class Record>
-    Record* NewAvatarRecord(memory::Allocator& allocator, size_t alignment)
-    {
-        void* storage = allocator.Allocate(sizeof(Record), alignment);
-        return storage != nullptr ? new (storage) Record() : nullptr;
-    }
-
-    template<class Record>
-    void DeleteAvatarRecord(Record* record, memory::Allocator& allocator)
-    {
-        if (record == nullptr)
-            return;
-        record->~Record();
-        allocator.Deallocate(record);
-    }
+    using memory::DeleteRecord;
+    using memory::NewRecord;
 
     uint32_t AvatarNodeCountOf(const Skeleton* skeleton)
     {
@@ -61,12 +49,12 @@ namespace
 
     void DestroyOwnedFrame(RootMotionFrame* frame, memory::Allocator& allocator)
     {
-        DeleteAvatarRecord(frame, allocator);
+        DeleteRecord(frame, allocator);
     }
 
     void DestroyOwnedHumanPose(HumanPose* pose, memory::Allocator& allocator)
     {
-        DeleteAvatarRecord(pose, allocator);
+        DeleteRecord(pose, allocator);
     }
 }
 
@@ -79,7 +67,7 @@ bool AvatarHasHuman(const AvatarConstant& constant)
 AvatarConstant* CreateAvatarConstant(const Skeleton* avatarSkeleton, const SkeletonPose* avatarSkeletonPose, const SkeletonPose* restPose,
     const Human* human, const Skeleton* rootMotionSkeleton, int32_t rootMotionNodeIndex, const xform& rootMotionNodeX, memory::Allocator& allocator)
 {
-    AvatarConstant* constant = NewAvatarRecord<AvatarConstant>(allocator, 16);
+    AvatarConstant* constant = NewRecord<AvatarConstant>(allocator, 16);
     if (constant == nullptr)
         return nullptr;
     constant->m_AvatarSkeleton.Reset(const_cast<Skeleton*>(avatarSkeleton));
@@ -128,32 +116,32 @@ void DestroyAvatarConstant(AvatarConstant* constant, memory::Allocator& allocato
     allocator.Deallocate(constant->m_HumanToAvatar.Get());
     allocator.Deallocate(constant->m_AvatarToHuman.Get());
     allocator.Deallocate(constant->m_RootMotionMap.Get());
-    DeleteAvatarRecord(constant, allocator);
+    DeleteRecord(constant, allocator);
 }
 
 AvatarInputState* CreateAvatarInputState(memory::Allocator& allocator)
 {
-    return NewAvatarRecord<AvatarInputState>(allocator, 4);
+    return NewRecord<AvatarInputState>(allocator, 4);
 }
 
 void DestroyAvatarInputState(AvatarInputState* input, memory::Allocator& allocator)
 {
-    DeleteAvatarRecord(input, allocator);
+    DeleteRecord(input, allocator);
 }
 
 AvatarMemory* CreateAvatarMemory(memory::Allocator& allocator)
 {
-    return NewAvatarRecord<AvatarMemory>(allocator, 16);
+    return NewRecord<AvatarMemory>(allocator, 16);
 }
 
 void DestroyAvatarMemory(AvatarMemory* memory, memory::Allocator& allocator)
 {
-    DeleteAvatarRecord(memory, allocator);
+    DeleteRecord(memory, allocator);
 }
 
 AvatarEvalOutput* CreateAvatarEvalOutput(const AvatarConstant& constant, bool humanOnly, memory::Allocator& allocator)
 {
-    AvatarEvalOutput* output = NewAvatarRecord<AvatarEvalOutput>(allocator, 16);
+    AvatarEvalOutput* output = NewRecord<AvatarEvalOutput>(allocator, 16);
     if (output == nullptr)
         return nullptr;
     const Skeleton& avatar = SkeletonOrEmpty(constant.m_AvatarSkeleton.Get());
@@ -171,8 +159,8 @@ AvatarEvalOutput* CreateAvatarEvalOutput(const AvatarConstant& constant, bool hu
     }
     if (human)
     {
-        output->m_RetargetPose = NewAvatarRecord<HumanPose>(allocator, 16);
-        output->m_HumanPose = NewAvatarRecord<HumanPose>(allocator, 16);
+        output->m_RetargetPose = NewRecord<HumanPose>(allocator, 16);
+        output->m_HumanPose = NewRecord<HumanPose>(allocator, 16);
         allocated = allocated && output->m_RetargetPose != nullptr && output->m_HumanPose != nullptr;
     }
     if (!allocated)
@@ -187,7 +175,7 @@ bool InitAvatarEvalOutputValues(AvatarEvalOutput& output, bool rootMotion, const
 {
     if (rootMotion)
     {
-        output.m_RootMotion = NewAvatarRecord<RootMotionFrame>(allocator, 16);
+        output.m_RootMotion = NewRecord<RootMotionFrame>(allocator, 16);
         if (output.m_RootMotion == nullptr)
             return false;
     }
@@ -217,12 +205,12 @@ void DestroyAvatarEvalOutput(AvatarEvalOutput* output, memory::Allocator& alloca
     DestroySkeletonMatrixPose(output->m_SkeletonMatrixPose, allocator);
     DestroyOwnedHumanPose(output->m_RetargetPose, allocator);
     DestroyOwnedHumanPose(output->m_HumanPose, allocator);
-    DeleteAvatarRecord(output, allocator);
+    DeleteRecord(output, allocator);
 }
 
 AvatarEvalWorkspace* CreateAvatarEvalWorkspace(const AvatarConstant& constant, memory::Allocator& allocator)
 {
-    AvatarEvalWorkspace* workspace = NewAvatarRecord<AvatarEvalWorkspace>(allocator, 16);
+    AvatarEvalWorkspace* workspace = NewRecord<AvatarEvalWorkspace>(allocator, 16);
     if (workspace == nullptr || !AvatarHasHuman(constant) || constant.m_AvatarSkeleton.IsNull())
         return workspace;
     const Skeleton& humanSkeleton = *constant.m_Human->m_Skeleton;
@@ -244,13 +232,13 @@ void DestroyAvatarEvalWorkspace(AvatarEvalWorkspace* workspace, memory::Allocato
         return;
     for (SkeletonPose* pose : workspace->m_HumanPoses)
         DestroySkeletonPose(pose, allocator);
-    DeleteAvatarRecord(workspace, allocator);
+    DeleteRecord(workspace, allocator);
 }
 
 PlayableEvalOutput* CreatePlayableEvalOutput(const ValueArrayConstant* constant, bool rootMotion, bool human, bool noSecondPose,
     memory::Allocator& allocator)
 {
-    PlayableEvalOutput* output = NewAvatarRecord<PlayableEvalOutput>(allocator, 16);
+    PlayableEvalOutput* output = NewRecord<PlayableEvalOutput>(allocator, 16);
     if (output == nullptr)
         return nullptr;
     output->m_Values = CreateValueArray(constant, allocator);
@@ -258,16 +246,16 @@ PlayableEvalOutput* CreatePlayableEvalOutput(const ValueArrayConstant* constant,
     bool allocated = output->m_Values != nullptr && output->m_ValuesMask != nullptr;
     if (rootMotion || human)
     {
-        output->m_RootMotion = NewAvatarRecord<RootMotionFrame>(allocator, 16);
+        output->m_RootMotion = NewRecord<RootMotionFrame>(allocator, 16);
         allocated = allocated && output->m_RootMotion != nullptr;
     }
     if (human)
     {
-        output->m_HumanPose = NewAvatarRecord<HumanPose>(allocator, 16);
+        output->m_HumanPose = NewRecord<HumanPose>(allocator, 16);
         allocated = allocated && output->m_HumanPose != nullptr;
         if (!noSecondPose)
         {
-            output->m_SecondHumanPose = NewAvatarRecord<HumanPose>(allocator, 16);
+            output->m_SecondHumanPose = NewRecord<HumanPose>(allocator, 16);
             allocated = allocated && output->m_SecondHumanPose != nullptr;
         }
     }
@@ -288,7 +276,7 @@ void DestroyPlayableEvalOutput(PlayableEvalOutput* output, memory::Allocator& al
     DestroyOwnedFrame(output->m_RootMotion, allocator);
     DestroyOwnedHumanPose(output->m_HumanPose, allocator);
     DestroyOwnedHumanPose(output->m_SecondHumanPose, allocator);
-    DeleteAvatarRecord(output, allocator);
+    DeleteRecord(output, allocator);
 }
 
 void CopyPlayableEvalOutput(const PlayableEvalOutput& source, PlayableEvalOutput& destination, bool rootMotion, bool human,
@@ -323,7 +311,7 @@ void ResetPlayableEvalOutput(PlayableEvalOutput& output, bool human)
 ControllerLayerState* CreateControllerLayerState(const ControllerConstant& controller, memory::Allocator& allocator)
 {
     const uint32_t layerCount = controller.m_LayerCount;
-    ControllerLayerState* state = NewAvatarRecord<ControllerLayerState>(allocator, 8);
+    ControllerLayerState* state = NewRecord<ControllerLayerState>(allocator, 8);
     if (state == nullptr || layerCount == 0)
         return state;
     void* entries = allocator.Allocate(sizeof(ControllerLayerStateEntry) * layerCount, alignof(ControllerLayerStateEntry));
@@ -342,7 +330,7 @@ void DestroyControllerLayerState(ControllerLayerState* state, memory::Allocator&
     if (state == nullptr)
         return;
     allocator.Deallocate(state->m_Layers);
-    DeleteAvatarRecord(state, allocator);
+    DeleteRecord(state, allocator);
 }
 
 void DestroyRuntimeControllerConstant(ControllerConstant* controller, memory::Allocator& allocator)
@@ -351,12 +339,12 @@ void DestroyRuntimeControllerConstant(ControllerConstant* controller, memory::Al
         return;
     allocator.Deallocate(controller->m_LayerArray.Get());
     allocator.Deallocate(controller->m_StateMachineArray.Get());
-    DeleteAvatarRecord(controller, allocator);
+    DeleteRecord(controller, allocator);
 }
 
 ClipSet* CreateClipSet(uint32_t clipCount, memory::Allocator& allocator)
 {
-    ClipSet* set = NewAvatarRecord<ClipSet>(allocator, 8);
+    ClipSet* set = NewRecord<ClipSet>(allocator, 8);
     if (set == nullptr || clipCount == 0)
         return set;
     void* entries = allocator.Allocate(sizeof(ClipSetEntry) * clipCount, alignof(ClipSetEntry));
@@ -380,6 +368,6 @@ void DestroyClipSet(ClipSet* set, memory::Allocator& allocator)
             allocator.Deallocate(array);
     allocator.Deallocate(set->m_Entries);
     DestroyValueArrayConstant(set->m_ValueConstant, allocator);
-    DeleteAvatarRecord(set, allocator);
+    DeleteRecord(set, allocator);
 }
 }
