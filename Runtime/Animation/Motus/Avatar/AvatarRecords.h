@@ -12,6 +12,7 @@
 // - ControllerLayerState, beside a controller playable's memory.
 // - ClipSet: the header of an animation set, filled by its builder.
 #include <cstdint>
+#include <initializer_list>
 #include "Runtime/Animation/Motus/Avatar/Human.h"
 #include "Runtime/Animation/Motus/Avatar/Skeleton.h"
 #include "Runtime/Animation/Motus/HumanPose/HumanPose.h"
@@ -96,6 +97,24 @@ struct AvatarMemory
     float m_PivotWeight = 0.5f;
     bool m_FirstEval = true;
     bool m_SkeletonPoseOutputReady = false;
+
+    static const char* GetTypeString() { return "AvatarMemory"; }
+    // The field list of the blob writer (the memory's clone); an xform is
+    // its t, q and s in place.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        for (xform* x : { &m_AvatarX, &m_LeftFootX, &m_RightFootX })
+        {
+            transfer.Transfer(x->t, "t");
+            transfer.Transfer(x->q, "q");
+            transfer.Transfer(x->s, "s");
+        }
+        transfer.Transfer(m_Pivot, "m_Pivot");
+        transfer.Transfer(m_PivotWeight, "m_PivotWeight");
+        transfer.Transfer(m_FirstEval, "m_FirstEval");
+        transfer.Transfer(m_SkeletonPoseOutputReady, "m_SkeletonPoseOutputReady");
+    }
 };
 
 AvatarMemory* CreateAvatarMemory(memory::Allocator& allocator);
