@@ -11,7 +11,7 @@ class AnimationClip;
 
 namespace motus
 {
-struct ControllerMemory;
+struct StateMachineMemory;
 
 // A clip playable's fields the step writes.
 struct StateClipFields
@@ -30,7 +30,7 @@ struct StateClipFields
     uint32_t m_StateFullPathID = 0;
     uint32_t m_StateTagID = 0;
     bool m_Loop = false;
-    const ControllerMemory* m_Memory = nullptr;
+    const StateMachineMemory* m_Memory = nullptr;
     int32_t m_FirstEval = 0;
     float m_NormalizedTime = 0.0f;
     float m_StateDuration = 0.0f;
