@@ -62,6 +62,23 @@ namespace
         return float4{ v[0], v[1], v[2], v[3] };
     }
 
+    // Each value of one typed array from its width curves where the buffer
+    // has them (mask 1), else the default with the default flag.
+    template<class T, class Convert>
+    void ReadBoundValues(const ClipValueBuffer& buffer, const int16_t* curves, uint32_t width, Convert convert, uint32_t count, T* output,
+        const OffsetPtr<T>& defaults, uint32_t defaultCount, const OffsetPtr<uint8_t>& mask, uint32_t maskCount, uint8_t defaultFlag)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const float* v = CurvesAt(buffer, CurveOf(curves, i), width);
+            if (v != nullptr)
+                output[i] = convert(v);
+            else
+                TakeDefault(defaults, defaultCount, output, i);
+            SetMask(mask, maskCount, i, v != nullptr ? 1 : defaultFlag);
+        }
+    }
+
     float4 SampledQuaternion(const float* v)
     {
         const float4 q = FourOf(v);
@@ -130,15 +147,8 @@ float4 EulerToQuaternion(float4 degrees, int32_t row)
 void ClipValuesToValueArray(const ValueArray& defaults, const ClipMuscleConstant&, const ClipValueBuffer& buffer,
     const ClipBindingTable& binding, uint32_t intTableStride, ValueArray& output, ValueArrayMask& mask, uint8_t defaultFlag)
 {
-    for (uint32_t i = 0; i < output.m_PositionCount; ++i)
-    {
-        const float* v = CurvesAt(buffer, CurveOf(binding.m_PositionCurves, i), 3);
-        if (v != nullptr)
-            output.m_PositionValues.Get()[i] = ThreeOf(v);
-        else
-            TakeDefault(defaults.m_PositionValues, defaults.m_PositionCount, output.m_PositionValues.Get(), i);
-        SetMask(mask.m_PositionValues, mask.m_PositionCount, i, v != nullptr ? 1 : defaultFlag);
-    }
+    ReadBoundValues(buffer, binding.m_PositionCurves, 3, ThreeOf, output.m_PositionCount, output.m_PositionValues.Get(), defaults.m_PositionValues,
+        defaults.m_PositionCount, mask.m_PositionValues, mask.m_PositionCount, defaultFlag);
     for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
     {
         const float* q = CurvesAt(buffer, CurveOf(binding.m_QuaternionCurves, i), 4);
@@ -152,24 +162,10 @@ void ClipValuesToValueArray(const ValueArray& defaults, const ClipMuscleConstant
             TakeDefault(defaults.m_QuaternionValues, defaults.m_QuaternionCount, values, i);
         SetMask(mask.m_QuaternionValues, mask.m_QuaternionCount, i, q != nullptr || e != nullptr ? 1 : defaultFlag);
     }
-    for (uint32_t i = 0; i < output.m_ScaleCount; ++i)
-    {
-        const float* v = CurvesAt(buffer, CurveOf(binding.m_ScaleCurves, i), 3);
-        if (v != nullptr)
-            output.m_ScaleValues.Get()[i] = ThreeOf(v);
-        else
-            TakeDefault(defaults.m_ScaleValues, defaults.m_ScaleCount, output.m_ScaleValues.Get(), i);
-        SetMask(mask.m_ScaleValues, mask.m_ScaleCount, i, v != nullptr ? 1 : defaultFlag);
-    }
-    for (uint32_t i = 0; i < output.m_FloatCount; ++i)
-    {
-        const float* v = CurvesAt(buffer, CurveOf(binding.m_FloatCurves, i), 1);
-        if (v != nullptr)
-            output.m_FloatValues.Get()[i] = *v;
-        else
-            TakeDefault(defaults.m_FloatValues, defaults.m_FloatCount, output.m_FloatValues.Get(), i);
-        SetMask(mask.m_FloatValues, mask.m_FloatCount, i, v != nullptr ? 1 : defaultFlag);
-    }
+    ReadBoundValues(buffer, binding.m_ScaleCurves, 3, ThreeOf, output.m_ScaleCount, output.m_ScaleValues.Get(), defaults.m_ScaleValues,
+        defaults.m_ScaleCount, mask.m_ScaleValues, mask.m_ScaleCount, defaultFlag);
+    ReadBoundValues(buffer, binding.m_FloatCurves, 1, [](const float* v) { return *v; }, output.m_FloatCount, output.m_FloatValues.Get(),
+        defaults.m_FloatValues, defaults.m_FloatCount, mask.m_FloatValues, mask.m_FloatCount, defaultFlag);
     for (uint32_t i = 0; i < output.m_IntCount; ++i)
     {
         const float* v = CurvesAt(buffer, CurveOf(binding.m_IntCurves, i), 1);
