@@ -30,6 +30,8 @@ struct Hand
 struct Human
 {
     OffsetPtr<Skeleton> m_Skeleton;
+    // The skeleton's reference pose, local.
+    OffsetPtr<SkeletonPose> m_SkeletonPose;
     // The body transform of the reference pose.
     xform m_RootX;
     OffsetPtr<Hand> m_LeftHand;
@@ -39,6 +41,8 @@ struct Human
     float m_Scale = 1.0f;
     bool m_HasLeftHand = false;
     bool m_HasRightHand = false;
+    // The pose's translation offsets move their bones.
+    bool m_HasTDoF = false;
     // Shares of a limb's twist its bones keep.
     float m_ArmTwist = 0.5f;
     float m_ForeArmTwist = 0.5f;
