@@ -81,11 +81,17 @@ namespace
         return QuatMul(QuatMul(rz, ry), rx);
     }
 
+    // The angles (x, y, z) of q = Rz(z) Ry(y) Rx(x); within about 0.1
+    // degree of y = ±90 degrees the roll x and z share goes to x.
     float4 EulerAnglesZYX(float4 q)
     {
         const float x = q[0], y = q[1], z = q[2], w = q[3];
-        return float4{ std::atan2(2.0f * (w * x + y * z), 1.0f - 2.0f * (x * x + y * y)),
-            std::asin(std::clamp(2.0f * (w * y - z * x), -1.0f, 1.0f)), std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (y * y + z * z)), 0.0f };
+        const float sinY = 2.0f * (w * y - x * z);
+        const float pitch = std::asin(std::clamp(sinY, -1.0f, 1.0f));
+        if (sinY * sinY >= 0.99999595f)
+            return float4{ std::atan2(2.0f * (w * x - y * z), w * w - x * x + y * y - z * z), pitch, 0.0f, 0.0f };
+        return float4{ std::atan2(2.0f * (y * z + w * x), w * w - x * x - y * y + z * z), pitch,
+            std::atan2(2.0f * (x * y + w * z), w * w + x * x - y * y - z * z), 0.0f };
     }
 
     // The rotation of an orthonormal frame given by its three axes.
@@ -193,6 +199,14 @@ void SetBoneRotationFromMuscles(const Skeleton& skeleton, SkeletonPose& local, f
         r = QuatNormalize(r);
     }
     x->q = QuatNormalize(QuatMul(QuatMul(axes->m_PreQ, r), QuatConjugate(axes->m_PostQ)));
+}
+
+float4 MusclesToAngles(const Axes& axes, float4 values)
+{
+    float4 angles = kZero4;
+    for (int32_t k = 0; k < 3; ++k)
+        angles[k] = MuscleAngle(values[k], axes.m_LimitMin[k], axes.m_LimitMax[k]);
+    return angles;
 }
 
 float4 GetBoneMusclesFromRotation(const Skeleton& skeleton, const SkeletonPose& local, int32_t node)

@@ -19,6 +19,8 @@ int32_t GetHumanBoneNode(const Human& human, int32_t bone);
 
 // v's x, y, z muscle values as the node's local rotation.
 void SetBoneRotationFromMuscles(const Skeleton& skeleton, SkeletonPose& local, float4 v, int32_t node);
+// Muscle values as angles by the axes' limits of each value's side.
+float4 MusclesToAngles(const Axes& axes, float4 values);
 // The node's muscle values (w 0) from its local rotation; limit-relative,
 // so a type-3 node reads back its Euler angles over its limits.
 float4 GetBoneMusclesFromRotation(const Skeleton& skeleton, const SkeletonPose& local, int32_t node);
