@@ -67,13 +67,13 @@ namespace
         return x.t + QuatRotate(x.q, x.s * p);
     }
 
-    void Mirror(xform& x)
+    void MirrorMotion(xform& x)
     {
         x.t = x.t * float4{ -1.0f, 1.0f, 1.0f, 1.0f };
         x.q = x.q * float4{ 1.0f, -1.0f, -1.0f, 1.0f };
     }
 
-    float Length3(float4 v)
+    float MotionLength3(float4 v)
     {
         return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     }
@@ -221,8 +221,8 @@ namespace
         float& angular)
     {
         footDelta = RigidMul(RigidMul(RigidInverse(previous), delta), current);
-        linear = Length3(footDelta.t) / deltaTime;
-        angular = Length3(RootMotionRotationVector(footDelta.q)) / deltaTime;
+        linear = MotionLength3(footDelta.t) / deltaTime;
+        angular = MotionLength3(RootMotionRotationVector(footDelta.q)) / deltaTime;
     }
 }
 
@@ -312,7 +312,7 @@ void ExtractClipRootMotion(const ClipMuscleConstant& clip, const ClipMotionInput
     if (human && mirror)
         for (xform* x : { &delta, &m.current, &m.start, &m.stop, &body, &m.currentFeet.left, &m.currentFeet.right, &m.previousFeet.left,
                  &m.previousFeet.right })
-            Mirror(*x);
+            MirrorMotion(*x);
 
     frame.m_DeltaTime = input.m_Speed != 0.0f ? (input.m_Time - input.m_PreviousTime) * (clip.m_StopTime - clip.m_StartTime) / std::fabs(input.m_Speed)
                                               : 0.0f;

@@ -13,7 +13,7 @@ namespace motus
 {
 namespace
 {
-    const float kPi = 3.14159265358979f;
+    const float kBlendPi = 3.14159265358979f;
 
     bool IsOrigin(Vector2f p)
     {
@@ -231,7 +231,7 @@ void Weights2DFreeformDirectional(const Blend2dDataConstant& data, uint32_t chil
     }
     for (uint32_t i = 0; i < n; ++i)
     {
-        float w = 1.0f - std::fabs(scratch[i].x) / kPi;
+        float w = 1.0f - std::fabs(scratch[i].x) / kBlendPi;
         const MotionNeighborList& list = neighbours[i];
         for (uint32_t k = 0; k < list.m_NeighborCount; ++k)
         {

@@ -7,7 +7,7 @@ namespace motus
 {
 namespace
 {
-    const float kPi = 3.14159265358979f;
+    const float kHumanPi = 3.14159265358979f;
     const float4 kZero4 = { 0.0f, 0.0f, 0.0f, 0.0f };
 
     // Muscle driving x, y, z of each bone; -1 fixes the axis.
@@ -18,21 +18,15 @@ namespace
         { -1, 20, 19 },
     };
 
-    float Length3(float4 v)
+    float BodyLength3(float4 v)
     {
         return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     }
 
     float4 Normalize3(float4 v)
     {
-        const float length = Length3(v);
+        const float length = BodyLength3(v);
         return length > 0.0f ? v / length : kZero4;
-    }
-
-    float4 FromTo(float4 u, float4 v)
-    {
-        const float4 axis = Cross(u, v);
-        return QuatNormalize(float4{ axis[0], axis[1], axis[2], Dot(u * float4{ 1, 1, 1, 0 }, v) + Length3(u) * Length3(v) });
     }
 
     float4 AxisAngle(float4 axis, float angle)
@@ -41,12 +35,12 @@ namespace
         return float4{ axis[0] * s, axis[1] * s, axis[2] * s, std::cos(angle * 0.5f) };
     }
 
-    float4 Position(const SkeletonPose& pose, int32_t node)
+    float4 PosePosition(const SkeletonPose& pose, int32_t node)
     {
         return node >= 0 && uint32_t(node) < pose.m_Count ? pose.m_X.Get()[node].t : kZero4;
     }
 
-    xform* Node(SkeletonPose& pose, int32_t node)
+    xform* PoseNode(SkeletonPose& pose, int32_t node)
     {
         return node >= 0 && uint32_t(node) < pose.m_Count ? &pose.m_X.Get()[node] : nullptr;
     }
@@ -69,7 +63,7 @@ namespace
     // Into [-pi, pi), keeping the sign.
     float WrapAngle(float a)
     {
-        const float wrapped = std::fmod(std::fabs(a) + kPi, 2.0f * kPi) - kPi;
+        const float wrapped = std::fmod(std::fabs(a) + kHumanPi, 2.0f * kHumanPi) - kHumanPi;
         return a < 0.0f ? -wrapped : wrapped;
     }
 
@@ -139,7 +133,7 @@ namespace
 
     float4 HumanPosition(const Human& human, const SkeletonPose& global, int32_t bone)
     {
-        return Position(global, human.m_HumanBoneIndex[bone]);
+        return PosePosition(global, human.m_HumanBoneIndex[bone]);
     }
 
     // The node's local rotation recomputed from its and its parent's globals.
@@ -152,6 +146,12 @@ namespace
     {
         return Dot(reference, q) < 0.0f ? -q : q;
     }
+}
+
+float4 ShortestArcRotation(float4 u, float4 v)
+{
+    const float4 axis = Cross(u, v);
+    return QuatNormalize(float4{ axis[0], axis[1], axis[2], Dot(u * float4{ 1, 1, 1, 0 }, v) + BodyLength3(u) * BodyLength3(v) });
 }
 
 const Axes* GetNodeAxes(const Skeleton& skeleton, int32_t node)
@@ -169,7 +169,7 @@ int32_t GetHumanBoneNode(const Human& human, int32_t bone)
 
 void SetBoneRotationFromMuscles(const Skeleton& skeleton, SkeletonPose& local, float4 v, int32_t node)
 {
-    xform* x = Node(local, node);
+    xform* x = PoseNode(local, node);
     if (x == nullptr)
         return;
     const Axes* axes = GetNodeAxes(skeleton, node);
@@ -422,15 +422,15 @@ float4 GetLimbHintPosition(const Human& human, const SkeletonPose& global, int32
 
 void StretchLimb(int32_t top, int32_t middle, int32_t end, float4 goal, float stretch, SkeletonPose& local, const SkeletonPose& global)
 {
-    const float4 t = Position(global, top);
-    const float4 m = Position(global, middle);
-    const float4 e = Position(global, end);
-    const float reach = Length3(m - t) + Length3(e - m);
-    xform* middleLocal = Node(local, middle);
-    xform* endLocal = Node(local, end);
+    const float4 t = PosePosition(global, top);
+    const float4 m = PosePosition(global, middle);
+    const float4 e = PosePosition(global, end);
+    const float reach = BodyLength3(m - t) + BodyLength3(e - m);
+    xform* middleLocal = PoseNode(local, middle);
+    xform* endLocal = PoseNode(local, end);
     if (reach <= 0.0f || middleLocal == nullptr || endLocal == nullptr)
         return;
-    const float u = Length3(goal - t) / reach;
+    const float u = BodyLength3(goal - t) / reach;
     if (!(u > 1.0f - stretch) || stretch <= 0.0f)
         return;
     const float share = std::clamp((u - (1.0f - stretch)) / (2.0f * stretch), 0.0f, 1.0f);
@@ -442,9 +442,9 @@ void StretchLimb(int32_t top, int32_t middle, int32_t end, float4 goal, float st
 void SolveTwoBoneIK(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t end, float4 goal, SkeletonPose& local, SkeletonPose& global,
     float weight)
 {
-    xform* topLocal = Node(local, top);
-    xform* middleLocal = Node(local, middle);
-    if (topLocal == nullptr || middleLocal == nullptr || Node(global, end) == nullptr || Node(global, top) == nullptr)
+    xform* topLocal = PoseNode(local, top);
+    xform* middleLocal = PoseNode(local, middle);
+    if (topLocal == nullptr || middleLocal == nullptr || PoseNode(global, end) == nullptr || PoseNode(global, top) == nullptr)
         return;
     const float4 oldTop = topLocal->q;
     const float4 oldMiddle = middleLocal->q;
@@ -453,20 +453,20 @@ void SolveTwoBoneIK(const Skeleton& skeleton, int32_t top, int32_t middle, int32
     SetBoneRotationFromMuscles(skeleton, local, GetBoneMusclesFromRotation(skeleton, local, middle) * float4{ 1.0f, 0.0f, 0.9f, 0.0f }, middle);
     SkeletonPoseLocalToGlobalChain(skeleton, local, global, end, middle);
 
-    const float4 t = Position(global, top);
-    const float4 m = Position(global, middle);
-    const float4 e = Position(global, end);
-    const float l1 = Length3(m - t);
-    const float l2 = Length3(e - m);
-    const float d = Length3(e - t);
-    const float g = Length3(goal - t);
+    const float4 t = PosePosition(global, top);
+    const float4 m = PosePosition(global, middle);
+    const float4 e = PosePosition(global, end);
+    const float l1 = BodyLength3(m - t);
+    const float l2 = BodyLength3(e - m);
+    const float d = BodyLength3(e - t);
+    const float g = BodyLength3(goal - t);
     if (l1 > 0.0f && l2 > 0.0f)
     {
         const float current = std::acos(std::clamp((l1 * l1 + l2 * l2 - d * d) / (2.0f * l1 * l2), -1.0f, 1.0f));
         const float wanted = std::acos(std::clamp((l1 * l1 + l2 * l2 - g * g) / (2.0f * l1 * l2), -1.0f, 1.0f));
         const float4 axis = Cross(m - t, e - m);
         // A straight limb has no plane to bend in; it only turns below.
-        if (Length3(axis) > 0.0f)
+        if (BodyLength3(axis) > 0.0f)
         {
             xform& middleGlobal = global.m_X.Get()[middle];
             middleGlobal.q = QuatNormalize(QuatMul(AxisAngle(Normalize3(axis), current - wanted), middleGlobal.q));
@@ -477,7 +477,7 @@ void SolveTwoBoneIK(const Skeleton& skeleton, int32_t top, int32_t middle, int32
     SkeletonPoseLocalToGlobalChain(skeleton, local, global, end, middle);
 
     xform& topGlobal = global.m_X.Get()[top];
-    topGlobal.q = QuatNormalize(QuatMul(FromTo(Position(global, end) - t, goal - t), topGlobal.q));
+    topGlobal.q = QuatNormalize(QuatMul(ShortestArcRotation(PosePosition(global, end) - t, goal - t), topGlobal.q));
     LocalRotationFromGlobal(skeleton, global, local, top);
     const float keep = std::pow(1.0f - weight, 4.0f);
     topLocal->q = QuatNormalize(topLocal->q + (AlignTo(topLocal->q, oldTop) - topLocal->q) * keep);
@@ -487,25 +487,25 @@ void SolveTwoBoneIK(const Skeleton& skeleton, int32_t top, int32_t middle, int32
 void ApplyLimbHint(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t end, float4 hint, SkeletonPose& local, SkeletonPose& global,
     float hintWeight, float threshold)
 {
-    xform* topGlobal = Node(global, top);
-    if (topGlobal == nullptr || Node(local, top) == nullptr)
+    xform* topGlobal = PoseNode(global, top);
+    if (topGlobal == nullptr || PoseNode(local, top) == nullptr)
         return;
-    const float4 t = Position(global, top);
-    const float4 m = Position(global, middle);
-    const float4 e = Position(global, end);
+    const float4 t = PosePosition(global, top);
+    const float4 m = PosePosition(global, middle);
+    const float4 e = PosePosition(global, end);
     const float4 a = e - t;
-    if (Length3(a) == 0.0f)
+    if (BodyLength3(a) == 0.0f)
         return;
-    const float4 u = a / Length3(a);
+    const float4 u = a / BodyLength3(a);
     const float4 gOffset = (m - t) - u * Dot(u * float4{ 1, 1, 1, 0 }, m - t);
-    const float gLength = Length3(gOffset);
+    const float gLength = BodyLength3(gOffset);
     if (gLength == 0.0f)
         return;
     const float4 nOffset = (hint - t) - u * Dot(u * float4{ 1, 1, 1, 0 }, hint - t);
-    const float nLength = Length3(nOffset);
+    const float nLength = BodyLength3(nOffset);
     if (nLength == 0.0f)
         return;
-    const float limit = threshold * (Length3(m - t) + Length3(e - m));
+    const float limit = threshold * (BodyLength3(m - t) + BodyLength3(e - m));
     if (!(gLength > limit))
         return;
     const float f = gLength > 2.0f * limit ? 1.0f : 1.0f - (2.0f * limit - gLength) / limit;
@@ -525,7 +525,7 @@ float4 AimBoneAxis(const Skeleton& skeleton, float4 a, float4& b, int32_t node, 
     const float4 unitX = { 1.0f, 0.0f, 0.0f, 0.0f };
     const float4 xa = QuatRotate(QuatMul(a, axes->m_PostQ), unitX);
     const float4 xb = QuatRotate(QuatMul(b, axes->m_PostQ), unitX);
-    b = QuatNormalize(QuatMul(FromTo(xb, xa), b));
+    b = QuatNormalize(QuatMul(ShortestArcRotation(xb, xa), b));
     return b;
 }
 }

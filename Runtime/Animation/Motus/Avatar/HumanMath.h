@@ -12,6 +12,9 @@
 
 namespace motus
 {
+// The shortest turn of direction u onto direction v (x, y, z lanes);
+// identity for opposite or zero directions.
+float4 ShortestArcRotation(float4 u, float4 v);
 // The node's axes record; null without one.
 const Axes* GetNodeAxes(const Skeleton& skeleton, int32_t node);
 // The node of a human bone; -1 when absent.
