@@ -5,6 +5,7 @@
 #include <new>
 #include "Runtime/Animation/Controller/Constant/ControllerConstant.h"
 #include "Runtime/Animation/Motus/Avatar/HumanPoseOps.h"
+#include "Runtime/Animation/Motus/Avatar/HumanValidation.h"
 #include "Runtime/Animation/Motus/Memory/RecordAllocation.h"
 
 namespace motus
@@ -65,8 +66,11 @@ bool AvatarHasHuman(const AvatarConstant& constant)
 }
 
 AvatarConstant* CreateAvatarConstant(const Skeleton* avatarSkeleton, const SkeletonPose* avatarSkeletonPose, const SkeletonPose* restPose,
-    const Human* human, const Skeleton* rootMotionSkeleton, int32_t rootMotionNodeIndex, const xform& rootMotionNodeX, memory::Allocator& allocator)
+    const Human* human, const Skeleton* rootMotionSkeleton, int32_t rootMotionNodeIndex, const xform& rootMotionNodeX, memory::Allocator& allocator,
+    const char* avatarName)
 {
+    if (human != nullptr && !ValidateHuman(*human, avatarName))
+        human = nullptr;
     AvatarConstant* constant = NewRecord<AvatarConstant>(allocator, 16);
     if (constant == nullptr)
         return nullptr;

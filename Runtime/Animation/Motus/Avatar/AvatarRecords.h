@@ -60,8 +60,11 @@ bool AvatarHasHuman(const AvatarConstant& constant);
 // maps between the human's and the avatar's skeletons; otherwise, with a
 // root-motion node, the map of the root-motion skeleton. Null when the
 // allocator fails.
+// A human that is not sound (ValidateHuman) is dropped with one warning
+// naming the avatar: the avatar is generic.
 AvatarConstant* CreateAvatarConstant(const Skeleton* avatarSkeleton, const SkeletonPose* avatarSkeletonPose, const SkeletonPose* restPose,
-    const Human* human, const Skeleton* rootMotionSkeleton, int32_t rootMotionNodeIndex, const xform& rootMotionNodeX, memory::Allocator& allocator);
+    const Human* human, const Skeleton* rootMotionSkeleton, int32_t rootMotionNodeIndex, const xform& rootMotionNodeX, memory::Allocator& allocator,
+    const char* avatarName = "");
 // The constant of an Animator without an avatar: no references, no maps,
 // root-motion node -1.
 AvatarConstant* CreateEmptyAvatarConstant(memory::Allocator& allocator);

@@ -9,9 +9,11 @@
 #include "Runtime/Animation/Motus/Math/Float4TestSupport.h"
 #include "Runtime/Animation/Motus/Memory/InPlaceAllocator.h"
 #include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryTestSupport.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
+#include "Tests/Support/LogSink.h"
 
 namespace AvatarRecordsTests
 {
@@ -47,6 +49,9 @@ struct HumanAvatarFixture
     {
         human.m_Skeleton.Reset(&humanSkeleton.skeleton);
         human.m_Scale = 2.0f;
+        // Every bone on the root node: a sound human to the avatar.
+        for (int32_t& node : human.m_HumanBoneIndex)
+            node = 0;
     }
 };
 }
@@ -106,9 +111,6 @@ TEST_F(MotusAvatarRecords, ConstantMapsTheHumanOrTheRootMotionChain)
 TEST_F(MotusAvatarRecords, WorkspaceAndOutputPosesFollowTheAvatar)
 {
     HumanAvatarFixture f;
-    TestSkeleton noNodes({});
-    Human emptyHuman;
-    emptyHuman.m_Skeleton.Reset(&noNodes.skeleton);
     struct Case
     {
         const char* name;
@@ -122,7 +124,6 @@ TEST_F(MotusAvatarRecords, WorkspaceAndOutputPosesFollowTheAvatar)
     const Case cases[] = {
         { "human", &f.human, false, true, true, true, true },
         { "human, human only", &f.human, true, true, true, false, true },
-        { "human without nodes", &emptyHuman, false, false, true, true, false },
         { "generic", nullptr, false, false, true, true, false },
         { "generic, human only", nullptr, true, false, false, false, false },
     };
@@ -345,5 +346,58 @@ TEST(MotusAvatarRenames, OldFieldNamesReadIntoTheCurrentOnes)
         EXPECT_EQ(1u, renames->count(c.former)) << c.type << " " << c.current;
     }
     EXPECT_EQ(nullptr, FindFieldRenames(table, "AvatarConstant", "m_LayerCount"));
+}
+
+// A human that lacks a required bone, or names a node its skeleton does not
+// have, is no human: the avatar is generic and one warning names it.
+TEST(MotusAvatarValidation, AnUnsoundHumanMakesAGenericAvatar)
+{
+    memory::MotusAllocator allocator{ kMemAnimation };
+    TestSkeleton avatar{ { -1, 0, 1 } };
+    TestSkeleton noNodes({});
+    struct Case
+    {
+        const char* name;
+        int32_t bone;
+        int32_t node;
+        bool withoutNodes;
+        const char* fault;
+    };
+    const Case cases[] = {
+        { "Robot", kLeftFoot, -1, false, "LeftFoot missing" },
+        { "Golem", kJaw, 40, false, "Jaw names node 40 of 3" },
+        { "Ghost", kHips, 0, true, "Hips names node 0 of 0" },
+    };
+    for (const Case& c : cases)
+    {
+        Human human;
+        human.m_Skeleton.Reset(c.withoutNodes ? &noNodes.skeleton : &avatar.skeleton);
+        for (int32_t& node : human.m_HumanBoneIndex)
+            node = 0;
+        human.m_HumanBoneIndex[c.bone] = c.node;
+        LogCapture log;
+        AvatarConstant* constant = CreateAvatarConstant(&avatar.skeleton, nullptr, nullptr, &human, nullptr, -1, xform(), allocator, c.name);
+        ASSERT_NE(nullptr, constant);
+        EXPECT_FALSE(AvatarHasHuman(*constant)) << c.name;
+        EXPECT_TRUE(constant->m_Human.IsNull());
+        EXPECT_TRUE(constant->m_HumanToAvatar.IsNull());
+        EXPECT_TRUE(log.ExpectMessage(std::string("Avatar '") + c.name + "' is not a valid human (" + c.fault + "); it is animated as a generic avatar.",
+            kLogTypeWarning));
+        EXPECT_EQ(1u, log.GetMessages().size());
+        AvatarEvalWorkspace* workspace = CreateAvatarEvalWorkspace(*constant, allocator);
+        EXPECT_EQ(nullptr, workspace->m_HumanPoses[0]);
+        DestroyAvatarEvalWorkspace(workspace, allocator);
+        DestroyAvatarConstant(constant, allocator);
+    }
+    // Optional bones absent are fine.
+    Human sound;
+    sound.m_Skeleton.Reset(&avatar.skeleton);
+    for (int32_t& node : sound.m_HumanBoneIndex)
+        node = 1;
+    sound.m_HumanBoneIndex[kJaw] = -1;
+    sound.m_HumanBoneIndex[kUpperChest] = -1;
+    AvatarConstant* constant = CreateAvatarConstant(&avatar.skeleton, nullptr, nullptr, &sound, nullptr, -1, xform(), allocator, "Hero");
+    EXPECT_TRUE(AvatarHasHuman(*constant));
+    DestroyAvatarConstant(constant, allocator);
 }
 }
