@@ -10,10 +10,6 @@ namespace
     // The bone each translation offset is measured in.
     const int32_t kTDoFReferenceBones[kHumanTDoFCount] = { kHips, kSpine, kChest, kUpperChest, kHips, kHips, kUpperChest, kUpperChest };
 
-    bool NodeIn(const SkeletonPose& pose, int32_t node)
-    {
-        return node >= 0 && uint32_t(node) < pose.m_Count;
-    }
 
     // t scaled by the human, then under the avatar transform.
     xform PlaceInAvatar(xform x, float scale, const xform& avatarX)
@@ -60,7 +56,7 @@ void ApplyHumanPoseToSkeleton(const Human& human, const HumanPose& placementPose
     SkeletonPoseLocalToGlobal(*skeleton, local, global);
     const xform body = GetBodyTransform(human, global);
     const int32_t hips = GetHumanBoneNode(human, kHips);
-    if (NodeIn(local, hips) && NodeIn(global, hips))
+    if (PoseHasNode(local, hips) && PoseHasNode(global, hips))
     {
         const xform& hipsGlobal = global.m_X.Get()[hips];
         xform& hipsLocal = local.m_X.Get()[hips];
@@ -89,11 +85,11 @@ void ApplyTranslationDoF(const Human& human, const HumanPose& pose, SkeletonPose
     {
         const int32_t a = GetHumanBoneNode(human, GetTDoFBone(i));
         const int32_t b = GetHumanBoneNode(human, kTDoFReferenceBones[i]);
-        if (!NodeIn(local, a) || !NodeIn(local, b) || !NodeIn(global, a) || !NodeIn(global, b) || uint32_t(b) >= skeleton->m_NodeCount)
+        if (!PoseHasNode(local, a) || !PoseHasNode(local, b) || !PoseHasNode(global, a) || !PoseHasNode(global, b) || uint32_t(b) >= skeleton->m_NodeCount)
             continue;
         // Compose from b down to a in the space of b's parent.
         const int32_t parent = skeleton->m_Nodes.Get()[b].m_ParentIndex;
-        if (NodeIn(global, parent))
+        if (PoseHasNode(global, parent))
             global.m_X.Get()[parent] = xform();
         global.m_X.Get()[b] = local.m_X.Get()[b];
         SkeletonPoseLocalToGlobalChain(*skeleton, local, global, a, b);
