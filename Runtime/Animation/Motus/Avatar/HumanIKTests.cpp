@@ -9,7 +9,6 @@ namespace HumanIKTests
 {
 using namespace motus;
 using Float4TestSupport::ExpectNear4;
-using HumanTestSupport::TestHuman;
 using SkeletonTestSupport::TestPose;
 
 namespace
@@ -17,16 +16,10 @@ namespace
 const float4 kXYZ = { 1.0f, 1.0f, 1.0f, 0.0f };
 
 // The test human in its reference pose, globals current.
-struct IKFixture
+struct IKFixture : HumanTestSupport::PosedHuman
 {
-    TestHuman h;
-    TestPose local{ std::vector<xform>(kHumanBoneCount + 1) };
-    TestPose global{ std::vector<xform>(kHumanBoneCount + 1) };
-    TestPose scratch{ std::vector<xform>(kHumanBoneCount + 1) };
-
     IKFixture()
     {
-        CopySkeletonPose(h.reference.pose, local.pose);
         // Bend the knees and elbows a little so the limbs have a plane.
         local[kLeftLowerLeg + 1].q = QuatNormalize(float4{ 0.1f, 0.0f, 0.0f, 1.0f });
         local[kLeftLowerArm + 1].q = QuatNormalize(float4{ 0.0f, 0.0f, 0.1f, 1.0f });

@@ -63,4 +63,16 @@ struct TestHuman
         return pose;
     }
 };
+
+// The human with a local, a global and a scratch pose of its node count,
+// the local one at the reference pose.
+struct PosedHuman
+{
+    TestHuman h;
+    SkeletonTestSupport::TestPose local{ std::vector<xform>(kHumanBoneCount + 1) };
+    SkeletonTestSupport::TestPose global{ std::vector<xform>(kHumanBoneCount + 1) };
+    SkeletonTestSupport::TestPose scratch{ std::vector<xform>(kHumanBoneCount + 1) };
+
+    PosedHuman() { CopySkeletonPose(h.reference.pose, local.pose); }
+};
 }

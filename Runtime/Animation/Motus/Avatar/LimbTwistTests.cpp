@@ -9,7 +9,6 @@ namespace LimbTwistTests
 {
 using namespace motus;
 using Float4TestSupport::ExpectNear4;
-using HumanTestSupport::TestHuman;
 using SkeletonTestSupport::TestPose;
 
 namespace
@@ -24,17 +23,9 @@ float4 AboutX(float radians)
 
 // The forearm and hand of the test human, with the forearm's axes of the
 // given type.
-struct TwistFixture
+struct TwistFixture : HumanTestSupport::PosedHuman
 {
-    TestHuman h;
-    TestPose local{ std::vector<xform>(kHumanBoneCount + 1) };
-    TestPose scratch{ std::vector<xform>(kHumanBoneCount + 1) };
-
-    explicit TwistFixture(int32_t type = 0)
-    {
-        h.AxesOf(kLeftLowerArm).m_Type = type;
-        CopySkeletonPose(h.reference.pose, local.pose);
-    }
+    explicit TwistFixture(int32_t type = 0) { h.AxesOf(kLeftLowerArm).m_Type = type; }
 
     // The hand's rotation relative to the upper arm.
     float4 HandUnderUpperArm() { return QuatMul(local[kForearm].q, local[kHandNode].q); }

@@ -11,18 +11,14 @@ namespace RetargetTests
 {
 using namespace motus;
 using Float4TestSupport::ExpectNear4;
-using HumanTestSupport::TestHuman;
 using SkeletonTestSupport::TestPose;
 
 namespace
 {
 const float4 kXYZ = { 1.0f, 1.0f, 1.0f, 0.0f };
 
-struct RetargetFixture
+struct RetargetFixture : HumanTestSupport::PosedHuman
 {
-    TestHuman h;
-    TestPose local{ std::vector<xform>(kHumanBoneCount + 1) };
-    TestPose global{ std::vector<xform>(kHumanBoneCount + 1) };
     HumanPose output;
 };
 }
