@@ -113,4 +113,44 @@ TEST(MotusHumanIK, GoalsPullTheLimbsAndTurnTheEndBones)
     }
     EXPECT_NEAR(1.0f, std::fabs(Dot(results[0], results[1])), 1e-5f);
 }
+
+TEST(MotusHumanIK, TheSpineTakesHalfTheBodyWeightOnlyWhenTheChestFollows)
+{
+    for (bool chest : { true, false })
+    {
+        IKFixture f;
+        if (!chest)
+        {
+            f.h.Remove(kChest);
+            f.h.Remove(kUpperChest);
+        }
+        HumanPose pose;
+        pose.m_LookAtPosition = f.Position(kHead) + float4{ 1.0f, -0.5f, 1.0f, 0.0f };
+        pose.m_LookAtWeight = float4{ 0.0f, 1.0f, 0.0f, 0.0f };
+        const xform spine = f.global[kSpine + 1];
+        const float weight = chest ? 0.5f : 1.0f;
+        const float4 delta = LookAtRotation(spine.t, f.Position(kHead), f.global[kHead + 1].q, float4{ 0.0f, 1.0f, 0.0f, 0.0f },
+            pose.m_LookAtPosition, float4{ weight, weight, weight, weight });
+        f.Solve(pose);
+        ExpectNear4(QuatNormalize(QuatMul(delta, spine.q)), f.global[kSpine + 1].q, 1e-5f);
+    }
+}
+
+TEST(MotusHumanIK, TheLookOriginIsBetweenTheEyesOnlyWhenBothAreMapped)
+{
+    // A target straight opposite the look direction is replaced by the look
+    // point at its distance from the origin, which shows the origin.
+    for (bool bothEyes : { true, false })
+    {
+        IKFixture f;
+        if (!bothEyes)
+            f.h.Remove(kRightEye);
+        const float4 head = f.Position(kHead);
+        const float4 eyes = head + (f.h.reference[kLeftEye + 1].t + f.h.reference[kRightEye + 1].t) * 0.5f;
+        const float4 origin = bothEyes ? eyes : head;
+        const float4 target = origin + float4{ 0.0f, 2.0f, 0.0f, 0.0f };
+        const float4 clamped = ClampLookAtPosition(f.h.human, f.local.pose, f.global.pose, target, 0.5f);
+        ExpectNear4(origin + float4{ 0.0f, -2.0f, 0.0f, 0.0f }, clamped * kXYZ, 1e-5f);
+    }
+}
 }
