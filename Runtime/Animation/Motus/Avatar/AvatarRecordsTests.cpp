@@ -338,6 +338,7 @@ TEST(MotusAvatarRenames, OldFieldNamesReadIntoTheCurrentOnes)
         { "AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose" },
         { "ControllerConstant", "m_HumanLayerCount", "m_LayerCount" },
         { "ControllerConstant", "m_HumanLayerArray", "m_LayerArray" },
+        { "StateConstant", "m_ID", "m_PathID" },
     };
     for (const Case& c : cases)
     {
