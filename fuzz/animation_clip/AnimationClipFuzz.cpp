@@ -1,11 +1,16 @@
 // Arbitrary bytes read as an animation clip by the streamed reader, the
 // byte-swapped reader and the safe reader over the clip's own type tree.
-// After each read the clip's range is computed and every array of its
-// muscle clip is walked, as the animator's sampler walks them.
+// After each read the clip's range is computed, every array of its muscle
+// clip is walked, and the clip is sampled forward and back with its root
+// motion and human pose extracted, as a clip playable evaluates it.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Clips/Evaluation/ClipRootMotion.h"
+#include "Runtime/Animation/Clips/Evaluation/ClipSampling.h"
+#include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
+#include "Runtime/Animation/Motus/RootMotion/RootMotionFrame.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
@@ -29,6 +34,41 @@ uint32_t SumWords(const T* values, uint32_t count)
     return sum;
 }
 
+// Samples at times forward, back and far outside the clip, each pair
+// turned into root motion and a human pose.
+uint32_t EvaluateClip(const motus::ClipMuscleConstant& muscle)
+{
+    motus::memory::MotusAllocator allocator{ kMemAnimation };
+    const motus::Clip& parts = *muscle.m_Clip;
+    motus::ClipSamplingMemory* memory = motus::CreateStreamedClipMemory(parts, motus::ClipCurveCount(parts), allocator);
+    motus::ClipValueBuffer* previous = motus::CreateClipValueBuffer(parts, allocator);
+    motus::ClipValueBuffer* current = motus::CreateClipValueBuffer(parts, allocator);
+    uint32_t sum = 0;
+    if (memory != nullptr && previous != nullptr && current != nullptr)
+    {
+        const float times[] = { 0.0f, 0.5f, 0.25f, 1.5f, -1.0f, 1e9f };
+        float last = 0.0f;
+        for (float time : times)
+        {
+            motus::SampleClipValues(parts, last, *memory, *previous);
+            motus::SampleClipValues(parts, time, *memory, *current);
+            motus::ClipMotionInput input;
+            input.m_PreviousTime = last;
+            input.m_Time = time;
+            motus::RootMotionFrame frame;
+            motus::ExtractClipRootMotion(muscle, input, *previous, *current, frame, true);
+            motus::HumanPose pose;
+            motus::HumanPoseFromClip(muscle, input, *current, frame, pose);
+            sum += uint32_t(frame.m_DeltaTime != 0.0f) + uint32_t(pose.m_DoFArray[0] != 0.0f);
+            last = time;
+        }
+    }
+    motus::DestroyClipValueBuffer(current, allocator);
+    motus::DestroyClipValueBuffer(previous, allocator);
+    motus::DestroyClipSamplingMemory(memory, allocator);
+    return sum;
+}
+
 uint32_t WalkClip(AnimationClip& clip)
 {
     const std::pair<float, float> range = clip.GetRange();
@@ -47,7 +87,7 @@ uint32_t WalkClip(AnimationClip& clip)
     sum += SumWords(muscle->m_ValueArrayReferencePose.Get(), muscle->m_ValueArrayReferencePoseCount);
     for (const GenericBinding& generic : clip.m_ClipBindingConstant.genericBindings)
         sum += generic.attribute;
-    return sum;
+    return sum + EvaluateClip(*muscle);
 }
 
 template<class Read>

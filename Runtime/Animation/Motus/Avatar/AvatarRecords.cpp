@@ -3,27 +3,17 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include "Runtime/Animation/Controller/Constant/ControllerConstant.h"
 #include "Runtime/Animation/Motus/Avatar/HumanPoseOps.h"
+#include "Runtime/Animation/Motus/Avatar/HumanValidation.h"
+#include "Runtime/Animation/Motus/Memory/RecordAllocation.h"
 
 namespace motus
 {
 namespace
 {
-    template<class Record>
-    Record* NewAvatarRecord(memory::Allocator& allocator, size_t alignment)
-    {
-        void* storage = allocator.Allocate(sizeof(Record), alignment);
-        return storage != nullptr ? new (storage) Record() : nullptr;
-    }
-
-    template<class Record>
-    void DeleteAvatarRecord(Record* record, memory::Allocator& allocator)
-    {
-        if (record == nullptr)
-            return;
-        record->~Record();
-        allocator.Deallocate(record);
-    }
+    using memory::DeleteRecord;
+    using memory::NewRecord;
 
     uint32_t AvatarNodeCountOf(const Skeleton* skeleton)
     {
@@ -60,12 +50,12 @@ namespace
 
     void DestroyOwnedFrame(RootMotionFrame* frame, memory::Allocator& allocator)
     {
-        DeleteAvatarRecord(frame, allocator);
+        DeleteRecord(frame, allocator);
     }
 
     void DestroyOwnedHumanPose(HumanPose* pose, memory::Allocator& allocator)
     {
-        DeleteAvatarRecord(pose, allocator);
+        DeleteRecord(pose, allocator);
     }
 }
 
@@ -76,9 +66,12 @@ bool AvatarHasHuman(const AvatarConstant& constant)
 }
 
 AvatarConstant* CreateAvatarConstant(const Skeleton* avatarSkeleton, const SkeletonPose* avatarSkeletonPose, const SkeletonPose* restPose,
-    const Human* human, const Skeleton* rootMotionSkeleton, int32_t rootMotionNodeIndex, const xform& rootMotionNodeX, memory::Allocator& allocator)
+    const Human* human, const Skeleton* rootMotionSkeleton, int32_t rootMotionNodeIndex, const xform& rootMotionNodeX, memory::Allocator& allocator,
+    const char* avatarName)
 {
-    AvatarConstant* constant = NewAvatarRecord<AvatarConstant>(allocator, 16);
+    if (human != nullptr && !ValidateHuman(*human, avatarName))
+        human = nullptr;
+    AvatarConstant* constant = NewRecord<AvatarConstant>(allocator, 16);
     if (constant == nullptr)
         return nullptr;
     constant->m_AvatarSkeleton.Reset(const_cast<Skeleton*>(avatarSkeleton));
@@ -127,32 +120,32 @@ void DestroyAvatarConstant(AvatarConstant* constant, memory::Allocator& allocato
     allocator.Deallocate(constant->m_HumanToAvatar.Get());
     allocator.Deallocate(constant->m_AvatarToHuman.Get());
     allocator.Deallocate(constant->m_RootMotionMap.Get());
-    DeleteAvatarRecord(constant, allocator);
+    DeleteRecord(constant, allocator);
 }
 
 AvatarInputState* CreateAvatarInputState(memory::Allocator& allocator)
 {
-    return NewAvatarRecord<AvatarInputState>(allocator, 4);
+    return NewRecord<AvatarInputState>(allocator, 4);
 }
 
 void DestroyAvatarInputState(AvatarInputState* input, memory::Allocator& allocator)
 {
-    DeleteAvatarRecord(input, allocator);
+    DeleteRecord(input, allocator);
 }
 
 AvatarMemory* CreateAvatarMemory(memory::Allocator& allocator)
 {
-    return NewAvatarRecord<AvatarMemory>(allocator, 16);
+    return NewRecord<AvatarMemory>(allocator, 16);
 }
 
 void DestroyAvatarMemory(AvatarMemory* memory, memory::Allocator& allocator)
 {
-    DeleteAvatarRecord(memory, allocator);
+    DeleteRecord(memory, allocator);
 }
 
 AvatarEvalOutput* CreateAvatarEvalOutput(const AvatarConstant& constant, bool humanOnly, memory::Allocator& allocator)
 {
-    AvatarEvalOutput* output = NewAvatarRecord<AvatarEvalOutput>(allocator, 16);
+    AvatarEvalOutput* output = NewRecord<AvatarEvalOutput>(allocator, 16);
     if (output == nullptr)
         return nullptr;
     const Skeleton& avatar = SkeletonOrEmpty(constant.m_AvatarSkeleton.Get());
@@ -170,8 +163,8 @@ AvatarEvalOutput* CreateAvatarEvalOutput(const AvatarConstant& constant, bool hu
     }
     if (human)
     {
-        output->m_RetargetPose = NewAvatarRecord<HumanPose>(allocator, 16);
-        output->m_HumanPose = NewAvatarRecord<HumanPose>(allocator, 16);
+        output->m_RetargetPose = NewRecord<HumanPose>(allocator, 16);
+        output->m_HumanPose = NewRecord<HumanPose>(allocator, 16);
         allocated = allocated && output->m_RetargetPose != nullptr && output->m_HumanPose != nullptr;
     }
     if (!allocated)
@@ -186,7 +179,7 @@ bool InitAvatarEvalOutputValues(AvatarEvalOutput& output, bool rootMotion, const
 {
     if (rootMotion)
     {
-        output.m_RootMotion = NewAvatarRecord<RootMotionFrame>(allocator, 16);
+        output.m_RootMotion = NewRecord<RootMotionFrame>(allocator, 16);
         if (output.m_RootMotion == nullptr)
             return false;
     }
@@ -216,12 +209,12 @@ void DestroyAvatarEvalOutput(AvatarEvalOutput* output, memory::Allocator& alloca
     DestroySkeletonMatrixPose(output->m_SkeletonMatrixPose, allocator);
     DestroyOwnedHumanPose(output->m_RetargetPose, allocator);
     DestroyOwnedHumanPose(output->m_HumanPose, allocator);
-    DeleteAvatarRecord(output, allocator);
+    DeleteRecord(output, allocator);
 }
 
 AvatarEvalWorkspace* CreateAvatarEvalWorkspace(const AvatarConstant& constant, memory::Allocator& allocator)
 {
-    AvatarEvalWorkspace* workspace = NewAvatarRecord<AvatarEvalWorkspace>(allocator, 16);
+    AvatarEvalWorkspace* workspace = NewRecord<AvatarEvalWorkspace>(allocator, 16);
     if (workspace == nullptr || !AvatarHasHuman(constant) || constant.m_AvatarSkeleton.IsNull())
         return workspace;
     const Skeleton& humanSkeleton = *constant.m_Human->m_Skeleton;
@@ -243,13 +236,13 @@ void DestroyAvatarEvalWorkspace(AvatarEvalWorkspace* workspace, memory::Allocato
         return;
     for (SkeletonPose* pose : workspace->m_HumanPoses)
         DestroySkeletonPose(pose, allocator);
-    DeleteAvatarRecord(workspace, allocator);
+    DeleteRecord(workspace, allocator);
 }
 
 PlayableEvalOutput* CreatePlayableEvalOutput(const ValueArrayConstant* constant, bool rootMotion, bool human, bool noSecondPose,
     memory::Allocator& allocator)
 {
-    PlayableEvalOutput* output = NewAvatarRecord<PlayableEvalOutput>(allocator, 16);
+    PlayableEvalOutput* output = NewRecord<PlayableEvalOutput>(allocator, 16);
     if (output == nullptr)
         return nullptr;
     output->m_Values = CreateValueArray(constant, allocator);
@@ -257,16 +250,16 @@ PlayableEvalOutput* CreatePlayableEvalOutput(const ValueArrayConstant* constant,
     bool allocated = output->m_Values != nullptr && output->m_ValuesMask != nullptr;
     if (rootMotion || human)
     {
-        output->m_RootMotion = NewAvatarRecord<RootMotionFrame>(allocator, 16);
+        output->m_RootMotion = NewRecord<RootMotionFrame>(allocator, 16);
         allocated = allocated && output->m_RootMotion != nullptr;
     }
     if (human)
     {
-        output->m_HumanPose = NewAvatarRecord<HumanPose>(allocator, 16);
+        output->m_HumanPose = NewRecord<HumanPose>(allocator, 16);
         allocated = allocated && output->m_HumanPose != nullptr;
         if (!noSecondPose)
         {
-            output->m_SecondHumanPose = NewAvatarRecord<HumanPose>(allocator, 16);
+            output->m_SecondHumanPose = NewRecord<HumanPose>(allocator, 16);
             allocated = allocated && output->m_SecondHumanPose != nullptr;
         }
     }
@@ -287,7 +280,7 @@ void DestroyPlayableEvalOutput(PlayableEvalOutput* output, memory::Allocator& al
     DestroyOwnedFrame(output->m_RootMotion, allocator);
     DestroyOwnedHumanPose(output->m_HumanPose, allocator);
     DestroyOwnedHumanPose(output->m_SecondHumanPose, allocator);
-    DeleteAvatarRecord(output, allocator);
+    DeleteRecord(output, allocator);
 }
 
 void CopyPlayableEvalOutput(const PlayableEvalOutput& source, PlayableEvalOutput& destination, bool rootMotion, bool human,
@@ -319,9 +312,10 @@ void ResetPlayableEvalOutput(PlayableEvalOutput& output, bool human)
     output.m_SecondWord = 0;
 }
 
-ControllerLayerState* CreateControllerLayerState(uint32_t layerCount, memory::Allocator& allocator)
+ControllerLayerState* CreateControllerLayerState(const ControllerConstant& controller, memory::Allocator& allocator)
 {
-    ControllerLayerState* state = NewAvatarRecord<ControllerLayerState>(allocator, 8);
+    const uint32_t layerCount = controller.m_LayerCount;
+    ControllerLayerState* state = NewRecord<ControllerLayerState>(allocator, 8);
     if (state == nullptr || layerCount == 0)
         return state;
     void* entries = allocator.Allocate(sizeof(ControllerLayerStateEntry) * layerCount, alignof(ControllerLayerStateEntry));
@@ -340,12 +334,21 @@ void DestroyControllerLayerState(ControllerLayerState* state, memory::Allocator&
     if (state == nullptr)
         return;
     allocator.Deallocate(state->m_Layers);
-    DeleteAvatarRecord(state, allocator);
+    DeleteRecord(state, allocator);
+}
+
+void DestroyRuntimeControllerConstant(ControllerConstant* controller, memory::Allocator& allocator)
+{
+    if (controller == nullptr)
+        return;
+    allocator.Deallocate(controller->m_LayerArray.Get());
+    allocator.Deallocate(controller->m_StateMachineArray.Get());
+    DeleteRecord(controller, allocator);
 }
 
 ClipSet* CreateClipSet(uint32_t clipCount, memory::Allocator& allocator)
 {
-    ClipSet* set = NewAvatarRecord<ClipSet>(allocator, 8);
+    ClipSet* set = NewRecord<ClipSet>(allocator, 8);
     if (set == nullptr || clipCount == 0)
         return set;
     void* entries = allocator.Allocate(sizeof(ClipSetEntry) * clipCount, alignof(ClipSetEntry));
@@ -369,6 +372,6 @@ void DestroyClipSet(ClipSet* set, memory::Allocator& allocator)
             allocator.Deallocate(array);
     allocator.Deallocate(set->m_Entries);
     DestroyValueArrayConstant(set->m_ValueConstant, allocator);
-    DeleteAvatarRecord(set, allocator);
+    DeleteRecord(set, allocator);
 }
 }

@@ -12,6 +12,7 @@
 // - ControllerLayerState, beside a controller playable's memory.
 // - ClipSet: the header of an animation set, filled by its builder.
 #include <cstdint>
+#include <initializer_list>
 #include "Runtime/Animation/Motus/Avatar/Human.h"
 #include "Runtime/Animation/Motus/Avatar/Skeleton.h"
 #include "Runtime/Animation/Motus/HumanPose/HumanPose.h"
@@ -23,6 +24,8 @@ class AnimationClip;
 
 namespace motus
 {
+struct ControllerConstant;
+
 struct AvatarConstant
 {
     OffsetPtr<Skeleton> m_AvatarSkeleton;
@@ -57,8 +60,11 @@ bool AvatarHasHuman(const AvatarConstant& constant);
 // maps between the human's and the avatar's skeletons; otherwise, with a
 // root-motion node, the map of the root-motion skeleton. Null when the
 // allocator fails.
+// A human that is not sound (ValidateHuman) is dropped with one warning
+// naming the avatar: the avatar is generic.
 AvatarConstant* CreateAvatarConstant(const Skeleton* avatarSkeleton, const SkeletonPose* avatarSkeletonPose, const SkeletonPose* restPose,
-    const Human* human, const Skeleton* rootMotionSkeleton, int32_t rootMotionNodeIndex, const xform& rootMotionNodeX, memory::Allocator& allocator);
+    const Human* human, const Skeleton* rootMotionSkeleton, int32_t rootMotionNodeIndex, const xform& rootMotionNodeX, memory::Allocator& allocator,
+    const char* avatarName = "");
 // The constant of an Animator without an avatar: no references, no maps,
 // root-motion node -1.
 AvatarConstant* CreateEmptyAvatarConstant(memory::Allocator& allocator);
@@ -94,6 +100,24 @@ struct AvatarMemory
     float m_PivotWeight = 0.5f;
     bool m_FirstEval = true;
     bool m_SkeletonPoseOutputReady = false;
+
+    static const char* GetTypeString() { return "AvatarMemory"; }
+    // The field list of the blob writer (the memory's clone); an xform is
+    // its t, q and s in place.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        for (xform* x : { &m_AvatarX, &m_LeftFootX, &m_RightFootX })
+        {
+            transfer.Transfer(x->t, "t");
+            transfer.Transfer(x->q, "q");
+            transfer.Transfer(x->s, "s");
+        }
+        transfer.Transfer(m_Pivot, "m_Pivot");
+        transfer.Transfer(m_PivotWeight, "m_PivotWeight");
+        transfer.Transfer(m_FirstEval, "m_FirstEval");
+        transfer.Transfer(m_SkeletonPoseOutputReady, "m_SkeletonPoseOutputReady");
+    }
 };
 
 AvatarMemory* CreateAvatarMemory(memory::Allocator& allocator);
@@ -179,9 +203,14 @@ struct ControllerLayerState
     ControllerLayerStateEntry* m_Layers = nullptr;
 };
 
-// One entry per layer of the controller constant (its m_LayerCount).
-ControllerLayerState* CreateControllerLayerState(uint32_t layerCount, memory::Allocator& allocator);
+// One entry per layer of the controller constant.
+ControllerLayerState* CreateControllerLayerState(const ControllerConstant& controller, memory::Allocator& allocator);
 void DestroyControllerLayerState(ControllerLayerState* state, memory::Allocator& allocator);
+
+// A controller constant assembled block by block at run time (not a loaded
+// blob): frees its layer and state machine arrays, then the record. The
+// caller has torn down what those arrays point at.
+void DestroyRuntimeControllerConstant(ControllerConstant* controller, memory::Allocator& allocator);
 
 const int32_t kClipSetEntryArrayCount = 7;
 

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
+#include "Runtime/Animation/Controller/Constant/ControllerConstant.h"
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Motus/Avatar/SkeletonTestSupport.h"
 #include "Runtime/Animation/Motus/HumanPose/HumanPoseTestSupport.h"
 #include "Runtime/Animation/Motus/Math/Float4TestSupport.h"
 #include "Runtime/Animation/Motus/Memory/InPlaceAllocator.h"
 #include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryTestSupport.h"
 #include "Runtime/Serialization/SafeReader/FieldRenames.h"
+#include "Tests/Support/LogSink.h"
 
 namespace AvatarRecordsTests
 {
@@ -45,6 +49,9 @@ struct HumanAvatarFixture
     {
         human.m_Skeleton.Reset(&humanSkeleton.skeleton);
         human.m_Scale = 2.0f;
+        // Every bone on the root node: a sound human to the avatar.
+        for (int32_t& node : human.m_HumanBoneIndex)
+            node = 0;
     }
 };
 }
@@ -104,9 +111,6 @@ TEST_F(MotusAvatarRecords, ConstantMapsTheHumanOrTheRootMotionChain)
 TEST_F(MotusAvatarRecords, WorkspaceAndOutputPosesFollowTheAvatar)
 {
     HumanAvatarFixture f;
-    TestSkeleton noNodes({});
-    Human emptyHuman;
-    emptyHuman.m_Skeleton.Reset(&noNodes.skeleton);
     struct Case
     {
         const char* name;
@@ -120,7 +124,6 @@ TEST_F(MotusAvatarRecords, WorkspaceAndOutputPosesFollowTheAvatar)
     const Case cases[] = {
         { "human", &f.human, false, true, true, true, true },
         { "human, human only", &f.human, true, true, true, false, true },
-        { "human without nodes", &emptyHuman, false, false, true, true, false },
         { "generic", nullptr, false, false, true, true, false },
         { "generic, human only", nullptr, true, false, false, false, false },
     };
@@ -281,17 +284,29 @@ TEST_F(MotusAvatarRecords, CopyMovesValuesFrameAndMaskedPoses)
 
 TEST_F(MotusAvatarRecords, LayerStateAndClipSetFreeWhatTheyOwn)
 {
-    ControllerLayerState* state = CreateControllerLayerState(3, m_Allocator);
+    // A constant assembled at run time: the record and its two arrays are
+    // blocks of the allocator, freed by the runtime destroy.
+    ControllerConstant* controller = new (m_Allocator.Allocate(sizeof(ControllerConstant), 8)) ControllerConstant();
+    controller->m_LayerCount = 3;
+    controller->m_LayerArray.Reset(static_cast<OffsetPtr<LayerConstant>*>(m_Allocator.Allocate(3 * sizeof(OffsetPtr<LayerConstant>), 8)));
+    controller->m_StateMachineCount = 1;
+    controller->m_StateMachineArray.Reset(static_cast<OffsetPtr<StateMachineConstant>*>(m_Allocator.Allocate(sizeof(OffsetPtr<StateMachineConstant>), 8)));
+    ControllerLayerState* state = CreateControllerLayerState(*controller, m_Allocator);
     ASSERT_NE(nullptr, state);
     EXPECT_EQ(1.0f, state->m_Weight);
     ASSERT_NE(nullptr, state->m_Layers);
     EXPECT_EQ(0u, state->m_Layers[2].m_Words[2]);
     DestroyControllerLayerState(state, m_Allocator);
-    ControllerLayerState* noLayers = CreateControllerLayerState(0, m_Allocator);
+    DestroyRuntimeControllerConstant(controller, m_Allocator);
+    ControllerConstant noLayerController;
+    ControllerLayerState* noLayers = CreateControllerLayerState(noLayerController, m_Allocator);
     ASSERT_NE(nullptr, noLayers);
     EXPECT_EQ(nullptr, noLayers->m_Layers);
     DestroyControllerLayerState(noLayers, m_Allocator);
     DestroyControllerLayerState(nullptr, m_Allocator);
+    // A constant without its arrays, and none at all.
+    DestroyRuntimeControllerConstant(new (m_Allocator.Allocate(sizeof(ControllerConstant), 8)) ControllerConstant(), m_Allocator);
+    DestroyRuntimeControllerConstant(nullptr, m_Allocator);
 
     ClipSet* set = CreateClipSet(2, m_Allocator);
     ASSERT_NE(nullptr, set);
@@ -323,6 +338,7 @@ TEST(MotusAvatarRenames, OldFieldNamesReadIntoTheCurrentOnes)
         { "AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose" },
         { "ControllerConstant", "m_HumanLayerCount", "m_LayerCount" },
         { "ControllerConstant", "m_HumanLayerArray", "m_LayerArray" },
+        { "StateConstant", "m_ID", "m_PathID" },
     };
     for (const Case& c : cases)
     {
@@ -331,5 +347,58 @@ TEST(MotusAvatarRenames, OldFieldNamesReadIntoTheCurrentOnes)
         EXPECT_EQ(1u, renames->count(c.former)) << c.type << " " << c.current;
     }
     EXPECT_EQ(nullptr, FindFieldRenames(table, "AvatarConstant", "m_LayerCount"));
+}
+
+// A human that lacks a required bone, or names a node its skeleton does not
+// have, is no human: the avatar is generic and one warning names it.
+TEST(MotusAvatarValidation, AnUnsoundHumanMakesAGenericAvatar)
+{
+    memory::MotusAllocator allocator{ kMemAnimation };
+    TestSkeleton avatar{ { -1, 0, 1 } };
+    TestSkeleton noNodes({});
+    struct Case
+    {
+        const char* name;
+        int32_t bone;
+        int32_t node;
+        bool withoutNodes;
+        const char* fault;
+    };
+    const Case cases[] = {
+        { "Robot", kLeftFoot, -1, false, "LeftFoot missing" },
+        { "Golem", kJaw, 40, false, "Jaw names node 40 of 3" },
+        { "Ghost", kHips, 0, true, "Hips names node 0 of 0" },
+    };
+    for (const Case& c : cases)
+    {
+        Human human;
+        human.m_Skeleton.Reset(c.withoutNodes ? &noNodes.skeleton : &avatar.skeleton);
+        for (int32_t& node : human.m_HumanBoneIndex)
+            node = 0;
+        human.m_HumanBoneIndex[c.bone] = c.node;
+        LogCapture log;
+        AvatarConstant* constant = CreateAvatarConstant(&avatar.skeleton, nullptr, nullptr, &human, nullptr, -1, xform(), allocator, c.name);
+        ASSERT_NE(nullptr, constant);
+        EXPECT_FALSE(AvatarHasHuman(*constant)) << c.name;
+        EXPECT_TRUE(constant->m_Human.IsNull());
+        EXPECT_TRUE(constant->m_HumanToAvatar.IsNull());
+        EXPECT_TRUE(log.ExpectMessage(std::string("Avatar '") + c.name + "' is not a valid human (" + c.fault + "); it is animated as a generic avatar.",
+            kLogTypeWarning));
+        EXPECT_EQ(1u, log.GetMessages().size());
+        AvatarEvalWorkspace* workspace = CreateAvatarEvalWorkspace(*constant, allocator);
+        EXPECT_EQ(nullptr, workspace->m_HumanPoses[0]);
+        DestroyAvatarEvalWorkspace(workspace, allocator);
+        DestroyAvatarConstant(constant, allocator);
+    }
+    // Optional bones absent are fine.
+    Human sound;
+    sound.m_Skeleton.Reset(&avatar.skeleton);
+    for (int32_t& node : sound.m_HumanBoneIndex)
+        node = 1;
+    sound.m_HumanBoneIndex[kJaw] = -1;
+    sound.m_HumanBoneIndex[kUpperChest] = -1;
+    AvatarConstant* constant = CreateAvatarConstant(&avatar.skeleton, nullptr, nullptr, &sound, nullptr, -1, xform(), allocator, "Hero");
+    EXPECT_TRUE(AvatarHasHuman(*constant));
+    DestroyAvatarConstant(constant, allocator);
 }
 }

@@ -50,6 +50,13 @@ struct SkeletonPoseOf
 typedef SkeletonPoseOf<xform> SkeletonPose;
 typedef SkeletonPoseOf<AffineMatrix> SkeletonMatrixPose;
 
+// Whether node indexes the pose.
+template<class Element>
+inline bool PoseHasNode(const SkeletonPoseOf<Element>& pose, int32_t node)
+{
+    return node >= 0 && uint32_t(node) < pose.m_Count;
+}
+
 // A pose of the skeleton's node count, every element identity; null when
 // the allocator fails.
 SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& allocator);

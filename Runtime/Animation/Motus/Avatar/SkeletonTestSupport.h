@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
+#include "Runtime/Animation/Motus/Avatar/Axes.h"
 #include "Runtime/Animation/Motus/Avatar/Skeleton.h"
 
 namespace SkeletonTestSupport
@@ -28,11 +29,22 @@ public:
     TestSkeleton(const TestSkeleton&) = delete;
     TestSkeleton& operator=(const TestSkeleton&) = delete;
 
+    // Gives the node an axes record of its own.
+    void SetAxes(size_t node, const motus::Axes& axes)
+    {
+        m_Axes.reserve(m_Nodes.size());
+        m_Nodes[node].m_AxesIndex = int32_t(m_Axes.size());
+        m_Axes.push_back(axes);
+        skeleton.m_AxesCount = uint32_t(m_Axes.size());
+        skeleton.m_Axes.Reset(m_Axes.data());
+    }
+
     motus::Skeleton skeleton;
 
 private:
     std::vector<motus::SkeletonNode> m_Nodes;
     std::vector<uint32_t> m_IDs;
+    std::vector<motus::Axes> m_Axes;
 };
 
 // A pose record over caller-held transforms.

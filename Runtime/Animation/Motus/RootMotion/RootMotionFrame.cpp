@@ -206,6 +206,12 @@ void SetAngularVelocityFromRotation(RootMotionFrame& frame, float4 q)
     frame.m_AngularVelocity = float4{ axisRate[0], axisRate[1], axisRate[2], 0.0f };
 }
 
+float4 RootMotionRotationVector(float4 q)
+{
+    const float w = std::fabs(q[3]) < 1e-6f ? 1e-6f : q[3];
+    return float4{ 2.0f * std::atan(q[0] / w), 2.0f * std::atan(q[1] / w), 2.0f * std::atan(q[2] / w), 0.0f };
+}
+
 void SetVelocitiesFromTransform(RootMotionFrame& frame, const xform& x)
 {
     frame.m_LinearVelocity = frame.m_DeltaTime != 0.0f ? x.t / frame.m_DeltaTime : kFrameZero;

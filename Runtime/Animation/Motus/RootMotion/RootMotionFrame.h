@@ -87,6 +87,9 @@ xform RootMotionDeltaTransform(const RootMotionFrame& frame);
 // Angular velocity from the rotation q over the delta time (the sign of
 // q.w ignored); zero for delta time 0 or no rotation.
 void SetAngularVelocityFromRotation(RootMotionFrame& frame, float4 q);
+// The rotation vector of the foot speeds: component-wise 2 atan(q.xyz /
+// q.w), |q.w| below 1e-6 taken as 1e-6.
+float4 RootMotionRotationVector(float4 q);
 // Linear velocity t / delta time (zero for delta time 0), angular velocity
 // from q.
 void SetVelocitiesFromTransform(RootMotionFrame& frame, const xform& x);

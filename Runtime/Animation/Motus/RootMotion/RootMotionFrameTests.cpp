@@ -72,6 +72,9 @@ struct RootUpdateFixture
     {
         human.m_Skeleton.Reset(&humanSkeleton.skeleton);
         human.m_Scale = 2.0f;
+        // Every bone on the root node: a sound human to the avatar.
+        for (int32_t& node : human.m_HumanBoneIndex)
+            node = 0;
         constant = CreateAvatarConstant(&humanSkeleton.skeleton, nullptr, nullptr, &human, nullptr, -1, xform(), allocator);
         output = CreateAvatarEvalOutput(*constant, false, allocator);
         InitAvatarEvalOutputValues(*output, true, nullptr, allocator);
