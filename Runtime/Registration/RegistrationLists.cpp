@@ -7,6 +7,7 @@
 #include "Classes/Services/Notifications/NotificationBindings.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Rendering/Blit/BlitModule.h"
 #include "Runtime/Rendering/Effects/EffectsModule.h"
 #include "Runtime/Rendering/CameraModule.h"
@@ -94,6 +95,7 @@ void RegisterStaticallyLinkedModules()
     RegisterLegacyParticleModule();
     RegisterAnalyticsModule();
     RegisterParticleSystemModule();
+    RegisterAudioModule();
 }
 
 void RegisterAllInternalCalls()

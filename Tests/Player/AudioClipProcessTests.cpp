@@ -22,14 +22,16 @@
 
 namespace
 {
-    // Each clip's state from the "audio clip NAME state N" lines.
-    std::map<std::string, int> ClipStates(const std::string& output)
+    // Each clip's state after that frame from the "audio clip NAME state N
+    // frame F" lines.
+    std::map<std::string, int> ClipStates(const std::string& output, int frame = 1)
     {
         std::map<std::string, int> states;
+        const std::string frameText = " frame " + std::to_string(frame);
         for (const std::string& line : LinesStartingWith(output, "audio clip "))
         {
             const size_t at = line.rfind(" state ");
-            if (at != std::string::npos)
+            if (at != std::string::npos && line.size() > frameText.size() && line.compare(line.size() - frameText.size(), frameText.size(), frameText) == 0)
                 states[line.substr(0, at)] = std::atoi(line.c_str() + at + 7);
         }
         return states;
@@ -39,12 +41,16 @@ namespace
     {
         PlayerBundle bundle;
         ASSERT_TRUE(BuildGameLevelData(core::string(bundle.DataFolder().c_str())));
-        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 3);
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 10);
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(0, run.exitStatus) << run.output;
         EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
         const std::map<std::string, int> states = ClipStates(run.output);
         ASSERT_EQ(kGameAudioClipCount, states.size()) << run.output;
+        // The audio update of the frames after finishes what loads in the
+        // background.
+        const std::map<std::string, int> later = ClipStates(run.output, 10);
+        ASSERT_EQ(kGameAudioClipCount, later.size()) << run.output;
         for (size_t i = 0; i < kGameAudioClipCount; ++i)
         {
             const GameAudioClipDescription& clip = kGameAudioClips[i];
@@ -52,7 +58,10 @@ namespace
             if (!clip.preload || clip.loadType == kSampleClipStreaming)
                 EXPECT_EQ(SoundHandle::kLoadStateNone, state) << clip.name;
             else if (clip.background)
+            {
                 EXPECT_TRUE(state == SoundHandle::kLoadStateLoadingContainer || state == SoundHandle::kLoadStateLoaded) << clip.name << " " << state;
+                EXPECT_EQ(SoundHandle::kLoadStateLoaded, later.at(clip.name)) << clip.name;
+            }
             else
                 EXPECT_EQ(SoundHandle::kLoadStateLoaded, state) << clip.name;
         }

@@ -9,9 +9,10 @@
 // every error, assert and exception logged is repeated on a line of its own.
 // Each animation clip loaded is reported once, after the scene that loaded
 // it, with its range: "clip NAME range START STOP" (floats with %.9g).
-// After the first frame each audio clip reports the load state of its
-// sound: "audio clip NAME state N"; "-play-audio-clip NAME" then plays that
-// clip on a channel of its own ("audio clip NAME channel playing|none").
+// After the first and the tenth frame each audio clip reports the load state
+// of its sound: "audio clip NAME state N frame F"; "-play-audio-clip NAME"
+// plays that clip after the first frame on a channel of its own ("audio
+// clip NAME channel playing|none").
 // A quit from scripts goes through its quit handler. "-director-probe" runs
 // the director probe's graphs (DirectorProbe.h) in the first frames.
 // "-pause-at-frame N" resigns the application after frame N and makes it
@@ -162,8 +163,8 @@ void ReportAudioClipStates()
     for (Object* clip : clips)
     {
         SampleClip& sampleClip = static_cast<SampleClip&>(*clip);
-        printf("audio clip %s state %d\n", clip->GetName(), sampleClip.GetLoadState());
-        if (s_PlayedClip != clip->GetName())
+        printf("audio clip %s state %d frame %d\n", clip->GetName(), sampleClip.GetLoadState(), s_Frames);
+        if (s_Frames != 1 || s_PlayedClip != clip->GetName())
             continue;
         const SoundChannel channel = sampleClip.CreateChannel(false);
         bool playing = false;
@@ -207,7 +208,7 @@ void CountFrame()
     NetworkProbe::Frame();
     if (s_DirectorProbe)
         StepDirectorProbe(s_Frames);
-    if (s_Frames == 1)
+    if (s_Frames == 1 || s_Frames == 10)
         ReportAudioClipStates();
     if (s_Frames == s_UnhandledExceptionFrame)
         ScriptRuntime::RunThreadEntry(&RaiseUnhandledException, nullptr);
