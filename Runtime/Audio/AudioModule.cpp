@@ -1,11 +1,14 @@
 #include "Runtime/Audio/AudioModule.h"
 
 #include <cstring>
-#include "Runtime/Audio/AudioClipType.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioDownloadStream.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Modules/GfxDeviceModule.h"
 #include "Runtime/Player/PlayerLoop/PlayerLoop.h"
 #include "Runtime/Player/Registration/ModuleCallbackRegistry.h"
@@ -38,11 +41,26 @@ void AudioModule::Update()
         sounds->Update();
 }
 
-bool AudioModule::CanPlayAudioTypeOf(const char* name)
+AudioClip* AudioModule::CreateWebStreamClip(AudioDownloadStream* source, const char* url, bool streamed, bool compressed, int32_t audioType)
 {
-    const AudioKit::SoundType type = AudioTypeFromName(name);
-    return type != AudioKit::SOUND_TYPE_UNKNOWN && type != AudioKit::SOUND_TYPE_MPEG;
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(&TypeRecords::AudioClip, 0, kMemBaseObject, kCreateObjectDefault));
+    if (clip == nullptr)
+    {
+        if (source != nullptr)
+            source->Destroy();
+        return nullptr;
+    }
+    clip->EnsureLegacyData();
+    clip->Reset();
+    if (clip->InitFromStream(source, url, streamed, compressed, audioType))
+        return clip;
+    if (source != nullptr)
+        source->Destroy();
+    DestroySingleObject(clip);
+    return nullptr;
 }
+
+bool AudioModule::CanPlayAudioTypeOf(const char* name) { return AudioClip::IsFormatSupportedByURL(name); }
 
 void AudioModule::ApplyAudioSettings(int32_t mode)
 {

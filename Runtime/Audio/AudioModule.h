@@ -12,6 +12,7 @@ public:
     void SetPause(bool paused) override;
     void FixedUpdate() override;
     void Update() override;
+    AudioClip* CreateWebStreamClip(AudioDownloadStream* source, const char* url, bool streamed, bool compressed, int32_t audioType) override;
     bool CanPlayAudioTypeOf(const char* name) override;
     void ApplyAudioSettings(int32_t mode) override;
     bool SelectOutputDevice(const uint8_t* id) override;

@@ -5,6 +5,9 @@
 // overrides what it watches.
 #include <cstdint>
 
+class AudioClip;
+class AudioDownloadStream;
+
 class IAudio
 {
 public:
@@ -25,6 +28,14 @@ public:
     // A single or first-scene load is about to unload the world; a module
     // without preparation to make keeps the default.
     virtual void PrepareForWorldUnload() {}
+    // A clip that plays a download from its stream (the clip takes the
+    // stream over); null, with the stream destroyed, when the URL and the
+    // type name no sound the clip can make.
+    virtual AudioClip* CreateWebStreamClip(AudioDownloadStream* source, const char* url, bool streamed, bool compressed, int32_t audioType)
+    {
+        (void)source, (void)url, (void)streamed, (void)compressed, (void)audioType;
+        return nullptr;
+    }
     // Whether a file or URL of that name holds a sound type the player can
     // stream or download.
     virtual bool CanPlayAudioTypeOf(const char* name) { (void)name; return false; }
