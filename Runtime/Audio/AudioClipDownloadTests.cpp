@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "Platform/AudioKit/AudioKitOggFixture.h"
 #include "Platform/AudioKit/AudioKitWavFixture.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioDownloadFiles.h"
@@ -140,17 +141,40 @@ namespace
         }
     }
 
-    TEST(AudioClipDownload, ADoneWAVDownloadPlaysAndTheClipsLengthIsItsSounds)
+    // 0.5 s of a mono 440 Hz sine at 48 kHz, amplitude 0.25, as Ogg Vorbis.
+    std::vector<unsigned char> ToneOgg()
     {
-        ScopedAudioManager manager;
-        manager->AwakeAfterLoad(kDidLoadFromDisk);
-        const std::vector<unsigned char> wav = ToneWav();
-        DownloadClip made(new TestDownload(wav, wav.size(), true), "http://127.0.0.1/tone.wav", false);
-        ASSERT_NE(nullptr, made.clip);
-        EXPECT_EQ(0, made.clip->GetLegacyData()->loadState);
-        EXPECT_FLOAT_EQ(0.5f, made.clip->GetLength());
+        std::vector<float> samples(24000);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.25f * std::sin(2.0f * 3.14159265f * 440.0f * float(i) / 48000.0f);
+        return AudioKit::MakeOggVorbis(1, 48000, samples);
+    }
+
+    TEST(AudioClipDownload, ADoneDownloadPlaysAndTheClipsLengthIsItsSounds)
+    {
+        struct Case
+        {
+            const char* url;
+            std::vector<unsigned char> bytes;
+            float peak;
+            float tolerance;
+        };
         // A mono sound centred in the stereo mix: -3 dB a side.
-        EXPECT_NEAR(8000.0f / 32768.0f * std::sqrt(0.5f), PlayAndListen(manager, *made.clip), 1e-3f);
+        const Case cases[] = {
+            { "http://127.0.0.1/tone.wav", ToneWav(), 8000.0f / 32768.0f * std::sqrt(0.5f), 1e-3f },
+            { "http://127.0.0.1/tone.ogg", ToneOgg(), 0.25f * std::sqrt(0.5f), 0.03f },
+        };
+        for (const Case& c : cases)
+        {
+            ScopedAudioManager manager;
+            manager->AwakeAfterLoad(kDidLoadFromDisk);
+            ASSERT_FALSE(c.bytes.empty());
+            DownloadClip made(new TestDownload(c.bytes, c.bytes.size(), true), c.url, false);
+            ASSERT_NE(nullptr, made.clip) << c.url;
+            EXPECT_EQ(0, made.clip->GetLegacyData()->loadState) << c.url;
+            EXPECT_FLOAT_EQ(0.5f, made.clip->GetLength()) << c.url;
+            EXPECT_NEAR(c.peak, PlayAndListen(manager, *made.clip), c.tolerance) << c.url;
+        }
     }
 
     TEST(AudioClipDownload, ASoundWaitsForItsBytesAndAPlayAfterTheyArrivedMakesIt)
