@@ -110,6 +110,8 @@ SoundHandle AudioClip::CreateSound()
         return SoundHandle();
     if (m_LegacyData != nullptr && m_LegacyData->externalSource && m_LegacyData->downloadStream != nullptr)
         return CreateDownloadSound();
+    if (m_LegacyData != nullptr && m_LegacyData->userClip)
+        return CreateUserSoundHandle();
     AcquireSoundHandle();
     return m_Sound;
 }

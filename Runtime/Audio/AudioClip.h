@@ -39,6 +39,12 @@ public:
     // when the sound cannot be made yet (a stream that is neither done nor
     // to be streamed).
     bool InitFromStream(AudioDownloadStream* stream, const char* url, bool streamed, bool compressed, int32_t audioType);
+    // Makes the clip a user clip whose frames the script's reader callback
+    // produces (32-bit float samples): streamed, or read whole now.
+    bool CreateUserSound(const char* name, int32_t lengthSamples, int32_t channels, int32_t frequency, bool stream);
+    // The kit's callbacks of a user clip's sound, on the kit's threads.
+    static AudioKit::Result ScriptPCMReadCallback(AudioKit::Sound* sound, void* data, unsigned int sizeBytes);
+    static AudioKit::Result ScriptPCMSetPositionCallback(AudioKit::Sound* sound, int subsound, unsigned int position, AudioKit::TimeUnit unit);
     // A URL whose extension names a type other than MPEG.
     static bool IsFormatSupportedByURL(const char* url);
     LegacyClipData* GetLegacyData() const { return m_LegacyData; }
@@ -52,6 +58,7 @@ protected:
 private:
     void DropPendingInstance();
     SoundHandle CreateDownloadSound();
+    SoundHandle CreateUserSoundHandle();
     void DeleteDownloadStream();
 
     SoundHandle::Instance* m_PendingInstance;
