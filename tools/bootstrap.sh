@@ -11,7 +11,7 @@ PACKAGES=(
   libbox2d-dev libsdl2-dev libpng-dev libjpeg62-turbo-dev libtinyexr-dev libglu1-mesa-dev
   libcurl4-openssl-dev ca-certificates libssl-dev openssl tzdata libenet-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
-  libvorbis-dev
+  libvorbis-dev libmpg123-dev libmp3lame-dev
 )
 
 missing=()

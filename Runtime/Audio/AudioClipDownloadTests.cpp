@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "Platform/AudioKit/AudioKitMpegFixture.h"
 #include "Platform/AudioKit/AudioKitOggFixture.h"
 #include "Platform/AudioKit/AudioKitWavFixture.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -21,7 +22,7 @@
 namespace
 {
     // A download whose bytes the case lets arrive.
-    class TestDownload : public AudioDownloadStream
+    class TestDownload final : public AudioDownloadStream
     {
     public:
         TestDownload(std::vector<unsigned char> bytes, size_t arrived, bool done, bool* destroyed = nullptr)
@@ -81,14 +82,17 @@ namespace
         AudioClip* clip;
     };
 
-    // Plays the clip and mixes until its sound is heard, at most 2 s.
+    // Plays the clip and mixes until its sound is heard, at most 2 s, then
+    // 8 blocks more: the loudest sample of them.
     float PlayAndListen(const ScopedAudioManager& manager, AudioClip& clip)
     {
         const SoundChannel channel = clip.CreateChannel(false);
         float peak = 0.0f;
+        int heardBlocks = 0;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (peak == 0.0f && std::chrono::steady_clock::now() < end)
+        while (heardBlocks < 8 && std::chrono::steady_clock::now() < end)
         {
+            heardBlocks += peak > 0.0f ? 1 : 0;
             manager->GetSoundManager()->Update();
             for (float sample : manager.Mix(1))
                 peak = std::max(peak, std::fabs(sample));
@@ -150,29 +154,53 @@ namespace
         return AudioKit::MakeOggVorbis(1, 48000, samples);
     }
 
+    // The same tone as MPEG audio behind an ID3 tag's worth of other bytes,
+    // which the download's search passes over.
+    std::vector<unsigned char> ToneMpeg()
+    {
+        std::vector<float> samples(24000);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.25f * std::sin(2.0f * 3.14159265f * 440.0f * float(i) / 48000.0f);
+        std::vector<unsigned char> bytes(64, 0);
+        const std::vector<unsigned char> mpeg = AudioKit::MakeMpegAudio(1, 48000, samples);
+        bytes.insert(bytes.end(), mpeg.begin(), mpeg.end());
+        return bytes;
+    }
+
     TEST(AudioClipDownload, ADoneDownloadPlaysAndTheClipsLengthIsItsSounds)
     {
         struct Case
         {
             const char* url;
+            int32_t type;
             std::vector<unsigned char> bytes;
             float peak;
             float tolerance;
+            float length;
         };
-        // A mono sound centred in the stereo mix: -3 dB a side.
+        // A mono sound centred in the stereo mix: -3 dB a side. The MPEG
+        // decoder keeps the encoder's priming frames.
         const Case cases[] = {
-            { "http://127.0.0.1/tone.wav", ToneWav(), 8000.0f / 32768.0f * std::sqrt(0.5f), 1e-3f },
-            { "http://127.0.0.1/tone.ogg", ToneOgg(), 0.25f * std::sqrt(0.5f), 0.03f },
+            { "http://127.0.0.1/tone.wav", 0, ToneWav(), 8000.0f / 32768.0f * std::sqrt(0.5f), 1e-3f, 0.5f },
+            { "http://127.0.0.1/tone.ogg", 0, ToneOgg(), 0.25f * std::sqrt(0.5f), 0.03f, 0.5f },
+            { "http://127.0.0.1/tone", AudioKit::SOUND_TYPE_MPEG, ToneMpeg(), 0.25f * std::sqrt(0.5f), 0.03f, 0.0f },
         };
         for (const Case& c : cases)
         {
             ScopedAudioManager manager;
             manager->AwakeAfterLoad(kDidLoadFromDisk);
             ASSERT_FALSE(c.bytes.empty());
-            DownloadClip made(new TestDownload(c.bytes, c.bytes.size(), true), c.url, false);
+            DownloadClip made(new TestDownload(c.bytes, c.bytes.size(), true), c.url, false, false, c.type);
             ASSERT_NE(nullptr, made.clip) << c.url;
             EXPECT_EQ(0, made.clip->GetLegacyData()->loadState) << c.url;
-            EXPECT_FLOAT_EQ(0.5f, made.clip->GetLength()) << c.url;
+            if (c.length > 0.0f)
+            {
+                EXPECT_FLOAT_EQ(c.length, made.clip->GetLength()) << c.url;
+            }
+            else
+            {
+                EXPECT_NEAR(0.5f, made.clip->GetLength(), 0.06f) << c.url;
+            }
             EXPECT_NEAR(c.peak, PlayAndListen(manager, *made.clip), c.tolerance) << c.url;
         }
     }
@@ -199,9 +227,11 @@ namespace
             EXPECT_TRUE(made.clip->m_Sound.IsNull()) << c.streamed;
             EXPECT_EQ(LegacyClipData::kNoSoundYet, made.clip->GetLegacyData()->loadState);
             if (c.streamed)
+            {
                 EXPECT_TRUE(log.ExpectMessage("Error: Cannot create kit sound instance for resource " + std::string(AudioDownloadStreamName(made.clip->GetLegacyData()->downloadStreamId).c_str())
                         + ", (The operation could not complete yet; try again later.)",
                     kLogTypeError));
+            }
             stream->Arrive(wav.size(), true);
             EXPECT_GT(PlayAndListen(manager, *made.clip), 0.15f) << c.streamed;
             EXPECT_EQ(0, made.clip->GetLegacyData()->loadState);

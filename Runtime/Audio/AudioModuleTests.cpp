@@ -5,6 +5,7 @@
 #include <vector>
 #include "Platform/AudioKit/AudioKitWavFixture.h"
 #include "Runtime/Audio/AudioClipType.h"
+#include "Runtime/Audio/AudioHostInfo.h"
 #include "Runtime/Audio/AudioManagerTestSupport.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/sound/SoundManager.h"

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "Platform/AudioKit/AudioKitOggFixture.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Tests/Player/GameLevelLog.h"
@@ -106,6 +107,52 @@ namespace
         const float peak = CapturePeak(ReadCaptureFile(file));
         EXPECT_GT(peak, 0.05f);
         EXPECT_LT(peak, 0.5f);
+    }
+
+    TEST(AudioClipProcess, AFinishedDownloadBecomesAClipThatSoundsInTheCapturedMix)
+    {
+        struct Case
+        {
+            const char* fileName;
+            const char* expected;
+        };
+        const Case cases[] = {
+            { "tone.ogg", "length 0.500 channel playing" },
+            // The type cannot be told from the name: no clip, the error.
+            { "tone.bin", "none" },
+        };
+        // 0.5 s of a 440 Hz sine at a quarter of full scale.
+        std::vector<float> samples(24000);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.25f * std::sin(2.0f * 3.14159265f * 440.0f * float(i) / 48000.0f);
+        const std::vector<unsigned char> ogg = AudioKit::MakeOggVorbis(1, 48000, samples);
+        ASSERT_FALSE(ogg.empty());
+        for (const Case& c : cases)
+        {
+            PlayerBundle bundle;
+            ASSERT_TRUE(BuildGameLevelData(core::string(bundle.DataFolder().c_str())));
+            const std::string download = bundle.DataFolder() + "/../" + c.fileName;
+            FILE* file = std::fopen(download.c_str(), "wb");
+            ASSERT_NE(nullptr, file);
+            std::fwrite(ogg.data(), 1, ogg.size(), file);
+            std::fclose(file);
+            const std::string capture = bundle.DataFolder() + "/../run.wav";
+            const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 30, { "-capture-audio", capture, "-play-download-clip", download });
+            ASSERT_FALSE(run.timedOut) << run.output;
+            EXPECT_EQ(0, run.exitStatus) << run.output;
+            EXPECT_EQ(std::vector<std::string>{ c.expected }, LinesStartingWith(run.output, "audio download clip ")) << run.output;
+            const float peak = CapturePeak(ReadCaptureFile(capture));
+            if (std::string(c.expected) == "none")
+            {
+                EXPECT_EQ(0.0f, peak);
+                EXPECT_NE(std::string::npos, run.output.find("Unable to determine the audio type from the URL (" + download + ") . Please specify the type.")) << run.output;
+            }
+            else
+            {
+                // A mono sound centred in the stereo mix: -3 dB a side.
+                EXPECT_NEAR(0.25f * std::sqrt(0.5f), peak, 0.03f) << run.output;
+            }
+        }
     }
 
     TEST(AudioClipProcess, AClipWhoseDataIsBadLogsAnErrorNamingItAndThePlayerRunsOn)

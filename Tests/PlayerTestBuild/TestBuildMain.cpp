@@ -12,7 +12,8 @@
 // After the first and the tenth frame each audio clip reports the load state
 // of its sound: "audio clip NAME state N frame F"; "-play-audio-clip NAME"
 // plays that clip after the first frame on a channel of its own ("audio
-// clip NAME channel playing|none").
+// clip NAME channel playing|none"). "-play-download-clip FILE" plays a
+// file as a finished download (DownloadClipProbe.h).
 // A quit from scripts goes through its quit handler. "-director-probe" runs
 // the director probe's graphs (DirectorProbe.h) in the first frames.
 // "-pause-at-frame N" resigns the application after frame N and makes it
@@ -91,6 +92,7 @@
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Tests/PlayerTestBuild/NotificationDelivery.h"
 #include "Tests/PlayerTestBuild/DirectorProbe.h"
+#include "Tests/PlayerTestBuild/DownloadClipProbe.h"
 #include "Tests/PlayerTestBuild/PlayerTestClasses.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -210,6 +212,8 @@ void CountFrame()
         StepDirectorProbe(s_Frames);
     if (s_Frames == 1 || s_Frames == 10)
         ReportAudioClipStates();
+    if (s_Frames == 1)
+        PlayDownloadClip();
     if (s_Frames == s_UnhandledExceptionFrame)
         ScriptRuntime::RunThreadEntry(&RaiseUnhandledException, nullptr);
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
@@ -602,6 +606,8 @@ int main(int argc, char** argv)
         s_DirectorProbe = s_DirectorProbe || strcmp(argv[i], "-director-probe") == 0;
         if (strcmp(argv[i], "-play-audio-clip") == 0 && i + 1 < argc)
             s_PlayedClip = argv[i + 1];
+        if (strcmp(argv[i], "-play-download-clip") == 0 && i + 1 < argc)
+            SetDownloadClipFile(argv[i + 1]);
         if (strcmp(argv[i], "-frames") == 0)
             SetHostWindowTiming(kHostWindowVirtualTime);
     }
