@@ -10,11 +10,20 @@
 
 namespace AudioKit
 {
-    // `interleaved` frames of `channels` channels at `rate`, at a quality of
-    // -0.1 .. 1; empty when the encoder refuses the settings.
-    inline std::vector<unsigned char> MakeOggVorbis(int channels, int rate, const std::vector<float>& interleaved, float quality = 0.4f)
+    // What the encoder made: the three header packets and the audio packets
+    // with their granule positions.
+    struct VorbisPackets
     {
-        std::vector<unsigned char> out;
+        std::vector<std::vector<unsigned char>> headers;
+        std::vector<std::vector<unsigned char>> audio;
+        std::vector<int64_t> granules;
+    };
+
+    // `interleaved` frames of `channels` channels at `rate`, at a quality of
+    // -0.1 .. 1; no headers when the encoder refuses the settings.
+    inline VorbisPackets EncodeVorbisPackets(int channels, int rate, const std::vector<float>& interleaved, float quality = 0.4f)
+    {
+        VorbisPackets out;
         vorbis_info info;
         vorbis_info_init(&info);
         if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0)
@@ -28,21 +37,10 @@ namespace AudioKit
         vorbis_block block;
         vorbis_analysis_init(&dsp, &info);
         vorbis_block_init(&dsp, &block);
-        ogg_stream_state stream;
-        ogg_stream_init(&stream, 1);
-        ogg_page page;
-        auto writePages = [&](bool flush) {
-            while (flush ? ogg_stream_flush(&stream, &page) != 0 : ogg_stream_pageout(&stream, &page) != 0)
-            {
-                out.insert(out.end(), page.header, page.header + page.header_len);
-                out.insert(out.end(), page.body, page.body + page.body_len);
-            }
-        };
         ogg_packet headers[3];
         vorbis_analysis_headerout(&dsp, &comment, &headers[0], &headers[1], &headers[2]);
-        for (ogg_packet& header : headers)
-            ogg_stream_packetin(&stream, &header);
-        writePages(true);
+        for (const ogg_packet& header : headers)
+            out.headers.emplace_back(header.packet, header.packet + header.bytes);
         const size_t frames = interleaved.size() / size_t(channels);
         // Chunks of 1024 frames, then the empty write that ends the stream.
         for (size_t at = 0, count = 0; at <= frames; at += std::max<size_t>(count, 1))
@@ -63,18 +61,65 @@ namespace AudioKit
                 ogg_packet packet;
                 while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1)
                 {
-                    ogg_stream_packetin(&stream, &packet);
-                    writePages(false);
+                    out.audio.emplace_back(packet.packet, packet.packet + packet.bytes);
+                    out.granules.push_back(packet.granulepos);
                 }
             }
         }
-        writePages(true);
-        ogg_stream_clear(&stream);
         vorbis_block_clear(&block);
         vorbis_dsp_clear(&dsp);
         vorbis_comment_clear(&comment);
         vorbis_info_clear(&info);
         return out;
+    }
+
+    // The packets in Ogg pages: a file libvorbisfile reads.
+    inline std::vector<unsigned char> PageVorbisPackets(const VorbisPackets& packets)
+    {
+        std::vector<unsigned char> out;
+        ogg_stream_state stream;
+        ogg_stream_init(&stream, 1);
+        ogg_page page;
+        auto writePages = [&](bool flush) {
+            while (flush ? ogg_stream_flush(&stream, &page) != 0 : ogg_stream_pageout(&stream, &page) != 0)
+            {
+                out.insert(out.end(), page.header, page.header + page.header_len);
+                out.insert(out.end(), page.body, page.body + page.body_len);
+            }
+        };
+        int64_t number = 0;
+        for (const std::vector<unsigned char>& header : packets.headers)
+        {
+            ogg_packet packet{};
+            packet.packet = const_cast<unsigned char*>(header.data());
+            packet.bytes = long(header.size());
+            packet.b_o_s = number == 0 ? 1 : 0;
+            packet.packetno = number++;
+            ogg_stream_packetin(&stream, &packet);
+        }
+        writePages(true);
+        for (size_t i = 0; i < packets.audio.size(); ++i)
+        {
+            ogg_packet packet{};
+            packet.packet = const_cast<unsigned char*>(packets.audio[i].data());
+            packet.bytes = long(packets.audio[i].size());
+            packet.granulepos = packets.granules[i];
+            packet.e_o_s = i + 1 == packets.audio.size() ? 1 : 0;
+            packet.packetno = number++;
+            ogg_stream_packetin(&stream, &packet);
+            writePages(false);
+        }
+        writePages(true);
+        ogg_stream_clear(&stream);
+        return out;
+    }
+
+    // `interleaved` frames as an Ogg Vorbis file; empty when the encoder
+    // refuses the settings.
+    inline std::vector<unsigned char> MakeOggVorbis(int channels, int rate, const std::vector<float>& interleaved, float quality = 0.4f)
+    {
+        const VorbisPackets packets = EncodeVorbisPackets(channels, rate, interleaved, quality);
+        return packets.headers.empty() ? std::vector<unsigned char>() : PageVorbisPackets(packets);
     }
 
     // The file's 16-bit samples as libvorbisfile gives them, interleaved.
