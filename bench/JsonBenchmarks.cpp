@@ -19,7 +19,7 @@
 
 namespace
 {
-constexpr int kValueCount = 8;
+constexpr int kJsonValueCount = 8;
 // About 130 bytes of text each: 8,000 make the 1 MB document.
 constexpr int kRecordCount = 8000;
 constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag;
@@ -70,7 +70,7 @@ Document MakeDocument()
         char name[32];
         snprintf(name, sizeof(name), "record-%d", i);
         record.name = name;
-        for (int v = 0; v < kValueCount; ++v)
+        for (int v = 0; v < kJsonValueCount; ++v)
             record.values.push_back(i * v - 1000);
         record.active = (i & 1) != 0;
     }

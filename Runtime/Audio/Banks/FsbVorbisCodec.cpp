@@ -1,7 +1,6 @@
 #include "Runtime/Audio/Banks/FsbVorbisCodec.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include "Runtime/Audio/Banks/FsbVorbisSetupCache.h"
 
@@ -18,10 +17,16 @@ namespace
         return value;
     }
 
+    // Round to nearest, ties to even, as libvorbisfile does: adding 1.5 x 2^23
+    // leaves the rounded integer in the low mantissa bits. Clamped first, so
+    // the value stays far inside the trick's range.
     int16_t ToPCM16(float sample)
     {
-        const long value = std::lrint(sample * 32768.0f);
-        return int16_t(std::clamp<long>(value, -32768, 32767));
+        const float clamped = std::clamp(sample * 32768.0f, -32768.0f, 32767.0f);
+        const float shifted = clamped + 12582912.0f;
+        int32_t bits = 0;
+        std::memcpy(&bits, &shifted, sizeof(bits));
+        return int16_t((bits & 0x7FFFFF) - 0x400000);
     }
 }
 
