@@ -6,6 +6,7 @@
 #include "Platform/AudioKit/AudioKitResult.h"
 #include "Platform/AudioKit/Sound.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioClipTestSupport.h"
 #include "Runtime/Audio/AudioManagerTestSupport.h"
 #include "Runtime/Audio/LegacyClipData.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -15,14 +16,6 @@
 
 namespace
 {
-    struct ScopedUserClip
-    {
-        ScopedUserClip() : clip(static_cast<AudioClip*>(Object::Produce(&TypeRecords::AudioClip, 0, kMemBaseObject, kCreateObjectDefault))) { clip->Reset(); }
-        ~ScopedUserClip() { DestroySingleObject(clip); }
-        AudioClip* operator->() const { return clip; }
-        AudioClip* clip;
-    };
-
     AudioKit::Sound* KitSoundOf(const AudioClip& clip)
     {
         const SoundHandle::Instance* instance = clip.m_Sound.GetInstance();
@@ -41,7 +34,7 @@ namespace
         manager->AwakeAfterLoad(kDidLoadFromDisk);
         for (const Case& c : cases)
         {
-            ScopedUserClip clip;
+            ScopedClip clip;
             EXPECT_TRUE(clip->CreateUserSound("Generated", 44100, 2, 44100, c.stream));
             EXPECT_STREQ("Generated", clip->GetName());
             EXPECT_EQ(32, clip->m_BitsPerSample);
@@ -73,7 +66,7 @@ namespace
         for (const Case& c : cases)
         {
             LogCapture log(LogCapture::kAllowErrors);
-            ScopedUserClip clip;
+            ScopedClip clip;
             EXPECT_TRUE(clip->CreateUserSound("Huge", c.samples, c.channels, 48000, false));
             EXPECT_TRUE(clip->m_Sound.IsNull()) << c.samples;
             EXPECT_EQ(LegacyClipData::kNoSoundYet, clip->GetLegacyData()->loadState);
@@ -106,7 +99,7 @@ namespace
         std::fill(values, values + ScriptBufferCache::kSampleReaderLength, 0.75f);
         for (bool stream : { false, true })
         {
-            ScopedUserClip clip;
+            ScopedClip clip;
             ASSERT_TRUE(clip->CreateUserSound("Silent", 9600, 1, 48000, stream));
             const SoundChannel channel = clip->CreateChannel(false);
             float peak = 0.0f;
@@ -123,12 +116,12 @@ namespace
     {
         ScopedAudioManager manager;
         manager->AwakeAfterLoad(kDidLoadFromDisk);
-        ScopedUserClip user;
+        ScopedClip user;
         ASSERT_TRUE(user->CreateUserSound("Asset", 4800, 1, 48000, false));
         AudioKit::Sound* sound = KitSoundOf(*user.clip);
         ASSERT_NE(nullptr, sound);
         // The same sound seen through a clip that has no legacy data.
-        ScopedUserClip asset;
+        ScopedClip asset;
         user->m_Sound.GetInstance()->SetClip(asset.clip);
         LogCapture log;
         float buffer[4] = {};

@@ -15,6 +15,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Tests/Player/GameLevelLog.h"
+#include "Tests/Support/FileBytes.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/ScriptedTestLevel.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
@@ -68,19 +69,6 @@ namespace
         }
     }
 
-    std::vector<unsigned char> ReadCaptureFile(const std::string& path)
-    {
-        std::vector<unsigned char> bytes;
-        if (FILE* file = std::fopen(path.c_str(), "rb"))
-        {
-            unsigned char buffer[65536];
-            for (size_t got = 0; (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
-                bytes.insert(bytes.end(), buffer, buffer + got);
-            std::fclose(file);
-        }
-        return bytes;
-    }
-
     // The loudest sample of a 32-bit float WAV file's data.
     float CapturePeak(const std::vector<unsigned char>& wav)
     {
@@ -104,7 +92,7 @@ namespace
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(0, run.exitStatus) << run.output;
         EXPECT_EQ(std::vector<std::string>{ "playing" }, LinesStartingWith(run.output, "audio clip Pickup channel ")) << run.output;
-        const float peak = CapturePeak(ReadCaptureFile(file));
+        const float peak = CapturePeak(ReadFileBytes(file));
         EXPECT_GT(peak, 0.05f);
         EXPECT_LT(peak, 0.5f);
     }
@@ -141,7 +129,7 @@ namespace
             ASSERT_FALSE(run.timedOut) << run.output;
             EXPECT_EQ(0, run.exitStatus) << run.output;
             EXPECT_EQ(std::vector<std::string>{ c.expected }, LinesStartingWith(run.output, "audio download clip ")) << run.output;
-            const float peak = CapturePeak(ReadCaptureFile(capture));
+            const float peak = CapturePeak(ReadFileBytes(capture));
             if (std::string(c.expected) == "none")
             {
                 EXPECT_EQ(0.0f, peak);

@@ -7,6 +7,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioDownloadStream.h"
 #include "Runtime/Objects/Modules/AudioModule.h"
+#include "Tests/Support/FileBytes.h"
 
 namespace
 {
@@ -30,19 +31,6 @@ namespace
         std::mutex m_Mutex;
         std::vector<unsigned char> m_Bytes;
     };
-
-    std::vector<unsigned char> ReadWholeFile(const std::string& path)
-    {
-        std::vector<unsigned char> bytes;
-        if (FILE* file = std::fopen(path.c_str(), "rb"))
-        {
-            unsigned char buffer[65536];
-            for (size_t got = 0; (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
-                bytes.insert(bytes.end(), buffer, buffer + got);
-            std::fclose(file);
-        }
-        return bytes;
-    }
 }
 
 void SetDownloadClipFile(const char* path) { s_DownloadClipFile = path; }
@@ -52,7 +40,7 @@ void PlayDownloadClip()
     IAudio* audio = GetIAudio();
     if (s_DownloadClipFile.empty() || audio == nullptr)
         return;
-    AudioClip* clip = audio->CreateWebStreamClip(new FinishedDownload(ReadWholeFile(s_DownloadClipFile)), s_DownloadClipFile.c_str(), false, false, 0);
+    AudioClip* clip = audio->CreateWebStreamClip(new FinishedDownload(ReadFileBytes(s_DownloadClipFile)), s_DownloadClipFile.c_str(), false, false, 0);
     if (clip == nullptr)
     {
         printf("audio download clip none\n");

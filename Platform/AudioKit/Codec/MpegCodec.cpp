@@ -5,6 +5,7 @@
 #include <mutex>
 #include <mpg123.h>
 #include "Platform/AudioKit/AudioKitMemory.h"
+#include "Platform/AudioKit/Codec/LibraryCodecSupport.h"
 
 namespace AudioKit
 {
@@ -33,23 +34,7 @@ namespace AudioKit
 
         off_t MpegSeek(void* source, off_t offset, int whence)
         {
-            CodecState* state = static_cast<CodecState*>(source);
-            off_t base = 0;
-            if (whence == SEEK_CUR)
-            {
-                unsigned int position = 0;
-                if (state->fileTell(state, &position) != OK)
-                    return -1;
-                base = position;
-            }
-            else if (whence == SEEK_END)
-                base = state->fileSize;
-            else if (whence != SEEK_SET)
-                return -1;
-            const off_t target = base + offset;
-            if (target < 0 || target > off_t(state->fileSize) || state->fileSeek(state, unsigned(target), CODEC_SEEK_SET) != OK)
-                return -1;
-            return target;
+            return off_t(SeekCodecSource(static_cast<CodecState*>(source), offset, whence));
         }
 
         // An ID3v2 tag's size with its header, or 0 when there is none.
@@ -148,15 +133,7 @@ namespace AudioKit
             const MpegState& mpeg = *static_cast<MpegState*>(state->pluginData);
             if (index != 0 || format == nullptr)
                 return ERR_INVALID_PARAM;
-            *format = CodecWaveFormat{};
-            format->format = SOUND_FORMAT_PCM16;
-            format->channels = mpeg.channels;
-            format->frequency = int(mpeg.rate);
-            format->blockAlign = 2u * unsigned(mpeg.channels);
-            format->lengthPCM = mpeg.lengthPCM;
-            format->lengthBytes = mpeg.lengthPCM * format->blockAlign;
-            format->loopEnd = mpeg.lengthPCM == 0 ? 0 : mpeg.lengthPCM - 1;
-            format->mode = MODE_SOFTWARE;
+            FillPCM16WaveFormat(format, mpeg.channels, int(mpeg.rate), mpeg.lengthPCM);
             return OK;
         }
 
@@ -190,15 +167,11 @@ namespace AudioKit
         Result MpegSetPosition(CodecState* state, int subsound, unsigned int position, TimeUnit unit)
         {
             MpegState& mpeg = *static_cast<MpegState*>(state->pluginData);
-            if (subsound != 0 && subsound != -1)
-                return ERR_INVALID_POSITION;
-            if (unit == TIMEUNIT_PCMBYTES)
-                position /= 2u * unsigned(mpeg.channels);
-            else if (unit != TIMEUNIT_PCM)
-                return ERR_INVALID_PARAM;
-            if (position > mpeg.lengthPCM)
-                return ERR_INVALID_POSITION;
-            if (mpg123_seek(mpeg.handle, off_t(position), SEEK_SET) < 0)
+            unsigned int frame = 0;
+            const Result result = PCM16FrameOf(subsound, position, unit, mpeg.channels, mpeg.lengthPCM, &frame);
+            if (result != OK)
+                return result;
+            if (mpg123_seek(mpeg.handle, off_t(frame), SEEK_SET) < 0)
                 return ERR_FILE_COULDNOTSEEK;
             mpeg.ended = false;
             return OK;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vorbis/vorbisfile.h>
 #include "Platform/AudioKit/AudioKitMemory.h"
+#include "Platform/AudioKit/Codec/LibraryCodecSupport.h"
 
 namespace AudioKit
 {
@@ -44,23 +45,7 @@ namespace AudioKit
 
         int OggSeek(void* source, ogg_int64_t offset, int whence)
         {
-            CodecState* state = static_cast<CodecState*>(source);
-            ogg_int64_t base = 0;
-            if (whence == SEEK_CUR)
-            {
-                unsigned int position = 0;
-                if (state->fileTell(state, &position) != OK)
-                    return -1;
-                base = position;
-            }
-            else if (whence == SEEK_END)
-                base = state->fileSize;
-            else if (whence != SEEK_SET)
-                return -1;
-            const ogg_int64_t target = base + offset;
-            if (target < 0 || target > ogg_int64_t(state->fileSize))
-                return -1;
-            return state->fileSeek(state, unsigned(target), CODEC_SEEK_SET) == OK ? 0 : -1;
+            return SeekCodecSource(static_cast<CodecState*>(source), offset, whence) < 0 ? -1 : 0;
         }
 
         long OggTell(void* source)
@@ -118,15 +103,7 @@ namespace AudioKit
             const OggState& ogg = *static_cast<OggState*>(state->pluginData);
             if (index != 0 || format == nullptr)
                 return ERR_INVALID_PARAM;
-            *format = CodecWaveFormat{};
-            format->format = SOUND_FORMAT_PCM16;
-            format->channels = ogg.channels;
-            format->frequency = ogg.rate;
-            format->blockAlign = 2u * unsigned(ogg.channels);
-            format->lengthPCM = ogg.lengthPCM;
-            format->lengthBytes = ogg.lengthPCM * format->blockAlign;
-            format->loopEnd = ogg.lengthPCM == 0 ? 0 : ogg.lengthPCM - 1;
-            format->mode = MODE_SOFTWARE;
+            FillPCM16WaveFormat(format, ogg.channels, ogg.rate, ogg.lengthPCM);
             return OK;
         }
 
@@ -157,15 +134,11 @@ namespace AudioKit
         Result OggSetPosition(CodecState* state, int subsound, unsigned int position, TimeUnit unit)
         {
             OggState& ogg = *static_cast<OggState*>(state->pluginData);
-            if (subsound != 0 && subsound != -1)
-                return ERR_INVALID_POSITION;
-            if (unit == TIMEUNIT_PCMBYTES)
-                position /= 2u * unsigned(ogg.channels);
-            else if (unit != TIMEUNIT_PCM)
-                return ERR_INVALID_PARAM;
-            if (position > ogg.lengthPCM)
-                return ERR_INVALID_POSITION;
-            return ov_pcm_seek(&ogg.file, ogg_int64_t(position)) == 0 ? OK : ERR_FILE_COULDNOTSEEK;
+            unsigned int frame = 0;
+            const Result result = PCM16FrameOf(subsound, position, unit, ogg.channels, ogg.lengthPCM, &frame);
+            if (result != OK)
+                return result;
+            return ov_pcm_seek(&ogg.file, ogg_int64_t(frame)) == 0 ? OK : ERR_FILE_COULDNOTSEEK;
         }
     }
 

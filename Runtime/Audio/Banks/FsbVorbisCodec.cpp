@@ -95,31 +95,33 @@ AudioKit::Result FsbVorbisDecoder::SeekData(unsigned int offset)
     return m_Source->fileSeek(m_Source, m_DataStart + offset, AudioKit::CODEC_SEEK_SET) == AudioKit::OK ? AudioKit::OK : AudioKit::ERR_FILE_COULDNOTSEEK;
 }
 
-FsbVorbisDecoder::PacketResult FsbVorbisDecoder::ReadPacket(ogg_packet& packet)
+AudioKit::Result FsbVorbisDecoder::ReadPacket(ogg_packet& packet, bool& ended)
 {
+    ended = true;
     uint8_t prefix[20] = {};
     if (m_DataLength - m_Offset < m_PrefixSize)
-        return kPacketEnd;
+        return AudioKit::OK;
     unsigned int got = 0;
     m_Source->fileRead(m_Source, prefix, m_PrefixSize, &got);
     if (got != m_PrefixSize)
-        return kPacketEnd;
+        return AudioKit::OK;
     const uint32_t length = ReadLittleEndian(prefix, m_PrefixWidth);
     if (length > kMaxPacketBytes)
-        return kPacketTooLong;
+        return AudioKit::ERR_INTERNAL;
     // The sample's bytes end where they end, whatever its header claims.
     if (length > m_DataLength - m_Offset - m_PrefixSize)
-        return kPacketEnd;
+        return AudioKit::OK;
     m_Source->fileRead(m_Source, m_Packet, length, &got);
     if (got != length)
-        return kPacketEnd;
+        return AudioKit::OK;
     m_Offset += m_PrefixSize + length;
     packet = ogg_packet{};
     packet.packet = m_Packet;
     packet.bytes = long(length);
     packet.granulepos = -1;
     packet.packetno = m_PacketNumber++;
-    return kPacketRead;
+    ended = false;
+    return AudioKit::OK;
 }
 
 AudioKit::Result FsbVorbisDecoder::Decode(ogg_packet& packet)
@@ -163,14 +165,14 @@ AudioKit::Result FsbVorbisDecoder::Read(void* buffer, unsigned int size, unsigne
             continue;
         }
         ogg_packet packet;
-        const PacketResult read = ReadPacket(packet);
-        if (read == kPacketTooLong)
-            return AudioKit::ERR_INTERNAL;
-        if (read == kPacketEnd)
+        bool ended = false;
+        AudioKit::Result result = ReadPacket(packet, ended);
+        if (result == AudioKit::OK && ended)
             break;
-        const AudioKit::Result decoded = Decode(packet);
-        if (decoded != AudioKit::OK)
-            return decoded;
+        if (result == AudioKit::OK)
+            result = Decode(packet);
+        if (result != AudioKit::OK)
+            return result;
     }
     if (bytesRead != nullptr)
         *bytesRead = produced * frameBytes;
@@ -208,10 +210,9 @@ AudioKit::Result FsbVorbisDecoder::SetPosition(unsigned int position)
     {
         const unsigned int at = m_Offset;
         ogg_packet packet;
-        const PacketResult read = ReadPacket(packet);
-        if (read == kPacketTooLong)
-            return AudioKit::ERR_INTERNAL;
-        if (read == kPacketEnd)
+        bool ended = false;
+        result = ReadPacket(packet, ended);
+        if (ended)
             break;
         const long block = vorbis_packet_blocksize(const_cast<vorbis_info*>(m_Info), &packet);
         if (block < 0)
@@ -238,12 +239,12 @@ AudioKit::Result FsbVorbisDecoder::SetPosition(unsigned int position)
         if (current >= position || dropped > 0)
             continue;
         ogg_packet packet;
-        const PacketResult read = ReadPacket(packet);
-        if (read == kPacketTooLong)
-            return AudioKit::ERR_INTERNAL;
-        if (read == kPacketEnd)
+        bool ended = false;
+        result = ReadPacket(packet, ended);
+        if (result == AudioKit::OK && ended)
             break;
-        result = Decode(packet);
+        if (result == AudioKit::OK)
+            result = Decode(packet);
     }
     return result;
 }

@@ -34,13 +34,9 @@ public:
     AudioKit::Result SetPosition(unsigned int position);
 
 private:
-    enum PacketResult
-    {
-        kPacketRead,
-        kPacketEnd,
-        kPacketTooLong,
-    };
-    PacketResult ReadPacket(ogg_packet& packet);
+    // The next packet; `ended` at the end of the sample's bytes,
+    // ERR_INTERNAL for a packet longer than any a bank may hold.
+    AudioKit::Result ReadPacket(ogg_packet& packet, bool& ended);
     AudioKit::Result SeekData(unsigned int offset);
     AudioKit::Result Decode(ogg_packet& packet);
     // Drops up to `frames` waiting frames; how many it dropped.
