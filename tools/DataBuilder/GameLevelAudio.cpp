@@ -7,6 +7,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/AudioBanks/BankWriter.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
 const GameAudioClipDescription kGameAudioClips[] = {
@@ -60,42 +61,50 @@ dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& c
     const bool adpcm = clip.compressionFormat == kSampleClipCompressionADPCM;
     const uint32_t channels = uint32_t(clip.channels);
     const uint32_t frames = uint32_t(clip.seconds * float(clip.frequency));
-    dynamic_array<uint8_t> data(kMemTempAlloc);
-    uint32_t blockAlign = channels * 2;
-    if (adpcm)
+    dynamic_array<uint8_t> out(kMemTempAlloc);
+    if (!adpcm)
     {
-        // Silence that steps up and down by the smallest step.
-        blockAlign = kAdpcmBlockBytes * channels;
-        const uint32_t blocks = (frames + kAdpcmFramesPerBlock - 1) / kAdpcmFramesPerBlock;
-        for (uint32_t b = 0; b < blocks * channels; ++b)
-        {
-            Put(data, 0, 4);
-            for (uint32_t i = 4; i < kAdpcmBlockBytes; ++i)
-                data.push_back(0x91);
-        }
-    }
-    else
+        // A sound bank of one 16-bit sample.
+        BankSample sample;
+        sample.name = clip.name;
+        sample.channels = clip.channels;
+        sample.rate = clip.frequency;
+        sample.frames.resize(size_t(frames) * channels);
         for (uint32_t frame = 0; frame < frames; ++frame)
             for (uint32_t c = 0; c < channels; ++c)
-                Put(data, uint32_t(int32_t(std::lround(Tone(clip, frame) * 32767.0f))) & 0xFFFFu, 2);
-    dynamic_array<uint8_t> out(kMemTempAlloc);
-    const uint32_t fmtSize = adpcm ? 20 : 16;
+                sample.frames[size_t(frame) * channels + c] = Tone(clip, frame);
+        BankLayout layout;
+        layout.mode = 2;
+        const std::vector<uint8_t> bank = WriteSoundBank(layout, { sample });
+        out.resize_uninitialized(bank.size());
+        std::copy(bank.begin(), bank.end(), out.begin());
+        return out;
+    }
+    dynamic_array<uint8_t> data(kMemTempAlloc);
+    // Silence that steps up and down by the smallest step.
+    const uint32_t blockAlign = kAdpcmBlockBytes * channels;
+    const uint32_t blocks = (frames + kAdpcmFramesPerBlock - 1) / kAdpcmFramesPerBlock;
+    for (uint32_t b = 0; b < blocks * channels; ++b)
+    {
+        Put(data, 0, 4);
+        for (uint32_t i = 4; i < kAdpcmBlockBytes; ++i)
+            data.push_back(0x91);
+    }
+    // IMA ADPCM stays a WAV file until banks hold it.
+    const uint32_t fmtSize = 20;
     PutTag(out, "RIFF");
     Put(out, uint32_t(4 + 8 + fmtSize + 8 + data.size()), 4);
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
     Put(out, fmtSize, 4);
-    Put(out, adpcm ? 0x11 : 1, 2);
+    Put(out, 0x11, 2);
     Put(out, channels, 2);
     Put(out, uint32_t(clip.frequency), 4);
-    Put(out, uint32_t(clip.frequency) * blockAlign / (adpcm ? kAdpcmFramesPerBlock : 1), 4);
+    Put(out, uint32_t(clip.frequency) * blockAlign / kAdpcmFramesPerBlock, 4);
     Put(out, blockAlign, 2);
-    Put(out, adpcm ? 4 : 16, 2);
-    if (adpcm)
-    {
-        Put(out, 2, 2);
-        Put(out, kAdpcmFramesPerBlock, 2);
-    }
+    Put(out, 4, 2);
+    Put(out, 2, 2);
+    Put(out, kAdpcmFramesPerBlock, 2);
     PutTag(out, "data");
     Put(out, uint32_t(data.size()), 4);
     AppendBytes(out, data);

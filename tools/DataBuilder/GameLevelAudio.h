@@ -1,11 +1,11 @@
 #pragma once
 // The game's audio clips, written into the level's shared assets and
 // preloaded with it, each pointing into the resource file the builder
-// synthesises its sounds into ("sharedassets0.resource", WAV files one
-// after the other): the level theme (stereo, streamed), the shots and the
-// hit (IMA ADPCM), the pickup, the hurt sound (not preloaded), the
+// synthesises its sounds into ("sharedassets0.resource", one after the
+// other): the level theme (stereo, streamed), the shots and the hit (IMA
+// ADPCM WAV files), the pickup, the hurt sound (not preloaded), the
 // explosion (compressed in memory) and the goal hum (loaded in the
-// background), all but the ADPCM ones 16-bit PCM.
+// background), all but the ADPCM ones sound banks of one 16-bit sample.
 #include <cstdint>
 #include <vector>
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -28,7 +28,7 @@ struct GameAudioClipDescription
 extern const GameAudioClipDescription kGameAudioClips[];
 extern const size_t kGameAudioClipCount;
 
-// The WAV file of a clip as the builder synthesises it.
+// The sound bank (or WAV file) of a clip as the builder synthesises it.
 dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& clip);
 
 // Adds the clips to the level's preloaded assets and the resource file to
