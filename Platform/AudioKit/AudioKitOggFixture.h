@@ -11,12 +11,13 @@
 namespace AudioKit
 {
     // What the encoder made: the three header packets and the audio packets
-    // with their granule positions.
+    // with their granule positions and block sizes.
     struct VorbisPackets
     {
         std::vector<std::vector<unsigned char>> headers;
         std::vector<std::vector<unsigned char>> audio;
         std::vector<int64_t> granules;
+        std::vector<long> blockSizes;
     };
 
     // `interleaved` frames of `channels` channels at `rate`, at a quality of
@@ -63,6 +64,7 @@ namespace AudioKit
                 {
                     out.audio.emplace_back(packet.packet, packet.packet + packet.bytes);
                     out.granules.push_back(packet.granulepos);
+                    out.blockSizes.push_back(vorbis_packet_blocksize(&info, &packet));
                 }
             }
         }

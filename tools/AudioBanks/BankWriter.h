@@ -44,3 +44,9 @@ struct BankLayout
 };
 
 std::vector<uint8_t> WriteSoundBank(const BankLayout& layout, const std::vector<BankSample>& samples);
+
+// A Vorbis sample of `interleaved` frames encoded by this machine's Vorbis
+// encoder at a quality of -0.1 .. 1: its packets, their block sizes and its
+// setup's id (the CRC-32 of the setup packet, which `setup` receives). No
+// packets when the encoder refuses the settings.
+BankSample EncodeVorbisBankSample(const std::string& name, int channels, int rate, const std::vector<float>& interleaved, float quality, std::vector<uint8_t>* setup = nullptr);

@@ -17,7 +17,8 @@ const GameAudioClipDescription kGameAudioClips[] = {
     { "Hit", 1, 22050, 0.1f, kSampleClipDecompressOnLoad, kSampleClipCompressionADPCM, true, false },
     { "Pickup", 1, 22050, 0.3f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, false },
     { "Hurt", 1, 22050, 0.25f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, false, false },
-    { "Explosion", 1, 22050, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionPCM, true, false },
+    // 44.1 kHz: the rates the Vorbis setup table holds.
+    { "Explosion", 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false },
     { "Goal Hum", 1, 22050, 1.0f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, true },
 };
 const size_t kGameAudioClipCount = sizeof(kGameAudioClips) / sizeof(kGameAudioClips[0]);
@@ -64,17 +65,24 @@ dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& c
     dynamic_array<uint8_t> out(kMemTempAlloc);
     if (!adpcm)
     {
-        // A sound bank of one 16-bit sample.
-        BankSample sample;
-        sample.name = clip.name;
-        sample.channels = clip.channels;
-        sample.rate = clip.frequency;
-        sample.frames.resize(size_t(frames) * channels);
+        // A sound bank of one 16-bit or Vorbis sample.
+        std::vector<float> tone(size_t(frames) * channels);
         for (uint32_t frame = 0; frame < frames; ++frame)
             for (uint32_t c = 0; c < channels; ++c)
-                sample.frames[size_t(frame) * channels + c] = Tone(clip, frame);
+                tone[size_t(frame) * channels + c] = Tone(clip, frame);
+        const bool vorbis = clip.compressionFormat == kSampleClipCompressionVorbis;
+        BankSample sample;
+        if (vorbis)
+            sample = EncodeVorbisBankSample(clip.name, clip.channels, clip.frequency, tone, 0.4f);
+        else
+        {
+            sample.name = clip.name;
+            sample.channels = clip.channels;
+            sample.rate = clip.frequency;
+            sample.frames = std::move(tone);
+        }
         BankLayout layout;
-        layout.mode = 2;
+        layout.mode = vorbis ? 15 : 2;
         const std::vector<uint8_t> bank = WriteSoundBank(layout, { sample });
         out.resize_uninitialized(bank.size());
         std::copy(bank.begin(), bank.end(), out.begin());
@@ -128,7 +136,7 @@ void AddGameLevelAudio(ScriptedLevel& level)
         clip->SetName(description.name);
         clip->m_Channels = description.channels;
         clip->m_Frequency = description.frequency;
-        clip->m_BitsPerSample = description.compressionFormat == kSampleClipCompressionADPCM ? 4 : 16;
+        clip->m_BitsPerSample = description.compressionFormat == kSampleClipCompressionADPCM ? 4 : description.compressionFormat == kSampleClipCompressionVorbis ? 0 : 16;
         clip->m_Length = description.seconds;
         clip->m_LoadType = description.loadType;
         clip->m_CompressionFormat = description.compressionFormat;

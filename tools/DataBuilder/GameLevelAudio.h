@@ -4,8 +4,9 @@
 // synthesises its sounds into ("sharedassets0.resource", one after the
 // other): the level theme (stereo, streamed), the shots and the hit (IMA
 // ADPCM WAV files), the pickup, the hurt sound (not preloaded), the
-// explosion (compressed in memory) and the goal hum (loaded in the
-// background), all but the ADPCM ones sound banks of one 16-bit sample.
+// explosion (compressed in memory, Vorbis) and the goal hum (loaded in the
+// background), all but the ADPCM ones sound banks of one sample, 16-bit
+// but for the explosion.
 #include <cstdint>
 #include <vector>
 #include "Runtime/Core/Containers/DynamicArray.h"

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-#include <vorbis/codec.h>
 #include "Platform/AudioKit/AudioKitOggFixture.h"
 #include "Platform/AudioKit/AudioKitTestSupport.h"
 #include "Runtime/Audio/Banks/Fsb5Codec.h"
@@ -122,32 +121,11 @@ namespace
             tune[i] = 0.3f * std::sin(0.013f * float(i));
         const VorbisPackets packets = EncodeVorbisPackets(2, 44100, tune);
         const std::vector<int16_t> reference = DecodeOggVorbisReference(PageVorbisPackets(packets));
-        vorbis_info info;
-        vorbis_comment comment;
-        vorbis_info_init(&info);
-        vorbis_comment_init(&comment);
-        for (size_t h = 0; h < 3; ++h)
-        {
-            ogg_packet header{};
-            header.packet = const_cast<unsigned char*>(packets.headers[h].data());
-            header.bytes = long(packets.headers[h].size());
-            header.b_o_s = h == 0;
-            header.packetno = int64_t(h);
-            vorbis_synthesis_headerin(&info, &comment, &header);
-        }
         BankSample sample;
         sample.name = "tune";
         sample.channels = 2;
         sample.packets.assign(packets.audio.begin(), packets.audio.end());
-        for (const std::vector<unsigned char>& audio : packets.audio)
-        {
-            ogg_packet packet{};
-            packet.packet = const_cast<unsigned char*>(audio.data());
-            packet.bytes = long(audio.size());
-            sample.blockSizes.push_back(vorbis_packet_blocksize(&info, &packet));
-        }
-        vorbis_comment_clear(&comment);
-        vorbis_info_clear(&info);
+        sample.blockSizes = packets.blockSizes;
         sample.setupId = CRCDone(CRCFeed(CRCBegin(), packets.headers[2].data(), packets.headers[2].size()));
         BankSystem kit;
         for (bool compact : { true, false })

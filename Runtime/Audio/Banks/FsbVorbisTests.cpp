@@ -76,20 +76,6 @@ namespace
             setup = packets.headers.at(2);
             id = CRCDone(CRCFeed(CRCBegin(), setup.data(), setup.size()));
             reference = AudioKit::DecodeOggVorbisReference(AudioKit::PageVorbisPackets(packets));
-            // The stream's own description, for the packets' block sizes.
-            vorbis_info info;
-            vorbis_comment comment;
-            vorbis_info_init(&info);
-            vorbis_comment_init(&comment);
-            for (size_t h = 0; h < 3; ++h)
-            {
-                ogg_packet header{};
-                header.packet = packets.headers[h].data();
-                header.bytes = long(packets.headers[h].size());
-                header.b_o_s = h == 0;
-                header.packetno = int64_t(h);
-                vorbis_synthesis_headerin(&info, &comment, &header);
-            }
             // Restarting at packet j, output begins where packet j's ends.
             std::vector<uint64_t> starts;
             std::vector<size_t> offsets;
@@ -97,10 +83,7 @@ namespace
             long previous = -1;
             for (size_t j = 0; j < packets.audio.size(); ++j)
             {
-                ogg_packet packet{};
-                packet.packet = packets.audio[j].data();
-                packet.bytes = long(packets.audio[j].size());
-                const long block = vorbis_packet_blocksize(&info, &packet);
+                const long block = packets.blockSizes[j];
                 if (previous >= 0)
                     position += uint64_t(previous + block) / 4;
                 previous = block;
@@ -119,8 +102,6 @@ namespace
                 PutLittleEndian(seekTable, uint32_t(starts[j]), 4);
                 PutLittleEndian(seekTable, uint32_t(offsets[j]), 4);
             }
-            vorbis_comment_clear(&comment);
-            vorbis_info_clear(&info);
         }
 
         uint32_t SeekEntries() const { return uint32_t(seekTable.size() / 8); }
