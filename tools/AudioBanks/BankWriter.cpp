@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vorbis/vorbisenc.h>
+#include "Platform/AudioKit/AudioKitOggFixture.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 
 namespace
@@ -162,52 +162,14 @@ BankSample EncodeVorbisBankSample(const std::string& name, int channels, int rat
     sample.name = name;
     sample.channels = channels;
     sample.rate = rate;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (channels < 1 || vorbis_encode_init_vbr(&info, channels, rate, quality) != 0)
-    {
-        vorbis_info_clear(&info);
+    const AudioKit::VorbisPackets packets = channels < 1 ? AudioKit::VorbisPackets() : AudioKit::EncodeVorbisPackets(channels, rate, interleaved, quality);
+    if (packets.headers.size() != 3)
         return sample;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_block block;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block_init(&dsp, &block);
-    ogg_packet headers[3];
-    vorbis_analysis_headerout(&dsp, &comment, &headers[0], &headers[1], &headers[2]);
-    sample.setupId = CRCDone(CRCFeed(CRCBegin(), headers[2].packet, size_t(headers[2].bytes)));
+    const std::vector<unsigned char>& setupPacket = packets.headers[2];
+    sample.setupId = CRCDone(CRCFeed(CRCBegin(), setupPacket.data(), setupPacket.size()));
     if (setup != nullptr)
-        setup->assign(headers[2].packet, headers[2].packet + headers[2].bytes);
-    const size_t frames = interleaved.size() / size_t(channels);
-    // Chunks of 1024 frames, then the empty write that ends the stream.
-    for (size_t at = 0, count = 0; at <= frames; at += std::max<size_t>(count, 1))
-    {
-        count = std::min<size_t>(1024, frames - at);
-        if (count > 0)
-        {
-            float** buffer = vorbis_analysis_buffer(&dsp, int(count));
-            for (size_t i = 0; i < count; ++i)
-                for (int c = 0; c < channels; ++c)
-                    buffer[c][i] = interleaved[(at + i) * size_t(channels) + size_t(c)];
-        }
-        vorbis_analysis_wrote(&dsp, int(count));
-        while (vorbis_analysis_blockout(&dsp, &block) == 1)
-        {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1)
-            {
-                sample.packets.emplace_back(packet.packet, packet.packet + packet.bytes);
-                sample.blockSizes.push_back(vorbis_packet_blocksize(&info, &packet));
-            }
-        }
-    }
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
+        setup->assign(setupPacket.begin(), setupPacket.end());
+    sample.packets.assign(packets.audio.begin(), packets.audio.end());
+    sample.blockSizes = packets.blockSizes;
     return sample;
 }
