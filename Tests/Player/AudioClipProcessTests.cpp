@@ -159,11 +159,11 @@ namespace
         };
         ScriptedLevel level = MakeScriptedTestLevel(0);
         std::shared_ptr<SampleObjects> objects = std::make_shared<SampleObjects>();
-        const dynamic_array<uint8_t> wav = SynthesiseGameAudioClip(kGameAudioClips[4]);
+        const dynamic_array<uint8_t> bank = SynthesiseGameAudioClip(kGameAudioClips[4]);
         SampleDataFile resource;
         resource.name = kGameAudioResourceFileName;
-        resource.bytes.resize_uninitialized(wav.size());
-        std::copy(wav.begin(), wav.end(), resource.bytes.begin());
+        resource.bytes.resize_uninitialized(bank.size());
+        std::copy(bank.begin(), bank.end(), resource.bytes.begin());
         level.resourceFiles.push_back(resource);
         for (const BadClip& bad : cases)
         {
@@ -172,15 +172,15 @@ namespace
             clip->SetName(bad.name);
             clip->m_Resource.m_Source = bad.path;
             clip->m_Resource.m_Offset = bad.offset;
-            clip->m_Resource.m_Size = wav.size();
+            clip->m_Resource.m_Size = bank.size();
             level.preloadedAssets.push_back(clip);
         }
-        // The clip claims 3 s of an MPEG bank that holds 0.3 s: its loop end
+        // The clip claims 3 s of MPEG audio where its bank holds 0.3 s: its loop end
         // is refused, and it plays to its real end.
         AudioClip* longer = objects->Make<AudioClip>(TypeRecords::AudioClip);
         longer->SetName("Longer");
         longer->m_Resource.m_Source = kGameAudioResourceFileName;
-        longer->m_Resource.m_Size = wav.size();
+        longer->m_Resource.m_Size = bank.size();
         longer->m_CompressionFormat = kSampleClipCompressionMPEG;
         longer->m_Frequency = 22050;
         longer->m_Length = 3.0f;

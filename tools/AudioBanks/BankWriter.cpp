@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include "Platform/AudioKit/AudioKitOggFixture.h"
+#include "Platform/AudioKit/Codec/ImaAdpcm.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 
 namespace
@@ -31,8 +32,34 @@ namespace
         return out;
     }
 
+    // Blocks of 64 frames, 36 bytes a channel, the last one padded with
+    // silence.
+    std::vector<uint8_t> EncodeImaAdpcm(const BankSample& sample)
+    {
+        const size_t channels = size_t(sample.channels);
+        const size_t frames = sample.frames.size() / channels;
+        std::vector<int32_t> predictors(channels, 0);
+        std::vector<int32_t> indices(channels, 0);
+        std::vector<int16_t> block(AudioKit::kImaAdpcmBlockSamples * channels);
+        std::vector<uint8_t> out;
+        for (size_t at = 0; at < frames; at += AudioKit::kImaAdpcmBlockSamples)
+        {
+            for (size_t i = 0; i < block.size(); ++i)
+            {
+                const size_t source = at * channels + i;
+                block[i] = source < sample.frames.size() ? int16_t(std::lrint(std::clamp(sample.frames[source], -1.0f, 1.0f) * 32767.0f)) : 0;
+            }
+            const size_t start = out.size();
+            out.resize(start + AudioKit::kImaAdpcmBlockBytes * channels);
+            AudioKit::EncodeImaAdpcmBlock(block.data(), sample.channels, predictors.data(), indices.data(), out.data() + start);
+        }
+        return out;
+    }
+
     std::vector<uint8_t> EncodePCM(const BankLayout& layout, const BankSample& sample)
     {
+        if (layout.mode == 7)
+            return EncodeImaAdpcm(sample);
         std::vector<uint8_t> out;
         for (float value : sample.frames)
         {

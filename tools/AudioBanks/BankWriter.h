@@ -3,7 +3,7 @@
 // the product): version 1 headers (or version 0 in either header layout),
 // samples of 8-bit, 16-bit or float PCM in either byte order, or Vorbis in
 // the compact or the extended layout with seek tables and, in the extended
-// one, inline setups; frequency and channel chunks for what the header word
+// one, inline setups, or IMA ADPCM; frequency and channel chunks for what the header word
 // cannot say, loop chunks, a name table, the GUID and the hash.
 #include <cstdint>
 #include <string>
@@ -31,7 +31,8 @@ struct BankSample
 
 struct BankLayout
 {
-    // The sample format of every sample: 1 PCM8, 2 PCM16, 5 float, 15 Vorbis.
+    // The sample format of every sample: 1 PCM8, 2 PCM16, 5 float, 7 IMA
+    // ADPCM (our encoder, 36-byte blocks of 64 frames a channel), 15 Vorbis.
     uint32_t mode = 2;
     uint32_t version = 1;
     // Version 0: the 64-byte header layout (hash at 40, GUID at 48).

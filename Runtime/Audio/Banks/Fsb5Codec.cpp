@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include "Platform/AudioKit/AudioKitMemory.h"
+#include "Platform/AudioKit/Codec/ImaAdpcm.h"
 #include "Platform/AudioKit/Codec/PCMConvert.h"
 #include "Runtime/Audio/Banks/FsbVorbisCodec.h"
 #include "Runtime/Audio/Banks/FsbVorbisSetupCache.h"
@@ -23,6 +24,7 @@ namespace
         kModePCM8 = 1,
         kModePCM16 = 2,
         kModeFloat = 5,
+        kModeImaAdpcm = 7,
         kModeVorbis = 15,
     };
 
@@ -56,6 +58,13 @@ namespace
         // PCM: the bytes of the current sample still to read.
         unsigned int remaining;
         FsbVorbisDecoder* vorbis;
+        // IMA ADPCM: the next block of the current sample, the decoded one
+        // and how far it was handed out.
+        unsigned int nextBlock;
+        unsigned int bufferedFrame;
+        unsigned int bufferedFrames;
+        uint8_t adpcmBlock[kImaAdpcmBlockBytes * 8];
+        int16_t adpcmFrames[kImaAdpcmBlockSamples * 8];
     };
 
     uint32_t Read32(const uint8_t* at) { return uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) | (uint32_t(at[3]) << 24); }
@@ -69,6 +78,9 @@ namespace
     }
 
     SoundFormat OutputFormat(uint32_t mode) { return mode == kModePCM8 ? SOUND_FORMAT_PCM8 : mode == kModeFloat ? SOUND_FORMAT_PCMFLOAT : SOUND_FORMAT_PCM16; }
+
+    // The bytes of one IMA ADPCM block of a sample: 36 a channel.
+    unsigned int AdpcmBlockBytes(const Fsb5Sample& sample) { return kImaAdpcmBlockBytes * unsigned(sample.channels); }
 
     // The Vorbis chunk: the setup id, the seek table, an inline setup.
     Result ReadVorbisChunk(const Fsb5State& bank, const uint8_t* payload, uint32_t size, Fsb5Sample& sample)
@@ -238,11 +250,11 @@ namespace
         const uint64_t dataStart = headerSize + headersSize + namesSize;
         if (dataStart + dataSize > state->fileSize)
             return ERR_FILE_BAD;
-        if (bankMode != kModePCM8 && bankMode != kModePCM16 && bankMode != kModeFloat && bankMode != kModeVorbis)
+        if (bankMode != kModePCM8 && bankMode != kModePCM16 && bankMode != kModeFloat && bankMode != kModeImaAdpcm && bankMode != kModeVorbis)
             return ERR_FORMAT;
         if ((flags & 2) != 0 && (mode & (MODE_SOFTWARE | MODE_CREATESTREAM)) != 0)
             return ERR_FORMAT;
-        if ((mode & MODE_OPENMEMORY_POINT) != 0 && (flags & 1) != 0 && bankMode != kModeVorbis)
+        if ((mode & MODE_OPENMEMORY_POINT) != 0 && (flags & 1) != 0 && (bankMode == kModePCM16 || bankMode == kModeFloat))
             return ERR_MEMORY_CANTPOINT;
         Fsb5State* bank = KitNew<Fsb5State>(MEMORY_NORMAL, kFsb5Source);
         if (bank == nullptr)
@@ -270,7 +282,7 @@ namespace
                 return result;
             if (bank->samples[i].dataOffset > dataSize)
                 return ERR_FILE_BAD;
-            if ((mode & MODE_SOFTWARE) != 0 && bank->samples[i].channels > state->maxInputChannels)
+            if (((mode & MODE_SOFTWARE) != 0 && bank->samples[i].channels > state->maxInputChannels) || (bankMode == kModeImaAdpcm && bank->samples[i].channels > 8))
                 return ERR_TOOMANYCHANNELS;
             CopyName(namesSize > 0 ? bank->block + headersSize : nullptr, uint32_t(namesSize), i, bank->samples[i].name);
         }
@@ -281,11 +293,11 @@ namespace
             if (end < bank->samples[i].dataOffset)
                 return ERR_FILE_BAD;
             bank->samples[i].dataLength = unsigned(end - bank->samples[i].dataOffset);
-            if (bankMode != kModeVorbis)
-            {
-                const unsigned int frameBytes = PCMBytesPerSample(OutputFormat(bankMode)) * unsigned(bank->samples[i].channels);
-                bank->samples[i].lengthPCM = std::min(bank->samples[i].lengthPCM, bank->samples[i].dataLength / frameBytes);
-            }
+            Fsb5Sample& sample = bank->samples[i];
+            if (bankMode == kModeImaAdpcm)
+                sample.lengthPCM = std::min(sample.lengthPCM, sample.dataLength / AdpcmBlockBytes(sample) * kImaAdpcmBlockSamples);
+            else if (bankMode != kModeVorbis)
+                sample.lengthPCM = std::min(sample.lengthPCM, sample.dataLength / (PCMBytesPerSample(OutputFormat(bankMode)) * unsigned(sample.channels)));
         }
         if (bankMode == kModeVorbis)
         {
@@ -343,9 +355,47 @@ namespace
             const Result selected = bank.vorbis->Select(state, sample.channels, sample.rate, sample.setupId, sample.seekTable, sample.seekEntries, start, sample.dataLength);
             return selected != OK ? selected : bank.vorbis->SetPosition(position);
         }
+        if (bank.mode == kModeImaAdpcm)
+        {
+            // The block holding the frame; its frames before it are passed
+            // over once it is decoded.
+            bank.nextBlock = position / kImaAdpcmBlockSamples;
+            bank.bufferedFrames = 0;
+            bank.bufferedFrame = position % kImaAdpcmBlockSamples;
+            return state->fileSeek(state, start + bank.nextBlock * AdpcmBlockBytes(sample), CODEC_SEEK_SET);
+        }
         const uint64_t skipped = uint64_t(position) * frameBytes;
         bank.remaining = skipped < sample.dataLength ? unsigned(sample.dataLength - skipped) : 0;
         return state->fileSeek(state, unsigned(start + std::min<uint64_t>(skipped, sample.dataLength)), CODEC_SEEK_SET);
+    }
+
+    // Decoded IMA ADPCM frames, block by block, up to the sample's length.
+    Result ReadAdpcm(CodecState* state, Fsb5State& bank, const Fsb5Sample& sample, int16_t* out, unsigned int size, unsigned int* bytesRead)
+    {
+        const unsigned int channels = unsigned(sample.channels);
+        const unsigned int wanted = size / (2 * channels);
+        unsigned int produced = 0;
+        while (produced < wanted)
+        {
+            if (bank.bufferedFrame >= bank.bufferedFrames || bank.bufferedFrames == 0)
+            {
+                const uint64_t decoded = uint64_t(bank.nextBlock) * kImaAdpcmBlockSamples;
+                if (decoded >= sample.lengthPCM || ReadExactly(state, bank.adpcmBlock, AdpcmBlockBytes(sample)) != OK)
+                    break;
+                const unsigned int skip = bank.bufferedFrames == 0 ? bank.bufferedFrame : 0;
+                ++bank.nextBlock;
+                bank.bufferedFrames = unsigned(std::min<uint64_t>(DecodeImaAdpcmBlock(bank.adpcmBlock, sample.channels, kImaAdpcmBlockBytes, false, bank.adpcmFrames),
+                    sample.lengthPCM - decoded));
+                bank.bufferedFrame = std::min(skip, bank.bufferedFrames);
+                continue;
+            }
+            const unsigned int taken = std::min(wanted - produced, bank.bufferedFrames - bank.bufferedFrame);
+            std::memcpy(out + size_t(produced) * channels, bank.adpcmFrames + size_t(bank.bufferedFrame) * channels, size_t(taken) * channels * 2);
+            bank.bufferedFrame += taken;
+            produced += taken;
+        }
+        *bytesRead = produced * 2 * channels;
+        return OK;
     }
 
     Result Fsb5Read(CodecState* state, void* buffer, unsigned int size, unsigned int* bytesRead)
@@ -361,6 +411,8 @@ namespace
         if (bank.mode == kModeVorbis)
             return bank.vorbis->Read(buffer, size, bytesRead);
         const Fsb5Sample& sample = bank.samples[bank.current];
+        if (bank.mode == kModeImaAdpcm)
+            return ReadAdpcm(state, bank, sample, static_cast<int16_t*>(buffer), size, bytesRead);
         const unsigned int sampleBytes = PCMBytesPerSample(OutputFormat(bank.mode));
         const unsigned int frameBytes = sampleBytes * unsigned(sample.channels);
         const unsigned int wanted = std::min(size, bank.remaining) / frameBytes * frameBytes;

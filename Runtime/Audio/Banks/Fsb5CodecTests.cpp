@@ -4,6 +4,7 @@
 #include <vector>
 #include "Platform/AudioKit/AudioKitOggFixture.h"
 #include "Platform/AudioKit/AudioKitTestSupport.h"
+#include "Platform/AudioKit/Codec/ImaAdpcm.h"
 #include "Runtime/Audio/Banks/Fsb5Codec.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "tools/AudioBanks/BankWriter.h"
@@ -149,6 +150,49 @@ namespace
             for (size_t i = 0; i < reference.size(); ++i)
                 differing += frames[i] != float(reference[i]) / 32768.0f ? 1 : 0;
             EXPECT_EQ(0u, differing) << compact;
+            sound->release();
+        }
+    }
+
+    TEST(Fsb5Codec, ImaAdpcmSamplesDecodeLikeTheKitsBlockDecoderAndFollowTheirSource)
+    {
+        BankSystem kit;
+        for (int channels : { 1, 2 })
+        {
+            BankSample sample;
+            sample.name = "adpcm";
+            sample.channels = channels;
+            sample.rate = 22050;
+            sample.frames = Ramp(channels, 200, 0.6f);
+            BankLayout layout;
+            layout.mode = 7;
+            const std::vector<uint8_t> bank = WriteSoundBank(layout, { sample });
+            // The sample's blocks, where the bank's data section begins.
+            const uint32_t headersSize = uint32_t(bank[12] | (bank[13] << 8));
+            const uint32_t namesSize = uint32_t(bank[16] | (bank[17] << 8));
+            const size_t dataStart = 60 + headersSize + namesSize;
+            const unsigned int blockBytes = kImaAdpcmBlockBytes * unsigned(channels);
+            std::vector<int16_t> expected;
+            for (size_t at = dataStart; at + blockBytes <= bank.size(); at += blockBytes)
+            {
+                int16_t frames[kImaAdpcmBlockSamples * 2];
+                DecodeImaAdpcmBlock(bank.data() + at, channels, kImaAdpcmBlockBytes, false, frames);
+                expected.insert(expected.end(), frames, frames + kImaAdpcmBlockSamples * unsigned(channels));
+            }
+            ASSERT_GE(expected.size(), 200u * unsigned(channels));
+            Sound* sound = nullptr;
+            ASSERT_EQ(OK, kit.Open(bank, &sound)) << channels;
+            Sound* sub = nullptr;
+            ASSERT_EQ(OK, sound->getSubSound(0, &sub));
+            const std::vector<float> frames = SoundTestAccess::Frames(*sub);
+            ASSERT_EQ(200u * unsigned(channels), frames.size()) << "the sample's own length, not its padded blocks";
+            float worst = 0.0f;
+            for (size_t i = 0; i < frames.size(); ++i)
+            {
+                EXPECT_EQ(float(expected[i]) / 32768.0f, frames[i]) << i;
+                worst = std::max(worst, std::fabs(frames[i] - sample.frames[i]));
+            }
+            EXPECT_LT(worst, 0.05f) << "the encoder follows its source";
             sound->release();
         }
     }
