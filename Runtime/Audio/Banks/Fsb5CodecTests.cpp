@@ -5,6 +5,7 @@
 #include "Platform/AudioKit/AudioKitOggFixture.h"
 #include "Platform/AudioKit/AudioKitTestSupport.h"
 #include "Platform/AudioKit/Codec/ImaAdpcm.h"
+#include "Runtime/Audio/Banks/BankTestSupport.h"
 #include "Runtime/Audio/Banks/Fsb5Codec.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "tools/AudioBanks/BankWriter.h"
@@ -195,6 +196,35 @@ namespace
             EXPECT_LT(worst, 0.05f) << "the encoder follows its source";
             sound->release();
         }
+    }
+
+    TEST(Fsb5Codec, AnImaAdpcmSeekStartsAtTheBlockHoldingTheFrameAndPassesOverItsFramesBefore)
+    {
+        BankSample sample;
+        sample.name = "adpcm";
+        sample.frames = Ramp(1, 300, 0.6f);
+        BankLayout layout;
+        layout.mode = 7;
+        const std::vector<uint8_t> bank = WriteSoundBank(layout, { sample });
+        const size_t dataStart = 60 + size_t(bank[12] | (bank[13] << 8)) + size_t(bank[16] | (bank[17] << 8));
+        std::vector<int16_t> whole;
+        for (size_t at = dataStart; at + kImaAdpcmBlockBytes <= bank.size(); at += kImaAdpcmBlockBytes)
+        {
+            int16_t frames[kImaAdpcmBlockSamples];
+            DecodeImaAdpcmBlock(bank.data() + at, 1, kImaAdpcmBlockBytes, false, frames);
+            whole.insert(whole.end(), frames, frames + kImaAdpcmBlockSamples);
+        }
+        BankMemorySource source(bank);
+        const CodecDescription& codec = Fsb5CodecDescription();
+        ASSERT_EQ(OK, codec.open(&source.state, MODE_CREATESAMPLE, nullptr));
+        ASSERT_EQ(OK, codec.setPosition(&source.state, 0, 100, TIMEUNIT_PCM));
+        EXPECT_EQ(dataStart + kImaAdpcmBlockBytes, source.at) << "the block that starts at frame 64";
+        int16_t read[50] = {};
+        unsigned int got = 0;
+        ASSERT_EQ(OK, codec.read(&source.state, read, sizeof(read), &got));
+        ASSERT_EQ(sizeof(read), got);
+        EXPECT_EQ(std::vector<int16_t>(whole.begin() + 100, whole.begin() + 150), std::vector<int16_t>(read, read + 50));
+        codec.close(&source.state);
     }
 
     // A one-sample PCM16 bank with the header word or a chunk made by hand.

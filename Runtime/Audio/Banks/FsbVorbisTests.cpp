@@ -5,6 +5,7 @@
 #include <vector>
 #include <vorbis/codec.h>
 #include "Platform/AudioKit/AudioKitOggFixture.h"
+#include "Runtime/Audio/Banks/BankTestSupport.h"
 #include "Runtime/Audio/Banks/FsbVorbisCodec.h"
 #include "Runtime/Audio/Banks/FsbVorbisSetupCache.h"
 #include "Runtime/Audio/Banks/FsbVorbisSetupTable.h"
@@ -14,46 +15,6 @@ namespace
 {
     constexpr int kRate = 44100;
     constexpr int kChannels = 2;
-
-    // Bytes in memory as a codec's data source.
-    struct MemorySource
-    {
-        explicit MemorySource(std::vector<uint8_t> data) : bytes(std::move(data))
-        {
-            std::memset(&state, 0, sizeof(state));
-            state.fileRead = &Read;
-            state.fileSeek = &Seek;
-            state.fileTell = &Tell;
-            state.fileSize = unsigned(bytes.size());
-            state.source = this;
-        }
-        static MemorySource& Of(AudioKit::CodecState* s) { return *static_cast<MemorySource*>(s->source); }
-        static AudioKit::Result Read(AudioKit::CodecState* s, void* buffer, unsigned int size, unsigned int* got)
-        {
-            MemorySource& self = Of(s);
-            *got = unsigned(std::min<size_t>(size, self.bytes.size() - self.at));
-            std::memcpy(buffer, self.bytes.data() + self.at, *got);
-            self.at += *got;
-            return *got < size ? AudioKit::ERR_FILE_EOF : AudioKit::OK;
-        }
-        static AudioKit::Result Seek(AudioKit::CodecState* s, unsigned int position, AudioKit::CodecSeekOrigin)
-        {
-            MemorySource& self = Of(s);
-            if (position > self.bytes.size())
-                return AudioKit::ERR_FILE_COULDNOTSEEK;
-            self.at = position;
-            return AudioKit::OK;
-        }
-        static AudioKit::Result Tell(AudioKit::CodecState* s, unsigned int* position)
-        {
-            *position = unsigned(Of(s).at);
-            return AudioKit::OK;
-        }
-
-        std::vector<uint8_t> bytes;
-        size_t at = 0;
-        AudioKit::CodecState state;
-    };
 
     void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value, unsigned int width)
     {
@@ -155,7 +116,7 @@ namespace
             // Bytes before the sample, so the data start counts.
             std::vector<uint8_t> file(100, 0xEE);
             file.insert(file.end(), sample.data.begin(), sample.data.end());
-            MemorySource source(file);
+            BankMemorySource source(file);
             FsbVorbisDecoder decoder;
             ASSERT_EQ(AudioKit::OK, decoder.SetPacketPrefix(layout.width, layout.size));
             ASSERT_EQ(AudioKit::OK, decoder.Select(&source.state, kChannels, kRate, sample.id, sample.seekTable.data(), sample.SeekEntries(), 100, unsigned(sample.data.size())));
@@ -186,7 +147,7 @@ namespace
         EXPECT_EQ(before + 1, FsbVorbisSetupCache::GetEntryCount());
         EXPECT_EQ(AudioKit::ERR_FORMAT, FsbVorbisSetupCache::Register(1, kRate, inlineId, nullptr, 0)) << "parsed for two channels";
         EXPECT_EQ(AudioKit::OK, FsbVorbisSetupCache::Release(inlineId));
-        MemorySource source(sample.data);
+        BankMemorySource source(sample.data);
         FsbVorbisDecoder decoder;
         ASSERT_EQ(AudioKit::OK, decoder.Select(&source.state, kChannels, kRate, inlineId, sample.seekTable.data(), sample.SeekEntries(), 0, unsigned(sample.data.size())));
         ExpectSameSamples(sample.reference, 0, ReadAll(decoder), "after the first release");
@@ -225,7 +186,7 @@ namespace
         // A packet longer than any a bank may hold.
         std::vector<uint8_t> tooLong = { 0x58, 0x1B };
         tooLong.resize(2 + 7000, 0);
-        MemorySource longSource(tooLong);
+        BankMemorySource longSource(tooLong);
         FsbVorbisDecoder decoder;
         ASSERT_EQ(AudioKit::OK, decoder.Select(&longSource.state, kChannels, kRate, sample.id, nullptr, 0, 0, unsigned(tooLong.size())));
         int16_t buffer[256];
@@ -235,7 +196,7 @@ namespace
         // Cut every 997 bytes: the samples end where the packets end.
         for (size_t cut = 0; cut < sample.data.size(); cut += 997)
         {
-            MemorySource cutSource(std::vector<uint8_t>(sample.data.begin(), sample.data.begin() + cut));
+            BankMemorySource cutSource(std::vector<uint8_t>(sample.data.begin(), sample.data.begin() + cut));
             ASSERT_EQ(AudioKit::OK, decoder.Select(&cutSource.state, kChannels, kRate, sample.id, sample.seekTable.data(), sample.SeekEntries(), 0, unsigned(cut)));
             EXPECT_LE(ReadAll(decoder).size(), sample.reference.size() + 2048u * kChannels) << cut;
             EXPECT_NE(AudioKit::OK, decoder.SetPosition(unsigned(5 * kRate))) << "past the seek table";
