@@ -12,6 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates libssl-dev openssl tzdata libenet-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  libvorbis-dev libmpg123-dev libmp3lame-dev
 )
 
 missing=()

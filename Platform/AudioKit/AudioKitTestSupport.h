@@ -73,6 +73,17 @@ namespace AudioKit
         return description;
     }
 
+    // A sample's decoded frames and its wave format.
+    struct SoundTestAccess
+    {
+        static std::vector<float> Frames(const Sound& sound)
+        {
+            const size_t count = size_t(sound.m_Format.lengthPCM) * sound.m_Format.channels;
+            return std::vector<float>(sound.m_Data, sound.m_Data + count);
+        }
+        static const CodecWaveFormat& Format(const Sound& sound) { return sound.m_Format; }
+    };
+
     // A system made, set up and started in the constructor, released in the
     // destructor.
     class ScopedSystem

@@ -1,10 +1,12 @@
 #include "Runtime/Audio/AudioClip.h"
 
+#include "Runtime/Audio/LegacyClipData.h"
 #include "Runtime/Audio/sound/SoundManager.h"
+#include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
-AudioClip::AudioClip(MemoryLabel label, ObjectCreationMode mode) : SampleClip(label, mode), m_PendingInstance(nullptr) {}
+AudioClip::AudioClip(MemoryLabel label, ObjectCreationMode mode) : SampleClip(label, mode), m_PendingInstance(nullptr), m_LegacyData(nullptr) {}
 
 const TypeRecord* AudioClip::GetTypeRecord() const { return GetStaticTypeRecord(); }
 const TypeRecord* AudioClip::GetStaticTypeRecord() { return &TypeRecords::AudioClip; }
@@ -79,15 +81,48 @@ void AudioClip::CleanupBeforeDestroy()
 {
     DropPendingInstance();
     ReleaseSound();
+    if (m_LegacyData != nullptr)
+    {
+        DeleteDownloadStream();
+        DeleteWithLabel(m_LegacyData, kMemAudio);
+        m_LegacyData = nullptr;
+    }
     SampleClip::CleanupBeforeDestroy();
+}
+
+LegacyClipData& AudioClip::EnsureLegacyData()
+{
+    if (m_LegacyData == nullptr)
+        m_LegacyData = NewWithLabel<LegacyClipData>(kMemAudio);
+    return *m_LegacyData;
+}
+
+float AudioClip::GetLength() const
+{
+    if (m_LegacyData == nullptr || IsAudioDisabled())
+        return m_Length;
+    return m_Sound.IsNull() ? 0.0f : float(m_Sound->GetLengthMS()) * 0.001f;
 }
 
 SoundHandle AudioClip::CreateSound()
 {
     if (IsAudioDisabled())
         return SoundHandle();
+    if (m_LegacyData != nullptr && m_LegacyData->externalSource && m_LegacyData->downloadStream != nullptr)
+        return CreateDownloadSound();
+    if (m_LegacyData != nullptr && m_LegacyData->userClip)
+        return CreateUserSoundHandle();
     AcquireSoundHandle();
     return m_Sound;
+}
+
+void AudioClip::AcquireSoundOnDemand()
+{
+    // A legacy clip whose sound could not be made before tries again.
+    if (m_LegacyData != nullptr)
+        ReloadSound();
+    else
+        AcquireSoundHandle();
 }
 
 void AudioClip::ReleaseSound()
@@ -103,5 +138,9 @@ bool AudioClip::ReloadSound()
 {
     ReleaseSound();
     m_Sound = CreateSound();
-    return !m_Sound.IsNull();
+    if (m_Sound.IsNull())
+        return false;
+    if (m_LegacyData != nullptr)
+        m_LegacyData->loadState = 0;
+    return true;
 }

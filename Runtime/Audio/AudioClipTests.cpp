@@ -6,6 +6,7 @@
 #include "Platform/AudioKit/AudioKitWavFixture.h"
 #include "Platform/AudioKit/Sound.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioClipTestSupport.h"
 #include "Runtime/Audio/AudioManagerTestSupport.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Files/FileTestSupport.h"
@@ -16,14 +17,6 @@
 
 namespace
 {
-    struct ScopedClip
-    {
-        ScopedClip() : clip(static_cast<AudioClip*>(Object::Produce(&TypeRecords::AudioClip, 0, kMemBaseObject, kCreateObjectDefault))) { clip->Reset(); }
-        ~ScopedClip() { DestroySingleObject(clip); }
-        AudioClip* operator->() const { return clip; }
-        AudioClip* clip;
-    };
-
     // A mono 16-bit WAV file of that many frames at 48 kHz; its size.
     size_t WriteMonoWav(const std::string& path, size_t frames)
     {

@@ -10,6 +10,7 @@
 #include "Runtime/Audio/AudioHostInfo.h"
 #include "Runtime/Audio/AudioKitCallbacks.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/Banks/Fsb5Codec.h"
 #include "Runtime/Audio/Effects/AudioEffectState.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -22,6 +23,8 @@ namespace
     constexpr unsigned int kKitDebugLevel = 0x9000000;
     constexpr unsigned int kStreamBufferBytes = 64000;
     constexpr int kMaxInputChannels = 8;
+    // Before the file codecs, which refuse banks anyway.
+    constexpr unsigned int kBankCodecPriority = 100;
 
     // A required step: false, with the step's message and the kit's text
     // logged, when the kit refuses.
@@ -92,6 +95,8 @@ bool AudioManager::StartAudioKit()
         if (!Required(AudioKit::System_Create(&m_KitSystem), "Audio kit failed to initialize ... "))
             return false;
         AUDIO_KIT_LOGGED(kStartupSource, m_KitSystem->setFileSystem(&AudioKitCallbacks::FileOpen, &AudioKitCallbacks::FileClose, &AudioKitCallbacks::FileRead, &AudioKitCallbacks::FileSeek, -1));
+        // Asset clips keep their sounds in sound banks.
+        AUDIO_KIT_LOGGED(kStartupSource, m_KitSystem->registerCodec(&Fsb5CodecDescription(), nullptr, kBankCodecPriority));
     }
     unsigned int version = 0;
     AUDIO_KIT_LOGGED(kStartupSource, m_KitSystem->getVersion(&version));

@@ -171,7 +171,7 @@ SoundChannel SampleClip::CreateChannel(bool paused)
     if (IsAudioDisabled())
         return SoundChannel();
     if (m_Sound.IsNull())
-        AcquireSoundHandle();
+        AcquireSoundOnDemand();
     return m_Sound.CreateChannel(paused);
 }
 

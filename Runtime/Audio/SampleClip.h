@@ -85,6 +85,8 @@ public:
 
 protected:
     void SetDefaults();
+    // The sound a play makes when the clip has none.
+    virtual void AcquireSoundOnDemand() { AcquireSoundHandle(); }
 
 private:
     SampleClipWeakData* m_WeakData;

@@ -10,6 +10,7 @@
 #include "Classes/Services/Video/MediaReadBufferPool.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Rendering/Blit/BlitModule.h"
 #include "Runtime/Rendering/Effects/EffectsModule.h"
 #include "Runtime/Rendering/CameraModule.h"
@@ -99,6 +100,7 @@ void RegisterStaticallyLinkedModules()
     RegisterParticleSystemModule();
     RegisterMediaReadBufferPool();
     RegisterAnimationModule();
+    RegisterAudioModule();
 }
 
 void RegisterAllInternalCalls()

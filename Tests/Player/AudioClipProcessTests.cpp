@@ -11,9 +11,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "Platform/AudioKit/AudioKitOggFixture.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Tests/Player/GameLevelLog.h"
+#include "Tests/Support/FileBytes.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/ScriptedTestLevel.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
@@ -22,14 +24,16 @@
 
 namespace
 {
-    // Each clip's state from the "audio clip NAME state N" lines.
-    std::map<std::string, int> ClipStates(const std::string& output)
+    // Each clip's state after that frame from the "audio clip NAME state N
+    // frame F" lines.
+    std::map<std::string, int> ClipStates(const std::string& output, int frame = 1)
     {
         std::map<std::string, int> states;
+        const std::string frameText = " frame " + std::to_string(frame);
         for (const std::string& line : LinesStartingWith(output, "audio clip "))
         {
             const size_t at = line.rfind(" state ");
-            if (at != std::string::npos)
+            if (at != std::string::npos && line.size() > frameText.size() && line.compare(line.size() - frameText.size(), frameText.size(), frameText) == 0)
                 states[line.substr(0, at)] = std::atoi(line.c_str() + at + 7);
         }
         return states;
@@ -39,12 +43,16 @@ namespace
     {
         PlayerBundle bundle;
         ASSERT_TRUE(BuildGameLevelData(core::string(bundle.DataFolder().c_str())));
-        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 3);
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 10);
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(0, run.exitStatus) << run.output;
         EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
         const std::map<std::string, int> states = ClipStates(run.output);
         ASSERT_EQ(kGameAudioClipCount, states.size()) << run.output;
+        // The audio update of the frames after finishes what loads in the
+        // background.
+        const std::map<std::string, int> later = ClipStates(run.output, 10);
+        ASSERT_EQ(kGameAudioClipCount, later.size()) << run.output;
         for (size_t i = 0; i < kGameAudioClipCount; ++i)
         {
             const GameAudioClipDescription& clip = kGameAudioClips[i];
@@ -52,23 +60,13 @@ namespace
             if (!clip.preload || clip.loadType == kSampleClipStreaming)
                 EXPECT_EQ(SoundHandle::kLoadStateNone, state) << clip.name;
             else if (clip.background)
+            {
                 EXPECT_TRUE(state == SoundHandle::kLoadStateLoadingContainer || state == SoundHandle::kLoadStateLoaded) << clip.name << " " << state;
+                EXPECT_EQ(SoundHandle::kLoadStateLoaded, later.at(clip.name)) << clip.name;
+            }
             else
                 EXPECT_EQ(SoundHandle::kLoadStateLoaded, state) << clip.name;
         }
-    }
-
-    std::vector<unsigned char> ReadCaptureFile(const std::string& path)
-    {
-        std::vector<unsigned char> bytes;
-        if (FILE* file = std::fopen(path.c_str(), "rb"))
-        {
-            unsigned char buffer[65536];
-            for (size_t got = 0; (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
-                bytes.insert(bytes.end(), buffer, buffer + got);
-            std::fclose(file);
-        }
-        return bytes;
     }
 
     // The loudest sample of a 32-bit float WAV file's data.
@@ -94,9 +92,55 @@ namespace
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(0, run.exitStatus) << run.output;
         EXPECT_EQ(std::vector<std::string>{ "playing" }, LinesStartingWith(run.output, "audio clip Pickup channel ")) << run.output;
-        const float peak = CapturePeak(ReadCaptureFile(file));
+        const float peak = CapturePeak(ReadFileBytes(file));
         EXPECT_GT(peak, 0.05f);
         EXPECT_LT(peak, 0.5f);
+    }
+
+    TEST(AudioClipProcess, AFinishedDownloadBecomesAClipThatSoundsInTheCapturedMix)
+    {
+        struct Case
+        {
+            const char* fileName;
+            const char* expected;
+        };
+        const Case cases[] = {
+            { "tone.ogg", "length 0.500 channel playing" },
+            // The type cannot be told from the name: no clip, the error.
+            { "tone.bin", "none" },
+        };
+        // 0.5 s of a 440 Hz sine at a quarter of full scale.
+        std::vector<float> samples(24000);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.25f * std::sin(2.0f * 3.14159265f * 440.0f * float(i) / 48000.0f);
+        const std::vector<unsigned char> ogg = AudioKit::MakeOggVorbis(1, 48000, samples);
+        ASSERT_FALSE(ogg.empty());
+        for (const Case& c : cases)
+        {
+            PlayerBundle bundle;
+            ASSERT_TRUE(BuildGameLevelData(core::string(bundle.DataFolder().c_str())));
+            const std::string download = bundle.DataFolder() + "/../" + c.fileName;
+            FILE* file = std::fopen(download.c_str(), "wb");
+            ASSERT_NE(nullptr, file);
+            std::fwrite(ogg.data(), 1, ogg.size(), file);
+            std::fclose(file);
+            const std::string capture = bundle.DataFolder() + "/../run.wav";
+            const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 30, { "-capture-audio", capture, "-play-download-clip", download });
+            ASSERT_FALSE(run.timedOut) << run.output;
+            EXPECT_EQ(0, run.exitStatus) << run.output;
+            EXPECT_EQ(std::vector<std::string>{ c.expected }, LinesStartingWith(run.output, "audio download clip ")) << run.output;
+            const float peak = CapturePeak(ReadFileBytes(capture));
+            if (std::string(c.expected) == "none")
+            {
+                EXPECT_EQ(0.0f, peak);
+                EXPECT_NE(std::string::npos, run.output.find("Unable to determine the audio type from the URL (" + download + ") . Please specify the type.")) << run.output;
+            }
+            else
+            {
+                // A mono sound centred in the stereo mix: -3 dB a side.
+                EXPECT_NEAR(0.25f * std::sqrt(0.5f), peak, 0.03f) << run.output;
+            }
+        }
     }
 
     TEST(AudioClipProcess, AClipWhoseDataIsBadLogsAnErrorNamingItAndThePlayerRunsOn)
@@ -115,11 +159,11 @@ namespace
         };
         ScriptedLevel level = MakeScriptedTestLevel(0);
         std::shared_ptr<SampleObjects> objects = std::make_shared<SampleObjects>();
-        const dynamic_array<uint8_t> wav = SynthesiseGameAudioClip(kGameAudioClips[4]);
+        const dynamic_array<uint8_t> bank = SynthesiseGameAudioClip(kGameAudioClips[4]);
         SampleDataFile resource;
         resource.name = kGameAudioResourceFileName;
-        resource.bytes.resize_uninitialized(wav.size());
-        std::copy(wav.begin(), wav.end(), resource.bytes.begin());
+        resource.bytes.resize_uninitialized(bank.size());
+        std::copy(bank.begin(), bank.end(), resource.bytes.begin());
         level.resourceFiles.push_back(resource);
         for (const BadClip& bad : cases)
         {
@@ -128,15 +172,15 @@ namespace
             clip->SetName(bad.name);
             clip->m_Resource.m_Source = bad.path;
             clip->m_Resource.m_Offset = bad.offset;
-            clip->m_Resource.m_Size = wav.size();
+            clip->m_Resource.m_Size = bank.size();
             level.preloadedAssets.push_back(clip);
         }
-        // The clip claims 3 s of an MPEG bank that holds 0.3 s: its loop end
+        // The clip claims 3 s of MPEG audio where its bank holds 0.3 s: its loop end
         // is refused, and it plays to its real end.
         AudioClip* longer = objects->Make<AudioClip>(TypeRecords::AudioClip);
         longer->SetName("Longer");
         longer->m_Resource.m_Source = kGameAudioResourceFileName;
-        longer->m_Resource.m_Size = wav.size();
+        longer->m_Resource.m_Size = bank.size();
         longer->m_CompressionFormat = kSampleClipCompressionMPEG;
         longer->m_Frequency = 22050;
         longer->m_Length = 3.0f;

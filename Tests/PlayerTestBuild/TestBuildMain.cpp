@@ -9,9 +9,11 @@
 // every error, assert and exception logged is repeated on a line of its own.
 // Each animation clip loaded is reported once, after the scene that loaded
 // it, with its range: "clip NAME range START STOP" (floats with %.9g).
-// After the first frame each audio clip reports the load state of its
-// sound: "audio clip NAME state N"; "-play-audio-clip NAME" then plays that
-// clip on a channel of its own ("audio clip NAME channel playing|none").
+// After the first and the tenth frame each audio clip reports the load state
+// of its sound: "audio clip NAME state N frame F"; "-play-audio-clip NAME"
+// plays that clip after the first frame on a channel of its own ("audio
+// clip NAME channel playing|none"). "-play-download-clip FILE" plays a
+// file as a finished download (DownloadClipProbe.h).
 // A quit from scripts goes through its quit handler. "-director-probe" runs
 // the director probe's graphs (DirectorProbe.h) in the first frames.
 // "-pause-at-frame N" resigns the application after frame N and makes it
@@ -92,6 +94,7 @@
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Tests/PlayerTestBuild/NotificationDelivery.h"
 #include "Tests/PlayerTestBuild/DirectorProbe.h"
+#include "Tests/PlayerTestBuild/DownloadClipProbe.h"
 #include "Tests/PlayerTestBuild/PlayerTestClasses.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -164,8 +167,8 @@ void ReportAudioClipStates()
     for (Object* clip : clips)
     {
         SampleClip& sampleClip = static_cast<SampleClip&>(*clip);
-        printf("audio clip %s state %d\n", clip->GetName(), sampleClip.GetLoadState());
-        if (s_PlayedClip != clip->GetName())
+        printf("audio clip %s state %d frame %d\n", clip->GetName(), sampleClip.GetLoadState(), s_Frames);
+        if (s_Frames != 1 || s_PlayedClip != clip->GetName())
             continue;
         const SoundChannel channel = sampleClip.CreateChannel(false);
         bool playing = false;
@@ -219,8 +222,10 @@ void CountFrame()
     NetworkProbe::Frame();
     if (s_DirectorProbe)
         StepDirectorProbe(s_Frames);
-    if (s_Frames == 1)
+    if (s_Frames == 1 || s_Frames == 10)
         ReportAudioClipStates();
+    if (s_Frames == 1)
+        PlayDownloadClip();
     if (s_Frames == s_UnhandledExceptionFrame)
         ScriptRuntime::RunThreadEntry(&RaiseUnhandledException, nullptr);
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
@@ -613,6 +618,8 @@ int main(int argc, char** argv)
         s_DirectorProbe = s_DirectorProbe || strcmp(argv[i], "-director-probe") == 0;
         if (strcmp(argv[i], "-play-audio-clip") == 0 && i + 1 < argc)
             s_PlayedClip = argv[i + 1];
+        if (strcmp(argv[i], "-play-download-clip") == 0 && i + 1 < argc)
+            SetDownloadClipFile(argv[i + 1]);
         if (strcmp(argv[i], "-frames") == 0)
             SetHostWindowTiming(kHostWindowVirtualTime);
     }

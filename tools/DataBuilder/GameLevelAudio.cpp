@@ -7,6 +7,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/AudioBanks/BankWriter.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
 const GameAudioClipDescription kGameAudioClips[] = {
@@ -16,30 +17,14 @@ const GameAudioClipDescription kGameAudioClips[] = {
     { "Hit", 1, 22050, 0.1f, kSampleClipDecompressOnLoad, kSampleClipCompressionADPCM, true, false },
     { "Pickup", 1, 22050, 0.3f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, false },
     { "Hurt", 1, 22050, 0.25f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, false, false },
-    { "Explosion", 1, 22050, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionPCM, true, false },
+    // 44.1 kHz: the rates the Vorbis setup table holds.
+    { "Explosion", 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false },
     { "Goal Hum", 1, 22050, 1.0f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, true },
 };
 const size_t kGameAudioClipCount = sizeof(kGameAudioClips) / sizeof(kGameAudioClips[0]);
 
 namespace
 {
-// IMA ADPCM blocks of 256 bytes per channel: a 4-byte header, then 252 bytes
-// of nibbles, 505 frames each.
-constexpr uint32_t kAdpcmBlockBytes = 256;
-constexpr uint32_t kAdpcmFramesPerBlock = 505;
-
-void Put(dynamic_array<uint8_t>& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(uint8_t(value >> (8 * i)));
-}
-
-void PutTag(dynamic_array<uint8_t>& out, const char* tag)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(tag[i]));
-}
-
 void AppendBytes(dynamic_array<uint8_t>& out, const dynamic_array<uint8_t>& bytes)
 {
     const size_t at = out.size();
@@ -57,48 +42,30 @@ float Tone(const GameAudioClipDescription& clip, uint32_t frame)
 
 dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& clip)
 {
-    const bool adpcm = clip.compressionFormat == kSampleClipCompressionADPCM;
+    // A sound bank of one sample: 16-bit, IMA ADPCM or Vorbis.
     const uint32_t channels = uint32_t(clip.channels);
     const uint32_t frames = uint32_t(clip.seconds * float(clip.frequency));
-    dynamic_array<uint8_t> data(kMemTempAlloc);
-    uint32_t blockAlign = channels * 2;
-    if (adpcm)
-    {
-        // Silence that steps up and down by the smallest step.
-        blockAlign = kAdpcmBlockBytes * channels;
-        const uint32_t blocks = (frames + kAdpcmFramesPerBlock - 1) / kAdpcmFramesPerBlock;
-        for (uint32_t b = 0; b < blocks * channels; ++b)
-        {
-            Put(data, 0, 4);
-            for (uint32_t i = 4; i < kAdpcmBlockBytes; ++i)
-                data.push_back(0x91);
-        }
-    }
+    std::vector<float> tone(size_t(frames) * channels);
+    for (uint32_t frame = 0; frame < frames; ++frame)
+        for (uint32_t c = 0; c < channels; ++c)
+            tone[size_t(frame) * channels + c] = Tone(clip, frame);
+    const bool vorbis = clip.compressionFormat == kSampleClipCompressionVorbis;
+    BankSample sample;
+    if (vorbis)
+        sample = EncodeVorbisBankSample(clip.name, clip.channels, clip.frequency, tone, 0.4f);
     else
-        for (uint32_t frame = 0; frame < frames; ++frame)
-            for (uint32_t c = 0; c < channels; ++c)
-                Put(data, uint32_t(int32_t(std::lround(Tone(clip, frame) * 32767.0f))) & 0xFFFFu, 2);
-    dynamic_array<uint8_t> out(kMemTempAlloc);
-    const uint32_t fmtSize = adpcm ? 20 : 16;
-    PutTag(out, "RIFF");
-    Put(out, uint32_t(4 + 8 + fmtSize + 8 + data.size()), 4);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    Put(out, fmtSize, 4);
-    Put(out, adpcm ? 0x11 : 1, 2);
-    Put(out, channels, 2);
-    Put(out, uint32_t(clip.frequency), 4);
-    Put(out, uint32_t(clip.frequency) * blockAlign / (adpcm ? kAdpcmFramesPerBlock : 1), 4);
-    Put(out, blockAlign, 2);
-    Put(out, adpcm ? 4 : 16, 2);
-    if (adpcm)
     {
-        Put(out, 2, 2);
-        Put(out, kAdpcmFramesPerBlock, 2);
+        sample.name = clip.name;
+        sample.channels = clip.channels;
+        sample.rate = clip.frequency;
+        sample.frames = std::move(tone);
     }
-    PutTag(out, "data");
-    Put(out, uint32_t(data.size()), 4);
-    AppendBytes(out, data);
+    BankLayout layout;
+    layout.mode = vorbis ? 15 : clip.compressionFormat == kSampleClipCompressionADPCM ? 7 : 2;
+    const std::vector<uint8_t> bank = WriteSoundBank(layout, { sample });
+    dynamic_array<uint8_t> out(kMemTempAlloc);
+    out.resize_uninitialized(bank.size());
+    std::copy(bank.begin(), bank.end(), out.begin());
     return out;
 }
 
@@ -115,11 +82,11 @@ void AddGameLevelAudio(ScriptedLevel& level)
             ErrorString("Sample data: the game's audio clips could not be made.");
             return;
         }
-        const dynamic_array<uint8_t> wav = SynthesiseGameAudioClip(description);
+        const dynamic_array<uint8_t> bank = SynthesiseGameAudioClip(description);
         clip->SetName(description.name);
         clip->m_Channels = description.channels;
         clip->m_Frequency = description.frequency;
-        clip->m_BitsPerSample = description.compressionFormat == kSampleClipCompressionADPCM ? 4 : 16;
+        clip->m_BitsPerSample = description.compressionFormat == kSampleClipCompressionADPCM ? 4 : description.compressionFormat == kSampleClipCompressionVorbis ? 0 : 16;
         clip->m_Length = description.seconds;
         clip->m_LoadType = description.loadType;
         clip->m_CompressionFormat = description.compressionFormat;
@@ -128,8 +95,8 @@ void AddGameLevelAudio(ScriptedLevel& level)
         clip->m_SubsoundIndex = 0;
         clip->m_Resource.m_Source = kGameAudioResourceFileName;
         clip->m_Resource.m_Offset = resource.bytes.size();
-        clip->m_Resource.m_Size = wav.size();
-        AppendBytes(resource.bytes, wav);
+        clip->m_Resource.m_Size = bank.size();
+        AppendBytes(resource.bytes, bank);
         level.preloadedAssets.push_back(clip);
     }
     level.resourceFiles.push_back(std::move(resource));

@@ -1,11 +1,11 @@
 #pragma once
 // The game's audio clips, written into the level's shared assets and
 // preloaded with it, each pointing into the resource file the builder
-// synthesises its sounds into ("sharedassets0.resource", WAV files one
-// after the other): the level theme (stereo, streamed), the shots and the
-// hit (IMA ADPCM), the pickup, the hurt sound (not preloaded), the
-// explosion (compressed in memory) and the goal hum (loaded in the
-// background), all but the ADPCM ones 16-bit PCM.
+// synthesises its sounds into ("sharedassets0.resource", one sound bank of
+// one sample after the other): the level theme (stereo, streamed), the
+// shots and the hit (IMA ADPCM), the pickup, the hurt sound (not
+// preloaded), the explosion (compressed in memory, Vorbis) and the goal hum
+// (loaded in the background), the others 16-bit PCM.
 #include <cstdint>
 #include <vector>
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -28,7 +28,7 @@ struct GameAudioClipDescription
 extern const GameAudioClipDescription kGameAudioClips[];
 extern const size_t kGameAudioClipCount;
 
-// The WAV file of a clip as the builder synthesises it.
+// The sound bank of a clip as the builder synthesises it.
 dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& clip);
 
 // Adds the clips to the level's preloaded assets and the resource file to

@@ -1,4 +1,6 @@
 #include "Platform/AudioKit/Codec/CodecRegistry.h"
+#include "Platform/AudioKit/Codec/MpegCodec.h"
+#include "Platform/AudioKit/Codec/OggVorbisCodec.h"
 #include "Platform/AudioKit/Codec/RawCodec.h"
 #include "Platform/AudioKit/Codec/WavCodec.h"
 
@@ -8,6 +10,8 @@ namespace AudioKit
     {
         Register(&RawCodecDescription(), 200, nullptr);
         Register(&WavCodecDescription(), 300, nullptr);
+        Register(&OggVorbisCodecDescription(), 400, nullptr);
+        Register(&MpegCodecDescription(), 500, nullptr);
     }
 
     Result CodecRegistry::Register(const CodecDescription* description, unsigned int priority, unsigned int* handle)

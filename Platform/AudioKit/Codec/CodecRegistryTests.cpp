@@ -27,7 +27,7 @@ namespace
         }
     };
 
-    const CodecDescription kProbe = { "Probe", 1, 0, TIMEUNIT_PCM, SOUND_TYPE_MPEG, ProbeCodec::Open, nullptr, ProbeCodec::Read, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr };
+    const CodecDescription kProbe = { "Probe", 1, 0, TIMEUNIT_PCM, SOUND_TYPE_XM, ProbeCodec::Open, nullptr, ProbeCodec::Read, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr };
 
     TEST(CodecRegistryTest, TheSuggestedTypeIsTriedFirstAndARefusalFallsThroughToTheNextCodec)
     {
@@ -43,10 +43,10 @@ namespace
             Result expected;
             int probeOpens;
         } cases[] = {
-            { "the suggested codec refuses: the WAV codec takes it", SOUND_TYPE_MPEG, ERR_FORMAT, wav, OK, 1 },
-            { "a suggestion no codec has: tried in order, the WAV codec first", SOUND_TYPE_OGGVORBIS, ERR_FORMAT, wav, OK, 0 },
+            { "the suggested codec refuses: the WAV codec takes it", SOUND_TYPE_XM, ERR_FORMAT, wav, OK, 1 },
+            { "a suggestion no codec has: tried in order, the WAV codec first", SOUND_TYPE_IT, ERR_FORMAT, wav, OK, 0 },
             { "every codec refuses", SOUND_TYPE_UNKNOWN, ERR_FORMAT, std::vector<unsigned char>(64, 0x5A), ERR_FORMAT, 1 },
-            { "the suggested codec fails otherwise: no other is asked", SOUND_TYPE_MPEG, ERR_FILE_BAD, wav, ERR_FILE_BAD, 1 },
+            { "the suggested codec fails otherwise: no other is asked", SOUND_TYPE_XM, ERR_FILE_BAD, wav, ERR_FILE_BAD, 1 },
         };
         for (const auto& c : cases)
         {

@@ -7,18 +7,6 @@
 #include "Platform/AudioKit/AudioKitTestSupport.h"
 #include "Platform/AudioKit/Codec/ImaAdpcm.h"
 
-namespace AudioKit
-{
-    struct SoundTestAccess
-    {
-        static std::vector<float> Frames(const Sound& sound)
-        {
-            const size_t count = size_t(sound.m_Format.lengthPCM) * sound.m_Format.channels;
-            return std::vector<float>(sound.m_Data, sound.m_Data + count);
-        }
-    };
-}
-
 namespace
 {
     using namespace AudioKit;

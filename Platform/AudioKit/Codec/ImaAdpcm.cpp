@@ -1,5 +1,6 @@
 #include "Platform/AudioKit/Codec/ImaAdpcm.h"
 #include <algorithm>
+#include <cstdlib>
 
 namespace AudioKit
 {
@@ -56,6 +57,53 @@ namespace AudioKit
                 }
         }
         return lead + dataBytes * 2;
+    }
+
+    void EncodeImaAdpcmBlock(const int16_t* frames, int channels, int32_t* predictors, int32_t* indices, uint8_t* block)
+    {
+        const unsigned int dataBytes = kImaAdpcmBlockBytes - 4;
+        for (int c = 0; c < channels; ++c)
+        {
+            uint8_t* header = block + 4 * c;
+            header[0] = uint8_t(predictors[c] & 0xFF);
+            header[1] = uint8_t((predictors[c] >> 8) & 0xFF);
+            header[2] = uint8_t(indices[c]);
+            header[3] = 0;
+            ChannelDecoder decoder{ predictors[c], indices[c] };
+            uint8_t* data = block + 4 * channels + 4 * c;
+            for (unsigned int group = 0; group < dataBytes / 4; ++group)
+                for (unsigned int b = 0; b < 4; ++b)
+                {
+                    uint8_t byte = 0;
+                    for (int half = 0; half < 2; ++half)
+                    {
+                        const size_t frame = size_t(group) * 8 + b * 2 + size_t(half);
+                        // The nibble whose step lands nearest the sample,
+                        // found by the decoder's own rule.
+                        const int step = kStepTable[decoder.index];
+                        int difference = int(frames[frame * size_t(channels) + size_t(c)]) - decoder.predictor;
+                        int nibble = difference < 0 ? 8 : 0;
+                        difference = std::abs(difference);
+                        if (difference >= step)
+                        {
+                            nibble |= 4;
+                            difference -= step;
+                        }
+                        if (difference >= step >> 1)
+                        {
+                            nibble |= 2;
+                            difference -= step >> 1;
+                        }
+                        if (difference >= step >> 2)
+                            nibble |= 1;
+                        decoder.Step(nibble);
+                        byte |= uint8_t(nibble << (4 * half));
+                    }
+                    data[size_t(group) * 4 * channels + b] = byte;
+                }
+            predictors[c] = decoder.predictor;
+            indices[c] = decoder.index;
+        }
     }
 
     void DecodeImaAdpcmMono(const uint8_t* block, int16_t* out)

@@ -21,4 +21,8 @@ namespace AudioKit
     // (bytesPerChannel - 4) * 2 frames, plus the header's sample first when
     // headerSample is set (the standard file layout). Returns the frames.
     unsigned int DecodeImaAdpcmBlock(const uint8_t* block, int channels, unsigned int bytesPerChannel, bool headerSample, int16_t* out);
+    // For the writers of banks: 64 interleaved frames of `channels` channels
+    // to one block of 36 bytes a channel in the stereo layout's interleave,
+    // each channel from its predictor and step index, which move on.
+    void EncodeImaAdpcmBlock(const int16_t* frames, int channels, int32_t* predictors, int32_t* indices, uint8_t* block);
 }
