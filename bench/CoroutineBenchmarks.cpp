@@ -99,7 +99,7 @@ void FunctionCallbackFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCoroutines);
 }
 
-const char* const kPairs[][2] = { { "CoroutineFrame", "FunctionCallbackFrame" } };
+const char* const kCoroutinePairs[][2] = { { "CoroutineFrame", "FunctionCallbackFrame" } };
 }
 
 TARVO_BENCHMARK_PROGRAM(CoroutineBenchmarks)
@@ -113,7 +113,7 @@ TARVO_BENCHMARK_PROGRAM(CoroutineBenchmarks)
     benchmark::RegisterBenchmark("FunctionCallbackFrame", FunctionCallbackFrame);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintPairs("Ratios (lower is faster):", kPairs);
+    reporter.PrintPairs("Ratios (lower is faster):", kCoroutinePairs);
     benchmark::Shutdown();
     return 0;
 }

@@ -36,7 +36,7 @@ void CountBytes(benchmark::State& state)
     state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kTotal) / 1e6, benchmark::Counter::kIsRate);
 }
 
-void Memcpy(benchmark::State& state)
+void FileMemcpy(benchmark::State& state)
 {
     for (auto _ : state)
     {
@@ -155,7 +155,7 @@ TARVO_BENCHMARK_PROGRAM(FileReadBenchmarks)
     }
     typedef void (*Function)(benchmark::State&);
     const std::pair<const char*, Function> benchmarks[] = {
-        { "Memcpy", Memcpy }, { "Pread", Pread }, { "FileAccessorRead", FileAccessorRead },
+        { "Memcpy", FileMemcpy }, { "Pread", Pread }, { "FileAccessorRead", FileAccessorRead },
         { "AsyncRead", AsyncRead }, { "MemoryFileRead", MemoryFileRead } };
     for (const auto& [name, function] : benchmarks)
         benchmark::RegisterBenchmark(name, function)->UseRealTime()->Unit(benchmark::kMillisecond);

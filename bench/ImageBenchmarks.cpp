@@ -63,7 +63,7 @@ void Convert(benchmark::State& state, uint32_t from, uint32_t to)
     state.SetBytesProcessed(int64_t(state.iterations()) * source.GetRowBytes() * source.GetHeight());
 }
 
-void Memcpy(benchmark::State& state)
+void ImageMemcpy(benchmark::State& state)
 {
     const size_t bytes = size_t(state.range(0));
     std::vector<uint8_t> source(bytes, 1), destination(bytes);
@@ -209,7 +209,7 @@ TARVO_BENCHMARK_PROGRAM(ImageBenchmarks)
         benchmark::RegisterBenchmark(pair.name, [pair](benchmark::State& s) { Convert(s, pair.from, pair.to); })->Unit(benchmark::kMicrosecond);
     // Source sizes of the conversions: 2, 3, 4 and 16 bytes per pixel.
     for (int64_t bytesPerPixel : { 2, 3, 4, 16 })
-        benchmark::RegisterBenchmark("Memcpy", Memcpy)->Arg(bytesPerPixel * kImageSide * kImageSide)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("Memcpy", ImageMemcpy)->Arg(bytesPerPixel * kImageSide * kImageSide)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BlitBilinear", BlitBilinear)->Arg(kImageSide / 2)->Arg(kImageSide * 2)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("LibraryTriangle", LibraryTriangle)->Arg(kImageSide / 2)->Arg(kImageSide * 2)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("CreateMipMap", CreateMipMapChain)->Unit(benchmark::kMicrosecond);

@@ -118,7 +118,7 @@ void UnorderedMapCall(benchmark::State& state)
     benchmark::DoNotOptimize(pings);
 }
 
-const char* const kPairs[][2] = {
+const char* const kObjectApiPairs[][2] = {
     { "GetComponentNative/5", "VectorScan/5" },
     { "GetComponentNative/20", "VectorScan/20" },
     { "GetComponentScript/5", "VectorScan/5" },
@@ -145,7 +145,7 @@ TARVO_BENCHMARK_PROGRAM(ObjectApiBenchmarks)
     benchmark::RegisterBenchmark("UnorderedMapCall", UnorderedMapCall);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintPairs("Ratios (lower is faster):", kPairs);
+    reporter.PrintPairs("Ratios (lower is faster):", kObjectApiPairs);
     benchmark::Shutdown();
     return 0;
 }

@@ -110,7 +110,7 @@ namespace
         state.SetItemsProcessed(state.iterations() * kPerFrame);
     }
 
-    const char* const kPairs[][2] = { { "PoolSpawnDespawn", "InstantiateDestroyImmediate" } };
+    const char* const kPoolPairs[][2] = { { "PoolSpawnDespawn", "InstantiateDestroyImmediate" } };
 }
 
 TARVO_BENCHMARK_PROGRAM(PoolBenchmarks)
@@ -149,7 +149,7 @@ TARVO_BENCHMARK_PROGRAM(PoolBenchmarks)
     benchmark::RegisterBenchmark("InstantiateDestroyImmediate", InstantiateDestroyImmediate);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintPairs("Ratios (lower is faster):", kPairs);
+    reporter.PrintPairs("Ratios (lower is faster):", kPoolPairs);
     benchmark::Shutdown();
     return 0;
 }

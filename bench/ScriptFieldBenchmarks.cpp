@@ -237,7 +237,7 @@ void NativeStructStreamedRead(benchmark::State& state)
     Count(state);
 }
 
-const char* const kPairs[][2] = { { "ScriptFieldStreamedRead", "MemcpyFieldBytes" }, { "ScriptFieldStreamedRead", "NativeStructStreamedRead" },
+const char* const kScriptFieldPairs[][2] = { { "ScriptFieldStreamedRead", "MemcpyFieldBytes" }, { "ScriptFieldStreamedRead", "NativeStructStreamedRead" },
     { "ScriptFieldSafeRead", "ScriptFieldStreamedRead" }, { "ScriptFieldSafeRead", "NativeStructSafeRead" } };
 }
 
@@ -260,7 +260,7 @@ TARVO_BENCHMARK_PROGRAM(ScriptFieldBenchmarks)
     benchmark::RegisterBenchmark("NativeStructSafeRead", NativeStructSafeRead);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintPairs("Ratios (lower is faster):", kPairs);
+    reporter.PrintPairs("Ratios (lower is faster):", kScriptFieldPairs);
     benchmark::Shutdown();
     return 0;
 }

@@ -85,7 +85,7 @@ void CountBytes(benchmark::State& state)
     state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations() * gStream->size()) / 1e6, benchmark::Counter::kIsRate);
 }
 
-void Memcpy(benchmark::State& state)
+void SerializationMemcpy(benchmark::State& state)
 {
     dynamic_array<uint8_t> copy;
     copy.resize_initialized(gStream->size(), 0);
@@ -147,7 +147,7 @@ TARVO_BENCHMARK_PROGRAM(SerializationBenchmarks)
     WriteAll(*gStream);
     printf("%d objects, %zu bytes of stream\n", kObjectCount, gStream->size());
 
-    benchmark::RegisterBenchmark("Memcpy", Memcpy)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Memcpy", SerializationMemcpy)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StreamedWrite", StreamedWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StreamedRead", StreamedRead)->UseRealTime()->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
