@@ -1,6 +1,7 @@
 #pragma once
 // The builder's pieces: each writes one file of the sample data into bytes.
 #include <vector>
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Objects/Types/TypeRecord.h"
 #include "tools/DataBuilder/SampleData.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
@@ -132,6 +133,16 @@ bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& write
 // the class is not registered.
 Object* ProduceSampleObject(const TypeRecord& type);
 // The objects written through one writer, destroyed with it.
+// The default skin's textures in the built-in resources: each
+// kSampleGameSkinTextureSide square, a 2-texel border around one fill
+// colour per visual state.
+constexpr int32_t kSampleGameSkinTextureCount = 26;
+constexpr int32_t kSampleGameSkinTextureSide = 16;
+const char* SampleGameSkinTextureName(int32_t index);
+ColorRGBA32 SampleGameSkinFill(int32_t index);
+bool MakeSampleGameSkinTextures(SampleObjects& objects, Texture2D* (&textures)[kSampleGameSkinTextureCount]);
+void AddSampleGameSkinTextures(SerializedFileWriter& writer, Texture2D* const (&textures)[kSampleGameSkinTextureCount]);
+
 class SampleObjects
 {
 public:

@@ -1,7 +1,7 @@
 // "tarvo default resources": the objects the player's built-in resource
 // table names, at the table's file IDs: the engine logo (its texture and its
 // sprite, our own drawing), the soft spot "Soft.psd" (ours too), the error
-// shader and the clear shader; and, at file IDs of their own, what other
+// shader, the clear shader and the default skin's textures; and, at file IDs of their own, what other
 // files reference: the sprite shader with the default sprite material, the
 // blits' copy shader, the canvas's two default shaders, the lights' halo
 // shader and the immediate-mode GUI's three shaders. The built-in font
@@ -72,6 +72,7 @@ struct SampleBuiltinResources
     FixtureBytes lightHaloShaderRecord{ kMemTempAlloc };
     Shader* litSpriteShader = nullptr;
     FixtureBytes litSpriteShaderRecord{ kMemTempAlloc };
+    Texture2D* gameSkin[kSampleGameSkinTextureCount] = {};
     Shader* guiShaders[3] = {};
     FixtureBytes guiShaderRecords[3] = { FixtureBytes(kMemTempAlloc), FixtureBytes(kMemTempAlloc), FixtureBytes(kMemTempAlloc) };
     Shader* skyShader = nullptr;
@@ -366,6 +367,7 @@ bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_arra
     AddShaderRecord(writer, kSampleLightHaloShaderFileID, resources.lightHaloShader, resources.lightHaloShaderRecord);
     for (int i = 0; i < 3; ++i)
         AddShaderRecord(writer, kSampleGUIShaderFileIDs[i], resources.guiShaders[i], resources.guiShaderRecords[i]);
+    AddSampleGameSkinTextures(writer, resources.gameSkin);
     AddShaderRecord(writer, kSampleLitSpriteShaderFileID, resources.litSpriteShader, resources.litSpriteShaderRecord);
     writer.AddObject(*resources.softSpot, kSampleSoftSpotFileID);
     writer.AddObject(*resources.fontMaterial, kBuiltinFontMaterialFileID);
@@ -461,7 +463,8 @@ bool AddSampleBuiltinResourcesFile(SampleDataFiles& files)
     resources.clearShader = MakeShader(objects, &WriteClearShaderRecord, resources.clearShaderRecord, "clear shader");
     SampleDataFile file;
     return resources.errorShader != nullptr && resources.clearShader != nullptr && MakeEngineLogo(objects, resources) && MakeSoftSpot(objects, resources)
-        && MakeSpriteResources(objects, resources) && MakeSkyResources(objects, resources) && MakeUIShaders(objects, resources) && MakeGUIShaders(objects, resources) && MakeBuiltinFont(objects, resources)
+        && MakeSpriteResources(objects, resources) && MakeSkyResources(objects, resources) && MakeUIShaders(objects, resources) && MakeGUIShaders(objects, resources)
+        && MakeSampleGameSkinTextures(objects, resources.gameSkin) && MakeBuiltinFont(objects, resources)
         && AddSampleFile(files, kSampleBuiltinResourcesFileName, WriteBuiltinResources(resources, file.bytes), file);
 }
 
