@@ -7,22 +7,15 @@
 #include "Runtime/IMGUI/Drawing/GUIStyleText.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/Resources/GUIDrawing.h"
-#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Player/GUIEvents/InputEventRecord.h"
 #include "Runtime/Serialization/ValueTypes/GUIStyle.h"
 #include "Runtime/TextRendering/Generators/TextMeshGenerator.h"
 
 namespace
 {
-Texture* ResolveTexture(int32_t instanceID)
-{
-    Object* object = InstanceIDToObject(instanceID);
-    return object != nullptr && object->IsDerivedFrom(Texture::GetStaticTypeRecord()) ? static_cast<Texture*>(object) : nullptr;
-}
-
 bool IsUsable(const GUIStyleState& state)
 {
-    return ResolveTexture(state.background) != nullptr;
+    return ResolveGUITexture(state.background) != nullptr;
 }
 
 ColorRGBAf Multiply(const ColorRGBAf& a, const ColorRGBAf& b)
@@ -61,7 +54,7 @@ Rectf Intersect(const Rectf& a, const Rectf& b)
 
 void DrawBackground(const GUIStyle& style, const DisplayGUIState& state, const GUIStyleState& chosen, const Rectf& rect)
 {
-    Texture* background = ResolveTexture(chosen.background);
+    Texture* background = ResolveGUITexture(chosen.background);
     if (background == nullptr)
         return;
     const ColorRGBAf color = DimmedWhenDisabled(Multiply(state.color, state.backgroundColor), state);
@@ -78,8 +71,8 @@ void DrawContent(const GUIStyle& style, const DisplayGUIState& state, const GUIS
     const ColorRGBAf textColor = DimmedWhenDisabled(Multiply(chosen.textColor, contentTint), state);
     const ColorRGBAf imageColor = DimmedWhenDisabled(contentTint, state);
     const Rectf contentRect = StyleContentRect(style, rect);
-    Texture* image = style.imagePosition != kTextOnly ? ResolveTexture(content.image) : nullptr;
-    const Vector2f imageSize = image != nullptr ? Vector2f(float(image->GetDataWidth()), float(image->GetDataHeight())) : Vector2f(0.0f, 0.0f);
+    Texture* image = style.imagePosition != kTextOnly ? ResolveGUITexture(content.image) : nullptr;
+    const Vector2f imageSize = StyleImageSize(style, content);
     TextRendering::TextMeshGenerator* layout = nullptr;
     if (style.imagePosition != kImageOnly && content.text.GetLength() > 0)
         layout = GetStyleTextLayout(style, contentRect, content.text, imageSize, textColor, state.pixelsPerPoint);

@@ -123,10 +123,14 @@ namespace GUIStyleDrawingTests
             EXPECT_FALSE(std::isnan(layout.contentSize.x) || std::isnan(layout.contentSize.y)) << label;
             EXPECT_EQ(entry.imageRect.width > 0.0f, layout.hasImage) << label;
             if (layout.hasImage)
+            {
                 EXPECT_EQ(entry.imageRect, layout.imageRect) << label;
+            }
             EXPECT_EQ(entry.textRect.width > 0.0f, layout.hasText) << label;
             if (layout.hasText)
+            {
                 EXPECT_EQ(entry.textRect, layout.textRect) << label;
+            }
         }
     }
 

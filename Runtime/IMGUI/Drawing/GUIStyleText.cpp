@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Core/Strings/UTF16String.h"
+#include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/IMGUI/Drawing/GUIContentData.h"
 #include "Runtime/IMGUI/Resources/GUIResources.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/Modules/TextRenderingModule.h"
 #include "Runtime/Serialization/ValueTypes/GUIStyle.h"
 #include "Runtime/TextRendering/ColorBytes.h"
@@ -57,4 +60,16 @@ Rectf StyleContentRect(const GUIStyle& style, const Rectf& rect)
     const RectOffset& padding = style.Padding();
     return Rectf(rect.x + float(padding.left), rect.y + float(padding.top), rect.width - float(padding.left + padding.right),
         rect.height - float(padding.top + padding.bottom));
+}
+
+Texture* ResolveGUITexture(int32_t instanceID)
+{
+    Object* object = InstanceIDToObject(instanceID);
+    return object != nullptr && object->IsDerivedFrom(Texture::GetStaticTypeRecord()) ? static_cast<Texture*>(object) : nullptr;
+}
+
+Vector2f StyleImageSize(const GUIStyle& style, const GUIContentData& content)
+{
+    const Texture* image = style.imagePosition != kTextOnly ? ResolveGUITexture(content.image) : nullptr;
+    return image != nullptr ? Vector2f(float(image->GetDataWidth()), float(image->GetDataHeight())) : Vector2f(0.0f, 0.0f);
 }

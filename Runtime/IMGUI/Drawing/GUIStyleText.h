@@ -1,11 +1,14 @@
 #pragma once
 // The font and the text layout a style asks the text-rendering module for,
 // shared by drawing and measuring. Without the module there is no layout.
+#include <cstdint>
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"
 
+class Texture;
 class UTF16String;
+struct GUIContentData;
 struct GUIStyle;
 namespace TextRendering
 {
@@ -24,5 +27,9 @@ TextRendering::Font* GetStyleFont(const GUIStyle& style);
 // module or a font.
 TextRendering::TextMeshGenerator* GetStyleTextLayout(const GUIStyle& style, const Rectf& contentRect, const UTF16String& text, Vector2f imageSize,
     const ColorRGBAf& color, float pixelsPerPoint);
+// The texture of the instance id, or null.
+Texture* ResolveGUITexture(int32_t instanceID);
+// The content's image size, (0, 0) without one or for TextOnly styles.
+Vector2f StyleImageSize(const GUIStyle& style, const GUIContentData& content);
 // rect less the style's padding.
 Rectf StyleContentRect(const GUIStyle& style, const Rectf& rect);
