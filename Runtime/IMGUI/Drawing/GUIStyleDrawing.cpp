@@ -52,8 +52,13 @@ Rectf Intersect(const Rectf& a, const Rectf& b)
     return Rectf(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
-void DrawBackground(const GUIStyle& style, const DisplayGUIState& state, const GUIStyleState& chosen, const Rectf& rect)
+}
+
+void DrawStyleBackground(const GUIStyle& style, const DisplayGUIState& state, const GUIStyleState& chosen, const Rectf& rect)
 {
+    // The clip rect is the visible rect from here on, with a background or
+    // without.
+    SetGUIClipRect(state.clip.visibleRect, Matrix4x4f::identity);
     Texture* background = ResolveGUITexture(chosen.background);
     if (background == nullptr)
         return;
@@ -65,7 +70,7 @@ void DrawBackground(const GUIStyle& style, const DisplayGUIState& state, const G
     DrawGUITextureWithBorder(grown, background, color, border.left, border.right, border.top, border.bottom);
 }
 
-void DrawContent(const GUIStyle& style, const DisplayGUIState& state, const GUIStyleState& chosen, const Rectf& rect, const GUIContentData& content)
+void DrawStyleContent(const GUIStyle& style, const DisplayGUIState& state, const GUIStyleState& chosen, const Rectf& rect, const GUIContentData& content)
 {
     const ColorRGBAf contentTint = Multiply(state.color, state.contentColor);
     const ColorRGBAf textColor = DimmedWhenDisabled(Multiply(chosen.textColor, contentTint), state);
@@ -84,8 +89,7 @@ void DrawContent(const GUIStyle& style, const DisplayGUIState& state, const GUIS
         && (placed.contentSize.x > contentRect.width || placed.contentSize.y > contentRect.height);
     if (clipped)
     {
-        const Vector2f shift(style.contentOffset.x + style.clipOffset.x, style.contentOffset.y + style.clipOffset.y);
-        const Rectf clip = Intersect(Rectf(contentRect.x + shift.x, contentRect.y + shift.y, contentRect.width, contentRect.height), visible);
+        const Rectf clip = StyleClipRect(style, contentRect, visible);
         if (clip.width <= 0.0f || clip.height <= 0.0f)
             return;
         SetGUIClipRect(clip, Matrix4x4f::identity);
@@ -97,6 +101,11 @@ void DrawContent(const GUIStyle& style, const DisplayGUIState& state, const GUIS
     if (clipped)
         SetGUIClipRect(visible, Matrix4x4f::identity);
 }
+
+Rectf StyleClipRect(const GUIStyle& style, const Rectf& contentRect, const Rectf& visible)
+{
+    const Vector2f shift(style.contentOffset.x + style.clipOffset.x, style.contentOffset.y + style.clipOffset.y);
+    return Intersect(Rectf(contentRect.x + shift.x, contentRect.y + shift.y, contentRect.width, contentRect.height), visible);
 }
 
 bool GUIRectContains(const Rectf& rect, Vector2f point)
@@ -205,9 +214,8 @@ void DrawStyle(const GUIStyle& style, DisplayGUIState& state, const Rectf& rect,
         return;
     const bool hover = isHover && state.shared != nullptr && state.shared->hoverAllowed;
     const GUIStyleState& chosen = ChooseStyleState(style, state, hover, isActive, on, hasKeyboardFocus);
-    SetGUIClipRect(visible, Matrix4x4f::identity);
-    DrawBackground(style, state, chosen, rounded);
-    DrawContent(style, state, chosen, rounded, content);
+    DrawStyleBackground(style, state, chosen, rounded);
+    DrawStyleContent(style, state, chosen, rounded, content);
 }
 
 void DrawStyleForControl(const GUIStyle& style, DisplayGUIState& state, const Rectf& rect, const GUIContentData& content, int32_t id, bool on)

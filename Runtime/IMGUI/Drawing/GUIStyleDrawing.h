@@ -35,7 +35,16 @@ GUIStyleContentLayout LayoutStyleContent(const Rectf& contentRect, Vector2f imag
 Rectf RoundStyleRect(const GUIStyle& style, const Rectf& rect);
 void DrawStyle(const GUIStyle& style, DisplayGUIState& state, const Rectf& rect, const GUIContentData& content, bool isHover, bool isActive, bool on,
     bool hasKeyboardFocus);
+// Sets the GUI clip rect to the visible rect, then draws the chosen state's
+// background over rect grown by the overflow, border unstretched, tinted by
+// the GUI colours; nothing without a background.
+void DrawStyleBackground(const GUIStyle& style, const DisplayGUIState& state, const GUIStyleState& chosen, const Rectf& rect);
+// Text and image placed in rect less padding, clipped for Clip styles
+// whose content does not fit.
+void DrawStyleContent(const GUIStyle& style, const DisplayGUIState& state, const GUIStyleState& chosen, const Rectf& rect, const GUIContentData& content);
 // The flags from the mouse, the hot and the keyboard control for the id.
 void DrawStyleForControl(const GUIStyle& style, DisplayGUIState& state, const Rectf& rect, const GUIContentData& content, int32_t id, bool on);
+// The content rect moved by the content and clip offsets, within visible.
+Rectf StyleClipRect(const GUIStyle& style, const Rectf& contentRect, const Rectf& visible);
 // Inside on the left and top edges, outside on the right and bottom.
 bool GUIRectContains(const Rectf& rect, Vector2f point);
