@@ -41,6 +41,7 @@
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Scripts/Kits/KitTexts.h"
 #include "Tests/Support/LogSink.h"
+#include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/SampleData.h"
 
 namespace

@@ -3,63 +3,27 @@
 // shaders, the default and style fonts, the text layout origin, and a
 // texture drawn through the clip material showing only inside the clip rect.
 #include <gtest/gtest.h>
-#include <cstring>
+#include <cmath>
 #include <vector>
-#include "Runtime/Core/Math/ColorSpaceTestSupport.h"
-#include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
-#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
-#include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/IMGUI/GUIClipStack.h"
 #include "Runtime/IMGUI/Resources/GUIDrawing.h"
-#include "Runtime/IMGUI/Resources/GUIResources.h"
-#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
-#include "Runtime/Rendering/Immediate/DeviceMatrices.h"
-#include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
-#include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
+#include "Runtime/IMGUI/Resources/GUIDrawingGLESTestSupport.h"
 #include "Runtime/TextRendering/Generators/TextMeshGenerator.h"
 #include "Runtime/TextRendering/Layout/LayoutTestSupport.h"
 #include "Tests/Support/LogSink.h"
-#include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
 namespace
 {
-class GUIResourcesOnGLES : public ShaderDrawingGLESTest
+class GUIResourcesOnGLES : public GUIDrawingGLESTest
 {
 protected:
-    void SetUp() override
-    {
-        ShaderDrawingGLESTest::SetUp();
-        for (int32_t kind = 0; kind < 3; ++kind)
-        {
-            SerializedShader form;
-            BuildGUIShaderForm(static_cast<GUIShaderKind>(kind), form);
-            Shader* shader = objects.Load(form);
-            ASSERT_TRUE(shader->IsSupported());
-            mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ shader->GetInstanceID() }, core::string(form.m_Name.c_str()));
-        }
-        mapper->m_Shaders.RebuildNameToObject();
-    }
-
     void TearDown() override
     {
-        for (Material* material : { GetGUIBlitMaterial(), GetGUIClipMaterial(), GetGUIClipTextMaterial() })
-            DestroySingleObject(material);
-        DestroySingleObject(GetGUIClipTexture());
-        if (m_Texture != nullptr)
-            DestroySingleObject(m_Texture);
-        if (m_Colour != nullptr)
-            device->DestroyRenderSurface(m_Colour);
         TextRendering::TextMeshGenerator::ClearAll();
-        ShaderDrawingGLESTest::TearDown();
+        GUIDrawingGLESTest::TearDown();
     }
-
-    ScopedGlobalManager<ScriptMapper> mapper{ kScriptMapperSlot, &TypeRecords::ScriptMapper };
-    RenderSurfaceBase* m_Colour = nullptr;
-    Texture2D* m_Texture = nullptr;
 };
 }
 
@@ -161,37 +125,17 @@ TEST_F(GUIResourcesOnGLES, TheLayoutOriginFollowsTheAnchorAndRoundsWhenPixelCorr
 
 TEST_F(GUIResourcesOnGLES, ATextureThroughTheClipMaterialShowsOnlyInsideTheClipRect)
 {
-    ScopedActiveColorSpace gamma(kGammaColorSpace);
-    m_Colour = device->CreateRenderColorSurface(device->CreateTextureID(), 64, 64, 1, 1, 2, 0, 0);
-    RenderTargetSetup setup;
-    InitRenderTargetSetup(setup, m_Colour, nullptr);
-    SetRenderTargets(*device, setup);
-    device->SetViewport(RectInt{ 0, 0, 64, 64 });
-    device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
-    GetDynamicVBO(*device).AdvanceFrame(DynamicVBO::EndMainThreadFrame());
-    ResolveStaticMeshVertexFormats();
-    LoadPixelMatrix(Rectf(0.0f, 0.0f, 64.0f, 64.0f), *device, true);
-    device->SetWorldMatrix(Matrix4x4f::identity);
-
-    m_Texture = static_cast<Texture2D*>(Object::Produce(Texture2D::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
-    m_Texture->Reset();
-    ASSERT_TRUE(m_Texture->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, 1, nullptr));
-    memset(m_Texture->GetSharedTextureData()->GetPixels(), 255, 8 * 8 * 4);
-    m_Texture->Apply(false, false);
-
-    SetGUIClipRect(Rectf(16.0f, 16.0f, 32.0f, 32.0f), Matrix4x4f::identity);
-    DrawGUITextureWithBorder(Rectf(0.0f, 0.0f, 64.0f, 64.0f), m_Texture, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 0, 0, 0, 0);
-
-    const GLuint framebuffer = static_cast<GLuint>(GetActiveFramebufferManager(*device).GetBoundFramebuffer().name);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    std::vector<uint8_t> pixels(64 * 64 * 4, 0x11);
-    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    Texture2D* white = MakeTexture(8, 8, [](int32_t, int32_t) { return ColorRGBA32(255, 255, 255, 255); });
+    const std::vector<uint8_t> pixels = DrawAndRead([&] {
+        SetGUIClipRect(Rectf(16.0f, 16.0f, 32.0f, 32.0f), Matrix4x4f::identity);
+        DrawGUITextureWithBorder(Rectf(0.0f, 0.0f, 64.0f, 64.0f), white, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 0, 0, 0, 0);
+    });
     int wrong = 0;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
         {
             const bool inside = x >= 16 && x < 48 && y >= 16 && y < 48;
-            wrong += pixels[size_t(y * 64 + x) * 4] != (inside ? 255 : 0) ? 1 : 0;
+            wrong += PixelAt(pixels, x, y).r != (inside ? 255 : 0) ? 1 : 0;
         }
-    EXPECT_EQ(0, wrong) << "centre " << int(pixels[(32 * 64 + 32) * 4]) << " corner " << int(pixels[0]);
+    EXPECT_EQ(0, wrong) << "centre " << int(PixelAt(pixels, 32, 32).r) << " corner " << int(PixelAt(pixels, 0, 0).r);
 }
