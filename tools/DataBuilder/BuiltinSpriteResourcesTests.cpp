@@ -277,3 +277,18 @@ TEST_F(BuiltinSpriteResources, TheCanvasDefaultMaterialsDrawWithTheUIShaders)
     EXPECT_EQ((std::vector<int>{ 200, 40, 90 }), PixelAt(pixels, 48, 40));
     EXPECT_EQ((std::vector<int>{ 128, 128, 128 }), PixelAt(pixels, 16, 40));
 }
+
+// The immediate-mode GUI's three shaders are in the built-in resources and
+// named by the built script mapper; each runs on the device.
+TEST_F(BuiltinSpriteResources, TheGUIShadersAreFoundByName)
+{
+    ASSERT_TRUE(BuildSampleData(core::string(kSpriteDataFolder)));
+    ASSERT_EQ("", LoadManagers());
+    for (GUIShaderKind kind : { GUIShaderKind::kBlit, GUIShaderKind::kClip, GUIShaderKind::kClipText })
+    {
+        Shader* shader = GetScriptMapper()->FindShader(core::string(GUIShaderName(kind)));
+        ASSERT_NE(nullptr, shader) << GUIShaderName(kind);
+        EXPECT_STREQ(GUIShaderName(kind), shader->GetName());
+        EXPECT_TRUE(shader->IsSupported()) << GUIShaderName(kind);
+    }
+}

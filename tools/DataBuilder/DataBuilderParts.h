@@ -1,6 +1,7 @@
 #pragma once
 // The builder's pieces: each writes one file of the sample data into bytes.
 #include <vector>
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Objects/Types/TypeRecord.h"
 #include "tools/DataBuilder/SampleData.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
@@ -107,6 +108,8 @@ struct SampleBuiltinReferences
     Shader* uiShaders[2] = {};
     Shader* lightHaloShader = nullptr;
     Shader* litSpriteShader = nullptr;
+    // The immediate-mode GUI's blit, clip and clip-text shaders.
+    Shader* guiShaders[3] = {};
     Texture2D* softSpot = nullptr;
     // The built-in font's material, which text meshes draw with.
     Material* fontMaterial = nullptr;
@@ -115,7 +118,8 @@ struct SampleBuiltinReferences
 bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences& references);
 void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const SampleBuiltinReferences& references);
 // The graphics settings name the default sprite material and the halo
-// shader, the script mapper the copy shader and the two UI shaders; other managers, or without
+// shader, the script mapper the copy shader, the two UI shaders and the
+// three GUI shaders; other managers, or without
 // the resources, nothing.
 void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinReferences& references);
 bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);
@@ -129,6 +133,16 @@ bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& write
 // the class is not registered.
 Object* ProduceSampleObject(const TypeRecord& type);
 // The objects written through one writer, destroyed with it.
+// The default skin's textures in the built-in resources: each
+// kSampleGameSkinTextureSide square, a 2-texel border around one fill
+// colour per visual state.
+constexpr int32_t kSampleGameSkinTextureCount = 26;
+constexpr int32_t kSampleGameSkinTextureSide = 16;
+const char* SampleGameSkinTextureName(int32_t index);
+ColorRGBA32 SampleGameSkinFill(int32_t index);
+bool MakeSampleGameSkinTextures(SampleObjects& objects, Texture2D* (&textures)[kSampleGameSkinTextureCount]);
+void AddSampleGameSkinTextures(SerializedFileWriter& writer, Texture2D* const (&textures)[kSampleGameSkinTextureCount]);
+
 class SampleObjects
 {
 public:

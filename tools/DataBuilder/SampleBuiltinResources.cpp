@@ -1,11 +1,12 @@
 // "tarvo default resources": the objects the player's built-in resource
 // table names, at the table's file IDs: the engine logo (its texture and its
 // sprite, our own drawing), the soft spot "Soft.psd" (ours too), the error
-// shader and the clear shader; and, at file IDs of their own, what other
+// shader, the clear shader and the default skin's textures; and, at file IDs of their own, what other
 // files reference: the sprite shader with the default sprite material, the
-// blits' copy shader, the canvas's two default shaders and the lights' halo
-// shader. The built-in font "Arial.ttf" (its font, material and texture) is
-// a dynamic font over Liberation Sans Regular from the system's package.
+// blits' copy shader, the canvas's two default shaders, the lights' halo
+// shader and the immediate-mode GUI's three shaders. The built-in font
+// "Arial.ttf" (its font, material and texture) is a dynamic font over
+// Liberation Sans Regular from the system's package.
 #include "tools/DataBuilder/DataBuilderParts.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ const char kSampleBlitCopyShaderName[] = "Hidden/BlitCopy";
 const char kSampleLitSpriteShaderName[] = "Tarvo/LitSprite";
 const char kSampleSkyShaderName[] = "Tarvo/SkyTint";
 const int64_t kSampleUIShaderFileIDs[2] = { 10770, 10771 };
+const int64_t kSampleGUIShaderFileIDs[3] = { 10780, 10781, 10782 };
 
 namespace
 {
@@ -70,6 +72,9 @@ struct SampleBuiltinResources
     FixtureBytes lightHaloShaderRecord{ kMemTempAlloc };
     Shader* litSpriteShader = nullptr;
     FixtureBytes litSpriteShaderRecord{ kMemTempAlloc };
+    Texture2D* gameSkin[kSampleGameSkinTextureCount] = {};
+    Shader* guiShaders[3] = {};
+    FixtureBytes guiShaderRecords[3] = { FixtureBytes(kMemTempAlloc), FixtureBytes(kMemTempAlloc), FixtureBytes(kMemTempAlloc) };
     Shader* skyShader = nullptr;
     FixtureBytes skyShaderRecord{ kMemTempAlloc };
     Material* skyboxMaterial = nullptr;
@@ -266,6 +271,23 @@ bool MakeUIShaders(SampleObjects& objects, SampleBuiltinResources& resources)
     return true;
 }
 
+bool MakeGUIShaders(SampleObjects& objects, SampleBuiltinResources& resources)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        const GUIShaderKind kind = static_cast<GUIShaderKind>(i);
+        if (!WriteGUIShaderRecord(kind, resources.guiShaderRecords[i]))
+        {
+            ErrorString(FormatString("Sample data: the shader %s could not be written.", GUIShaderName(kind)).c_str());
+            return false;
+        }
+        if ((resources.guiShaders[i] = objects.Make<Shader>(TypeRecords::Shader)) == nullptr)
+            return false;
+        resources.guiShaders[i]->SetName(GUIShaderName(kind));
+    }
+    return true;
+}
+
 bool ReadBuiltinFontData(dynamic_array<char>& data)
 {
     FILE* file = fopen(kBuiltinFontFile, "rb");
@@ -343,6 +365,9 @@ bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_arra
     for (int i = 0; i < 2; ++i)
         AddShaderRecord(writer, kSampleUIShaderFileIDs[i], resources.uiShaders[i], resources.uiShaderRecords[i]);
     AddShaderRecord(writer, kSampleLightHaloShaderFileID, resources.lightHaloShader, resources.lightHaloShaderRecord);
+    for (int i = 0; i < 3; ++i)
+        AddShaderRecord(writer, kSampleGUIShaderFileIDs[i], resources.guiShaders[i], resources.guiShaderRecords[i]);
+    AddSampleGameSkinTextures(writer, resources.gameSkin);
     AddShaderRecord(writer, kSampleLitSpriteShaderFileID, resources.litSpriteShader, resources.litSpriteShaderRecord);
     writer.AddObject(*resources.softSpot, kSampleSoftSpotFileID);
     writer.AddObject(*resources.fontMaterial, kBuiltinFontMaterialFileID);
@@ -371,6 +396,9 @@ bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences
     for (Shader*& shader : references.uiShaders)
         if ((shader = objects.Make<Shader>(TypeRecords::Shader)) == nullptr)
             return false;
+    for (Shader*& shader : references.guiShaders)
+        if ((shader = objects.Make<Shader>(TypeRecords::Shader)) == nullptr)
+            return false;
     references.spriteMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(references.spriteShader, 0)));
     references.fontMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(references.spriteShader, 0)));
     return references.spriteMaterial != nullptr && references.fontMaterial != nullptr;
@@ -387,6 +415,8 @@ void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const Sa
     for (int i = 0; i < 2; ++i)
         writer.AddForeignObject(references.uiShaders[i]->GetInstanceID(), file, kSampleUIShaderFileIDs[i]);
     writer.AddForeignObject(references.lightHaloShader->GetInstanceID(), file, kSampleLightHaloShaderFileID);
+    for (int i = 0; i < 3; ++i)
+        writer.AddForeignObject(references.guiShaders[i]->GetInstanceID(), file, kSampleGUIShaderFileIDs[i]);
     writer.AddForeignObject(references.litSpriteShader->GetInstanceID(), file, kSampleLitSpriteShaderFileID);
     writer.AddForeignObject(references.softSpot->GetInstanceID(), file, kSampleSoftSpotFileID);
     writer.AddForeignObject(references.fontMaterial->GetInstanceID(), file, kBuiltinFontMaterialFileID);
@@ -410,6 +440,9 @@ void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinRefe
             core::string(kSampleBlitCopyShaderName));
         for (int i = 0; i < 2; ++i)
             mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ references.uiShaders[i]->GetInstanceID() }, core::string(kUIShaderNames[i]));
+        for (int i = 0; i < 3; ++i)
+            mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ references.guiShaders[i]->GetInstanceID() },
+                core::string(GUIShaderName(static_cast<GUIShaderKind>(i))));
         mapper->m_Shaders.RebuildNameToObject();
     }
 }
@@ -430,7 +463,8 @@ bool AddSampleBuiltinResourcesFile(SampleDataFiles& files)
     resources.clearShader = MakeShader(objects, &WriteClearShaderRecord, resources.clearShaderRecord, "clear shader");
     SampleDataFile file;
     return resources.errorShader != nullptr && resources.clearShader != nullptr && MakeEngineLogo(objects, resources) && MakeSoftSpot(objects, resources)
-        && MakeSpriteResources(objects, resources) && MakeSkyResources(objects, resources) && MakeUIShaders(objects, resources) && MakeBuiltinFont(objects, resources)
+        && MakeSpriteResources(objects, resources) && MakeSkyResources(objects, resources) && MakeUIShaders(objects, resources) && MakeGUIShaders(objects, resources)
+        && MakeSampleGameSkinTextures(objects, resources.gameSkin) && MakeBuiltinFont(objects, resources)
         && AddSampleFile(files, kSampleBuiltinResourcesFileName, WriteBuiltinResources(resources, file.bytes), file);
 }
 

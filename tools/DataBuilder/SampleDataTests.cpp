@@ -41,6 +41,7 @@
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Scripts/Kits/KitTexts.h"
 #include "Tests/Support/LogSink.h"
+#include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/SampleData.h"
 
 namespace
@@ -337,6 +338,24 @@ namespace
         ASSERT_TRUE(clear->IsSupported());
         const Varnith::RuntimeShader& runtime = *clear->GetRuntimeShader();
         EXPECT_EQ(8u, runtime.subShaders[static_cast<size_t>(runtime.firstUsableSubShader)]->passes.size());
+    }
+
+    TEST_F(SampleBuiltinResourcesLoading, TheTableFindsTheSkinTexturesEachFilledInItsStateColour)
+    {
+        ASSERT_TRUE(BuildSampleData(core::string("mem:/sample/Data")));
+        table.InitializeResources();
+        for (int32_t i = 0; i < kSampleGameSkinTextureCount; ++i)
+        {
+            Texture2D* texture = Find<Texture2D>(SampleGameSkinTextureName(i));
+            ASSERT_NE(nullptr, texture) << SampleGameSkinTextureName(i);
+            ASSERT_EQ(kSampleGameSkinTextureSide, texture->GetDataWidth());
+            std::vector<ColorRGBA32> pixels(size_t(kSampleGameSkinTextureSide) * size_t(kSampleGameSkinTextureSide));
+            ASSERT_TRUE(texture->GetPixels32(0, pixels.data(), int32_t(pixels.size())));
+            const ColorRGBA32 fill = SampleGameSkinFill(i);
+            const ColorRGBA32 centre = pixels[size_t(8 * kSampleGameSkinTextureSide + 8)];
+            EXPECT_EQ(fill, centre) << SampleGameSkinTextureName(i);
+            EXPECT_NE(fill, pixels[size_t(kSampleGameSkinTextureSide + 1)]) << SampleGameSkinTextureName(i);
+        }
     }
 
     // The level read as a scene load reads it, with a plain scene for its roots.

@@ -941,3 +941,53 @@ bool WriteSkyTintShaderRecord(const char* name, FixtureBytes& record)
     state.zWrite = SerializedShaderFloatValue(0.0f);
     return WriteOneProgramShaderRecord(form, kSkyTintGlslSource, record);
 }
+
+namespace
+{
+// The three GUI shaders share their vertex stage; the clipped ones also pass
+// the world position through the GUI clip-texture matrix.
+#define TARVO_GUI_SOURCE(vertexClip, clipSet, fragmentClip, fragment)                                                                                   \
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec4 in_COLOR0;\nin vec2 in_TEXCOORD0;\n"                                               \
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nuniform mat4 tarvo_GUIClipTextureMatrix;\n"                                      \
+    "out lowp vec4 colour;\nout highp vec2 uv;\n" vertexClip                                                                                           \
+    "void main() { vec4 world = tarvo_ObjectToWorld * in_POSITION0; gl_Position = tarvo_MatrixVP * world; colour = in_COLOR0;"                        \
+    " uv = in_TEXCOORD0;" clipSet " }\n#endif\n"                                                                                                       \
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nuniform highp sampler2D _GUIClipTexture;\n"       \
+    "in lowp vec4 colour;\nin highp vec2 uv;\n" fragmentClip "out vec4 o;\nvoid main() { " fragment " }\n#endif\n"
+#define TARVO_GUI_CLIPPED(fragment)                                                                                                                     \
+    TARVO_GUI_SOURCE("out highp vec2 clipUV;\n", " clipUV = (tarvo_GUIClipTextureMatrix * world).xy;", "in highp vec2 clipUV;\n", fragment)
+
+const char* const kGUIShaderNames[3] = { "Hidden/Internal-GUITextureBlit", "Hidden/Internal-GUITextureClip", "Hidden/Internal-GUITextureClipText" };
+const char* const kGUIShaderSources[3] = {
+    TARVO_GUI_SOURCE("", "", "", "o = texture(_MainTex, uv) * colour;"),
+    TARVO_GUI_CLIPPED("o = texture(_MainTex, uv) * colour; o.a *= texture(_GUIClipTexture, clipUV).a;"),
+    TARVO_GUI_CLIPPED("o = colour; o.a *= texture(_MainTex, uv).a * texture(_GUIClipTexture, clipUV).a;"),
+};
+#undef TARVO_GUI_CLIPPED
+#undef TARVO_GUI_SOURCE
+}
+
+const char* GUIShaderName(GUIShaderKind kind)
+{
+    return kGUIShaderNames[static_cast<int32_t>(kind)];
+}
+
+void BuildGUIShaderForm(GUIShaderKind kind, SerializedShader& form, uint32_t blobIndex)
+{
+    const int32_t index = static_cast<int32_t>(kind);
+    AddWhiteMainTexProperty(form);
+    BuildOnePassForm(form, kGUIShaderNames[index], "P", 4, blobIndex, kGUIShaderSources[index]);
+    SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
+    SetBlendedOverState(state);
+    // The blit replaces what is there.
+    if (kind == GUIShaderKind::kBlit)
+        state.rtBlend[0] = SerializedShaderRTBlendState();
+    BindColourAndTexCoordChannels(form);
+}
+
+bool WriteGUIShaderRecord(GUIShaderKind kind, FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildGUIShaderForm(kind, form, 0);
+    return WriteOneProgramShaderRecord(form, kGUIShaderSources[static_cast<int32_t>(kind)], record);
+}

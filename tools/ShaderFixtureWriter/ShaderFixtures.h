@@ -86,6 +86,25 @@ void BuildGUITextureShaderForm(SerializedShader& form, uint32_t blobIndex = kNoP
 // for the sample data. False when the block cannot be made.
 bool WriteGUITextureShaderRecord(FixtureBytes& record);
 
+// The immediate-mode GUI's three shaders, one pass "P" of GLSL ES 3.0 each
+// that ignores depth and culls nothing, position through the object-to-world
+// and view-projection matrices: the blit, "_MainTex" times the vertex colour,
+// not blended; the clip, the same blended with its alpha times the alpha of
+// "_GUIClipTexture" at the world position through
+// "tarvo_GUIClipTextureMatrix"; the clip-text, the vertex colour with alpha
+// times the font atlas's alpha ("_MainTex") times that clip alpha, blended.
+enum class GUIShaderKind : int32_t
+{
+    kBlit,
+    kClip,
+    kClipText
+};
+const char* GUIShaderName(GUIShaderKind kind);
+// blobIndex as for the GUI texture shader.
+void BuildGUIShaderForm(GUIShaderKind kind, SerializedShader& form, uint32_t blobIndex = kNoProgramBlobIndex);
+// As stored Shader records with their OpenGL ES 3 program blocks.
+bool WriteGUIShaderRecord(GUIShaderKind kind, FixtureBytes& record);
+
 // The built-in error shader, "Hidden/InternalErrorShader", that stands in
 // for shaders the device cannot run: one pass "P" of GLSL ES 3.0 drawing its
 // position through the object-to-world and view-projection matrices in

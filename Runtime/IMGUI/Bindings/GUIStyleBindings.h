@@ -1,0 +1,10 @@
+#pragma once
+// The internal calls of the script GUIStyle and GUIStyleState that reach
+// the native records (creation, copies, fields, states and offsets, fonts),
+// of GUISettings, of GUI's materials and no-ops, and GUIUtility's default
+// skin. A null wrapper or record raises NullReferenceException "GetRef";
+// a state or offset index from script outside its range raises
+// IndexOutOfRangeException naming it, changing nothing.
+void RegisterGUIStyleStateBindings();
+void RegisterGUIStyleBindings();
+void RegisterGUIResourceBindings();
