@@ -89,7 +89,9 @@ namespace UI
         float GetPlaneDistance() const { return m_PlaneDistance; }
         void SetPlaneDistance(float distance) { m_PlaneDistance = distance; }
         bool GetOverrideSorting() const { return m_OverrideSorting; }
+        void SetStoredOverrideSorting(bool overrideSorting) { m_OverrideSorting = overrideSorting; }
         int16_t GetStoredSortingOrder() const { return m_SortingOrder; }
+        void SetStoredSortingOrder(int16_t order) { m_SortingOrder = order; }
         void SetStoredTargetDisplay(int8_t display) { m_TargetDisplay = display; }
         void SetStoredPixelPerfect(bool pixelPerfect) { m_PixelPerfect = pixelPerfect; }
         void SetStoredSortingBucketSize(float size) { m_SortingBucketNormalizedSize = size; }

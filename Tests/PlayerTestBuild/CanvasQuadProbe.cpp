@@ -14,6 +14,18 @@ namespace PlayerTests
 {
 namespace TE = TarvoEngine;
 
+namespace
+{
+// Another texture that draws like the white one.
+Ref<TE::Texture2D> OwnWhiteTexture()
+{
+    Ref<TE::Texture2D> texture = New<TE::Texture2D>(1, 1);
+    texture->SetPixel(0, 0, TE::Color(1, 1, 1, 1));
+    texture->Apply();
+    return texture;
+}
+}
+
 void CanvasQuadProbe::Start()
 {
     Ref<TE::RectTransform> rect = As<TE::RectTransform>(get_transform());
@@ -44,7 +56,7 @@ void CanvasQuadProbe::Start()
     renderer->set_materialCount(1);
     renderer->SetMaterial(TE::Canvas::GetDefaultCanvasMaterial(), 0);
     renderer->SetColor(color);
-    renderer->SetTexture(TE::Texture2D::get_whiteTexture());
+    renderer->SetTexture(ownTexture ? OwnWhiteTexture() : TE::Texture2D::get_whiteTexture());
 
     Ref<Array<TE::Vector3>> corners = Array<TE::Vector3>::New(4);
     rect->GetCornersInWorldSpace(corners);
@@ -52,8 +64,24 @@ void CanvasQuadProbe::Start()
         Number((*corners)[0].y) + " " + Number((*corners)[2].x) + " " + Number((*corners)[2].y));
 }
 
+void CanvasQuadProbe::Update()
+{
+    if (TE::Time::get_frameCount() != moveAtFrame)
+        return;
+    Ref<TE::RectTransform> rect = As<TE::RectTransform>(get_transform());
+    if (rect == nullptr)
+        return;
+    rect->set_anchoredPosition(rect->get_anchoredPosition() + TE::Vector2(moveBy, 0));
+    LogLine("quad moved " + std::to_string(moveAtFrame) + " " + ScriptStringToUTF8(get_name()).c_str());
+}
+
 void RegisterCanvasQuadProbe(ScriptRegistration& r)
 {
-    r.Class<CanvasQuadProbe>(kNamespace, "CanvasQuadProbe").MessageMethods().TARVO_FIELD(CanvasQuadProbe, color, kFieldPublic);
+    r.Class<CanvasQuadProbe>(kNamespace, "CanvasQuadProbe")
+        .MessageMethods()
+        .TARVO_FIELD(CanvasQuadProbe, color, kFieldPublic)
+        .TARVO_FIELD(CanvasQuadProbe, ownTexture, kFieldPublic)
+        .TARVO_FIELD(CanvasQuadProbe, moveAtFrame, kFieldPublic)
+        .TARVO_FIELD(CanvasQuadProbe, moveBy, kFieldPublic);
 }
 }

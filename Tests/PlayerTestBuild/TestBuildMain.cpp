@@ -36,6 +36,7 @@
 // "-network-connect HOST:PORT" start the game networking after the first
 // scene loads (NetworkProbe.h).
 // The crash capture is installed first, as in the player;
+// "-report-draw-calls" reports each frame's draw calls (DrawCallReport.h).
 // "-unhandled-exception-at-frame N" lets a script exception escape a thread
 // entry on the main thread after frame N, which ends the process as a crash.
 #include <algorithm>
@@ -95,6 +96,7 @@
 #include "Tests/PlayerTestBuild/NotificationDelivery.h"
 #include "Tests/PlayerTestBuild/DirectorProbe.h"
 #include "Tests/PlayerTestBuild/DownloadClipProbe.h"
+#include "Tests/PlayerTestBuild/DrawCallReport.h"
 #include "Tests/PlayerTestBuild/PlayerTestClasses.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -106,6 +108,8 @@ constexpr int32_t kFrameCounterSlot = 55;
 constexpr int32_t kInputScriptSlot = 22;
 // A free slot after the frame's last step.
 constexpr int32_t kScriptedTouchesSlot = 108;
+// A free slot after the frame's rendering, before the present.
+constexpr int32_t kDrawCallReportSlot = 93;
 constexpr int kOptionFaultExitStatus = 2;
 constexpr uint32_t kHideFlagKeptAcrossScenes = 4;
 
@@ -120,6 +124,7 @@ bool s_DeliverNotifications = false;
 bool s_GameKitSample = false;
 size_t s_GameKitJournalWritten = 0;
 bool s_DirectorProbe = false;
+bool s_ReportDrawCalls = false;
 std::string s_PlayedClip;
 bool s_SplashFinishedReported = false;
 bool s_InputStartReported = false;
@@ -401,6 +406,8 @@ void QuitFromScripts()
 void PrepareTestRun()
 {
     GetPlayerLoopCallbacks().steps[kFrameCounterSlot] = &CountFrame;
+    if (s_ReportDrawCalls)
+        GetPlayerLoopCallbacks().steps[kDrawCallReportSlot] = [] { DrawCallReport::Report(s_Frames); };
     if (s_Seeded)
         GetGlobalRandom().SetSeed(s_RandomSeed);
     ScriptableDeviceSource* source = GetHostDeviceSource();
@@ -616,6 +623,7 @@ int main(int argc, char** argv)
         }
         s_GameKitSample = s_GameKitSample || strcmp(argv[i], "-game-kit") == 0;
         s_DirectorProbe = s_DirectorProbe || strcmp(argv[i], "-director-probe") == 0;
+        s_ReportDrawCalls = s_ReportDrawCalls || strcmp(argv[i], "-report-draw-calls") == 0;
         if (strcmp(argv[i], "-play-audio-clip") == 0 && i + 1 < argc)
             s_PlayedClip = argv[i + 1];
         if (strcmp(argv[i], "-play-download-clip") == 0 && i + 1 < argc)
