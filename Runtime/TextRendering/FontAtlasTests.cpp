@@ -8,10 +8,17 @@
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
 #include "Runtime/TextRendering/FontTestSupport.h"
+#include "Runtime/TextRendering/Generators/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextMesh/TextMesh.h"
+#include "Scripts/Engine/Text/Font.h"
 #include "Tests/Support/LogSink.h"
 
 using namespace TextRendering;
@@ -304,4 +311,48 @@ TEST_F(AtlasTest, TexturesOfAnotherKindTakeNoGlyphsAndWidthsMeasureAtTheirSize)
     EXPECT_FALSE(Request("xyz"));
     EXPECT_FALSE(Impl().ResetDynamicTexture());
     DestroySingleObject(target);
+}
+
+namespace
+{
+    int32_t s_AtlasRebuildsHeard = 0;
+    void HearAtlasRebuilt() { ++s_AtlasRebuildsHeard; }
+}
+
+TEST_F(AtlasTest, ANestedRebuildNotifiesScriptsOnce)
+{
+    ScopedGlobalManager<TimeManager> time(kTimeManagerSlot, &TypeRecords::TimeManager);
+    time->Reset();
+    Ref<TarvoEngine::Font> script = Ref<TarvoEngine::Font>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(m_Font.font)));
+    ASSERT_FALSE(script.IsNull());
+    s_AtlasRebuildsHeard = 0;
+    script->textureChanged = TarvoEngine::Font::TextureChangedHandler::FromFunction(&HearAtlasRebuilt);
+    const std::string older = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string newer = "abcdefghijklmnopqrstuvwxyz";
+    const int32_t size = 50;
+    std::vector<GameObject*> made;
+    auto showText = [&](const std::string& text) {
+        made.push_back(CreateGameObject("Text", { "Transform", "TextMesh" }));
+        TextMesh& mesh = *static_cast<TextMesh*>(made.back()->FindComponentOfType(TextMesh::GetStaticTypeRecord()));
+        mesh.SetFont(m_Font->GetInstanceID());
+        mesh.SetFontSize(size);
+        mesh.SetText(core::string(text.c_str()));
+    };
+
+    // The older text fills most of the 256 x 256 atlas.
+    showText(older);
+    EXPECT_EQ(0, s_AtlasRebuildsHeard);
+    // A frame later the newer text does not fit beside it: the rebuild keeps
+    // only this frame's glyphs, and refreshing the older text mesh requests
+    // its glyphs again, which do not fit either and rebuild inside the first.
+    time->Update();
+    showText(newer);
+    EXPECT_EQ(1, s_AtlasRebuildsHeard);
+    for (const std::string* text : { &older, &newer })
+        for (char c : *text)
+            EXPECT_TRUE(Impl().HasCharacterInSize(uint32_t(c), size, 0)) << c;
+
+    for (GameObject* gameObject : made)
+        DestroyGameObject(*gameObject);
+    TextMeshGenerator::ClearAll();
 }
