@@ -33,6 +33,7 @@
 #include "Tests/PlayerTestBuild/CanvasQuadProbe.h"
 #include "Tests/PlayerTestBuild/UiTriggerProbe.h"
 #include "Tests/PlayerTestBuild/UiGraphicProbes.h"
+#include "Tests/PlayerTestBuild/PopupProbe.h"
 
 namespace PlayerTests
 {
@@ -368,5 +369,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterCanvasQuadProbe(r);
     RegisterUiGraphicProbes(r);
     RegisterLegacyStateProbe(r);
+    RegisterPopupProbe(r);
     return r.GetErrorCount();
 }

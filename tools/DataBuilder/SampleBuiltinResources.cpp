@@ -338,7 +338,11 @@ bool MakeBuiltinFont(SampleObjects& objects, SampleBuiltinResources& resources)
     if (resources.fontMaterial == nullptr)
         return false;
     resources.fontMaterial->SetName("Font Material");
-    resources.fontMaterial->SetTexture(Varnith::MakeFastPropertyName("_MainTex"), &texture);
+    // The shader is read only by the player, so the material holds no
+    // property of it yet: the glyph texture goes straight into the stored
+    // properties (without it the font shader samples its white default and
+    // every glyph draws as a solid box).
+    resources.fontMaterial->GetWritableSavedProperties().m_TexEnvs[Varnith::MakeFastPropertyName("_MainTex")].m_Texture = texture.GetInstanceID();
     font.m_Texture = PPtr<Texture>(&texture);
     font.m_DefaultMaterial = PPtr<Material>(resources.fontMaterial);
     return true;
