@@ -98,7 +98,7 @@ namespace TarvoUI
 
     void CanvasScaler::HandleScaleWithScreenSize()
     {
-        TE::Vector2 screen(float(TE::Screen::get_width()), float(TE::Screen::get_height()));
+        TE::Vector2 screen(static_cast<float>(TE::Screen::get_width()), static_cast<float>(TE::Screen::get_height()));
         const int32_t display = m_Canvas->get_targetDisplay();
         Ref<Array<Ref<TE::Display>>> displays = TE::Display::get_displays();
         if (display > 0 && displays != nullptr && display < displays->GetLength())
