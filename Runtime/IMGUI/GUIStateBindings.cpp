@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Runtime/Core/Startup/SystemCopyBuffer.h"
+#include "Runtime/IMGUI/Bindings/ScriptGUIState.h"
 #include "Runtime/IMGUI/GUIClipStack.h"
 #include "Runtime/IMGUI/GUIControlIDs.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -15,12 +16,7 @@
 // of the display whose event runs.
 namespace
 {
-    DisplayGUIState& State()
-    {
-        if (!GUIStatesExist())
-            Scripting::RaiseInvalidOperationException("The immediate-mode GUI is not initialised");
-        return GetCurrentGUIState();
-    }
+    DisplayGUIState& State() { return ScriptGUIState(); }
 
     float GetPixelsPerPoint() { return State().pixelsPerPoint; }
     int32_t GetControlIDCall(int32_t hint, int32_t focus) { return GetControlID(State(), hint, focus); }

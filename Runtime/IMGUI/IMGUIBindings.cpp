@@ -9,4 +9,6 @@ void RegisterIMGUIBindings()
     RegisterGUIStyleStateBindings();
     RegisterGUIStyleBindings();
     RegisterGUIResourceBindings();
+    RegisterGUIControlBindings();
+    RegisterGUIStyleMeasureBindings();
 }

@@ -15,15 +15,6 @@ namespace GUIStyleCalls
 {
     GUIStyle& Style(ScriptObject* self) { return GUIRecord<GUIStyle>(self); }
 
-    // The drawing and measuring calls pass the record itself.
-    GUIStyle& StyleAt(intptr_t pointer)
-    {
-        GUIStyle* style = reinterpret_cast<GUIStyle*>(pointer);
-        if (style == nullptr)
-            Scripting::RaiseNullException("GetRef");
-        return *style;
-    }
-
     // An index from script: outside its range it raises, naming it.
     int32_t CheckedIndex(int32_t index, int32_t count, const char* what)
     {
@@ -140,7 +131,7 @@ namespace GUIStyleCalls
     }
 
     void SetDefaultFont(ScriptObject* font) { SetStyleDefaultFont(Bindings::NativeOrNull<TextRendering::Font>(font)); }
-    float GetLineHeightCall(intptr_t style) { return GetLineHeight(StyleAt(style)); }
+    float GetLineHeightCall(intptr_t style) { return GetLineHeight(GUIStyleAt(style)); }
 }
 
 void RegisterGUIStyleBindings()

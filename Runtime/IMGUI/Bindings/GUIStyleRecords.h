@@ -1,5 +1,6 @@
 #pragma once
 // The native records behind the style wrappers: their first field.
+#include <cstdint>
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 
@@ -17,4 +18,16 @@ Record& GUIRecord(ScriptObject* self)
     if (record == nullptr)
         Scripting::RaiseNullException("GetRef");
     return *record;
+}
+
+struct GUIStyle;
+
+// The drawing and measuring calls pass the style record itself; raises
+// "GetRef" for null.
+inline GUIStyle& GUIStyleAt(intptr_t pointer)
+{
+    GUIStyle* style = reinterpret_cast<GUIStyle*>(pointer);
+    if (style == nullptr)
+        Scripting::RaiseNullException("GetRef");
+    return *style;
 }
