@@ -51,6 +51,10 @@ bool ParseAuthority(const std::string& authority, NetURL& out)
         if (close == std::string::npos)
             return false;
         out.host = hostPort.substr(1, close - 1);
+        // A bracket inside an address literal could never be written back
+        // as the same URL.
+        if (out.host.find('[') != std::string::npos)
+            return false;
         std::string rest = hostPort.substr(close + 1);
         if (!rest.empty())
         {

@@ -14,6 +14,7 @@ TEST(NetURL, ParsesEveryPartAndRefusesMalformedTexts)
         { "http://host:65536/", false, "", 0, "", "", "" },
         { "http://host:8a/", false, "", 0, "", "", "" },
         { "http://[::1/", false, "", 0, "", "", "" },
+        { "http://[[::1]:9/", false, "", 0, "", "", "" },
         { "http:///x", false, "", 0, "", "", "" },
         { "no scheme", false, "", 0, "", "", "" },
         { "1http://h/", false, "", 0, "", "", "" },
