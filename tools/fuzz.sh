@@ -55,6 +55,7 @@ cmake --build "$build" --target $(cut -d' ' -f1 "$targets") -- -j"${TARVO_JOBS:-
 symbolizer="$(command -v llvm-symbolizer-16)"
 # Locals stay on the real stack, which the script collector scans.
 export ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=1:detect_stack_use_after_return=0:external_symbolizer_path=$symbolizer"
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:external_symbolizer_path=$symbolizer"
 status=0
 while read -r name executable folder; do

@@ -211,10 +211,12 @@ namespace
         Fsb5State* bank = static_cast<Fsb5State*>(state->pluginData);
         if (bank == nullptr)
             return OK;
+        // The decoder's state is freed through its setup's layout, so it
+        // goes before the bank gives the setups back.
+        KitDelete(bank->vorbis, MEMORY_NORMAL, kFsb5Source);
         for (int i = 0; bank->samples != nullptr && i < bank->count; ++i)
             if (bank->samples[i].setupRegistered)
                 FsbVorbisSetupCache::Release(bank->samples[i].setupId);
-        KitDelete(bank->vorbis, MEMORY_NORMAL, kFsb5Source);
         KitFree(bank->samples, MEMORY_NORMAL, kFsb5Source);
         KitFree(bank->block, MEMORY_NORMAL, kFsb5Source);
         KitDelete(bank, MEMORY_NORMAL, kFsb5Source);

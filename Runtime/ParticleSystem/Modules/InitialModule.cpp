@@ -19,9 +19,11 @@ namespace
     constexpr uint32_t kStartSpeedOffset = 0x96AA4DE3u;
     constexpr uint32_t kGravityOffset = 0xE2B7C3C3u;
 
-    void ClampScalar(MinMaxCurve& curve, float low, float high)
+    // A stored value that is not a number takes the setting's default:
+    // clamping would keep it NaN.
+    void ClampScalar(MinMaxCurve& curve, float low, float high, float fallback)
     {
-        curve.scalar = std::clamp(curve.scalar, low, high);
+        curve.scalar = std::isnan(curve.scalar) ? fallback : std::clamp(curve.scalar, low, high);
         curve.twoSegmentFormsValid = curve.BuildTwoSegmentForms() ? 1 : 0;
     }
 
@@ -60,12 +62,12 @@ void InitialModule::Reset()
 
 void InitialModule::CheckConsistency()
 {
-    ClampScalar(startLifetime, 0.05f, 100000.0f);
-    ClampScalar(startSpeed, -100000.0f, 100000.0f);
-    ClampScalar(startSize, 0.0f, 100000.0f);
-    ClampScalar(startSizeY, 0.0f, 100000.0f);
-    ClampScalar(startSizeZ, 0.0f, 100000.0f);
-    ClampScalar(gravityModifier, -100000.0f, 100000.0f);
+    ClampScalar(startLifetime, 0.05f, 100000.0f, 5.0f);
+    ClampScalar(startSpeed, -100000.0f, 100000.0f, 5.0f);
+    ClampScalar(startSize, 0.0f, 100000.0f, 1.0f);
+    ClampScalar(startSizeY, 0.0f, 100000.0f, 1.0f);
+    ClampScalar(startSizeZ, 0.0f, 100000.0f, 1.0f);
+    ClampScalar(gravityModifier, -100000.0f, 100000.0f, 0.0f);
     maxNumParticles = std::max(maxNumParticles, 0);
     randomizeRotationDirection = std::isfinite(randomizeRotationDirection) ? std::clamp(randomizeRotationDirection, 0.0f, 1.0f) : 0.0f;
 }
