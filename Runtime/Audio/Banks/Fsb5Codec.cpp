@@ -237,7 +237,10 @@ namespace
         const uint64_t dataSize = Read32(header + 20);
         const uint32_t bankMode = Read32(header + 24);
         const uint32_t flags = Read32(header + 32);
-        if (count < 1)
+        // Every sample's header takes at least its 8-byte word, so a count
+        // the headers' size cannot hold is refused before anything is sized
+        // by it.
+        if (count < 1 || uint64_t(count) * 8 > headersSize)
             return ERR_FILE_BAD;
         uint64_t headerSize = kHeaderBytes;
         if (Read32(header + 4) == 0)
