@@ -8,6 +8,7 @@
 #include "Scripts/Engine/Rendering/Gizmos.h"
 #include "Scripts/Engine/Resources/Resources.h"
 #include "Scripts/Game/Controls/TouchControlHub.h"
+#include "Scripts/Game/Controls/TouchPoint.h"
 
 namespace TarvoGame
 {
@@ -152,6 +153,25 @@ namespace TarvoGame
         const Ref<TouchScreenDevice> device = TouchControlHub::get_Device();
         if (id != 0 && device)
             device->CommitControl(id, tick);
+    }
+
+    void ScreenControl::ReleaseHeldPoint(Ref<TouchPoint>& point)
+    {
+        if (!point)
+            return;
+        // A copy: the handler lets go of the field it was handed.
+        const Ref<TouchPoint> held = point;
+        OnPointUp(held);
+        point = Ref<TouchPoint>();
+    }
+
+    bool ScreenControl::RelayoutWhenDirty(bool& dirty)
+    {
+        if (!dirty)
+            return false;
+        Relayout();
+        dirty = false;
+        return true;
     }
 
     void ScreenControl::DrawAreaOutline(TE::Rect a, float z)

@@ -59,6 +59,12 @@ namespace TarvoGame
         virtual void OnPointUp(const Ref<TouchPoint>& /*point*/) {}
         virtual void DrawOutline() {}
 
+        // Lets go of the held point as its touch ending would.
+        void ReleaseHeldPoint(Ref<TouchPoint>& point);
+        // Lays the control out again when a setting changed; false when
+        // nothing had.
+        bool RelayoutWhenDirty(bool& dirty);
+
         // The view point of the anchor (bottom-left for an unknown one).
         static TarvoEngine::Vector2 AnchorPoint(ScreenAnchor anchor);
         static TarvoEngine::Vector3 AnchorOffsetToWorld(ScreenAnchor anchor, TarvoEngine::Vector2 offset, LayoutUnits units, bool keepAspect);

@@ -74,11 +74,7 @@ namespace TarvoGame
     {
         ring->Remove();
         knob->Remove();
-        if (heldPoint)
-        {
-            OnPointUp(heldPoint);
-            heldPoint = Ref<TouchPoint>();
-        }
+        ReleaseHeldPoint(heldPoint);
     }
 
     void ScreenStick::Relayout()
@@ -184,12 +180,7 @@ namespace TarvoGame
 
     void ScreenStick::Update()
     {
-        if (dirty)
-        {
-            Relayout();
-            dirty = false;
-        }
-        else
+        if (!RelayoutWhenDirty(dirty))
         {
             ring->Refresh(false);
             knob->Refresh(false);

@@ -11,22 +11,12 @@ namespace TarvoGame
 
     void ScreenSwipeArea::RemoveVisuals()
     {
-        if (heldPoint)
-        {
-            OnPointUp(heldPoint);
-            heldPoint = Ref<TouchPoint>();
-        }
+        ReleaseHeldPoint(heldPoint);
     }
 
     void ScreenSwipeArea::Relayout() { worldTouchArea = TouchControlHub::UnitsToWorld(touchArea, areaUnits); }
 
-    void ScreenSwipeArea::Update()
-    {
-        if (!dirty)
-            return;
-        Relayout();
-        dirty = false;
-    }
+    void ScreenSwipeArea::Update() { RelayoutWhenDirty(dirty); }
 
     int32_t ScreenSwipeArea::DirectionControl(TE::Vector3 v) const
     {

@@ -12,22 +12,12 @@ namespace TarvoGame
 
     void ScreenTrackArea::RemoveVisuals()
     {
-        if (heldPoint)
-        {
-            OnPointUp(heldPoint);
-            heldPoint = Ref<TouchPoint>();
-        }
+        ReleaseHeldPoint(heldPoint);
     }
 
     void ScreenTrackArea::Relayout() { worldTouchArea = TouchControlHub::UnitsToWorld(touchArea, areaUnits); }
 
-    void ScreenTrackArea::Update()
-    {
-        if (!dirty)
-            return;
-        Relayout();
-        dirty = false;
-    }
+    void ScreenTrackArea::Update() { RelayoutWhenDirty(dirty); }
 
     void ScreenTrackArea::OnPointDown(const Ref<TouchPoint>& point)
     {
