@@ -102,6 +102,17 @@ namespace
         }
     }
 
+    TEST_F(TouchAreasTest, DisablingAnAreaMidGestureLetsGoOfItsFinger)
+    {
+        const Ref<ScreenSwipeArea> swipe = StartSwipeArea();
+        Touches({ Finger(1, kCentreX, kCentreY, kTouchBegan) });
+        ASSERT_TRUE(swipe->heldPoint);
+        swipe->set_enabled(false);
+        EXPECT_FALSE(swipe->heldPoint);
+        EXPECT_TRUE(swipe->fire) << "let go where it came down: a tap";
+        EXPECT_EQ(kInputControlAction1, swipe->nextControl);
+    }
+
     TEST_F(TouchAreasTest, TheSwipeStickIsAUnitVectorOrZeroAndSnapsToAnAxis)
     {
         const Ref<ScreenSwipeArea> area = StartSwipeArea();
