@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "Scripts/Game/FrontEnd/PauseButtons.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/GameLevelProbeLog.h"
@@ -66,23 +67,44 @@ bool FillTouchProbe(const ScriptedLevelContents& contents)
     return ProbeEveryFrame(contents, kTouchProbeObject, kLastFrame, { GameTexts::kPlayerObjectName, kTouchFirstBullet });
 }
 
-// The game level with the probe, and the touch script beside it; the
-// script's path, empty when something failed.
-std::string WriteTouchLevel(const PlayerBundle& bundle)
+const char kPauseButtonObject[] = "PauseButton";
+
+// The level's pause button, as the pause menu will carry it, without the
+// debounce that keeps a controller from pausing in a run's first seconds.
+bool FillPauseButton(const ScriptedLevelContents& contents)
+{
+    Ref<TarvoGame::PauseButton> button = BehaviourOf<TarvoGame::PauseButton>(contents, kPauseButtonObject, "TarvoGame.PauseButton");
+    if (button == nullptr)
+        return false;
+    button->pressDelay = 0.0f;
+    return true;
+}
+
+// The game level with the probe (and with a pause button when asked), and
+// the touch script beside it; the script's path, empty when something
+// failed.
+std::string WriteTouchLevel(const PlayerBundle& bundle, const std::string& touchScript, bool withPauseButton)
 {
     ScriptedBuild build = GameLevelBuild();
     ScriptedLevel& level = build.scenes[0];
     level.objects.push_back({ kTouchProbeObject, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ kTouchProbeObject, "PlayerTests.LevelProbe", true });
+    if (withPauseButton)
+    {
+        level.objects.push_back({ kPauseButtonObject, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+        level.behaviours.push_back({ kPauseButtonObject, "TarvoGame.PauseButton", true });
+    }
     const auto fill = level.fill;
-    level.fill = [fill](const ScriptedLevelContents& contents) { return fill(contents) && FillTouchProbe(contents); };
+    level.fill = [fill, withPauseButton](const ScriptedLevelContents& contents) {
+        return fill(contents) && FillTouchProbe(contents) && (!withPauseButton || FillPauseButton(contents));
+    };
     if (!BuildScriptedData(core::string(bundle.DataFolder().c_str()), build))
         return std::string();
     const std::string script = bundle.DataFolder() + "/../touches.txt";
     FILE* file = fopen(script.c_str(), "w");
     if (file == nullptr)
         return std::string();
-    const bool written = fputs(TouchScript().c_str(), file) >= 0;
+    const bool written = fputs(touchScript.c_str(), file) >= 0;
     return fclose(file) == 0 && written ? script : std::string();
 }
 
@@ -123,7 +145,7 @@ testing::AssertionResult ShowsReleased(const CapturedFrame& frame, TouchSpot at,
 TEST(TouchControlsProcess, DraggingTheStickWalksThePlayerRightAndTappingFireShootsAlikeHeadlessAndInAWindow)
 {
     PlayerBundle bundle;
-    const std::string script = WriteTouchLevel(bundle);
+    const std::string script = WriteTouchLevel(bundle, TouchScript(), false);
     ASSERT_FALSE(script.empty());
     const std::string folder = bundle.DataFolder() + "/../captures";
     ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
@@ -167,4 +189,32 @@ TEST(TouchControlsProcess, DraggingTheStickWalksThePlayerRightAndTappingFireShoo
     ASSERT_FALSE(runs.window.timedOut) << runs.window.output;
     ASSERT_EQ(0, runs.window.exitStatus) << runs.window.output;
     EXPECT_EQ(LinesStartingWith(runs.headless.output, "probe "), LinesStartingWith(runs.window.output, "probe "));
+}
+
+TEST(TouchControlsProcess, ASwipeDownAlongTheTopEdgePausesTheLevelThroughItsPauseButton)
+{
+    // The move stick is dragged and held from frame 20; a second finger
+    // swipes down in the top edge's middle at frames 40 and 41.
+    const TouchSpot swipe = { kScreenWidth / 2.0f, kScreenHeight * (kGamePauseSwipeArea.y + kGamePauseSwipeArea.w / 2.0f) / 100.0f };
+    const TouchSpot held = { kMoveStick.x + 2.0f * kKnobTravelPixels, kMoveStick.y };
+    char text[512];
+    snprintf(text, sizeof(text), "20 touches 0 %g %g\n21 touches 0 %g %g\n40 touches 0 %g %g 1 %g %g\n41 touches 0 %g %g 1 %g %g\n43 touches 0 %g %g\n",
+        kMoveStick.x, kMoveStick.y, held.x, held.y, held.x, held.y, swipe.x, swipe.y, held.x, held.y, swipe.x, swipe.y - 40.0f, held.x, held.y);
+    PlayerBundle bundle;
+    const std::string script = WriteTouchLevel(bundle, text, true);
+    ASSERT_FALSE(script.empty());
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kLastFrame, { "-random-seed", kTouchSeed, "-input-script", script });
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+    std::vector<ProbeFrame> frames;
+    std::string error;
+    ASSERT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
+    const ProbePosition* walking = PositionAt(frames, 30, GameTexts::kPlayerObjectName);
+    const ProbePosition* swiped = PositionAt(frames, 39, GameTexts::kPlayerObjectName);
+    const ProbePosition* paused = PositionAt(frames, 45, GameTexts::kPlayerObjectName);
+    const ProbePosition* last = PositionAt(frames, kLastFrame, GameTexts::kPlayerObjectName);
+    ASSERT_TRUE(walking != nullptr && swiped != nullptr && paused != nullptr && last != nullptr);
+    EXPECT_GT(swiped->x, walking->x + 0.1f) << "walking until the swipe";
+    EXPECT_EQ(paused->x, last->x) << "paused, while the stick is still held";
 }

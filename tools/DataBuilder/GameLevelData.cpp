@@ -39,6 +39,7 @@ const ScriptedClassOrder kGameLevelClasses[] = {
     { "TarvoGame.TouchControlHub", 0 },
     { "TarvoGame.ScreenStick", 0 },
     { "TarvoGame.ScreenButton", 0 },
+    { "TarvoGame.ScreenSwipeArea", 0 },
 };
 const size_t kGameLevelClassCount = sizeof(kGameLevelClasses) / sizeof(kGameLevelClasses[0]);
 

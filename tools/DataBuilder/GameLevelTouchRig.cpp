@@ -6,6 +6,7 @@
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Game/Controls/ScreenButton.h"
 #include "Scripts/Game/Controls/ScreenStick.h"
+#include "Scripts/Game/Controls/ScreenSwipeArea.h"
 #include "Scripts/Game/Controls/TouchControlHub.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 
@@ -15,9 +16,11 @@ const char kTouchCameraName[] = "TouchCamera";
 const char kLeftStickName[] = "MoveStick";
 const char kRightStickName[] = "AimStick";
 const char kFireButtonName[] = "FireButton";
+const char kSwipeAreaName[] = "PauseSwipeArea";
 const char kHubClass[] = "TarvoGame.TouchControlHub";
 const char kStickClass[] = "TarvoGame.ScreenStick";
 const char kButtonClass[] = "TarvoGame.ScreenButton";
+const char kSwipeAreaClass[] = "TarvoGame.ScreenSwipeArea";
 constexpr float kTouchCameraDepth = 1.0f;
 constexpr float kTouchCameraSize = 5.0f;
 }
@@ -34,11 +37,12 @@ void AddGameTouchRig(ScriptedLevel& level)
                                     camera.SetCullingMask(1u << kGameTouchLayer);
                                     return true;
                                 } });
-    for (const char* name : { kLeftStickName, kRightStickName, kFireButtonName })
+    for (const char* name : { kLeftStickName, kRightStickName, kFireButtonName, kSwipeAreaName })
         level.objects.push_back({ name, kTouchCameraName, true, Vector3f(0.0f, 0.0f, 0.0f), false, kGameTouchLayer });
     level.behaviours.push_back({ kLeftStickName, kStickClass, true });
     level.behaviours.push_back({ kRightStickName, kStickClass, true });
     level.behaviours.push_back({ kFireButtonName, kButtonClass, true });
+    level.behaviours.push_back({ kSwipeAreaName, kSwipeAreaClass, true });
     // The hub comes after its controls, so that it finds them all.
     level.behaviours.push_back({ kTouchCameraName, kHubClass, true });
 }
@@ -50,8 +54,9 @@ bool FillGameTouchRig(const ScriptedLevelContents& contents)
     Ref<ScreenStick> move = BehaviourOf<ScreenStick>(contents, kLeftStickName, kStickClass);
     Ref<ScreenStick> aim = BehaviourOf<ScreenStick>(contents, kRightStickName, kStickClass);
     Ref<ScreenButton> fire = BehaviourOf<ScreenButton>(contents, kFireButtonName, kButtonClass);
+    Ref<ScreenSwipeArea> swipe = BehaviourOf<ScreenSwipeArea>(contents, kSwipeAreaName, kSwipeAreaClass);
     Ref<TarvoEngine::GameObject> camera = GameObjectOf(contents, kTouchCameraName);
-    if (hub == nullptr || move == nullptr || aim == nullptr || fire == nullptr || camera == nullptr)
+    if (hub == nullptr || move == nullptr || aim == nullptr || fire == nullptr || swipe == nullptr || camera == nullptr)
         return false;
     hub->touchCamera = camera->GetComponent<TarvoEngine::Camera>();
     hub->activateOnTouch = true;
@@ -66,6 +71,10 @@ bool FillGameTouchRig(const ScriptedLevelContents& contents)
     fire->anchor = ScreenAnchor::MiddleRight;
     fire->offset = TarvoEngine::Vector2(kGameFireButtonOffset.x, kGameFireButtonOffset.y);
     fire->targetControl = 19;
+    // A swipe down along the top edge presses the command button, which
+    // pauses the game as a controller's would.
+    swipe->touchArea = TarvoEngine::Rect(kGamePauseSwipeArea.x, kGamePauseSwipeArea.y, kGamePauseSwipeArea.z, kGamePauseSwipeArea.w);
+    swipe->downControl = kGameCommandControl;
     return hub->touchCamera != nullptr;
 }
 

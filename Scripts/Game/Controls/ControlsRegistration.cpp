@@ -3,6 +3,8 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Game/Controls/ScreenButton.h"
 #include "Scripts/Game/Controls/ScreenStick.h"
+#include "Scripts/Game/Controls/ScreenSwipeArea.h"
+#include "Scripts/Game/Controls/ScreenTrackArea.h"
 #include "Scripts/Game/Controls/TouchControlHub.h"
 
 namespace TarvoGame
@@ -178,6 +180,46 @@ namespace TarvoGame
                 .TARVO_FIELD(ScreenButton, pressed, kState)
                 .TARVO_FIELD(ScreenButton, heldPoint, kState)
                 .TARVO_FIELD(ScreenButton, dirty, kState)
+                .MessageMethods();
+            r.Class<ScreenSwipeArea>(ns, "ScreenSwipeArea")
+                .TARVO_FIELD(ScreenSwipeArea, areaUnits, kSetting)
+                .TARVO_FIELD(ScreenSwipeArea, touchArea, kSetting)
+                .TARVO_FIELD(ScreenSwipeArea, sensitivity, kSetting)
+                .TARVO_FIELD(ScreenSwipeArea, oneSwipePerTouch, kSetting)
+                .TARVO_FIELD(ScreenSwipeArea, stickTarget, kSetting)
+                .TARVO_FIELD(ScreenSwipeArea, snapCount, kSetting)
+                .TARVO_FIELD(ScreenSwipeArea, upControl, kSetting)
+                .TARVO_FIELD(ScreenSwipeArea, downControl, kSetting)
+                .TARVO_FIELD(ScreenSwipeArea, leftControl, kSetting)
+                .TARVO_FIELD(ScreenSwipeArea, rightControl, kSetting)
+                .TARVO_FIELD(ScreenSwipeArea, tapControl, kSetting)
+                .TARVO_FIELD(ScreenSwipeArea, worldTouchArea, kState)
+                .TARVO_FIELD(ScreenSwipeArea, swipeVector, kState)
+                .TARVO_FIELD(ScreenSwipeArea, vectorSet, kState)
+                .TARVO_FIELD(ScreenSwipeArea, startPosition, kState)
+                .TARVO_FIELD(ScreenSwipeArea, lastPosition, kState)
+                .TARVO_FIELD(ScreenSwipeArea, heldPoint, kState)
+                .TARVO_FIELD(ScreenSwipeArea, fire, kState)
+                .TARVO_FIELD(ScreenSwipeArea, nextControl, kState)
+                .TARVO_FIELD(ScreenSwipeArea, lastControl, kState)
+                .TARVO_FIELD(ScreenSwipeArea, dirty, kState)
+                .MessageMethods();
+            r.Class<ScreenTrackArea>(ns, "ScreenTrackArea")
+                .TARVO_FIELD(ScreenTrackArea, areaUnits, kSetting)
+                .TARVO_FIELD(ScreenTrackArea, touchArea, kSetting)
+                .TARVO_FIELD(ScreenTrackArea, stickTarget, kSetting)
+                .TARVO_FIELD(ScreenTrackArea, scale, kSetting)
+                .TARVO_FIELD(ScreenTrackArea, tapControl, kSetting)
+                .TARVO_FIELD(ScreenTrackArea, maximumTapTime, kSetting)
+                .TARVO_FIELD(ScreenTrackArea, maximumTapMovement, kSetting)
+                .TARVO_FIELD(ScreenTrackArea, worldTouchArea, kState)
+                .TARVO_FIELD(ScreenTrackArea, lastPosition, kState)
+                .TARVO_FIELD(ScreenTrackArea, currentPosition, kState)
+                .TARVO_FIELD(ScreenTrackArea, heldPoint, kState)
+                .TARVO_FIELD(ScreenTrackArea, dirty, kState)
+                .TARVO_FIELD(ScreenTrackArea, fireTap, kState)
+                .TARVO_FIELD(ScreenTrackArea, startTime, kState)
+                .TARVO_FIELD(ScreenTrackArea, startPosition, kState)
                 .MessageMethods();
         }
     }

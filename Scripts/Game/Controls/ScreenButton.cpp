@@ -43,11 +43,7 @@ namespace TarvoGame
     void ScreenButton::RemoveVisuals()
     {
         button->Remove();
-        if (heldPoint)
-        {
-            OnPointUp(heldPoint);
-            heldPoint = Ref<TouchPoint>();
-        }
+        ReleaseHeldPoint(heldPoint);
     }
 
     void ScreenButton::Relayout()
@@ -113,12 +109,7 @@ namespace TarvoGame
 
     void ScreenButton::Update()
     {
-        if (dirty)
-        {
-            Relayout();
-            dirty = false;
-        }
-        else
+        if (!RelayoutWhenDirty(dirty))
         {
             button->Refresh(false);
         }

@@ -5,8 +5,10 @@
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Math/Mathf.h"
 #include "Scripts/Engine/Math/Quaternion.h"
+#include "Scripts/Engine/Rendering/Gizmos.h"
 #include "Scripts/Engine/Resources/Resources.h"
 #include "Scripts/Game/Controls/TouchControlHub.h"
+#include "Scripts/Game/Controls/TouchPoint.h"
 
 namespace TarvoGame
 {
@@ -151,5 +153,32 @@ namespace TarvoGame
         const Ref<TouchScreenDevice> device = TouchControlHub::get_Device();
         if (id != 0 && device)
             device->CommitControl(id, tick);
+    }
+
+    void ScreenControl::ReleaseHeldPoint(Ref<TouchPoint>& point)
+    {
+        if (!point)
+            return;
+        // A copy: the handler lets go of the field it was handed.
+        const Ref<TouchPoint> held = point;
+        OnPointUp(held);
+        point = Ref<TouchPoint>();
+    }
+
+    bool ScreenControl::RelayoutWhenDirty(bool& dirty)
+    {
+        if (!dirty)
+            return false;
+        Relayout();
+        dirty = false;
+        return true;
+    }
+
+    void ScreenControl::DrawAreaOutline(TE::Rect a, float z)
+    {
+        const TE::Vector3 corners[4] = { TE::Vector3(a.get_xMin(), a.get_yMin(), z), TE::Vector3(a.get_xMax(), a.get_yMin(), z),
+            TE::Vector3(a.get_xMax(), a.get_yMax(), z), TE::Vector3(a.get_xMin(), a.get_yMax(), z) };
+        for (int32_t i = 0; i < 4; ++i)
+            TE::Gizmos::DrawLine(corners[i], corners[(i + 1) % 4]);
     }
 }

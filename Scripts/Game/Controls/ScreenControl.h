@@ -8,6 +8,7 @@
 #include <cstdint>
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Rect.h"
 #include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Math/Vector3.h"
 #include "Scripts/Game/Controls/ControlEnums.h"
@@ -23,6 +24,15 @@ namespace TarvoGame
     void StoreSetting(T& field, const T& value, bool& dirty)
     {
         if (field == value)
+            return;
+        field = value;
+        dirty = true;
+    }
+
+    // Rectangles compare by the engine's rule.
+    inline void StoreSetting(TarvoEngine::Rect& field, const TarvoEngine::Rect& value, bool& dirty)
+    {
+        if (TarvoEngine::Rect::op_Equality(field, value))
             return;
         field = value;
         dirty = true;
@@ -49,6 +59,12 @@ namespace TarvoGame
         virtual void OnPointUp(const Ref<TouchPoint>& /*point*/) {}
         virtual void DrawOutline() {}
 
+        // Lets go of the held point as its touch ending would.
+        void ReleaseHeldPoint(Ref<TouchPoint>& point);
+        // Lays the control out again when a setting changed; false when
+        // nothing had.
+        bool RelayoutWhenDirty(bool& dirty);
+
         // The view point of the anchor (bottom-left for an unknown one).
         static TarvoEngine::Vector2 AnchorPoint(ScreenAnchor anchor);
         static TarvoEngine::Vector3 AnchorOffsetToWorld(ScreenAnchor anchor, TarvoEngine::Vector2 offset, LayoutUnits units, bool keepAspect);
@@ -63,6 +79,8 @@ namespace TarvoGame
         static void SendButtonValue(int32_t id, float value, uint64_t tick, float dt);
         static void SendButtonState(int32_t id, bool pressed, uint64_t tick, float dt);
         static void CommitButtonControl(int32_t id, uint64_t tick);
+        // The area's edges as gizmo lines at depth z, in the gizmos' colour.
+        static void DrawAreaOutline(TarvoEngine::Rect area, float z);
 
     private:
         void DrawOutlineFor(bool selected);

@@ -47,13 +47,7 @@ namespace TarvoGame
     void ScreenStick::set_OffsetUnits(LayoutUnits v) { StoreSetting(offsetUnits, v, dirty); }
     void ScreenStick::set_AreaUnits(LayoutUnits v) { StoreSetting(areaUnits, v, dirty); }
 
-    void ScreenStick::set_TouchArea(TE::Rect v)
-    {
-        if (TE::Rect::op_Equality(touchArea, v))
-            return;
-        touchArea = v;
-        dirty = true;
-    }
+    void ScreenStick::set_TouchArea(TE::Rect v) { StoreSetting(touchArea, v, dirty); }
 
     TE::Vector3 ScreenStick::get_RingPosition() { return ring->get_Ready() ? ring->get_Position() : get_transform()->get_position(); }
     TE::Vector3 ScreenStick::get_KnobPosition() { return knob->get_Ready() ? knob->get_Position() : get_transform()->get_position(); }
@@ -80,11 +74,7 @@ namespace TarvoGame
     {
         ring->Remove();
         knob->Remove();
-        if (heldPoint)
-        {
-            OnPointUp(heldPoint);
-            heldPoint = Ref<TouchPoint>();
-        }
+        ReleaseHeldPoint(heldPoint);
     }
 
     void ScreenStick::Relayout()
@@ -190,12 +180,7 @@ namespace TarvoGame
 
     void ScreenStick::Update()
     {
-        if (dirty)
-        {
-            Relayout();
-            dirty = false;
-        }
-        else
+        if (!RelayoutWhenDirty(dirty))
         {
             ring->Refresh(false);
             knob->Refresh(false);
@@ -226,10 +211,6 @@ namespace TarvoGame
         TE::Gizmos::set_color(TE::Color::get_red());
         ControlSprite::DrawOval(ringAt, TE::Vector2(worldKnobTravel, worldKnobTravel));
         TE::Gizmos::set_color(TE::Color::get_green());
-        const TE::Rect a = worldTouchArea;
-        const TE::Vector3 corners[4] = { TE::Vector3(a.get_xMin(), a.get_yMin(), ringAt.z), TE::Vector3(a.get_xMax(), a.get_yMin(), ringAt.z),
-            TE::Vector3(a.get_xMax(), a.get_yMax(), ringAt.z), TE::Vector3(a.get_xMin(), a.get_yMax(), ringAt.z) };
-        for (int32_t i = 0; i < 4; ++i)
-            TE::Gizmos::DrawLine(corners[i], corners[(i + 1) % 4]);
+        DrawAreaOutline(worldTouchArea, ringAt.z);
     }
 }
