@@ -58,6 +58,17 @@ void AnimationClipPlayable::SetClip(AnimationClip* clip)
     SetBindingDirty();
 }
 
+void AnimationClipPlayable::ApplyStateFields()
+{
+    SetTime(m_StateFields.m_Time);
+    m_PreviousTime = m_StateFields.m_PreviousTime;
+    m_SpeedMultiplier = m_StateFields.m_SpeedMultiplier;
+    m_Mirror = m_StateFields.m_Mirror;
+    m_CycleOffset = m_StateFields.m_CycleOffset;
+    m_ApplyFootIK = m_StateFields.m_IKOnFeet;
+    m_WriteDefaults = m_StateFields.m_WriteDefaultValues;
+}
+
 Object* AnimationClipPlayable::GetAsset() const
 {
     return m_Clip;

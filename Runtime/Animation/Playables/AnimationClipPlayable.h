@@ -6,6 +6,7 @@
 // to curves and a sampling memory of its own. The state machines of a
 // controller write the public fields directly.
 #include <cstdint>
+#include "Runtime/Animation/Controller/StateMachine/StateMachinePlayables.h"
 #include "Runtime/Animation/Playables/AnimationPlayable.h"
 
 namespace motus
@@ -75,6 +76,10 @@ public:
     AnimationClip* GetClip() const { return m_Clip; }
     const Memory& GetMemory() const { return m_Memory; }
     uint32_t GetEventFlags() const { return m_EventFlags; }
+    // What a controller state's step wrote into m_StateFields becomes the
+    // playable's time (the step's previous time kept), direction, mirror,
+    // cycle offset, foot IK and write-defaults flag.
+    void ApplyStateFields();
 
     float m_PreviousTime = 0.0f;
     float m_SpeedMultiplier = 1.0f;
@@ -89,6 +94,8 @@ public:
     bool m_RemoveStartOffset = false;
     bool m_ClipWritesHuman = false;
     bool m_ClipWritesRoot = false;
+    // Written by a controller state's step.
+    motus::StateClipFields m_StateFields;
 
 private:
     void EvaluateUnbound(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output) const;

@@ -6,6 +6,7 @@
 // and what the weights leave below 1 goes to the defaults (not for an
 // additive input).
 #include "Runtime/Animation/Playables/AnimationPlayable.h"
+#include "Runtime/Animation/Playables/StateMachineMixerAdapters.h"
 
 class AnimationMixerPlayable : public AnimationPlayable
 {
@@ -16,5 +17,11 @@ public:
     bool IsScriptClass(const ScriptClass* klass) const override;
     void EvaluatePose(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output) override;
 
+    // The node as a controller state's mixer.
+    AnimationStateMixer& GetStateMixer() { return m_StateMixer; }
+
     bool m_NormalizeWeights = false;
+
+private:
+    AnimationStateMixer m_StateMixer{ *this };
 };

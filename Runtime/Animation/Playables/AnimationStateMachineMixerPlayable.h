@@ -29,6 +29,8 @@ public:
     void SyncTransitionLayout(bool interrupted, bool footIK);
 
     int32_t GetPoseInputIndex() const { return m_PoseInputIndex; }
+    // The node as a state machine's motion set mixer.
+    AnimationMotionSetMixer& GetMotionSetMixer() { return m_MotionSetMixer; }
 
 private:
     Playable* InputNode(int32_t port) const;
@@ -37,4 +39,5 @@ private:
     AnimationPosePlayable* PoseNode() const;
 
     int32_t m_PoseInputIndex = 2;
+    AnimationMotionSetMixer m_MotionSetMixer{ *this };
 };
