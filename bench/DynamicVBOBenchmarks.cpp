@@ -22,7 +22,7 @@ const int kChunksPerFrame = 200;
 const uint32_t kStride = 24;
 const uint32_t kVertices = 4;
 const uint32_t kIndices = 6;
-const uint16_t kQuadIndices[kIndices] = { 0, 1, 2, 0, 2, 3 };
+const uint16_t kDynamicVBOQuadIndices[kIndices] = { 0, 1, 2, 0, 2, 3 };
 
 struct Scene
 {
@@ -71,7 +71,7 @@ void DynamicVBOFrame(benchmark::State& run)
                 return;
             }
             std::memcpy(handle.vertexPointer, scene.vertices, sizeof(scene.vertices));
-            std::memcpy(handle.indexPointer, kQuadIndices, sizeof(kQuadIndices));
+            std::memcpy(handle.indexPointer, kDynamicVBOQuadIndices, sizeof(kDynamicVBOQuadIndices));
             vbo.ReleaseChunk(handle, kVertices, kIndices);
             vbo.DrawChunk(handle, 3, 3, scene.declaration, nullptr, 0);
         }
@@ -88,11 +88,11 @@ void DirectBufferFrame(benchmark::State& run)
         for (int i = 0; i < kChunksPerFrame; ++i)
         {
             void* vertices = device.BeginBufferWrite(scene.vertexBuffers[size_t(i)], 0, sizeof(scene.vertices));
-            void* indices = device.BeginBufferWrite(scene.indexBuffers[size_t(i)], 0, sizeof(kQuadIndices));
+            void* indices = device.BeginBufferWrite(scene.indexBuffers[size_t(i)], 0, sizeof(kDynamicVBOQuadIndices));
             std::memcpy(vertices, scene.vertices, sizeof(scene.vertices));
-            std::memcpy(indices, kQuadIndices, sizeof(kQuadIndices));
+            std::memcpy(indices, kDynamicVBOQuadIndices, sizeof(kDynamicVBOQuadIndices));
             device.EndBufferWrite(scene.vertexBuffers[size_t(i)], sizeof(scene.vertices));
-            device.EndBufferWrite(scene.indexBuffers[size_t(i)], sizeof(kQuadIndices));
+            device.EndBufferWrite(scene.indexBuffers[size_t(i)], sizeof(kDynamicVBOQuadIndices));
             const VertexStreamSource stream{ scene.vertexBuffers[size_t(i)], kStride };
             const DrawBuffersRange range{ kPrimitiveTriangles, 0, kIndices, 0, 0, kVertices, 0 };
             device.DrawIndexedStreams(scene.indexBuffers[size_t(i)], &stream, 1, &range, 1, scene.declaration, 3);

@@ -15,7 +15,8 @@
 // clip NAME channel playing|none"). "-play-download-clip FILE" plays a
 // file as a finished download (DownloadClipProbe.h).
 // A quit from scripts goes through its quit handler. "-director-probe" runs
-// the director probe's graphs (DirectorProbe.h) in the first frames.
+// the director probe's graphs (DirectorProbe.h) in the first frames;
+// "-animation-playable-probe" an animation graph (AnimationPlayableProbe.h).
 // "-pause-at-frame N" resigns the application after frame N and makes it
 // active again half a second of host time later. "-report-splash" reports
 // the frames at which the splash screen's fade begins, the first scene
@@ -97,6 +98,7 @@
 #include "Runtime/Rendering/ShaderRendering/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Tests/PlayerTestBuild/NotificationDelivery.h"
+#include "Tests/PlayerTestBuild/AnimationPlayableProbe.h"
 #include "Tests/PlayerTestBuild/DirectorProbe.h"
 #include "Tests/PlayerTestBuild/DownloadClipProbe.h"
 #include "Tests/PlayerTestBuild/DrawCallReport.h"
@@ -128,6 +130,7 @@ bool s_DeliverNotifications = false;
 bool s_GameKitSample = false;
 size_t s_GameKitJournalWritten = 0;
 bool s_DirectorProbe = false;
+bool s_AnimationPlayableProbe = false;
 bool s_ReportDrawCalls = false;
 std::string s_PlayedClip;
 bool s_SplashFinishedReported = false;
@@ -234,6 +237,8 @@ void CountFrame()
     NetworkProbe::Frame();
     if (s_DirectorProbe)
         StepDirectorProbe(s_Frames);
+    if (s_AnimationPlayableProbe)
+        StepAnimationPlayableProbe(s_Frames);
     if (s_Frames == 1 || s_Frames == 10)
         ReportAudioClipStates();
     if (s_Frames == 1)
@@ -640,6 +645,7 @@ int main(int argc, char** argv)
         }
         s_GameKitSample = s_GameKitSample || strcmp(argv[i], "-game-kit") == 0;
         s_DirectorProbe = s_DirectorProbe || strcmp(argv[i], "-director-probe") == 0;
+        s_AnimationPlayableProbe = s_AnimationPlayableProbe || strcmp(argv[i], "-animation-playable-probe") == 0;
         s_ReportDrawCalls = s_ReportDrawCalls || strcmp(argv[i], "-report-draw-calls") == 0;
         if (strcmp(argv[i], "-play-audio-clip") == 0 && i + 1 < argc)
             s_PlayedClip = argv[i + 1];

@@ -1,4 +1,5 @@
 #include "Runtime/Animation/Bindings/AnimationBindings.h"
+#include "Runtime/Animation/Bindings/AnimationPlayableBindings.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Runtime/Animation/Legacy/Animation.h"
@@ -61,6 +62,7 @@ namespace
 
 void RegisterAnimationBindings()
 {
+    RegisterAnimationPlayableBindings();
     RegisterInternalCall("TarvoEngine.Animation::set_wrapMode", &SetAnimationWrapMode);
     RegisterInternalCall("TarvoEngine.Animation::CrossFade", &CrossFadeByName);
     RegisterInternalCall("TarvoEngine.Animation::GetState", &GetStateByName);
