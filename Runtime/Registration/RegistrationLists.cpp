@@ -9,6 +9,7 @@
 #include "Classes/Services/Notifications/NotificationBindings.h"
 #include "Classes/Services/Video/MediaReadBufferPool.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Controller/AnimatorController.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Rendering/Blit/BlitModule.h"
@@ -181,6 +182,7 @@ void RegisterLibraryClasses()
     RegisterTextRenderingClasses();
     RegisterUIClasses();
     RegisterAnimationClipClasses();
+    RegisterAnimatorClasses();
     RegisterLegacyParticleClasses();
     RegisterNetworkClasses();
     RegisterAnalyticsClasses();
