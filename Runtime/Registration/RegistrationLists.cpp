@@ -1,6 +1,7 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Runtime/Analytics/CloudServices/CloudWebServicesManager.h"
 #include "Runtime/Analytics/Connect/AnalyticsModule.h"
+#include "Runtime/Animation/Animator/AnimatorParameters.h"
 #include "Runtime/Animation/Bindings/AnimationBindings.h"
 #include "Runtime/Animation/Module/AnimationModule.h"
 #include "Classes/Engine/PlayerPrefs.h"
@@ -165,6 +166,7 @@ void RegisterAllInternalCalls()
     RegisterWebRequestBindings();
     RegisterLegacyParticleBindings();
     RegisterAnimationBindings();
+    RegisterAnimatorBindings();
     RegisterNotificationBindings();
     RegisterGameCenterBindings();
 }

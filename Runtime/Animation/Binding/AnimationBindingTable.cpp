@@ -11,9 +11,6 @@
 
 namespace
 {
-// A float or bool field flagged so is left to its class and never animated.
-const uint32_t kMetaNotAnimatable = 0x800000u;
-
 int32_t ValueKind(const TypeTreeNode& node, const char* type)
 {
     if ((node.m_MetaFlag & kMetaNotAnimatable) != 0)

@@ -11,6 +11,10 @@ class Object;
 class ScriptClass;
 struct TypeRecord;
 
+// The meta flag of float and bool fields that are never animated: their
+// class applies them itself.
+const uint32_t kMetaNotAnimatable = 0x800000u;
+
 enum AnimationBindingKind : int32_t
 {
     kUnbound = 0,

@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Controller/AnimatorController.h"
 
+#include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
@@ -99,6 +100,7 @@ void AnimatorController::InitializeClass()
 
 void RegisterAnimatorClasses()
 {
+    RegisterAnimatorClass();
     RegisterRuntimeAnimatorControllerClass();
     SetClassFactory(TypeRecords::AnimatorController, &ObjectFactoryOf<AnimatorController>, sizeof(AnimatorController));
     SetClassHooks(TypeRecords::AnimatorController, nullptr, &AnimatorController::InitializeClass, nullptr);

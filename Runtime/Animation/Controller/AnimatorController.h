@@ -47,5 +47,5 @@ private:
     const motus::ClipSet* m_AnimationSet = nullptr;
 };
 
-// Registers RuntimeAnimatorController and AnimatorController.
+// Registers Animator, RuntimeAnimatorController and AnimatorController.
 void RegisterAnimatorClasses();
