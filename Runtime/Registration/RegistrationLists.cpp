@@ -1,6 +1,7 @@
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Runtime/Analytics/CloudServices/CloudWebServicesManager.h"
 #include "Runtime/Analytics/Connect/AnalyticsModule.h"
+#include "Runtime/Animation/Animator/AnimatorParameters.h"
 #include "Runtime/Animation/Bindings/AnimationBindings.h"
 #include "Runtime/Animation/Module/AnimationModule.h"
 #include "Classes/Engine/PlayerPrefs.h"
@@ -9,6 +10,7 @@
 #include "Classes/Services/Notifications/NotificationBindings.h"
 #include "Classes/Services/Video/MediaReadBufferPool.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Controller/AnimatorController.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Rendering/Blit/BlitModule.h"
@@ -164,6 +166,7 @@ void RegisterAllInternalCalls()
     RegisterWebRequestBindings();
     RegisterLegacyParticleBindings();
     RegisterAnimationBindings();
+    RegisterAnimatorBindings();
     RegisterNotificationBindings();
     RegisterGameCenterBindings();
 }
@@ -181,6 +184,7 @@ void RegisterLibraryClasses()
     RegisterTextRenderingClasses();
     RegisterUIClasses();
     RegisterAnimationClipClasses();
+    RegisterAnimatorClasses();
     RegisterLegacyParticleClasses();
     RegisterNetworkClasses();
     RegisterAnalyticsClasses();

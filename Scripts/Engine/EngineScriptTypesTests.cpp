@@ -10,7 +10,6 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Scripts/Engine/Animation/Animator.h"
 #include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Engine/BuildManifestObject.h"
 #include "Scripts/Engine/Display.h"
@@ -130,7 +129,7 @@ namespace EngineScriptTypesTests
         EXPECT_EQ(-1, Shader::PropertyToID(nullptr));
     }
 
-    TEST(EngineScriptTypes, EffectGUIAndAnimatorMembersRaiseMissingMethodNamingTheirCallUntilTheirModulesBindThem)
+    TEST(EngineScriptTypes, EffectAndGUIMembersRaiseMissingMethodNamingTheirCallUntilTheirModulesBindThem)
     {
         ScriptFrameScope frame;
         struct Case
@@ -145,8 +144,6 @@ namespace EngineScriptTypesTests
             { "TarvoEngine.ParticleSystem::Internal_IsAlive(TarvoEngine.ParticleSystem)", [] { New<ParticleSystem>()->IsAlive(true); } },
             { "TarvoEngine.ParticleSystem::Internal_Clear(TarvoEngine.ParticleSystem)", [] { New<ParticleSystem>()->Clear(true); } },
             { "TarvoEngine.GUI::Label(TarvoEngine.Rect&,System.String)", [] { GUI::Label(Rect(10, 10, 300, 20), String::NewFromUTF8("label")); } },
-            { "TarvoEngine.Animator::ResetTriggerString(System.String)", [] { New<Animator>()->ResetTrigger(String::NewFromUTF8("Shoot")); } },
-            { "TarvoEngine.Animator::get_hasBoundPlayables()", [] { New<Animator>()->get_hasBoundPlayables(); } },
         };
         for (const Case& c : cases)
         {

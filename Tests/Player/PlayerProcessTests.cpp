@@ -47,6 +47,11 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes)
 std::vector<std::string> ExpectedTestBuildLines(int frames)
 {
     std::vector<std::string> lines = { "preloaded variant collections warmed up: 1 of 1, variants chosen: 2" };
+    // The animation module is up before the classes initialise, so each
+    // class with custom animated values registers its binding.
+    for (const char* binding : { "Renderer 21", "Renderer 22", "Renderer 26", "TrailRenderer 30", "MonoBehaviour 24", "LineRenderer 29",
+             "SkinnedMeshRenderer 20", "SpriteRenderer 23", "RectTransform 28", "Light 25" })
+        lines.push_back(std::string("animation binding ") + binding);
     for (size_t i = 0; i < kSampleLevelObjectCount; ++i)
     {
         const char* parent = kSampleLevelObjects[i].parent;

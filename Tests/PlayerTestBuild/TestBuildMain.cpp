@@ -7,6 +7,8 @@
 // script runtime still runs after shutdown, the GL contexts and the threads
 // left at the end of the process, naming each thread but the main one;
 // every error, assert and exception logged is repeated on a line of its own.
+// After graphics start-up it lists the custom animation bindings the classes
+// registered: "animation binding CLASS NUMBER".
 // Each animation clip loaded is reported once, after the scene that loaded
 // it, with its range: "clip NAME range START STOP" (floats with %.9g).
 // After the first and the tenth frame each audio clip reports the load state
@@ -67,6 +69,7 @@
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/UserFolders.h"
 #include "Platform/Host/Window/HostWindow.h"
+#include "Runtime/Animation/Binding/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Audio/SampleClip.h"
 #include "Runtime/Rendering/Settings/GraphicsSettings.h"
@@ -470,6 +473,16 @@ size_t CountChosenVariants(const Shader& shader)
     return chosen;
 }
 
+// After graphics start-up: every custom animation binding the classes
+// registered with the animation module, in registration order.
+void ReportAnimationBindings()
+{
+    if (const GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache())
+        for (const GenericAnimationBindingCache::Registration& registration : cache->GetRegistrations())
+            printf("animation binding %s %d\n", registration.type->className, registration.customBindingType);
+    fflush(stdout);
+}
+
 // After graphics start-up, before the first frame: how many of the graphics
 // settings' preloaded variant collections are warmed up, and the variants
 // their shaders' programs have chosen by then.
@@ -662,6 +675,7 @@ int main(int argc, char** argv)
     callbacks.logMessage.Register(&ReportLoggedError);
     callbacks.afterGlobalAssetsLoaded.Register(&PrepareTestRun);
     callbacks.afterEngineGraphicsInitialized.Register(&ReportPreloadedVariants);
+    callbacks.afterEngineGraphicsInitialized.Register(&ReportAnimationBindings);
     callbacks.didLoadScene.Register(&ReportHierarchy);
     callbacks.didLoadScene.Register(&ReportLoadedClips);
     callbacks.didLoadScene.Register(&NetworkProbe::Start);

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Runtime/Animation/Controller/AnimatorController.h"
 #include "Runtime/Animation/Controller/Constant/ControllerConstantTestSupport.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
+#include "Runtime/Serialization/TypeTree/TypeTreeGenerator.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Tests/Support/LogSink.h"
@@ -267,6 +271,27 @@ TEST(AnimatorControllerAuthoring, ACompiledControllerRoundTripsThroughTheStreame
     SafeReadObject(tree, written, safe, "FieldsHolder");
     ASSERT_NE(nullptr, safe.fields.m_Controller);
     EXPECT_EQ(written, WriteValue(safe));
+}
+
+// The asset the builder writes: the object's own serialization, read back
+// through its type tree as a player loads it.
+TEST(AnimatorControllerAuthoring, AnAuthoredControllerLoadsAsTheAssetAndAnswersItsNames)
+{
+    AnimatorController* written = ProduceForTest<AnimatorController>();
+    ASSERT_TRUE(CompileController(HeroController(), written->GetFields()));
+    const Bytes bytes = WriteWith([&](StreamedWriter& writer) { written->SerializeStreamedWrite(writer); });
+    TypeTree tree;
+    GenerateTypeTree(*written, tree, 0);
+    DestroySingleObject(written);
+
+    AnimatorController* loaded = ProduceForTest<AnimatorController>();
+    SafeReadWith(tree, bytes, [&](SafeReader& reader) { loaded->SerializeSafeRead(reader); });
+    loaded->AwakeAfterLoad(kDidLoadFromDisk);
+    ASSERT_NE(nullptr, loaded->GetAsset());
+    EXPECT_EQ("Speed", std::string(loaded->StringFromID(AuthoredNameID("Speed")).c_str()));
+    EXPECT_EQ("", std::string(loaded->StringFromID(AuthoredNameID("Walk")).c_str()));
+    EXPECT_EQ(HeroController().clips.size(), loaded->GetAnimationClips().size());
+    DestroySingleObject(loaded);
 }
 
 TEST(AnimatorControllerAuthoring, DescriptionsThatDoNotResolveLeaveNoConstant)

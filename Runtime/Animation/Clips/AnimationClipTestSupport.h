@@ -35,6 +35,18 @@ void StoreFixture(Fixture& fixture, const char* typeName, Bytes& bytes, TypeTree
     bytes = WriteWith([&](StreamedWriter& writer) { fixture.Transfer(writer); });
 }
 
+// The stored fields of a Behaviour before an older component's own: its
+// game object, enabled, then the alignment.
+template<class TransferFunction>
+void TransferOldBehaviourFields(TransferFunction& transfer)
+{
+    PPtr<GameObject> gameObject;
+    transfer.Transfer(gameObject, "m_GameObject");
+    uint8_t enabled = 1;
+    transfer.Transfer(enabled, "m_Enabled");
+    transfer.Align();
+}
+
 inline void SafeReadClip(AnimationClip& clip, const TypeTree& tree, const Bytes& bytes)
 {
     SafeReadWith(tree, bytes, [&](SafeReader& reader) { clip.SerializeSafeRead(reader); });

@@ -398,12 +398,8 @@ TEST(LegacyFieldBinding, FieldKindsFollowTheirTypeNamesAndBoolFieldsTakeOneAbove
         SetLegacyFieldValue(binding, value);
         EXPECT_EQ(stored, component->m_PlayAutomatically) << value;
     }
-    // An integer; and the enabled flag, whose value is transferred through
-    // a copy, so its place in the object is not known.
-    for (const char* unbound : { "m_WrapMode", "m_Enabled" })
-    {
-        EXPECT_FALSE(BindLegacyField(*component, unbound, binding)) << unbound;
-        EXPECT_EQ(kTypeTreeBindNone, binding.kind);
-    }
+    // An integer.
+    EXPECT_FALSE(BindLegacyField(*component, "m_WrapMode", binding));
+    EXPECT_EQ(kTypeTreeBindNone, binding.kind);
 }
 }

@@ -302,11 +302,7 @@ struct OldAnimationFields
     void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(2);
-        PPtr<GameObject> gameObject;
-        transfer.Transfer(gameObject, "m_GameObject");
-        uint8_t enabled = 1;
-        transfer.Transfer(enabled, "m_Enabled");
-        transfer.Align();
+        TransferOldBehaviourFields(transfer);
         PPtr<AnimationClip> clip;
         transfer.Transfer(clip, "m_Animation");
         dynamic_array<PPtr<AnimationClip> > clips;

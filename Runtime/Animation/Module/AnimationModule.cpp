@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Module/AnimationModule.h"
 
+#include "Runtime/Animation/Module/MotusAnimation.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Mono/MonoScript/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
@@ -29,6 +30,9 @@ void AnimationModuleInitialize()
     if (g_AnimationModuleInitialized)
         return;
     GetGlobalCallbacks().didBuildScriptCache.Register(&SetAnimationScriptClassFlags);
+    // Before the classes initialise: they register their custom bindings
+    // only when the interface is there.
+    InstallMotusAnimation();
     g_AnimationModuleInitialized = true;
 }
 
@@ -37,6 +41,7 @@ void AnimationModuleCleanup()
     if (!g_AnimationModuleInitialized)
         return;
     GetGlobalCallbacks().didBuildScriptCache.Unregister(&SetAnimationScriptClassFlags);
+    RemoveMotusAnimation();
     g_AnimationModuleInitialized = false;
 }
 

@@ -2,9 +2,9 @@
 // The animation module's start-up and shut-down in the module callback
 // registry. Its initialise step marks every script class cache built from
 // then on with the two animation flags (a state machine behaviour, shared
-// between animators); its cleanup step stops that. The module interface
-// object and the skinned-mesh pose callback join these steps with the
-// animator's module interface; until then GetIAnimation stays null.
+// between animators) and installs the module interface with the binding
+// cache (before the classes initialise, so they register their custom
+// bindings in it); its cleanup step undoes both.
 class MonoScriptCache;
 
 void RegisterAnimationModule();

@@ -14,12 +14,23 @@ class Object;
 class SharedMeshData;
 struct TypeRecord;
 
+class IAnimationBinding;
+
 // A curve bound to an object.
 struct BoundCurve
 {
     Object* targetObject;
     // The entry of a custom binding the curve drives.
     uint32_t propertyIndex = 0;
+    // The value inside the target for fields bound by layout.
+    void* targetPtr = nullptr;
+    // 0 unbound, 5 float field, 6 bool field, 7 the game object's active
+    // state, 9 object-reference field; any other value is the custom binding
+    // number of customBinding.
+    int32_t bindType = 0;
+    const IAnimationBinding* customBinding = nullptr;
+    // The class an object-reference field holds.
+    const TypeRecord* referencedType = nullptr;
 };
 
 // The identity of an animated value: its attribute hash, and whether the

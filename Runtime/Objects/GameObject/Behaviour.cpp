@@ -1,4 +1,5 @@
 #include "Runtime/Objects/GameObject/Behaviour.h"
+#include <type_traits>
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Behaviours/BehaviourManager.h"
@@ -75,10 +76,19 @@ template<class TransferFunction>
 void Behaviour::Transfer(TransferFunction& transfer)
 {
     Tarvo::Component::Transfer(transfer);
-    uint8_t enabled = m_Enabled ? 1 : 0;
-    transfer.Transfer(enabled, "m_Enabled", kMetaInternalField | kMetaToggle);
-    if constexpr (TransferFunction::kIsReading)
-        m_Enabled = enabled != 0;
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeGenerator>)
+    {
+        // The layout records the flag itself (one byte), so that animation
+        // curves can reach it.
+        transfer.TransferWithTypeName(m_Enabled, "m_Enabled", "UInt8", kMetaInternalField | kMetaToggle);
+    }
+    else
+    {
+        uint8_t enabled = m_Enabled ? 1 : 0;
+        transfer.Transfer(enabled, "m_Enabled", kMetaInternalField | kMetaToggle);
+        if constexpr (TransferFunction::kIsReading)
+            m_Enabled = enabled != 0;
+    }
     transfer.Align();
 }
 

@@ -33,6 +33,8 @@ public:
     // The entry's value type with its index; null when no entry has the
     // attribute or the binding is an object-reference one.
     const TypeRecord* BindValue(const GenericBinding& binding, uint32_t& outIndex) const;
+    // The entry's index is what the bound curve keeps.
+    const TypeRecord* BindCurve(Object&, const GenericBinding& binding, uint32_t& outIndex) const override { return BindValue(binding, outIndex); }
     const TypeRecord* GetBindingType(const GenericBinding& binding) const override;
     core::string SerializedPropertyPathToCurveAttribute(Object&, const char*) const override { return core::string(); }
     core::string CurveAttributeToSerializedPath(const GenericBinding&) const override { return core::string(); }

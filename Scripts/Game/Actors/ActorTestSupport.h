@@ -65,7 +65,7 @@ namespace ActorTests
     inline void EnsureActorRecorders()
     {
         static const bool s_Registered = [] {
-            bool ok = RegisterInternalCall("TarvoEngine.Animator::SetBoolID", &RecordBool);
+            bool ok = OverrideInternalCall("TarvoEngine.Animator::SetBoolID", &RecordBool);
             ok &= RegisterInternalCall("TarvoEngine.AudioSource::PlayOneShot", &RecordOneShot);
             ok &= RegisterInternalCall("TarvoEngine.ParticleSystem::INTERNAL_CALL_Emit", &RecordEmit);
             return ok;

@@ -20,7 +20,7 @@ namespace
         void SetUp() override
         {
             ActorTest::SetUp();
-            static const bool s_Registered = RegisterInternalCall("TarvoEngine.Animator::SetBoolString", &RecordNamedBool);
+            static const bool s_Registered = OverrideInternalCall("TarvoEngine.Animator::SetBoolString", &RecordNamedBool);
             EXPECT_TRUE(s_Registered);
         }
 

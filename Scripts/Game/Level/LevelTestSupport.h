@@ -102,8 +102,8 @@ namespace LevelTests
         static const bool s_Registered = [] {
             bool ok = RegisterInternalCall("TarvoEngine.AudioSource::Play", &RecordPlay);
             ok &= RegisterInternalCall("TarvoEngine.AudioSource::set_clip", &RecordClip);
-            ok &= RegisterInternalCall("TarvoEngine.Animator::SetTriggerString", &RecordTriggerName);
-            ok &= RegisterInternalCall("TarvoEngine.Animator::SetTriggerID", &RecordTriggerId);
+            ok &= OverrideInternalCall("TarvoEngine.Animator::SetTriggerString", &RecordTriggerName);
+            ok &= OverrideInternalCall("TarvoEngine.Animator::SetTriggerID", &RecordTriggerId);
             return ok;
         }();
         EXPECT_TRUE(s_Registered);

@@ -29,7 +29,7 @@ namespace
             SidekickTest::SetUp();
             m_Tags->RegisterTag(kShatterTag, GameTexts::kShatterTag);
             static const bool s_Registered = RegisterInternalCall("TarvoEngine.AudioSource::set_pitch", &RecordPitch)
-                && RegisterInternalCall("TarvoEngine.Animator::SetFloatString", &RecordFloat);
+                && OverrideInternalCall("TarvoEngine.Animator::SetFloatString", &RecordFloat);
             EXPECT_TRUE(s_Registered);
         }
 

@@ -1,0 +1,40 @@
+#include "Runtime/Animation/Module/MotusAnimation.h"
+
+#include "Runtime/Animation/Binding/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/Module/SkinMatrices.h"
+#include "Runtime/Core/Memory/Memory.h"
+
+namespace
+{
+MotusAnimation* s_MotusAnimation = nullptr;
+}
+
+void MotusAnimation::RegisterIAnimationBinding(const TypeRecord& type, int32_t customBindingType, IAnimationBinding* binding)
+{
+    if (GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache())
+        cache->RegisterAnimationBinding(type, customBindingType, binding);
+}
+
+void MotusAnimation::ComputeBoneMatrices(const BoneMatrixJobData& job)
+{
+    FillSkinMatricesWithoutPose(job);
+}
+
+void InstallMotusAnimation()
+{
+    if (s_MotusAnimation != nullptr)
+        return;
+    CreateGenericAnimationBindingCache();
+    s_MotusAnimation = NewWithLabel<MotusAnimation>(kMemAnimation);
+    SetIAnimation(s_MotusAnimation);
+}
+
+void RemoveMotusAnimation()
+{
+    if (s_MotusAnimation == nullptr)
+        return;
+    SetIAnimation(nullptr);
+    DeleteWithLabel(s_MotusAnimation, kMemAnimation);
+    s_MotusAnimation = nullptr;
+    DestroyGenericAnimationBindingCache();
+}

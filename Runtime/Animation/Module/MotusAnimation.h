@@ -1,0 +1,18 @@
+#pragma once
+// The animation module's interface to the object model: custom bindings go
+// to the binding cache; the bone operations answer for animators.
+#include "Runtime/Objects/Animation/AnimationSeam.h"
+
+class MotusAnimation final : public IAnimation
+{
+public:
+    void RegisterIAnimationBinding(const TypeRecord& type, int32_t customBindingType, IAnimationBinding* binding) override;
+    // Animators hold no evaluated skeleton pose yet: every request gets the
+    // no-pose error and identities.
+    void ComputeBoneMatrices(const BoneMatrixJobData& job) override;
+};
+
+// Installs the interface (with the binding cache) or removes both; the
+// animation module's initialisation and cleanup.
+void InstallMotusAnimation();
+void RemoveMotusAnimation();
