@@ -81,6 +81,11 @@ void ParticleSystem::Reset()
     modules.externalForces.Reset();
     modules.emission.Reset();
     modules.sizeBySpeed.Reset();
+    modules.size.Reset();
+    modules.color.Reset();
+    modules.colorBySpeed.Reset();
+    modules.uv.Reset();
+    modules.customData.Reset();
 }
 
 void ParticleSystem::ContextualReset()

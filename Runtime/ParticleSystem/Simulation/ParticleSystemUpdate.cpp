@@ -195,6 +195,8 @@ void UpdateModulesForRange(ParticleSystem& system, size_t first, size_t end, flo
         modules.clampVelocity.Update(settings, state, p, first, end, step);
     if (modules.rotationBySpeed.GetEnabled())
         modules.rotationBySpeed.Update(p, signThreshold, first, end);
+    if (modules.customData.GetEnabled())
+        modules.customData.Update(p, first, end);
 }
 
 void StepParticles(ParticleSystem& system, float h)
