@@ -4,6 +4,7 @@
 // single-particle form's own rounding.
 #include <gtest/gtest.h>
 #include <cmath>
+#include "Runtime/Core/Math/ColorUtility.h"
 #include "Runtime/ParticleSystem/Modules/ColorKernels.h"
 #include "Runtime/ParticleSystem/Modules/ParticleRenderModules.h"
 #include "Runtime/ParticleSystem/Modules/ParticleRenderTestSupport.h"

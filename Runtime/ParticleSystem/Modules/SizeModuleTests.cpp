@@ -3,6 +3,7 @@
 // per-particle random factor shared by the axes, the curve time of a
 // particle at rest, and the single-particle forms.
 #include <gtest/gtest.h>
+#include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
 #include "Runtime/ParticleSystem/Modules/ParticleRenderModules.h"
 #include "Runtime/ParticleSystem/Modules/ParticleRenderTestSupport.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
