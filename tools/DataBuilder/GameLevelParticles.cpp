@@ -57,6 +57,19 @@ bool SetUpAnimator(Object& object)
     return true;
 }
 
+// A system looping over length seconds from its awakening with a fixed
+// seed; its modules, for the caller to set up.
+ParticleSystemModules& LoopingFromAwake(ParticleSystem& system, int32_t seed, float length)
+{
+    ParticleSystemMainSettings& settings = system.GetSettings();
+    settings.looping = true;
+    settings.playOnAwake = true;
+    settings.autoRandomSeed = false;
+    settings.randomSeed = seed;
+    settings.lengthInSec = length;
+    return system.GetModules();
+}
+
 // Embers rising from the goal: looping, playing on awake with a fixed seed,
 // 20 a second living 1.5 s each, lifted by a negative gravity modifier,
 // born on a circle round the goal whose birth point loops half a turn a
@@ -69,13 +82,7 @@ bool SetUpEmbers(Object& object)
     ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
     if (system == nullptr)
         return false;
-    ParticleSystemMainSettings& settings = system->GetSettings();
-    settings.looping = true;
-    settings.playOnAwake = true;
-    settings.autoRandomSeed = false;
-    settings.randomSeed = kGameEmbersSeed;
-    settings.lengthInSec = 5.0f;
-    ParticleSystemModules& modules = system->GetModules();
+    ParticleSystemModules& modules = LoopingFromAwake(*system, kGameEmbersSeed, 5.0f);
     modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, kGameEmbersLifetime);
     modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.5f);
     modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.2f);
@@ -176,13 +183,7 @@ bool SetUpGoalSparkle(Object& object)
     ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
     if (system == nullptr)
         return false;
-    ParticleSystemMainSettings& settings = system->GetSettings();
-    settings.looping = true;
-    settings.playOnAwake = true;
-    settings.autoRandomSeed = false;
-    settings.randomSeed = kGameSparkleSeed;
-    settings.lengthInSec = 4.0f;
-    ParticleSystemModules& modules = system->GetModules();
+    ParticleSystemModules& modules = LoopingFromAwake(*system, kGameSparkleSeed, 4.0f);
     modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 1.2f);
     SetBetween(modules.initial.startSpeed, 0.5f, 3.0f);
     modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.3f);
