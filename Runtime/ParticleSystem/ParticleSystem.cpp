@@ -186,6 +186,7 @@ void ParticleSystem::ReseedModules(uint32_t seed)
 {
     m_Modules->initial.Seed(seed);
     m_Modules->shape.Seed(seed);
+    m_Modules->noise.scrollOffset = 0.0f;
     m_Modules->force.Reseed(seed);
 }
 

@@ -1,6 +1,6 @@
 // The particle module records under arbitrary bytes: the emission module,
 // the main settings, the size-by-speed, initial, size, colour, sheet,
-// custom data, shape and motion modules
+// custom data, shape, motion and noise modules
 // (velocity, force, clamp velocity, inherit velocity, rotation, rotation by
 // speed, external forces) and the particle colour and curve read with both streamed readers and with the safe reader over the
 // current layout, then repaired and used as the system would use them.
@@ -205,6 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadEveryKind(bytes, modules->rotation, kind, "RotationModule");
         ReadEveryKind(bytes, modules->rotationBySpeed, kind, "RotationBySpeedModule");
         ReadEveryKind(bytes, modules->externalForces, kind, "ExternalForcesModule");
+        ReadEveryKind(bytes, modules->noise, kind, "NoiseModule");
+        modules->noise.CheckConsistency();
+        Check(modules->noise.octaves >= 1 && modules->noise.octaves <= 4 && modules->noise.quality >= 0 && modules->noise.quality <= 2);
         modules->clampVelocity.CheckConsistency();
         modules->inheritVelocity.CheckConsistency();
         modules->rotationBySpeed.CheckConsistency();
@@ -232,6 +235,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         modules->force.Update(settings, state, *particles, 0, 6, 0.02f);
         modules->clampVelocity.Update(settings, state, *particles, 0, 6, 0.02f);
         modules->rotationBySpeed.Update(*particles, 0.5f, 0, 6);
+        const float steps[4] = { 0.02f, 0.02f, 0.02f, 0.02f };
+        modules->noise.Update(settings, *particles, 0, 6, steps, true, 1.0f);
         Vector3f lo, hi;
         modules->velocity.CalculateProceduralBounds(lo, hi, state.worldToLocal, 3.0f);
         modules->force.CalculateProceduralBounds(lo, hi, state.worldToLocal, 3.0f);

@@ -177,7 +177,8 @@ bool SetUpMuzzleFlash(Object& object)
 // The goal's sparkle: looping white stars thrown from a small sphere at
 // random speeds, each running twice through the 2 × 2 sheet from a random
 // start frame, tinted from white at rest to cyan at a speed of 3 and
-// growing from half to full size with the speed.
+// growing from half to full size with the speed, drifting in a scrolling
+// two-dimensional noise.
 bool SetUpGoalSparkle(Object& object)
 {
     ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
@@ -199,6 +200,11 @@ bool SetUpGoalSparkle(Object& object)
     modules.colorBySpeed.SetEnabled(true);
     modules.colorBySpeed.range = Vector2f(0.0f, 3.0f);
     SetTwoKeyGradient(modules.colorBySpeed.gradient, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), ColorRGBAf(0.0f, 1.0f, 1.0f, 1.0f));
+    modules.noise.SetEnabled(true);
+    modules.noise.quality = 1;
+    modules.noise.strength.Reset(MinMaxCurve::ModeConstant, 0.4f);
+    modules.noise.frequency = 0.6f;
+    modules.noise.scrollSpeed.Reset(MinMaxCurve::ModeConstant, 0.2f);
     modules.sizeBySpeed.SetEnabled(true);
     modules.sizeBySpeed.range = Vector2f(0.0f, 3.0f);
     SetKeys(modules.sizeBySpeed.curve.GetOrCreateMaxCurve(), { Keyframe(0.0f, 0.5f), Keyframe(1.0f, 1.0f) });

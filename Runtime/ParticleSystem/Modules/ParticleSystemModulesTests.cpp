@@ -38,7 +38,7 @@ namespace
 
         // Curves the constant 1, gradients white, without storage made.
         for (const MinMaxCurve* curve : { &modules->clampVelocity.magnitude,
-                 &modules->noise.remapZ, &modules->collision.m_EnergyLossOnCollision })
+                 &modules->collision.m_EnergyLossOnCollision })
         {
             EXPECT_EQ(MinMaxCurve::ModeConstant, curve->minMaxState);
             EXPECT_EQ(1.0f, curve->scalar);
@@ -86,12 +86,12 @@ namespace
     }
 
     // A stored module with a field the module does not know yet.
-    struct StoredNoiseModule
+    struct StoredTriggerModule
     {
         bool enabled = true;
         float radius = 3.0f;
 
-        static const char* GetTypeString() { return "NoiseModule"; }
+        static const char* GetTypeString() { return "TriggerModule"; }
         template<class TransferFunction>
         void Transfer(TransferFunction& transfer)
         {
@@ -103,14 +103,14 @@ namespace
 
     TEST(ParticleSystemModules, AModuleNotWrittenYetStoresEnabledAlone)
     {
-        NoiseModule noise;
-        noise.SetEnabled(true);
-        EXPECT_EQ((Bytes{ 1, 0, 0, 0 }), WriteValue(noise));
+        TriggerModule trigger;
+        trigger.SetEnabled(true);
+        EXPECT_EQ((Bytes{ 1, 0, 0, 0 }), WriteValue(trigger));
 
-        StoredNoiseModule stored;
-        const TypeTree tree = StoredTreeOf(stored, "NoiseModule");
-        NoiseModule read;
-        SafeReadObject(tree, WriteValue(stored), read, "NoiseModule");
+        StoredTriggerModule stored;
+        const TypeTree tree = StoredTreeOf(stored, "TriggerModule");
+        TriggerModule read;
+        SafeReadObject(tree, WriteValue(stored), read, "TriggerModule");
         EXPECT_TRUE(read.GetEnabled());
     }
 }

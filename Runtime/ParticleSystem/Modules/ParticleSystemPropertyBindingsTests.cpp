@@ -14,6 +14,7 @@
 #include "Runtime/ParticleSystem/Modules/ForceModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/InheritVelocityModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/InitialModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/NoiseModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/Modules/RotationBySpeedModulePropertyBindings.h"
@@ -51,7 +52,7 @@ namespace
         BindingsFixture()
         {
             IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape, &velocity, &force, &rotation, &rotationBySpeed, &inherit,
-                &external, &color, &colorBySpeed, &size, &sizeBySpeed, &uv, &customData };
+                &external, &color, &colorBySpeed, &size, &sizeBySpeed, &uv, &customData, &noise };
             BuildParticleSystemPropertyBindingList(objects, sizeof(objects) / sizeof(objects[0]), list);
         }
 
@@ -81,6 +82,7 @@ namespace
         SizeBySpeedModulePropertyBindings sizeBySpeed;
         UVModulePropertyBindings uv;
         CustomDataModulePropertyBindings customData;
+        NoiseModulePropertyBindings noise;
         ParticleSystemPropertyBindingList list;
         CountingSystem system;
     };
@@ -89,7 +91,7 @@ namespace
     {
         EXPECT_EQ(int32_t(0xFAE4D396u), HashParticleBindingName("ClampVelocityModule.magnitude"));
         EXPECT_EQ(int32_t(0x40CA81B5u), HashParticleBindingName("EmissionModule.enabled"));
-        ASSERT_EQ(114u + 9u + 11u + 4u + 6u + 3u + 25u, list.size());
+        ASSERT_EQ(114u + 9u + 11u + 4u + 6u + 3u + 25u + 12u, list.size());
         for (size_t i = 1; i < list.size(); ++i)
             EXPECT_LT(list[i - 1].nameHash, list[i].nameHash);
         const ParticleSystemPropertyBindingEntry& magnitude = Find("ClampVelocityModule.magnitude");
@@ -253,7 +255,19 @@ namespace
         }
         EXPECT_TRUE(m.color.GetEnabled() && m.colorBySpeed.GetEnabled() && m.size.GetEnabled() && m.sizeBySpeed.GetEnabled() && m.uv.GetEnabled() &&
             m.customData.GetEnabled());
-        for (const char* missing : { "CustomDataModule.mode0", "CustomDataModule.vectorComponentCount1", "UVModule.tilesX", "ColorModule.gradient" })
+        // Damping turns on for any value but 0; the flag needs more than 0.001.
+        m.noise.damping = false;
+        Set("NoiseModule.damping", 0.0005f);
+        Set("NoiseModule.enabled", 0.0005f);
+        EXPECT_TRUE(m.noise.damping);
+        EXPECT_FALSE(m.noise.GetEnabled());
+        EXPECT_EQ(&TypeRecords::Bool, Find("NoiseModule.damping").valueType);
+        Set("NoiseModule.frequency", -3.0f);
+        EXPECT_EQ(-3.0f, m.noise.frequency) << "stored unclamped";
+        Set("NoiseModule.remapY.scalar", 0.25f);
+        EXPECT_EQ(0.25f, m.noise.remapY.scalar);
+        for (const char* missing : { "CustomDataModule.mode0", "CustomDataModule.vectorComponentCount1", "UVModule.tilesX", "ColorModule.gradient",
+                 "NoiseModule.octaves", "NoiseModule.quality" })
             EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, missing)) << missing;
     }
 
