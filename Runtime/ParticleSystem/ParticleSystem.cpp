@@ -41,6 +41,7 @@ ParticleSystem::~ParticleSystem()
     if (listIndex >= 0)
         GetParticleSystemRegistry().Remove(*this);
     m_UpdateContext.Clear();
+    m_Modules->shape.DetachFromMesh();
     // A geometry job may still hold the storage: its release frees the
     // modules, then the storage.
     ParticleStorage::Release(m_Particles);
@@ -55,6 +56,21 @@ namespace
     {
         static_cast<ParticleSystem*>(receiver)->OnTransformChanged(static_cast<uint32_t>(data.value.intValue));
     }
+
+    // The mesh a mesh shape emits from changed or is going away.
+    void HandleParticleSystemMeshModified(Object* receiver, int32_t, const MessageData&)
+    {
+        ParticleSystem& system = *static_cast<ParticleSystem*>(receiver);
+        SyncUpdateJob(system);
+        system.GetModules().shape.BuildTriangleTable();
+    }
+
+    void HandleParticleSystemMeshDeleted(Object* receiver, int32_t, const MessageData&)
+    {
+        ParticleSystem& system = *static_cast<ParticleSystem*>(receiver);
+        SyncUpdateJob(system);
+        system.GetModules().shape.ClearMesh();
+    }
 }
 
 void ParticleSystem::InitializeClass()
@@ -62,6 +78,9 @@ void ParticleSystem::InitializeClass()
     GetParticleSystemRegistry();
     GetMessageHandler().RegisterMessageCallback(TypeRecords::ParticleSystem, EngineMessages::OnTransformChanged,
         &HandleParticleSystemTransformChanged, &TypeRecords::Int);
+    GetMessageHandler().RegisterMessageCallback(TypeRecords::ParticleSystem, EngineMessages::OnDidModifyMesh, &HandleParticleSystemMeshModified, nullptr);
+    GetMessageHandler().RegisterMessageCallback(TypeRecords::ParticleSystem, EngineMessages::OnDidModifyMeshDelete, &HandleParticleSystemMeshDeleted,
+        &TypeRecords::Mesh);
 }
 
 void ParticleSystem::Reset()
@@ -81,6 +100,11 @@ void ParticleSystem::Reset()
     modules.externalForces.Reset();
     modules.emission.Reset();
     modules.sizeBySpeed.Reset();
+    modules.size.Reset();
+    modules.color.Reset();
+    modules.colorBySpeed.Reset();
+    modules.uv.Reset();
+    modules.customData.Reset();
 }
 
 void ParticleSystem::ContextualReset()
@@ -130,6 +154,7 @@ void ParticleSystem::AwakeAfterLoad(AwakeFromLoadMode mode)
     if (IsActive())
     {
         ReseedModules(uint32_t(m_Settings.randomSeed));
+        m_Modules->shape.AwakeAfterLoad(*this);
         UpdateEmitterTransform();
         m_State.extraBoundsMargin = 0.0f;
         m_State.proceduralInvalid = false;
@@ -161,6 +186,7 @@ void ParticleSystem::ReseedModules(uint32_t seed)
 {
     m_Modules->initial.Seed(seed);
     m_Modules->shape.Seed(seed);
+    m_Modules->noise.scrollOffset = 0.0f;
     m_Modules->force.Reseed(seed);
 }
 

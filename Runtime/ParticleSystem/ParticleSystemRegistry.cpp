@@ -86,12 +86,16 @@ void PrepareEmitter(ParticleSystem& system)
         externalForces.PrepareUpdate(context);
         externalForces.CollectWindZones(context);
     }
+    ShapeModule& shape = system.GetModules().shape;
+    if (shape.GetEnabled())
+        shape.AcquireMeshData(system, system.GetState().worldToLocal);
 }
 
 void PostUpdate(ParticleSystem& system)
 {
     DisallowImmediateDestroyScope noImmediateDestruction;
     system.GetUpdateContext().Clear();
+    system.GetModules().shape.ReleaseMeshData();
     system.scalingModeChanged = false;
     PlaybackState& state = system.GetState();
     if (state.emissionStopped && system.GetParticleCount() == 0 && state.playState == kParticlesPlaying)

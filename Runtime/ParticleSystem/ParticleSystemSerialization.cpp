@@ -21,6 +21,7 @@ namespace
         transfer.Transfer(m.rotation, "RotationModule");
         transfer.Transfer(m.color, "ColorModule");
         transfer.Transfer(m.uv, "UVModule");
+        m.uv.CheckConsistency();
         transfer.Transfer(m.velocity, "VelocityModule");
         transfer.Transfer(m.inheritVelocity, "InheritVelocityModule");
         m.inheritVelocity.CheckConsistency();
@@ -34,12 +35,14 @@ namespace
         transfer.Transfer(m.rotationBySpeed, "RotationBySpeedModule");
         m.rotationBySpeed.CheckConsistency();
         transfer.Transfer(m.colorBySpeed, "ColorBySpeedModule");
+        m.colorBySpeed.CheckConsistency();
         transfer.Transfer(m.collision, "CollisionModule");
         transfer.Transfer(m.trigger, "TriggerModule");
         transfer.Transfer(m.sub, "SubModule");
         transfer.Transfer(m.lights, "LightsModule");
         transfer.Transfer(m.trail, "TrailModule");
         transfer.Transfer(m.customData, "CustomDataModule");
+        m.customData.CheckConsistency();
     }
 }
 

@@ -1,5 +1,6 @@
 // The particle module records under arbitrary bytes: the emission module,
-// the main settings, the size-by-speed, initial, shape and motion modules
+// the main settings, the size-by-speed, initial, size, colour, sheet,
+// custom data, shape, motion and noise modules
 // (velocity, force, clamp velocity, inherit velocity, rotation, rotation by
 // speed, external forces) and the particle colour and curve read with both streamed readers and with the safe reader over the
 // current layout, then repaired and used as the system would use them.
@@ -8,10 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include "Runtime/ParticleSystem/Curves/MinMaxGradient.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettingsTestSupport.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/Modules/ParticleRenderModules.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
@@ -118,6 +121,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(initial.maxNumParticles >= 0 && initial.startLifetime.scalar >= 0.05f && initial.randomizeRotationDirection <= 1.0f);
         initial.startLifetime.Evaluate(0.5f, 0.5f);
         initial.StartSpeedFor(7u, 0.5f);
+
+        // The rendering-stage modules and the custom data, repaired and
+        // run over a few particles' working buffers and streams.
+        ParticleSystemModules* modules = ParticleSystemModules::Create();
+        ReadEveryKind(bytes, modules->size, kind, "SizeModule");
+        ReadEveryKind(bytes, modules->color, kind, "ColorModule");
+        ReadEveryKind(bytes, modules->colorBySpeed, kind, "ColorBySpeedModule");
+        ReadEveryKind(bytes, modules->uv, kind, "UVModule");
+        ReadEveryKind(bytes, modules->customData, kind, "CustomDataModule");
+        modules->colorBySpeed.CheckConsistency();
+        modules->uv.CheckConsistency();
+        modules->customData.CheckConsistency();
+        Check(modules->uv.tilesX >= 1 && modules->uv.tilesX <= UVModule::kMaxTiles && modules->uv.tilesY >= 1 && modules->uv.tilesY <= UVModule::kMaxTiles);
+        Check(modules->uv.cycles >= 1.0f && modules->uv.rowIndex >= 0 && modules->uv.rowIndex < modules->uv.tilesY);
+        for (int32_t count : modules->customData.vectorComponentCounts)
+            Check(count >= 1 && count <= CustomDataModule::kComponentCount);
+        ParticleStorage* particles = ParticleStorage::Create();
+        particles->Resize(6);
+        particles->EnableCustomData(0);
+        particles->EnableCustomData(1);
+        for (size_t i = 0; i < 6; ++i)
+        {
+            particles->agePercent[i] = float(i) * 20.0f;
+            particles->velocityX[i] = float(i);
+            particles->randomSeed[i] = uint32_t(i * 7919u);
+        }
+        for (MinMaxCurve* curve : { &modules->size.curve, &modules->size.y, &modules->size.z })
+            curve->twoSegmentFormsValid = curve->BuildTwoSegmentForms() ? 1 : 0;
+        ColorRGBA32 colors[8];
+        float renderSizes[3][8], sheet[8];
+        ParticleRenderBuffers buffers;
+        buffers.colors = colors;
+        buffers.sizeX = renderSizes[0];
+        buffers.sizeY = renderSizes[1];
+        buffers.sizeZ = renderSizes[2];
+        buffers.sheetPositions = sheet;
+        for (ParticleSystemModule* module : std::initializer_list<ParticleSystemModule*>{ &modules->size, &modules->color, &modules->colorBySpeed, &modules->uv })
+            module->SetEnabled(true);
+        UpdateModulesForRendering(*modules, *particles, buffers);
+        modules->customData.Update(*particles, 2, 6);
+        ParticleStorage::Release(particles);
+        ParticleSystemModules::Destroy(modules);
     }
     else if (record == 2)
     {
@@ -160,6 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadEveryKind(bytes, modules->rotation, kind, "RotationModule");
         ReadEveryKind(bytes, modules->rotationBySpeed, kind, "RotationBySpeedModule");
         ReadEveryKind(bytes, modules->externalForces, kind, "ExternalForcesModule");
+        ReadEveryKind(bytes, modules->noise, kind, "NoiseModule");
+        modules->noise.CheckConsistency();
+        Check(modules->noise.octaves >= 1 && modules->noise.octaves <= 4 && modules->noise.quality >= 0 && modules->noise.quality <= 2);
         modules->clampVelocity.CheckConsistency();
         modules->inheritVelocity.CheckConsistency();
         modules->rotationBySpeed.CheckConsistency();
@@ -187,6 +235,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         modules->force.Update(settings, state, *particles, 0, 6, 0.02f);
         modules->clampVelocity.Update(settings, state, *particles, 0, 6, 0.02f);
         modules->rotationBySpeed.Update(*particles, 0.5f, 0, 6);
+        const float steps[4] = { 0.02f, 0.02f, 0.02f, 0.02f };
+        modules->noise.Update(settings, *particles, 0, 6, steps, true, 1.0f);
         Vector3f lo, hi;
         modules->velocity.CalculateProceduralBounds(lo, hi, state.worldToLocal, 3.0f);
         modules->force.CalculateProceduralBounds(lo, hi, state.worldToLocal, 3.0f);

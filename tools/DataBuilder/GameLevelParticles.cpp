@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleQuads.h"
@@ -17,6 +18,9 @@
 const ColorRGBA32 kGameSparkColor(255, 200, 90, 255);
 const char kGameEmbersName[] = "Embers";
 const char kGameMuzzleFlashName[] = "MuzzleFlash";
+const char kGameSparkleName[] = "GoalSparkle";
+const ColorRGBA32 kGameSparkleStarColors[4] = { ColorRGBA32(255, 230, 80, 255), ColorRGBA32(255, 90, 200, 255), ColorRGBA32(120, 255, 120, 255),
+    ColorRGBA32(130, 160, 255, 255) };
 
 namespace
 {
@@ -53,6 +57,19 @@ bool SetUpAnimator(Object& object)
     return true;
 }
 
+// A system looping over length seconds from its awakening with a fixed
+// seed; its modules, for the caller to set up.
+ParticleSystemModules& LoopingFromAwake(ParticleSystem& system, int32_t seed, float length)
+{
+    ParticleSystemMainSettings& settings = system.GetSettings();
+    settings.looping = true;
+    settings.playOnAwake = true;
+    settings.autoRandomSeed = false;
+    settings.randomSeed = seed;
+    settings.lengthInSec = length;
+    return system.GetModules();
+}
+
 // Embers rising from the goal: looping, playing on awake with a fixed seed,
 // 20 a second living 1.5 s each, lifted by a negative gravity modifier,
 // born on a circle round the goal whose birth point loops half a turn a
@@ -65,13 +82,7 @@ bool SetUpEmbers(Object& object)
     ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
     if (system == nullptr)
         return false;
-    ParticleSystemMainSettings& settings = system->GetSettings();
-    settings.looping = true;
-    settings.playOnAwake = true;
-    settings.autoRandomSeed = false;
-    settings.randomSeed = kGameEmbersSeed;
-    settings.lengthInSec = 5.0f;
-    ParticleSystemModules& modules = system->GetModules();
+    ParticleSystemModules& modules = LoopingFromAwake(*system, kGameEmbersSeed, 5.0f);
     modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, kGameEmbersLifetime);
     modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.5f);
     modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.2f);
@@ -98,6 +109,25 @@ bool SetUpEmbers(Object& object)
     modules.rotationBySpeed.curve.Reset(MinMaxCurve::ModeCurve, 3.1415927f);
     modules.rotationBySpeed.range = Vector2f(0.0f, 2.0f);
     return true;
+}
+
+// Keys (time, value) with flat tangents.
+void SetKeys(AnimationCurve& curve, std::initializer_list<Keyframe> keys)
+{
+    curve.Assign(keys.begin(), keys.end());
+}
+
+// A gradient from one colour and alpha at time 0 to another at time 1.
+void SetTwoKeyGradient(MinMaxGradient& gradient, const ColorRGBAf& from, const ColorRGBAf& to)
+{
+    gradient.SetMode(MinMaxGradient::ModeGradient);
+    Gradient* keys = gradient.GetOrCreateMaxGradient();
+    if (keys == nullptr)
+        return;
+    const Gradient::ColorKey colors[2] = { { from, 0.0f }, { to, 1.0f } };
+    const Gradient::AlphaKey alphas[2] = { { from.a, 0.0f }, { to.a, 1.0f } };
+    keys->SetColorKeys(colors, 2);
+    keys->SetAlphaKeys(alphas, 2);
 }
 
 // A random value between two constants.
@@ -134,7 +164,63 @@ bool SetUpMuzzleFlash(Object& object)
     system->GetSettings().moveWithTransform = kParticleSimulationWorld;
     modules.inheritVelocity.SetEnabled(true);
     modules.inheritVelocity.m_Curve.Reset(MinMaxCurve::ModeConstant, 0.5f);
+    // The flash cools from white to orange while it fades out and shrinks
+    // to a fifth.
+    modules.color.SetEnabled(true);
+    SetTwoKeyGradient(modules.color.gradient, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), ColorRGBAf(1.0f, 0.5f, 0.1f, 0.0f));
+    modules.size.SetEnabled(true);
+    modules.size.curve.Reset(MinMaxCurve::ModeCurve, 1.0f);
+    SetKeys(modules.size.curve.GetOrCreateMaxCurve(), { Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.2f) });
     return true;
+}
+
+// The goal's sparkle: looping white stars thrown from a small sphere at
+// random speeds, each running twice through the 2 × 2 sheet from a random
+// start frame, tinted from white at rest to cyan at a speed of 3 and
+// growing from half to full size with the speed, drifting in a scrolling
+// two-dimensional noise.
+bool SetUpGoalSparkle(Object& object)
+{
+    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+    if (system == nullptr)
+        return false;
+    ParticleSystemModules& modules = LoopingFromAwake(*system, kGameSparkleSeed, 4.0f);
+    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 1.2f);
+    SetBetween(modules.initial.startSpeed, 0.5f, 3.0f);
+    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.3f);
+    modules.emission.SetEnabled(true);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 8.0f);
+    modules.shape.SetEnabled(true);
+    modules.shape.type = kShapeSphere;
+    modules.shape.radius.value = 0.2f;
+    modules.uv.SetEnabled(true);
+    modules.uv.tilesX = modules.uv.tilesY = 2;
+    modules.uv.cycles = 2.0f;
+    SetBetween(modules.uv.startFrame, 0.0f, 0.9999f);
+    modules.colorBySpeed.SetEnabled(true);
+    modules.colorBySpeed.range = Vector2f(0.0f, 3.0f);
+    SetTwoKeyGradient(modules.colorBySpeed.gradient, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), ColorRGBAf(0.0f, 1.0f, 1.0f, 1.0f));
+    modules.noise.SetEnabled(true);
+    modules.noise.quality = 1;
+    modules.noise.strength.Reset(MinMaxCurve::ModeConstant, 0.4f);
+    modules.noise.frequency = 0.6f;
+    modules.noise.scrollSpeed.Reset(MinMaxCurve::ModeConstant, 0.2f);
+    modules.sizeBySpeed.SetEnabled(true);
+    modules.sizeBySpeed.range = Vector2f(0.0f, 3.0f);
+    SetKeys(modules.sizeBySpeed.curve.GetOrCreateMaxCurve(), { Keyframe(0.0f, 0.5f), Keyframe(1.0f, 1.0f) });
+    return true;
+}
+
+std::function<bool(Object&)> SystemRendererSetUp(int32_t material)
+{
+    return [material](Object& object) {
+        ParticleSystemRenderer* renderer = dynamic_cast<ParticleSystemRenderer*>(&object);
+        if (renderer == nullptr || material == 0)
+            return false;
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Material>(material), 0);
+        return true;
+    };
 }
 
 std::function<bool(Object&)> RendererSetUp(int32_t material)
@@ -165,7 +251,31 @@ std::vector<ColorRGBA32> DrawSoftDisc(int32_t side)
     return pixels;
 }
 
-void AddGameParticleEffects(ScriptedLevel& level, int32_t materialInstanceID)
+std::vector<ColorRGBA32> DrawStarSheet(int32_t tileSide)
+{
+    const int32_t side = tileSide * 2;
+    std::vector<ColorRGBA32> pixels(size_t(side) * size_t(side), ColorRGBA32(255, 255, 255, 0));
+    const int32_t points[4] = { 4, 5, 6, 8 };
+    const float outer = float(tileSide) * 0.48f;
+    for (int32_t tile = 0; tile < 4; ++tile)
+    {
+        // Tile 0 is the sheet's first frame: rows count from the top of the
+        // drawing as the texture's first row.
+        const int32_t left = (tile % 2) * tileSide, top = (tile / 2) * tileSide;
+        for (int32_t y = 0; y < tileSide; ++y)
+            for (int32_t x = 0; x < tileSide; ++x)
+            {
+                const float dx = float(x) + 0.5f - float(tileSide) * 0.5f, dy = float(y) + 0.5f - float(tileSide) * 0.5f;
+                const float angle = std::atan2(dy, dx);
+                const float spike = std::pow(std::fabs(std::cos(float(points[tile]) * angle * 0.5f)), 3.0f);
+                if (std::sqrt(dx * dx + dy * dy) <= outer * (0.4f + 0.6f * spike))
+                    pixels[size_t(top + y) * size_t(side) + size_t(left + x)] = kGameSparkleStarColors[tile];
+            }
+    }
+    return pixels;
+}
+
+void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID)
 {
     const struct
     {
@@ -176,11 +286,15 @@ void AddGameParticleEffects(ScriptedLevel& level, int32_t materialInstanceID)
     {
         level.components.push_back({ effect.object, &TypeRecords::EllipsoidParticleEmitter, EmitterSetUp(effect.count) });
         level.components.push_back({ effect.object, &TypeRecords::ParticleAnimator, &SetUpAnimator });
-        level.components.push_back({ effect.object, &TypeRecords::ParticleRenderer, RendererSetUp(materialInstanceID) });
+        level.components.push_back({ effect.object, &TypeRecords::ParticleRenderer, RendererSetUp(sparkMaterialID) });
     }
     level.objects.push_back({ kGameEmbersName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystem, &SetUpEmbers });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, nullptr });
     level.objects.push_back({ kGameMuzzleFlashName, kGamePlayerMuzzleNames[2], true, Vector3f() });
     level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystem, &SetUpMuzzleFlash });
+    level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystemRenderer, SystemRendererSetUp(sparkMaterialID) });
+    level.objects.push_back({ kGameSparkleName, nullptr, true, kGameGoalPosition });
+    level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystem, &SetUpGoalSparkle });
+    level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, SystemRendererSetUp(starMaterialID) });
 }

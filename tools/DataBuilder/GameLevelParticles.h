@@ -1,7 +1,8 @@
 #pragma once
 // The pooled effects' particles: a one-shot burst of orange sparks that fade
 // out, drawn with a soft disc on the built-in sprite shader. The pool reuses
-// the effects, so their animators never destroy them.
+// the effects, so their animators never destroy them. And the particle
+// systems of the level: the goal's embers and sparkle, the muzzle flash.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -25,14 +26,28 @@ constexpr float kGameEmbersLifetime = 1.5f;
 constexpr float kGameEmbersRadius = 0.4f;
 extern const char kGameEmbersName[];
 extern const char kGameMuzzleFlashName[];
+// The goal's sparkle: stars from a 2 × 2 sheet, tinted towards cyan the
+// faster they fly.
+extern const char kGameSparkleName[];
+enum : int32_t
+{
+    kGameSparkleTileSide = 16,
+    kGameSparkleSeed = 5113
+};
+// The four stars' colours, row by row through the sheet.
+extern const ColorRGBA32 kGameSparkleStarColors[4];
 
 // The sparks' first colour key: what a frame shows just after an impact.
 extern const ColorRGBA32 kGameSparkColor;
 
 // White, its alpha falling from the centre to 0 at the edge.
 std::vector<ColorRGBA32> DrawSoftDisc(int32_t side);
+// A sheet of 2 × 2 tiles of the side, each a star of its own shape (4, 5,
+// 6 and 8 points) in its colour on a clear ground.
+std::vector<ColorRGBA32> DrawStarSheet(int32_t tileSide);
 
 // Each effect object gets an emitter of the count, an animator and a
-// renderer drawing with the material; the goal gets its embers and the
-// player's centre muzzle its flash.
-void AddGameParticleEffects(ScriptedLevel& level, int32_t materialInstanceID);
+// renderer drawing with the spark material; the goal gets its embers and
+// its sparkle (drawn with the star material), the player's centre muzzle
+// its flash (drawn with the spark material).
+void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID);

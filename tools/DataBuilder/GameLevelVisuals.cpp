@@ -120,7 +120,7 @@ std::vector<ColorRGBA32> DrawSpriteDisc(int32_t side, const uint8_t (&colour)[4]
 
 bool GameLevelVisuals::Make()
 {
-    if (!MakeSampleBuiltinReferences(m_Objects, builtins) || builtins.spriteMaterial == nullptr || !MakeAtlas() || !MakeSprites() || !MakeParticleMaterial())
+    if (!MakeSampleBuiltinReferences(m_Objects, builtins) || builtins.spriteMaterial == nullptr || !MakeAtlas() || !MakeSprites() || !MakeParticleMaterials())
         return false;
     clips = MakeGameLevelClips(m_Objects, PPtr<Object>(sprites[kGameSpritePlayer]), PPtr<Object>(sprites[kGameSpriteArmedEnemy]));
     return !clips.empty();
@@ -199,17 +199,25 @@ bool GameLevelVisuals::MakeSprites()
     return true;
 }
 
-bool GameLevelVisuals::MakeParticleMaterial()
+Material* GameLevelVisuals::MakeParticleMaterial(const char* textureName, const char* materialName, int32_t side, const std::vector<ColorRGBA32>& pixels,
+    Texture2D*& texture)
 {
-    particleTexture = MakeVisualTexture(m_Objects, "SparkTexture", kGameSparkTextureSide, kGameSparkTextureSide, DrawSoftDisc(kGameSparkTextureSide));
-    particleMaterial = particleTexture != nullptr ? static_cast<Material*>(m_Objects.Keep(Material::CreateMaterial(builtins.spriteShader, 0))) : nullptr;
-    if (particleMaterial == nullptr)
-        return false;
-    particleTexture->SetFilterMode(1);
-    particleMaterial->SetName("Sparks");
-    particleMaterial->SetCustomRenderQueue(kGameSpriteRenderQueue);
-    particleMaterial->GetWritableSavedProperties().m_TexEnvs[Varnith::MakeFastPropertyName("_MainTex")].m_Texture = particleTexture->GetInstanceID();
-    return true;
+    texture = MakeVisualTexture(m_Objects, textureName, side, side, pixels);
+    Material* material = texture != nullptr ? static_cast<Material*>(m_Objects.Keep(Material::CreateMaterial(builtins.spriteShader, 0))) : nullptr;
+    if (material == nullptr)
+        return nullptr;
+    texture->SetFilterMode(1);
+    material->SetName(materialName);
+    material->SetCustomRenderQueue(kGameSpriteRenderQueue);
+    material->GetWritableSavedProperties().m_TexEnvs[Varnith::MakeFastPropertyName("_MainTex")].m_Texture = texture->GetInstanceID();
+    return material;
+}
+
+bool GameLevelVisuals::MakeParticleMaterials()
+{
+    particleMaterial = MakeParticleMaterial("SparkTexture", "Sparks", kGameSparkTextureSide, DrawSoftDisc(kGameSparkTextureSide), particleTexture);
+    starMaterial = MakeParticleMaterial("StarSheet", "Stars", kGameSparkleTileSide * 2, DrawStarSheet(kGameSparkleTileSide), starTexture);
+    return particleMaterial != nullptr && starMaterial != nullptr;
 }
 
 std::function<bool(Object& component)> GameLevelVisuals::SpriteRendererSetUp(GameSprite which) const
@@ -254,7 +262,7 @@ std::function<bool(Object& component)> GameLevelVisuals::AnimationSetUp(std::vec
 
 std::vector<Object*> GameLevelVisuals::Assets() const
 {
-    std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject, particleTexture, particleMaterial };
+    std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject, particleTexture, particleMaterial, starTexture, starMaterial };
     assets.insert(assets.end(), brushObjects, brushObjects + kGameTileCount);
     for (int32_t which = 0; which < kGameSpriteCount; ++which)
     {
@@ -353,7 +361,8 @@ void AddGameLevelVisuals(ScriptedLevel& level)
     for (const char* enemy : { kGameArmedEnemyName, kGameWalledEnemyName })
         level.components.push_back({ GameActorBodyName(enemy), &TypeRecords::Animation,
             visuals->AnimationSetUp({ GameTexts::kIdleClipName, GameTexts::kWalkClipName, GameTexts::kShootClipName }, kCullAlways) });
-    AddGameParticleEffects(level, visuals->particleMaterial != nullptr ? visuals->particleMaterial->GetInstanceID() : 0);
+    AddGameParticleEffects(level, visuals->particleMaterial != nullptr ? visuals->particleMaterial->GetInstanceID() : 0,
+        visuals->starMaterial != nullptr ? visuals->starMaterial->GetInstanceID() : 0);
     AddGameXpPopup(level, visuals->builtins.fontMaterial != nullptr ? visuals->builtins.fontMaterial->GetInstanceID() : 0);
     for (ScriptedLevelComponent& component : level.components)
         if (component.type == &TypeRecords::Camera && strcmp(component.object, kGameCameraName) == 0)

@@ -137,12 +137,16 @@ public:
     // The effects' sparks: a soft disc under the sprite shader.
     Texture2D* particleTexture = nullptr;
     Material* particleMaterial = nullptr;
+    // The goal sparkle's 2 × 2 sheet of stars under the sprite shader.
+    Texture2D* starTexture = nullptr;
+    Material* starMaterial = nullptr;
     SampleBuiltinReferences builtins;
 
 private:
     bool MakeAtlas();
     bool MakeSprites();
-    bool MakeParticleMaterial();
+    bool MakeParticleMaterials();
+    Material* MakeParticleMaterial(const char* textureName, const char* materialName, int32_t side, const std::vector<ColorRGBA32>& pixels, Texture2D*& texture);
 
     SampleObjects m_Objects;
 };

@@ -15,16 +15,6 @@ namespace
         return uint8_t(int32_t(c0) + ((d * f + 128) >> 8));
     }
 
-    // The lanes' random factors as lerp weights 0..255 (NaN 0).
-    void LerpWeights(const float randoms[4], int32_t weights[4])
-    {
-        for (int k = 0; k < 4; ++k)
-        {
-            const float w = randoms[k] * 255.0f;
-            weights[k] = w >= 0.0f ? int32_t(std::min(w, 255.0f)) : 0;
-        }
-    }
-
     template<bool Fixed>
     void EvaluateBy(const Gradient& gradient, const float times[4], ColorRGBA32 out[4])
     {
@@ -37,6 +27,15 @@ namespace
     bool UsesMaxGradient(uint16_t mode)
     {
         return mode == MinMaxGradient::ModeGradient || mode == MinMaxGradient::ModeRandomBetweenTwoGradients;
+    }
+}
+
+void LerpWeights(const float randoms[4], int32_t weights[4])
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        const float w = randoms[k] * 255.0f;
+        weights[k] = w >= 0.0f ? int32_t(std::min(w, 255.0f)) : 0;
     }
 }
 

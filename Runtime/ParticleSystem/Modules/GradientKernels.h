@@ -13,6 +13,10 @@ ColorRGBA32 LerpColor32(ColorRGBA32 c0, ColorRGBA32 c1, int32_t f);
 // LerpColor32 for four lanes at once on 16-bit lanes of the components.
 void LerpColor32x4(const ColorRGBA32 c0[4], const ColorRGBA32 c1[4], const int32_t f[4], ColorRGBA32 out[4]);
 
+// The lanes' random factors as lerp weights: × 255 truncated, within
+// 0..255, NaN 0.
+void LerpWeights(const float randoms[4], int32_t weights[4]);
+
 // Four lanes: a time and a random factor in [0, 1) each.
 typedef void (*MinMaxGradient4Function)(const MinMaxGradient& gradient, const float times[4], const float randoms[4], ColorRGBA32 out[4]);
 

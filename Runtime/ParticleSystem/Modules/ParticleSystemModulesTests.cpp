@@ -38,7 +38,7 @@ namespace
 
         // Curves the constant 1, gradients white, without storage made.
         for (const MinMaxCurve* curve : { &modules->clampVelocity.magnitude,
-                 &modules->noise.remapZ, &modules->collision.m_EnergyLossOnCollision, &modules->customData.vectors[1][3] })
+                 &modules->collision.m_EnergyLossOnCollision })
         {
             EXPECT_EQ(MinMaxCurve::ModeConstant, curve->minMaxState);
             EXPECT_EQ(1.0f, curve->scalar);
@@ -57,6 +57,9 @@ namespace
         EXPECT_EQ(kZeroSeed[3], modules->lights.random.w);
         // The modules written already run their own resets.
         EXPECT_EQ(MinMaxCurve::ModeCurve, modules->sizeBySpeed.curve.minMaxState);
+        EXPECT_EQ(MinMaxCurve::ModeCurve, modules->size.curve.minMaxState);
+        EXPECT_EQ(MinMaxGradient::ModeGradient, modules->color.gradient.minMaxState);
+        EXPECT_EQ(0.0f, modules->customData.vectors[1][3].scalar);
         EXPECT_TRUE(modules->emission.GetEnabled());
         EXPECT_EQ(10.0f, modules->emission.rateOverTime.scalar);
         EXPECT_TRUE(modules->shape.GetEnabled());
@@ -83,12 +86,12 @@ namespace
     }
 
     // A stored module with a field the module does not know yet.
-    struct StoredSizeModule
+    struct StoredTriggerModule
     {
         bool enabled = true;
         float radius = 3.0f;
 
-        static const char* GetTypeString() { return "SizeModule"; }
+        static const char* GetTypeString() { return "TriggerModule"; }
         template<class TransferFunction>
         void Transfer(TransferFunction& transfer)
         {
@@ -100,14 +103,14 @@ namespace
 
     TEST(ParticleSystemModules, AModuleNotWrittenYetStoresEnabledAlone)
     {
-        SizeModule size;
-        size.SetEnabled(true);
-        EXPECT_EQ((Bytes{ 1, 0, 0, 0 }), WriteValue(size));
+        TriggerModule trigger;
+        trigger.SetEnabled(true);
+        EXPECT_EQ((Bytes{ 1, 0, 0, 0 }), WriteValue(trigger));
 
-        StoredSizeModule stored;
-        const TypeTree tree = StoredTreeOf(stored, "SizeModule");
-        SizeModule read;
-        SafeReadObject(tree, WriteValue(stored), read, "SizeModule");
+        StoredTriggerModule stored;
+        const TypeTree tree = StoredTreeOf(stored, "TriggerModule");
+        TriggerModule read;
+        SafeReadObject(tree, WriteValue(stored), read, "TriggerModule");
         EXPECT_TRUE(read.GetEnabled());
     }
 }

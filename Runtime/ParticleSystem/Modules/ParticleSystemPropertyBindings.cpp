@@ -32,7 +32,8 @@ void ParticleModuleBindingTable::RegisterBindings(ParticleSystemPropertyBindingL
 {
     for (int32_t i = 0; i < m_Count; ++i)
     {
-        const TypeRecord* type = KindOf(i) == kParticleBindingBool ? &TypeRecords::Bool : &TypeRecords::Float;
+        const ParticleBindingKind kind = KindOf(i);
+        const TypeRecord* type = kind == kParticleBindingBool || kind == kParticleBindingBoolNonZero ? &TypeRecords::Bool : &TypeRecords::Float;
         list.push_back(ParticleSystemPropertyBindingEntry{ HashParticleBindingName(m_Names[i]), this, type, i });
     }
 }
@@ -45,6 +46,7 @@ float ParticleModuleBindingTable::GetFloatValue(ParticleSystemBindingTarget& sys
     switch (KindOf(index))
     {
     case kParticleBindingBool:
+    case kParticleBindingBoolNonZero:
     case kParticleBindingBoolAsFloat:
         return *static_cast<bool*>(field) ? 1.0f : 0.0f;
     case kParticleBindingCurveScalar:
@@ -69,6 +71,9 @@ void ParticleModuleBindingTable::SetFloatValue(ParticleSystemBindingTarget& syst
     case kParticleBindingBool:
     case kParticleBindingBoolAsFloat:
         *static_cast<bool*>(field) = BoolFromFloat(value);
+        break;
+    case kParticleBindingBoolNonZero:
+        *static_cast<bool*>(field) = value != 0.0f;
         break;
     case kParticleBindingCurveScalar:
     {

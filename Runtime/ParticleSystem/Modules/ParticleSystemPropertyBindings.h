@@ -55,6 +55,7 @@ protected:
 enum ParticleBindingKind : uint8_t
 {
     kParticleBindingBool,           // "bool": 1 or 0; true beyond ±0.001
+    kParticleBindingBoolNonZero,    // "bool": 1 or 0; true for any value but 0
     kParticleBindingBoolAsFloat,    // the same as "float"
     kParticleBindingFloat,
     kParticleBindingCurveScalar,    // a MinMaxCurve's scalar; its forms rebuilt

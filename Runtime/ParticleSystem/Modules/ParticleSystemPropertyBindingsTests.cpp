@@ -6,16 +6,23 @@
 #include <vector>
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ColorBySpeedModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/ColorModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/CustomDataModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ExternalForcesModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ForceModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/InheritVelocityModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/InitialModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/NoiseModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/Modules/RotationBySpeedModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/RotationModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/SizeBySpeedModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/SizeModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/UVModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModulePropertyBindings.h"
 
 namespace
@@ -45,8 +52,8 @@ namespace
         BindingsFixture()
         {
             IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape, &velocity, &force, &rotation, &rotationBySpeed, &inherit,
-                &external };
-            BuildParticleSystemPropertyBindingList(objects, 10, list);
+                &external, &color, &colorBySpeed, &size, &sizeBySpeed, &uv, &customData, &noise };
+            BuildParticleSystemPropertyBindingList(objects, sizeof(objects) / sizeof(objects[0]), list);
         }
 
         const ParticleSystemPropertyBindingEntry& Find(const char* name)
@@ -69,6 +76,13 @@ namespace
         RotationBySpeedModulePropertyBindings rotationBySpeed;
         InheritVelocityModulePropertyBindings inherit;
         ExternalForcesModulePropertyBindings external;
+        ColorModulePropertyBindings color;
+        ColorBySpeedModulePropertyBindings colorBySpeed;
+        SizeModulePropertyBindings size;
+        SizeBySpeedModulePropertyBindings sizeBySpeed;
+        UVModulePropertyBindings uv;
+        CustomDataModulePropertyBindings customData;
+        NoiseModulePropertyBindings noise;
         ParticleSystemPropertyBindingList list;
         CountingSystem system;
     };
@@ -77,7 +91,7 @@ namespace
     {
         EXPECT_EQ(int32_t(0xFAE4D396u), HashParticleBindingName("ClampVelocityModule.magnitude"));
         EXPECT_EQ(int32_t(0x40CA81B5u), HashParticleBindingName("EmissionModule.enabled"));
-        ASSERT_EQ(114u, list.size());
+        ASSERT_EQ(114u + 9u + 11u + 4u + 6u + 3u + 25u + 12u, list.size());
         for (size_t i = 1; i < list.size(); ++i)
             EXPECT_LT(list[i - 1].nameHash, list[i].nameHash);
         const ParticleSystemPropertyBindingEntry& magnitude = Find("ClampVelocityModule.magnitude");
@@ -205,6 +219,56 @@ namespace
         Set("ShapeModule.m_UseMeshColors", 0.0f);
         EXPECT_FALSE(shape.m_UseMeshColors);
         EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, "ShapeModule.type")) << "the type has no binding";
+    }
+
+    TEST_F(BindingsFixture, TheColourSizeSheetAndCustomDataRowsReachTheirFields)
+    {
+        struct Case { const char* name; float value; const float* field; };
+        ParticleSystemModules& m = *system.modules;
+        const Case cases[] = {
+            { "ColorModule.gradient.minColor.r", 0.1f, &m.color.gradient.minColor.r },
+            { "ColorModule.gradient.maxColor.a", 0.2f, &m.color.gradient.maxColor.a },
+            { "ColorBySpeedModule.gradient.maxColor.b", 0.3f, &m.colorBySpeed.gradient.maxColor.b },
+            { "ColorBySpeedModule.range.x", 4.0f, &m.colorBySpeed.range.x },
+            { "ColorBySpeedModule.range.y", 4.0f, &m.colorBySpeed.range.y },
+            { "SizeModule.y.scalar", 1.5f, &m.size.y.scalar },
+            { "SizeBySpeedModule.z.scalar", 2.5f, &m.sizeBySpeed.z.scalar },
+            { "SizeBySpeedModule.range.y", -1.0f, &m.sizeBySpeed.range.y },
+            { "UVModule.frameOverTime.scalar", 2.0f, &m.uv.frameOverTime.scalar },
+            { "UVModule.startFrame.scalar", -0.5f, &m.uv.startFrame.scalar },
+            { "CustomDataModule.vector0_0.scalar", 6.0f, &m.customData.vectors[0][0].scalar },
+            { "CustomDataModule.vector1_3.scalar", 7.0f, &m.customData.vectors[1][3].scalar },
+            { "CustomDataModule.color0.minColor.g", 0.4f, &m.customData.colors[0].minColor.g },
+            { "CustomDataModule.color1.maxColor.a", 0.6f, &m.customData.colors[1].maxColor.a },
+        };
+        for (const Case& c : cases)
+        {
+            Set(c.name, c.value);
+            EXPECT_EQ(c.value, Get(c.name)) << c.name;
+            EXPECT_EQ(c.value, *c.field) << c.name << ": stored as written, unrepaired";
+        }
+        for (const char* enabled : { "ColorModule.enabled", "ColorBySpeedModule.enabled", "SizeModule.enabled", "SizeBySpeedModule.enabled", "UVModule.enabled",
+                 "CustomDataModule.enabled" })
+        {
+            EXPECT_EQ(&TypeRecords::Bool, Find(enabled).valueType) << enabled;
+            Set(enabled, 1.0f);
+        }
+        EXPECT_TRUE(m.color.GetEnabled() && m.colorBySpeed.GetEnabled() && m.size.GetEnabled() && m.sizeBySpeed.GetEnabled() && m.uv.GetEnabled() &&
+            m.customData.GetEnabled());
+        // Damping turns on for any value but 0; the flag needs more than 0.001.
+        m.noise.damping = false;
+        Set("NoiseModule.damping", 0.0005f);
+        Set("NoiseModule.enabled", 0.0005f);
+        EXPECT_TRUE(m.noise.damping);
+        EXPECT_FALSE(m.noise.GetEnabled());
+        EXPECT_EQ(&TypeRecords::Bool, Find("NoiseModule.damping").valueType);
+        Set("NoiseModule.frequency", -3.0f);
+        EXPECT_EQ(-3.0f, m.noise.frequency) << "stored unclamped";
+        Set("NoiseModule.remapY.scalar", 0.25f);
+        EXPECT_EQ(0.25f, m.noise.remapY.scalar);
+        for (const char* missing : { "CustomDataModule.mode0", "CustomDataModule.vectorComponentCount1", "UVModule.tilesX", "ColorModule.gradient",
+                 "NoiseModule.octaves", "NoiseModule.quality" })
+            EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, missing)) << missing;
     }
 
     TEST(EmissionModulePropertyBindings, AllRowsAreRegisteredInTheirOrder)

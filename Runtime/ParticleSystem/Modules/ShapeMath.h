@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include "Runtime/Core/Math/Random.h"
 #include "Runtime/Core/Math/Vector3.h"
 
 // Turns of a full circle per radian.
@@ -79,6 +80,22 @@ inline float ShapeAtan2(float y, float x)
 inline float ShapeUniform(uint32_t w)
 {
     return float(w & 0x7FFFFFu) * 1.1920930e-07f;
+}
+
+// One draw of the four lanes: the raw words and their uniform values.
+struct ShapeDraws
+{
+    float u[4];
+    uint32_t w[4];
+};
+
+inline ShapeDraws DrawShapeLanes(Rand4& random)
+{
+    ShapeDraws d;
+    random.Get(d.w);
+    for (int l = 0; l < 4; ++l)
+        d.u[l] = ShapeUniform(d.w[l]);
+    return d;
 }
 
 // a × u + b × (1 − u): u = 0 gives b.

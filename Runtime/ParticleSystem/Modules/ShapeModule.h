@@ -7,11 +7,15 @@
 // comes from the module's own generator, reseeded with the system.
 #include <cstddef>
 #include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/ParticleSystem/Curves/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
+#include "Runtime/ParticleSystem/Modules/ShapeMeshReferences.h"
 
 class Mesh;
 class MeshRenderer;
@@ -108,6 +112,30 @@ public:
     void ApplyPlacement(const Matrix4x4f& frame, const Vector3f& shapeScale, ParticleStorage& particles, size_t group, size_t lanes,
         GroupPlacement& placement, float randomAmount, bool setAxisOfRotation);
 
+    // Mesh shapes (types 6, 13, 14). The mesh source resolved after a load
+    // and whenever it moves on: the mesh, its bounds, the user-list link
+    // and the triangle table; the owner is the particle system.
+    void AwakeAfterLoad(Tarvo::Component& owner);
+    void UpdateMeshSource(Tarvo::Component& owner);
+    // The used submeshes' triangles with their areas, largest first; a
+    // submesh whose indices leave the buffer or that is not a triangle list
+    // or strip gives the mesh up, and a triangle naming a vertex outside
+    // the mesh is dropped.
+    void BuildTriangleTable();
+    // One colour per used submesh from the renderer's materials ("_Color",
+    // else "_TintColor", else white), while mesh colours are used.
+    void UpdateMaterialColors();
+    // Before an update job: a reference on the mesh's vertex data (and for
+    // type 14 the renderer's pose) for the job to read; ReleaseMeshData
+    // after it.
+    void AcquireMeshData(Tarvo::Component& owner, const Matrix4x4f& worldToLocal);
+    void ReleaseMeshData();
+    // The mesh is being destroyed: the next preparation resolves again.
+    void ClearMesh();
+    // Leaves the mesh's user list (the system is going away).
+    void DetachFromMesh();
+    bool IsMeshShape() const { return type == kShapeMesh || type == kShapeMeshRenderer || type == kShapeSkinnedMeshRenderer; }
+
     static const char* GetTypeString() { return "ShapeModule"; }
     // Version 4; the safe reader upgrades versions 2 and 3.
     template<class TransferFunction>
@@ -136,4 +164,17 @@ public:
     // Not wrapped: the kernels wrap them. Arc phases are in turns.
     float radiusPhase = 0.0f, previousRadiusPhase = 0.0f;
     float arcPhase = 0.0f, previousArcPhase = 0.0f;
+
+    // The mesh source: the resolved mesh's instance ID (0 for none), its
+    // local bounds, the triangle table and one colour per used submesh.
+    int32_t mesh = 0;
+    AABB meshBounds;
+    dynamic_array<MeshTriangle> triangles;
+    float totalTriangleArea = 0.0f;
+    dynamic_array<ColorRGBA32> materialColors;
+    ShapeMeshReferences references;
+
+private:
+    void StartFromMesh(ParticleStorage& particles, const Matrix4x4f& emitFrame, const Vector3f& shapeScale, size_t first, bool setAxisOfRotation);
+    bool MeshSourceMovedOn() const;
 };

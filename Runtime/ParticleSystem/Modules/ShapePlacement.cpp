@@ -12,21 +12,6 @@ namespace
     constexpr float kShapeRadiansPerDegree = kShapeTwoPi / 360.0f;
     constexpr float kMinimumVolumeFraction = 0.005f;
 
-    struct ShapeDraws
-    {
-        float u[4];
-        uint32_t w[4];
-    };
-
-    ShapeDraws Draw(Rand4& random)
-    {
-        ShapeDraws d;
-        random.Get(d.w);
-        for (int l = 0; l < 4; ++l)
-            d.u[l] = ShapeUniform(d.w[l]);
-        return d;
-    }
-
     float SnapDown(float x, float step)
     {
         return step > 0.0f ? step * std::floor(x / step) : x;
@@ -63,7 +48,7 @@ namespace
         {
             if (mode == 0)
             {
-                const ShapeDraws d = Draw(random);
+                const ShapeDraws d = DrawShapeLanes(random);
                 for (int l = 0; l < 4; ++l)
                     out[l] = step > 0.0f ? step * std::floor(std::ceil(value / step) * (1.0f - d.u[l])) : ShapeRange(0.0f, value, d.u[l]);
                 return;
@@ -109,10 +94,10 @@ namespace
     // and the rim, from the draws c, θ and (for the volume) ρ.
     void SphereGroup(Rand4& random, float r, bool volume, bool hemisphere, ShapeModule::GroupPlacement& g)
     {
-        const ShapeDraws d1 = Draw(random), d2 = Draw(random);
+        const ShapeDraws d1 = DrawShapeLanes(random), d2 = DrawShapeLanes(random);
         ShapeDraws d3{};
         if (volume)
-            d3 = Draw(random);
+            d3 = DrawShapeLanes(random);
         for (int l = 0; l < 4; ++l)
         {
             const float c = 1.0f - 2.0f * d1.u[l];
@@ -130,10 +115,10 @@ namespace
     // (2 pinned) from a fourth raw draw.
     void BoxGroup(Rand4& random, const Vector3f& half, int pinned, ShapeModule::GroupPlacement& g)
     {
-        const ShapeDraws d1 = Draw(random), d2 = Draw(random), d3 = Draw(random);
+        const ShapeDraws d1 = DrawShapeLanes(random), d2 = DrawShapeLanes(random), d3 = DrawShapeLanes(random);
         ShapeDraws d4{};
         if (pinned != 0)
-            d4 = Draw(random);
+            d4 = DrawShapeLanes(random);
         for (int l = 0; l < 4; ++l)
         {
             Vector3f p(half.x * (1.0f - 2.0f * d1.u[l]), half.y * (1.0f - 2.0f * d2.u[l]), half.z * (1.0f - 2.0f * d3.u[l]));
@@ -162,13 +147,13 @@ namespace
         arcs.Group(shape.random, k0, t, phi);
         ShapeDraws radial{}, along{};
         if (!rim)
-            radial = Draw(shape.random);
+            radial = DrawShapeLanes(shape.random);
         if (volume)
-            along = Draw(shape.random);
+            along = DrawShapeLanes(shape.random);
         const float blend = shape.randomDirectionAmount;
         ShapeDraws turn{}, spread{};
         if (!volume && blend > 0.0f)
-            turn = Draw(shape.random), spread = Draw(shape.random);
+            turn = DrawShapeLanes(shape.random), spread = DrawShapeLanes(shape.random);
         for (int l = 0; l < 4; ++l)
         {
             const float rho = rim ? 1.0f : std::sqrt(ShapeRange(kMinimumVolumeFraction, 1.0f, radial.u[l]));
@@ -201,7 +186,7 @@ namespace
         arcs.Group(shape.random, k0, t, phi);
         ShapeDraws radial{};
         if (!rim)
-            radial = Draw(shape.random);
+            radial = DrawShapeLanes(shape.random);
         for (int l = 0; l < 4; ++l)
         {
             const float r = rim ? shape.radius.value : ShapeRange(kMinimumVolumeFraction, shape.radius.value, radial.u[l]);
@@ -237,9 +222,12 @@ namespace
 void ShapeModule::Start(ParticleStorage& p, const EmissionTiming& timing, const Matrix4x4f& emitFrame, const Vector3f& shapeScale, size_t first,
     bool setAxisOfRotation, size_t emitCount)
 {
-    // The mesh shapes have no mesh source yet: their particles keep the
-    // initial module's start values.
-    if (type == kShapeMesh || type == kShapeMeshRenderer || type == kShapeSkinnedMeshRenderer || type < 0 || type >= kShapeTypeCount)
+    if (IsMeshShape())
+    {
+        StartFromMesh(p, emitFrame, shapeScale, first, setAxisOfRotation);
+        return;
+    }
+    if (type < 0 || type >= kShapeTypeCount)
         return;
     const ShapeSampler arcs(arc, true, arcPhase, previousArcPhase, emitCount);
     const ShapeSampler radii(radius, false, radiusPhase, previousRadiusPhase, emitCount);
@@ -292,7 +280,7 @@ void ShapeModule::ApplyPlacement(const Matrix4x4f& frame, const Vector3f& shapeS
 {
     ShapeDraws cosines{}, turns{};
     if (randomAmount > 0.0f)
-        cosines = Draw(random), turns = Draw(random);
+        cosines = DrawShapeLanes(random), turns = DrawShapeLanes(random);
     const float outward = sphericalDirectionAmount;
     const ShapeFrame turn(frame);
     for (size_t l = 0; l < lanes; ++l)

@@ -24,6 +24,11 @@ inline SpeedRemap SpeedRemapOf(const Vector2f& range)
     return std::isfinite(offset) ? SpeedRemap{ scale, offset } : SpeedRemap{ 1.0f, 0.0f };
 }
 
+// The load repair of a by-speed range: x is lowered until y − x is at
+// least 0.001 (stepping in the last place where y − 0.001 rounds to y), and
+// a range no remap can use (not finite, or no such x) becomes (0, 1).
+void LowerSpeedRangeStart(Vector2f& range);
+
 inline float CurveTimeOfSpeed(float speed, const SpeedRemap& remap)
 {
     return std::clamp(speed * remap.scale + remap.offset, 0.0f, 1.0f);

@@ -26,7 +26,7 @@ void ChooseParticleStreams(ParticleSystem& system)
     const bool rotating = m.rotation.GetEnabled() || m.rotationBySpeed.GetEnabled();
     const bool rotation3D = m.initial.rotation3D || (m.shape.GetEnabled() && m.shape.alignToDirection) ||
         (m.rotation.GetEnabled() && m.rotation.separateAxes) || (m.rotationBySpeed.GetEnabled() && m.rotationBySpeed.separateAxes);
-    const bool size3D = m.initial.size3D || (m.sizeBySpeed.GetEnabled() && m.sizeBySpeed.separateAxes);
+    const bool size3D = m.initial.size3D || (m.size.GetEnabled() && m.size.separateAxes) || (m.sizeBySpeed.GetEnabled() && m.sizeBySpeed.separateAxes);
     if (rotation3D || state.keep3DRotation)
     {
         if (!p.has3DRotation)
@@ -45,4 +45,7 @@ void ChooseParticleStreams(ParticleSystem& system)
         p.EnableRotationSpeed();
     if (m.inheritVelocity.GetEnabled() && m.inheritVelocity.KeepsBirthVelocity() && !p.hasEmitterVelocity)
         p.EnableEmitterVelocity();
+    for (int32_t k = 0; k < kParticleCustomDataStreams; ++k)
+        if (m.customData.UsesStream(k) && !p.hasCustomData[k])
+            p.EnableCustomData(k);
 }

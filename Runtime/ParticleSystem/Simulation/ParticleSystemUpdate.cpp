@@ -172,7 +172,7 @@ float ParticleSubStep(float s, uint32_t flags, float maxStep, float fixedStep)
     return s;
 }
 
-void UpdateModulesForRange(ParticleSystem& system, size_t first, size_t end, float step)
+void UpdateModulesForRange(ParticleSystem& system, size_t first, size_t end, float step, bool perFrame)
 {
     ParticleStorage& p = system.GetParticles();
     ParticleSystemModules& modules = system.GetModules();
@@ -185,6 +185,11 @@ void UpdateModulesForRange(ParticleSystem& system, size_t first, size_t end, flo
         modules.rotation.Update(p, signThreshold, first, end);
     if (modules.velocity.GetEnabled())
         modules.velocity.Update(settings, state, p, first, end);
+    if (modules.noise.GetEnabled())
+    {
+        const float steps[4] = { step, step, step, step };
+        modules.noise.Update(settings, p, first, end, steps, perFrame, state.cycleTime);
+    }
     if (modules.inheritVelocity.GetEnabled())
         modules.inheritVelocity.Update(settings, state, p, first, end);
     if (modules.force.GetEnabled())
@@ -195,6 +200,8 @@ void UpdateModulesForRange(ParticleSystem& system, size_t first, size_t end, flo
         modules.clampVelocity.Update(settings, state, p, first, end, step);
     if (modules.rotationBySpeed.GetEnabled())
         modules.rotationBySpeed.Update(p, signThreshold, first, end);
+    if (modules.customData.GetEnabled())
+        modules.customData.Update(p, first, end);
 }
 
 void StepParticles(ParticleSystem& system, float h)
@@ -204,7 +211,7 @@ void StepParticles(ParticleSystem& system, float h)
     const size_t count = p.Count();
     if (modules.shape.GetEnabled())
         modules.shape.Update(system.GetSettings(), system.GetState(), h);
-    UpdateModulesForRange(system, 0, count, h);
+    UpdateModulesForRange(system, 0, count, h, true);
     float* __restrict age = p.agePercent.data();
     const float* __restrict inverseLifetime = p.inverseStartLifetime.data();
     for (size_t i = 0; i < count; ++i)
@@ -254,7 +261,7 @@ void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float 
             modules.inheritVelocity.ApplyAtBirth(settings, state, p, i, i + 1, tn);
         const float f = std::clamp(state.emission.invEmitCount * (state.emission.emitFraction + float(k)), 0.0f, 1.0f);
         const float a = emissionStep * f;
-        UpdateModulesForRange(system, i, i + 1, a);
+        UpdateModulesForRange(system, i, i + 1, a, false);
         p.agePercent[i] += a * 100.0f * p.inverseStartLifetime[i];
         const float back = remainingSteps + f;
         p.positionX[i] += (p.velocityX[i] + p.animatedVelocityX[i]) * a - emitterStep.x * back;

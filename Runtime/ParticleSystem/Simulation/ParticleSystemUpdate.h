@@ -23,9 +23,10 @@ void UpdateSystem(ParticleSystem& system, uint32_t flags, uint64_t raycastBudget
 void EmitParticles(ParticleSystem& system, size_t count, size_t emissionLimit, float t, float emissionStep, float remainingSteps);
 // The modules' per-particle update of [first, end) over step seconds, in
 // their order: initial (gravity, the animated and angular velocities
-// cleared), rotation, velocity, inherit velocity, force, external forces,
-// clamp velocity, rotation by speed.
-void UpdateModulesForRange(ParticleSystem& system, size_t first, size_t end, float step);
+// cleared), rotation, velocity, noise, inherit velocity, force, external
+// forces, clamp velocity, rotation by speed, custom data. perFrame is set
+// in the regular update of the live particles, clear for new ones.
+void UpdateModulesForRange(ParticleSystem& system, size_t first, size_t end, float step, bool perFrame);
 // Steps the living particles by h: modules, age, motion, kills.
 void StepParticles(ParticleSystem& system, float h);
 // Update then post-update on the calling thread.
