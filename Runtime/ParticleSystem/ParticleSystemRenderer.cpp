@@ -6,8 +6,13 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Objects/Transform/TransformHierarchy.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Rendering/Lines/LineBounds.h"
+#include "Runtime/Rendering/Renderers/RendererUpdateTable.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
 #include "Runtime/Serialization/ValueTypes/MathSerialization.h"
@@ -81,6 +86,97 @@ void ParticleSystemRenderer::CheckConsistency()
     m_NormalDirection = std::clamp(m_NormalDirection, 0.0f, 1.0f);
 }
 
+void ParticleSystemRenderer::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Renderer::AwakeAfterLoad(mode);
+    if (GetMaterialCount() < 2)
+        SetMaterialCount(2);
+}
+
+void ParticleSystemRenderer::RendererBecameVisible()
+{
+    Renderer::RendererBecameVisible();
+    if (ParticleSystem* system = FindSiblingSystem())
+        system->OnBecameVisible();
+}
+
+void ParticleSystemRenderer::RendererBecameInvisible()
+{
+    Renderer::RendererBecameInvisible();
+    if (ParticleSystem* system = FindSiblingSystem())
+        system->OnBecameInvisible();
+}
+
+void ParticleSystemRenderer::UpdateVertexLayout()
+{
+    const uint32_t listed = GetVertexStreamCount();
+    if (activeStreamsCustomFlag == m_UseCustomVertexStreams)
+    {
+        if (m_UseCustomVertexStreams && std::equal(m_VertexStreams, m_VertexStreams + listed + 1, m_VertexLayout.streams))
+            return;
+        if (!m_UseCustomVertexStreams && ParticleSystemRenderMode(m_RenderMode) != ParticleSystemRenderMode::Mesh)
+            return;
+    }
+    uint8_t list[kMaxVertexStreams + 1];
+    std::copy(m_VertexStreams, m_VertexStreams + listed, list);
+    list[listed] = StreamEnd;
+    BuildParticleVertexLayout(list, m_UseCustomVertexStreams, nullptr, m_VertexLayout);
+    activeStreamsCustomFlag = m_UseCustomVertexStreams;
+}
+
+void ParticleSystemRenderer::CopyRenderSettings(ParticleRenderSettings& out) const
+{
+    out.renderMode = ParticleSystemRenderMode(m_RenderMode);
+    out.sortMode = ParticleSortMode(m_SortMode);
+    out.minParticleSize = m_MinParticleSize;
+    out.maxParticleSize = m_MaxParticleSize;
+    out.cameraVelocityScale = m_CameraVelocityScale;
+    out.velocityScale = m_VelocityScale;
+    out.lengthScale = m_LengthScale;
+    out.sortingFudge = m_SortingFudge;
+    out.normalDirection = m_NormalDirection;
+    out.renderAlignment = ParticleRenderAlignment(m_RenderAlignment);
+    out.pivot = m_Pivot;
+    out.useCustomVertexStreams = m_UseCustomVertexStreams;
+    std::copy(m_VertexLayout.streams, m_VertexLayout.streams + kMaxVertexStreams + 1, out.activeStreams);
+    out.vertexStride = m_VertexLayout.stride;
+    out.recordStride = m_VertexLayout.recordStride;
+}
+
+void ParticleSystemRenderer::UpdateBoundsWithMatrix(RendererUpdateJobData& data, const Matrix4x4f& localToWorld, int32_t transformType)
+{
+    const ParticleSystem* system = FindSiblingSystem();
+    if (system == nullptr || system->GetParticleCount() == 0)
+    {
+        StoreLineRendererBounds(*this, data, AABB::zero, true, localToWorld, transformType);
+        return;
+    }
+    const PlaybackState& state = system->GetState();
+    const AABB box = MinMaxAABB(state.boundsMin, state.boundsMax).ToAABB();
+    StoreLineRendererBounds(*this, data, box, system->GetSettings().moveWithTransform == kParticleSimulationWorld, localToWorld, transformType);
+}
+
+void ParticleSystemRenderer::UpdateBounds(RendererUpdateJobData* data, uint32_t, const TransformAccess* transforms, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        Tarvo::Component* component = FindUpdatedComponent(transforms[i], GetStaticTypeRecord());
+        if (component == nullptr)
+            continue;
+        const TransformHierarchy& hierarchy = *transforms[i].hierarchy;
+        Matrix4x4f matrix;
+        TransformMath::CalculateLocalToWorldMatrix(hierarchy, transforms[i].index, matrix);
+        const int32_t type = int32_t(TransformHierarchy::ComputeGlobalTransformType(hierarchy, transforms[i].index));
+        static_cast<ParticleSystemRenderer*>(component)->UpdateBoundsWithMatrix(*data, matrix, type);
+    }
+}
+
+void ParticleSystemRenderer::InitializeClass()
+{
+    if (RendererUpdateTable* table = GetRendererUpdateTable())
+        table->RegisterRendererType(kRendererTypeParticleSystem, &UpdateBounds, &CreateLineBoundsJobData, &CreateSingleLineBoundsJobData, &FinishLineBoundsJobData);
+}
+
 uint32_t ParticleSystemRenderer::GetVertexStreamCount() const
 {
     uint32_t n = 0;
@@ -148,4 +244,5 @@ IMPLEMENT_OBJECT_SERIALIZE(ParticleSystemRenderer)
 void RegisterParticleSystemRendererClass()
 {
     SetClassFactory(TypeRecords::ParticleSystemRenderer, &ObjectFactoryOf<ParticleSystemRenderer>, sizeof(ParticleSystemRenderer));
+    SetClassHooks(TypeRecords::ParticleSystemRenderer, &ParticleSystemRenderer::InitializeClass, nullptr, nullptr);
 }

@@ -9,9 +9,14 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
+#include "Runtime/ParticleSystem/Rendering/ParticleVertexLayout.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"
 
 class Mesh;
+class ParticleSystem;
+struct ParticleRenderSettings;
+struct RendererUpdateJobData;
+struct TransformAccess;
 
 class ParticleSystemRenderer : public Renderer
 {
@@ -28,6 +33,27 @@ public:
     // Version 3; the safe reader turns the stream mask of versions 1 and 2
     // into the stream list.
     DECLARE_OBJECT_SERIALIZE()
+    // The base, then a second material slot for the trails.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    // The renderer's, then the sibling system's culled pause or catch-up.
+    void RendererBecameVisible() override;
+    void RendererBecameInvisible() override;
+    // No node without a sibling system holding particles; the layout is
+    // rebuilt only for one that has them.
+    int32_t AppendRenderNode(RenderNode* nodes, const RenderNodePrepareRecord& record) override;
+    float GetSortingFudge() const { return m_SortingFudge; }
+
+    ParticleSystem* FindSiblingSystem() const;
+    // Rebuilds the layout when the custom flag or the custom list changed
+    // since it was applied, or always in mesh mode without custom streams.
+    void UpdateVertexLayout();
+    const ParticleVertexLayout& GetVertexLayout() const { return m_VertexLayout; }
+    // The settings from the render mode to the pivot, and the layout's.
+    void CopyRenderSettings(ParticleRenderSettings& out) const;
+
+    static void InitializeClass();
+    // The type-7 transform-change job: world matrix and particle bounds.
+    static void UpdateBounds(RendererUpdateJobData* data, uint32_t jobIndex, const TransformAccess* transforms, uint32_t count);
 
     // The streams before the terminator (at most 39).
     uint32_t GetVertexStreamCount() const;
@@ -54,6 +80,9 @@ public:
 
 private:
     void SetDefaults();
+    void UpdateBoundsWithMatrix(RendererUpdateJobData& data, const Matrix4x4f& localToWorld, int32_t transformType);
+
+    ParticleVertexLayout m_VertexLayout = {};
 };
 
 // The stream list of an old stream bit mask, terminated; returns its length.

@@ -28,11 +28,13 @@ extern const char kGameMuzzleFlashName[];
 
 // The sparks' first colour key: what a frame shows just after an impact.
 extern const ColorRGBA32 kGameSparkColor;
+// The embers' start colour.
+extern const ColorRGBA32 kGameEmberColor;
 
 // White, its alpha falling from the centre to 0 at the edge.
 std::vector<ColorRGBA32> DrawSoftDisc(int32_t side);
 
 // Each effect object gets an emitter of the count, an animator and a
-// renderer drawing with the material; the goal gets its embers and the
-// player's centre muzzle its flash.
+// renderer drawing with the material; the goal gets its embers, drawn with
+// the same material, and the player's centre muzzle its flash.
 void AddGameParticleEffects(ScriptedLevel& level, int32_t materialInstanceID);
