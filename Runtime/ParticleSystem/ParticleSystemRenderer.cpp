@@ -6,13 +6,12 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Objects/Transform/TransformHierarchy.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Rendering/Lines/LineBounds.h"
-#include "Runtime/Rendering/Renderers/RendererUpdateTable.h"
+#include "Runtime/ParticleSystem/Rendering/TransformedRenderers.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
 #include "Runtime/Serialization/ValueTypes/MathSerialization.h"
@@ -91,6 +90,7 @@ void ParticleSystemRenderer::AwakeAfterLoad(AwakeFromLoadMode mode)
     Renderer::AwakeAfterLoad(mode);
     if (GetMaterialCount() < 2)
         SetMaterialCount(2);
+    RefreshMeshCache();
 }
 
 void ParticleSystemRenderer::RendererBecameVisible()
@@ -120,7 +120,19 @@ void ParticleSystemRenderer::UpdateVertexLayout()
     uint8_t list[kMaxVertexStreams + 1];
     std::copy(m_VertexStreams, m_VertexStreams + listed, list);
     list[listed] = StreamEnd;
-    BuildParticleVertexLayout(list, m_UseCustomVertexStreams, nullptr, m_VertexLayout);
+    // Mesh mode without custom streams takes the first mesh's channels.
+    ParticleMeshChannels channels = {};
+    const bool fromMesh = ParticleSystemRenderMode(m_RenderMode) == ParticleSystemRenderMode::Mesh && m_ActiveMeshCount > 0;
+    if (fromMesh)
+    {
+        const VertexData& data = m_ActiveMeshes[0].mesh->GetVertexData();
+        channels.hasNormals = data.HasChannel(kVertexChannelNormal);
+        channels.hasTangents = data.HasChannel(kVertexChannelTangent);
+        for (uint32_t k = 0; k < 4; ++k)
+            if (data.HasChannel(kVertexChannelTexCoord0 + int32_t(k)))
+                channels.texCoordChannels = k + 1;
+    }
+    BuildParticleVertexLayout(list, m_UseCustomVertexStreams, fromMesh ? &channels : nullptr, m_VertexLayout);
     activeStreamsCustomFlag = m_UseCustomVertexStreams;
 }
 
@@ -141,6 +153,7 @@ void ParticleSystemRenderer::CopyRenderSettings(ParticleRenderSettings& out) con
     std::copy(m_VertexLayout.streams, m_VertexLayout.streams + kMaxVertexStreams + 1, out.activeStreams);
     out.vertexStride = m_VertexLayout.stride;
     out.recordStride = m_VertexLayout.recordStride;
+    out.texCoordStreams = m_VertexLayout.texCoordStreams;
 }
 
 void ParticleSystemRenderer::UpdateBoundsWithMatrix(RendererUpdateJobData& data, const Matrix4x4f& localToWorld, int32_t transformType)
@@ -158,23 +171,16 @@ void ParticleSystemRenderer::UpdateBoundsWithMatrix(RendererUpdateJobData& data,
 
 void ParticleSystemRenderer::UpdateBounds(RendererUpdateJobData* data, uint32_t, const TransformAccess* transforms, uint32_t count)
 {
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        Tarvo::Component* component = FindUpdatedComponent(transforms[i], GetStaticTypeRecord());
-        if (component == nullptr)
-            continue;
-        const TransformHierarchy& hierarchy = *transforms[i].hierarchy;
-        Matrix4x4f matrix;
-        TransformMath::CalculateLocalToWorldMatrix(hierarchy, transforms[i].index, matrix);
-        const int32_t type = int32_t(TransformHierarchy::ComputeGlobalTransformType(hierarchy, transforms[i].index));
-        static_cast<ParticleSystemRenderer*>(component)->UpdateBoundsWithMatrix(*data, matrix, type);
-    }
+    ForEachTransformedRenderer<ParticleSystemRenderer>(transforms, count, [data](ParticleSystemRenderer& renderer, const Matrix4x4f& matrix, int32_t type) {
+        renderer.UpdateBoundsWithMatrix(*data, matrix, type);
+    });
 }
 
 void ParticleSystemRenderer::InitializeClass()
 {
     if (RendererUpdateTable* table = GetRendererUpdateTable())
         table->RegisterRendererType(kRendererTypeParticleSystem, &UpdateBounds, &CreateLineBoundsJobData, &CreateSingleLineBoundsJobData, &FinishLineBoundsJobData);
+    RegisterParticleSystemRendererMessages();
 }
 
 uint32_t ParticleSystemRenderer::GetVertexStreamCount() const

@@ -227,12 +227,6 @@ namespace
             SheetRect(job, std::floor(f) + 1.0f, std::floor((f + 1.0f) * job.tileWidth), q.uv2);
     }
 
-    uint8_t* Put(uint8_t* out, const void* value, size_t bytes)
-    {
-        std::memcpy(out, value, bytes);
-        return out + bytes;
-    }
-
     Vector3f NormalOf(const ParticleGeometryJob& job, const Quad& q, int k)
     {
         const Vector3f d = k == 0 || k == 2 ? q.d0 : q.d1;
@@ -262,10 +256,10 @@ namespace
         for (int k = 0; k < 4; ++k)
         {
             const Vector3f normal = NormalOf(in.job, q, k);
-            out = Put(out, &q.corner[k], 12);
-            out = Put(out, &normal, 12);
-            out = Put(out, &color, 4);
-            out = Put(out, &q.uv[k ^ flip], 8);
+            out = AppendVertexBytes(out, &q.corner[k], 12);
+            out = AppendVertexBytes(out, &normal, 12);
+            out = AppendVertexBytes(out, &color, 4);
+            out = AppendVertexBytes(out, &q.uv[k ^ flip], 8);
         }
     }
 
@@ -300,18 +294,18 @@ namespace
                 const float corner = float(k);
                 std::memcpy(slot, &corner, 4);
             }
-            out = Put(out, &q.corner[k], 12);
+            out = AppendVertexBytes(out, &q.corner[k], 12);
             if (custom.Listed(StreamNormal))
             {
                 const Vector3f normal = NormalOf(in.job, q, k);
-                out = Put(out, &normal, 12);
+                out = AppendVertexBytes(out, &normal, 12);
             }
             if (custom.Listed(StreamColor))
-                out = Put(out, &color, 4);
+                out = AppendVertexBytes(out, &color, 4);
             if (record != nullptr)
-                out = Put(out, record, custom.stride);
+                out = AppendVertexBytes(out, record, custom.stride);
             if (custom.Listed(StreamTangent))
-                out = Put(out, tangent, 16);
+                out = AppendVertexBytes(out, tangent, 16);
         }
     }
 

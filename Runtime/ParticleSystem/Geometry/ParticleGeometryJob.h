@@ -69,6 +69,8 @@ struct ParticleRenderSettings
     uint8_t activeStreams[kMaxVertexStreams + 1];
     uint32_t vertexStride;
     uint32_t recordStride;
+    // The mesh mode's texture-coordinate channels without custom streams.
+    uint32_t texCoordStreams;
 };
 
 struct ParticleGeometryJob
@@ -79,6 +81,7 @@ struct ParticleGeometryJob
     Matrix4x4f cameraToWorld;
     // Identity for a world-space system, else its local-to-world matrix.
     Matrix4x4f simulationToWorld;
+    bool simulatesInWorld;
     Matrix4x4f simulationToView;
     Matrix4x4f systemRotation;
     // In camera space.

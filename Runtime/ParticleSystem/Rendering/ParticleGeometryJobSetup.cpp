@@ -61,7 +61,8 @@ void PrepareParticleGeometryJob(const ParticleCameraView& camera, const Particle
     const PlaybackState& state = system.GetState();
     job.viewMatrix = camera.worldToCamera;
     job.cameraToWorld = camera.cameraToWorld;
-    if (system.GetSettings().moveWithTransform == kParticleSimulationWorld)
+    job.simulatesInWorld = system.GetSettings().moveWithTransform == kParticleSimulationWorld;
+    if (job.simulatesInWorld)
         job.simulationToWorld.SetIdentity();
     else
         job.simulationToWorld = state.localToWorld;

@@ -8,6 +8,7 @@
 #include <vector>
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Tests/Support/LogSink.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
 namespace
@@ -57,10 +59,29 @@ namespace
             GetRenderManager().SetCurrentCamera(nullptr, nullptr);
             DestroyObjectImmediate(m_Effect);
             DestroyObjectImmediate(m_CameraObject);
+            for (Mesh* mesh : m_Meshes)
+                DestroySingleObject(mesh);
             DestroySingleObject(m_Material);
             CameraModuleCleanup();
             SetScreenManager(nullptr);
             ShaderDrawingGLESTest::TearDown();
+        }
+
+        // The unit square from the origin, as a strip, in subMeshes copies.
+        Mesh& MakeSquare(uint32_t subMeshes = 1)
+        {
+            Mesh* mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+            mesh->Reset();
+            mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
+            mesh->SetName("tarvo_square");
+            m_Meshes.push_back(mesh);
+            const Vector3f corners[4] = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 1, 0) };
+            mesh->SetVertices(corners, 4);
+            mesh->SetSubMeshCount(subMeshes, false);
+            const uint16_t strip[4] = { 0, 1, 2, 3 };
+            for (uint32_t i = 0; i < subMeshes; ++i)
+                EXPECT_TRUE(mesh->SetIndices(strip, 4, i, kPrimitiveTriangleStrip));
+            return *mesh;
         }
 
         void Place(const Vector3f& position, const Quaternionf& rotation) { m_CameraObject->FindTransform()->SetPositionAndRotation(position, rotation); }
@@ -124,6 +145,7 @@ namespace
         ParticleSystem* m_System = nullptr;
         ParticleSystemRenderer* m_Renderer = nullptr;
         Camera* m_Camera = nullptr;
+        std::vector<Mesh*> m_Meshes;
     };
 
     TEST_F(ParticleSystemRendererOnGLES, QuadModesDrawWhereTheCameraProjectsTheParticles)
@@ -170,6 +192,44 @@ namespace
             for (const ProjectedSample& s : c.samples)
                 EXPECT_EQ(s.rgb, PixelAt(pixels, s.world)) << c.name << " at " << s.world.x << ", " << s.world.y << ", " << s.world.z;
         }
+    }
+
+    TEST_F(ParticleSystemRendererOnGLES, MeshParticlesDrawTheirMeshAndSkipMeshesTheyCannotDraw)
+    {
+        ScopedActiveColorSpace gamma(kGammaColorSpace);
+        Place(Vector3f(0, 0, -5), Quaternionf());
+        m_Renderer->m_RenderMode = uint16_t(ParticleSystemRenderMode::Mesh);
+        SetParticles({ { Vector3f(0.3f, 0.3f, 0), ColorRGBA32(0, 255, 0, 255), Vector3f() } }, 0.4f);
+        std::vector<uint8_t> pixels;
+        EXPECT_EQ(-1, Draw(pixels)) << "no mesh, no node";
+
+        // A strip square, its triangles listed with the strip's winding.
+        m_Renderer->m_Mesh = PPtr<Mesh>(MakeSquare().GetInstanceID());
+        ASSERT_EQ(0, Draw(pixels));
+        ASSERT_EQ(1u, m_Renderer->GetActiveMeshCount());
+        EXPECT_EQ((std::vector<uint16_t>{ 0, 1, 2, 2, 1, 3 }), std::vector<uint16_t>(m_Renderer->GetActiveMesh(0).triangles.begin(), m_Renderer->GetActiveMesh(0).triangles.end()));
+        EXPECT_EQ((std::vector<int>{ 0, 255, 0 }), PixelAt(pixels, Vector3f(0.5f, 0.5f, 0)));
+        EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), PixelAt(pixels, Vector3f(0.2f, 0.2f, 0)));
+        EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), PixelAt(pixels, Vector3f(0.8f, 0.8f, 0)));
+
+        // A mesh of two sub-meshes is skipped with a warning naming it.
+        m_Renderer->m_Mesh = PPtr<Mesh>(MakeSquare(2).GetInstanceID());
+        {
+            LogCapture log;
+            m_Renderer->RefreshMeshCache();
+            EXPECT_TRUE(log.ExpectMessage("The particle system renderer 'Effect' cannot draw the mesh 'tarvo_square': particles need one sub-mesh of triangles, "
+                                          "vertex positions and at most 65534 vertices.",
+                kLogTypeWarning));
+        }
+        EXPECT_EQ(-1, Draw(pixels));
+
+        // Destroying the mesh clears its slot.
+        m_Renderer->m_Mesh = PPtr<Mesh>(m_Meshes[0]->GetInstanceID());
+        ASSERT_EQ(0, Draw(pixels));
+        DestroySingleObject(m_Meshes[0]);
+        m_Meshes.erase(m_Meshes.begin());
+        EXPECT_EQ(0, m_Renderer->m_Mesh.GetInstanceID());
+        EXPECT_EQ(0u, m_Renderer->GetActiveMeshCount());
     }
 
     TEST_F(ParticleSystemRendererOnGLES, NoParticlesNoNodeAndNoLayout)

@@ -1,13 +1,15 @@
 // The particle system renderer's frame: the render node with its snapshot
 // (a reference on the particles, the geometry job record, the vertex
 // format), and the draw that turns the particles into quads in a chunk of
-// the dynamic vertex buffer and draws them in runs of at most 16,384.
+// the dynamic vertex buffer and draws them in runs of at most 16,384, or
+// into copies of the renderer's meshes drawn batch by batch.
 #include <algorithm>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -16,6 +18,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleGeometryJobSetup.h"
+#include "Runtime/ParticleSystem/Rendering/ParticleMeshGeometry.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleSort.h"
 #include "Runtime/ParticleSystem/Simulation/EvaluateRenderAttributes.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
@@ -36,6 +39,8 @@ namespace
         ParticleStorage* storage;
         MeshVertexFormat* format;
         uint32_t channelMask;
+        // Mesh mode: the renderer whose mesh cache the draw reads.
+        const ParticleSystemRenderer* renderer;
     };
 
     ParticleCameraView CurrentCameraView()
@@ -85,19 +90,84 @@ namespace
         }
     };
 
-    void DrawParticleQuads(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t slot)
+    // One mesh's channels read for this draw.
+    struct MeshChannelCopy
     {
-        // The second material draws the trails.
-        if (slot == 1)
+        dynamic_array<Vector3f> positions{ kMemTempAlloc }, normals{ kMemTempAlloc };
+        dynamic_array<uint32_t> colors{ kMemTempAlloc };
+        dynamic_array<Vector2f> uv[4] = { dynamic_array<Vector2f>(kMemTempAlloc), dynamic_array<Vector2f>(kMemTempAlloc), dynamic_array<Vector2f>(kMemTempAlloc),
+            dynamic_array<Vector2f>(kMemTempAlloc) };
+        dynamic_array<Vector4f> tangents{ kMemTempAlloc };
+
+        template<class T>
+        const T* Read(const Mesh& mesh, int32_t channel, dynamic_array<T>& out)
+        {
+            if (!mesh.GetVertexData().HasChannel(channel))
+                return nullptr;
+            out.resize_uninitialized(mesh.GetVertexCount());
+            mesh.GetChannelAsFloats(channel, int32_t(sizeof(T) / sizeof(float)), reinterpret_cast<float*>(out.data()));
+            return out.data();
+        }
+
+        MeshParticleSource Source(const Mesh& mesh)
+        {
+            MeshParticleSource source = {};
+            source.vertexCount = mesh.GetVertexCount();
+            source.positions = Read(mesh, kVertexChannelVertex, positions);
+            source.normals = Read(mesh, kVertexChannelNormal, normals);
+            for (int32_t k = 0; k < 4; ++k)
+                source.uv[k] = Read(mesh, kVertexChannelTexCoord0 + k, uv[k]);
+            source.tangents = Read(mesh, kVertexChannelTangent, tangents);
+            if (mesh.GetVertexData().HasChannel(kVertexChannelColor))
+            {
+                colors.resize_uninitialized(source.vertexCount);
+                mesh.GetColors32(reinterpret_cast<ColorRGBA32*>(colors.data()));
+                source.colors = colors.data();
+            }
+            return source;
+        }
+    };
+
+    void DrawParticleMeshes(const ParticleRenderNodeData& node, const ParticleRenderArrays& arrays, uint32_t channels)
+    {
+        const ParticleSystemRenderer& renderer = *node.renderer;
+        MeshChannelCopy copies[4];
+        ParticleMeshSet meshes = {};
+        meshes.count = renderer.GetActiveMeshCount();
+        for (uint32_t m = 0; m < meshes.count; ++m)
+        {
+            const ParticleSystemRenderer::ActiveMesh& active = renderer.GetActiveMesh(m);
+            meshes.sources[m] = copies[m].Source(*active.mesh);
+            meshes.indices[m] = active.triangles.data();
+            meshes.indexCounts[m] = uint32_t(active.triangles.size());
+        }
+        ParticleMeshBatch batches[kMaxParticleMeshBatches];
+        const uint32_t batchCount = PlanParticleMeshBatches(meshes, *node.storage, arrays.order, batches);
+        if (batchCount == 0)
             return;
-        const ParticleRenderNodeData* node = static_cast<const ParticleRenderNodeData*>(queue.GetNodes()[nodeIndex].customData);
-        if (node == nullptr || node->storage == nullptr || node->format == nullptr)
+        const ParticleMeshBatch& last = batches[batchCount - 1];
+        const uint32_t vertices = last.vertexBase + last.vertexCount, indices = last.indexStart + last.indexCount;
+        const uint32_t stride = node.job.settings.vertexStride;
+        DynamicVBO& vbo = GetDynamicVBO(GetGfxDevice());
+        DynamicVBOChunkHandle chunk;
+        if (vertices == 0 || indices == 0 || !vbo.GetChunk(stride, vertices, indices, kPrimitiveTriangles, &chunk) || chunk.vertexPointer == nullptr ||
+            chunk.indexPointer == nullptr)
             return;
-        const ParticleStorage& particles = *node->storage;
+        GenerateParticleMeshes(static_cast<uint8_t*>(chunk.vertexPointer), static_cast<uint16_t*>(chunk.indexPointer), node.job, meshes, *node.storage, arrays, batches,
+            batchCount);
+        vbo.ReleaseChunk(chunk, vertices, indices);
+        DynamicVBOSubRange ranges[kMaxParticleMeshBatches];
+        for (uint32_t b = 0; b < batchCount; ++b)
+            ranges[b] = DynamicVBOSubRange{ stride, batches[b].vertexBase * stride, batches[b].vertexCount, batches[b].indexStart * 2, batches[b].indexCount };
+        GetGfxDevice().SetWorldMatrixWithWinding(Matrix4x4f::identity, 0);
+        vbo.DrawChunk(chunk, channels, node.channelMask, node.format->GetVertexDeclaration(channels), ranges, int32_t(batchCount));
+    }
+
+    void DrawParticleBillboards(const ParticleRenderNodeData& node, const ParticleRenderArrays& arrays, uint32_t channels)
+    {
+        const ParticleStorage& particles = *node.storage;
         const uint32_t count = uint32_t(particles.Count());
-        if (count == 0)
-            return;
-        const uint32_t stride = node->job.settings.vertexStride;
+        const uint32_t stride = node.job.settings.vertexStride;
         const uint32_t vertices = (count + 3) / 4 * 4 * 4;
         const uint32_t perDraw = std::min(count, kMaxBillboardsPerDraw);
         GfxDevice& device = GetGfxDevice();
@@ -105,8 +175,7 @@ namespace
         DynamicVBOChunkHandle chunk;
         if (!vbo.GetChunk(stride, vertices, perDraw * 6, kPrimitiveTriangles, &chunk) || chunk.vertexPointer == nullptr || chunk.indexPointer == nullptr)
             return;
-        RenderArrayStorage arrays;
-        GenerateParticleQuads(static_cast<uint8_t*>(chunk.vertexPointer), node->job, particles, arrays.Evaluate(node->job, particles));
+        GenerateParticleQuads(static_cast<uint8_t*>(chunk.vertexPointer), node.job, particles, arrays);
         // One run of quad indices serves every draw: each starts its
         // vertices 4 × n × stride further on.
         uint16_t* indices = static_cast<uint16_t*>(chunk.indexPointer);
@@ -124,7 +193,23 @@ namespace
             ranges.push_back(DynamicVBOSubRange{ stride, 4 * first * stride, 4 * n, 0, 6 * n });
         }
         device.SetWorldMatrixWithWinding(Matrix4x4f::identity, 0);
-        vbo.DrawChunk(chunk, channels, node->channelMask, node->format->GetVertexDeclaration(channels), ranges.data(), int32_t(ranges.size()));
+        vbo.DrawChunk(chunk, channels, node.channelMask, node.format->GetVertexDeclaration(channels), ranges.data(), int32_t(ranges.size()));
+    }
+
+    void DrawParticles(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t slot)
+    {
+        // The second material draws the trails.
+        if (slot == 1)
+            return;
+        const ParticleRenderNodeData* node = static_cast<const ParticleRenderNodeData*>(queue.GetNodes()[nodeIndex].customData);
+        if (node == nullptr || node->storage == nullptr || node->format == nullptr || node->storage->Count() == 0)
+            return;
+        RenderArrayStorage storage;
+        const ParticleRenderArrays arrays = storage.Evaluate(node->job, *node->storage);
+        if (node->job.settings.renderMode == ParticleSystemRenderMode::Mesh)
+            DrawParticleMeshes(*node, arrays, channels);
+        else
+            DrawParticleBillboards(*node, arrays, channels);
     }
 
     void ReleaseParticleNode(RenderNodeQueue& queue, uint32_t nodeIndex)
@@ -151,9 +236,13 @@ int32_t ParticleSystemRenderer::AppendRenderNode(RenderNode* nodes, const Render
     SyncUpdateJob(*system);
     if (system->GetParticleCount() == 0)
         return -1;
-    UpdateVertexLayout();
     const ParticleSystemRenderMode mode = ParticleSystemRenderMode(m_RenderMode);
-    if (mode > ParticleSystemRenderMode::VerticalBillboard)
+    if (mode == ParticleSystemRenderMode::Mesh)
+        RefreshMeshCacheIfChanged();
+    UpdateVertexLayout();
+    // Mesh mode draws nothing without a mesh to copy; trails are drawn by
+    // their own material.
+    if (mode > ParticleSystemRenderMode::Mesh || (mode == ParticleSystemRenderMode::Mesh && (m_ActiveMeshCount == 0 || m_ActiveMeshes[0].mesh->GetVertexCount() == 0)))
         return -1;
     const int32_t index = BaseRenderer::AppendRenderNode(nodes, record);
     if (index == -1)
@@ -170,13 +259,14 @@ int32_t ParticleSystemRenderer::AppendRenderNode(RenderNode* nodes, const Render
     BuildInterleavedChannelLayout(m_VertexLayout.channelMask, m_VertexLayout.formats, channels);
     node->format = GetMeshVertexFormatManager().GetMeshVertexFormat(channels);
     node->channelMask = m_VertexLayout.channelMask;
+    node->renderer = this;
     node->storage = &system->GetParticles();
     node->storage->Retain();
     RenderNode& target = nodes[index];
     target.customData = node;
     target.sortBias = m_SortingFudge;
     target.batchKey[1] = m_VertexLayout.hash;
-    target.drawCallback = &DrawParticleQuads;
+    target.drawCallback = &DrawParticles;
     target.cleanupCallback = &ReleaseParticleNode;
     return index;
 }
