@@ -5,13 +5,16 @@
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Objects/BaseClasses/DisallowImmediateDestroyScope.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleStreamChoice.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleSystemUpdate.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Player/Time/TimeManager.h"
+#include "Runtime/Rendering/Renderers/Renderer.h"
 
 namespace
 {
@@ -97,6 +100,10 @@ void PostUpdate(ParticleSystem& system)
     system.GetUpdateContext().Clear();
     system.GetModules().shape.ReleaseMeshData();
     system.scalingModeChanged = false;
+    // The renderer's bounds follow the particles' at its next update.
+    if (GameObject* gameObject = system.GetGameObject())
+        if (Renderer* renderer = static_cast<Renderer*>(gameObject->FindComponentOfType(&TypeRecords::ParticleSystemRenderer)))
+            renderer->BoundsChanged();
     PlaybackState& state = system.GetState();
     if (state.emissionStopped && system.GetParticleCount() == 0 && state.playState == kParticlesPlaying)
         state.playState = kParticlesStopped;

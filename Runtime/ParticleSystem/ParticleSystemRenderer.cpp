@@ -8,6 +8,10 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Rendering/Lines/LineBounds.h"
+#include "Runtime/ParticleSystem/Rendering/TransformedRenderers.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
 #include "Runtime/Serialization/ValueTypes/MathSerialization.h"
@@ -81,6 +85,104 @@ void ParticleSystemRenderer::CheckConsistency()
     m_NormalDirection = std::clamp(m_NormalDirection, 0.0f, 1.0f);
 }
 
+void ParticleSystemRenderer::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Renderer::AwakeAfterLoad(mode);
+    if (GetMaterialCount() < 2)
+        SetMaterialCount(2);
+    RefreshMeshCache();
+}
+
+void ParticleSystemRenderer::RendererBecameVisible()
+{
+    Renderer::RendererBecameVisible();
+    if (ParticleSystem* system = FindSiblingSystem())
+        system->OnBecameVisible();
+}
+
+void ParticleSystemRenderer::RendererBecameInvisible()
+{
+    Renderer::RendererBecameInvisible();
+    if (ParticleSystem* system = FindSiblingSystem())
+        system->OnBecameInvisible();
+}
+
+void ParticleSystemRenderer::UpdateVertexLayout()
+{
+    const uint32_t listed = GetVertexStreamCount();
+    if (activeStreamsCustomFlag == m_UseCustomVertexStreams)
+    {
+        if (m_UseCustomVertexStreams && std::equal(m_VertexStreams, m_VertexStreams + listed + 1, m_VertexLayout.streams))
+            return;
+        if (!m_UseCustomVertexStreams && ParticleSystemRenderMode(m_RenderMode) != ParticleSystemRenderMode::Mesh)
+            return;
+    }
+    uint8_t list[kMaxVertexStreams + 1];
+    std::copy(m_VertexStreams, m_VertexStreams + listed, list);
+    list[listed] = StreamEnd;
+    // Mesh mode without custom streams takes the first mesh's channels.
+    ParticleMeshChannels channels = {};
+    const bool fromMesh = ParticleSystemRenderMode(m_RenderMode) == ParticleSystemRenderMode::Mesh && m_ActiveMeshCount > 0;
+    if (fromMesh)
+    {
+        const VertexData& data = m_ActiveMeshes[0].mesh->GetVertexData();
+        channels.hasNormals = data.HasChannel(kVertexChannelNormal);
+        channels.hasTangents = data.HasChannel(kVertexChannelTangent);
+        for (uint32_t k = 0; k < 4; ++k)
+            if (data.HasChannel(kVertexChannelTexCoord0 + int32_t(k)))
+                channels.texCoordChannels = k + 1;
+    }
+    BuildParticleVertexLayout(list, m_UseCustomVertexStreams, fromMesh ? &channels : nullptr, m_VertexLayout);
+    activeStreamsCustomFlag = m_UseCustomVertexStreams;
+}
+
+void ParticleSystemRenderer::CopyRenderSettings(ParticleRenderSettings& out) const
+{
+    out.renderMode = ParticleSystemRenderMode(m_RenderMode);
+    out.sortMode = ParticleSortMode(m_SortMode);
+    out.minParticleSize = m_MinParticleSize;
+    out.maxParticleSize = m_MaxParticleSize;
+    out.cameraVelocityScale = m_CameraVelocityScale;
+    out.velocityScale = m_VelocityScale;
+    out.lengthScale = m_LengthScale;
+    out.sortingFudge = m_SortingFudge;
+    out.normalDirection = m_NormalDirection;
+    out.renderAlignment = ParticleRenderAlignment(m_RenderAlignment);
+    out.pivot = m_Pivot;
+    out.useCustomVertexStreams = m_UseCustomVertexStreams;
+    std::copy(m_VertexLayout.streams, m_VertexLayout.streams + kMaxVertexStreams + 1, out.activeStreams);
+    out.vertexStride = m_VertexLayout.stride;
+    out.recordStride = m_VertexLayout.recordStride;
+    out.texCoordStreams = m_VertexLayout.texCoordStreams;
+}
+
+void ParticleSystemRenderer::UpdateBoundsWithMatrix(RendererUpdateJobData& data, const Matrix4x4f& localToWorld, int32_t transformType)
+{
+    const ParticleSystem* system = FindSiblingSystem();
+    if (system == nullptr || system->GetParticleCount() == 0)
+    {
+        StoreLineRendererBounds(*this, data, AABB::zero, true, localToWorld, transformType);
+        return;
+    }
+    const PlaybackState& state = system->GetState();
+    const AABB box = MinMaxAABB(state.boundsMin, state.boundsMax).ToAABB();
+    StoreLineRendererBounds(*this, data, box, system->GetSettings().moveWithTransform == kParticleSimulationWorld, localToWorld, transformType);
+}
+
+void ParticleSystemRenderer::UpdateBounds(RendererUpdateJobData* data, uint32_t, const TransformAccess* transforms, uint32_t count)
+{
+    ForEachTransformedRenderer<ParticleSystemRenderer>(transforms, count, [data](ParticleSystemRenderer& renderer, const Matrix4x4f& matrix, int32_t type) {
+        renderer.UpdateBoundsWithMatrix(*data, matrix, type);
+    });
+}
+
+void ParticleSystemRenderer::InitializeClass()
+{
+    if (RendererUpdateTable* table = GetRendererUpdateTable())
+        table->RegisterRendererType(kRendererTypeParticleSystem, &UpdateBounds, &CreateLineBoundsJobData, &CreateSingleLineBoundsJobData, &FinishLineBoundsJobData);
+    RegisterParticleSystemRendererMessages();
+}
+
 uint32_t ParticleSystemRenderer::GetVertexStreamCount() const
 {
     uint32_t n = 0;
@@ -148,4 +250,5 @@ IMPLEMENT_OBJECT_SERIALIZE(ParticleSystemRenderer)
 void RegisterParticleSystemRendererClass()
 {
     SetClassFactory(TypeRecords::ParticleSystemRenderer, &ObjectFactoryOf<ParticleSystemRenderer>, sizeof(ParticleSystemRenderer));
+    SetClassHooks(TypeRecords::ParticleSystemRenderer, &ParticleSystemRenderer::InitializeClass, nullptr, nullptr);
 }

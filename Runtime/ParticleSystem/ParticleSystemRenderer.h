@@ -6,12 +6,19 @@
 // list and the four meshes. The geometry and drawing come with the render
 // path; this class holds, checks and stores the settings.
 #include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Containers/IntrusiveList.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
+#include "Runtime/ParticleSystem/Rendering/ParticleVertexLayout.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"
 
 class Mesh;
+class ParticleSystem;
+struct ParticleRenderSettings;
+struct RendererUpdateJobData;
+struct TransformAccess;
 
 class ParticleSystemRenderer : public Renderer
 {
@@ -28,6 +35,46 @@ public:
     // Version 3; the safe reader turns the stream mask of versions 1 and 2
     // into the stream list.
     DECLARE_OBJECT_SERIALIZE()
+    // The base, then a second material slot for the trails, then the mesh
+    // cache.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    // The renderer's, then the sibling system's culled pause or catch-up.
+    void RendererBecameVisible() override;
+    void RendererBecameInvisible() override;
+    // No node without a sibling system holding particles; the layout is
+    // rebuilt only for one that has them.
+    int32_t AppendRenderNode(RenderNode* nodes, const RenderNodePrepareRecord& record) override;
+    float GetSortingFudge() const { return m_SortingFudge; }
+
+    ParticleSystem* FindSiblingSystem() const;
+    // Rebuilds the layout when the custom flag or the custom list changed
+    // since it was applied, or always in mesh mode without custom streams.
+    void UpdateVertexLayout();
+    const ParticleVertexLayout& GetVertexLayout() const { return m_VertexLayout; }
+    // The settings from the render mode to the pivot, and the layout's.
+    void CopyRenderSettings(ParticleRenderSettings& out) const;
+
+    // The usable meshes in slot order: a mesh with exactly one sub-mesh
+    // and positions, its triangles as a 16-bit list (strips converted).
+    struct ActiveMesh
+    {
+        Mesh* mesh = nullptr;
+        dynamic_array<uint16_t> triangles{ kMemParticles };
+    };
+    // Re-resolves the four slots, following each mesh as its user.
+    void RefreshMeshCache();
+    // Refreshes when a slot's reference changed since the last refresh.
+    void RefreshMeshCacheIfChanged();
+    uint32_t GetActiveMeshCount() const { return m_ActiveMeshCount; }
+    const ActiveMesh& GetActiveMesh(uint32_t i) const { return m_ActiveMeshes[i]; }
+    // The largest extent length of the active meshes' bounds.
+    float GetMeshExtentRadius() const { return m_MeshExtentRadius; }
+    // The mesh is being destroyed: every slot holding it is cleared.
+    void ForgetMesh(const Mesh* mesh);
+
+    static void InitializeClass();
+    // The type-7 transform-change job: world matrix and particle bounds.
+    static void UpdateBounds(RendererUpdateJobData* data, uint32_t jobIndex, const TransformAccess* transforms, uint32_t count);
 
     // The streams before the terminator (at most 39).
     uint32_t GetVertexStreamCount() const;
@@ -54,8 +101,19 @@ public:
 
 private:
     void SetDefaults();
+    void UpdateBoundsWithMatrix(RendererUpdateJobData& data, const Matrix4x4f& localToWorld, int32_t transformType);
+
+    ParticleVertexLayout m_VertexLayout = {};
+    ActiveMesh m_ActiveMeshes[4];
+    uint32_t m_ActiveMeshCount = 0;
+    int32_t m_ResolvedMeshIDs[4] = {};
+    IntrusiveListOwnedNode<Tarvo::Component> m_MeshNodes[4];
+    float m_MeshExtentRadius = 0.0f;
 };
 
 // The stream list of an old stream bit mask, terminated; returns its length.
 uint32_t StreamsFromVertexStreamMask(uint32_t mask, uint8_t out[kMaxVertexStreams + 1]);
 void RegisterParticleSystemRendererClass();
+// "OnDidModifyMeshDelete" clears the slots of the mesh; "OnDidModifyMesh"
+// refreshes the mesh cache.
+void RegisterParticleSystemRendererMessages();

@@ -53,6 +53,8 @@ constexpr int kFiringFrame = 3;
 constexpr int kImpactFrame = 6;
 constexpr int kStandingFrame = 30;
 constexpr int kMovedFrame = 100;
+// The particle probe turns the camera to the goal's embers.
+constexpr int kEmberFrame = 110;
 const char kRenderedInputScript[] = "1 0 0 1 0 1\n40 1 0 1 0 1\n";
 const char kRenderedSeed[] = "131";
 const char kFirstBullet[] = "PlayerBullet(Clone)001";
@@ -117,8 +119,11 @@ bool AddRenderedLevelProbes(const ScriptedLevelContents& contents)
     ScriptFrameScope frame;
     Ref<PlayerTests::LevelProbe> probe = BehaviourOf<PlayerTests::LevelProbe>(contents, "LevelProbe", "PlayerTests.LevelProbe");
     Ref<PlayerTests::ScreenProbe> screen = BehaviourOf<PlayerTests::ScreenProbe>(contents, "LevelProbe", "PlayerTests.ScreenProbe");
-    if (probe == nullptr || screen == nullptr)
+    Ref<PlayerTests::ParticleProbe> particles = BehaviourOf<PlayerTests::ParticleProbe>(contents, "LevelProbe", "PlayerTests.ParticleProbe");
+    if (probe == nullptr || screen == nullptr || particles == nullptr)
         return false;
+    particles->frame = kEmberFrame;
+    particles->system = String::NewFromUTF8(kGameEmbersName);
     probe->frames = CapturedFrameNumbers();
     probe->objects = NamedObjects();
     probe->objects->Add(String::NewFromUTF8(kGameHudCanvasName));
@@ -244,9 +249,9 @@ const uint8_t* PixelAt(const CapturedFrame& frame, const ScreenPoint& screen)
 }
 
 // How many pixels within a few pixels of the screen position show the
-// sparks' first colour, nearly opaque (a young spark is a little way
-// towards its second key).
-int32_t SparkPixelsNear(const CapturedFrame& frame, const ScreenPoint& screen)
+// colour, nearly opaque (a young spark is a little way towards its second
+// key).
+int32_t PixelsNearOfColour(const CapturedFrame& frame, const ScreenPoint& screen, const ColorRGBA32& colour)
 {
     const int32_t kReach = 4;
     int32_t count = 0;
@@ -256,7 +261,7 @@ int32_t SparkPixelsNear(const CapturedFrame& frame, const ScreenPoint& screen)
             const uint8_t* pixel = PixelAt(frame, ScreenPoint{ screen.x + float(dx), screen.y + float(dy) });
             if (pixel == nullptr)
                 continue;
-            const int32_t channels[3] = { kGameSparkColor.r, kGameSparkColor.g, kGameSparkColor.b };
+            const int32_t channels[3] = { colour.r, colour.g, colour.b };
             bool near = true;
             for (int32_t k = 0; k < 3; ++k)
                 near = near && std::abs(int32_t(pixel[k]) - channels[k]) <= 24;
@@ -294,6 +299,8 @@ std::string WriteRenderedLevel(const PlayerBundle& bundle)
     // The screen probe projects after the camera has followed the player.
     level.behaviours.push_back({ "LevelProbe", "PlayerTests.ScreenProbe", true });
     level.orders.push_back({ "PlayerTests.ScreenProbe", 1000 });
+    level.behaviours.push_back({ "LevelProbe", "PlayerTests.ParticleProbe", true });
+    level.orders.push_back({ "PlayerTests.ParticleProbe", 1000 });
     const auto fill = level.fill;
     level.fill = [fill](const ScriptedLevelContents& contents) { return fill(contents) && AddRenderedLevelProbes(contents); };
     if (!BuildScriptedData(core::string(bundle.DataFolder().c_str()), build))
@@ -313,9 +320,10 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     ASSERT_FALSE(script.empty());
 
     const std::string frames =
-        std::to_string(kFiringFrame) + "," + std::to_string(kImpactFrame) + "," + std::to_string(kStandingFrame) + "," + std::to_string(kMovedFrame);
+        std::to_string(kFiringFrame) + "," + std::to_string(kImpactFrame) + "," + std::to_string(kStandingFrame) + "," + std::to_string(kMovedFrame) + "," +
+        std::to_string(kEmberFrame);
     std::vector<core::string> pngs[2];
-    std::string lastFolder;
+    std::string lastFolder, lastOutput;
     std::vector<ProbeFrame> probes;
     std::map<int, ScreenFrame> screens;
     for (int32_t run = 0; run < 2; ++run)
@@ -336,6 +344,7 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
         for (int number : { kFiringFrame, kImpactFrame, kStandingFrame, kMovedFrame })
             pngs[run].push_back(ReadBytes(CapturedFramePath(folder, number)));
         lastFolder = folder;
+        lastOutput = result.output;
     }
     // Two runs, the same bytes.
     ASSERT_EQ(4u, pngs[0].size());
@@ -452,8 +461,20 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     const ScreenPoint impact = *screens[kImpactFrame].objects.at(kFirstImpact);
     const CapturedFrame sparks = ReadCapturedFrame(CapturedFramePath(lastFolder, kImpactFrame));
     ASSERT_FALSE(sparks.pixels.empty());
-    EXPECT_GE(SparkPixelsNear(sparks, impact), 4) << "at " << impact.x << ", " << impact.y;
-    EXPECT_EQ(0, SparkPixelsNear(frame, impact));
+    EXPECT_GE(PixelsNearOfColour(sparks, impact, kGameSparkColor), 4) << "at " << impact.x << ", " << impact.y;
+    EXPECT_EQ(0, PixelsNearOfColour(frame, impact, kGameSparkColor));
+
+    // The goal's embers drawn as billboards: the oldest one's colour where
+    // the camera projects it.
+    const std::vector<std::string> embers = LinesStartingWith(lastOutput, "particle " + std::to_string(kEmberFrame) + " ");
+    ASSERT_EQ(1u, embers.size()) << lastOutput;
+    char x[16] = {}, y[16] = {};
+    ScreenPoint ember;
+    ASSERT_EQ(2, sscanf(embers[0].c_str(), "%8s %8s", x, y)) << embers[0];
+    ASSERT_TRUE(ReadScreenPoint(x, y, ember)) << embers[0];
+    const CapturedFrame goal = ReadCapturedFrame(CapturedFramePath(lastFolder, kEmberFrame));
+    ASSERT_FALSE(goal.pixels.empty());
+    EXPECT_GE(PixelsNearOfColour(goal, ember, kGameEmberColor), 4) << "at " << ember.x << ", " << ember.y;
 }
 
 // The same run in a desktop window (SDL's offscreen driver) draws the

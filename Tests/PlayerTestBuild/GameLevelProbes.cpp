@@ -7,6 +7,11 @@
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
+#include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Scripts/Engine/Application/Application.h"
 #include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Camera/Camera.h"
@@ -15,6 +20,7 @@
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Level/LevelProgress.h"
 #include "Scripts/Game/Pathfinding/TilePathService.h"
+#include "Scripts/Engine/Time/Time.h"
 
 namespace PlayerTests
 {
@@ -25,6 +31,28 @@ namespace
         char text[32];
         snprintf(text, sizeof(text), "%08x %08x %08x", std::bit_cast<uint32_t>(value.x), std::bit_cast<uint32_t>(value.y), std::bit_cast<uint32_t>(value.z));
         return text;
+    }
+
+    // The oldest particle's world position; false without one.
+    bool OldestParticle(const char* name, Vector3f& out, Vector3f& systemPosition)
+    {
+        GameObject* object = GameObject::Find(name);
+        ParticleSystem* system = object != nullptr ? static_cast<ParticleSystem*>(object->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+        if (system == nullptr)
+            return false;
+        SyncUpdateJob(*system);
+        const ParticleStorage& p = system->GetParticles();
+        if (p.Count() == 0)
+            return false;
+        size_t oldest = 0;
+        for (size_t i = 1; i < p.Count(); ++i)
+            if (p.agePercent[i] > p.agePercent[oldest])
+                oldest = i;
+        const Vector3f local(p.positionX[oldest], p.positionY[oldest], p.positionZ[oldest]);
+        const PlaybackState& state = system->GetState();
+        out = system->GetSettings().moveWithTransform == kParticleSimulationWorld ? local : state.localToWorld.MultiplyPoint3(local);
+        systemPosition = state.localToWorld.GetPosition();
+        return true;
     }
 
     void LogKey(const Ref<String>& key)
@@ -95,8 +123,27 @@ void ScreenProbe::LateUpdate()
         LogLine(prefix + "point " + std::to_string(k) + " " + VectorBits(camera->WorldToScreenPoint((*points)[k])));
 }
 
+void ParticleProbe::LateUpdate()
+{
+    const int32_t now = TarvoEngine::Time::get_frameCount();
+    if (now != frame || system == nullptr)
+        return;
+    const std::string prefix = "particle " + std::to_string(now) + " ";
+    Ref<TarvoEngine::Camera> camera = TarvoEngine::Camera::get_main();
+    Vector3f particle, centre;
+    if (camera == nullptr || !OldestParticle(ScriptStringToUTF8(system).c_str(), particle, centre))
+    {
+        LogLine(prefix + "none");
+        return;
+    }
+    const TarvoEngine::Vector3 from = camera->get_transform()->get_position();
+    camera->get_transform()->set_position(TarvoEngine::Vector3(centre.x, centre.y, from.z));
+    LogLine(prefix + VectorBits(camera->WorldToScreenPoint(TarvoEngine::Vector3(particle.x, particle.y, particle.z))));
+}
+
 void RegisterGameLevelProbes(ScriptRegistration& r)
 {
+    r.Class<ParticleProbe>(kNamespace, "ParticleProbe").MessageMethods().TARVO_FIELD(ParticleProbe, frame, kFieldPublic).TARVO_FIELD(ParticleProbe, system, kFieldPublic);
     r.Class<PathProbe>(kNamespace, "PathProbe")
         .MessageMethods()
         .TARVO_FIELD(PathProbe, points, kFieldPublic)

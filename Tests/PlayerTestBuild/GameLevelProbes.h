@@ -18,6 +18,13 @@
 //                    main camera's own WorldToScreenPoint, the floats' bit
 //                    patterns in hexadecimal; "screen F camera none"
 //                    without a main camera
+//   ParticleProbe    in frame, after the cameras have moved (a late
+//                    execution order): the main camera is moved over the
+//                    system named system (keeping its depth), then
+//                    "particle F X Y Z" gives the oldest particle's
+//                    position through the camera's WorldToScreenPoint (bit
+//                    patterns as above), or "particle F none" without the
+//                    system, a particle or a camera
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Vector3.h"
@@ -57,6 +64,16 @@ namespace PlayerTests
         Ref<List<Ref<String>>> objects;
         Ref<Array<TarvoEngine::Vector3>> offsets;
         Ref<Array<TarvoEngine::Vector3>> points;
+    };
+
+    class ParticleProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(ParticleProbe, TarvoEngine::MonoBehaviour, "ParticleProbe", kNamespace, kImage)
+    public:
+        void LateUpdate();
+
+        int32_t frame = 0;
+        Ref<String> system;
     };
 
     void RegisterGameLevelProbes(ScriptRegistration& r);

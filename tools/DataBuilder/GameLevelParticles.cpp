@@ -16,6 +16,7 @@
 #include "tools/DataBuilder/GameLevelScene.h"
 
 const ColorRGBA32 kGameSparkColor(255, 200, 90, 255);
+const ColorRGBA32 kGameEmberColor(255, 153, 51, 255);
 const char kGameEmbersName[] = "Embers";
 const char kGameMuzzleFlashName[] = "MuzzleFlash";
 const char kGameSparkleName[] = "GoalSparkle";
@@ -87,7 +88,7 @@ bool SetUpEmbers(Object& object)
     modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.5f);
     modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.2f);
     modules.initial.gravityModifier.Reset(MinMaxCurve::ModeConstant, -0.1f);
-    modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 0.6f, 0.2f, 1.0f);
+    modules.initial.startColor.maxColor = ColorRGBAf(kGameEmberColor.r / 255.0f, kGameEmberColor.g / 255.0f, kGameEmberColor.b / 255.0f, 1.0f);
     modules.emission.SetEnabled(true);
     modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, float(kGameEmbersRate));
     modules.shape.SetEnabled(true);
@@ -211,25 +212,15 @@ bool SetUpGoalSparkle(Object& object)
     return true;
 }
 
-std::function<bool(Object&)> SystemRendererSetUp(int32_t material)
-{
-    return [material](Object& object) {
-        ParticleSystemRenderer* renderer = dynamic_cast<ParticleSystemRenderer*>(&object);
-        if (renderer == nullptr || material == 0)
-            return false;
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterial(PPtr<Material>(material), 0);
-        return true;
-    };
-}
-
+// Either particle renderer draws its billboards with the material.
 std::function<bool(Object&)> RendererSetUp(int32_t material)
 {
     return [material](Object& object) {
-        ParticleRenderer* renderer = dynamic_cast<ParticleRenderer*>(&object);
+        Renderer* renderer = dynamic_cast<Renderer*>(&object);
         if (renderer == nullptr || material == 0)
             return false;
-        renderer->SetRenderMode(kParticleBillboard);
+        if (ParticleRenderer* legacy = dynamic_cast<ParticleRenderer*>(renderer))
+            legacy->SetRenderMode(kParticleBillboard);
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(PPtr<Material>(material), 0);
         return true;
@@ -290,11 +281,11 @@ void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32
     }
     level.objects.push_back({ kGameEmbersName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystem, &SetUpEmbers });
-    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, nullptr });
+    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });
     level.objects.push_back({ kGameMuzzleFlashName, kGamePlayerMuzzleNames[2], true, Vector3f() });
     level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystem, &SetUpMuzzleFlash });
-    level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystemRenderer, SystemRendererSetUp(sparkMaterialID) });
+    level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });
     level.objects.push_back({ kGameSparkleName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystem, &SetUpGoalSparkle });
-    level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, SystemRendererSetUp(starMaterialID) });
+    level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(starMaterialID) });
 }

@@ -39,6 +39,8 @@ extern const ColorRGBA32 kGameSparkleStarColors[4];
 
 // The sparks' first colour key: what a frame shows just after an impact.
 extern const ColorRGBA32 kGameSparkColor;
+// The embers' start colour.
+extern const ColorRGBA32 kGameEmberColor;
 
 // White, its alpha falling from the centre to 0 at the edge.
 std::vector<ColorRGBA32> DrawSoftDisc(int32_t side);
@@ -47,7 +49,8 @@ std::vector<ColorRGBA32> DrawSoftDisc(int32_t side);
 std::vector<ColorRGBA32> DrawStarSheet(int32_t tileSide);
 
 // Each effect object gets an emitter of the count, an animator and a
-// renderer drawing with the spark material; the goal gets its embers and
-// its sparkle (drawn with the star material), the player's centre muzzle
-// its flash (drawn with the spark material).
+// renderer drawing with the spark material; the goal gets its embers
+// (drawn with the spark material) and its sparkle (drawn with the star
+// material), the player's centre muzzle its flash (drawn with the spark
+// material).
 void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID);

@@ -8,6 +8,7 @@
 #include <alloca.h>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include "Runtime/Core/Memory/TempAllocation.h"
 
 class ParticleStorage;
@@ -94,6 +95,14 @@ struct ParticleStreamRenderInputs
 // stream (%d)" and takes no room.
 void WriteParticleStreamRecords(const uint8_t* list, uint8_t* recordBase, uint32_t recordStride, bool rotation3D, const ParticleStreamRenderInputs& render,
     const ParticleStorage& particles, StreamSlotTable& slots);
+
+// Copies bytes of value to out; the cursor past them. The vertex writers
+// lay their vertices out with it.
+inline uint8_t* AppendVertexBytes(uint8_t* out, const void* value, size_t bytes)
+{
+    std::memcpy(out, value, bytes);
+    return out + bytes;
+}
 
 // A float in [0, 1] from one xorshift128 step seeded with seed + offset.
 float ParticleRandom(uint32_t seed, uint32_t offset);

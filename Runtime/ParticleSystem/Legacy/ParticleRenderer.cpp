@@ -14,10 +14,9 @@
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
-#include "Runtime/Rendering/Renderers/RendererUpdateTable.h"
+#include "Runtime/ParticleSystem/Rendering/TransformedRenderers.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
-#include "Runtime/Objects/Transform/TransformHierarchy.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleQuads.h"
@@ -227,17 +226,9 @@ void ParticleRenderer::UpdateBoundsWithMatrix(RendererUpdateJobData& data, const
 
 void ParticleRenderer::UpdateBounds(RendererUpdateJobData* data, uint32_t, const TransformAccess* transforms, uint32_t count)
 {
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        Tarvo::Component* component = FindUpdatedComponent(transforms[i], GetStaticTypeRecord());
-        if (component == nullptr)
-            continue;
-        const TransformHierarchy& hierarchy = *transforms[i].hierarchy;
-        Matrix4x4f matrix;
-        TransformMath::CalculateLocalToWorldMatrix(hierarchy, transforms[i].index, matrix);
-        const int32_t type = int32_t(TransformHierarchy::ComputeGlobalTransformType(hierarchy, transforms[i].index));
-        static_cast<ParticleRenderer*>(component)->UpdateBoundsWithMatrix(*data, matrix, type);
-    }
+    ForEachTransformedRenderer<ParticleRenderer>(transforms, count, [data](ParticleRenderer& renderer, const Matrix4x4f& matrix, int32_t type) {
+        renderer.UpdateBoundsWithMatrix(*data, matrix, type);
+    });
 }
 
 void ParticleRenderer::InitializeClass()

@@ -1,0 +1,245 @@
+// The particle system renderer's node drawn on the OpenGL ES device
+// (headless, 64 × 64, an orthographic camera of size 1 whose matrices the
+// device takes): each quad mode puts its particles' colours where the
+// camera projects them, and a system without particles adds no node.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+#include "Runtime/Core/Math/ColorSpaceTestSupport.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
+#include "Runtime/Rendering/Camera/CameraTestSupport.h"
+#include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
+#include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Tests/Support/LogSink.h"
+#include "tools/ShaderFixtureWriter/ShaderFixtures.h"
+
+namespace
+{
+    struct ParticleSpot
+    {
+        Vector3f position;
+        ColorRGBA32 color;
+        Vector3f velocity;
+    };
+
+    class ParticleSystemRendererOnGLES : public ShaderDrawingGLESTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ShaderDrawingGLESTest::SetUp();
+            SetScreenManager(&m_Screen);
+            CameraModuleInitialize();
+            SerializedShader form;
+            BuildClearShaderForm(form, "Fixture/ParticleSystemColour");
+            m_Material = Material::CreateMaterial(objects.Load(form), 0);
+            m_Effect = CreateGameObject("Effect", { "Transform", "ParticleSystem", "ParticleSystemRenderer" });
+            m_System = static_cast<ParticleSystem*>(m_Effect->FindComponentOfType(&TypeRecords::ParticleSystem));
+            m_Renderer = static_cast<ParticleSystemRenderer*>(m_Effect->FindComponentOfType(&TypeRecords::ParticleSystemRenderer));
+            m_System->GetSettings().moveWithTransform = kParticleSimulationWorld;
+            m_Renderer->m_MaxParticleSize = 1.0f;
+            GameObject* cameraObject = CreateGameObject("Camera", { "Transform", "Camera" });
+            m_CameraObject = cameraObject;
+            m_Camera = static_cast<Camera*>(cameraObject->FindComponentOfType(Camera::GetStaticTypeRecord()));
+            m_Camera->SetOrthographic(true);
+            m_Camera->SetOrthographicSize(1.0f);
+            GetRenderManager().SetCurrentCamera(m_Camera, nullptr);
+        }
+
+        void TearDown() override
+        {
+            GetRenderManager().SetCurrentCamera(nullptr, nullptr);
+            DestroyObjectImmediate(m_Effect);
+            DestroyObjectImmediate(m_CameraObject);
+            for (Mesh* mesh : m_Meshes)
+                DestroySingleObject(mesh);
+            DestroySingleObject(m_Material);
+            CameraModuleCleanup();
+            SetScreenManager(nullptr);
+            ShaderDrawingGLESTest::TearDown();
+        }
+
+        // The unit square from the origin, as a strip, in subMeshes copies.
+        Mesh& MakeSquare(uint32_t subMeshes = 1)
+        {
+            Mesh* mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+            mesh->Reset();
+            mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
+            mesh->SetName("tarvo_square");
+            m_Meshes.push_back(mesh);
+            const Vector3f corners[4] = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 1, 0) };
+            mesh->SetVertices(corners, 4);
+            mesh->SetSubMeshCount(subMeshes, false);
+            const uint16_t strip[4] = { 0, 1, 2, 3 };
+            for (uint32_t i = 0; i < subMeshes; ++i)
+                EXPECT_TRUE(mesh->SetIndices(strip, 4, i, kPrimitiveTriangleStrip));
+            return *mesh;
+        }
+
+        void Place(const Vector3f& position, const Quaternionf& rotation) { m_CameraObject->FindTransform()->SetPositionAndRotation(position, rotation); }
+
+        void SetParticles(const std::vector<ParticleSpot>& spots, float size)
+        {
+            ParticleStorage& p = m_System->GetParticles();
+            p.Resize(spots.size());
+            for (size_t i = 0; i < spots.size(); ++i)
+            {
+                p.positionX[i] = spots[i].position.x;
+                p.positionY[i] = spots[i].position.y;
+                p.positionZ[i] = spots[i].position.z;
+                p.velocityX[i] = spots[i].velocity.x;
+                p.velocityY[i] = spots[i].velocity.y;
+                p.velocityZ[i] = spots[i].velocity.z;
+                p.sizeX[i] = size;
+                std::memcpy(&p.color[i], &spots[i].color, 4);
+            }
+        }
+
+        // The renderer's node for the current camera, drawn with the
+        // camera's matrices into a fresh target; -1 for no node.
+        int32_t Draw(std::vector<uint8_t>& pixels)
+        {
+            QuadTargetGLES target(*device);
+            device->SetProjectionMatrix(m_Camera->GetProjectionMatrix());
+            device->SetViewMatrix(m_Camera->GetWorldToCameraMatrix());
+            RenderNodeQueue queue(kMemTempAlloc);
+            dynamic_array<RenderNode>& nodes = queue.GetNodeArrayInternal();
+            nodes.push_back(RenderNode{});
+            PageAllocationCursor cursor(queue.GetAllocator());
+            const int32_t index = m_Renderer->AppendRenderNode(nodes.data(), RenderNodePrepareRecord{ m_Renderer, 0.0f, 0, &cursor });
+            if (index == 0)
+            {
+                queue.SetPreparedCountInternal(1);
+                ShaderPassContext context;
+                context.CopyFrom(*ShaderPassContext::GetGlobal());
+                const uint32_t channels = uint32_t(m_Material->SetPass(1, context));
+                nodes[0].drawCallback(queue, 0, channels, 0);
+            }
+            pixels = target.Pixels();
+            return index;
+        }
+
+        // The target pixel where the camera projects the point.
+        std::vector<int> PixelAt(const std::vector<uint8_t>& pixels, const Vector3f& world) const
+        {
+            const Vector3f screen = m_Camera->WorldToScreenPoint(world);
+            const RectInt viewport = m_Camera->GetScreenViewportRectInt();
+            const int x = std::clamp(int(screen.x / float(viewport.width) * 64.0f), 0, 63);
+            const int y = std::clamp(int(screen.y / float(viewport.height) * 64.0f), 0, 63);
+            const uint8_t* p = &pixels[(size_t(y) * 64 + size_t(x)) * 4];
+            return { p[0], p[1], p[2] };
+        }
+
+        TarvoFixedScreen m_Screen;
+        Material* m_Material = nullptr;
+        GameObject* m_Effect = nullptr;
+        GameObject* m_CameraObject = nullptr;
+        ParticleSystem* m_System = nullptr;
+        ParticleSystemRenderer* m_Renderer = nullptr;
+        Camera* m_Camera = nullptr;
+        std::vector<Mesh*> m_Meshes;
+    };
+
+    TEST_F(ParticleSystemRendererOnGLES, QuadModesDrawWhereTheCameraProjectsTheParticles)
+    {
+        ScopedActiveColorSpace gamma(kGammaColorSpace);
+        const ColorRGBA32 red(255, 0, 0, 255), blue(0, 0, 255, 255), green(0, 255, 0, 255);
+        const std::vector<int> black{ 0, 0, 0 }, redRgb{ 255, 0, 0 }, blueRgb{ 0, 0, 255 }, greenRgb{ 0, 255, 0 };
+        const Quaternionf ahead, down = EulerToQuaternion(Vector3f(1.5707964f, 0.0f, 0.0f), RotationOrder(4));
+        struct ProjectedSample
+        {
+            Vector3f world;
+            std::vector<int> rgb;
+        };
+        struct Case
+        {
+            const char* name;
+            ParticleSystemRenderMode mode;
+            Vector3f cameraPosition;
+            Quaternionf cameraRotation;
+            std::vector<ParticleSpot> spots;
+            std::vector<ProjectedSample> samples;
+        } cases[] = {
+            { "billboards", ParticleSystemRenderMode::Billboard, Vector3f(0, 0, -5), ahead,
+              { { Vector3f(-0.4f, 0.4f, 0), red, Vector3f() }, { Vector3f(0.4f, -0.4f, 0), blue, Vector3f() } },
+              { { Vector3f(-0.4f, 0.4f, 0), redRgb }, { Vector3f(0.4f, -0.4f, 0), blueRgb }, { Vector3f(0, 0, 0), black }, { Vector3f(0.4f, 0.4f, 0), black } } },
+            { "stretched behind their motion", ParticleSystemRenderMode::Stretch, Vector3f(0, 0, -5), ahead, { { Vector3f(0.2f, 0, 0), green, Vector3f(1, 0, 0) } },
+              { { Vector3f(-0.1f, 0, 0), greenRgb }, { Vector3f(0.5f, 0, 0), black }, { Vector3f(0.2f, 0.3f, 0), black } } },
+            { "horizontal seen from above", ParticleSystemRenderMode::HorizontalBillboard, Vector3f(0, 5, 0), down, { { Vector3f(0.3f, 0, 0.3f), green, Vector3f() } },
+              { { Vector3f(0.3f, 0, 0.3f), greenRgb }, { Vector3f(-0.3f, 0, -0.3f), black } } },
+            { "horizontal seen edge-on", ParticleSystemRenderMode::HorizontalBillboard, Vector3f(0, 0, -5), ahead, { { Vector3f(0.3f, 0, 0), green, Vector3f() } },
+              { { Vector3f(0.3f, 0.15f, 0), black } } },
+            { "vertical facing the camera", ParticleSystemRenderMode::VerticalBillboard, Vector3f(0, 0, -5), ahead, { { Vector3f(-0.3f, 0, 0), blue, Vector3f() } },
+              { { Vector3f(-0.3f, 0, 0), blueRgb }, { Vector3f(0.3f, 0, 0), black } } },
+        };
+        for (const Case& c : cases)
+        {
+            Place(c.cameraPosition, c.cameraRotation);
+            m_Renderer->m_RenderMode = uint16_t(c.mode);
+            m_Renderer->m_VelocityScale = 0.5f;
+            m_Renderer->m_LengthScale = 0.0f;
+            SetParticles(c.spots, 0.4f);
+            std::vector<uint8_t> pixels;
+            ASSERT_EQ(0, Draw(pixels)) << c.name;
+            for (const ProjectedSample& s : c.samples)
+                EXPECT_EQ(s.rgb, PixelAt(pixels, s.world)) << c.name << " at " << s.world.x << ", " << s.world.y << ", " << s.world.z;
+        }
+    }
+
+    TEST_F(ParticleSystemRendererOnGLES, MeshParticlesDrawTheirMeshAndSkipMeshesTheyCannotDraw)
+    {
+        ScopedActiveColorSpace gamma(kGammaColorSpace);
+        Place(Vector3f(0, 0, -5), Quaternionf());
+        m_Renderer->m_RenderMode = uint16_t(ParticleSystemRenderMode::Mesh);
+        SetParticles({ { Vector3f(0.3f, 0.3f, 0), ColorRGBA32(0, 255, 0, 255), Vector3f() } }, 0.4f);
+        std::vector<uint8_t> pixels;
+        EXPECT_EQ(-1, Draw(pixels)) << "no mesh, no node";
+
+        // A strip square, its triangles listed with the strip's winding.
+        m_Renderer->m_Mesh = PPtr<Mesh>(MakeSquare().GetInstanceID());
+        ASSERT_EQ(0, Draw(pixels));
+        ASSERT_EQ(1u, m_Renderer->GetActiveMeshCount());
+        EXPECT_EQ((std::vector<uint16_t>{ 0, 1, 2, 2, 1, 3 }), std::vector<uint16_t>(m_Renderer->GetActiveMesh(0).triangles.begin(), m_Renderer->GetActiveMesh(0).triangles.end()));
+        EXPECT_EQ((std::vector<int>{ 0, 255, 0 }), PixelAt(pixels, Vector3f(0.5f, 0.5f, 0)));
+        EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), PixelAt(pixels, Vector3f(0.2f, 0.2f, 0)));
+        EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), PixelAt(pixels, Vector3f(0.8f, 0.8f, 0)));
+
+        // A mesh of two sub-meshes is skipped with a warning naming it.
+        m_Renderer->m_Mesh = PPtr<Mesh>(MakeSquare(2).GetInstanceID());
+        {
+            LogCapture log;
+            m_Renderer->RefreshMeshCache();
+            EXPECT_TRUE(log.ExpectMessage("The particle system renderer 'Effect' cannot draw the mesh 'tarvo_square': particles need one sub-mesh of triangles, "
+                                          "vertex positions and at most 65534 vertices.",
+                kLogTypeWarning));
+        }
+        EXPECT_EQ(-1, Draw(pixels));
+
+        // Destroying the mesh clears its slot.
+        m_Renderer->m_Mesh = PPtr<Mesh>(m_Meshes[0]->GetInstanceID());
+        ASSERT_EQ(0, Draw(pixels));
+        DestroySingleObject(m_Meshes[0]);
+        m_Meshes.erase(m_Meshes.begin());
+        EXPECT_EQ(0, m_Renderer->m_Mesh.GetInstanceID());
+        EXPECT_EQ(0u, m_Renderer->GetActiveMeshCount());
+    }
+
+    TEST_F(ParticleSystemRendererOnGLES, NoParticlesNoNodeAndNoLayout)
+    {
+        m_Renderer->m_UseCustomVertexStreams = true;
+        std::vector<uint8_t> pixels;
+        EXPECT_EQ(-1, Draw(pixels));
+        EXPECT_EQ(0u, m_Renderer->GetVertexLayout().stride);
+        SetParticles({ { Vector3f(), ColorRGBA32(255, 255, 255, 255), Vector3f() } }, 0.4f);
+        EXPECT_EQ(0, Draw(pixels));
+        EXPECT_EQ(36u, m_Renderer->GetVertexLayout().stride) << "position, normal, colour, UV";
+    }
+}
