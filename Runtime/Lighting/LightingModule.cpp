@@ -8,7 +8,10 @@
 #include "Runtime/Lighting/Culling/PerObjectLightCulling.h"
 #include "Runtime/Lighting/Culling/SceneLights.h"
 #include "Runtime/Lighting/Forward/ForwardLighting.h"
+#include "Runtime/Lighting/Lightmaps/LightmapSettings.h"
 #include "Runtime/Lighting/Lights/Light.h"
+#include "Runtime/Lighting/Probes/LightProbes.h"
+#include "Runtime/Lighting/Probes/TetrahedronSearch.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
 #include "Runtime/Lighting/Sky/SkyboxDrawing.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -127,6 +130,26 @@ void LightingModule::GetAmbientProbe(float* coefficients)
     const RenderSettings* settings = GetRenderSettings();
     for (int32_t i = 0; i < kLightProbeCoefficientCount; ++i)
         coefficients[i] = settings != nullptr ? settings->GetAmbientProbeInUse().coefficients[i] : 0.0f;
+}
+
+int32_t LightingModule::GetLightmapsMode()
+{
+    const LightmapSettings* settings = GetLightmapSettings();
+    return settings != nullptr ? settings->GetLightmapsMode() : 0;
+}
+
+bool LightingModule::GetLightProbes(LightProbesView& out)
+{
+    const ILightProbeAsset* probes = ::GetLightProbes();
+    if (probes == nullptr)
+        return false;
+    probes->GetView(out);
+    return true;
+}
+
+void LightingModule::FindTetrahedron(const LightProbesView& probes, const Vector3f& position, int32_t cachedIndex, LightProbePositionRecord& out)
+{
+    ::FindTetrahedron(probes, position, cachedIndex, out);
 }
 
 void LightingModule::ApplyAmbientAndFogColors(GfxDevice& device)

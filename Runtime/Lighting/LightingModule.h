@@ -12,6 +12,9 @@ class LightingModule : public ILightModule
 public:
     void RefreshAllLights() override;
     void GetAmbientProbe(float* coefficients) override;
+    int32_t GetLightmapsMode() override;
+    bool GetLightProbes(LightProbesView& out) override;
+    void FindTetrahedron(const LightProbesView& probes, const Vector3f& position, int32_t cachedIndex, LightProbePositionRecord& out) override;
     void ApplyAmbientAndFogColors(GfxDevice& device) override;
     float GetFogDensity() override;
     Vector4f GetAmbientColor() override;
