@@ -1,4 +1,5 @@
 #include "Runtime/Lighting/Lightmaps/LightmapSettings.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 

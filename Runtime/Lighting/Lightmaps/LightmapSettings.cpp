@@ -1,4 +1,5 @@
 #include "Runtime/Lighting/Lightmaps/LightmapSettings.h"
+#include <algorithm>
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorUtility.h"

@@ -3,6 +3,7 @@
 // lightmaps and GI systems, shifting the loaded renderers' lightmap words
 // into the merged numbering, and gives them back on unload.
 #include <algorithm>
+#include <cstdio>
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/GameObject/AwakeAfterLoadQueue.h"
 #include "Runtime/Objects/Modules/EnlightenModule.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Scenes/RuntimeSceneManager.h"
 #include "Runtime/Player/Scenes/TarvoScene.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"

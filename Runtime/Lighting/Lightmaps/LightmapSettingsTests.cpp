@@ -3,6 +3,8 @@
 // active-scene change, the transfers with their upgrades, the snapshot the
 // render jobs hold, and the decode values.
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/Lighting/Lightmaps/LightmapSettings.h"
 #include "Runtime/Objects/GameObject/AwakeAfterLoadQueue.h"

@@ -317,8 +317,12 @@ public:
     }
     // Up to eight vertex lights in view space.
     virtual void SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) { (void)device, (void)context, (void)block; }
-    // Lightmap textures and keywords by a node's lightmap index word.
-    virtual void SetupLightmaps(ShaderPassContext& context, uint32_t lightmapIndexWord) { (void)context, (void)lightmapIndexWord; }
+    // Lightmap textures and keywords by a node's lightmap index word, from
+    // the snapshot's lightmap data.
+    virtual void SetupLightmaps(GfxDevice& device, const SharedRendererScene& scene, ShaderPassContext& context, uint32_t lightmapIndexWord)
+    {
+        (void)device, (void)scene, (void)context, (void)lightmapIndexWord;
+    }
     // The screen rectangle a non-directional light touches within the
     // viewport; false for lights that reach everything.
     virtual bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) { (void)light, (void)viewport, (void)rect; return false; }
