@@ -8,7 +8,15 @@
 #include "Runtime/Lighting/Culling/PerObjectLightCulling.h"
 #include "Runtime/Lighting/Culling/SceneLights.h"
 #include "Runtime/Lighting/Forward/ForwardLighting.h"
+#include "Runtime/Lighting/Forward/LightmapBindings.h"
+#include "Runtime/Rendering/Culling/SharedRendererScene.h"
+#include "Runtime/Rendering/RenderLoops/DeferredStencil.h"
+#include "Runtime/Rendering/RenderLoops/LightProbeSampling.h"
+#include "Runtime/Shaders/Passes/ShaderPassContext.h"
+#include "Runtime/Lighting/Lightmaps/LightmapSettings.h"
 #include "Runtime/Lighting/Lights/Light.h"
+#include "Runtime/Lighting/Probes/LightProbes.h"
+#include "Runtime/Lighting/Probes/TetrahedronSearch.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
 #include "Runtime/Lighting/Sky/SkyboxDrawing.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -53,14 +61,31 @@ void LightingModule::PrepareSceneLights(const CullResults& results, SharedRender
     if (std::memcmp(&textures, &m_Textures, sizeof(textures)) != 0)
         m_Textures = textures;
     ::PrepareSceneLights(results, scene);
+    // The render jobs read the frame's lightmaps through this reference.
+    if (scene.lightmapData == nullptr)
+        if (LightmapSettings* settings = GetLightmapSettings())
+            scene.lightmapData = settings->AcquireSharedData();
+}
+
+void LightingModule::SetupLightmaps(GfxDevice& device, const SharedRendererScene& scene, ShaderPassContext& context, uint32_t lightmapIndexWord)
+{
+    ::SetupLightmaps(device.GetBuiltinParamValues(), static_cast<const SharedLightmapSettingsData*>(scene.lightmapData), lightmapIndexWord, context.keywords);
 }
 
 void LightingModule::BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount,
     bool vertexLit, float fade, ForwardLightRuns& runs, ForwardLightBlock& block)
 {
     (void)fade;
+    // A probe-lit node takes its probes' lighting where the others take the
+    // ambient probe.
     float ambient[kLightProbeCoefficientCount];
-    GetAmbientProbe(ambient);
+    const LightProbeContext& probes = scene.lightProbeContext;
+    if (!IsProbeLitNode(node, probes))
+        GetAmbientProbe(ambient);
+    else if ((node.data.GetFlags() & kRendererSingleProbeBit) != 0)
+        GetProbeCoefficients(probes.probes, node.probePosition.index, ambient);
+    else
+        InterpolateProbeCoefficients(probes.probes, node.probePosition, ambient);
     // Without lights, or without a run for the node, it has the ambient
     // light alone.
     static const CameraLightList s_NoLights(kMemRenderer);
@@ -127,6 +152,26 @@ void LightingModule::GetAmbientProbe(float* coefficients)
     const RenderSettings* settings = GetRenderSettings();
     for (int32_t i = 0; i < kLightProbeCoefficientCount; ++i)
         coefficients[i] = settings != nullptr ? settings->GetAmbientProbeInUse().coefficients[i] : 0.0f;
+}
+
+int32_t LightingModule::GetLightmapsMode()
+{
+    const LightmapSettings* settings = GetLightmapSettings();
+    return settings != nullptr ? settings->GetLightmapsMode() : 0;
+}
+
+bool LightingModule::GetLightProbes(LightProbesView& out)
+{
+    const ILightProbeAsset* probes = ::GetLightProbes();
+    if (probes == nullptr)
+        return false;
+    probes->GetView(out);
+    return true;
+}
+
+void LightingModule::FindTetrahedron(const LightProbesView& probes, const Vector3f& position, int32_t cachedIndex, LightProbePositionRecord& out)
+{
+    ::FindTetrahedron(probes, position, cachedIndex, out);
 }
 
 void LightingModule::ApplyAmbientAndFogColors(GfxDevice& device)

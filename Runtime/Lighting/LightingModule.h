@@ -12,6 +12,9 @@ class LightingModule : public ILightModule
 public:
     void RefreshAllLights() override;
     void GetAmbientProbe(float* coefficients) override;
+    int32_t GetLightmapsMode() override;
+    bool GetLightProbes(LightProbesView& out) override;
+    void FindTetrahedron(const LightProbesView& probes, const Vector3f& position, int32_t cachedIndex, LightProbePositionRecord& out) override;
     void ApplyAmbientAndFogColors(GfxDevice& device) override;
     float GetFogDensity() override;
     Vector4f GetAmbientColor() override;
@@ -24,6 +27,7 @@ public:
     void SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) override;
     void SetupForwardAddLight(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block, int32_t index, float fade) override;
     void SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) override;
+    void SetupLightmaps(GfxDevice& device, const SharedRendererScene& scene, ShaderPassContext& context, uint32_t lightmapIndexWord) override;
     bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) override;
     void GetDeferredLights(const CullResults& results, DeferredLightsView& out) override;
     void SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) override;

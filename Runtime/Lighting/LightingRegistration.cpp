@@ -1,4 +1,5 @@
 #include "Runtime/Lighting/LightingRegistration.h"
+#include "Runtime/Lighting/Lightmaps/LightmapSettings.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
 
@@ -6,4 +7,5 @@ void RegisterLightingClasses()
 {
     RegisterLightClass();
     RegisterRenderSettingsClass();
+    RegisterLightmapSettingsClass();
 }

@@ -82,7 +82,8 @@ namespace
 // Bullet; an effect as its GameObject and Transform, both inactive; an
 // actor, active and tagged, with its body, collider and behaviours, then
 // its children (first the body child that the level's visuals give the
-// sprite and the clips). The level holds none of them, only its render settings.
+// sprite and the clips). The level holds none of them, only its render and
+// lightmap settings.
 TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirComponents)
 {
     ScriptedLevel level;
@@ -93,7 +94,8 @@ TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirCompon
     ASSERT_TRUE(BuildScriptedDataFiles(level, files));
     ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
     EXPECT_EQ(&TypeRecords::RenderSettings, file->FindObjectType(1));
-    EXPECT_EQ(nullptr, file->FindObjectType(2));
+    EXPECT_EQ(&TypeRecords::LightmapSettings, file->FindObjectType(2));
+    EXPECT_EQ(nullptr, file->FindObjectType(3));
     ASSERT_EQ(kSerializedFileOpened, Open(files[3].bytes));
     const TypeRecord* const bullet[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::SphereCollider, &TypeRecords::MonoBehaviour };
     const TypeRecord* const effect[] = { &TypeRecords::GameObject, &TypeRecords::Transform };

@@ -196,15 +196,15 @@ TEST_F(ScriptedDataLayouts, ObjectsTheFillMakesAreWrittenAndTheirBehavioursNeedA
         }
         ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
         // Only, its Transform, then Made with its Transform and behaviour,
-        // then the scene's render settings.
+        // then the scene's render and lightmap settings.
         const TypeRecord* const order[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::GameObject, &TypeRecords::Transform,
-            &TypeRecords::MonoBehaviour, &TypeRecords::RenderSettings };
-        for (int64_t localID = 1; localID <= 6; ++localID)
+            &TypeRecords::MonoBehaviour, &TypeRecords::RenderSettings, &TypeRecords::LightmapSettings };
+        for (int64_t localID = 1; localID <= 7; ++localID)
             EXPECT_EQ(order[localID - 1], file->FindObjectType(localID)) << localID;
         GameObject* made = Make<GameObject>();
         file->ReadObject(3, 1, true, nullptr, nullptr, *made);
         EXPECT_STREQ("Made", made->GetName());
-        EXPECT_EQ(nullptr, file->FindObjectType(7));
+        EXPECT_EQ(nullptr, file->FindObjectType(8));
     }
 }
 }

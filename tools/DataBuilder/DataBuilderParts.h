@@ -128,6 +128,10 @@ bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);
 // the built-in "Soft.psd" as spot cookie. True, adding nothing, where the
 // class is not registered.
 bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID);
+// A scene's lightmap settings at localID, with their defaults: no
+// lightmaps, no light probes, shadow-mask mode 2, default GI settings. True,
+// adding nothing, where the class is not registered.
+bool AddSampleLightmapSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID);
 
 // An object of the class with its defaults (Reset), or null, logged, when
 // the class is not registered.

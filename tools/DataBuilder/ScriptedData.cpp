@@ -400,8 +400,9 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const core::string& sharedAs
     if (level.addForeignObjects)
         level.addForeignObjects(writer);
     SampleObjects settingsObjects;
-    if (!AddLevelObjects(writer, sceneObjects, scripts, 1) || !AddSampleRenderSettings(settingsObjects, writer, 1 + CountObjectsAndComponents(sceneObjects))
-        || !WriteSampleFile(writer, bytes))
+    const int64_t settingsID = 1 + CountObjectsAndComponents(sceneObjects);
+    if (!AddLevelObjects(writer, sceneObjects, scripts, 1) || !AddSampleRenderSettings(settingsObjects, writer, settingsID)
+        || !AddSampleLightmapSettings(settingsObjects, writer, settingsID + 1) || !WriteSampleFile(writer, bytes))
         return false;
     SampleObjects sharedObjects;
     Object* preload = sharedObjects.Make<Object>(TypeRecords::PreloadData);

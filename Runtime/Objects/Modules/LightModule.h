@@ -45,12 +45,14 @@ struct ReflectionProbeBlendInfo
 };
 
 // One cell of the probes' tetrahedralisation: its four probe indices (the
-// fourth negative for an outer cell, which has three probes), then values
-// only the tetrahedron search reads.
+// fourth negative for an outer cell, which has three probes: -1 cubic, any
+// other negative value quadratic), the neighbour opposite each vertex, and
+// the matrix the tetrahedron search applies (3 rows of 4).
 struct LightProbeTetrahedron
 {
     int32_t indices[4];
-    int32_t searchData[16];
+    int32_t neighbors[4];
+    float matrix[12];
 };
 
 // A probe's baked occlusion of up to four mixed lights: per channel the
@@ -70,6 +72,9 @@ struct LightProbesView
     // intensity: kLightProbeCoefficientCount + 1 floats.
     const float* head;
     const LightProbeTetrahedron* tetrahedra;
+    // One per probe; the hull rays only matter for hull probes.
+    const Vector3f* positions;
+    const Vector3f* hullRays;
     // kLightProbeCoefficientCount floats per probe.
     const float* coefficients;
     // One per probe; null when the probes hold no occlusion.
@@ -312,8 +317,12 @@ public:
     }
     // Up to eight vertex lights in view space.
     virtual void SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) { (void)device, (void)context, (void)block; }
-    // Lightmap textures and keywords by a node's lightmap index word.
-    virtual void SetupLightmaps(ShaderPassContext& context, uint32_t lightmapIndexWord) { (void)context, (void)lightmapIndexWord; }
+    // Lightmap textures and keywords by a node's lightmap index word, from
+    // the snapshot's lightmap data.
+    virtual void SetupLightmaps(GfxDevice& device, const SharedRendererScene& scene, ShaderPassContext& context, uint32_t lightmapIndexWord)
+    {
+        (void)device, (void)scene, (void)context, (void)lightmapIndexWord;
+    }
     // The screen rectangle a non-directional light touches within the
     // viewport; false for lights that reach everything.
     virtual bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) { (void)light, (void)viewport, (void)rect; return false; }

@@ -142,8 +142,9 @@ void Camera::CullWithRequest(const CameraCullRequest& request, CullResults& resu
     parameters.useOcclusionCulling = false;
     parameters.cullShadowCasters = (request.flags & kCullFlagNeedsShadowCasters) != 0;
     parameters.secondShadowCasterOption = (request.flags & kCullFlagSecondShadowCasterOption) != 0;
-    // No lightmap settings exist yet: lightmaps are never in use.
-    parameters.lightmapsInUse = false;
+    // Directional lightmaps count as lightmaps in use.
+    ILightModule* lighting = GetLightModule();
+    parameters.lightmapsInUse = lighting != nullptr && lighting->GetLightmapsMode() == 1;
     parameters.renderingPath = GetRenderingPath();
 
     if (RendererUpdateTable* table = GetRendererUpdateTable())

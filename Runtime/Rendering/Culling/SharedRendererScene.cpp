@@ -12,6 +12,8 @@ SharedRendererScene::~SharedRendererScene()
 {
     if (!lightListFence.IsEmpty())
         WaitForJobFence(lightListFence);
+    if (lightmapData != nullptr)
+        lightmapData->Release(kMemDefault);
     if (lights != nullptr && releaseLights != nullptr)
         releaseLights(lights);
 }

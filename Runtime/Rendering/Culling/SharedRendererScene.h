@@ -47,6 +47,9 @@ public:
     // references) and how to free it; null without lights.
     void* lights = nullptr;
     void (*releaseLights)(void* lights) = nullptr;
+    // The lighting's lightmap snapshot, one reference held (label Default);
+    // null without lighting.
+    ThreadSharedObject* lightmapData = nullptr;
     // Indexed by a node's sorting-group index.
     dynamic_array<SortingGroupRecord> sortingGroups;
 };

@@ -7,6 +7,7 @@
 #include "Runtime/Rendering/Targets/RenderBufferManager.h"
 #include "Runtime/Rendering/RenderLoops/CameraEvents.h"
 #include "Runtime/Rendering/RenderLoops/DeferredRenderLoop.h"
+#include "Runtime/Rendering/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopBuiltins.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Rendering/RenderLoops/RenderNodeBatcher.h"
@@ -193,6 +194,8 @@ void DeferredGBufferJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     const SharedMaterialData* lastMaterial = nullptr;
     const Varnith::Pass* lastPass = nullptr;
     uint32_t lastReference = ~0u;
+    uint32_t lastLightmapWord = ~0u;
+    ILightModule* lights = GetLightModule();
     for (uint32_t i = scratch.first; i < scratch.end; ++i)
     {
         const uint32_t objectIndex = loop.drawOrder[i];
@@ -210,12 +213,13 @@ void DeferredGBufferJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         const bool within = (loop.objectFlags[objectIndex] & kDeferredObjectWithinShadowDistance) != 0;
         const uint32_t reference = GetObjectStencilReference(HasStaticLightmap(node), IsProbeLitNode(node, loop.probes), within,
             GetLayerStencilValue(loop.layerTable, node.layer));
+        const uint32_t lightmapWord = LightmapWordOf(node);
         for (size_t p = 0; p < subShader.passes.size(); ++p)
         {
             Varnith::Pass* pass = subShader.passes[p];
             if (pass->state.lightMode != Varnith::kLightModeDeferred || IsDeferredPassDisabled(*material, Varnith::kLightModeDeferred))
                 continue;
-            const bool changed = pass != lastPass || material != lastMaterial || reference != lastReference
+            const bool changed = pass != lastPass || material != lastMaterial || reference != lastReference || lightmapWord != lastLightmapWord
                 || batcher.CanAddNode(node, node.batchKey[0]) != kBatchBreakNone;
             if (changed)
             {
@@ -223,6 +227,9 @@ void DeferredGBufferJob(GfxDeviceAsyncCommandArgs* args, void* userData)
                 lastPass = pass;
                 lastMaterial = material;
                 lastReference = reference;
+                lastLightmapWord = lightmapWord;
+                if (lights != nullptr)
+                    lights->SetupLightmaps(device, *loop.context->scene, passContext, lightmapWord);
                 SetWorldTransformSign(device, (node.transform.transformType & kScaleOddNegative) != 0);
                 SetLODFadeKeywords(passContext, node.lodFade);
                 batcher.ApplyPass(passContext, *material, object.shader, *pass, static_cast<int32_t>(p), kBatcherPassInstancing);

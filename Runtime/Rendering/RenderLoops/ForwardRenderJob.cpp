@@ -464,7 +464,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
             const bool baseShadows = receivesShadows && lightMode == Varnith::kLightModeForwardBase;
             SetupShadowsForLight(state, passContext, loop, baseShadows ? FindShadowedLight(loop, block.mainLight) : nullptr);
             if (lights != nullptr)
-                lights->SetupLightmaps(passContext, copy.lightmapWord);
+                lights->SetupLightmaps(device, *context.scene, passContext, copy.lightmapWord);
             const uint32_t flags = kBatcherPassInstancing | ((entry.passWord & kPassWordMultiPass) != 0 ? uint32_t(kBatcherPassMultiPass) : 0u);
             batcher.ApplyPass(passContext, *material, copy.shader, *entry.pass, passIndex, flags);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Settings/PassQuality.h"
 #include "Runtime/Rendering/Settings/QualitySettings.h"
 #include "Runtime/Rendering/RenderLoops/CameraEvents.h"
 #include "Runtime/Rendering/RenderLoops/ForwardPassSort.h"
@@ -373,7 +374,7 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, const dynamic_array<R
     const QualitySettings* quality = GetQualitySettingsPtr();
     const QualitySetting* level = quality != nullptr ? quality->GetCurrent() : nullptr;
     const int32_t pixelLightCount = level != nullptr ? level->pixelLightCount : 0;
-    const bool softVegetation = level == nullptr || level->softVegetation;
+    const bool softVegetation = GetSoftVegetation();
     loop->shadowProjection = level != nullptr ? level->shadowProjection : 0;
     loop->objects = objects;
     loop->objectNodes.resize_uninitialized(objects.size(), true);

@@ -279,9 +279,9 @@ void RenderLegacyFinalPass(DeferredRenderLoop& loop, RenderTexture* lightBuffer,
     values.GetWritableVector(builtins.lodFade) = Vector4f(0, 0, 0, 0);
     ILightModule* lights = GetLightModule();
     DrawLegacyPasses(loop, context, Varnith::kLightModePrepassFinal,
-        [lights, &context](uint32_t, const RenderObjectData&, const RenderNode& node, bool drawable, uint32_t&) {
+        [lights, &context, &device, &loop](uint32_t, const RenderObjectData&, const RenderNode& node, bool drawable, uint32_t&) {
             if (drawable && lights != nullptr)
-                lights->SetupLightmaps(context, LightmapWordOf(node));
+                lights->SetupLightmaps(device, *loop.context->scene, context, LightmapWordOf(node));
             return drawable;
         });
     FireCameraEvent(&camera, kCameraEventAfterFinalPass, context, loop.context->commandBufferNodeQueue);

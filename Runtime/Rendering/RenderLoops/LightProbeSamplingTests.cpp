@@ -27,8 +27,8 @@ struct ProbeFixture
         for (int32_t i = 0; i < kLightProbeCoefficientCount; ++i)
             head[i] = 0.125f * float(i);
         head[kLightProbeCoefficientCount] = 0.5f;
-        tetrahedra[0] = LightProbeTetrahedron{ { 0, 1, 2, 3 }, {} };
-        tetrahedra[1] = LightProbeTetrahedron{ { 1, 2, 4, -1 }, {} };
+        tetrahedra[0] = LightProbeTetrahedron{ { 0, 1, 2, 3 }, {}, {} };
+        tetrahedra[1] = LightProbeTetrahedron{ { 1, 2, 4, -1 }, {}, {} };
         const LightProbeOcclusion none = { { -1, -1, -1, -1 }, { 0.9f, 0.9f, 0.9f, 0.9f } };
         occlusion[0] = LightProbeOcclusion{ { 2, 0, -1, -1 }, { 0.5f, 0.25f, 0, 0 } };
         occlusion[1] = LightProbeOcclusion{ { 2, -1, -1, -1 }, { 0.75f, 0, 0, 0 } };
@@ -136,7 +136,7 @@ TEST(LightProbeSampling, OcclusionOfProbesCellsAndLights)
     // A probe whose channels hold no light occludes everything as a single
     // probe, while interpolating the same data keeps the input.
     ExpectOcclusion(Vector4f(0, 0, 0, 0), SingleProbeOcclusion(probes.view, 3));
-    probes.tetrahedra[0] = LightProbeTetrahedron{ { 3, 4, 3, 4 }, {} };
+    probes.tetrahedra[0] = LightProbeTetrahedron{ { 3, 4, 3, 4 }, {}, {} };
     Vector4f kept(1, 1, 1, 1);
     InterpolateProbeOcclusion(probes.view, Record(0, 0.25f, 0.25f, 0.25f, 0.25f), kept);
     ExpectOcclusion(Vector4f(1, 1, 1, 1), kept);

@@ -6,7 +6,7 @@
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Runtime/Rendering/Immediate/ScriptPassState.h"
-#include "Runtime/Rendering/Settings/QualitySettings.h"
+#include "Runtime/Rendering/Settings/PassQuality.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Graphics/Texture/Texture.h"
@@ -38,21 +38,6 @@ namespace
 
     int32_t GetPassCount(ScriptObject* self) { return MaterialOf(self).GetPassCount(); }
 
-    // A pass that needs soft vegetation is left out while the quality level
-    // has it off, as the forward loop leaves it out.
-    bool ShouldRenderPassForQuality(Material& material, int32_t passIndex)
-    {
-        const Shader* shader = material.GetShader();
-        const Varnith::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
-        if (runtime == nullptr || runtime->subShaders.empty() || static_cast<size_t>(passIndex) >= runtime->subShaders[0]->passes.size())
-            return true;
-        if ((runtime->subShaders[0]->passes[static_cast<size_t>(passIndex)]->flags & Varnith::Pass::kSoftVegetationFlag) == 0)
-            return true;
-        const QualitySettings* quality = GetQualitySettingsPtr();
-        const QualitySetting* level = quality != nullptr ? quality->GetCurrent() : nullptr;
-        return level == nullptr || level->softVegetation;
-    }
-
     bool SetPass(ScriptObject* self, int32_t pass)
     {
         Material& material = MaterialOf(self);
@@ -63,7 +48,7 @@ namespace
                 material.GetInstanceID());
             return false;
         }
-        if (!ShouldRenderPassForQuality(material, pass))
+        if (!IsPassAllowedByQuality(pass, material))
             return false;
         ShaderPassContext* context = ShaderPassContext::GetGlobal();
         if (context == nullptr)
