@@ -1,0 +1,16 @@
+#include "Scripts/Engine/IMGUI/IMGUIRegistration.h"
+
+#include "Scripts/Engine/IMGUI/GUIClip.h"
+#include "Scripts/Engine/IMGUI/GUIContent.h"
+#include "Scripts/Engine/IMGUI/GUIUtility.h"
+#include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
+#include "Scripts/Engine/IMGUI/Styles/GUIStyle.h"
+
+void RegisterIMGUIScriptClasses(ScriptRegistration& r)
+{
+    RegisterGUIContentScriptClasses(r);
+    RegisterGUIClipScriptClasses(r);
+    RegisterGUIUtilityScriptClasses(r);
+    RegisterGUIStyleScriptClasses(r);
+    RegisterGUISkinScriptClasses(r);
+}
