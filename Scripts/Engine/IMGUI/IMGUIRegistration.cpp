@@ -3,6 +3,7 @@
 #include "Scripts/Engine/IMGUI/GUIClip.h"
 #include "Scripts/Engine/IMGUI/GUIContent.h"
 #include "Scripts/Engine/IMGUI/GUIUtility.h"
+#include "Scripts/Engine/IMGUI/Layout/AutoLayoutRegistration.h"
 #include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
 #include "Scripts/Engine/IMGUI/Styles/GUIStyle.h"
 
@@ -13,4 +14,5 @@ void RegisterIMGUIScriptClasses(ScriptRegistration& r)
     RegisterGUIUtilityScriptClasses(r);
     RegisterGUIStyleScriptClasses(r);
     RegisterGUISkinScriptClasses(r);
+    RegisterAutoLayoutScriptClasses(r);
 }

@@ -27,6 +27,14 @@ namespace TarvoEngine::IMGUITexts
     constexpr const char* kUnknownStyleSkin = "' in the skin '";
     constexpr const char* kUnknownStyleEvent = "' during the event ";
 
+    // The automatic layout's debug lines: indentation, style name (or the
+    // placeholder), class, rect left, right, top, bottom, width limits with
+    // the stretch mark, height limits with the mark; and the replay error.
+    constexpr const char* kLayoutNoStyle = "(no style)";
+    constexpr const char* kLayoutStretches = " (stretches)";
+    constexpr const char* kLayoutEntryFormat = "{0}{1} {2}: left {3} right {4} top {5} bottom {6}, width {7} to {8}{9}, height {10} to {11}{12}";
+    constexpr const char* kLayoutGetNextFormat = "The layout group has no entry {0}: it holds {1} during the {2} event.";
+
     // RectOffset's text form: left, right, top, bottom.
     constexpr const char* kRectOffsetFormat = "RectOffset (l:{0} r:{1} t:{2} b:{3})";
 }

@@ -47,10 +47,11 @@ namespace TarvoEngine
         return m_CursorFlashSpeed >= 0 ? m_CursorFlashSpeed : s_Call();
     }
 
+    // The engine object exists already: the scriptable object's own
+    // constructor ran first.
     void GUISkin::Ctor()
     {
         m_Settings = New<GUISettings>();
-        ScriptableObject::Ctor();
         m_CustomStyles = Array<Ref<GUIStyle>>::New(1);
     }
 
