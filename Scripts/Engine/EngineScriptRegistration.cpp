@@ -15,6 +15,7 @@
 #include "Scripts/Engine/Helpers/HelperRegistration.h"
 #include "Scripts/Engine/IMGUI/Event.h"
 #include "Scripts/Engine/IMGUI/GUI.h"
+#include "Scripts/Engine/IMGUI/IMGUIRegistration.h"
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Input/InputRegistration.h"
 #include "Scripts/Engine/Input/SendMouseEvents.h"
@@ -119,6 +120,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterGUIScriptClasses(r);
     RegisterUIScriptClasses(r);
     RegisterGUIEventScriptClasses(r);
+    RegisterIMGUIScriptClasses(r);
     r.Class<SetupCoroutine>("TarvoEngine", "SetupCoroutine")
         .Method<&SetupCoroutine::InvokeMoveNext>("InvokeMoveNext")
         .Method<&SetupCoroutine::InvokeMember>("InvokeMember");

@@ -10,37 +10,11 @@
 #include "Runtime/IMGUI/Drawing/GUIStyleDrawing.h"
 #include "Runtime/IMGUI/GUIDispatcher.h"
 #include "Runtime/IMGUI/Measuring/GUITextMarks.h"
+#include "Runtime/Serialization/ValueTypes/GUIStyleDrawArguments.h"
 
 // Named: the library is built in batches where file-local names meet.
 namespace GUIControlCalls
 {
-    // The script's Internal_DrawArguments, by reference.
-    struct DrawArguments
-    {
-        intptr_t target;
-        Rectf position;
-        int32_t isHover;
-        int32_t isActive;
-        int32_t on;
-        int32_t hasKeyboardFocus;
-    };
-
-    // The script's Internal_DrawWithTextSelectionArguments, by reference.
-    struct SelectionArguments
-    {
-        intptr_t target;
-        Rectf position;
-        int32_t firstPos;
-        int32_t lastPos;
-        ColorRGBAf cursorColor;
-        ColorRGBAf selectionColor;
-        int32_t isHover;
-        int32_t isActive;
-        int32_t on;
-        int32_t hasKeyboardFocus;
-        int32_t drawSelectionAsComposition;
-    };
-
     GUIContentData& Content(ScriptObject* content) { return ConvertGUIContent(content, GetGUIContentRecord()); }
 
     void DoLabelCall(Rectf* rect, ScriptObject* content, intptr_t style)
@@ -61,7 +35,7 @@ namespace GUIControlCalls
         return DoToggle(ScriptGUIState(), *rect, id, value, data, GUIStyleAt(style));
     }
 
-    void Draw(ScriptObject* content, DrawArguments* arguments)
+    void Draw(ScriptObject* content, GUIStyleDrawArguments* arguments)
     {
         const GUIContentData& data = Content(content);
         DrawStyle(GUIStyleAt(arguments->target), ScriptGUIState(), arguments->position, data, arguments->isHover != 0, arguments->isActive != 0,
@@ -93,7 +67,7 @@ namespace GUIControlCalls
         DrawCursor(GUIStyleAt(style), ScriptGUIState(), *rect, data, index, *color);
     }
 
-    void DrawWithTextSelectionCall(ScriptObject* content, SelectionArguments* arguments)
+    void DrawWithTextSelectionCall(ScriptObject* content, GUIStyleSelectionDrawArguments* arguments)
     {
         const GUIContentData& data = Content(content);
         GUITextSelectionDraw draw;

@@ -16,6 +16,29 @@ auto CallInternal(const char* name, A&&... args)
     return call(std::forward<A>(args)...);
 }
 
+// An internal call answered by a test double for the scope; the registered
+// function comes back at its end.
+template<class F>
+class ScopedInternalCallDouble;
+
+template<class R, class... A>
+class ScopedInternalCallDouble<R(A...)>
+{
+public:
+    ScopedInternalCallDouble(const char* name, R (*function)(A...))
+        : m_Name(name), m_Saved(*InternalCalls::Resolve(name, InternalCallSignatureOf<R(A...)>()))
+    {
+        OverrideInternalCall(name, function);
+    }
+    ~ScopedInternalCallDouble() { InternalCalls::Override(m_Name, m_Saved.signature, m_Saved.function, m_Saved.caller, m_Saved.takesNormalForms); }
+    ScopedInternalCallDouble(const ScopedInternalCallDouble&) = delete;
+    ScopedInternalCallDouble& operator=(const ScopedInternalCallDouble&) = delete;
+
+private:
+    const char* m_Name;
+    const InternalCallEntry m_Saved;
+};
+
 // The exception script code around body would catch: "<none>" when none,
 // else "Namespace.Class: message".
 template<class Body>

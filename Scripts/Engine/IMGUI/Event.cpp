@@ -78,7 +78,12 @@ namespace
         }
     }
 
-    const char* TypeName(EventType type)
+    Ref<String> Text(const core::string& text) { return String::NewFromUTF8(text.c_str()); }
+}
+
+namespace TarvoEngine
+{
+    const char* EventTypeName(EventType type)
     {
         static const char* const kNames[] = { "MouseDown", "MouseUp", "MouseMove", "MouseDrag", "KeyDown", "KeyUp",
             "ScrollWheel", "Repaint", "Layout", "DragUpdate", "DragPerform", "Ignore", "Used", "ValidateCommand",
@@ -91,11 +96,6 @@ namespace
         return type == EventType::MouseLeaveWindow ? "MouseLeaveWindow" : "Unknown";
     }
 
-    Ref<String> Text(const core::string& text) { return String::NewFromUTF8(text.c_str()); }
-}
-
-namespace TarvoEngine
-{
     void Event::Init(int32_t displayIndex)
     {
         static ICall<void(Ref<Event>, int32_t)> s_Call{ "TarvoEngine.Event::Init(System.Int32)" };
@@ -227,7 +227,7 @@ namespace TarvoEngine
     {
         const EventType type = get_type();
         if (type == EventType::Repaint || type == EventType::Layout)
-            Debug::LogWarning(Text(Format("Event.Use() should not be called for events of type %s", TypeName(type))));
+            Debug::LogWarning(Text(Format("Event.Use() should not be called for events of type %s", EventTypeName(type))));
         Internal_Use();
     }
 
@@ -346,17 +346,17 @@ namespace TarvoEngine
         {
             const char16_t character = get_character();
             if (character == 0)
-                return Text(Format("Event:%s   Modifiers: %d   KeyCode: %d", TypeName(type), modifiers, int32_t(get_keyCode())));
-            return Text(Format("Event:%s   Character:\\%d   Modifiers: %d   KeyCode: %d", TypeName(type), int32_t(character), modifiers, int32_t(get_keyCode())));
+                return Text(Format("Event:%s   Modifiers: %d   KeyCode: %d", EventTypeName(type), modifiers, int32_t(get_keyCode())));
+            return Text(Format("Event:%s   Character:\\%d   Modifiers: %d   KeyCode: %d", EventTypeName(type), int32_t(character), modifiers, int32_t(get_keyCode())));
         }
         if (get_isMouse())
         {
             const Vector2 position = get_mousePosition();
-            return Text(Format("Event: %s   Position: (%.2f, %.2f) Modifiers: %d", TypeName(type), position.x, position.y, modifiers));
+            return Text(Format("Event: %s   Position: (%.2f, %.2f) Modifiers: %d", EventTypeName(type), position.x, position.y, modifiers));
         }
         if (type == EventType::ExecuteCommand || type == EventType::ValidateCommand)
-            return Text(Format("Event: %s  \"%s\"", TypeName(type), ScriptStringToUTF8(get_commandName()).c_str()));
-        return Text(Format("%s", TypeName(type)));
+            return Text(Format("Event: %s  \"%s\"", EventTypeName(type), ScriptStringToUTF8(get_commandName()).c_str()));
+        return Text(Format("%s", EventTypeName(type)));
     }
 }
 

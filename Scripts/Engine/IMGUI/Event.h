@@ -121,4 +121,10 @@ namespace TarvoEngine
     };
 }
 
+namespace TarvoEngine
+{
+    // The type's name as the script language prints it.
+    const char* EventTypeName(EventType type);
+}
+
 void RegisterGUIEventScriptClasses(ScriptRegistration& r);

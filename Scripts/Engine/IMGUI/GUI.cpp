@@ -3,6 +3,8 @@
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
+#include "Scripts/Engine/IMGUI/GUIUtility.h"
+#include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
 
 namespace TarvoEngine
 {
@@ -11,10 +13,17 @@ namespace TarvoEngine
         static ICall<void(Rect*, Ref<String>)> s_Call{ "TarvoEngine.GUI::Label(TarvoEngine.Rect&,System.String)" };
         s_Call(&position, text);
     }
+
+    void GUI::set_skin(const Ref<GUISkin>& value)
+    {
+        Ref<GUISkin> skin = Object::op_Equality(value, nullptr) ? GUIUtility::GetDefaultSkin() : value;
+        s_Skin = skin;
+        skin->MakeCurrent();
+    }
 }
 
 void RegisterGUIScriptClasses(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
-    r.Class<GUI>("TarvoEngine", "GUI").Method<&GUI::Label>("Label");
+    r.Class<GUI>("TarvoEngine", "GUI").Method<&GUI::Label>("Label").TARVO_METHOD(GUI, get_skin).TARVO_METHOD(GUI, set_skin);
 }

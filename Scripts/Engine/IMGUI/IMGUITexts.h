@@ -8,6 +8,33 @@ namespace TarvoEngine::IMGUITexts
     // composition replaces a selection with it.
     constexpr const char* kNoContentText = "";
 
+    // What marks GUIStyle.clipOffset obsolete.
+    constexpr const char* kClipOffsetObsolete =
+        "warning Don't use clipOffset - put things inside BeginGroup instead. This functionality will be removed in a later version.";
+
+    // GUIStyle: drawing for a control with no content; a style asked for by
+    // name without a current skin; the text form (its name).
+    constexpr const char* kDrawNullContent = "A GUI style was asked to draw a null content; use GUIContent.none for no content.";
+    constexpr const char* kStyleNameWithoutSkin = "A GUI style can be found by name only while a GUI skin is current.";
+    constexpr const char* kStyleFormat = "GUIStyle '{0}'";
+
+    // GUISkin: a missing custom-style array at Apply; a look-up in a
+    // destroyed skin; the pieces of the unknown-name warning around the
+    // name, the skin's name and the current event's type.
+    constexpr const char* kSkinWithoutCustomStyles = "The GUI skin has no custom-style array; only its built-in styles can be found.";
+    constexpr const char* kSkinDestroyed = "A style was looked up in a GUI skin that has been destroyed.";
+    constexpr const char* kUnknownStyleStart = "Unable to find the GUI style '";
+    constexpr const char* kUnknownStyleSkin = "' in the skin '";
+    constexpr const char* kUnknownStyleEvent = "' during the event ";
+
+    // The automatic layout's debug lines: indentation, style name (or the
+    // placeholder), class, rect left, right, top, bottom, width limits with
+    // the stretch mark, height limits with the mark; and the replay error.
+    constexpr const char* kLayoutNoStyle = "(no style)";
+    constexpr const char* kLayoutStretches = " (stretches)";
+    constexpr const char* kLayoutEntryFormat = "{0}{1} {2}: left {3} right {4} top {5} bottom {6}, width {7} to {8}{9}, height {10} to {11}{12}";
+    constexpr const char* kLayoutGetNextFormat = "The layout group has no entry {0}: it holds {1} during the {2} event.";
+
     // RectOffset's text form: left, right, top, bottom.
     constexpr const char* kRectOffsetFormat = "RectOffset (l:{0} r:{1} t:{2} b:{3})";
 }

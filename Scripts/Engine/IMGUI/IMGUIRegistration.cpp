@@ -1,0 +1,18 @@
+#include "Scripts/Engine/IMGUI/IMGUIRegistration.h"
+
+#include "Scripts/Engine/IMGUI/GUIClip.h"
+#include "Scripts/Engine/IMGUI/GUIContent.h"
+#include "Scripts/Engine/IMGUI/GUIUtility.h"
+#include "Scripts/Engine/IMGUI/Layout/AutoLayoutRegistration.h"
+#include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
+#include "Scripts/Engine/IMGUI/Styles/GUIStyle.h"
+
+void RegisterIMGUIScriptClasses(ScriptRegistration& r)
+{
+    RegisterGUIContentScriptClasses(r);
+    RegisterGUIClipScriptClasses(r);
+    RegisterGUIUtilityScriptClasses(r);
+    RegisterGUIStyleScriptClasses(r);
+    RegisterGUISkinScriptClasses(r);
+    RegisterAutoLayoutScriptClasses(r);
+}

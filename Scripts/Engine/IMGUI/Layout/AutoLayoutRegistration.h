@@ -1,0 +1,5 @@
+#pragma once
+// The automatic layout's script classes.
+class ScriptRegistration;
+
+void RegisterAutoLayoutScriptClasses(ScriptRegistration& r);
