@@ -42,7 +42,7 @@ namespace
         return gameObject != nullptr ? static_cast<ParticleEmitter*>(gameObject->FindComponentOfType(&TypeRecords::ParticleEmitter)) : nullptr;
     }
 
-    void DrawParticles(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t)
+    void DrawLegacyParticles(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t)
     {
         LegacyParticleNode* node = static_cast<LegacyParticleNode*>(queue.GetNodes()[nodeIndex].customData);
         if (node == nullptr || node->count == 0)
@@ -193,7 +193,7 @@ int32_t ParticleRenderer::AppendRenderNode(RenderNode* nodes, const RenderNodePr
     node->count = static_cast<uint32_t>(count);
     RenderNode& target = nodes[index];
     target.customData = node;
-    target.drawCallback = &DrawParticles;
+    target.drawCallback = &DrawLegacyParticles;
     target.cleanupCallback = &ReleaseParticles;
     return index;
 }
