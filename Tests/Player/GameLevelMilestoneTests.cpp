@@ -38,9 +38,6 @@ constexpr int kFrameCap = 422;
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr double kFixedStep = 0.02;
 
-// The statistics counters the checks read (the level flow's order).
-constexpr size_t kKillsCounter = 0;
-constexpr size_t kXpCounter = 2;
 // Projectile kind 0 is damage type 1: the first counter of its families.
 constexpr size_t kPlayerHitsOfKind0 = 8;
 constexpr size_t kEnemyHitsOfKind0 = 54;

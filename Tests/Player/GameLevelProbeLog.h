@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+// The statistics counters the level flow keeps, in its order: kills first,
+// XP third.
+constexpr size_t kKillsCounter = 0;
+constexpr size_t kXpCounter = 2;
+
 struct ProbePosition
 {
     float x = 0.0f, y = 0.0f, z = 0.0f;

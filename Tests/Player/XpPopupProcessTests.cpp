@@ -38,9 +38,6 @@ constexpr int kBeforeKillFrame = 139;
 constexpr int kKillFrame = 140;
 constexpr int kAfterKillFrame = 141;
 constexpr int kPopupRunFrames = 144;
-// The level flow's statistics counters: kills, then XP third.
-constexpr size_t kKillsCounter = 0;
-constexpr size_t kXpCounter = 2;
 
 bool FillPopupProbes(const ScriptedLevelContents& contents)
 {
