@@ -148,6 +148,7 @@ namespace TarvoEngine
             .TARVO_METHOD(AnimationOffsetPlayable, SetPosition)
             .TARVO_METHOD(AnimationOffsetPlayable, GetRotation)
             .TARVO_METHOD(AnimationOffsetPlayable, SetRotation);
+        r.Class<AnimatorControllerPlayable>(kDirectorNamespace, "AnimatorControllerPlayable");
         r.Class<FrameData>(kDirectorNamespace, "FrameData")
             .TARVO_FIELD(FrameData, m_FrameID, kFieldPrivate)
             .TARVO_FIELD(FrameData, m_DeltaTime, kFieldPrivate)
