@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Scripts/Engine/CollectionsAttributes.h"
+#include "Scripts/Engine/Director/Playables.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Tests/Support/LogSink.h"
 
@@ -38,6 +39,7 @@ namespace
         EXPECT_EQ(TarvoEngine::Behaviour::StaticClass(), engine.Class(kEngineScript_Behaviour));
         EXPECT_EQ(TarvoEngine::ReadOnlyAttribute::StaticClass(), engine.Class(kEngineScript_ReadOnlyAttribute));
         EXPECT_EQ(FormerlySerializedAsAttribute::StaticClass(), engine.Class(kEngineScript_FormerlySerializedAsAttribute));
+        EXPECT_EQ(TarvoEngine::ScriptPlayable::StaticClass(), engine.Class(kEngineScript_ScriptPlayable));
         EXPECT_EQ(nullptr, engine.Class(kEngineScript_AtomicSafetyHandle));
 
         // A rebuild of the registry reports nothing it reported before.
@@ -45,11 +47,12 @@ namespace
         int requiredMissing = 0;
         for (const CapturedLogMessage& message : capture.GetMessages())
         {
-            requiredMissing += message.message == "Unable to find type [TarvoEngine.dll]TarvoEngine.Experimental.Director.Playable" ? 1 : 0;
+            requiredMissing += message.message.rfind("Unable to find type", 0) == 0 ? 1 : 0;
             EXPECT_EQ(std::string::npos, message.message.find("AtomicSafetyHandle")) << "optional entries are silent";
             EXPECT_EQ(std::string::npos, message.message.find("TarvoEngine.Object")) << "present entries are silent";
         }
-        EXPECT_EQ(1, requiredMissing) << "a missing required entry logs, once";
+        // The engine image now has every required class.
+        EXPECT_EQ(0, requiredMissing) << "no required entry is missing";
         EXPECT_NE(nullptr, engine.Method(kEngineScript_RectTransform_SendReapplyDrivenProperties));
     }
 }

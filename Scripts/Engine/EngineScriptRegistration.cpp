@@ -60,6 +60,7 @@
 #include "Scripts/Engine/Json/JsonText.h"
 #include "Scripts/Engine/Animation/AnimationEvent.h"
 #include "Scripts/Engine/Animation/Animator.h"
+#include "Scripts/Engine/Director/Playables.h"
 #include "Scripts/Engine/Animation/AnimatorRecords.h"
 
 int32_t RegisterEngineScriptClasses()
@@ -155,6 +156,7 @@ int32_t RegisterEngineScriptClasses()
     RegisterAnimatorScriptClasses(r);
     RegisterAnimationEventScriptClasses(r);
     RegisterAnimatorRecordScriptClasses(r);
+    RegisterDirectorScriptClasses(r);
     RegisterAnalyticsScriptClasses(r);
     RegisterAnalyticsTrackerScriptClasses(r);
     RegisterRemoteSettingsScriptClasses(r);

@@ -7,9 +7,5 @@ std::vector<std::string> LoggedErrors(const std::string& output)
 
 std::vector<std::string> MissingEngineScriptEntries()
 {
-    return {
-        // The director's playables are not built.
-        "Unable to find type [TarvoEngine.dll]TarvoEngine.Experimental.Director.Playable",
-        "Unable to find type [TarvoEngine.dll]TarvoEngine.Experimental.Director.ScriptPlayable",
-    };
+    return {};
 }

@@ -6,7 +6,10 @@
 #include "Runtime/Animation/Director/DirectorTestSupport.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationOffsetPlayable.h"
+#include "Platform/ScriptRuntime/Corlib/Boxing/AsObject.h"
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
+#include "Scripts/Engine/Director/Playables.h"
 
 namespace
 {
@@ -79,5 +82,47 @@ TEST_F(AnimationPlayableBindingsTest, BadHandlesAndPlayablesOfAnotherClassRaiseB
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.raised, RaisedBy([&] { CallInternal<void(PlayableHandle*, Quaternionf*)>(kGetRotation, c.handle, &q); }));
+}
+
+TEST_F(AnimationPlayableBindingsTest, ScriptPlayablesReachTheirNodesThroughTheirHandles)
+{
+    AnimationClipPlayable* clip = CreateAnimationPlayable<AnimationClipPlayable>(*graph);
+    AnimationOffsetPlayable* offset = CreateAnimationPlayable<AnimationOffsetPlayable>(*graph);
+    Ref<TarvoEngine::AnimationClipPlayable> clipScript = New<TarvoEngine::AnimationClipPlayable>();
+    Ref<TarvoEngine::AnimationOffsetPlayable> offsetScript = New<TarvoEngine::AnimationOffsetPlayable>();
+    const ::PlayableHandle clipHandle = clip->GetHandle();
+    const ::PlayableHandle offsetHandle = offset->GetHandle();
+    *TarvoEngine::ToNative(clipScript->m_Handle) = clipHandle;
+    *TarvoEngine::ToNative(offsetScript->m_Handle) = offsetHandle;
+
+    EXPECT_TRUE(clipScript->IsValid());
+    clipScript->set_speed(2.0f);
+    EXPECT_DOUBLE_EQ(2.0, clip->GetSpeed());
+    clipScript->set_removeStartOffset(true);
+    EXPECT_TRUE(TarvoEngine::AnimationClipPlayable::GetRemoveStartOffset(clipScript->m_Handle));
+    EXPECT_TRUE(clipScript->get_clip() == nullptr);
+    offsetScript->set_position(TarvoEngine::Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_FLOAT_EQ(2.0f, offset->m_Position.y);
+    offsetScript->set_rotation(TarvoEngine::Quaternion(0.0f, 0.0f, 2.0f, 0.0f));
+    EXPECT_FLOAT_EQ(1.0f, offsetScript->get_rotation().z);
+    // An offset playable's handle in a clip playable's call.
+    EXPECT_EQ("System.ArgumentException: The playable passed as an argument is not an AnimationClipPlayable",
+        RaisedBy([&] { TarvoEngine::AnimationClipPlayable::GetSpeed(offsetScript->m_Handle); }));
+}
+
+TEST_F(AnimationPlayableBindingsTest, HandlesAreEqualOnlyWithTheSameNodeAndVersion)
+{
+    TarvoEngine::PlayableHandle a;
+    a.m_Handle.value = 0x12345678;
+    a.m_Version = 3;
+    TarvoEngine::PlayableHandle b = a;
+    b.m_Version = 5;
+    EXPECT_TRUE(a.Equals(AsObject(a)));
+    EXPECT_FALSE(a.Equals(AsObject(b)));
+    EXPECT_FALSE(a.Equals(Ref<ScriptObject>()));
+    EXPECT_FALSE(TarvoEngine::PlayableHandle::SameHandle(a, b));
+    EXPECT_EQ(3 ^ 5, a.GetHashCode() ^ b.GetHashCode());
+    EXPECT_FALSE(TarvoEngine::PlayableHandle().IsValid());
+    EXPECT_EQ("System.NullReferenceException: ", RaisedBy([] { TarvoEngine::Playable::op_Implicit(Ref<TarvoEngine::Playable>()); }).substr(0, 31));
 }
 }

@@ -23,8 +23,7 @@ const ScriptClass* AnimationClipPlayable::GetScriptClass() const
 
 bool AnimationClipPlayable::IsScriptClass(const ScriptClass* klass) const
 {
-    const ScriptClass* own = FindDirectorScriptClass("AnimationClipPlayable");
-    return (own != nullptr && klass == own) || AnimationPlayable::IsScriptClass(klass);
+    return IsDirectorScriptClass(klass, "AnimationClipPlayable") || AnimationPlayable::IsScriptClass(klass);
 }
 
 void AnimationClipPlayable::SetTime(double time)

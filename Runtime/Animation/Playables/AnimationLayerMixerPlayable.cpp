@@ -88,8 +88,7 @@ const ScriptClass* AnimationLayerMixerPlayable::GetScriptClass() const
 
 bool AnimationLayerMixerPlayable::IsScriptClass(const ScriptClass* klass) const
 {
-    const ScriptClass* own = FindDirectorScriptClass("AnimationLayerMixerPlayable");
-    return (own != nullptr && klass == own) || AnimationPlayable::IsScriptClass(klass);
+    return IsDirectorScriptClass(klass, "AnimationLayerMixerPlayable") || AnimationPlayable::IsScriptClass(klass);
 }
 
 void AnimationLayerMixerPlayable::SetInputWeight(int32_t index, float weight)

@@ -40,13 +40,6 @@ struct MaskedLayers
 class AnimationLayerMixerTest : public AnimationPlayableTest
 {
 protected:
-    FixedPosePlayable* Fixed(const TestPose& pose)
-    {
-        FixedPosePlayable* node = Add<FixedPosePlayable>();
-        node->pose = pose;
-        return node;
-    }
-
     // Layer 0 writes pose 2 everywhere; layer 1 pose 4 at weight w.
     AnimationLayerMixerPlayable* TwoLayers(float w, bool additive, const ControllerConstant* controller = nullptr)
     {

@@ -81,8 +81,7 @@ const ScriptClass* AnimationMixerPlayable::GetScriptClass() const
 
 bool AnimationMixerPlayable::IsScriptClass(const ScriptClass* klass) const
 {
-    const ScriptClass* own = FindDirectorScriptClass("AnimationMixerPlayable");
-    return (own != nullptr && klass == own) || AnimationPlayable::IsScriptClass(klass);
+    return IsDirectorScriptClass(klass, "AnimationMixerPlayable") || AnimationPlayable::IsScriptClass(klass);
 }
 
 void AnimationMixerPlayable::EvaluatePose(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output)

@@ -7,13 +7,6 @@ namespace
 {
 class AnimationMixerTest : public AnimationPlayableTest
 {
-protected:
-    FixedPosePlayable* Fixed(const TestPose& pose)
-    {
-        FixedPosePlayable* node = Add<FixedPosePlayable>();
-        node->pose = pose;
-        return node;
-    }
 };
 
 struct MixerCase

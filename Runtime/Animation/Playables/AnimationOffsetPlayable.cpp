@@ -7,6 +7,5 @@ const ScriptClass* AnimationOffsetPlayable::GetScriptClass() const
 
 bool AnimationOffsetPlayable::IsScriptClass(const ScriptClass* klass) const
 {
-    const ScriptClass* own = FindDirectorScriptClass("AnimationOffsetPlayable");
-    return (own != nullptr && klass == own) || AnimationPlayable::IsScriptClass(klass);
+    return IsDirectorScriptClass(klass, "AnimationOffsetPlayable") || AnimationPlayable::IsScriptClass(klass);
 }

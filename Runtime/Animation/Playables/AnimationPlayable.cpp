@@ -16,6 +16,12 @@ const ScriptClass* AnimationPlayable::FindDirectorScriptClass(const char* name)
     return Scripting::FindClass("TarvoEngine.dll", "TarvoEngine.Experimental.Director", name);
 }
 
+bool AnimationPlayable::IsDirectorScriptClass(const ScriptClass* klass, const char* name)
+{
+    const ScriptClass* own = FindDirectorScriptClass(name);
+    return own != nullptr && klass == own;
+}
+
 const ScriptClass* AnimationPlayable::GetScriptClass() const
 {
     return FindDirectorScriptClass("AnimationPlayable");
@@ -23,8 +29,7 @@ const ScriptClass* AnimationPlayable::GetScriptClass() const
 
 bool AnimationPlayable::IsScriptClass(const ScriptClass* klass) const
 {
-    const ScriptClass* own = FindDirectorScriptClass("AnimationPlayable");
-    return (own != nullptr && klass == own) || Playable::IsScriptClass(klass);
+    return IsDirectorScriptClass(klass, "AnimationPlayable") || Playable::IsScriptClass(klass);
 }
 
 void AnimationPlayable::OnDestroy()

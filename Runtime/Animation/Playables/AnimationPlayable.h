@@ -84,6 +84,8 @@ protected:
     }
     // The script class of that name in the director's script namespace.
     static const ScriptClass* FindDirectorScriptClass(const char* name);
+    // klass is the director's script class of that name.
+    static bool IsDirectorScriptClass(const ScriptClass* klass, const char* name);
     void MarkBound()
     {
         m_Bound = 1;

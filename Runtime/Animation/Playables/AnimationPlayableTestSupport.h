@@ -221,6 +221,13 @@ protected:
         return CreateAnimationPlayable<T>(*graph);
     }
 
+    FixedPosePlayable* Fixed(const TestPose& pose)
+    {
+        FixedPosePlayable* node = Add<FixedPosePlayable>();
+        node->pose = pose;
+        return node;
+    }
+
     static void ConnectInput(Playable* source, Playable* destination, float weight)
     {
         ASSERT_TRUE(Playable::Connect(source, destination, 0, -1));

@@ -166,7 +166,23 @@ void RegisterAnimatorScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(AnimatorStateInfo, get_loop)
         .TARVO_METHOD(AnimatorStateInfo, MatchesName)
         .TARVO_METHOD(AnimatorStateInfo, MatchesTag);
-    r.Class<StateMachineBehaviour>("TarvoEngine", "StateMachineBehaviour");
+    using StateBehaviour = StateMachineBehaviour;
+    using ControllerPlayableRef = Ref<AnimatorControllerPlayable>;
+    r.Class<StateMachineBehaviour>("TarvoEngine", "StateMachineBehaviour")
+        .Method<static_cast<void (StateBehaviour::*)(Ref<Animator>, AnimatorStateInfo, int32_t)>(&StateBehaviour::OnStateEnter)>("OnStateEnter")
+        .Method<static_cast<void (StateBehaviour::*)(Ref<Animator>, AnimatorStateInfo, int32_t, ControllerPlayableRef)>(&StateBehaviour::OnStateEnter)>("OnStateEnter")
+        .Method<static_cast<void (StateBehaviour::*)(Ref<Animator>, AnimatorStateInfo, int32_t)>(&StateBehaviour::OnStateUpdate)>("OnStateUpdate")
+        .Method<static_cast<void (StateBehaviour::*)(Ref<Animator>, AnimatorStateInfo, int32_t, ControllerPlayableRef)>(&StateBehaviour::OnStateUpdate)>("OnStateUpdate")
+        .Method<static_cast<void (StateBehaviour::*)(Ref<Animator>, AnimatorStateInfo, int32_t)>(&StateBehaviour::OnStateExit)>("OnStateExit")
+        .Method<static_cast<void (StateBehaviour::*)(Ref<Animator>, AnimatorStateInfo, int32_t, ControllerPlayableRef)>(&StateBehaviour::OnStateExit)>("OnStateExit")
+        .Method<static_cast<void (StateBehaviour::*)(Ref<Animator>, AnimatorStateInfo, int32_t)>(&StateBehaviour::OnStateMove)>("OnStateMove")
+        .Method<static_cast<void (StateBehaviour::*)(Ref<Animator>, AnimatorStateInfo, int32_t, ControllerPlayableRef)>(&StateBehaviour::OnStateMove)>("OnStateMove")
+        .Method<static_cast<void (StateBehaviour::*)(Ref<Animator>, AnimatorStateInfo, int32_t)>(&StateBehaviour::OnStateIK)>("OnStateIK")
+        .Method<static_cast<void (StateBehaviour::*)(Ref<Animator>, AnimatorStateInfo, int32_t, ControllerPlayableRef)>(&StateBehaviour::OnStateIK)>("OnStateIK")
+        .Method<static_cast<void (StateBehaviour::*)(Ref<Animator>, int32_t)>(&StateBehaviour::OnStateMachineEnter)>("OnStateMachineEnter")
+        .Method<static_cast<void (StateBehaviour::*)(Ref<Animator>, int32_t, ControllerPlayableRef)>(&StateBehaviour::OnStateMachineEnter)>("OnStateMachineEnter")
+        .Method<static_cast<void (StateBehaviour::*)(Ref<Animator>, int32_t)>(&StateBehaviour::OnStateMachineExit)>("OnStateMachineExit")
+        .Method<static_cast<void (StateBehaviour::*)(Ref<Animator>, int32_t, ControllerPlayableRef)>(&StateBehaviour::OnStateMachineExit)>("OnStateMachineExit");
     r.Class<SharedBetweenAnimatorsAttribute>("TarvoEngine", "SharedBetweenAnimatorsAttribute");
     r.Class<PlayMode>("TarvoEngine", "PlayMode").Value("StopSameLayer", PlayMode::StopSameLayer).Value("StopAll", PlayMode::StopAll);
     r.Class<WrapMode>("TarvoEngine", "WrapMode")

@@ -5,6 +5,7 @@
 // hash needs no animator and is bound with the engine's internal calls.
 #include <cstdint>
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
+#include "Scripts/Engine/Director/Playables.h"
 #include "Scripts/Engine/EngineObject.h"
 
 namespace TarvoEngine
@@ -63,6 +64,24 @@ namespace TarvoEngine
     class StateMachineBehaviour : public ScriptableObject
     {
         TARVO_CLASS_NAMED(StateMachineBehaviour, ScriptableObject, "StateMachineBehaviour", "TarvoEngine", kEngineImage)
+    public:
+        // The state messages, each in a short form and a long form that
+        // also takes the controller's playable; empty here.
+        void OnStateEnter(Ref<Animator>, AnimatorStateInfo, int32_t) {}
+        void OnStateEnter(Ref<Animator>, AnimatorStateInfo, int32_t, Ref<AnimatorControllerPlayable>) {}
+        void OnStateUpdate(Ref<Animator>, AnimatorStateInfo, int32_t) {}
+        void OnStateUpdate(Ref<Animator>, AnimatorStateInfo, int32_t, Ref<AnimatorControllerPlayable>) {}
+        void OnStateExit(Ref<Animator>, AnimatorStateInfo, int32_t) {}
+        void OnStateExit(Ref<Animator>, AnimatorStateInfo, int32_t, Ref<AnimatorControllerPlayable>) {}
+        void OnStateMove(Ref<Animator>, AnimatorStateInfo, int32_t) {}
+        void OnStateMove(Ref<Animator>, AnimatorStateInfo, int32_t, Ref<AnimatorControllerPlayable>) {}
+        void OnStateIK(Ref<Animator>, AnimatorStateInfo, int32_t) {}
+        void OnStateIK(Ref<Animator>, AnimatorStateInfo, int32_t, Ref<AnimatorControllerPlayable>) {}
+        // The state machine messages, in the same two forms.
+        void OnStateMachineEnter(Ref<Animator>, int32_t) {}
+        void OnStateMachineEnter(Ref<Animator>, int32_t, Ref<AnimatorControllerPlayable>) {}
+        void OnStateMachineExit(Ref<Animator>, int32_t) {}
+        void OnStateMachineExit(Ref<Animator>, int32_t, Ref<AnimatorControllerPlayable>) {}
     };
 
     // "TarvoEngine.SharedBetweenAnimatorsAttribute": on a state machine
