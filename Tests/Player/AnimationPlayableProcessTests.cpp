@@ -27,10 +27,10 @@ TEST(AnimationPlayableProcess, TheMixerBlendsBothClipsCurvesAtItsWeightsEveryFra
     EXPECT_EQ(0, run.exitStatus);
 
     std::vector<PoseLine> poses;
-    for (const std::string& line : LinesStartingWith(run.output, "animation "))
+    for (const std::string& line : LinesStartingWith(run.output, "animation pose "))
     {
         PoseLine p{};
-        ASSERT_EQ(5, sscanf(line.c_str(), "pose a %f b %f weight %f y %f frame %d", &p.a, &p.b, &p.weight, &p.y, &p.frame)) << line;
+        ASSERT_EQ(5, sscanf(line.c_str(), "a %f b %f weight %f y %f frame %d", &p.a, &p.b, &p.weight, &p.y, &p.frame)) << line;
         poses.push_back(p);
     }
     // Frames 1 to 4 evaluate; the graph is gone in frame 5.
