@@ -4,6 +4,8 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/Helpers/ComponentAttributes.h"
 #include "Scripts/Game/Controls/Character/CharacterMotor.h"
+#include "Scripts/Game/Controls/Character/MotorInputControllers.h"
+#include "Scripts/Game/Controls/Character/YawSpinner.h"
 
 namespace TarvoGame
 {
@@ -90,5 +92,21 @@ namespace TarvoGame
             .TARVO_FIELD(CharacterMotor, controller, kMotorState)
             .MessageMethods()
             .TARVO_METHOD(CharacterMotor, PlatformLeaveRoutine);
+        r.Class<FPSInputController>(ns, "FPSInputController")
+            .Attributes(TE::AttributeArguments<TE::RequiredComponentsAttribute>(TypeOf<CharacterMotor>()),
+                TE::AttributeArguments<TE::ComponentMenuAttribute>("Character/FPS Input Controller"))
+            .TARVO_FIELD(FPSInputController, motor, kMotorState)
+            .MessageMethods();
+        r.Class<PlatformInputController>(ns, "PlatformInputController")
+            .Attributes(TE::AttributeArguments<TE::RequiredComponentsAttribute>(TypeOf<CharacterMotor>()),
+                TE::AttributeArguments<TE::ComponentMenuAttribute>("Character/Platform Input Controller"))
+            .TARVO_FIELD(PlatformInputController, autoRotate, kMotorSetting)
+            .TARVO_FIELD(PlatformInputController, maximumRotationSpeed, kMotorSetting)
+            .TARVO_FIELD(PlatformInputController, motor, kMotorState)
+            .MessageMethods();
+        r.Class<YawSpinner>(ns, "YawSpinner")
+            .TARVO_FIELD(YawSpinner, firstSetting, kMotorSetting)
+            .TARVO_FIELD(YawSpinner, turnPerFrame, kMotorSetting)
+            .MessageMethods();
     }
 }
