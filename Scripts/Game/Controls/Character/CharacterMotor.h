@@ -7,6 +7,7 @@
 // the fixed update (or in the frame update), and tells its object when it
 // falls, lands or jumps, and when a velocity is forced on it. A step with
 // no time passing (the game paused) moves nothing.
+#include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Game/Controls/Character/MotorSettings.h"
