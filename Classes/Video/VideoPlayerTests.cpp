@@ -145,6 +145,33 @@ TEST_F(VideoPlayerTest, OnlyAReadyPlayerOfAFileURLPlaysToTexture)
     EXPECT_TRUE(VideoPlayer::CanPlayToTexture(VideoURL::FileURL("/tmp/clip.mp4")));
 }
 
+TEST_F(VideoPlayerTest, AMovieWithoutPlayableTracksOrWithoutVideoIsRefusedWithItsMessage)
+{
+    // Text only: the asset loads its keys but is not playable.
+    VideoFixtureSpec textOnly;
+    textOnly.videoCodec = nullptr;
+    textOnly.audioChannels = 0;
+    textOnly.textTrack = true;
+    std::string error;
+    ASSERT_TRUE(WriteVideoFixture(textOnly, folder.File("text.mp4"), error)) << error;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(LoadAndWait(VideoURL::FileURL(folder.File("text.mp4"))));
+    EXPECT_EQ("[prepareAsset]Error: Item cannot be played\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(std::vector<std::string>{ "nil" }, delegate->errors);
+    EXPECT_FALSE(player->readyToPlay());
+
+    // Sound only: it plays, but the reader has no video track to output.
+    VideoFixtureSpec soundOnly;
+    soundOnly.videoCodec = nullptr;
+    ASSERT_TRUE(WriteVideoFixture(soundOnly, folder.File("sound.mp4"), error)) << error;
+    ASSERT_TRUE(LoadAndWait(VideoURL::FileURL(folder.File("sound.mp4"))));
+    ASSERT_TRUE(player->readyToPlay());
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(player->playToTexture());
+    EXPECT_EQ("[prepareReader]Error: canAddOutput returned false\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ((std::vector<std::string>{ "nil", "nil" }), delegate->errors);
+}
+
 TEST_F(VideoPlayerTest, FramesBecomeTexturesInStepWithThePlayerClock)
 {
     // The API selected as the shell selects it: the filters are set under

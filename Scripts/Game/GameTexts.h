@@ -183,6 +183,15 @@ namespace GameTexts
     // Damage: the tags of the actors and of who deals damage. The armed
     // enemies carry the level's enemy tag; neutral damage is credited to no
     // one, damage zones have a tag of their own.
+    // The engine's input names the character controllers read.
+    constexpr const char* kHorizontalAxisName = "Horizontal";
+    constexpr const char* kVerticalAxisName = "Vertical";
+    constexpr const char* kJumpButtonName = "Jump";
+    // The character motor's messages to its object.
+    constexpr const char* kMotorFallMessage = "OnFall";
+    constexpr const char* kMotorLandMessage = "OnLand";
+    constexpr const char* kMotorJumpMessage = "OnJump";
+    constexpr const char* kMotorExternalVelocityMessage = "OnExternalVelocity";
     constexpr const char* kPlayerTag = "Player";
     constexpr const char* kSidekickTag = "Sidekick";
     constexpr const char* kArmedEnemyTag = kEnemyTag;

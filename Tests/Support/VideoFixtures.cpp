@@ -71,13 +71,13 @@ namespace
         std::string Write(std::string& error)
         {
             if (avformat_alloc_output_context2(&m_Format, nullptr, m_Spec.container, nullptr) < 0 || (m_Spec.videoCodec != nullptr && !AddVideo())
-                || (m_Spec.audioChannels > 0 && !AddAudio()))
+                || (m_Spec.audioChannels > 0 && !AddAudio()) || (m_Spec.textTrack && !AddText()))
                 return Fail("could not set up the tracks", error);
             uint8_t* buffer = static_cast<uint8_t*>(av_malloc(65536));
             m_Format->pb = avio_alloc_context(buffer, 65536, 1, &m_Out, nullptr, &MemoryOutput::Write, &MemoryOutput::Seek);
             if (avformat_write_header(m_Format, nullptr) < 0)
                 return Fail("could not write the header", error);
-            if ((m_Video.codec != nullptr && !EncodeVideo()) || (m_Audio.codec != nullptr && !EncodeAudio()))
+            if ((m_Video.codec != nullptr && !EncodeVideo()) || (m_Audio.codec != nullptr && !EncodeAudio()) || (m_Text != nullptr && !WriteText()))
                 return Fail("could not encode", error);
             if (av_write_trailer(m_Format) < 0)
                 return Fail("could not write the index", error);
@@ -101,6 +101,29 @@ namespace
             track.stream = avformat_new_stream(m_Format, nullptr);
             return track.stream != nullptr && avcodec_open2(track.codec, codec, nullptr) >= 0
                 && avcodec_parameters_from_context(track.stream->codecpar, track.codec) >= 0;
+        }
+
+        bool AddText()
+        {
+            m_Text = avformat_new_stream(m_Format, nullptr);
+            if (m_Text == nullptr)
+                return false;
+            m_Text->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
+            m_Text->codecpar->codec_id = AV_CODEC_ID_MOV_TEXT;
+            m_Text->time_base = AVRational{1, 1000};
+            return true;
+        }
+
+        // One second of the text "hi": a 16-bit length, then the bytes.
+        bool WriteText()
+        {
+            AVPacket* packet = av_packet_alloc();
+            const uint8_t sample[] = {0, 2, 'h', 'i'};
+            const bool written = packet != nullptr && av_new_packet(packet, int(sizeof(sample))) == 0
+                && (memcpy(packet->data, sample, sizeof(sample)), packet->pts = packet->dts = 0, packet->duration = m_Text->time_base.den,
+                       packet->stream_index = m_Text->index, av_interleaved_write_frame(m_Format, packet) == 0);
+            av_packet_free(&packet);
+            return written;
         }
 
         bool AddVideo()
@@ -243,6 +266,7 @@ namespace
         MemoryOutput m_Out;
         Track m_Video;
         Track m_Audio;
+        AVStream* m_Text = nullptr;
         SwsContext* m_Scaler = nullptr;
     };
 }

@@ -23,6 +23,9 @@ struct VideoFixtureSpec
     double toneHz = 1000.0;
     // ISO 639-2 code of the audio track.
     const char* language = "eng";
+    // A text track of one subtitle sample: a track that is neither video
+    // nor sound.
+    bool textTrack = false;
 };
 
 struct VideoFixtureColour

@@ -1,6 +1,7 @@
 #include "Scripts/Game/Controls/ControlsRegistration.h"
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Game/Controls/Character/CharacterRegistration.h"
 #include "Scripts/Game/Controls/ScreenButton.h"
 #include "Scripts/Game/Controls/ScreenStick.h"
 #include "Scripts/Game/Controls/ScreenSwipeArea.h"
@@ -231,5 +232,6 @@ namespace TarvoGame
         RegisterPoints(r, ns);
         RegisterHub(r, ns);
         RegisterControls(r, ns);
+        RegisterCharacterControlClasses(r, ns);
     }
 }
