@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Core/Utilities/CRC32.h"
+#include "Runtime/Mono/ScriptingMetadataOperations.h"
+#include "Runtime/Mono/ScriptingThinOperations.h"
 #include "Runtime/Objects/BaseClasses/Object.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
@@ -38,6 +40,17 @@ const TypeRecord* ScriptReferenceType(const char* type)
         return nullptr;
     return referenced;
 }
+
+// A reference is stored as an instance id, so the tree knows no place for
+// it: the script class's field gives it.
+void AddScriptReference(AnimationBindingTable& table, const ScriptClass& scriptClass, const TypeTreeIterator& field, uint32_t attributeID)
+{
+    const TypeRecord* referenced = ScriptReferenceType(field.Type());
+    const ScriptFieldInfo* scriptField = referenced != nullptr ? Scripting::GetFieldByName(&scriptClass, field.Name()) : nullptr;
+    const int32_t offset = scriptField != nullptr ? Scripting::GetFieldOffset(scriptField) : -1;
+    if (offset >= 0)
+        table.entries.push_back(AnimationBindingEntry{ attributeID, uint32_t(offset), kBindPPtr, referenced });
+}
 }
 
 AnimationBindingTable* BuildAnimationBindingTable(Object& object, const ScriptClass* scriptClass)
@@ -65,16 +78,11 @@ AnimationBindingTable* BuildAnimationBindingTable(Object& object, const ScriptCl
         states[node.m_Depth] = state;
 
         const uint32_t offset = i < tree.m_ByteOffsets.size() ? tree.m_ByteOffsets[i] : kNoTypeTreeByteOffset;
-        if (offset == kNoTypeTreeByteOffset || ((offset & kScriptByteOffsetBit) != 0) != (scriptClass != nullptr))
-            continue;
-        AnimationBindingEntry entry = { CRCDone(state), offset & ~kScriptByteOffsetBit, ValueKind(node, field.Type()), nullptr };
-        if (entry.kind == kUnbound && scriptClass != nullptr)
-        {
-            entry.referencedType = ScriptReferenceType(field.Type());
-            entry.kind = entry.referencedType != nullptr ? kBindPPtr : kUnbound;
-        }
-        if (entry.kind != kUnbound)
-            table->entries.push_back(entry);
+        const int32_t kind = ValueKind(node, field.Type());
+        if (kind != kUnbound && offset != kNoTypeTreeByteOffset && ((offset & kScriptByteOffsetBit) != 0) == (scriptClass != nullptr))
+            table->entries.push_back(AnimationBindingEntry{ CRCDone(state), offset & ~kScriptByteOffsetBit, kind, nullptr });
+        else if (kind == kUnbound && scriptClass != nullptr && node.m_Depth == 1)
+            AddScriptReference(*table, *scriptClass, field, CRCDone(state));
     }
     std::stable_sort(table->entries.begin(), table->entries.end(),
         [](const AnimationBindingEntry& a, const AnimationBindingEntry& b) { return a.attributeID < b.attributeID; });

@@ -8,9 +8,26 @@
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Rendering/Sprites/SpriteRenderer.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Objects/GameObject/ComponentAdding.h"
+#include "Scripts/Engine/Transform.h"
+#include "Tests/Support/EngineScriptRegistry.h"
 
 namespace GenericAnimationBindingCacheTests
 {
+constexpr const char* kImage = "GenericAnimationBindingCacheTests.dll";
+
+// A script with a float, a bool and a transform reference.
+class Mover : public TarvoEngine::MonoBehaviour
+{
+    TARVO_CLASS_NAMED(Mover, TarvoEngine::MonoBehaviour, "Mover", "Tests", kImage)
+public:
+    float speed = 1.5f;
+    bool running = false;
+    Ref<TarvoEngine::Transform> target;
+};
+
 uint32_t Hash(const char* text)
 {
     return CRCDone(CRCFeed(CRCBegin(), text, strlen(text)));
@@ -174,5 +191,53 @@ TEST_F(BindingCacheTest, CustomBindingsServeDerivedClassesAndAnimatorChannelsTak
     EXPECT_EQ(0, speed.customType);
     EXPECT_EQ(Hash("Speed"), speed.attribute);
     EXPECT_EQ(Hash("a/b"), m_Cache.CreateGenericBinding("a/b", nullptr, 0, "x", false).path);
+}
+
+TEST_F(BindingCacheTest, ScriptFieldsBindInTheScriptInstanceAndAReferenceTakesOnlyItsClass)
+{
+    static const int32_t s_Errors = [] {
+        EnsureEngineScriptRegistry();
+        ScriptRegistration r(kImage);
+        r.Class<Mover>("Tests", "Mover")
+            .TARVO_FIELD(Mover, speed, kFieldPublic)
+            .TARVO_FIELD(Mover, running, kFieldPublic)
+            .TARVO_FIELD(Mover, target, kFieldPublic);
+        return r.GetErrorCount();
+    }();
+    ASSERT_EQ(0, s_Errors);
+    core::string error;
+    ::MonoBehaviour* behaviour = static_cast<::MonoBehaviour*>(AddComponent(*m_Root, &TypeRecords::MonoBehaviour, Mover::StaticClass(), &error));
+    ASSERT_NE(nullptr, behaviour) << error.c_str();
+    m_Objects.Keep(behaviour);
+    Mover* script = reinterpret_cast<Mover*>(behaviour->GetInstance());
+    ASSERT_NE(nullptr, script);
+    Transform& root = *m_Root->FindTransform();
+    const int32_t scriptID = behaviour->GetScriptInstanceID();
+
+    BoundCurve speed{ nullptr };
+    ASSERT_EQ(behaviour, m_Cache.BindCurve(m_Cache.CreateGenericBinding("", &TypeRecords::MonoBehaviour, scriptID, "speed", false), root, speed));
+    EXPECT_EQ(1.5f, GetBoundCurveFloatValue(speed));
+    EXPECT_TRUE(SetBoundCurveFloatValue(speed, 3.0f));
+    EXPECT_EQ(3.0f, script->speed);
+    BoundCurve running{ nullptr };
+    ASSERT_NE(nullptr, m_Cache.BindCurve(m_Cache.CreateGenericBinding("", &TypeRecords::MonoBehaviour, scriptID, "running", false), root, running));
+    EXPECT_TRUE(SetBoundCurveFloatValue(running, 1.0f));
+    EXPECT_TRUE(script->running);
+    EXPECT_EQ(1u, m_Cache.GetScriptTableCount()) << "one table for the script class";
+
+    const GenericBinding targetBinding = m_Cache.CreateGenericBinding("", &TypeRecords::MonoBehaviour, scriptID, "target", true);
+    BoundCurve target{ nullptr };
+    EXPECT_EQ(nullptr, m_Cache.BindCurve(targetBinding, root, target)) << "a float curve cannot drive a reference";
+    ASSERT_NE(nullptr, m_Cache.BindPPtrCurve(targetBinding, root, target));
+    EXPECT_EQ(kBindPPtr, target.bindType);
+    EXPECT_TRUE(SetBoundCurvePPtrValue(target, m_Child->FindTransform()->GetInstanceID()));
+    EXPECT_EQ(m_Child->FindTransform()->GetInstanceID(), GetBoundCurvePPtrValue(target));
+    // A sprite renderer is no transform: the field is cleared rather than
+    // holding it.
+    EXPECT_TRUE(SetBoundCurvePPtrValue(target, m_Sprite->GetInstanceID()));
+    EXPECT_EQ(0, GetBoundCurvePPtrValue(target));
+
+    m_Cache.ReleaseScriptTables();
+    EXPECT_EQ(0u, m_Cache.GetScriptTableCount());
 }
 }

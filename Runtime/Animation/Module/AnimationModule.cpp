@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Module/AnimationModule.h"
 
+#include "Runtime/Animation/Animator/StateMachineBehaviourChecks.h"
 #include "Runtime/Animation/Module/MotusAnimation.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Mono/MonoScript/MonoScriptCache.h"
@@ -30,6 +31,7 @@ void AnimationModuleInitialize()
     if (g_AnimationModuleInitialized)
         return;
     GetGlobalCallbacks().didBuildScriptCache.Register(&SetAnimationScriptClassFlags);
+    RegisterStateMachineBehaviourChecks();
     // Before the classes initialise: they register their custom bindings
     // only when the interface is there.
     InstallMotusAnimation();
