@@ -144,33 +144,46 @@ NoiseDerivativePair NoiseDerivatives2D(const NoisePoint& point, NoiseFloat4 f)
 
 NoiseDerivativePair NoiseDerivatives3D(const NoisePoint& point, NoiseFloat4 f)
 {
-    NoiseDerivativePair r;
-    for (int k = 0; k < 4; ++k)
-    {
-        const NoiseCell cells[3] = { NoiseCellOf(point.a1[k], f[k]), NoiseCellOf(point.a2[k], f[k]), NoiseCellOf(point.a3[k], f[k]) };
-        const float s[3] = { NoiseFade(cells[0].t), NoiseFade(cells[1].t), NoiseFade(cells[2].t) };
-        const float slopeX = NoiseFadeSlope(cells[0].t), slopeY = NoiseFadeSlope(cells[1].t);
-        float dx = 0.0f, dy = 0.0f;
-        for (int corner = 0; corner < 8; ++corner)
+    // The lattice cells and the gradient lookups lane by lane, the rest in
+    // four-lane arithmetic.
+    int32_t lower[3][4];
+    NoiseFloat4 t[3];
+    const NoiseFloat4* coordinates[3] = { &point.a1, &point.a2, &point.a3 };
+    for (int a = 0; a < 3; ++a)
+        for (int k = 0; k < 4; ++k)
         {
-            const int upper[3] = { corner & 1, (corner >> 1) & 1, (corner >> 2) & 1 };
-            const int32_t i = upper[0] ? cells[0].i1 : cells[0].i0;
-            const int32_t j = upper[1] ? cells[1].i1 : cells[1].i0;
-            const int32_t l = upper[2] ? cells[2].i1 : cells[2].i0;
-            const float* g = kNoiseGradients3D[NoisePermutation[NoisePermutation[NoisePermutation[i] + j] + l] & 15];
-            float w[3], d = 0.0f;
-            for (int a = 0; a < 3; ++a)
-            {
-                w[a] = upper[a] ? s[a] : 1.0f - s[a];
-                d += g[a] * (cells[a].t - float(upper[a]));
-            }
-            dx += w[0] * w[1] * w[2] * g[0] + (upper[0] ? slopeX : -slopeX) * w[1] * w[2] * d;
-            dy += w[0] * w[1] * w[2] * g[1] + (upper[1] ? slopeY : -slopeY) * w[0] * w[2] * d;
+            const NoiseCell cell = NoiseCellOf((*coordinates[a])[k], f[k]);
+            lower[a][k] = cell.i0;
+            t[a][k] = cell.t;
         }
-        r.first[k] = f[k] * dx;
-        r.second[k] = f[k] * dy;
+    const NoiseFloat4 one = NoiseLanes(1.0f);
+    NoiseFloat4 s[3];
+    for (int a = 0; a < 3; ++a)
+        s[a] = t[a] * t[a] * t[a] * (t[a] * (6.0f * t[a] - 15.0f) + 10.0f);
+    const NoiseFloat4 slopeX = 30.0f * t[0] * t[0] * (t[0] * (t[0] - 2.0f) + 1.0f);
+    const NoiseFloat4 slopeY = 30.0f * t[1] * t[1] * (t[1] * (t[1] - 2.0f) + 1.0f);
+    NoiseFloat4 dx = NoiseLanes(0.0f), dy = NoiseLanes(0.0f);
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const int upper[3] = { corner & 1, (corner >> 1) & 1, (corner >> 2) & 1 };
+        NoiseFloat4 g[3];
+        for (int k = 0; k < 4; ++k)
+        {
+            const float* gradient = kNoiseGradients3D[NoisePermutation[NoisePermutation[NoisePermutation[lower[0][k] + upper[0]] + lower[1][k] + upper[1]] +
+                lower[2][k] + upper[2]] & 15];
+            for (int a = 0; a < 3; ++a)
+                g[a][k] = gradient[a];
+        }
+        NoiseFloat4 w[3], d = NoiseLanes(0.0f);
+        for (int a = 0; a < 3; ++a)
+        {
+            w[a] = upper[a] ? s[a] : one - s[a];
+            d += g[a] * (t[a] - float(upper[a]));
+        }
+        dx += w[0] * w[1] * w[2] * g[0] + (upper[0] ? slopeX : -slopeX) * w[1] * w[2] * d;
+        dy += w[0] * w[1] * w[2] * g[1] + (upper[1] ? slopeY : -slopeY) * w[0] * w[2] * d;
     }
-    return r;
+    return NoiseDerivativePair{ f * dx, f * dy };
 }
 
 NoiseDerivativePair FractalNoise1D(const NoisePoint& point, NoiseFloat4 f, int32_t octaves, NoiseFloat4 octaveScale, NoiseFloat4 octaveMultiplier)
