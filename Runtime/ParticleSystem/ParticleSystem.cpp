@@ -105,6 +105,7 @@ void ParticleSystem::Reset()
     modules.colorBySpeed.Reset();
     modules.uv.Reset();
     modules.customData.Reset();
+    modules.noise.Reset();
 }
 
 void ParticleSystem::ContextualReset()

@@ -30,6 +30,7 @@ namespace
         transfer.Transfer(m.clampVelocity, "ClampVelocityModule");
         m.clampVelocity.CheckConsistency();
         transfer.Transfer(m.noise, "NoiseModule");
+        m.noise.CheckConsistency();
         transfer.Transfer(m.sizeBySpeed, "SizeBySpeedModule");
         m.sizeBySpeed.CheckConsistency();
         transfer.Transfer(m.rotationBySpeed, "RotationBySpeedModule");

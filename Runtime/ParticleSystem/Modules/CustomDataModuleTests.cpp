@@ -140,6 +140,7 @@ namespace
         custom.vectorComponentCounts[1] = 1;
         custom.vectors[1][0].Reset(MinMaxCurve::ModeCurve, 10.0f);
         system.GetModules().uv.tilesX = 0;
+        system.GetModules().noise.octaves = 9;
         system.Emit(3);
         system.Play();
         PrepareEmitter(system);
@@ -154,6 +155,7 @@ namespace
         ParticleSystem& read = *static_cast<ParticleSystem*>(AddComponent(*CreateGameObject("Read", { "Transform" }), &TypeRecords::ParticleSystem, nullptr, nullptr));
         SafeReadObject(StoredTreeOf(system, "ParticleSystem"), WriteValue(system), read, "ParticleSystem");
         EXPECT_EQ(1, read.GetModules().uv.tilesX) << "the sheet repaired on load";
+        EXPECT_EQ(4, read.GetModules().noise.octaves) << "the noise repaired on load";
         EXPECT_EQ(CustomDataModule::kModeVector, read.GetModules().customData.modes[1]);
         DestroyObjectImmediate(read.GetGameObject());
         DestroyObjectImmediate(gameObject);

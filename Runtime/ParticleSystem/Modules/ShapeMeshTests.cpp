@@ -2,6 +2,7 @@
 // by vertex, the submesh choice, meshes given up or gone, bad indices
 // dropped, the normal offset and the vertex colours.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <vector>
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshTestSupport.h"
@@ -109,6 +110,17 @@ namespace
             const bool onB = v.x >= 10.0f && v.y >= 0.0f && (v.x - 10.0f) + v.y / 2.0f <= 1.0001f;
             ASSERT_TRUE(onA || onB) << v.x << ", " << v.y;
         }
+        // Edges: on a side of triangle A or B, every side reached.
+        shape.placementMode = 1;
+        bool sides[3] = {};
+        for (const Vector3f& v : Place(400))
+        {
+            const float x = v.x < 5.0f ? v.x / 3.0f : v.x - 10.0f, y = v.y / 2.0f;
+            const bool bottom = std::fabs(y) < 1e-5f, left = std::fabs(x) < 1e-5f, slanted = std::fabs(x + y - 1.0f) < 1e-5f;
+            ASSERT_TRUE(bottom || left || slanted) << v.x << ", " << v.y;
+            sides[0] = sides[0] || bottom, sides[1] = sides[1] || left, sides[2] = sides[2] || slanted;
+        }
+        EXPECT_TRUE(sides[0] && sides[1] && sides[2]);
         shape.placementMode = 0;
         EXPECT_NEAR(0.5f, ShareOnTheLarger(Place(4000)), 0.03f) << "vertices: uniform over triangles";
         shape.m_MeshNormalOffset = 0.5f;

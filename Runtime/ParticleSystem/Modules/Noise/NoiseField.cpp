@@ -1,42 +1,46 @@
 #include "Runtime/ParticleSystem/Modules/Noise/NoiseField.h"
 
-#include <cmath>
+#include <algorithm>
 
-// The reference permutation of improved gradient noise, twice.
-const int32_t NoisePermutation[512] = {
-    151, 160, 137, 91, 90, 15, 131, 13, 201, 95, 96, 53, 194, 233, 7, 225,
-    140, 36, 103, 30, 69, 142, 8, 99, 37, 240, 21, 10, 23, 190, 6, 148,
-    247, 120, 234, 75, 0, 26, 197, 62, 94, 252, 219, 203, 117, 35, 11, 32,
-    57, 177, 33, 88, 237, 149, 56, 87, 174, 20, 125, 136, 171, 168, 68, 175,
-    74, 165, 71, 134, 139, 48, 27, 166, 77, 146, 158, 231, 83, 111, 229, 122,
-    60, 211, 133, 230, 220, 105, 92, 41, 55, 46, 245, 40, 244, 102, 143, 54,
-    65, 25, 63, 161, 1, 216, 80, 73, 209, 76, 132, 187, 208, 89, 18, 169,
-    200, 196, 135, 130, 116, 188, 159, 86, 164, 100, 109, 198, 173, 186, 3, 64,
-    52, 217, 226, 250, 124, 123, 5, 202, 38, 147, 118, 126, 255, 82, 85, 212,
-    207, 206, 59, 227, 47, 16, 58, 17, 182, 189, 28, 42, 223, 183, 170, 213,
-    119, 248, 152, 2, 44, 154, 163, 70, 221, 153, 101, 155, 167, 43, 172, 9,
-    129, 22, 39, 253, 19, 98, 108, 110, 79, 113, 224, 232, 178, 185, 112, 104,
-    218, 246, 97, 228, 251, 34, 242, 193, 238, 210, 144, 12, 191, 179, 162, 241,
-    81, 51, 145, 235, 249, 14, 239, 107, 49, 192, 214, 31, 181, 199, 106, 157,
-    184, 84, 204, 176, 115, 121, 50, 45, 127, 4, 150, 254, 138, 236, 205, 93,
-    222, 114, 67, 29, 24, 72, 243, 141, 128, 195, 78, 66, 215, 61, 156, 180,
-    151, 160, 137, 91, 90, 15, 131, 13, 201, 95, 96, 53, 194, 233, 7, 225,
-    140, 36, 103, 30, 69, 142, 8, 99, 37, 240, 21, 10, 23, 190, 6, 148,
-    247, 120, 234, 75, 0, 26, 197, 62, 94, 252, 219, 203, 117, 35, 11, 32,
-    57, 177, 33, 88, 237, 149, 56, 87, 174, 20, 125, 136, 171, 168, 68, 175,
-    74, 165, 71, 134, 139, 48, 27, 166, 77, 146, 158, 231, 83, 111, 229, 122,
-    60, 211, 133, 230, 220, 105, 92, 41, 55, 46, 245, 40, 244, 102, 143, 54,
-    65, 25, 63, 161, 1, 216, 80, 73, 209, 76, 132, 187, 208, 89, 18, 169,
-    200, 196, 135, 130, 116, 188, 159, 86, 164, 100, 109, 198, 173, 186, 3, 64,
-    52, 217, 226, 250, 124, 123, 5, 202, 38, 147, 118, 126, 255, 82, 85, 212,
-    207, 206, 59, 227, 47, 16, 58, 17, 182, 189, 28, 42, 223, 183, 170, 213,
-    119, 248, 152, 2, 44, 154, 163, 70, 221, 153, 101, 155, 167, 43, 172, 9,
-    129, 22, 39, 253, 19, 98, 108, 110, 79, 113, 224, 232, 178, 185, 112, 104,
-    218, 246, 97, 228, 251, 34, 242, 193, 238, 210, 144, 12, 191, 179, 162, 241,
-    81, 51, 145, 235, 249, 14, 239, 107, 49, 192, 214, 31, 181, 199, 106, 157,
-    184, 84, 204, 176, 115, 121, 50, 45, 127, 4, 150, 254, 138, 236, 205, 93,
-    222, 114, 67, 29, 24, 72, 243, 141, 128, 195, 78, 66, 215, 61, 156, 180,
-};
+namespace
+{
+    // The reference permutation of improved gradient noise.
+    constexpr int32_t kNoisePermutationOnce[256] = {
+        151, 160, 137, 91, 90, 15, 131, 13, 201, 95, 96, 53, 194, 233, 7, 225,
+        140, 36, 103, 30, 69, 142, 8, 99, 37, 240, 21, 10, 23, 190, 6, 148,
+        247, 120, 234, 75, 0, 26, 197, 62, 94, 252, 219, 203, 117, 35, 11, 32,
+        57, 177, 33, 88, 237, 149, 56, 87, 174, 20, 125, 136, 171, 168, 68, 175,
+        74, 165, 71, 134, 139, 48, 27, 166, 77, 146, 158, 231, 83, 111, 229, 122,
+        60, 211, 133, 230, 220, 105, 92, 41, 55, 46, 245, 40, 244, 102, 143, 54,
+        65, 25, 63, 161, 1, 216, 80, 73, 209, 76, 132, 187, 208, 89, 18, 169,
+        200, 196, 135, 130, 116, 188, 159, 86, 164, 100, 109, 198, 173, 186, 3, 64,
+        52, 217, 226, 250, 124, 123, 5, 202, 38, 147, 118, 126, 255, 82, 85, 212,
+        207, 206, 59, 227, 47, 16, 58, 17, 182, 189, 28, 42, 223, 183, 170, 213,
+        119, 248, 152, 2, 44, 154, 163, 70, 221, 153, 101, 155, 167, 43, 172, 9,
+        129, 22, 39, 253, 19, 98, 108, 110, 79, 113, 224, 232, 178, 185, 112, 104,
+        218, 246, 97, 228, 251, 34, 242, 193, 238, 210, 144, 12, 191, 179, 162, 241,
+        81, 51, 145, 235, 249, 14, 239, 107, 49, 192, 214, 31, 181, 199, 106, 157,
+        184, 84, 204, 176, 115, 121, 50, 45, 127, 4, 150, 254, 138, 236, 205, 93,
+        222, 114, 67, 29, 24, 72, 243, 141, 128, 195, 78, 66, 215, 61, 156, 180,
+    };
+
+    struct NoisePermutationTwice
+    {
+        int32_t entries[512];
+    };
+
+    constexpr NoisePermutationTwice RepeatNoisePermutation()
+    {
+        NoisePermutationTwice table{};
+        for (int32_t i = 0; i < 512; ++i)
+            table.entries[i] = kNoisePermutationOnce[i & 255];
+        return table;
+    }
+
+    constexpr NoisePermutationTwice kNoisePermutationTwice = RepeatNoisePermutation();
+}
+
+const int32_t (&NoisePermutation)[512] = kNoisePermutationTwice.entries;
 
 namespace
 {
@@ -62,7 +66,7 @@ namespace
     NoiseCell NoiseCellOf(float coordinate, float f)
     {
         float u = coordinate * f;
-        u = u == u ? std::fmin(std::fmax(u, -kNoiseLatticeLimit), kNoiseLatticeLimit) : 0.0f;
+        u = u == u ? std::min(std::max(u, -kNoiseLatticeLimit), kNoiseLatticeLimit) : 0.0f;
         const int32_t truncated = int32_t(u);
         const int32_t fl = float(truncated) > u ? truncated - 1 : truncated;
         const int32_t i0 = fl & 255;
@@ -140,33 +144,46 @@ NoiseDerivativePair NoiseDerivatives2D(const NoisePoint& point, NoiseFloat4 f)
 
 NoiseDerivativePair NoiseDerivatives3D(const NoisePoint& point, NoiseFloat4 f)
 {
-    NoiseDerivativePair r;
-    for (int k = 0; k < 4; ++k)
-    {
-        const NoiseCell cells[3] = { NoiseCellOf(point.a1[k], f[k]), NoiseCellOf(point.a2[k], f[k]), NoiseCellOf(point.a3[k], f[k]) };
-        const float s[3] = { NoiseFade(cells[0].t), NoiseFade(cells[1].t), NoiseFade(cells[2].t) };
-        const float slopeX = NoiseFadeSlope(cells[0].t), slopeY = NoiseFadeSlope(cells[1].t);
-        float dx = 0.0f, dy = 0.0f;
-        for (int corner = 0; corner < 8; ++corner)
+    // The lattice cells and the gradient lookups lane by lane, the rest in
+    // four-lane arithmetic.
+    int32_t lower[3][4];
+    NoiseFloat4 t[3];
+    const NoiseFloat4* coordinates[3] = { &point.a1, &point.a2, &point.a3 };
+    for (int a = 0; a < 3; ++a)
+        for (int k = 0; k < 4; ++k)
         {
-            const int upper[3] = { corner & 1, (corner >> 1) & 1, (corner >> 2) & 1 };
-            const int32_t i = upper[0] ? cells[0].i1 : cells[0].i0;
-            const int32_t j = upper[1] ? cells[1].i1 : cells[1].i0;
-            const int32_t l = upper[2] ? cells[2].i1 : cells[2].i0;
-            const float* g = kNoiseGradients3D[NoisePermutation[NoisePermutation[NoisePermutation[i] + j] + l] & 15];
-            float w[3], d = 0.0f;
-            for (int a = 0; a < 3; ++a)
-            {
-                w[a] = upper[a] ? s[a] : 1.0f - s[a];
-                d += g[a] * (cells[a].t - float(upper[a]));
-            }
-            dx += w[0] * w[1] * w[2] * g[0] + (upper[0] ? slopeX : -slopeX) * w[1] * w[2] * d;
-            dy += w[0] * w[1] * w[2] * g[1] + (upper[1] ? slopeY : -slopeY) * w[0] * w[2] * d;
+            const NoiseCell cell = NoiseCellOf((*coordinates[a])[k], f[k]);
+            lower[a][k] = cell.i0;
+            t[a][k] = cell.t;
         }
-        r.first[k] = f[k] * dx;
-        r.second[k] = f[k] * dy;
+    const NoiseFloat4 one = NoiseLanes(1.0f);
+    NoiseFloat4 s[3];
+    for (int a = 0; a < 3; ++a)
+        s[a] = t[a] * t[a] * t[a] * (t[a] * (6.0f * t[a] - 15.0f) + 10.0f);
+    const NoiseFloat4 slopeX = 30.0f * t[0] * t[0] * (t[0] * (t[0] - 2.0f) + 1.0f);
+    const NoiseFloat4 slopeY = 30.0f * t[1] * t[1] * (t[1] * (t[1] - 2.0f) + 1.0f);
+    NoiseFloat4 dx = NoiseLanes(0.0f), dy = NoiseLanes(0.0f);
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const int upper[3] = { corner & 1, (corner >> 1) & 1, (corner >> 2) & 1 };
+        NoiseFloat4 g[3];
+        for (int k = 0; k < 4; ++k)
+        {
+            const float* gradient = kNoiseGradients3D[NoisePermutation[NoisePermutation[NoisePermutation[lower[0][k] + upper[0]] + lower[1][k] + upper[1]] +
+                lower[2][k] + upper[2]] & 15];
+            for (int a = 0; a < 3; ++a)
+                g[a][k] = gradient[a];
+        }
+        NoiseFloat4 w[3], d = NoiseLanes(0.0f);
+        for (int a = 0; a < 3; ++a)
+        {
+            w[a] = upper[a] ? s[a] : one - s[a];
+            d += g[a] * (t[a] - float(upper[a]));
+        }
+        dx += w[0] * w[1] * w[2] * g[0] + (upper[0] ? slopeX : -slopeX) * w[1] * w[2] * d;
+        dy += w[0] * w[1] * w[2] * g[1] + (upper[1] ? slopeY : -slopeY) * w[0] * w[2] * d;
     }
-    return r;
+    return NoiseDerivativePair{ f * dx, f * dy };
 }
 
 NoiseDerivativePair FractalNoise1D(const NoisePoint& point, NoiseFloat4 f, int32_t octaves, NoiseFloat4 octaveScale, NoiseFloat4 octaveMultiplier)

@@ -22,7 +22,7 @@ struct NoiseDerivativePair
 };
 
 // The lattice's permutation, stored twice so indices up to 511 need no wrap.
-extern const int32_t NoisePermutation[512];
+extern const int32_t (&NoisePermutation)[512];
 
 inline NoiseFloat4 NoiseLanes(float value)
 {
