@@ -67,6 +67,20 @@ void LightingModule::PrepareSceneLights(const CullResults& results, SharedRender
             scene.lightmapData = settings->AcquireSharedData();
 }
 
+void LightingModule::GetLightmapDecodeValues(Vector4f& baked, Vector4f& realtime)
+{
+    if (const LightmapSettings* settings = GetLightmapSettings())
+    {
+        baked = settings->GetLightmapDecodeValues();
+        realtime = settings->GetRealtimeLightmapDecodeValues();
+    }
+}
+
+void LightingModule::SetLightmapDecodeValues(const Vector4f& baked, const Vector4f& realtime, ShaderPropertySheet& sheet)
+{
+    ::SetLightmapDecodeValues(baked, realtime, sheet);
+}
+
 void LightingModule::SetupLightmaps(GfxDevice& device, const SharedRendererScene& scene, ShaderPassContext& context, uint32_t lightmapIndexWord)
 {
     ::SetupLightmaps(device.GetBuiltinParamValues(), static_cast<const SharedLightmapSettingsData*>(scene.lightmapData), lightmapIndexWord, context.keywords);
