@@ -2,6 +2,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include <cstring>
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Lighting/Culling/CameraLightCulling.h"
 #include "Runtime/Lighting/Culling/DeferredLightRecords.h"
@@ -11,7 +12,6 @@
 #include "Runtime/Lighting/Forward/LightmapBindings.h"
 #include "Runtime/Rendering/Culling/SharedRendererScene.h"
 #include "Runtime/Rendering/RenderLoops/DeferredStencil.h"
-#include "Runtime/Rendering/RenderLoops/LightProbeSampling.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "Runtime/Lighting/Lightmaps/LightmapSettings.h"
 #include "Runtime/Lighting/Lights/Light.h"
@@ -67,6 +67,20 @@ void LightingModule::PrepareSceneLights(const CullResults& results, SharedRender
             scene.lightmapData = settings->AcquireSharedData();
 }
 
+void LightingModule::GetLightmapDecodeValues(Vector4f& baked, Vector4f& realtime)
+{
+    if (const LightmapSettings* settings = GetLightmapSettings())
+    {
+        baked = settings->GetLightmapDecodeValues();
+        realtime = settings->GetRealtimeLightmapDecodeValues();
+    }
+}
+
+void LightingModule::SetLightmapDecodeValues(const Vector4f& baked, const Vector4f& realtime, ShaderPropertySheet& sheet)
+{
+    ::SetLightmapDecodeValues(baked, realtime, sheet);
+}
+
 void LightingModule::SetupLightmaps(GfxDevice& device, const SharedRendererScene& scene, ShaderPassContext& context, uint32_t lightmapIndexWord)
 {
     ::SetupLightmaps(device.GetBuiltinParamValues(), static_cast<const SharedLightmapSettingsData*>(scene.lightmapData), lightmapIndexWord, context.keywords);
@@ -75,17 +89,8 @@ void LightingModule::SetupLightmaps(GfxDevice& device, const SharedRendererScene
 void LightingModule::BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount,
     bool vertexLit, float fade, ForwardLightRuns& runs, ForwardLightBlock& block)
 {
-    (void)fade;
-    // A probe-lit node takes its probes' lighting where the others take the
-    // ambient probe.
     float ambient[kLightProbeCoefficientCount];
-    const LightProbeContext& probes = scene.lightProbeContext;
-    if (!IsProbeLitNode(node, probes))
-        GetAmbientProbe(ambient);
-    else if ((node.data.GetFlags() & kRendererSingleProbeBit) != 0)
-        GetProbeCoefficients(probes.probes, node.probePosition.index, ambient);
-    else
-        InterpolateProbeCoefficients(probes.probes, node.probePosition, ambient);
+    GetAmbientProbe(ambient);
     // Without lights, or without a run for the node, it has the ambient
     // light alone.
     static const CameraLightList s_NoLights(kMemRenderer);
@@ -107,7 +112,10 @@ void LightingModule::BuildForwardLightsBlock(const SharedRendererScene& scene, u
     else
         lights = &s_NoLights;
     ObjectLightingSettings settings;
-    settings.flags = (node.data.lightmapIndex <= 0xFFFD ? kObjectLightingLightmapped : 0u) | (vertexLit ? kObjectLightingVertexLit : 0u);
+    settings.flags = (node.data.lightmapIndex <= 0xFFFD ? kObjectLightingLightmapped : 0u) | (vertexLit ? kObjectLightingVertexLit : 0u)
+        | (IsProbeLitNode(node, scene.lightProbeContext) ? kObjectLightingProbeLit : 0u);
+    settings.probes = &scene.lightProbeContext.probes;
+    settings.occlusionFade = fade;
     settings.maxPixelLights = pixelLightCount;
     settings.ambientSH = ambient;
     BuildObjectLightingBlock(scene.perNodeLightEntries.data() + begin, int32_t(end - begin), *lights, node, (offset & kLightOffsetOffscreenBit) != 0,

@@ -28,6 +28,8 @@ public:
     void SetupForwardAddLight(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block, int32_t index, float fade) override;
     void SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) override;
     void SetupLightmaps(GfxDevice& device, const SharedRendererScene& scene, ShaderPassContext& context, uint32_t lightmapIndexWord) override;
+    void GetLightmapDecodeValues(Vector4f& baked, Vector4f& realtime) override;
+    void SetLightmapDecodeValues(const Vector4f& baked, const Vector4f& realtime, ShaderPropertySheet& sheet) override;
     bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) override;
     void GetDeferredLights(const CullResults& results, DeferredLightsView& out) override;
     void SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) override;

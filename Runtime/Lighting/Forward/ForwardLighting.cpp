@@ -1,4 +1,5 @@
 #include "Runtime/Lighting/Forward/ForwardLighting.h"
+#include "Runtime/Rendering/RenderLoops/LightProbeSampling.h"
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Core/Math/SphericalHarmonics.h"
@@ -90,6 +91,8 @@ void BuildObjectLightingBlock(const SharedRendererSceneLight* list, int32_t coun
         block.vertexLightCount = n;
         for (int32_t i = 0; i < n; ++i)
             runs.push_back(ForwardBlockLight{ &light(i), 1.0f });
+        if ((flags & kObjectLightingProbeLit) != 0)
+            ComputeLightOcclusionFactors(block, runs, node, settings);
         return;
     }
     const CameraLight* main = nullptr;
@@ -166,4 +169,39 @@ void BuildObjectLightingBlock(const SharedRendererSceneLight* list, int32_t coun
     block.vertexLightCount = vertexCount;
     for (int32_t i = 0; i < vertexCount; ++i)
         runs.push_back(ForwardBlockLight{ vertex[i], 1.0f });
+    if ((flags & kObjectLightingProbeLit) != 0 && settings.probes != nullptr)
+    {
+        const uint32_t usage = node.data.GetFlagField(kRendererLightProbeUsageShift, kRendererLightProbeUsageMask);
+        if (usage == kLightProbeUsageBlendProbes || usage == kLightProbeUsageProxyVolume)
+        {
+            float probeSH[kLightProbeCoefficientCount];
+            if ((node.data.GetFlags() & kRendererSingleProbeBit) != 0)
+                GetProbeCoefficients(*settings.probes, node.probePosition.index, probeSH);
+            else
+                InterpolateProbeCoefficients(*settings.probes, node.probePosition, probeSH);
+            for (int32_t i = 0; i < kLightProbeCoefficientCount; ++i)
+                block.sh[i] += probeSH[i];
+        }
+        ComputeLightOcclusionFactors(block, runs, node, settings);
+    }
+}
+
+void ComputeLightOcclusionFactors(ForwardLightBlock& block, ForwardLightRuns& runs, const RenderNode& node, const ObjectLightingSettings& settings)
+{
+    if (settings.probes == nullptr)
+        return;
+    const LightProbesView& probes = *settings.probes;
+    const bool single = (node.data.GetFlags() & kRendererSingleProbeBit) != 0;
+    auto factor = [&](const void* light) {
+        const int32_t index = static_cast<const CameraLight*>(light)->probeOcclusionLightIndex;
+        if (index == -1)
+            return 1.0f;
+        const float occlusion = single ? SingleProbeOcclusionForLight(probes, node.probePosition.index, index)
+                                       : ProbeOcclusionForLight(probes, node.probePosition, index);
+        return std::clamp(occlusion + settings.occlusionFade, 0.0f, 1.0f);
+    };
+    if (block.mainLight != nullptr)
+        block.mainLightFade = factor(block.mainLight);
+    for (int32_t i = 0; i < block.GetLightCount(); ++i)
+        runs[block.firstLight + uint32_t(i)].fade = factor(runs[block.firstLight + uint32_t(i)].light);
 }

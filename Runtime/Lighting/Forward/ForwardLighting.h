@@ -29,6 +29,10 @@ struct ObjectLightingSettings
     int32_t maxPixelLights = 0;
     // The ambient light's 27 coefficients.
     const float* ambientSH = nullptr;
+    // With kObjectLightingProbeLit: the frame's light probes.
+    const LightProbesView* probes = nullptr;
+    // Added to a probe-occluded light's factor.
+    float occlusionFade = 0.0f;
 };
 
 enum { kMaxVertexLights = 4, kMaxVertexLitLights = 8 };
@@ -42,6 +46,11 @@ float GetRenderModeImportanceBias(int32_t renderMode);
 // its vertex lights appended to runs.
 void BuildObjectLightingBlock(const SharedRendererSceneLight* list, int32_t count, const CameraLightList& lights, const RenderNode& node,
     bool listHasFading, const ObjectLightingSettings& settings, ForwardLightRuns& runs, ForwardLightBlock& block);
+// With probe lighting, the factor of each of the block's lights (and of its
+// main light) from the probes' baked occlusion: 1 for a light the probes do
+// not occlude, else the node's single probe's or its tetrahedron's blended
+// occlusion of the light plus the fade, within 0..1.
+void ComputeLightOcclusionFactors(ForwardLightBlock& block, ForwardLightRuns& runs, const RenderNode& node, const ObjectLightingSettings& settings);
 // Adds one light, attenuated to the object's bounds, to the block's
 // harmonics.
 void AddLightToSphericalHarmonics(const AABB& bounds, const CameraLight& light, ForwardLightBlock& block, float weight);

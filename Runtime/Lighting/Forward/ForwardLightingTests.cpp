@@ -149,6 +149,69 @@ TEST(ForwardLighting, FadingLightsLightOnlyVertexLitObjects)
     EXPECT_TRUE(HarmonicsAreZero(block));
 }
 
+// A probe-lit object: its harmonics start from zero, not the ambient, and
+// take its tetrahedron's blended probes; each light's factor is 1 unless
+// the probes occlude it, then their blended occlusion plus the fade within
+// 0..1 (a single-probe object its probe's).
+TEST(ForwardLighting, ProbeLitObjectsTakeTheProbesLightingAndOcclusion)
+{
+    LightSet lights;
+    const int32_t open = lights.Add(kLightTypePoint, kImportant);
+    const int32_t occluded = lights.Add(kLightTypePoint, kImportant);
+    lights.list.lights[size_t(open)].probeOcclusionLightIndex = -1;
+    lights.list.lights[size_t(occluded)].probeOcclusionLightIndex = 5;
+    const SharedRendererSceneLight list[] = { { open, 5 }, { occluded, 3 } };
+
+    // Two probes in a three-probe cell; probe 0 occludes light 5 by 0.2,
+    // probe 1 by 0.6.
+    float coefficients[3 * kLightProbeCoefficientCount] = {};
+    coefficients[0] = 1.0f;
+    coefficients[kLightProbeCoefficientCount] = 3.0f;
+    LightProbeOcclusion occlusion[3] = {};
+    for (LightProbeOcclusion& probe : occlusion)
+        probe.lightIndices[0] = probe.lightIndices[1] = probe.lightIndices[2] = probe.lightIndices[3] = -1;
+    occlusion[0].lightIndices[1] = 5;
+    occlusion[0].occlusion[1] = 0.2f;
+    occlusion[1].lightIndices[2] = 5;
+    occlusion[1].occlusion[2] = 0.6f;
+    const LightProbeTetrahedron cell = { { 0, 1, 2, -1 }, { -1, -1, -1, -1 }, {} };
+    LightProbesView probes = {};
+    probes.tetrahedra = &cell;
+    probes.coefficients = coefficients;
+    probes.occlusion = occlusion;
+    probes.probeCount = 3;
+    probes.tetrahedronCount = 1;
+
+    const float ambient[kLightProbeCoefficientCount] = { 9.0f };
+    ObjectLightingSettings settings;
+    settings.flags = kObjectLightingProbeLit;
+    settings.maxPixelLights = 4;
+    settings.ambientSH = ambient;
+    settings.probes = &probes;
+    settings.occlusionFade = 0.1f;
+    RenderNode node = MakeNode();
+    node.data.SetFlagField(kRendererLightProbeUsageShift, kRendererLightProbeUsageMask, kLightProbeUsageBlendProbes);
+    node.probePosition = LightProbePositionRecord{ { 0.5f, 0.5f, 0.0f, 0.0f }, 0.0f, 0 };
+    ForwardLightRuns runs(kMemTempAlloc);
+    ForwardLightBlock block;
+    BuildObjectLightingBlock(list, 2, lights.list, node, false, settings, runs, block);
+    EXPECT_FLOAT_EQ(2.0f, block.sh[0]);
+    ASSERT_EQ(2, block.pixelLightCount);
+    EXPECT_EQ(1.0f, block.GetLight(0).fade);
+    EXPECT_FLOAT_EQ(0.5f * 0.2f + 0.5f * 0.6f + 0.1f, block.GetLight(1).fade);
+
+    // A single probe: probe 1's occlusion; the fade cannot lift it past 1.
+    node.data.SetFlags(node.data.GetFlags() | kRendererSingleProbeBit);
+    node.probePosition.index = 1;
+    settings.occlusionFade = 0.7f;
+    BuildObjectLightingBlock(list, 2, lights.list, node, false, settings, runs, block);
+    EXPECT_FLOAT_EQ(3.0f, block.sh[0]);
+    EXPECT_EQ(1.0f, block.GetLight(1).fade);
+    settings.occlusionFade = 0.0f;
+    BuildObjectLightingBlock(list, 2, lights.list, node, false, settings, runs, block);
+    EXPECT_FLOAT_EQ(0.6f, block.GetLight(1).fade);
+}
+
 TEST(ForwardLighting, AttenuationCurveAndImportanceBias)
 {
     const struct

@@ -4,8 +4,6 @@
 // albedo times the decoded lightmap texel; without a lightmap index the
 // albedo alone.
 #include <gtest/gtest.h>
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
@@ -14,6 +12,7 @@
 #include "Runtime/Lighting/Forward/LightmapBindings.h"
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Lighting/Lightmaps/LightmapSettings.h"
+#include "Runtime/Lighting/Lightmaps/SolidPixelsTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -60,16 +59,6 @@ protected:
         return m_Lightmap;
     }
 
-    static void ExpectPixels(const std::vector<uint8_t>& pixels, const float (&rgb)[3])
-    {
-        int mismatches = 0;
-        for (size_t i = 0; i + 3 < pixels.size(); i += 4)
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(int(pixels[i + size_t(c)]) - int(std::lround(rgb[c] * 255.0f))) > 2 && mismatches++ < 3)
-                    ADD_FAILURE() << "pixel " << i / 4 << " channel " << c << ": " << int(pixels[i + size_t(c)]);
-        EXPECT_EQ(0, mismatches);
-    }
-
     Material* m_Material = nullptr;
     Texture2D* m_Lightmap = nullptr;
 };
@@ -106,7 +95,7 @@ TEST_F(LightmappedQuadGLES, PixelsAreTheAlbedoTimesTheDecodedLightmapTexel)
     };
     const float decode = settings->GetLightmapDecodeValues().x;
     const float lit[3] = { albedo[0] * texel[0] / 255.0f * decode, albedo[1] * texel[1] / 255.0f * decode, albedo[2] * texel[2] / 255.0f * decode };
-    ExpectPixels(draw(0xFFFF0000u), lit);
+    ExpectEveryPixelNear(draw(0xFFFF0000u), lit);
     const float unlit[3] = { albedo[0], albedo[1], albedo[2] };
-    ExpectPixels(draw(0xFFFFFFFFu), unlit);
+    ExpectEveryPixelNear(draw(0xFFFFFFFFu), unlit);
 }

@@ -5,15 +5,13 @@
 // blended by their barycentric weights, which the quad's shader evaluates at
 // its normal.
 #include <gtest/gtest.h>
-#include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <cstdlib>
 #include <vector>
 #include "Runtime/Core/Math/SphericalHarmonics.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Lighting/Lightmaps/LightmapSettings.h"
+#include "Runtime/Lighting/Lightmaps/SolidPixelsTestSupport.h"
 #include "Runtime/Lighting/Probes/LightProbeAsset.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
@@ -175,12 +173,6 @@ TEST_F(ProbeLitQuadGLES, PixelsAreTheBlendOfTheTetrahedronsProbesAtTheNormal)
     context.CopyFrom(*ShaderPassContext::GetGlobal());
     context.keywords.Enable(GetKeywordIndex("LIGHTPROBE_SH"));
     target.Draw(static_cast<uint32_t>(m_Material->SetPass(0, context)));
-    const std::vector<uint8_t> pixels = target.Pixels();
-    int mismatches = 0;
-    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int(pixels[i + size_t(c)]) - int(std::lround(std::clamp(expected[c], 0.0f, 1.0f) * 255.0f))) > 2 && mismatches++ < 3)
-                ADD_FAILURE() << "pixel " << i / 4 << " channel " << c << ": " << int(pixels[i + size_t(c)]) << ", expected " << expected[c];
-    EXPECT_EQ(0, mismatches);
+    ExpectEveryPixelNear(target.Pixels(), expected);
     EXPECT_GT(expected[0], 0.05f);
 }

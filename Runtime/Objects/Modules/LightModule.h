@@ -23,6 +23,7 @@ class SharedRendererScene;
 struct RenderNode;
 struct RectInt;
 struct ShaderPassContext;
+class ShaderPropertySheet;
 class GameObject;
 class Material;
 class Transform;
@@ -317,6 +318,15 @@ public:
     }
     // Up to eight vertex lights in view space.
     virtual void SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) { (void)device, (void)context, (void)block; }
+    // The lightmap settings' decode vectors of the baked and the real-time
+    // lightmaps; main thread. Without lighting they stay as given.
+    virtual void GetLightmapDecodeValues(Vector4f& baked, Vector4f& realtime) { (void)baked, (void)realtime; }
+    // The two decode vectors into the sheet's "tarvo_Lightmap_HDR" and
+    // "tarvo_DynamicLightmap_HDR"; any thread.
+    virtual void SetLightmapDecodeValues(const Vector4f& baked, const Vector4f& realtime, ShaderPropertySheet& sheet)
+    {
+        (void)baked, (void)realtime, (void)sheet;
+    }
     // Lightmap textures and keywords by a node's lightmap index word, from
     // the snapshot's lightmap data.
     virtual void SetupLightmaps(GfxDevice& device, const SharedRendererScene& scene, ShaderPassContext& context, uint32_t lightmapIndexWord)

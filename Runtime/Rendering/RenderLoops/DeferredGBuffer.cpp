@@ -196,6 +196,8 @@ void DeferredGBufferJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     uint32_t lastReference = ~0u;
     uint32_t lastLightmapWord = ~0u;
     ILightModule* lights = GetLightModule();
+    if (lights != nullptr)
+        lights->SetLightmapDecodeValues(loop.lightmapDecode[0], loop.lightmapDecode[1], passContext.globalProperties);
     for (uint32_t i = scratch.first; i < scratch.end; ++i)
     {
         const uint32_t objectIndex = loop.drawOrder[i];

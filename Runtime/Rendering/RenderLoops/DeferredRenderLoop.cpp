@@ -215,6 +215,8 @@ DeferredRenderLoop::DeferredRenderLoop(RenderLoopContext& loopContext)
     , flags(0)
 {
     lightmapDecode[0] = lightmapDecode[1] = Vector4f(1, 1, 0, 0);
+    if (ILightModule* lights = GetLightModule())
+        lights->GetLightmapDecodeValues(lightmapDecode[0], lightmapDecode[1]);
     loopContext.Retain();
 }
 

@@ -278,6 +278,8 @@ void RenderLegacyFinalPass(DeferredRenderLoop& loop, RenderTexture* lightBuffer,
     values.GetWritableVector(builtins.dynamicLightmapST) = Vector4f(1, 1, 0, 0);
     values.GetWritableVector(builtins.lodFade) = Vector4f(0, 0, 0, 0);
     ILightModule* lights = GetLightModule();
+    if (lights != nullptr)
+        lights->SetLightmapDecodeValues(loop.lightmapDecode[0], loop.lightmapDecode[1], context.globalProperties);
     DrawLegacyPasses(loop, context, Varnith::kLightModePrepassFinal,
         [lights, &context, &device, &loop](uint32_t, const RenderObjectData&, const RenderNode& node, bool drawable, uint32_t&) {
             if (drawable && lights != nullptr)
