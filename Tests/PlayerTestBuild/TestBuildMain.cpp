@@ -95,6 +95,7 @@
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Tests/PlayerTestBuild/NotificationDelivery.h"
 #include "Tests/PlayerTestBuild/DirectorProbe.h"
+#include "Tests/PlayerTestBuild/AudioSourceProbe.h"
 #include "Tests/PlayerTestBuild/DownloadClipProbe.h"
 #include "Tests/PlayerTestBuild/DrawCallReport.h"
 #include "Tests/PlayerTestBuild/PlayerTestClasses.h"
@@ -231,6 +232,7 @@ void CountFrame()
         ReportAudioClipStates();
     if (s_Frames == 1)
         PlayDownloadClip();
+    ReportAudioSources(s_Frames);
     if (s_Frames == s_UnhandledExceptionFrame)
         ScriptRuntime::RunThreadEntry(&RaiseUnhandledException, nullptr);
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
