@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <vector>
+#include "Platform/AudioKit/DSPDescription.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
@@ -130,6 +131,13 @@ namespace
         EXPECT_NEAR(plain * 0.5f, halved[halved.size() - 2], 1e-5f);
         EXPECT_GT(Calls().load(), 0);
         EXPECT_EQ(int(halved.size()), LastLength().load()) << "a block of frames times channels";
+        // A block of no frames hands the script an empty array.
+        AudioKit::DSPState state{ filter->GetAudioCustomFilter()->GetDSP(), nullptr };
+        float none = 0.0f;
+        const int before = Calls().load();
+        EXPECT_EQ(AudioKit::OK, AudioCustomFilter::ReadCallback(&state, &none, &none, 0, 2, 2));
+        EXPECT_EQ(before + 1, Calls().load());
+        EXPECT_EQ(0, LastLength().load());
         filter->SetEnabled(false);
         const int calls = Calls().load();
         m_Scene.manager.Mix(1);

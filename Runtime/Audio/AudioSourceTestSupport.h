@@ -45,6 +45,22 @@ public:
     }
 
     void Activate(GameObject& gameObject) { gameObject.Activate(); }
+    // The listener and the source active, the source's clip a loaded one.
+    AudioSource& ActivateWithClip()
+    {
+        Activate(*listenerObject);
+        Activate(*sourceObject);
+        MakeClip(clip);
+        source->SetAudioClip(clip.clip);
+        return *source;
+    }
+    // Plays at once: the main channel once the update started it.
+    SoundChannelInstance* PlayNow()
+    {
+        source->Play();
+        Update();
+        return source->GetMainChannel().GetInstance();
+    }
     // One audio update: scheduled sources start, listeners and sources move.
     void Update()
     {
@@ -59,6 +75,7 @@ public:
     AudioSource* source;
     GameObject* listenerObject;
     AudioListener* listener;
+    ScopedClip clip;
 
 private:
     int m_Clips = 0;

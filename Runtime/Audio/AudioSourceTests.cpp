@@ -274,11 +274,7 @@ namespace
     TEST(AudioSource, AListenerPausedForASecondDelaysAScheduledStartByThatSecondsTicks)
     {
         AudioSourceScene scene;
-        scene.Activate(*scene.sourceObject);
-        ScopedClip clip;
-        scene.MakeClip(clip);
-        AudioSource& source = *scene.source;
-        source.SetAudioClip(clip.clip);
+        AudioSource& source = scene.ActivateWithClip();
         // A pause that begins at tick 0 counts nothing.
         scene.manager.Mix(1);
         source.Play(10.0);
@@ -301,16 +297,9 @@ namespace
     TEST(AudioSource, TheSpatialBlendCurveAndTheReverbSendFollowDistance)
     {
         AudioSourceScene scene;
-        scene.Activate(*scene.listenerObject);
-        scene.Activate(*scene.sourceObject);
-        ScopedClip clip;
-        scene.MakeClip(clip);
-        AudioSource& source = *scene.source;
-        source.SetAudioClip(clip.clip);
+        AudioSource& source = scene.ActivateWithClip();
         source.MaxDistance = 10.0f;
-        source.Play();
-        scene.Update();
-        SoundChannelInstance* channel = source.GetMainChannel().GetInstance();
+        SoundChannelInstance* channel = scene.PlayNow();
         ASSERT_NE(nullptr, channel);
         scene.sourceObject->FindTransform()->SetPosition(Vector3f(5.0f, 0.0f, 0.0f));
         struct Case
@@ -341,18 +330,11 @@ namespace
         AudioSourceScene scene;
         ScopedTimeManager time;
         StartClockAndFixedSteps(clock, *time);
-        scene.Activate(*scene.listenerObject);
-        scene.Activate(*scene.sourceObject);
-        ScopedClip clip;
-        scene.MakeClip(clip);
-        AudioSource& source = *scene.source;
-        source.SetAudioClip(clip.clip);
+        AudioSource& source = scene.ActivateWithClip();
         source.SetSpatialBlend(1.0f);
         Transform& transform = *scene.sourceObject->FindTransform();
         transform.SetPosition(Vector3f(10.0f, 0.0f, 0.0f));
-        source.Play();
-        scene.Update();
-        SoundChannelInstance* channel = source.GetMainChannel().GetInstance();
+        SoundChannelInstance* channel = scene.PlayNow();
         ASSERT_NE(nullptr, channel);
         // 34 units a second away from the listener.
         transform.SetPosition(Vector3f(10.0f + 34.0f / time->GetInvDeltaTime(), 0.0f, 0.0f));
@@ -426,16 +408,9 @@ namespace
         GetStaticNativePluginTable() = StaticNativePluginTable{ &plugin, 1 };
         {
             AudioSourceScene scene;
-            scene.Activate(*scene.listenerObject);
-            scene.Activate(*scene.sourceObject);
-            ScopedClip clip;
-            scene.MakeClip(clip);
-            AudioSource& source = *scene.source;
-            source.SetAudioClip(clip.clip);
+            AudioSource& source = scene.ActivateWithClip();
             source.SetSpatialBlend(1.0f);
-            source.Play();
-            scene.Update();
-            SoundChannelInstance* channel = source.GetMainChannel().GetInstance();
+            SoundChannelInstance* channel = scene.PlayNow();
             ASSERT_NE(nullptr, channel);
             {
                 LogCapture log;
