@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/Audio/AudioSourceTestSupport.h"
+#include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Player/Time/TimeTestSupport.h"
 
 namespace
@@ -31,5 +32,29 @@ namespace
         EXPECT_FLOAT_EQ(time->GetInvDeltaTime(), listener.GetVelocity().x);
         scene.listenerObject->Deactivate(kNormalDeactivate);
         EXPECT_EQ(nullptr, scene.manager->GetListener());
+    }
+}
+
+namespace
+{
+    TEST(AudioListener, UnderARigidbodyListenersAndSourcesMoveInTheFixedStep)
+    {
+        AudioSourceScene scene;
+        GameObject* body = scene.objects.MakeGameObject("Body");
+        core::string error;
+        ASSERT_NE(nullptr, AddComponent(*body, &TypeRecords::Rigidbody, nullptr, &error)) << error.c_str();
+        TestGameObjects::Link(*body, *scene.listenerObject);
+        TestGameObjects::Link(*body, *scene.sourceObject);
+        TestGameObjects::BuildHierarchy(*body);
+        body->Activate();
+        AudioListener& listener = *scene.listener;
+        listener.Update();
+        EXPECT_EQ(1, listener.GetUpdateKind());
+        EXPECT_EQ(1, DecideAudioUpdateKind(*scene.source));
+        scene.listenerObject->FindTransform()->SetPosition(Vector3f(2.0f, 0.0f, 0.0f));
+        listener.Update();
+        EXPECT_EQ(0.0f, listener.GetPosition().x) << "not every frame";
+        listener.FixedUpdate();
+        EXPECT_EQ(2.0f, listener.GetPosition().x);
     }
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Audio/AudioSourceRolloffUpgrade.h"
 #include "Runtime/Audio/VideoAudioTrack.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
@@ -73,6 +74,11 @@ AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode)
 
 AudioSource::~AudioSource()
 {
+    // A channel that outlives its source (its kit channel refused to stop)
+    // must not call back into it.
+    ForEachChannel(true, [](SoundChannelInstance& channel) { channel.m_Source = nullptr; });
+    while (SoundListNode<OneShot>* node = m_OneShots.GetFirst())
+        DeleteWithLabel(node->GetOwner(), kMemAudio);
     m_PlayingNode.RemoveFromList();
     m_ScheduledNode.RemoveFromList();
 }
