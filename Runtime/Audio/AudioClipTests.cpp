@@ -17,16 +17,6 @@
 
 namespace
 {
-    // A mono 16-bit WAV file of that many frames at 48 kHz; its size.
-    size_t WriteMonoWav(const std::string& path, size_t frames)
-    {
-        const std::vector<unsigned char> wav = AudioKit::MakeWav(AudioKit::WavLayout(), std::vector<unsigned char>(frames * 2, 1));
-        FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(wav.data(), 1, wav.size(), file);
-        std::fclose(file);
-        return wav.size();
-    }
-
     TEST(AudioClip, TheModeFollowsTheLoadTypeChannelsLengthAndCompressionFormat)
     {
         ScopedAudioManager manager;

@@ -5,6 +5,8 @@
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/System.h"
 #include "Runtime/Audio/AudioHostInfo.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/SampleClip.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -89,11 +91,17 @@ void AudioManager::RefillScriptBuffers()
 
 ScriptingObjectPtr AudioManager::GetScriptBuffer(ScriptBufferCache::Which which, int32_t length)
 {
+    ScriptBufferCache* cache = PrepareScriptBufferCache();
+    return cache != nullptr ? cache->Get(which, length) : nullptr;
+}
+
+ScriptBufferCache* AudioManager::PrepareScriptBufferCache()
+{
     if (m_DisableAudio || m_KitSystem == nullptr)
         return nullptr;
     if (m_ScriptBufferCache == nullptr)
         RefillScriptBuffers();
-    return m_ScriptBufferCache->Get(which, length);
+    return m_ScriptBufferCache;
 }
 
 const TypeRecord* AudioManager::GetTypeRecord() const
@@ -188,6 +196,9 @@ void AudioManager::AwakeAfterLoad(AwakeFromLoadMode mode)
 
 void AudioManager::CleanupBeforeDestroy()
 {
+    m_ScheduledSources.Clear();
+    m_Sources.Clear();
+    m_Listeners.Clear();
     if (m_KitSystem != nullptr)
     {
         StopAudioKit();
@@ -204,6 +215,8 @@ void AudioManager::Update()
 {
     if (m_KitSystem == nullptr)
         return;
+    StartScheduledSources();
+    UpdateListenersAndSources(false);
     AudioHostInfo& host = GetAudioHostInfo();
     int rate = 0;
     m_KitSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -221,7 +234,8 @@ void AudioManager::Update()
 
 void AudioManager::FixedUpdate()
 {
-    // The listeners and sources it steps join with their classes.
+    if (m_KitSystem != nullptr)
+        UpdateListenersAndSources(true);
 }
 
 void AudioManager::SetListenerPaused(bool paused)
@@ -258,6 +272,7 @@ void AudioManager::RefreshPauseState()
         m_PausedTicks += now - m_PauseStart;
         m_PauseStart = 0;
     }
+    RefreshSourcePauseStates();
 }
 
 uint64_t AudioManager::GetScheduledStartTick(double time, uint64_t now) const
@@ -338,4 +353,6 @@ void RegisterAudioClasses()
 {
     SetClassFactory(TypeRecords::AudioManager, &ObjectFactoryOf<AudioManager>, sizeof(AudioManager));
     RegisterSampleClipClasses();
+    RegisterAudioSourceClasses();
+    RegisterAudioListenerClasses();
 }

@@ -9,11 +9,14 @@
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Runtime/Audio/Effects/AudioEffectRegistry.h"
 #include "Runtime/Audio/ScriptBufferCache.h"
+#include "Runtime/Audio/sound/SoundList.h"
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Objects/Managers/GameManager.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 namespace AudioKit { class ChannelGroup; class DSP; class System; }
+class AudioListener;
+class AudioSource;
 class SoundManager;
 
 enum : int32_t { kAudioManagerSlot = 3 };
@@ -71,6 +74,19 @@ public:
     // a change is due (at most two nested).
     void RaiseConfigurationChanged();
 
+    // The sources with channels, the sources waiting for their start (at
+    // the next update) and the enabled listeners (AudioManagerSources.cpp).
+    void AddPlayingSource(AudioSource& source);
+    void RemoveSource(AudioSource& source);
+    void UnscheduleSource(AudioSource& source);
+    void ScheduleSource(AudioSource& source, double time);
+    void AddListener(AudioListener& listener);
+    void RemoveListener(AudioListener& listener);
+    // The first listener; null without one.
+    AudioListener* GetListener() const;
+    const SoundList<AudioSource>& GetPlayingSources() const { return m_Sources; }
+    const SoundList<AudioSource>& GetScheduledSources() const { return m_ScheduledSources; }
+
     bool HasSpatializer() const { return !m_SpatializerPlugin.empty(); }
     AudioEffectRegistryEntry* FindSpatializerDefinition();
     AudioEffectRegistry& GetEffectRegistry() { return m_EffectRegistry; }
@@ -79,6 +95,9 @@ public:
     // disabled or the kit is not running.
     ScriptingObjectPtr GetScriptBuffer(ScriptBufferCache::Which which, int32_t length);
     ScriptBufferCache* GetScriptBufferCache() const { return m_ScriptBufferCache; }
+    // Makes the cache when it is missing (main thread only), so that the
+    // kit's threads find it; null while audio is disabled or off.
+    ScriptBufferCache* PrepareScriptBufferCache();
 
     AudioKit::System* GetKitSystem() const { return m_KitSystem; }
     // Made at the end of a start-up, deleted at shut-down.
@@ -110,6 +129,12 @@ private:
     bool CreateChannelGroups();
     void RerouteReverbUnits();
     void RefreshPauseState();
+    // Starts the sources scheduled since the last update.
+    void StartScheduledSources();
+    // Behaviour::Update (or FixedUpdate) of every listener, then of every
+    // playing source.
+    void UpdateListenersAndSources(bool fixedStep);
+    void RefreshSourcePauseStates();
     // The engine's callback list 1: the cache made when missing, refilled.
     static void RefreshScriptBuffers(const void* manager);
     void RefillScriptBuffers();
@@ -138,10 +163,15 @@ private:
     AudioKit::GUID m_CurrentDeviceId;
     ScriptBufferCache* m_ScriptBufferCache;
     SoundManager* m_SoundManager;
+    SoundList<AudioSource> m_Sources;
+    SoundList<AudioSource> m_ScheduledSources;
+    SoundList<AudioListener> m_Listeners;
 };
 
 // The manager of slot 3; null before the global managers are loaded.
 AudioManager* GetAudioManagerPtr();
+// Only where the manager is known to exist.
+inline AudioManager& GetAudioManager() { return *GetAudioManagerPtr(); }
 
 // The kit-error report of a failing kit call that does not end the
 // operation: "<file>(<line>) : Error executing <call> (<kit text>)".

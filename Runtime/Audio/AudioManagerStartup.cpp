@@ -7,6 +7,10 @@
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/System.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/AudioSourceAttenuation.h"
 #include "Runtime/Audio/AudioHostInfo.h"
 #include "Runtime/Audio/AudioKitCallbacks.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -15,6 +19,8 @@
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 
 namespace
@@ -52,6 +58,26 @@ namespace
         bool allowOthersToMix;
     };
 
+    // Every live object of the class, including inactive ones.
+    template<class T, class F>
+    void ForEachObjectOf(F&& visit)
+    {
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        Object::FindObjectsOfType(T::GetStaticTypeRecord(), objects, true);
+        for (Object* object : objects)
+            visit(*static_cast<T*>(object));
+    }
+
+    // Every script behaviour's filter unit that exists.
+    template<class F>
+    void ForEachScriptFilterUnit(F&& visit)
+    {
+        ForEachObjectOf<MonoBehaviour>([&visit](MonoBehaviour& behaviour) {
+            AudioCustomFilter* filter = behaviour.GetAudioCustomFilter();
+            if (filter != nullptr && filter->GetDSP() != nullptr)
+                visit(*filter, *filter->GetDSP());
+        });
+    }
 }
 
 AudioKit::Result AudioManagerKitSystemCallback(AudioKit::System* system, AudioKit::SystemCallbackType type, void*, void* commandData2)
@@ -102,8 +128,7 @@ bool AudioManager::StartAudioKit()
     AUDIO_KIT_LOGGED(kStartupSource, m_KitSystem->getVersion(&version));
     if (!Required(m_KitSystem->setStreamBufferSize(kStreamBufferBytes, AudioKit::TIMEUNIT_RAWBYTES), "Audio kit failed to initialize ... ")
         || !Required(m_KitSystem->setCallback(&AudioManagerKitSystemCallback), "Audio kit failed to setup system callbacks ... ")
-        // The sources' roll-off callback joins with the sources.
-        || !Required(m_KitSystem->set3DRolloffCallback(nullptr), "Audio kit failed to setup channel callbacks ... "))
+        || !Required(m_KitSystem->set3DRolloffCallback(&RolloffCallback), "Audio kit failed to setup channel callbacks ... "))
         return false;
     if (!SetUpOutput())
     {
@@ -249,8 +274,13 @@ void AudioManager::StopAudioKit()
 {
     if (m_KitSystem == nullptr)
         return;
-    // The script filters, sources, listeners, mixers and clips that hold
-    // kit objects release them here once their classes exist.
+    // Mixers join these walks with the mixer runtime.
+    ForEachScriptFilterUnit([](AudioCustomFilter& filter, AudioKit::DSP& dsp) { AUDIO_KIT_LOGGED(kStartupSource, dsp.getBypass(&filter.m_SavedBypassState)); });
+    ForEachObjectOf<AudioSource>([](AudioSource& source) { source.ReleaseChannelGroups(); });
+    ForEachObjectOf<AudioListener>([](AudioListener& listener) {
+        if (const GameObject* gameObject = listener.GetGameObject())
+            ReleaseFilterUnits(*gameObject);
+    });
     AudioKit::ChannelGroup** groups[] = { &m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume, &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume };
     for (AudioKit::ChannelGroup** group : groups)
     {
@@ -278,6 +308,10 @@ void AudioManager::RestartAudioKit()
         return;
     StopAudioKit();
     StartAudioKit();
+    ForEachObjectOf<AudioSource>([](AudioSource& source) { source.AwakeAfterLoad(AwakeFromLoadMode(0)); });
+    for (SoundListNode<AudioListener>* node = m_Listeners.GetFirst(); node != nullptr; node = node->GetNext())
+        node->GetOwner()->ApplyFilters();
+    ForEachScriptFilterUnit([](AudioCustomFilter& filter, AudioKit::DSP& dsp) { AUDIO_KIT_LOGGED(kStartupSource, dsp.setBypass(filter.m_SavedBypassState)); });
     m_ConfigurationChanged = true;
     RaiseConfigurationChanged();
 }

@@ -1,9 +1,12 @@
 #include "Runtime/Audio/AudioModule.h"
 
 #include <cstring>
+#include "Platform/AudioKit/DSP.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioDownloadStream.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/VideoPlaybackRegistry.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -41,6 +44,16 @@ void AudioModule::Update()
         sounds->Update();
 }
 
+void AudioModule::NotifyQuit() { ForEachVideoPlayback(&VideoPlaybackHooks::OnShutdown); }
+
+void AudioModule::OnRenderStep() { ForEachVideoPlayback(&VideoPlaybackHooks::OnRenderStep); }
+
+void AudioModule::PrepareForWorldUnload() { ForEachVideoPlayback(&VideoPlaybackHooks::OnSceneLoad); }
+
+void AudioModule::ForwardVideoOperationA() { ForEachVideoPlayback(&VideoPlaybackHooks::OnOperationA); }
+
+void AudioModule::ForwardVideoOperationB() { ForEachVideoPlayback(&VideoPlaybackHooks::OnOperationB); }
+
 AudioClip* AudioModule::CreateWebStreamClip(AudioDownloadStream* source, const char* url, bool streamed, bool compressed, int32_t audioType)
 {
     AudioClip* clip = static_cast<AudioClip*>(Object::Produce(&TypeRecords::AudioClip, 0, kMemBaseObject, kCreateObjectDefault));
@@ -61,6 +74,20 @@ AudioClip* AudioModule::CreateWebStreamClip(AudioDownloadStream* source, const c
 }
 
 bool AudioModule::CanPlayAudioTypeOf(const char* name) { return AudioClip::IsFormatSupportedByURL(name); }
+
+AudioKit::DSP* AudioModule::GetOrCreateFilterDSP(AudioCustomFilter* filter) { return filter != nullptr ? filter->GetOrCreateDSP() : nullptr; }
+
+AudioCustomFilter* AudioModule::CreateCustomFilter(MonoBehaviour& behaviour) { return NewWithLabel<AudioCustomFilter>(kMemAudio, &behaviour); }
+
+void AudioModule::DeleteCustomFilter(AudioCustomFilter* filter)
+{
+    if (filter != nullptr)
+        DeleteWithLabel(filter, kMemAudio);
+}
+
+AudioKit::DSP* AudioModule::GetFilterDSP(AudioCustomFilter* filter) { return filter != nullptr ? filter->GetDSP() : nullptr; }
+
+int32_t AudioModule::SetDSPBypass(AudioKit::DSP* dsp, bool bypass) { return dsp != nullptr ? dsp->setBypass(bypass) : AudioKit::ERR_INVALID_PARAM; }
 
 void AudioModule::ApplyAudioSettings(int32_t mode)
 {

@@ -12,8 +12,19 @@ public:
     void SetPause(bool paused) override;
     void FixedUpdate() override;
     void Update() override;
+    // The video playback objects' hooks.
+    void NotifyQuit() override;
+    void OnRenderStep() override;
+    void PrepareForWorldUnload() override;
+    void ForwardVideoOperationA() override;
+    void ForwardVideoOperationB() override;
     AudioClip* CreateWebStreamClip(AudioDownloadStream* source, const char* url, bool streamed, bool compressed, int32_t audioType) override;
     bool CanPlayAudioTypeOf(const char* name) override;
+    AudioKit::DSP* GetOrCreateFilterDSP(AudioCustomFilter* filter) override;
+    AudioCustomFilter* CreateCustomFilter(MonoBehaviour& behaviour) override;
+    void DeleteCustomFilter(AudioCustomFilter* filter) override;
+    AudioKit::DSP* GetFilterDSP(AudioCustomFilter* filter) override;
+    int32_t SetDSPBypass(AudioKit::DSP* dsp, bool bypass) override;
     void ApplyAudioSettings(int32_t mode) override;
     bool SelectOutputDevice(const uint8_t* id) override;
     void SetRequestedOutputDevice(const uint8_t* id) override;

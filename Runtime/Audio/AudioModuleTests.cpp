@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 #include "Platform/AudioKit/AudioKitWavFixture.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Audio/AudioHostInfo.h"
 #include "Runtime/Audio/AudioManagerTestSupport.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/VideoPlaybackRegistry.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Files/FileTestSupport.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
@@ -124,6 +126,45 @@ namespace
         module->Update();
         module->FixedUpdate();
         module->SetPause(true);
+        module->DeleteCustomFilter(nullptr);
+        EXPECT_EQ(nullptr, module->GetOrCreateFilterDSP(nullptr));
+        EXPECT_EQ(nullptr, module->GetFilterDSP(nullptr));
+        // The video hooks walk an empty registry.
+        module->NotifyQuit();
+        module->OnRenderStep();
+        module->PrepareForWorldUnload();
+    }
+
+    // Counts the hooks the module hands on.
+    class CountingPlayback : public VideoPlaybackHooks
+    {
+    public:
+        void OnShutdown() override { calls += "shutdown "; }
+        void OnRenderStep() override { calls += "render "; }
+        void OnSceneLoad() override { calls += "scene "; }
+        void OnOperationA() override { calls += "a "; }
+        void OnOperationB() override { calls += "b "; }
+        std::string calls;
+    };
+
+    TEST(AudioModule, TheVideoHooksReachEveryRegisteredPlaybackUntilItLeaves)
+    {
+        ScopedAudioModule module;
+        CountingPlayback first;
+        CountingPlayback second;
+        RegisterVideoPlayback(first);
+        RegisterVideoPlayback(second);
+        RegisterVideoPlayback(first);
+        module->NotifyQuit();
+        module->OnRenderStep();
+        module->PrepareForWorldUnload();
+        module->ForwardVideoOperationA();
+        module->ForwardVideoOperationB();
+        UnregisterVideoPlayback(first);
+        module->OnRenderStep();
+        UnregisterVideoPlayback(second);
+        EXPECT_EQ("shutdown render scene a b ", first.calls);
+        EXPECT_EQ("shutdown render scene a b render ", second.calls);
     }
 
     TEST(AudioModule, TheUpdateRunsTheManagerAndFinishesSoundsLoadingInTheBackground)

@@ -15,7 +15,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Tests/Player/GameLevelLog.h"
-#include "Tests/Support/FileBytes.h"
+#include "Tests/Player/CaptureAnalysis.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/ScriptedTestLevel.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
@@ -57,7 +57,10 @@ namespace
         {
             const GameAudioClipDescription& clip = kGameAudioClips[i];
             const int state = states.at(clip.name);
-            if (!clip.preload || clip.loadType == kSampleClipStreaming)
+            // The music source plays the streamed theme from its awake.
+            if (std::strcmp(clip.name, kGameThemeClipName) == 0)
+                EXPECT_EQ(SoundHandle::kLoadStateLoaded, state) << clip.name;
+            else if (!clip.preload || clip.loadType == kSampleClipStreaming)
                 EXPECT_EQ(SoundHandle::kLoadStateNone, state) << clip.name;
             else if (clip.background)
             {
@@ -67,19 +70,6 @@ namespace
             else
                 EXPECT_EQ(SoundHandle::kLoadStateLoaded, state) << clip.name;
         }
-    }
-
-    // The loudest sample of a 32-bit float WAV file's data.
-    float CapturePeak(const std::vector<unsigned char>& wav)
-    {
-        float peak = 0.0f;
-        for (size_t at = 44; at + 4 <= wav.size(); at += 4)
-        {
-            float value = 0.0f;
-            std::memcpy(&value, wav.data() + at, 4);
-            peak = std::max(peak, std::fabs(value));
-        }
-        return peak;
     }
 
     TEST(AudioClipProcess, AClipPlayedOnAChannelSoundsInTheCapturedMix)
@@ -92,9 +82,10 @@ namespace
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(0, run.exitStatus) << run.output;
         EXPECT_EQ(std::vector<std::string>{ "playing" }, LinesStartingWith(run.output, "audio clip Pickup channel ")) << run.output;
-        const float peak = CapturePeak(ReadFileBytes(file));
-        EXPECT_GT(peak, 0.05f);
-        EXPECT_LT(peak, 0.5f);
+        // Mono, panned at constant power from where the listener hears it,
+        // beside the tones of the level's own sources.
+        const double peak = LoudestStereoTone(ReadStereoCapture(file), GameAudioClipPitch(*FindGameAudioClip("Pickup")));
+        EXPECT_NEAR(0.25, peak, 0.03);
     }
 
     TEST(AudioClipProcess, AFinishedDownloadBecomesAClipThatSoundsInTheCapturedMix)
@@ -129,16 +120,16 @@ namespace
             ASSERT_FALSE(run.timedOut) << run.output;
             EXPECT_EQ(0, run.exitStatus) << run.output;
             EXPECT_EQ(std::vector<std::string>{ c.expected }, LinesStartingWith(run.output, "audio download clip ")) << run.output;
-            const float peak = CapturePeak(ReadFileBytes(capture));
+            const double peak = LoudestStereoTone(ReadStereoCapture(capture), 440.0);
             if (std::string(c.expected) == "none")
             {
-                EXPECT_EQ(0.0f, peak);
+                // What the level's other tones leak into the measure.
+                EXPECT_LT(peak, 0.02);
                 EXPECT_NE(std::string::npos, run.output.find("Unable to determine the audio type from the URL (" + download + ") . Please specify the type.")) << run.output;
             }
             else
             {
-                // A mono sound centred in the stereo mix: -3 dB a side.
-                EXPECT_NEAR(0.25f * std::sqrt(0.5f), peak, 0.03f) << run.output;
+                EXPECT_NEAR(0.25, peak, 0.03) << run.output;
             }
         }
     }

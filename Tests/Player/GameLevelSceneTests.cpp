@@ -24,6 +24,7 @@
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/PlayerTestBuild/UiSelectionProbe.h"
+#include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelClips.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
@@ -94,7 +95,7 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         std::vector<const TypeRecord*> components;
     } expected[] = {
         { GameTexts::kTileMapObjectName, nullptr, { transform, behaviour, behaviour, behaviour } },
-        { kGameCameraName, GameTexts::kMainCameraTag, { transform, &TypeRecords::Camera, behaviour, behaviour, behaviour } },
+        { kGameCameraName, GameTexts::kMainCameraTag, { transform, &TypeRecords::Camera, &TypeRecords::AudioListener, behaviour, behaviour, behaviour } },
         { kGamePlayerSpawnName, nullptr, { transform, &TypeRecords::SpriteRenderer, behaviour } },
         { GameTexts::kEffectsPoolName, nullptr, { transform, behaviour } },
         { kGameHudName, nullptr, { transform, behaviour } },
@@ -104,7 +105,8 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { "Heart7", nullptr, { transform, &TypeRecords::SpriteRenderer } },
         { GameTexts::kLevelManagerObjectName, nullptr, { transform, behaviour } },
         // The animated children hold what moves; the colliders stay.
-        { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, animation, behaviour } },
+        { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, animation, &TypeRecords::AudioSource, behaviour } },
+        { kGameMusicName, nullptr, { transform, &TypeRecords::AudioSource } },
         { kGameGoalPivotName, nullptr, { transform } },
         { kGamePickupName, nullptr, { transform, sphere, animation, behaviour } },
         { kGamePickupBodyName, nullptr, { transform, sprite } },

@@ -103,6 +103,7 @@
 #include "Tests/PlayerTestBuild/NotificationDelivery.h"
 #include "Tests/PlayerTestBuild/AnimationPlayableProbe.h"
 #include "Tests/PlayerTestBuild/DirectorProbe.h"
+#include "Tests/PlayerTestBuild/AudioSourceProbe.h"
 #include "Tests/PlayerTestBuild/DownloadClipProbe.h"
 #include "Tests/PlayerTestBuild/DrawCallReport.h"
 #include "Tests/PlayerTestBuild/MovieProbe.h"
@@ -249,6 +250,7 @@ void CountFrame()
         PlayDownloadClip();
         StartMovie(s_Frames, &FeedScriptedTouches);
     }
+    ReportAudioSources(s_Frames);
     if (s_Frames == s_UnhandledExceptionFrame)
         ScriptRuntime::RunThreadEntry(&RaiseUnhandledException, nullptr);
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())

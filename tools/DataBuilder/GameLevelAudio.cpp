@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/AudioBanks/BankWriter.h"
+#include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
 const GameAudioClipDescription kGameAudioClips[] = {
@@ -35,9 +38,21 @@ void AppendBytes(dynamic_array<uint8_t>& out, const dynamic_array<uint8_t>& byte
 // A tone per clip, its pitch from the clip's place in the table.
 float Tone(const GameAudioClipDescription& clip, uint32_t frame)
 {
-    const float pitch = 220.0f * float(1 + (&clip - kGameAudioClips));
-    return 0.25f * std::sin(2.0f * 3.14159265f * pitch * float(frame) / float(clip.frequency));
+    return 0.25f * std::sin(2.0f * 3.14159265f * GameAudioClipPitch(clip) * float(frame) / float(clip.frequency));
 }
+}
+
+float GameAudioClipPitch(const GameAudioClipDescription& clip)
+{
+    return 220.0f * float(1 + (&clip - kGameAudioClips));
+}
+
+const GameAudioClipDescription* FindGameAudioClip(const char* name)
+{
+    for (size_t i = 0; i < kGameAudioClipCount; ++i)
+        if (std::strcmp(kGameAudioClips[i].name, name) == 0)
+            return &kGameAudioClips[i];
+    return nullptr;
 }
 
 dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& clip)
@@ -69,8 +84,46 @@ dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& c
     return out;
 }
 
+namespace
+{
+    // The level's sounds: the listener on the camera, the theme on a
+    // music object of its own (2D), the hum at the goal (3D, heard from 20
+    // units on, full at 1).
+    void AddGameLevelAudioSources(ScriptedLevel& level, const std::vector<AudioClip*>& clips)
+    {
+        const auto clipNamed = [&clips](const char* name) {
+            for (AudioClip* clip : clips)
+                if (std::strcmp(clip->GetName(), name) == 0)
+                    return clip;
+            return static_cast<AudioClip*>(nullptr);
+        };
+        AudioClip* theme = clipNamed(kGameThemeClipName);
+        AudioClip* hum = clipNamed(kGameGoalHumClipName);
+        level.components.push_back({ kGameCameraName, &TypeRecords::AudioListener, nullptr });
+        level.objects.push_back({ kGameMusicName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+        level.components.push_back({ kGameMusicName, &TypeRecords::AudioSource, [theme](Object& object) {
+                                        AudioSource& source = static_cast<AudioSource&>(object);
+                                        source.m_audioClip = PPtr<AudioClip>(theme);
+                                        source.Loop = true;
+                                        source.SetSpatialBlend(0.0f);
+                                        return theme != nullptr;
+                                    } });
+        level.components.push_back({ kGameGoalName, &TypeRecords::AudioSource, [hum](Object& object) {
+                                        AudioSource& source = static_cast<AudioSource&>(object);
+                                        source.m_audioClip = PPtr<AudioClip>(hum);
+                                        source.Loop = true;
+                                        source.rolloffMode = kRolloffLogarithmic;
+                                        source.MinDistance = kGameGoalHumMinDistance;
+                                        source.MaxDistance = kGameGoalHumMaxDistance;
+                                        source.SetSpatialBlend(1.0f);
+                                        return hum != nullptr;
+                                    } });
+    }
+}
+
 void AddGameLevelAudio(ScriptedLevel& level)
 {
+    std::vector<AudioClip*> clips;
     std::shared_ptr<SampleObjects> objects = std::make_shared<SampleObjects>();
     SampleDataFile resource;
     resource.name = kGameAudioResourceFileName;
@@ -98,8 +151,10 @@ void AddGameLevelAudio(ScriptedLevel& level)
         clip->m_Resource.m_Size = bank.size();
         AppendBytes(resource.bytes, bank);
         level.preloadedAssets.push_back(clip);
+        clips.push_back(clip);
     }
     level.resourceFiles.push_back(std::move(resource));
+    AddGameLevelAudioSources(level, clips);
     // The clips live as long as the level's description.
     const auto fill = level.fill;
     level.fill = [fill, objects](const ScriptedLevelContents& contents) { return !fill || fill(contents); };

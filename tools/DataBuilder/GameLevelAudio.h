@@ -13,6 +13,12 @@
 struct ScriptedLevel;
 
 constexpr char kGameAudioResourceFileName[] = "sharedassets0.resource";
+constexpr char kGameThemeClipName[] = "Level Theme";
+constexpr char kGameGoalHumClipName[] = "Goal Hum";
+// The object that plays the theme.
+constexpr char kGameMusicName[] = "Music";
+constexpr float kGameGoalHumMinDistance = 1.0f;
+constexpr float kGameGoalHumMaxDistance = 20.0f;
 
 struct GameAudioClipDescription
 {
@@ -28,9 +34,15 @@ struct GameAudioClipDescription
 extern const GameAudioClipDescription kGameAudioClips[];
 extern const size_t kGameAudioClipCount;
 
+// The pitch of the tone the builder synthesises for a clip of the table:
+// 220 Hz times one more than its place.
+float GameAudioClipPitch(const GameAudioClipDescription& clip);
+// Null for a name not in the table.
+const GameAudioClipDescription* FindGameAudioClip(const char* name);
 // The sound bank of a clip as the builder synthesises it.
 dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& clip);
 
 // Adds the clips to the level's preloaded assets and the resource file to
-// its files.
+// its files, a listener to the camera, the theme on a music object and the
+// hum at the goal.
 void AddGameLevelAudio(ScriptedLevel& level);

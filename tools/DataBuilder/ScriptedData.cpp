@@ -396,7 +396,11 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const core::string& sharedAs
     for (GameObject* gameObject : contents.gameObjects)
         (IsUnderPrefab(level, *gameObject) ? prefabObjects : sceneObjects).push_back(gameObject);
     SerializedFileWriter writer;
-    AddPrefabsAsForeignObjects(writer, prefabObjects, level.assets, sharedAssetsName);
+    // The level's references reach the assets and the preloaded assets,
+    // which follow them in the shared file.
+    std::vector<Object*> sharedAssetObjects(level.assets);
+    sharedAssetObjects.insert(sharedAssetObjects.end(), level.preloadedAssets.begin(), level.preloadedAssets.end());
+    AddPrefabsAsForeignObjects(writer, prefabObjects, sharedAssetObjects, sharedAssetsName);
     if (level.addForeignObjects)
         level.addForeignObjects(writer);
     SampleObjects settingsObjects;

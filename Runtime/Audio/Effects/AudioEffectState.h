@@ -20,13 +20,23 @@ enum AudioEffectStateFlags : uint32_t
     kAudioEffectStateSideChainTarget = 1u << 3,
 };
 
-// What a spatializer sees: two matrices, identity at creation, then values
-// the plugin reads as it likes.
+struct AudioEffectState;
+// A spatializer's own distance attenuation: from the listener distance and
+// the engine's roll-off, its gain in *attenuation; 0 when it gave one.
+typedef int (*AudioEffectDistanceAttenuationCallback)(AudioEffectState* state, float distance, float rolloff, float* attenuation);
+
+// What a spatializer shares with its source: two matrices, identity at
+// creation, the source's spatial blend, spread (degrees) and stereo pan, and
+// the plugin's distance attenuation (null: the engine's roll-off applies).
 struct AudioEffectSpatializerData
 {
     float listenerMatrix[16];
     float sourceMatrix[16];
-    float further[6];
+    float spatialBlend;
+    float spread;
+    float stereoPan;
+    uint32_t reserved;
+    AudioEffectDistanceAttenuationCallback distanceAttenuation;
 };
 static_assert(sizeof(AudioEffectSpatializerData) == kAudioEffectSpatializerDataSize, "spatializer data is 152 bytes");
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/SampleClip.h"
 #include "Runtime/Audio/sound/SoundMainThread.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -95,6 +96,8 @@ SoundChannelInstance::SoundChannelInstance(const SoundHandle& sound, bool paused
 
 SoundChannelInstance::~SoundChannelInstance()
 {
+    if (m_Source != nullptr)
+        m_Source->ChannelEnded(this);
     m_SoundNode.RemoveFromList();
     m_PendingNode.RemoveFromList();
     m_ManagerNode.RemoveFromList();
@@ -175,6 +178,8 @@ void SoundChannelInstance::ApplyBufferedParameters()
     UpdateVolume();
     UpdatePitch();
     UpdatePauseState();
+    if (m_Source != nullptr)
+        m_Source->UpdateSpatializerActive(false);
 }
 
 void SoundChannelInstance::UpdateVolume()
@@ -206,8 +211,11 @@ void SoundChannelInstance::Stop()
         return;
     if (m_PendingNode.IsInList())
     {
-        // The source hears of the end when sources exist.
-        m_Source = nullptr;
+        if (AudioSource* source = m_Source)
+        {
+            m_Source = nullptr;
+            source->ChannelEnded(this);
+        }
         m_Stopped = true;
     }
     // The end callback frees this instance inside the call.
@@ -408,7 +416,11 @@ AudioKit::Result SoundChannelInstance::KitChannelCallback(AudioKit::Channel* cha
     AudioKit::Channel* kitchannel = channel;
     CHANNEL_KIT_CALL(kitchannel->getUserData((void**)&userData));
     SoundChannelInstance* instance = static_cast<SoundChannelInstance*>(SoundUserDataGeneric::GetOwner(userData, kSoundUserDataChannelInstance));
-    if (instance == nullptr || type != AudioKit::CHANNEL_CALLBACKTYPE_END)
+    if (instance == nullptr)
+        return AudioKit::OK;
+    if (instance->m_Source != nullptr && (type == AudioKit::CHANNEL_CALLBACKTYPE_END || type == AudioKit::CHANNEL_CALLBACKTYPE_VIRTUALVOICE))
+        instance->m_Source->UpdateSpatializerActive(false);
+    if (type != AudioKit::CHANNEL_CALLBACKTYPE_END)
         return AudioKit::OK;
     CHANNEL_KIT_CALL(kitchannel->setUserData(NULL));
     instance->m_KitChannel = nullptr;

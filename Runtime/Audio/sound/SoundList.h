@@ -61,6 +61,21 @@ public:
         ++m_Count;
     }
 
+    // Moves the node to the start of this list, out of any list it is in.
+    void PushFront(SoundListNode<T>& node)
+    {
+        node.RemoveFromList();
+        node.m_List = this;
+        node.m_Previous = nullptr;
+        node.m_Next = m_Head;
+        if (m_Head != nullptr)
+            m_Head->m_Previous = &node;
+        else
+            m_Tail = &node;
+        m_Head = &node;
+        ++m_Count;
+    }
+
     void Remove(SoundListNode<T>& node)
     {
         if (node.m_List != this)

@@ -43,6 +43,7 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
     , m_GUINode(this)
     , m_GUIState(nullptr)
     , m_GUIQueryResult(1)
+    , m_AudioCustomFilter(nullptr)
 {
 }
 
@@ -130,6 +131,7 @@ void MonoBehaviour::CleanupBeforeDestroy()
     // A record outliving its owner would resume into freed memory.
     StopAllCoroutines();
     UnlinkUpdateLists();
+    ReleaseAudioFilter();
     ReleaseScriptCache();
     Behaviour::CleanupBeforeDestroy();
 }
@@ -314,6 +316,7 @@ void MonoBehaviour::RegisterWithManager()
             return;
     }
     AddImageEffect();
+    SetAudioFilterBypass(false);
 }
 
 void MonoBehaviour::UnregisterFromManager()
@@ -328,6 +331,7 @@ void MonoBehaviour::UnregisterFromManager()
     if (HasMethod(kStartSlot) || HasMethod(kMainSlot))
         if (DelayedCallManager* calls = GetDelayedCallManager())
             calls->CancelCallDelayed(instanceID, &DelayedStartCall, nullptr, nullptr);
+    SetAudioFilterBypass(true);
 }
 
 void MonoBehaviour::AwakeAfterLoad(AwakeFromLoadMode mode)

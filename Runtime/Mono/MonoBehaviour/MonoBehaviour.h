@@ -20,7 +20,9 @@
 #include "Runtime/Player/Behaviours/BehaviourListNode.h"
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
+class AudioCustomFilter;
 class Camera;
+namespace AudioKit { class DSP; }
 class MonoScript;
 class ScriptObject;
 struct MessageData;
@@ -99,6 +101,16 @@ public:
     bool DidStart() const { return m_DidStart; }
     bool GetUseGUILayout() const { return m_UseGUILayout; }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
+
+    // The script audio filter (MonoBehaviourAudioFilter.cpp): the unit of
+    // the behaviour's filter from the audio module, the filter made first
+    // when the script reads audio ("OnAudioFilterRead") and the GameObject
+    // is active; null without the module or such a script.
+    AudioKit::DSP* GetOrCreateAudioFilterDSP();
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
+    // The filter's unit follows the behaviour's enabled state.
+    void SetAudioFilterBypass(bool bypass);
+    ScriptingMethod GetAudioFilterReadMethod() const { return GetMethod(kAudioFilterReadSlot); }
 
     // Per-frame entry: the delayed Start once, then the slot's method while
     // the GameObject is active.
@@ -229,6 +241,7 @@ private:
     void AddImageEffect();
     void RemoveImageEffect();
     void ReleaseScriptCache();
+    void ReleaseAudioFilter();
     void WarnMissingScript() const;
     void CreateScriptInstance(const ScriptClass* klass, ScriptingObjectPtr instance);
     static int DelayedStartCall(Object* object, void* userData);
@@ -255,6 +268,7 @@ private:
     GUIBehaviourNode m_GUINode;
     ControlIDList* m_GUIState;
     int32_t m_GUIQueryResult;
+    AudioCustomFilter* m_AudioCustomFilter;
 };
 
 // Attaches the class's factory and its class hooks (the "m_Enabled"

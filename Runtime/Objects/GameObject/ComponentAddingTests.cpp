@@ -29,6 +29,15 @@ struct RefusalCase
 };
 
 void NoPreparation(GameObject&) {}
+
+// The class's factory withdrawn while it lives: the class cannot be made.
+struct ScopedNoFactory
+{
+    explicit ScopedNoFactory(TypeRecord& type) : record(type), saved(type.factory) { type.factory = nullptr; }
+    ~ScopedNoFactory() { record.factory = saved; }
+    TypeRecord& record;
+    ObjectFactory saved;
+};
 void AddMeshFilter(GameObject& car) { AddComponent(car, &TypeRecords::MeshFilter, nullptr, nullptr); }
 void AddRigidbody(GameObject& car) { AddComponent(car, &TypeRecords::Rigidbody, nullptr, nullptr); }
 void MakeGeneratedPrefab(GameObject& car)
@@ -39,6 +48,7 @@ void MakeGeneratedPrefab(GameObject& car)
 
 TEST_F(ComponentAdding, RefusalsGiveTheirTextAndLeaveTheGameObjectUnchanged)
 {
+    ScopedNoFactory withdrawn(TypeRecords::AudioListener);
     const RefusalCase cases[] = {
         { "second Transform", NoPreparation, &TypeRecords::Transform,
             "Can't add a Transform component because one is already added." },
@@ -52,7 +62,7 @@ TEST_F(ComponentAdding, RefusalsGiveTheirTextAndLeaveTheGameObjectUnchanged)
             "Can't add component 'Rigidbody' to Car because such a component is already added to the game object!" },
         { "generated prefab", MakeGeneratedPrefab, &TypeRecords::BoxCollider,
             "Can't add component 'BoxCollider' to Car because the game object is a generated prefab and can only be modified through an AssetPostprocessor." },
-        // Not a rule: the class cannot be made yet.
+        // Not a rule: the class cannot be made.
         { "class without factory", NoPreparation, &TypeRecords::AudioListener, "Failure to create component of type 'AudioListener' (0x00000051)" },
         { "null class", NoPreparation, nullptr, "" },
     };
@@ -206,6 +216,7 @@ TEST_F(ComponentAdding, ByName)
 
 TEST_F(ComponentAdding, CreateGameObjectLogsEachFailureAndAddsTheRest)
 {
+    ScopedNoFactory withdrawn(TypeRecords::AudioListener);
     LogCapture log;
     GameObject* box = Track(CreateGameObject("Box", { "BoxCollider", "Nonsense", "AudioListener", "MeshRenderer" }));
 

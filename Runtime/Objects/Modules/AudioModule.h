@@ -6,7 +6,10 @@
 #include <cstdint>
 
 class AudioClip;
+class AudioCustomFilter;
 class AudioDownloadStream;
+class MonoBehaviour;
+namespace AudioKit { class DSP; }
 
 class IAudio
 {
@@ -28,6 +31,9 @@ public:
     // A single or first-scene load is about to unload the world; a module
     // without preparation to make keeps the default.
     virtual void PrepareForWorldUnload() {}
+    // Two further events the module hands on to video playback.
+    virtual void ForwardVideoOperationA() {}
+    virtual void ForwardVideoOperationB() {}
     // A clip that plays a download from its stream (the clip takes the
     // stream over); null, with the stream destroyed, when the URL and the
     // type name no sound the clip can make.
@@ -39,6 +45,17 @@ public:
     // Whether a file or URL of that name holds a sound type the player can
     // stream or download.
     virtual bool CanPlayAudioTypeOf(const char* name) { (void)name; return false; }
+    // A script behaviour's audio filter (made for a behaviour whose script
+    // reads audio) and its kit unit, made first when missing; null while
+    // audio is off.
+    virtual AudioKit::DSP* GetOrCreateFilterDSP(AudioCustomFilter* filter) { (void)filter; return nullptr; }
+    virtual AudioCustomFilter* CreateCustomFilter(MonoBehaviour& behaviour) { (void)behaviour; return nullptr; }
+    // Null does nothing.
+    virtual void DeleteCustomFilter(AudioCustomFilter* filter) { (void)filter; }
+    // The unit without making it.
+    virtual AudioKit::DSP* GetFilterDSP(AudioCustomFilter* filter) { (void)filter; return nullptr; }
+    // The kit's result.
+    virtual int32_t SetDSPBypass(AudioKit::DSP* dsp, bool bypass) { (void)dsp, (void)bypass; return 0; }
     // Applies the audio settings again (the audio manager's AwakeAfterLoad
     // with that mode).
     virtual void ApplyAudioSettings(int32_t mode) { (void)mode; }

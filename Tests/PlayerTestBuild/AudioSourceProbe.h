@@ -1,0 +1,7 @@
+#pragma once
+// The test build's audio sources: after every frame, for each source that
+// plays, "audio source NAME distance D clock C frame F": the distance from
+// the listener and the kit's clock (frames mixed so far), so that a test can
+// find each frame's audio in the captured mix.
+
+void ReportAudioSources(int frame);
