@@ -273,6 +273,19 @@ namespace ScriptBuiltinTransfer
         static constexpr auto ArrayFromScript = &RectOffsetArrayFromScript;
         static constexpr auto ArrayToScript = &RectOffsetArrayToScript;
     };
+    template<>
+    struct WrapperConversions<kScriptBuiltinGUIStyle>
+    {
+        static constexpr auto FromScript = &CopyGUIStyleFromScript;
+        static constexpr auto ToScript = &CopyGUIStyleToScript;
+        static constexpr auto ArrayFromScript = &GUIStyleArrayFromScript;
+        static constexpr auto ArrayToScript = &GUIStyleArrayToScript;
+    };
+
+    // A style read by the safe reader or from JSON builds its state
+    // wrappers anew.
+    template<ScriptBuiltinValue V, class Serializer>
+    constexpr bool kRunsStyleAfterDeserialize = V == kScriptBuiltinGUIStyle && (kIsSafeReader<Serializer> || kIsJsonReader<Serializer>);
 
     // A wrapper's native value is never handed to the serializer: a
     // temporary is transferred, copied out of the field's object before a
@@ -298,6 +311,20 @@ namespace ScriptBuiltinTransfer
             const bool wasOutOfBounds = IsReadOutOfBounds(serializer);
             TransferUnderFieldName(serializer, value, field, field.metaFlags);
             if (slot != nullptr && ShouldStoreRead(serializer, wasOutOfBounds))
+            {
+                Conversions::ToScript(field.elementClass, value, slot);
+                if constexpr (kRunsStyleAfterDeserialize<V, Serializer>)
+                    CallGUIStyleAfterDeserialize(*slot);
+            }
+        }
+        else if constexpr (Serializer::kIsRemapping && SerializeTraits<T>::kMightContainPPtr)
+        {
+            // A null field gets its object: the answers are written into it.
+            if (slot == nullptr)
+                return;
+            Conversions::FromScript(field.elementClass, slot, value);
+            serializer.Transfer(value, field.name, field.metaFlags);
+            if (serializer.IsWritingBack())
                 Conversions::ToScript(field.elementClass, value, slot);
         }
     }
@@ -326,6 +353,19 @@ namespace ScriptBuiltinTransfer
             const bool wasOutOfBounds = IsReadOutOfBounds(serializer);
             TransferUnderFieldName(serializer, values, field, field.metaFlags);
             if (ShouldStoreRead(serializer, wasOutOfBounds))
+            {
+                Conversions::ArrayToScript(field.elementClass, values, slot);
+                if constexpr (kRunsStyleAfterDeserialize<V, Serializer>)
+                    for (int32_t i = 0; slot.array != nullptr && i < slot.length; ++i)
+                        CallGUIStyleAfterDeserialize(Scripting::GetArrayObjectElement(slot.array, i));
+            }
+        }
+        else if constexpr (Serializer::kIsRemapping && SerializeTraits<T>::kMightContainPPtr)
+        {
+            ScriptNativeVector<T> values;
+            Conversions::ArrayFromScript(field.elementClass, slot, values);
+            serializer.Transfer(values, field.name, field.metaFlags);
+            if (serializer.IsWritingBack())
                 Conversions::ArrayToScript(field.elementClass, values, slot);
         }
     }

@@ -1,5 +1,7 @@
 #include "Runtime/Scripting/ScriptBuiltinTypes.h"
 
+#include "Runtime/Objects/Modules/IMGUIModule.h"
+
 namespace
 {
     constexpr EngineScriptClassEntry kCorlib = kEngineScriptClassEntryCount;
@@ -34,11 +36,19 @@ const ScriptBuiltinTypeRow kScriptBuiltinTypes[kScriptBuiltinTypeCount] = {
     { &C::uInt32, kCorlib, kScriptBuiltinUInt32, 0, 0 },
     { &C::uInt64, kCorlib, kScriptBuiltinUInt64, 0, 0 },
     { &C::doubleClass, kCorlib, kScriptBuiltinDouble, 0, 0 },
+    { nullptr, kScriptBuiltinIMGUIStyleClass, kScriptBuiltinGUIStyle, 0, 1 },
 };
 
 const ScriptClass* GetScriptBuiltinClass(const ScriptBuiltinTypeRow& row, const CorlibScriptClasses& corlib, const EngineScriptClasses& registry)
 {
-    return row.corlibClass != nullptr ? corlib.*row.corlibClass : registry.Class(row.engineClass);
+    if (row.corlibClass != nullptr)
+        return corlib.*row.corlibClass;
+    if (row.engineClass == kScriptBuiltinIMGUIStyleClass)
+    {
+        IIMGUI* imgui = GetIIMGUI();
+        return imgui != nullptr ? imgui->GetGUIStyleClass() : nullptr;
+    }
+    return registry.Class(row.engineClass);
 }
 
 void SetScriptBuiltinEntries(ScriptTypeTransferTable& table, const ScriptBuiltinKindTransfers& kind)

@@ -38,6 +38,7 @@ enum ScriptBuiltinValue : uint8_t
     kScriptBuiltinUInt32,
     kScriptBuiltinUInt64,
     kScriptBuiltinDouble,
+    kScriptBuiltinGUIStyle,
     kScriptBuiltinValueCount
 };
 
@@ -100,6 +101,7 @@ inline constexpr ScriptBuiltinValueInfo kScriptBuiltinValues[kScriptBuiltinValue
     { kScriptValueInPlace, "unsigned int", 4, false, kScriptArrayNotAligned, 4, false },
     { kScriptValueInPlace, "UInt64", 8, false, kScriptArrayNotAligned, 8, false },
     { kScriptValueInPlace, "double", 8, false, kScriptArrayNotAligned, 8, false },
+    { kScriptValueWrapper, "GUIStyle", -1, false, kScriptArrayNotAligned, 8, true },
 };
 
 // The engine-object reference entry's value: "PPtr<$Class>", 12 bytes.
@@ -115,7 +117,10 @@ struct ScriptBuiltinTypeRow
     uint8_t references;
 };
 
-constexpr size_t kScriptBuiltinTypeCount = 27;
+// The GUI style row's class comes from the immediate-mode GUI module.
+constexpr EngineScriptClassEntry kScriptBuiltinIMGUIStyleClass = EngineScriptClassEntry(kEngineScriptClassEntryCount + 1);
+
+constexpr size_t kScriptBuiltinTypeCount = 28;
 extern const ScriptBuiltinTypeRow kScriptBuiltinTypes[kScriptBuiltinTypeCount];
 
 // Null while the class's image is not loaded.

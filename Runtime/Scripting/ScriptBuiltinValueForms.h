@@ -19,6 +19,7 @@
 #include "Runtime/Serialization/ValueTypes/Matrix4x4Serialization.h"
 #include "Runtime/Serialization/ValueTypes/MathSerialization.h"
 #include "Runtime/Serialization/ValueTypes/GradientSerialization.h"
+#include "Runtime/Serialization/ValueTypes/GUIStyleSerialization.h"
 #include "Runtime/Serialization/ValueTypes/RectOffsetSerialization.h"
 #include "Runtime/Serialization/ValueTypes/RectSerialization.h"
 #include "Runtime/Serialization/ValueTypes/Vector2Serialization.h"
@@ -105,5 +106,6 @@ TARVO_SCRIPT_BUILTIN_VALUE_TYPE(kScriptBuiltinSByte, int8_t)
 TARVO_SCRIPT_BUILTIN_VALUE_TYPE(kScriptBuiltinUInt32, uint32_t)
 TARVO_SCRIPT_BUILTIN_VALUE_TYPE(kScriptBuiltinUInt64, uint64_t)
 TARVO_SCRIPT_BUILTIN_VALUE_TYPE(kScriptBuiltinDouble, double)
+TARVO_SCRIPT_BUILTIN_VALUE_TYPE(kScriptBuiltinGUIStyle, GUIStyle)
 
 #undef TARVO_SCRIPT_BUILTIN_VALUE_TYPE

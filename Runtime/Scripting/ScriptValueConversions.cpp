@@ -2,7 +2,10 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Mono/ScriptClassLookup.h"
+#include "Runtime/Mono/ScriptInvocation.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Objects/Modules/IMGUIModule.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThinOperations.h"
@@ -84,6 +87,18 @@ void CopyGradientFromScript(const ScriptClass* klass, ScriptingObjectPtr* slot, 
 void CopyGradientToScript(const ScriptClass* klass, const Gradient& native, ScriptingObjectPtr* slot) { CopyToScript(klass, native, slot); }
 void CopyRectOffsetFromScript(const ScriptClass* klass, ScriptingObjectPtr* slot, RectOffset& native) { CopyFromScript(klass, slot, native); }
 void CopyRectOffsetToScript(const ScriptClass* klass, const RectOffset& native, ScriptingObjectPtr* slot) { CopyToScript(klass, native, slot); }
+void CopyGUIStyleFromScript(const ScriptClass* klass, ScriptingObjectPtr* slot, GUIStyle& native) { CopyFromScript(klass, slot, native); }
+void CopyGUIStyleToScript(const ScriptClass* klass, const GUIStyle& native, ScriptingObjectPtr* slot) { CopyToScript(klass, native, slot); }
+
+void CallGUIStyleAfterDeserialize(ScriptingObjectPtr style)
+{
+    IIMGUI* imgui = GetIIMGUI();
+    const ScriptClass* styleClass = imgui != nullptr ? imgui->GetGUIStyleClass() : nullptr;
+    if (style == nullptr || styleClass == nullptr)
+        return;
+    if (const ScriptMethodInfo* method = Scripting::FindMethodBelow("InternalOnAfterDeserialize", styleClass, nullptr))
+        ScriptInvocation(style, method).Invoke();
+}
 
 core::string ScriptStringFromNative(ScriptingObjectPtr string)
 {
@@ -105,6 +120,11 @@ void RectOffsetArrayFromScript(const ScriptClass* elementClass, const ScriptArra
     ArrayFromScript(elementClass, slot, natives);
 }
 
+void GUIStyleArrayFromScript(const ScriptClass* elementClass, const ScriptArraySlot& slot, ScriptNativeVector<GUIStyle>& natives)
+{
+    ArrayFromScript(elementClass, slot, natives);
+}
+
 void AnimationCurveArrayToScript(const ScriptClass* elementClass, const ScriptNativeVector<AnimationCurve>& natives, ScriptArraySlot& slot)
 {
     ArrayToScript(elementClass, natives, slot);
@@ -116,6 +136,11 @@ void GradientArrayToScript(const ScriptClass* elementClass, const ScriptNativeVe
 }
 
 void RectOffsetArrayToScript(const ScriptClass* elementClass, const ScriptNativeVector<RectOffset>& natives, ScriptArraySlot& slot)
+{
+    ArrayToScript(elementClass, natives, slot);
+}
+
+void GUIStyleArrayToScript(const ScriptClass* elementClass, const ScriptNativeVector<GUIStyle>& natives, ScriptArraySlot& slot)
 {
     ArrayToScript(elementClass, natives, slot);
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Strings/CoreString.h"
+#include "Runtime/Serialization/ValueTypes/GUIStyle.h"
 #include "Runtime/Serialization/ValueTypes/RectOffset.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 
@@ -30,6 +31,11 @@ void CopyGradientFromScript(const ScriptClass* klass, ScriptingObjectPtr* slot, 
 void CopyGradientToScript(const ScriptClass* klass, const Gradient& native, ScriptingObjectPtr* slot);
 void CopyRectOffsetFromScript(const ScriptClass* klass, ScriptingObjectPtr* slot, RectOffset& native);
 void CopyRectOffsetToScript(const ScriptClass* klass, const RectOffset& native, ScriptingObjectPtr* slot);
+void CopyGUIStyleFromScript(const ScriptClass* klass, ScriptingObjectPtr* slot, GUIStyle& native);
+void CopyGUIStyleToScript(const ScriptClass* klass, const GUIStyle& native, ScriptingObjectPtr* slot);
+// For a non-null style: its InternalOnAfterDeserialize (the module's style
+// class or a base), which builds its state wrappers anew.
+void CallGUIStyleAfterDeserialize(ScriptingObjectPtr style);
 
 // UTF-8 of a script string; empty for null.
 core::string ScriptStringFromNative(ScriptingObjectPtr string);
@@ -39,11 +45,13 @@ core::string ScriptStringFromNative(ScriptingObjectPtr string);
 void AnimationCurveArrayFromScript(const ScriptClass* elementClass, const ScriptArraySlot& slot, ScriptNativeVector<AnimationCurve>& natives);
 void GradientArrayFromScript(const ScriptClass* elementClass, const ScriptArraySlot& slot, ScriptNativeVector<Gradient>& natives);
 void RectOffsetArrayFromScript(const ScriptClass* elementClass, const ScriptArraySlot& slot, ScriptNativeVector<RectOffset>& natives);
+void GUIStyleArrayFromScript(const ScriptClass* elementClass, const ScriptArraySlot& slot, ScriptNativeVector<GUIStyle>& natives);
 // The slot gets a new array when its length differs from the vector's
 // count; each element (created when null) takes its entry.
 void AnimationCurveArrayToScript(const ScriptClass* elementClass, const ScriptNativeVector<AnimationCurve>& natives, ScriptArraySlot& slot);
 void GradientArrayToScript(const ScriptClass* elementClass, const ScriptNativeVector<Gradient>& natives, ScriptArraySlot& slot);
 void RectOffsetArrayToScript(const ScriptClass* elementClass, const ScriptNativeVector<RectOffset>& natives, ScriptArraySlot& slot);
+void GUIStyleArrayToScript(const ScriptClass* elementClass, const ScriptNativeVector<GUIStyle>& natives, ScriptArraySlot& slot);
 
 void ScriptStringArrayToNative(const ScriptArraySlot& slot, ScriptNativeVector<core::string>& natives);
 void NativeStringArrayToScript(const ScriptClass* elementClass, const ScriptNativeVector<core::string>& natives, ScriptArraySlot& slot);

@@ -1,7 +1,7 @@
 // The script-field JSON reader under arbitrary input: the text is read into
 // a script object whose fields cover every kind the script-data serializer
 // knows (numbers of each width, booleans, strings, engine value types,
-// native-backed values, arrays and lists of values, structures and classes,
+// native-backed values (GUI styles among them), arrays and lists of values, structures and classes,
 // a nested class list, an object reference), as a script-facing entry
 // would: the class's cached read commands over a JSON tree reader, top-level
 // former names looked up under the class name. Each input's objects are
@@ -18,6 +18,7 @@
 #include "Runtime/Scripting/ScriptTransferRunner.h"
 #include "Runtime/Serialization/Json/JsonTreeReader.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/IMGUI/Styles/GUIStyle.h"
 #include "Scripts/Engine/Math/Bounds.h"
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/LayerMask.h"
@@ -77,6 +78,8 @@ public:
     Ref<TarvoEngine::AnimationCurve> curve;
     Ref<TarvoEngine::Gradient> gradient;
     Ref<TarvoEngine::RectOffset> offsets;
+    Ref<TarvoEngine::GUIStyle> style;
+    Ref<Array<Ref<TarvoEngine::GUIStyle>>> styles;
     Ref<Array<int32_t>> ints;
     Ref<Array<Ref<String>>> strings;
     Ref<List<float>> floats;
@@ -101,7 +104,8 @@ void RegisterFuzzClasses()
         .TARVO_FIELD(Fields, v2, kFieldPublic).TARVO_FIELD(Fields, v3, kFieldPublic).TARVO_FIELD(Fields, rotation, kFieldPublic)
         .TARVO_FIELD(Fields, color, kFieldPublic).TARVO_FIELD(Fields, rect, kFieldPublic).TARVO_FIELD(Fields, bounds, kFieldPublic)
         .TARVO_FIELD(Fields, matrix, kFieldPublic).TARVO_FIELD(Fields, mask, kFieldPublic).TARVO_FIELD(Fields, curve, kFieldPublic)
-        .TARVO_FIELD(Fields, gradient, kFieldPublic).TARVO_FIELD(Fields, offsets, kFieldPublic).TARVO_FIELD(Fields, ints, kFieldPublic)
+        .TARVO_FIELD(Fields, gradient, kFieldPublic).TARVO_FIELD(Fields, offsets, kFieldPublic).TARVO_FIELD(Fields, style, kFieldPublic)
+        .TARVO_FIELD(Fields, styles, kFieldPublic).TARVO_FIELD(Fields, ints, kFieldPublic)
         .TARVO_FIELD(Fields, strings, kFieldPublic).TARVO_FIELD(Fields, floats, kFieldPublic).TARVO_FIELD(Fields, inner, kFieldPublic)
         .TARVO_FIELD(Fields, inners, kFieldPublic).TARVO_FIELD(Fields, leaf, kFieldPublic).TARVO_FIELD(Fields, leaves, kFieldPublic)
         .TARVO_FIELD(Fields, target, kFieldPublic);

@@ -114,8 +114,8 @@ namespace JsonScriptTransferTests
         {
             const ScriptTypeTransferTable* table = GetScriptTypeTransferTable(kind);
             ASSERT_NE(nullptr, table);
-            ASSERT_EQ(27u, table->entries.size()) << "no immediate-mode GUI, so no GUI style entry";
-            for (size_t i = 0; i < kScriptBuiltinTypeCount; ++i)
+            ASSERT_EQ(kScriptBuiltinTypeCount - 1, table->entries.size()) << "no immediate-mode GUI, so no GUI style entry";
+            for (size_t i = 0; i < table->entries.size(); ++i)
             {
                 EXPECT_EQ(GetScriptBuiltinClass(kScriptBuiltinTypes[i], corlib, registry), table->entries[i].klass) << i;
                 EXPECT_EQ(kScriptBuiltinTypes[i].metaFlags, table->entries[i].metaFlags) << i;
