@@ -96,7 +96,7 @@ const std::string& TheText()
     return s_Text;
 }
 
-void CountBytes(benchmark::State& state)
+void CountJsonBytes(benchmark::State& state)
 {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(TheText().size()));
 }
@@ -112,7 +112,7 @@ void JsonTreeWrite(benchmark::State& state)
         writer.OutputToString(text);
         benchmark::DoNotOptimize(text.size());
     }
-    CountBytes(state);
+    CountJsonBytes(state);
 }
 
 void LibraryWrite(benchmark::State& state)
@@ -153,7 +153,7 @@ void LibraryWrite(benchmark::State& state)
         core::string text(buffer.GetString(), buffer.GetSize(), kMemTempAlloc);
         benchmark::DoNotOptimize(text.size());
     }
-    CountBytes(state);
+    CountJsonBytes(state);
 }
 
 void JsonTreeRead(benchmark::State& state)
@@ -166,7 +166,7 @@ void JsonTreeRead(benchmark::State& state)
         document.Transfer(reader);
         benchmark::DoNotOptimize(document.records.size());
     }
-    CountBytes(state);
+    CountJsonBytes(state);
 }
 
 // Fills the records from the library's events, by key.
@@ -250,7 +250,7 @@ void LibrarySaxRead(benchmark::State& state)
         reader.Parse<kParseFlags>(stream, handler);
         benchmark::DoNotOptimize(document.records.size());
     }
-    CountBytes(state);
+    CountJsonBytes(state);
 }
 
 void PrintRatios(const RatioReporter& reporter)

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Rendering/Texture.h"
@@ -209,7 +210,8 @@ bool GameLevelVisuals::MakeParticleMaterial()
     particleMaterial->SetName("Sparks");
     particleMaterial->SetCustomRenderQueue(kGameSpriteRenderQueue);
     particleMaterial->GetWritableSavedProperties().m_TexEnvs[Varnith::MakeFastPropertyName("_MainTex")].m_Texture = particleTexture->GetInstanceID();
-    return true;
+    gemMesh = MakeGemMesh(m_Objects);
+    return gemMesh != nullptr;
 }
 
 std::function<bool(Object& component)> GameLevelVisuals::SpriteRendererSetUp(GameSprite which) const
@@ -254,7 +256,7 @@ std::function<bool(Object& component)> GameLevelVisuals::AnimationSetUp(std::vec
 
 std::vector<Object*> GameLevelVisuals::Assets() const
 {
-    std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject, particleTexture, particleMaterial };
+    std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject, particleTexture, particleMaterial, gemMesh };
     assets.insert(assets.end(), brushObjects, brushObjects + kGameTileCount);
     for (int32_t which = 0; which < kGameSpriteCount; ++which)
     {
@@ -353,7 +355,8 @@ void AddGameLevelVisuals(ScriptedLevel& level)
     for (const char* enemy : { kGameArmedEnemyName, kGameWalledEnemyName })
         level.components.push_back({ GameActorBodyName(enemy), &TypeRecords::Animation,
             visuals->AnimationSetUp({ GameTexts::kIdleClipName, GameTexts::kWalkClipName, GameTexts::kShootClipName }, kCullAlways) });
-    AddGameParticleEffects(level, visuals->particleMaterial != nullptr ? visuals->particleMaterial->GetInstanceID() : 0);
+    AddGameParticleEffects(level, visuals->particleMaterial != nullptr ? visuals->particleMaterial->GetInstanceID() : 0,
+        visuals->gemMesh != nullptr ? visuals->gemMesh->GetInstanceID() : 0);
     AddGameXpPopup(level, visuals->builtins.fontMaterial != nullptr ? visuals->builtins.fontMaterial->GetInstanceID() : 0);
     for (ScriptedLevelComponent& component : level.components)
         if (component.type == &TypeRecords::Camera && strcmp(component.object, kGameCameraName) == 0)

@@ -27,6 +27,7 @@
 #include "tools/DataBuilder/ScriptedData.h"
 
 class Camera;
+class Mesh;
 class Sprite;
 class Texture2D;
 
@@ -137,6 +138,8 @@ public:
     // The effects' sparks: a soft disc under the sprite shader.
     Texture2D* particleTexture = nullptr;
     Material* particleMaterial = nullptr;
+    // The crystals' mesh.
+    Mesh* gemMesh = nullptr;
     SampleBuiltinReferences builtins;
 
 private:
