@@ -34,6 +34,7 @@
 #include "Runtime/Objects/Scripting/ObjectInternalCalls.h"
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/ParticleSystem/Bindings/ParticleSystemBindings.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleBindings.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleModule.h"
 #include "Runtime/ParticleSystem/ParticlesModule.h"
@@ -165,6 +166,7 @@ void RegisterAllInternalCalls()
     RegisterGUITextBindings();
     RegisterWebRequestBindings();
     RegisterLegacyParticleBindings();
+    RegisterParticleBindings();
     RegisterAnimationBindings();
     RegisterAnimatorBindings();
     RegisterNotificationBindings();

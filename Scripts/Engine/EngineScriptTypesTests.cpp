@@ -30,7 +30,6 @@
 #include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Math/Vector3.h"
 #include "Scripts/Engine/Math/Vector4.h"
-#include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Engine/SetupCoroutine.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/TarvoException.h"
@@ -140,9 +139,6 @@ namespace EngineScriptTypesTests
         const Case cases[] = {
             { "TarvoEngine.AudioSource::Play(System.UInt64)", [] { New<AudioSource>()->Play(); } },
             { "TarvoEngine.AudioSource::get_isPlaying()", [] { New<AudioSource>()->get_isPlaying(); } },
-            { "TarvoEngine.ParticleSystem::get_startDelay()", [] { New<ParticleSystem>()->get_startDelay(); } },
-            { "TarvoEngine.ParticleSystem::Internal_IsAlive(TarvoEngine.ParticleSystem)", [] { New<ParticleSystem>()->IsAlive(true); } },
-            { "TarvoEngine.ParticleSystem::Internal_Clear(TarvoEngine.ParticleSystem)", [] { New<ParticleSystem>()->Clear(true); } },
             { "TarvoEngine.GUI::Label(TarvoEngine.Rect&,System.String)", [] { GUI::Label(Rect(10, 10, 300, 20), String::NewFromUTF8("label")); } },
         };
         for (const Case& c : cases)

@@ -174,8 +174,8 @@ int32_t Counter(const ProbeFrame& frame, size_t counter)
 
 // The goal's embers, stepped by the particle update every frame: the count
 // climbs by the rate until the first particles die, then holds near rate ×
-// lifetime while the level lasts. The muzzle flash loads stopped; the
-// goal's sparkle plays.
+// lifetime while the level lasts. The muzzle flash loads stopped and takes
+// the bursts the player's shots emit into it; the goal's sparkle plays.
 void ExpectEmbers(const ChildProcessResult& run)
 {
     std::map<int, int> counts;
@@ -196,7 +196,7 @@ void ExpectEmbers(const ChildProcessResult& run)
     EXPECT_GT(sparkleMost, 0) << "the goal's sparkle plays";
     ASSERT_FALSE(counts.empty()) << "no embers logged";
     EXPECT_GT(flashes, 0) << "the muzzle flash is loaded";
-    EXPECT_EQ(0, flashParticles) << "and waits, stopped, for a shot's burst";
+    EXPECT_GT(flashParticles, 0) << "the shots' bursts";
     const int settled = int(std::ceil(kGameEmbersLifetime / kFrameSeconds)) + 5;
     const int steady = int(float(kGameEmbersRate) * kGameEmbersLifetime);
     const int oneSecond = int(std::lround(1.0 / kFrameSeconds));

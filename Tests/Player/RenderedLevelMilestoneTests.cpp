@@ -53,7 +53,9 @@ constexpr int kFiringFrame = 3;
 constexpr int kImpactFrame = 6;
 constexpr int kStandingFrame = 30;
 constexpr int kMovedFrame = 100;
-// The particle probe turns the camera to the goal's embers.
+// The particle probes turn the camera to the spawn point's crystals, then
+// to the goal's embers.
+constexpr int kCrystalFrame = 80;
 constexpr int kEmberFrame = 110;
 const char kRenderedInputScript[] = "1 0 0 1 0 1\n40 1 0 1 0 1\n";
 const char kRenderedSeed[] = "131";
@@ -119,11 +121,18 @@ bool AddRenderedLevelProbes(const ScriptedLevelContents& contents)
     ScriptFrameScope frame;
     Ref<PlayerTests::LevelProbe> probe = BehaviourOf<PlayerTests::LevelProbe>(contents, "LevelProbe", "PlayerTests.LevelProbe");
     Ref<PlayerTests::ScreenProbe> screen = BehaviourOf<PlayerTests::ScreenProbe>(contents, "LevelProbe", "PlayerTests.ScreenProbe");
-    Ref<PlayerTests::ParticleProbe> particles = BehaviourOf<PlayerTests::ParticleProbe>(contents, "LevelProbe", "PlayerTests.ParticleProbe");
-    if (probe == nullptr || screen == nullptr || particles == nullptr)
+    Ref<PlayerTests::ParticleProbe> embers = BehaviourOf<PlayerTests::ParticleProbe>(contents, "LevelProbe", "PlayerTests.ParticleProbe");
+    Ref<PlayerTests::ParticleProbe> crystals = BehaviourOf<PlayerTests::ParticleProbe>(contents, "CrystalProbe", "PlayerTests.ParticleProbe");
+    Ref<PlayerTests::ParticleProbe> flash = BehaviourOf<PlayerTests::ParticleProbe>(contents, "FlashProbe", "PlayerTests.ParticleProbe");
+    if (probe == nullptr || screen == nullptr || embers == nullptr || crystals == nullptr || flash == nullptr)
         return false;
-    particles->frame = kEmberFrame;
-    particles->system = String::NewFromUTF8(kGameEmbersName);
+    flash->frame = kFiringFrame;
+    flash->system = String::NewFromUTF8(kGameMuzzleFlashName);
+    flash->moveCamera = false;
+    embers->frame = kEmberFrame;
+    embers->system = String::NewFromUTF8(kGameEmbersName);
+    crystals->frame = kCrystalFrame;
+    crystals->system = String::NewFromUTF8(kGameCrystalsName);
     probe->frames = CapturedFrameNumbers();
     probe->objects = NamedObjects();
     probe->objects->Add(String::NewFromUTF8(kGameHudCanvasName));
@@ -300,6 +309,10 @@ std::string WriteRenderedLevel(const PlayerBundle& bundle)
     level.behaviours.push_back({ "LevelProbe", "PlayerTests.ScreenProbe", true });
     level.orders.push_back({ "PlayerTests.ScreenProbe", 1000 });
     level.behaviours.push_back({ "LevelProbe", "PlayerTests.ParticleProbe", true });
+    level.objects.push_back({ "CrystalProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    level.behaviours.push_back({ "CrystalProbe", "PlayerTests.ParticleProbe", true });
+    level.objects.push_back({ "FlashProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    level.behaviours.push_back({ "FlashProbe", "PlayerTests.ParticleProbe", true });
     level.orders.push_back({ "PlayerTests.ParticleProbe", 1000 });
     const auto fill = level.fill;
     level.fill = [fill](const ScriptedLevelContents& contents) { return fill(contents) && AddRenderedLevelProbes(contents); };
@@ -321,7 +334,7 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
 
     const std::string frames =
         std::to_string(kFiringFrame) + "," + std::to_string(kImpactFrame) + "," + std::to_string(kStandingFrame) + "," + std::to_string(kMovedFrame) + "," +
-        std::to_string(kEmberFrame);
+        std::to_string(kCrystalFrame) + "," + std::to_string(kEmberFrame);
     std::vector<core::string> pngs[2];
     std::string lastFolder, lastOutput;
     std::vector<ProbeFrame> probes;
@@ -464,17 +477,32 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     EXPECT_GE(PixelsNearOfColour(sparks, impact, kGameSparkColor), 4) << "at " << impact.x << ", " << impact.y;
     EXPECT_EQ(0, PixelsNearOfColour(frame, impact, kGameSparkColor));
 
-    // The goal's embers drawn as billboards: the oldest one's colour where
-    // the camera projects it.
-    const std::vector<std::string> embers = LinesStartingWith(lastOutput, "particle " + std::to_string(kEmberFrame) + " ");
-    ASSERT_EQ(1u, embers.size()) << lastOutput;
-    char x[16] = {}, y[16] = {};
-    ScreenPoint ember;
-    ASSERT_EQ(2, sscanf(embers[0].c_str(), "%8s %8s", x, y)) << embers[0];
-    ASSERT_TRUE(ReadScreenPoint(x, y, ember)) << embers[0];
-    const CapturedFrame goal = ReadCapturedFrame(CapturedFramePath(lastFolder, kEmberFrame));
-    ASSERT_FALSE(goal.pixels.empty());
-    EXPECT_GE(PixelsNearOfColour(goal, ember, kGameEmberColor), 4) << "at " << ember.x << ", " << ember.y;
+    // The first shot emitted into the centre muzzle's flash, which plays
+    // only when a shot emits.
+    const std::vector<std::string> flash = LinesStartingWith(lastOutput, "particle " + std::to_string(kFiringFrame) + " ");
+    ASSERT_EQ(1u, flash.size()) << lastOutput;
+    EXPECT_NE("none", flash[0]);
+
+    // The goal's embers drawn as billboards and the spawn point's crystals
+    // as gem meshes: the oldest one's colour where the camera projects it.
+    const struct
+    {
+        int frame;
+        ColorRGBA32 colour;
+    } oldest[] = { { kCrystalFrame, kGameCrystalColor }, { kEmberFrame, kGameEmberColor } };
+    for (const auto& o : oldest)
+    {
+        SCOPED_TRACE(o.frame);
+        const std::vector<std::string> lines = LinesStartingWith(lastOutput, "particle " + std::to_string(o.frame) + " ");
+        ASSERT_EQ(1u, lines.size()) << lastOutput;
+        char x[16] = {}, y[16] = {};
+        ScreenPoint point;
+        ASSERT_EQ(2, sscanf(lines[0].c_str(), "%8s %8s", x, y)) << lines[0];
+        ASSERT_TRUE(ReadScreenPoint(x, y, point)) << lines[0];
+        const CapturedFrame shown = ReadCapturedFrame(CapturedFramePath(lastFolder, o.frame));
+        ASSERT_FALSE(shown.pixels.empty());
+        EXPECT_GE(PixelsNearOfColour(shown, point, o.colour), 4) << "at " << point.x << ", " << point.y;
+    }
 }
 
 // The same run in a desktop window (SDL's offscreen driver) draws the

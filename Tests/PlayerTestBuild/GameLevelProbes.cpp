@@ -136,14 +136,18 @@ void ParticleProbe::LateUpdate()
         LogLine(prefix + "none");
         return;
     }
-    const TarvoEngine::Vector3 from = camera->get_transform()->get_position();
-    camera->get_transform()->set_position(TarvoEngine::Vector3(centre.x, centre.y, from.z));
+    if (moveCamera)
+    {
+        const TarvoEngine::Vector3 from = camera->get_transform()->get_position();
+        camera->get_transform()->set_position(TarvoEngine::Vector3(centre.x, centre.y, from.z));
+    }
     LogLine(prefix + VectorBits(camera->WorldToScreenPoint(TarvoEngine::Vector3(particle.x, particle.y, particle.z))));
 }
 
 void RegisterGameLevelProbes(ScriptRegistration& r)
 {
-    r.Class<ParticleProbe>(kNamespace, "ParticleProbe").MessageMethods().TARVO_FIELD(ParticleProbe, frame, kFieldPublic).TARVO_FIELD(ParticleProbe, system, kFieldPublic);
+    r.Class<ParticleProbe>(kNamespace, "ParticleProbe").MessageMethods().TARVO_FIELD(ParticleProbe, frame, kFieldPublic).TARVO_FIELD(ParticleProbe, system, kFieldPublic)
+        .TARVO_FIELD(ParticleProbe, moveCamera, kFieldPublic);
     r.Class<PathProbe>(kNamespace, "PathProbe")
         .MessageMethods()
         .TARVO_FIELD(PathProbe, points, kFieldPublic)

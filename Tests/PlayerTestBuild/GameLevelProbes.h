@@ -19,8 +19,9 @@
 //                    patterns in hexadecimal; "screen F camera none"
 //                    without a main camera
 //   ParticleProbe    in frame, after the cameras have moved (a late
-//                    execution order): the main camera is moved over the
-//                    system named system (keeping its depth), then
+//                    execution order): with moveCamera the main camera is
+//                    moved over the system named system (keeping its
+//                    depth), then
 //                    "particle F X Y Z" gives the oldest particle's
 //                    position through the camera's WorldToScreenPoint (bit
 //                    patterns as above), or "particle F none" without the
@@ -74,6 +75,7 @@ namespace PlayerTests
 
         int32_t frame = 0;
         Ref<String> system;
+        bool moveCamera = true;
     };
 
     void RegisterGameLevelProbes(ScriptRegistration& r);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleQuads.h"
@@ -10,14 +11,18 @@
 #include "Runtime/ParticleSystem/Legacy/ParticleRenderer.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
 const ColorRGBA32 kGameSparkColor(255, 200, 90, 255);
 const ColorRGBA32 kGameEmberColor(255, 153, 51, 255);
+const ColorRGBA32 kGameCrystalColor(80, 220, 255, 255);
 const char kGameEmbersName[] = "Embers";
+const char kGameCrystalsName[] = "Crystals";
 const char kGameMuzzleFlashName[] = "MuzzleFlash";
 const char kGameSparkleName[] = "GoalSparkle";
 const ColorRGBA32 kGameSparkleStarColors[4] = { ColorRGBA32(255, 230, 80, 255), ColorRGBA32(255, 90, 200, 255), ColorRGBA32(120, 255, 120, 255),
@@ -131,6 +136,47 @@ void SetTwoKeyGradient(MinMaxGradient& gradient, const ColorRGBAf& from, const C
     keys->SetAlphaKeys(alphas, 2);
 }
 
+std::function<bool(Object&)> RendererSetUp(int32_t material);
+
+// Crystals at the spawn point: two a second, living 3 s, rising slowly
+// straight up in world space.
+bool SetUpCrystals(Object& object)
+{
+    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+    if (system == nullptr)
+        return false;
+    ParticleSystemMainSettings& settings = system->GetSettings();
+    settings.looping = true;
+    settings.playOnAwake = true;
+    settings.autoRandomSeed = false;
+    settings.randomSeed = kGameCrystalsSeed;
+    settings.moveWithTransform = kParticleSimulationWorld;
+    ParticleSystemModules& modules = system->GetModules();
+    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 3.0f);
+    modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.4f);
+    modules.initial.startColor.maxColor = ColorRGBAf(kGameCrystalColor.r / 255.0f, kGameCrystalColor.g / 255.0f, kGameCrystalColor.b / 255.0f, 1.0f);
+    modules.emission.SetEnabled(true);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 2.0f);
+    modules.velocity.SetEnabled(true);
+    modules.velocity.y.Reset(MinMaxCurve::ModeConstant, 0.35f);
+    return true;
+}
+
+// The crystals' renderer: mesh particles of the gem.
+std::function<bool(Object&)> CrystalRendererSetUp(int32_t material, int32_t gem)
+{
+    const std::function<bool(Object&)> withMaterial = RendererSetUp(material);
+    return [withMaterial, gem](Object& object) {
+        ParticleSystemRenderer* renderer = dynamic_cast<ParticleSystemRenderer*>(&object);
+        if (renderer == nullptr || gem == 0 || !withMaterial(object))
+            return false;
+        renderer->m_RenderMode = uint16_t(ParticleSystemRenderMode::Mesh);
+        renderer->m_Mesh = PPtr<Mesh>(gem);
+        return true;
+    };
+}
+
 // A random value between two constants.
 void SetBetween(MinMaxCurve& curve, float low, float high)
 {
@@ -149,6 +195,9 @@ bool SetUpMuzzleFlash(Object& object)
         return false;
     system->GetSettings().playOnAwake = false;
     system->GetSettings().looping = false;
+    // A fixed seed: two runs of the same input flash alike.
+    system->GetSettings().autoRandomSeed = false;
+    system->GetSettings().randomSeed = kGameMuzzleFlashSeed;
     system->GetSettings().lengthInSec = 0.2f;
     ParticleSystemModules& modules = system->GetModules();
     SetBetween(modules.initial.startLifetime, 0.08f, 0.15f);
@@ -266,7 +315,38 @@ std::vector<ColorRGBA32> DrawStarSheet(int32_t tileSide)
     return pixels;
 }
 
-void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID)
+Mesh* MakeGemMesh(SampleObjects& objects)
+{
+    Mesh* mesh = objects.Make<Mesh>(TypeRecords::Mesh);
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    mesh->SetName("Gem");
+    Vector3f positions[kGameGemVertexCount];
+    for (int32_t k = 0; k < 6; ++k)
+    {
+        const float angle = float(k) * 1.0471976f;
+        positions[k] = Vector3f(0.5f * std::cos(angle), 0.5f * std::sin(angle), -0.15f);
+        positions[k + 6] = Vector3f(0.35f * std::cos(angle), 0.35f * std::sin(angle), 0.15f);
+    }
+    std::vector<uint16_t> triangles;
+    for (uint16_t k = 1; k + 1 < 6; ++k)
+        triangles.insert(triangles.end(), { 0, k, uint16_t(k + 1), 6, uint16_t(k + 7), uint16_t(k + 6) });
+    for (uint16_t k = 0; k < 6; ++k)
+    {
+        const uint16_t next = uint16_t((k + 1) % 6);
+        triangles.insert(triangles.end(), { k, uint16_t(k + 6), next, next, uint16_t(k + 6), uint16_t(next + 6) });
+    }
+    const std::vector<float> centres(2 * kGameGemVertexCount, 0.5f);
+    mesh->SetVertices(positions, kGameGemVertexCount);
+    mesh->SetUVs(0, centres.data(), 2, kGameGemVertexCount);
+    mesh->SetSubMeshCount(1, false);
+    if (!mesh->SetIndices(triangles.data(), uint32_t(triangles.size()), 0, kPrimitiveTriangles))
+        return nullptr;
+    return mesh;
+}
+
+void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID, int32_t gemMeshInstanceID)
 {
     const struct
     {
@@ -282,6 +362,9 @@ void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32
     level.objects.push_back({ kGameEmbersName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystem, &SetUpEmbers });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });
+    level.objects.push_back({ kGameCrystalsName, nullptr, true, kGamePlayerSpawnPosition });
+    level.components.push_back({ kGameCrystalsName, &TypeRecords::ParticleSystem, &SetUpCrystals });
+    level.components.push_back({ kGameCrystalsName, &TypeRecords::ParticleSystemRenderer, CrystalRendererSetUp(sparkMaterialID, gemMeshInstanceID) });
     level.objects.push_back({ kGameMuzzleFlashName, kGamePlayerMuzzleNames[2], true, Vector3f() });
     level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystem, &SetUpMuzzleFlash });
     level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });

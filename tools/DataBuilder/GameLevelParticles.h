@@ -8,7 +8,9 @@
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
 
+class Mesh;
 class Object;
+class SampleObjects;
 struct ScriptedLevel;
 
 // Sparks of a hit, and the bigger burst of a death.
@@ -19,12 +21,17 @@ enum : int32_t
     kGameSparkTextureSide = 16,
     // The goal's embers: a second's emission and their seed.
     kGameEmbersRate = 20,
-    kGameEmbersSeed = 4021
+    kGameEmbersSeed = 4021,
+    // The spawn point's crystals: their seed and the gem's vertices.
+    kGameCrystalsSeed = 977,
+    kGameMuzzleFlashSeed = 313,
+    kGameGemVertexCount = 12
 };
 constexpr float kGameEmbersLifetime = 1.5f;
 // The circle round the goal they are born on.
 constexpr float kGameEmbersRadius = 0.4f;
 extern const char kGameEmbersName[];
+extern const char kGameCrystalsName[];
 extern const char kGameMuzzleFlashName[];
 // The goal's sparkle: stars from a 2 × 2 sheet, tinted towards cyan the
 // faster they fly.
@@ -39,8 +46,14 @@ extern const ColorRGBA32 kGameSparkleStarColors[4];
 
 // The sparks' first colour key: what a frame shows just after an impact.
 extern const ColorRGBA32 kGameSparkColor;
-// The embers' start colour.
+// The embers' and the crystals' start colours.
 extern const ColorRGBA32 kGameEmberColor;
+extern const ColorRGBA32 kGameCrystalColor;
+
+// A hexagonal gem of 12 vertices facing the camera (a front and a back
+// hexagon), every texture coordinate at the centre of the particle
+// texture, where it is opaque.
+Mesh* MakeGemMesh(SampleObjects& objects);
 
 // White, its alpha falling from the centre to 0 at the edge.
 std::vector<ColorRGBA32> DrawSoftDisc(int32_t side);
@@ -51,6 +64,6 @@ std::vector<ColorRGBA32> DrawStarSheet(int32_t tileSide);
 // Each effect object gets an emitter of the count, an animator and a
 // renderer drawing with the spark material; the goal gets its embers
 // (drawn with the spark material) and its sparkle (drawn with the star
-// material), the player's centre muzzle its flash (drawn with the spark
-// material).
-void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID);
+// material), the spawn point its crystals, copies of the gem mesh, and the
+// player's centre muzzle its flash (drawn with the spark material).
+void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID, int32_t gemMeshInstanceID);

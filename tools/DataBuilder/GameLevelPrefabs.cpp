@@ -11,12 +11,14 @@
 #include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Runtime/Physics/PhysicsRecords.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
+#include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelXpPopup.h"
 #include "Scripts/Game/Actors/Bullet.h"
 
@@ -99,6 +101,8 @@ bool FillPlayer(const ScriptedLevelContents& contents)
     player->poolHitEffect = true;
     player->hitEffectPrefab = GameObjectOf(contents, kGameHitEffectName);
     player->deathEffectPrefab = GameObjectOf(contents, kGameDeathEffectName);
+    // Every shot emits into the centre muzzle's flash (when the level has it).
+    player->muzzleFlash = ComponentOf<TarvoEngine::ParticleSystem>(contents, kGameMuzzleFlashName, TypeRecords::ParticleSystem);
     player->legacyAnimationObject = GameObjectOf(contents, GameActorBodyName(kGamePlayerCharacterName));
     return player->legacyAnimationObject != nullptr && player->weapon0.bullet != nullptr && player->spawnPoint5 != nullptr && player->reticle != nullptr && player->aimLine != nullptr;
 }

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Rendering/Texture.h"
@@ -217,7 +218,8 @@ bool GameLevelVisuals::MakeParticleMaterials()
 {
     particleMaterial = MakeParticleMaterial("SparkTexture", "Sparks", kGameSparkTextureSide, DrawSoftDisc(kGameSparkTextureSide), particleTexture);
     starMaterial = MakeParticleMaterial("StarSheet", "Stars", kGameSparkleTileSide * 2, DrawStarSheet(kGameSparkleTileSide), starTexture);
-    return particleMaterial != nullptr && starMaterial != nullptr;
+    gemMesh = MakeGemMesh(m_Objects);
+    return particleMaterial != nullptr && starMaterial != nullptr && gemMesh != nullptr;
 }
 
 std::function<bool(Object& component)> GameLevelVisuals::SpriteRendererSetUp(GameSprite which) const
@@ -262,7 +264,7 @@ std::function<bool(Object& component)> GameLevelVisuals::AnimationSetUp(std::vec
 
 std::vector<Object*> GameLevelVisuals::Assets() const
 {
-    std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject, particleTexture, particleMaterial, starTexture, starMaterial };
+    std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject, particleTexture, particleMaterial, starTexture, starMaterial, gemMesh };
     assets.insert(assets.end(), brushObjects, brushObjects + kGameTileCount);
     for (int32_t which = 0; which < kGameSpriteCount; ++which)
     {
@@ -362,7 +364,7 @@ void AddGameLevelVisuals(ScriptedLevel& level)
         level.components.push_back({ GameActorBodyName(enemy), &TypeRecords::Animation,
             visuals->AnimationSetUp({ GameTexts::kIdleClipName, GameTexts::kWalkClipName, GameTexts::kShootClipName }, kCullAlways) });
     AddGameParticleEffects(level, visuals->particleMaterial != nullptr ? visuals->particleMaterial->GetInstanceID() : 0,
-        visuals->starMaterial != nullptr ? visuals->starMaterial->GetInstanceID() : 0);
+        visuals->starMaterial != nullptr ? visuals->starMaterial->GetInstanceID() : 0, visuals->gemMesh != nullptr ? visuals->gemMesh->GetInstanceID() : 0);
     AddGameXpPopup(level, visuals->builtins.fontMaterial != nullptr ? visuals->builtins.fontMaterial->GetInstanceID() : 0);
     for (ScriptedLevelComponent& component : level.components)
         if (component.type == &TypeRecords::Camera && strcmp(component.object, kGameCameraName) == 0)

@@ -27,6 +27,7 @@
 #include "tools/DataBuilder/ScriptedData.h"
 
 class Camera;
+class Mesh;
 class Sprite;
 class Texture2D;
 
@@ -140,6 +141,8 @@ public:
     // The goal sparkle's 2 × 2 sheet of stars under the sprite shader.
     Texture2D* starTexture = nullptr;
     Material* starMaterial = nullptr;
+    // The crystals' mesh.
+    Mesh* gemMesh = nullptr;
     SampleBuiltinReferences builtins;
 
 private:

@@ -5,6 +5,10 @@
 #include <cstring>
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 
+// The per-particle helpers run inside one loop per instance: inlined, the
+// compiler keeps the quad in registers instead of passing it through memory.
+#define PARTICLE_QUAD_INLINE inline __attribute__((always_inline))
+
 namespace
 {
     constexpr float kDegenerate = 1e-5f;
@@ -22,7 +26,7 @@ namespace
     };
 
     // The unit vector, or zero for a vector too short to have a direction.
-    Vector3f Unit(const Vector3f& v)
+    PARTICLE_QUAD_INLINE Vector3f Unit(const Vector3f& v)
     {
         const float squared = Dot(v, v);
         return squared > kDegenerate ? v * (1.0f / std::sqrt(squared)) : Vector3f();
@@ -76,7 +80,7 @@ namespace
 
     // The quad's half sizes after the screen-size limits, keeping the
     // aspect; a particle at the end of its life gets none.
-    void HalfSizes(const QuadInputs& in, size_t i, float& hx, float& hy)
+    PARTICLE_QUAD_INLINE void HalfSizes(const QuadInputs& in, size_t i, float& hx, float& hy)
     {
         const ParticleGeometryJob& job = in.job;
         const float depth = job.depthRow[0] * in.p.positionX[i] + job.depthRow[1] * in.p.positionY[i] + job.depthRow[2] * in.p.positionZ[i] + job.depthRow[3];
@@ -111,7 +115,7 @@ namespace
     }
 
     template<bool General, bool Rotation3D, bool Facing>
-    void BillboardCorners(const QuadInputs& in, size_t i, const Vector3f& centre, float hx, float hy, Quad& q)
+    PARTICLE_QUAD_INLINE void BillboardCorners(const QuadInputs& in, size_t i, const Vector3f& centre, float hx, float hy, Quad& q)
     {
         Frame axes = in.axes;
         if constexpr (Facing)
@@ -212,7 +216,7 @@ namespace
         uv[3] = { left, bottom };
     }
 
-    void TextureCoordinates(const QuadInputs& in, size_t i, Quad& q)
+    PARTICLE_QUAD_INLINE void TextureCoordinates(const QuadInputs& in, size_t i, Quad& q)
     {
         const ParticleGeometryJob& job = in.job;
         const Vector2 plain[4] = { { 0.0f, 1.0f }, { 1.0f, 1.0f }, { 1.0f, 0.0f }, { 0.0f, 0.0f } };
@@ -227,7 +231,7 @@ namespace
             SheetRect(job, std::floor(f) + 1.0f, std::floor((f + 1.0f) * job.tileWidth), q.uv2);
     }
 
-    Vector3f NormalOf(const ParticleGeometryJob& job, const Quad& q, int k)
+    PARTICLE_QUAD_INLINE Vector3f NormalOf(const ParticleGeometryJob& job, const Quad& q, int k)
     {
         const Vector3f d = k == 0 || k == 2 ? q.d0 : q.d1;
         return k < 2 ? job.normalFlat + d * job.normalBend : job.normalFlat - d * job.normalBend;
@@ -244,7 +248,7 @@ namespace
         bool Listed(uint32_t code) const { return slots.slots[code] != nullptr; }
     };
 
-    void WriteStandard(uint8_t*& out, const QuadInputs& in, size_t i, const Quad& q)
+    PARTICLE_QUAD_INLINE void WriteStandard(uint8_t*& out, const QuadInputs& in, size_t i, const Quad& q)
     {
         int flip = 0;
         if ((in.job.sheetFlags & kSheetFlipActive) != 0)

@@ -67,7 +67,8 @@ namespace ActorTests
         static const bool s_Registered = [] {
             bool ok = OverrideInternalCall("TarvoEngine.Animator::SetBoolID", &RecordBool);
             ok &= RegisterInternalCall("TarvoEngine.AudioSource::PlayOneShot", &RecordOneShot);
-            ok &= RegisterInternalCall("TarvoEngine.ParticleSystem::INTERNAL_CALL_Emit", &RecordEmit);
+            // Emission has a native; the recorder stands in for it.
+            ok &= OverrideInternalCall("TarvoEngine.ParticleSystem::INTERNAL_CALL_Emit", &RecordEmit);
             return ok;
         }();
         EXPECT_TRUE(s_Registered);
