@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Animator/StateMachineBehaviourChecks.h"
 
+#include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
 #include "Runtime/Animation/Module/AnimationScriptClasses.h"
 #include "Runtime/Mono/MonoScript/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
@@ -7,10 +8,13 @@
 
 namespace
 {
-// The longer form also takes the controller playable.
+// The longer form also takes the controller playable. The base class's own
+// empty messages do not count: the look-up stops below it.
 ScriptingMethod CheckMessage(ScriptingMethod method, const ScriptClass* klass, const Object* requester, bool stateMessage)
 {
     const AnimationScriptClasses& classes = GetAnimationScriptClasses();
+    if (method.method != nullptr && method.method->declaringClass == classes.stateMachineBehaviour)
+        return ScriptingMethod();
     const ScriptClass* intClass = GetCorlibScriptClasses().int32;
     const ScriptClass* stateParameters[] = { classes.animator, classes.animatorStateInfo, intClass, classes.animatorControllerPlayable };
     const ScriptClass* machineParameters[] = { classes.animator, intClass, classes.animatorControllerPlayable };
