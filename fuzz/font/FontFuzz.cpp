@@ -2,6 +2,7 @@
 // memory, a few glyphs rendered in every rendering mode and style) and as a
 // stored Font read by the streamed, byte-swapped and safe readers over the
 // font's own type tree, then woken.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -44,7 +45,12 @@ namespace
         font.AwakeAfterLoad(kDefaultAwakeFromLoad);
         uint32_t sum = 0;
         for (uint32_t code = 0; code < 300; code += 7)
-            sum += uint32_t(font.GetImpl().GetCharacterAdvance(code, 0, 0));
+        {
+            // Advances can be negative or huge in a damaged font: only the
+            // walk matters here, so the sum keeps what fits.
+            const float advance = font.GetImpl().GetCharacterAdvance(code, 0, 0);
+            sum += std::isfinite(advance) && std::fabs(advance) < 1e9f ? uint32_t(int64_t(advance)) : 0u;
+        }
         return sum;
     }
 

@@ -105,7 +105,15 @@ void TransferBlobVectorAs(uint32_t& count, OffsetPtr<T>& data, const char* name,
             {
                 target = static_cast<T*>(memory);
                 for (size_t i = 0; i < stored.size(); ++i)
-                    new (&target[i]) T(static_cast<T>(stored[i]));
+                {
+                    // A stored flag is any byte the file holds: it is read
+                    // as a byte, since a bool holding another value than 0
+                    // or 1 cannot be read.
+                    if constexpr (std::is_same_v<Stored, bool>)
+                        new (&target[i]) T(static_cast<T>(reinterpret_cast<const unsigned char*>(stored.data())[i] != 0));
+                    else
+                        new (&target[i]) T(static_cast<T>(stored[i]));
+                }
             }
         }
         data.Reset(target);
