@@ -63,7 +63,9 @@ void MPMoviePlayerController::Loaded()
     if (!loaded)
         return;
     const std::vector<AVAssetTrack> video = m_Asset->GetTracksWithMediaType(kMediaTrackVideo);
-    m_MediaTypes = (video.empty() ? 0 : MPMovieMediaTypeMaskVideo) | (m_Asset->GetTracksWithMediaType(kMediaTrackAudio).empty() ? 0 : MPMovieMediaTypeMaskAudio);
+    const bool audio = !m_Asset->GetTracksWithMediaType(kMediaTrackAudio).empty();
+    m_MediaTypes = (video.empty() ? int64_t(MPMovieMediaTypeMaskNone) : int64_t(MPMovieMediaTypeMaskVideo))
+        | (audio ? int64_t(MPMovieMediaTypeMaskAudio) : int64_t(MPMovieMediaTypeMaskNone));
     center.Post(MPMovieMediaTypesAvailableNotification, this);
     if (m_MediaTypes == MPMovieMediaTypeMaskNone)
         return;
