@@ -113,7 +113,7 @@ bool AudioSource::PlayFilterWithoutClip()
         if (result == AudioKit::ERR_CHANNEL_ALLOC)
             WarningString("Ran out of virtual channels. Sound will not be played.", GetInstanceID());
         else
-            ErrorString(FormatString("Sound could not be played. FMOD Error: %s", AudioKit::ErrorString(result)).c_str(), GetInstanceID());
+            ErrorString(FormatString("Sound could not be played. Audio kit error: %s", AudioKit::ErrorString(result)).c_str(), GetInstanceID());
         return false;
     }
     int rate = 0;
