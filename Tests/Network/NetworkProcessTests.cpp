@@ -116,6 +116,11 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     EXPECT_EQ(1, CountOccurrences(client.output, "network OnConnectedToServer\n")) << client.output;
     EXPECT_EQ(1, CountOccurrences(client.output, "network player ID 2, batches of 50: 2 3\n")) << client.output;
     EXPECT_EQ(1, CountOccurrences(client.output, "network batch received: 4\n")) << client.output;
+    // The server's test view: an initial state first, then updates along
+    // the path (an update before it would have been refused as an error).
+    EXPECT_EQ(1, CountOccurrences(client.output, "network view initial state at step ")) << client.output;
+    EXPECT_EQ(0, CountOccurrences(client.output, "network view initial state at step 20\n")) << client.output;
+    EXPECT_EQ(1, CountOccurrences(client.output, "network view followed to the end of its path\n")) << client.output;
     EXPECT_EQ(std::vector<std::string>(), ErrorsPastStartup(client.output)) << client.output;
     EXPECT_EQ(1, CountOccurrences(client.output, "threads left: 1\n")) << client.output;
 
