@@ -20,6 +20,11 @@ const char* ViewName(const NetworkView& view)
     return view.gameObject != nullptr ? view.gameObject->GetName() : "";
 }
 
+TarvoEngine::NetworkViewID ScriptViewID(const NetworkViewID& id)
+{
+    return TarvoEngine::NetworkViewID{ id.levelPrefix, id.id, id.isScene };
+}
+
 bool DeltaMode(const NetworkView& view)
 {
     return view.stateSynchronization == 1;
@@ -58,7 +63,12 @@ bool NetworkManager::PackState(NetworkView& view, BitStream& stream, dynamic_arr
     if (observed == nullptr)
         return false;
     DeltaStatePacker packer(stream, false, previous, newState);
-    if (!SerializeObservedState(*observed, packer))
+    // A sender's own pack has no sender or time.
+    TarvoEngine::NetworkMessageInfo info;
+    info.timestamp = -1.0;
+    info.sender.index = -1;
+    info.viewID = ScriptViewID(view.viewID);
+    if (!SerializeObservedState(*observed, packer, info))
     {
         LogError(Format("Network View synchronization of  %s is not supported. Pack the state manually from a script.", ViewName(view)));
         return false;
@@ -142,7 +152,7 @@ void NetworkManager::ReceiveState(const SystemAddress& sender)
         return;
     }
     info.sender.index = GetPlayerIDFromAddress(sender);
-    info.viewID = TarvoEngine::NetworkViewID{ viewID.levelPrefix, viewID.id, viewID.isScene };
+    info.viewID = ScriptViewID(viewID);
     NetworkView* view = FindView(viewID);
     if (view == nullptr)
     {
@@ -176,7 +186,7 @@ void NetworkManager::ReceiveState(const SystemAddress& sender)
     UnpackState(*view, stream, info, id);
 }
 
-void NetworkManager::UnpackState(NetworkView& view, BitStream& stream, const TarvoEngine::NetworkMessageInfo&, uint8_t id)
+void NetworkManager::UnpackState(NetworkView& view, BitStream& stream, const TarvoEngine::NetworkMessageInfo& info, uint8_t id)
 {
     const bool delta = DeltaMode(view);
     if (id == kNetworkMessageInitialState)
@@ -199,7 +209,7 @@ void NetworkManager::UnpackState(NetworkView& view, BitStream& stream, const Tar
     dynamic_array<uint8_t> newState(kMemNetwork);
     newState.reserve(view.lastState.size());
     DeltaStatePacker packer(stream, true, delta ? &view.lastState : nullptr, delta ? &newState : nullptr);
-    if (!SerializeObservedState(*observed, packer))
+    if (!SerializeObservedState(*observed, packer, info))
     {
         LogError(core::string("Network View synchronization error. Received packet but the observed class is not supported as a synchronization type"));
         return;

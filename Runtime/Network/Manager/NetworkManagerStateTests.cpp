@@ -49,8 +49,9 @@ protected:
         EXPECT_TRUE(peer->Connect("127.0.0.1", server.GetPeer().GetInternalID().port, core::string()));
         const size_t players = server.GetPlayers().size();
         bool asked = false;
+        // Once registration is asked for, the packets are the caller's.
         EXPECT_TRUE(UpdateUntil([&] {
-            while (PeerPacket* packet = peer->Receive())
+            while (PeerPacket* packet = asked ? nullptr : peer->Receive())
             {
                 if (packet->data[0] == kPeerMessageConnectionAccepted && !asked)
                 {

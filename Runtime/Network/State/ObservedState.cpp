@@ -1,13 +1,19 @@
 #include "Runtime/Network/State/ObservedState.h"
 
 #include <cstring>
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Network/State/DeltaStatePacker.h"
-#include "Runtime/Objects/GameObject/Component.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Modules/AnimationStateNetworkProvider.h"
 #include "Runtime/Objects/Modules/PhysicsModule.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Scripts/Engine/Networking/NetworkValueTypes.h"
 
 namespace
 {
@@ -75,9 +81,30 @@ void SerializeAnimation(Animation& animation, DeltaStatePacker& packer)
     if (packer.IsReading())
         provider->WriteStates(animation, records.data(), count);
 }
+// The behaviour's OnSerializeNetworkView with a stream that holds the
+// packer for the call only; an exception is logged.
+void SerializeScript(MonoBehaviour& behaviour, DeltaStatePacker& packer, const TarvoEngine::NetworkMessageInfo& info)
+{
+    const GameObject* gameObject = behaviour.GetGameObject();
+    const MonoScriptCache* cache = behaviour.GetScriptCache();
+    const ScriptingMethod method = cache != nullptr ? cache->GetMethod(kSerializeNetworkViewSlot) : ScriptingMethod();
+    if (gameObject == nullptr || !gameObject->IsActive() || behaviour.GetInstance() == nullptr || method.IsNull())
+        return;
+    Ref<TarvoEngine::BitStream> stream = New<TarvoEngine::BitStream>();
+    stream->m_Ptr = reinterpret_cast<intptr_t>(&packer);
+    TarvoEngine::NetworkMessageInfo argument = info;
+    ScriptInvocation invocation(behaviour.GetInstance(), method.method);
+    invocation.contextInstanceID = behaviour.GetInstanceID();
+    invocation.AddObject(ToScriptingObject(stream.operator->()));
+    invocation.AddStruct(&argument);
+    // The method may take the stream alone.
+    invocation.ClampArgumentCount();
+    invocation.Invoke();
+    stream->m_Ptr = 0;
+}
 } // namespace
 
-bool SerializeObservedState(Object& observed, DeltaStatePacker& packer)
+bool SerializeObservedState(Object& observed, DeltaStatePacker& packer, const TarvoEngine::NetworkMessageInfo& info)
 {
     if (observed.IsDerivedFrom(&TypeRecords::Rigidbody))
         SerializeRigidbody(static_cast<Tarvo::Component&>(observed), packer);
@@ -87,6 +114,8 @@ bool SerializeObservedState(Object& observed, DeltaStatePacker& packer)
         // The provider names the class, which the network layer only sees
         // declared; its objects start with their Object base.
         SerializeAnimation(reinterpret_cast<Animation&>(observed), packer);
+    else if (observed.IsDerivedFrom(&TypeRecords::MonoBehaviour))
+        SerializeScript(static_cast<MonoBehaviour&>(observed), packer, info);
     else
         return false;
     return true;

@@ -5,7 +5,9 @@
 // the module a row needs, it packs and applies nothing.
 class DeltaStatePacker;
 class Object;
+namespace TarvoEngine { struct NetworkMessageInfo; }
 
 // The observed object's values through the packer, written from it or read
-// back into it; false for a type no row covers.
-bool SerializeObservedState(Object& observed, DeltaStatePacker& packer);
+// back into it; false for a type no row covers. A script gets the message
+// info with its stream.
+bool SerializeObservedState(Object& observed, DeltaStatePacker& packer, const TarvoEngine::NetworkMessageInfo& info);
