@@ -84,6 +84,8 @@ public:
     static constexpr int32_t kMaxBatchRequestsPerPlayer = 32;
     static constexpr size_t kMaxBufferedRPCsPerPlayer = 1024;
     static constexpr size_t kMaxBufferedBytesPerPlayer = 1024 * 1024;
+    // Destroys a view's game object on every peer: the view ID.
+    static constexpr const char* kDestroyRPCName = "__RPCNetworkDestroy";
 
     NetworkManager(MemoryLabel label, ObjectCreationMode mode);
     ~NetworkManager() override;
@@ -217,6 +219,7 @@ private:
     void RegisterRPCHandlers();
     static void ReceiveBatchRequest(const RPCParameters& parameters);
     static void ReceiveBatch(const RPCParameters& parameters);
+    static void ReceiveDestroy(const RPCParameters& parameters);
     void ReadRemoveRPCs();
     void ForgetViewsPlayerState();
     // Every send interval, the synchronised views' states.

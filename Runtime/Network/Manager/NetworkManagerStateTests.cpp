@@ -1,5 +1,6 @@
 // State synchronisation between managers and raw peers on 127.0.0.1: what
-// goes out when, in which message, and which received states are refused.
+// goes out when, in which message, and which received states are refused;
+// and the call that destroys a view's object everywhere.
 #include "Runtime/Network/Manager/NetworkManagerTestFixture.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -18,8 +19,10 @@ protected:
     {
         for (auto& entry : m_Views)
             entry.first->UnregisterView(*entry.second);
-        for (GameObject* object : m_Objects)
-            DestroyGameObject(*object);
+        // Those a test's destroy call left.
+        for (int32_t id : m_Objects)
+            if (GameObject* object = PPtr<GameObject>(id))
+                DestroyGameObject(*object);
         NetworkManagerTest::TearDown();
     }
 
@@ -27,7 +30,7 @@ protected:
     NetworkView& View(NetworkManager& manager, const NetworkViewID& id, int32_t mode = 1)
     {
         GameObject* object = CreateGameObject("Mover", { "Transform" });
-        m_Objects.push_back(object);
+        m_Objects.push_back(object->GetInstanceID());
         auto view = std::make_unique<NetworkView>();
         view->gameObject = object;
         view->observedID = object->FindTransform()->GetInstanceID();
@@ -84,7 +87,7 @@ protected:
     }
 
     std::vector<std::pair<NetworkManager*, std::unique_ptr<NetworkView>>> m_Views;
-    std::vector<GameObject*> m_Objects;
+    std::vector<int32_t> m_Objects;
 };
 
 const NetworkViewID kServerID = NetworkViewID::Scene(1, 0);
@@ -242,4 +245,57 @@ TEST_F(NetworkStateTest, ScopeBitsGrowWithTheirMessagesAndUnsupportedObservedTyp
     BitStream stream;
     EXPECT_FALSE(server->PackState(view, stream, nullptr, nullptr, kNetworkMessageStateUpdate));
     EXPECT_TRUE(log.ExpectMessage("Network View synchronization of  Mover is not supported. Pack the state manually from a script.", kLogTypeError));
+}
+
+TEST_F(NetworkStateTest, ADestroyCallIsTakenFromTheViewsOwnerAndPassedOnEvenForAMissingView)
+{
+    NetworkManager* server = Server();
+    NetworkManager* owner = Join(server);
+    ASSERT_TRUE(UpdateUntil([&] { return owner->GetPeerType() == kNetworkClient; }));
+    NetworkManager* other = Join(server);
+    ASSERT_TRUE(UpdateUntil([&] { return other->GetPeerType() == kNetworkClient; }));
+    const NetworkViewID ownersID = NetworkViewID::Allocated(uint32_t(owner->GetViewIDAllocator().GetOwnBatches()[0] * owner->GetViewIDAllocator().GetBatchSize()));
+    NetworkView& onServer = View(*server, ownersID, 0);
+    NetworkView& onOther = View(*other, ownersID, 0);
+    ASSERT_EQ(owner->GetPeer().GetInternalID(), onServer.ownerAddress);
+    const int32_t serverObject = onServer.gameObject->GetInstanceID();
+    const int32_t otherObject = onOther.gameObject->GetInstanceID();
+    const std::string id = ownersID.ToString().c_str();
+    auto destroy = [&](NetworkManager& from, const NetworkViewID& viewID) {
+        BitStream arguments;
+        viewID.Write(arguments);
+        ASSERT_TRUE(from.GetPeer().RPC(NetworkManager::kDestroyRPCName, arguments, kPeerReliableOrdered, 0, from.GetPlayers()[0].address, false, nullptr));
+    };
+
+    // Another player may not destroy the owner's view.
+    {
+        LogCapture log;
+        destroy(*other, ownersID);
+        UpdateFor(300);
+        EXPECT_TRUE(log.ExpectMessage("Refused Network.Destroy of view '" + id + "' from 127.0.0.1:" + std::to_string(other->GetPeer().GetInternalID().port)
+            + ", which may not destroy it.", kLogTypeError));
+    }
+    auto alive = [](int32_t object) { return static_cast<GameObject*>(PPtr<GameObject>(object)) != nullptr; };
+    EXPECT_TRUE(alive(serverObject));
+
+    // The owner's call: gone on the server and, passed on, on the other client.
+    destroy(*owner, ownersID);
+    EXPECT_TRUE(UpdateUntil([&] { return !alive(serverObject) && !alive(otherObject); }));
+    {
+        LogCapture log;
+        EXPECT_EQ(nullptr, server->FindView(ownersID));
+        log.ExpectMessage("View ID " + id + " not found during lookup. Strange behaviour may occur", kLogTypeError);
+    }
+
+    // A missing view: refused where it is missing, and still passed on.
+    const std::string missing = NetworkViewID::Scene(9, 0).ToString().c_str();
+    LogCapture log;
+    destroy(*owner, NetworkViewID::Scene(9, 0));
+    UpdateFor(400);
+    for (int side = 0; side < 2; ++side)
+    {
+        EXPECT_TRUE(log.ExpectMessage("View ID " + missing + " not found during lookup. Strange behaviour may occur", kLogTypeError));
+        EXPECT_TRUE(log.ExpectMessage("Couldn't perform remote Network.Destroy because the network view '" + missing + "' could not be located.",
+            kLogTypeError));
+    }
 }
