@@ -10,6 +10,7 @@
 #include <thread>
 #include <unistd.h>
 #include "Runtime/Network/Peer/PeerInterface.h"
+#include "Runtime/Network/Views/NetworkViewID.h"
 #include <algorithm>
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/PlayerLog.h"
@@ -104,6 +105,10 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     for (std::initializer_list<uint8_t> garbage : { std::initializer_list<uint8_t>{ 250 }, { 27, 1, 2 }, { 130, 1 }, { 11, 0xFF }, { 129, 0 } })
         ASSERT_TRUE(stranger.Send(Bytes(garbage), kPeerReliableOrdered, 0, serverAddress, false));
     ASSERT_TRUE(stranger.RPC("__RPCNoSuchCall", BitStream(), kPeerReliableOrdered, 0, serverAddress, false, nullptr));
+    // The server's test view is not the stranger's to destroy.
+    BitStream testView;
+    NetworkViewID::Scene(1, 0).Write(testView);
+    ASSERT_TRUE(stranger.RPC("__RPCNetworkDestroy", testView, kPeerReliableOrdered, 0, serverAddress, false, nullptr));
 
     const ChildProcessResult client = clientBundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, { "-network-connect", "127.0.0.1:" + std::to_string(port) });
     stranger.Shutdown(500);
@@ -116,6 +121,11 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     EXPECT_EQ(1, CountOccurrences(client.output, "network OnConnectedToServer\n")) << client.output;
     EXPECT_EQ(1, CountOccurrences(client.output, "network player ID 2, batches of 50: 2 3\n")) << client.output;
     EXPECT_EQ(1, CountOccurrences(client.output, "network batch received: 4\n")) << client.output;
+    // The server's test view: an initial state first, then updates along
+    // the path (an update before it would have been refused as an error).
+    EXPECT_EQ(1, CountOccurrences(client.output, "network view initial state at step ")) << client.output;
+    EXPECT_EQ(0, CountOccurrences(client.output, "network view initial state at step 20\n")) << client.output;
+    EXPECT_EQ(1, CountOccurrences(client.output, "network view followed to the end of its path\n")) << client.output;
     EXPECT_EQ(std::vector<std::string>(), ErrorsPastStartup(client.output)) << client.output;
     EXPECT_EQ(1, CountOccurrences(client.output, "threads left: 1\n")) << client.output;
 
@@ -131,7 +141,8 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     std::vector<std::string> expected;
     for (const std::string& refusal : { "Unhandled message 250" + from, "Unhandled message 27" + from, "Received a malformed remove-RPCs command" + from + ".",
              "A remote procedure call that does not parse arrived" + from + ".", "Received a malformed client initialisation" + from + ".",
-             "The remote procedure call '__RPCNoSuchCall'" + from + " is not registered." })
+             "The remote procedure call '__RPCNoSuchCall'" + from + " is not registered.",
+             "Refused Network.Destroy of view 'SceneID: 1 Level Prefix: 0'" + from + ", which may not destroy it." })
         expected.push_back(refusal);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, ErrorsPastStartup(server.output)) << server.output;

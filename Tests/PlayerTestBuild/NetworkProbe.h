@@ -5,7 +5,8 @@
 // NetworkProbe component logs every network message broadcast to it as
 // "network <message>[ <argument>]"; a client logs its player ID and view-ID
 // batches once initialised, asks the server for one batch more and quits
-// once it has it; a server quits once two players have left.
+// once it has it and its copy of the server's test view has followed it to
+// the end of its path; a server quits once two players have left.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Tests/PlayerTestBuild/NetworkTestView.h"
 
 class NetworkProbe : public Tarvo::Component
 {
@@ -70,21 +72,34 @@ public:
             printf("network server start: %d\n", int(manager->InitializeServer(4, s_Port)));
         else
             Connect(*manager);
+        s_View.Create(*manager);
         fflush(stdout);
     }
 
-    // Once a frame: the client's extra batch.
+    // Once a frame: the server's view moved; the client's view followed
+    // and its extra batch.
     static void Frame()
     {
         NetworkManager* manager = GetNetworkManagerPtr();
-        if (manager == nullptr || s_Role != kNetworkClient || s_BatchesBeforeRequest == 0)
+        if (manager == nullptr || !s_Started)
             return;
-        if (manager->GetViewIDAllocator().GetOwnBatches().size() <= s_BatchesBeforeRequest)
+        if (s_Role == kNetworkServer)
+            s_View.Move(*manager);
+        if (s_Role != kNetworkClient)
             return;
-        printf("network batch received: %d\n", int(manager->GetViewIDAllocator().GetOwnBatches().back()));
+        const bool followed = s_View.Follow();
+        if (s_BatchesBeforeRequest != 0 && manager->GetViewIDAllocator().GetOwnBatches().size() > s_BatchesBeforeRequest)
+        {
+            printf("network batch received: %d\n", int(manager->GetViewIDAllocator().GetOwnBatches().back()));
+            s_BatchesBeforeRequest = 0;
+            s_BatchReceived = true;
+        }
         fflush(stdout);
-        s_BatchesBeforeRequest = 0;
-        Quit();
+        if (s_BatchReceived && followed && !s_QuitRequested)
+        {
+            s_QuitRequested = true;
+            Quit();
+        }
     }
 
     inline static TypeRecord s_TypeRecord = MakeUnregisteredTypeRecord();
@@ -150,4 +165,7 @@ private:
     inline static int s_Attempts = 0;
     inline static int s_PlayersLeft = 0;
     inline static size_t s_BatchesBeforeRequest = 0;
+    inline static bool s_BatchReceived = false;
+    inline static bool s_QuitRequested = false;
+    inline static NetworkTestView s_View;
 };

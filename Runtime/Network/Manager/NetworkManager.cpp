@@ -181,6 +181,7 @@ void NetworkManager::NetworkUpdate()
         PeerInterface::DeallocatePacket(packet);
         packet = m_MessageQueueRunning ? m_Peer.Receive() : nullptr;
     }
+    SendDueStates();
 }
 
 void NetworkManager::DispatchPacket(PeerPacket& packet)
@@ -245,6 +246,8 @@ void NetworkManager::HandlePacket(uint8_t id)
             FailedToConnect(core::string("The remote system is using a password and has refused our connection because we did not set the correct password."), id);
             break;
         case kPeerMessageModifiedPacket: LogError(core::string("A packet has been tampered with in transit.")); break;
+        case kNetworkMessageStateUpdate:
+        case kNetworkMessageInitialState: ReceiveState(m_Packet->address); break;
         case kNetworkMessageClientInit: ReadClientInit(); break;
         case kNetworkMessageRequestClientInit: RegisterClient(); break;
         case kNetworkMessageRemoveRPCs: ReadRemoveRPCs(); break;

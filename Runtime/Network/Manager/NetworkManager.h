@@ -19,6 +19,7 @@
 
 class GameObject;
 class MonoBehaviour;
+namespace TarvoEngine { struct NetworkMessageInfo; }
 class Transform;
 struct ScriptMethodInfo;
 
@@ -83,6 +84,8 @@ public:
     static constexpr int32_t kMaxBatchRequestsPerPlayer = 32;
     static constexpr size_t kMaxBufferedRPCsPerPlayer = 1024;
     static constexpr size_t kMaxBufferedBytesPerPlayer = 1024 * 1024;
+    // Destroys a view's game object on every peer: the view ID.
+    static constexpr const char* kDestroyRPCName = "__RPCNetworkDestroy";
 
     NetworkManager(MemoryLabel label, ObjectCreationMode mode);
     ~NetworkManager() override;
@@ -160,6 +163,22 @@ public:
     // decode or the method throws. A returned enumerator runs as a coroutine.
     bool InvokeRPCMethod(MonoBehaviour& behaviour, const ScriptMethodInfo& method, BitStream& arguments, const SystemAddress& sender, uint64_t timestamp);
 
+    // The view's state to the player at the target, or with broadcast to
+    // every player but it: an initial state (128) to a player that has not
+    // had one, else an update (127) when something changed.
+    void SendState(NetworkView& view, const SystemAddress& target, bool broadcast);
+    // The state message of the observed component; whether a value changed
+    // against the previous state (always without one).
+    bool PackState(NetworkView& view, BitStream& stream, dynamic_array<uint8_t>* newState, const dynamic_array<uint8_t>* previous, uint8_t id);
+    // The current packet's 127 or 128, refused unless the sender may set
+    // the view's state.
+    void ReceiveState(const SystemAddress& sender);
+    void UnpackState(NetworkView& view, BitStream& stream, const TarvoEngine::NetworkMessageInfo& info, uint8_t id);
+    // A slot past the view's bits is put in scope first.
+    bool IsInScope(NetworkView& view, int32_t slot);
+    void SetScope(NetworkView& view, int32_t slot, bool inScope);
+    void SetInitialStateSent(NetworkView& view, int32_t slot, bool sent);
+
     typedef std::vector<NetworkView*, stl_allocator<NetworkView*, kMemNetwork>> ViewList;
     typedef std::list<BufferedRPC, stl_allocator<BufferedRPC, kMemNetwork>> RPCBuffer;
     const RPCBuffer& GetRPCBuffer() const { return m_RPCBuffer; }
@@ -200,8 +219,12 @@ private:
     void RegisterRPCHandlers();
     static void ReceiveBatchRequest(const RPCParameters& parameters);
     static void ReceiveBatch(const RPCParameters& parameters);
+    static void ReceiveDestroy(const RPCParameters& parameters);
     void ReadRemoveRPCs();
     void ForgetViewsPlayerState();
+    // Every send interval, the synchronised views' states.
+    void SendDueStates();
+    void SendPackedState(const BitStream& stream, const Players& players, PeerReliability reliability, const char* error);
     bool SendToPeer(const BitStream& stream, const SystemAddress& address);
     core::string SenderText() const { return m_Packet->address.ToString(); }
 

@@ -14,4 +14,5 @@ void RegisterNetworkValueTypes(ScriptRegistration& r)
         .TARVO_FIELD(NetworkMessageInfo, timestamp, kFieldPrivate)
         .TARVO_FIELD(NetworkMessageInfo, sender, kFieldPrivate)
         .TARVO_FIELD(NetworkMessageInfo, viewID, kFieldPrivate);
+    r.Class<TarvoEngine::BitStream>("TarvoEngine", "BitStream").Field("m_Ptr", &TarvoEngine::BitStream::m_Ptr, kFieldPrivate | kFieldNotSerialized);
 }

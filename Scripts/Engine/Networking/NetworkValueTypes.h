@@ -1,7 +1,7 @@
 #pragma once
 // The game networking's script value types, the layouts of their native
 // twins: a player's ID, a view's ID and what a remote call's receiver learns
-// of the call.
+// of the call; and the stream a script's view state goes through.
 #include <cstdint>
 #include "Platform/ScriptRuntime/ScriptObject.h"
 #include "Scripts/Engine/EngineObject.h"
@@ -33,6 +33,16 @@ namespace TarvoEngine
         // −1 when the sender is not a connected player.
         NetworkPlayer sender;
         NetworkViewID viewID;
+    };
+
+    // What a behaviour's OnSerializeNetworkView reads and writes its state
+    // through: it refers to the native state packer only while the call runs.
+    class BitStream : public ScriptObject
+    {
+        TARVO_CLASS_NAMED(BitStream, ScriptObject, "BitStream", "TarvoEngine", kEngineImage)
+    public:
+        // The packer; null outside the call.
+        intptr_t m_Ptr = 0;
     };
 }
 
