@@ -15,6 +15,9 @@ namespace TarvoEngine
     public:
         static int32_t get_hotControl();
         static int32_t get_keyboardControl();
+        static float get_pixelsPerPoint();
+        // Raises the argument exception unless a GUI pass runs.
+        static void CheckOnGUI();
         // The built-in skin; the player has one skin for every mode.
         static Ref<GUISkin> GetDefaultSkin();
 
