@@ -16,14 +16,27 @@ namespace TarvoEngine
 
     void GUI::set_skin(const Ref<GUISkin>& value)
     {
+        GUIUtility::CheckOnGUI();
         Ref<GUISkin> skin = Object::op_Equality(value, nullptr) ? GUIUtility::GetDefaultSkin() : value;
         s_Skin = skin;
         skin->MakeCurrent();
+    }
+
+    bool GUI::get_changed()
+    {
+        static ICall<bool()> s_Call{ "TarvoEngine.GUI::get_changed()" };
+        return s_Call();
+    }
+
+    void GUI::set_changed(bool value)
+    {
+        static ICall<void(bool)> s_Call{ "TarvoEngine.GUI::set_changed(System.Boolean)" };
+        s_Call(value);
     }
 }
 
 void RegisterGUIScriptClasses(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
-    r.Class<GUI>("TarvoEngine", "GUI").Method<&GUI::Label>("Label").TARVO_METHOD(GUI, get_skin).TARVO_METHOD(GUI, set_skin);
+    r.Class<GUI>("TarvoEngine", "GUI").Method<&GUI::Label>("Label").TARVO_METHOD(GUI, get_skin).TARVO_METHOD(GUI, set_skin).TARVO_METHOD(GUI, get_changed).TARVO_METHOD(GUI, set_changed);
 }

@@ -25,6 +25,10 @@ namespace TarvoEngine
         static Ref<GUISkin> get_skin() { return s_Skin; }
         static void set_skin(const Ref<GUISkin>& value);
 
+        // Whether a control changed its value; native, per display.
+        static bool get_changed();
+        static void set_changed(bool value);
+
     private:
         static inline StaticRef<GUISkin> s_Skin;
     };
