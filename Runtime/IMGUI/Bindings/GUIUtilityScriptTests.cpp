@@ -19,6 +19,7 @@
 #include "Scripts/Engine/IMGUI/GUITargetAttribute.h"
 #include "Scripts/Engine/IMGUI/GUIUtility.h"
 #include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
+#include "Scripts/Engine/IMGUI/Styles/GUIStyle.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Tests/Support/EngineScriptRegistry.h"
 
