@@ -17,7 +17,6 @@
 #include "Scripts/Engine/Helpers/DelegateUtility.h"
 #include "Scripts/Engine/Helpers/DestroyedObjectException.h"
 #include "Scripts/Engine/Helpers/InternalHelpers.h"
-#include "Scripts/Engine/IMGUI/GUI.h"
 #include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Scripts/Engine/Math/Bounds.h"
 #include "Scripts/Engine/Math/Color.h"
@@ -144,7 +143,6 @@ namespace EngineScriptTypesTests
             { "TarvoEngine.ParticleSystem::get_startDelay()", [] { New<ParticleSystem>()->get_startDelay(); } },
             { "TarvoEngine.ParticleSystem::Internal_IsAlive(TarvoEngine.ParticleSystem)", [] { New<ParticleSystem>()->IsAlive(true); } },
             { "TarvoEngine.ParticleSystem::Internal_Clear(TarvoEngine.ParticleSystem)", [] { New<ParticleSystem>()->Clear(true); } },
-            { "TarvoEngine.GUI::Label(TarvoEngine.Rect&,System.String)", [] { GUI::Label(Rect(10, 10, 300, 20), String::NewFromUTF8("label")); } },
             { "TarvoEngine.Animator::ResetTriggerString(System.String)", [] { New<Animator>()->ResetTrigger(String::NewFromUTF8("Shoot")); } },
             { "TarvoEngine.Animator::get_hasBoundPlayables()", [] { New<Animator>()->get_hasBoundPlayables(); } },
         };

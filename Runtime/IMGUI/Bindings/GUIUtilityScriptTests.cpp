@@ -186,6 +186,8 @@ namespace GUIUtilityTests
         // Outside a pass the skin is refused and stays.
         GetCurrentGUIState().onGUIDepth = 0;
         EXPECT_EQ("System.ArgumentException: GUI functions can only be called from inside OnGUI.", RaisedBy([&] { GUI::set_skin(Ref<GUISkin>()); }));
+        EXPECT_EQ("System.ArgumentException: GUI functions can only be called from inside OnGUI.", RaisedBy([&] { GUI::get_skin(); }));
+        GetCurrentGUIState().onGUIDepth = 1;
         EXPECT_EQ(skin.GetObject(), GUI::get_skin().GetObject());
     }
 }

@@ -69,15 +69,16 @@ namespace TarvoEngine
 
     int32_t GUIUtility::GetControlID(int32_t hint, FocusType focus)
     {
-        static ICall<int32_t(int32_t, FocusType)> s_Call{ "TarvoEngine.GUIUtility::GetControlID(System.Int32,TarvoEngine.FocusType)" };
-        return s_Call(hint, focus);
+        static ICall<int32_t(int32_t, int32_t)> s_Call{ "TarvoEngine.GUIUtility::GetControlID(System.Int32,TarvoEngine.FocusType)" };
+        return s_Call(hint, static_cast<int32_t>(focus));
     }
 
     int32_t GUIUtility::GetControlID(int32_t hint, FocusType focus, Rect position)
     {
-        static ICall<int32_t(int32_t, FocusType, Rect*)> s_Call{
+        static ICall<int32_t(int32_t, int32_t, Rectf*)> s_Call{
             "TarvoEngine.GUIUtility::INTERNAL_CALL_Internal_GetNextControlID2(System.Int32,TarvoEngine.FocusType,TarvoEngine.Rect&)" };
-        return s_Call(hint, focus, &position);
+        Rectf rect = ToNative(position);
+        return s_Call(hint, static_cast<int32_t>(focus), &rect);
     }
 
     int32_t GUIUtility::get_hotControl()

@@ -41,6 +41,15 @@ namespace TarvoEngine::IMGUITexts
         "A layout group was begun where the Layout event recorded none, during the {0} event: the GUI calls differ between Layout and this event.";
     constexpr const char* kLayoutGroupTypeWrong = "A layout group's type must be AutoLayoutGroup or derive from it.";
 
+    // The names whose string hashes are the control-id hints of box,
+    // toggle, selection grid, slider and group: fixed, so ids match from one
+    // event to the next and in every run.
+    constexpr const char* kBoxHintName = "Box";
+    constexpr const char* kToggleHintName = "Toggle";
+    constexpr const char* kButtonGridHintName = "ButtonGrid";
+    constexpr const char* kSliderHintName = "Slider";
+    constexpr const char* kBeginGroupHintName = "BeginGroup";
+
     // A GUI call outside OnGUI.
     constexpr const char* kOutsideOnGUI = "GUI functions can only be called from inside OnGUI.";
 
