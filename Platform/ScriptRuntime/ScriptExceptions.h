@@ -95,6 +95,16 @@ TARVO_CORLIB_EXCEPTION(ArgumentOutOfRangeException, ArgumentException, 0x8013150
 
 #undef TARVO_CORLIB_EXCEPTION
 
+// What a method invoked through reflection threw, as its inner exception.
+// The runtime's MethodInfo.Invoke raises the method's own exception again,
+// so only script code makes these.
+class TargetInvocationException : public Exception
+{
+    TARVO_CLASS_NAMED(TargetInvocationException, Exception, "TargetInvocationException", "System.Reflection", kCorlibImageName)
+public:
+    TargetInvocationException() { SetHResult(static_cast<int32_t>(0x80131604u)); }
+};
+
 // Records the shadow stack and the throw site into the exception.
 void RecordStackFrames(Exception* exception, const std::source_location& site);
 

@@ -16,7 +16,6 @@
 #include "Scripts/Engine/Helpers/DelegateUtility.h"
 #include "Scripts/Engine/Helpers/DestroyedObjectException.h"
 #include "Scripts/Engine/Helpers/InternalHelpers.h"
-#include "Scripts/Engine/IMGUI/GUI.h"
 #include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Scripts/Engine/Math/Bounds.h"
 #include "Scripts/Engine/Math/Color.h"
@@ -139,7 +138,6 @@ namespace EngineScriptTypesTests
         const Case cases[] = {
             { "TarvoEngine.AudioSource::Play(System.UInt64)", [] { New<AudioSource>()->Play(); } },
             { "TarvoEngine.AudioSource::get_isPlaying()", [] { New<AudioSource>()->get_isPlaying(); } },
-            { "TarvoEngine.GUI::Label(TarvoEngine.Rect&,System.String)", [] { GUI::Label(Rect(10, 10, 300, 20), String::NewFromUTF8("label")); } },
         };
         for (const Case& c : cases)
         {

@@ -48,6 +48,7 @@ namespace
         r.Class<MissingMethodException>("System", "MissingMethodException");
         r.Class<TypeInitializationException>("System", "TypeInitializationException");
         r.Class<TargetParameterCountException>("System", "TargetParameterCountException");
+        r.Class<TargetInvocationException>("System.Reflection", "TargetInvocationException");
     }
 }
 

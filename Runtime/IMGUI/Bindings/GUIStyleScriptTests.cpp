@@ -9,6 +9,7 @@
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Serialization/ValueTypes/GUIStyle.h"
@@ -121,6 +122,8 @@ namespace GUIStyleScriptTests
         ScopedInternalCallDouble<void(intptr_t, Rectf*, ScriptObject*, int32_t, ColorRGBAf*)> drawCursor{
             "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_DrawCursor", &DrawCursorDouble };
         Ref<GUISkin> skin = ScriptableObject::CreateInstance<GUISkin>();
+        // The skin is set inside a GUI pass only.
+        GetCurrentGUIState().onGUIDepth = 1;
         GUI::set_skin(skin);
         Ref<GUISettings> settings = skin->get_settings();
         settings->set_cursorColor(Color(0, 0, 1, 1));

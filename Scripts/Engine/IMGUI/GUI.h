@@ -1,29 +1,75 @@
 #pragma once
-// "TarvoEngine.GUI": the immediate-mode GUI's controls that script code
-// calls so far. The immediate-mode GUI module binds them; until it does,
-// each raises MissingMethodException naming its call (and no OnGUI runs).
+// "TarvoEngine.GUI": what an OnGUI method draws and handles controls with.
+// Each control draws on a repaint and reacts to input on the other events
+// for one control, returning its new value; every one refuses to run
+// outside a GUI pass. Label, button and toggle are handled natively.
+#include <cstdint>
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/IMGUI/GUITextureScale.h"
+#include "Scripts/Engine/Math/Color.h"
+#include "Scripts/Engine/Math/Matrix4x4.h"
 #include "Scripts/Engine/Math/Rect.h"
 
 class String;
 
 namespace TarvoEngine
 {
+    class GUIContent;
     class GUISkin;
+    class GUIStyle;
+    class Material;
 
     class GUI : public ScriptObject
     {
         TARVO_CLASS_NAMED(GUI, ScriptObject, "GUI", "TarvoEngine", kEngineImage)
     public:
-        // A text label in a screen rectangle, in the current skin's label
-        // style, during the GUI pass.
-        static void Label(Rect position, const Ref<String>& text);
-
         // The skin controls draw with; a missing or destroyed one is
         // replaced by the default skin, and the result is made current.
-        static Ref<GUISkin> get_skin() { return s_Skin; }
+        static Ref<GUISkin> get_skin();
         static void set_skin(const Ref<GUISkin>& value);
+
+        // Native, per display: the tint of what is drawn next, whether a
+        // control changed its value, whether controls react to input.
+        static Color get_color();
+        static void set_color(Color value);
+        static bool get_changed();
+        static void set_changed(bool value);
+        static bool get_enabled();
+        static void set_enabled(bool value);
+        // The GUI transformation of the clip stack.
+        static Matrix4x4 get_matrix();
+        static void set_matrix(Matrix4x4 value);
+        static void set_tooltip(const Ref<String>& value);
+        // The GUI texture materials with and without alpha blending.
+        static Ref<Material> get_blendMaterial();
+        static Ref<Material> get_blitMaterial();
+        static bool get_usePageScrollbars();
+        static void InternalRepaintEditorWindow();
+
+        // In the skin's label style.
+        static void Label(Rect position, const Ref<String>& text);
+        static void Label(Rect position, const Ref<String>& text, const Ref<GUIStyle>& style);
+        static void Label(Rect position, const Ref<GUIContent>& content, const Ref<GUIStyle>& style);
+        // Takes its id on every event, draws on a repaint only and never
+        // uses the event.
+        static void Box(Rect position, const Ref<GUIContent>& content, const Ref<GUIStyle>& style);
+        // True in the event in which the button was clicked.
+        static bool Button(Rect position, const Ref<String>& text);
+        static bool Button(Rect position, const Ref<GUIContent>& content, const Ref<GUIStyle>& style);
+        static bool Toggle(Rect position, bool value, const Ref<GUIContent>& content, const Ref<GUIStyle>& style);
+        // The screen and source rectangles of a texture drawn by the mode.
+        static bool CalculateScaledTextureRects(Rect position, TextureScaleMode mode, float imageAspect, Rect* screenRect, Rect* sourceRect)
+        {
+            return TarvoEngine::CalculateScaledTextureRects(position, mode, imageAspect, *screenRect, *sourceRect);
+        }
+
+        // The control-id hints: the hash of a fixed name per control kind.
+        static int32_t BoxHint();
+        static int32_t ToggleHint();
+        static int32_t ButtonGridHint();
+        static int32_t SliderHint();
+        static int32_t BeginGroupHint();
 
     private:
         static inline StaticRef<GUISkin> s_Skin;

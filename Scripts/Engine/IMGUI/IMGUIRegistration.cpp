@@ -2,6 +2,7 @@
 
 #include "Scripts/Engine/IMGUI/GUIClip.h"
 #include "Scripts/Engine/IMGUI/GUIContent.h"
+#include "Scripts/Engine/IMGUI/GUITargetAttribute.h"
 #include "Scripts/Engine/IMGUI/GUIUtility.h"
 #include "Scripts/Engine/IMGUI/Layout/AutoLayoutRegistration.h"
 #include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
@@ -12,6 +13,7 @@ void RegisterIMGUIScriptClasses(ScriptRegistration& r)
     RegisterGUIContentScriptClasses(r);
     RegisterGUIClipScriptClasses(r);
     RegisterGUIUtilityScriptClasses(r);
+    RegisterGUITargetAttributeScriptClass(r);
     RegisterGUIStyleScriptClasses(r);
     RegisterGUISkinScriptClasses(r);
     RegisterAutoLayoutScriptClasses(r);

@@ -35,6 +35,24 @@ namespace TarvoEngine::IMGUITexts
     constexpr const char* kLayoutEntryFormat = "{0}{1} {2}: left {3} right {4} top {5} bottom {6}, width {7} to {8}{9}, height {10} to {11}{12}";
     constexpr const char* kLayoutGetNextFormat = "The layout group has no entry {0}: it holds {1} during the {2} event.";
 
+    // The automatic layout's replay found no group where a group begins
+    // (the event's type); a group of a type that is not a layout group.
+    constexpr const char* kLayoutGroupMismatchFormat =
+        "A layout group was begun where the Layout event recorded none, during the {0} event: the GUI calls differ between Layout and this event.";
+    constexpr const char* kLayoutGroupTypeWrong = "A layout group's type must be AutoLayoutGroup or derive from it.";
+
+    // The names whose string hashes are the control-id hints of box,
+    // toggle, selection grid, slider and group: fixed, so ids match from one
+    // event to the next and in every run.
+    constexpr const char* kBoxHintName = "Box";
+    constexpr const char* kToggleHintName = "Toggle";
+    constexpr const char* kButtonGridHintName = "ButtonGrid";
+    constexpr const char* kSliderHintName = "Slider";
+    constexpr const char* kBeginGroupHintName = "BeginGroup";
+
+    // A GUI call outside OnGUI.
+    constexpr const char* kOutsideOnGUI = "GUI functions can only be called from inside OnGUI.";
+
     // RectOffset's text form: left, right, top, bottom.
     constexpr const char* kRectOffsetFormat = "RectOffset (l:{0} r:{1} t:{2} b:{3})";
 }

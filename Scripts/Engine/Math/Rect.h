@@ -70,4 +70,6 @@ namespace TarvoEngine
     };
     static_assert(sizeof(Rect) == sizeof(Rectf) && offsetof(Rect, m_XMin) == offsetof(Rectf, x) && offsetof(Rect, m_YMin) == offsetof(Rectf, y) &&
         offsetof(Rect, m_Width) == offsetof(Rectf, width) && offsetof(Rect, m_Height) == offsetof(Rectf, height), "Rect has the layout of Rectf");
+
+    inline Rectf ToNative(const Rect& r) { return Rectf(r.m_XMin, r.m_YMin, r.m_Width, r.m_Height); }
 }

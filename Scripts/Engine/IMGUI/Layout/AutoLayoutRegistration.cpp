@@ -69,5 +69,26 @@ void RegisterAutoLayoutScriptClasses(ScriptRegistration& r)
         .Field("forcedMinHeight", &AutoLayoutWrapEntry::forcedMinHeight, kFieldPrivate)
         .Field("forcedMaxHeight", &AutoLayoutWrapEntry::forcedMaxHeight, kFieldPrivate)
         .Method<&AutoLayoutWrapEntry::Ctor>(".ctor");
-    r.Class<GUILayoutUtility>("TarvoEngine", "GUILayoutUtility").TARVO_METHOD(GUILayoutUtility, get_spaceStyle);
+    r.Class<AutoLayoutCache>("TarvoEngine", "AutoLayoutCache")
+        .Field("currentGroup", &AutoLayoutCache::currentGroup, kFieldPublic)
+        .Field("groupStack", &AutoLayoutCache::groupStack, kFieldPublic)
+        .Field("areas", &AutoLayoutCache::areas, kFieldPublic)
+        .Method<&AutoLayoutCache::Ctor>(".ctor");
+    using ContentRect = Rect (*)(const Ref<GUIContent>&, const Ref<GUIStyle>&, const Ref<GUILayoutUtility::Options>&);
+    using SizeRect = Rect (*)(float, float, const Ref<GUIStyle>&, const Ref<GUILayoutUtility::Options>&);
+    r.Class<GUILayoutUtility>("TarvoEngine", "GUILayoutUtility")
+        .TARVO_METHOD(GUILayoutUtility, SelectLayoutCache)
+        .TARVO_METHOD(GUILayoutUtility, BeginLayoutPass)
+        .TARVO_METHOD(GUILayoutUtility, BeginWindowLayout)
+        .Method<static_cast<ContentRect>(&GUILayoutUtility::GetRect)>("GetRect")
+        .Method<static_cast<SizeRect>(&GUILayoutUtility::GetRect)>("GetRect")
+        .TARVO_METHOD(GUILayoutUtility, BeginLayoutGroup)
+        .TARVO_METHOD(GUILayoutUtility, BeginLayoutArea)
+        .TARVO_METHOD(GUILayoutUtility, EndLayoutGroup)
+        .TARVO_METHOD(GUILayoutUtility, CreateGroupOfType)
+        .TARVO_METHOD(GUILayoutUtility, LayoutScreen)
+        .TARVO_METHOD(GUILayoutUtility, LayoutBounded)
+        .TARVO_METHOD(GUILayoutUtility, LayoutFreeGroup)
+        .TARVO_METHOD(GUILayoutUtility, LayoutSingleGroup)
+        .TARVO_METHOD(GUILayoutUtility, get_spaceStyle);
 }
