@@ -71,6 +71,9 @@ namespace UITexts
     // The mask's object.
     constexpr const char* kMaskTooDeep = "Masks nest at most 8 deep; this mask draws unmasked: ";
 
+    // The built-in font a text takes by AssignDefaultFont.
+    constexpr const char* kDefaultFontResource = "Arial.ttf";
+
     // The image: the exception's message; the image's object.
     constexpr const char* kAlphaTestUnreadablePrefix = "The image's alpha hit test cannot read its sprite's texture (";
     constexpr const char* kAlphaTestUnreadableSuffix = "); the point counts as a hit. Make the texture readable.";

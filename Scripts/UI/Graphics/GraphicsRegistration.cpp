@@ -4,8 +4,11 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/Helpers/ComponentAttributes.h"
+#include "Scripts/UI/Graphics/FontRebuildTracker.h"
 #include "Scripts/UI/Graphics/Image.h"
 #include "Scripts/UI/Graphics/RawImage.h"
+#include "Scripts/UI/Graphics/Text.h"
+#include "Scripts/UI/Graphics/TextFontSettings.h"
 
 namespace TarvoUI
 {
@@ -142,10 +145,92 @@ namespace TarvoUI
         }
     }
 
+    namespace
+    {
+        void RegisterText(ScriptRegistration& r)
+        {
+            r.Class<TextFontSettings>(kGraphicsNamespace, "TextFontSettings")
+                .TARVO_FIELD(TextFontSettings, m_Font, kGraphicsSerialized, SerializeField{}, FormerlySerializedAs{ "font" })
+                .TARVO_FIELD(TextFontSettings, m_FontSize, kGraphicsSerialized, SerializeField{}, FormerlySerializedAs{ "fontSize" })
+                .TARVO_FIELD(TextFontSettings, m_FontStyle, kGraphicsSerialized, SerializeField{}, FormerlySerializedAs{ "fontStyle" })
+                .TARVO_FIELD(TextFontSettings, m_BestFit, kGraphicsSerialized, SerializeField{})
+                .TARVO_FIELD(TextFontSettings, m_MinSize, kGraphicsSerialized, SerializeField{})
+                .TARVO_FIELD(TextFontSettings, m_MaxSize, kGraphicsSerialized, SerializeField{})
+                .TARVO_FIELD(TextFontSettings, m_Alignment, kGraphicsSerialized, SerializeField{}, FormerlySerializedAs{ "alignment" })
+                .TARVO_FIELD(TextFontSettings, m_AlignByGeometry, kGraphicsSerialized, SerializeField{})
+                .TARVO_FIELD(TextFontSettings, m_RichText, kGraphicsSerialized, SerializeField{}, FormerlySerializedAs{ "richText" })
+                .TARVO_FIELD(TextFontSettings, m_HorizontalOverflow, kGraphicsSerialized, SerializeField{})
+                .TARVO_FIELD(TextFontSettings, m_VerticalOverflow, kGraphicsSerialized, SerializeField{})
+                .TARVO_FIELD(TextFontSettings, m_LineSpacing, kGraphicsSerialized, SerializeField{})
+                .TARVO_METHOD(TextFontSettings, OnBeforeSerialize)
+                .TARVO_METHOD(TextFontSettings, OnAfterDeserialize);
+            using HelperHook = void (Text::*)(const Ref<VertexHelper>&);
+            r.Class<Text>(kGraphicsNamespace, "Text")
+                .Attributes(TE::AttributeArguments<TE::ComponentMenuAttribute>("UI/Text"))
+                .TARVO_FIELD(Text, m_FontData, kGraphicsSerialized, SerializeField{})
+                .TARVO_FIELD(Text, m_Text, kGraphicsSerialized, SerializeField{})
+                .TARVO_FIELD(Text, m_TextCache, kGraphicsState)
+                .TARVO_FIELD(Text, m_TextCacheForLayout, kGraphicsState)
+                .TARVO_FIELD(Text, m_DisableFontTextureRebuiltCallback, kGraphicsState)
+                .TARVO_FIELD(Text, m_TempVerts, kGraphicsState | kFieldInitOnly)
+                .TARVO_METHOD(Text, get_font)
+                .TARVO_METHOD(Text, set_font)
+                .TARVO_METHOD(Text, get_text)
+                .TARVO_METHOD(Text, set_text)
+                .TARVO_METHOD(Text, get_richText)
+                .TARVO_METHOD(Text, set_richText)
+                .TARVO_METHOD(Text, get_bestFit)
+                .TARVO_METHOD(Text, set_bestFit)
+                .TARVO_METHOD(Text, get_minSize)
+                .TARVO_METHOD(Text, set_minSize)
+                .TARVO_METHOD(Text, get_maxSize)
+                .TARVO_METHOD(Text, set_maxSize)
+                .TARVO_METHOD(Text, get_alignment)
+                .TARVO_METHOD(Text, set_alignment)
+                .TARVO_METHOD(Text, get_alignByGeometry)
+                .TARVO_METHOD(Text, set_alignByGeometry)
+                .TARVO_METHOD(Text, get_fontSize)
+                .TARVO_METHOD(Text, set_fontSize)
+                .TARVO_METHOD(Text, get_horizontalOverflow)
+                .TARVO_METHOD(Text, set_horizontalOverflow)
+                .TARVO_METHOD(Text, get_verticalOverflow)
+                .TARVO_METHOD(Text, set_verticalOverflow)
+                .TARVO_METHOD(Text, get_lineSpacing)
+                .TARVO_METHOD(Text, set_lineSpacing)
+                .TARVO_METHOD(Text, get_fontStyle)
+                .TARVO_METHOD(Text, set_fontStyle)
+                .TARVO_METHOD(Text, get_cachedTextGenerator)
+                .TARVO_METHOD(Text, get_cachedTextGeneratorForLayout)
+                .TARVO_METHOD(Text, get_pixelsPerUnit)
+                .TARVO_METHOD(Text, GetGenerationSettings)
+                .TARVO_METHOD(Text, GetTextAnchorPivot)
+                .TARVO_METHOD(Text, FontTextureChanged)
+                .TARVO_METHOD(Text, AssignDefaultFont)
+                .TARVO_METHOD(Text, get_mainTexture)
+                .TARVO_METHOD(Text, UpdateGeometry)
+                .Method<static_cast<HelperHook>(&Text::OnPopulateMesh)>("OnPopulateMesh")
+                .TARVO_METHOD(Text, CalculateHorizontalSizes)
+                .TARVO_METHOD(Text, CalculateVerticalSizes)
+                .TARVO_METHOD(Text, get_minWidth)
+                .TARVO_METHOD(Text, get_preferredWidth)
+                .TARVO_METHOD(Text, get_flexibleWidth)
+                .TARVO_METHOD(Text, get_minHeight)
+                .TARVO_METHOD(Text, get_preferredHeight)
+                .TARVO_METHOD(Text, get_flexibleHeight)
+                .TARVO_METHOD(Text, get_layoutPriority)
+                .MessageMethods();
+            r.Class<FontRebuildTracker>(kGraphicsNamespace, "FontRebuildTracker")
+                .TARVO_METHOD(FontRebuildTracker, TrackText)
+                .TARVO_METHOD(FontRebuildTracker, UntrackText)
+                .TARVO_METHOD(FontRebuildTracker, RebuildForFont);
+        }
+    }
+
     void RegisterGraphicsClasses(ScriptRegistration& r)
     {
         RegisterImageEnums(r);
         RegisterImage(r);
         RegisterRawImage(r);
+        RegisterText(r);
     }
 }

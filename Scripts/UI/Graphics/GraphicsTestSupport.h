@@ -113,7 +113,7 @@ namespace UIGraphicsTests
                 BuildOnePassShaderForm(form, "Plain", "P", 4, kNoProgramBlobIndex, nullptr);
             ::Shader* shader = m_Shaders.Load(form);
             Ref<TE::Material> material = New<TE::Material>(Cast<TE::Shader>(Ref<ScriptObject>::FromObject(Bindings::WrapperOf(shader))));
-            material->set_name(Text(name));
+            material->set_name(GameTests::Text(name));
             return material;
         }
 

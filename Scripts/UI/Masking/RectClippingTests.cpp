@@ -83,7 +83,7 @@ namespace UIGraphicsTests
 
         TEST_F(RectClippingTest, UnderAnUnchangedMaskOnlyWhatMovedIsCulledAgainAndAMaskWithoutACanvasCullsItsTargets)
         {
-            Ref<TE::GameObject> loose = New<TE::GameObject>(Text("Loose"));
+            Ref<TE::GameObject> loose = New<TE::GameObject>(GameTests::Text("Loose"));
             loose->AddComponent<TE::RectTransform>();
             Ref<RectMask2D> alone = loose->AddComponent<RectMask2D>();
             Ref<RecordingImage> orphan = MakeImage<RecordingImage>("Orphan", loose);
