@@ -15,6 +15,7 @@
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/HostLog.h"
 #include "Platform/Host/HostNotificationDelivery.h"
+#include "Platform/Host/HostTouchRouting.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/UserFolders.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
@@ -50,6 +51,8 @@ TarvoAppController::TarvoAppController(IRenderingAPIProbes& probes) : m_Probes(p
     ResetFrameDriving();
     s_Current = this;
     SetTargetFrameRateChangedHook(&TarvoFramerateChangeCallback);
+    SetHostTouchRouter(&RouteTouchThroughTarvoView);
+    SetHostKeyWindowView(&m_TarvoView);
 }
 
 TarvoAppController::~TarvoAppController()
@@ -58,6 +61,8 @@ TarvoAppController::~TarvoAppController()
     if (s_Current == this)
     {
         SetTargetFrameRateChangedHook(nullptr);
+        SetHostTouchRouter(nullptr);
+        SetHostKeyWindowView(nullptr);
         s_Current = nullptr;
     }
 }

@@ -1,8 +1,14 @@
 // Pulling the 300 frames of a 1280 x 720 movie through a player item's video
 // output (decoded by the media stand-in, converted to BGRA, handed out as
 // pixel buffers), beside a plain libavformat/libavcodec decode and
-// sws_scale loop over the same file in the same run.
+// sws_scale loop over the same file in the same run. And a 1280 x 720
+// frame made a texture through the texture cache (a new pixel buffer, the
+// previous texture released and the cache flushed), as the movie player's
+// to-texture path does each frame, beside a raw glTexImage2D of the same
+// BGRA bytes into a new texture on the same headless context.
 #include <benchmark/benchmark.h>
+#include <GLES3/gl3.h>
+#include <GLES2/gl2ext.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +22,8 @@ extern "C"
 }
 #include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
+#include "Platform/CoreVideo/CVOpenGLESTextureCache.h"
+#include "Platform/Host/HostGLContext.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Video/AVPlayer.h"
 #include "Platform/Video/AVPlayerItemVideoOutput.h"
@@ -138,6 +146,58 @@ void PlainDecodeAndScale(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+constexpr int32_t kTextureWidth = 1280;
+constexpr int32_t kTextureHeight = 720;
+HostGLContext* gContext = nullptr;
+
+std::shared_ptr<const std::vector<uint8_t>> FrameRows()
+{
+    static const std::shared_ptr<const std::vector<uint8_t>> rows = std::make_shared<const std::vector<uint8_t>>(size_t(kTextureWidth) * kTextureHeight * 4, uint8_t(0x7F));
+    return rows;
+}
+
+void CacheTextureFrames(benchmark::State& state)
+{
+    std::shared_ptr<CVOpenGLESTextureCache> cache;
+    if (CVOpenGLESTextureCacheCreate(gContext, cache) != kCVReturnSuccess)
+    {
+        state.SkipWithError("no texture cache");
+        return;
+    }
+    std::shared_ptr<CVOpenGLESTexture> texture;
+    for (auto _ : state)
+    {
+        const std::shared_ptr<CVPixelBuffer> buffer = std::make_shared<CVPixelBuffer>(kTextureWidth, kTextureHeight, FrameRows());
+        texture.reset();
+        CVOpenGLESTextureCacheFlush(cache, 0);
+        if (CVOpenGLESTextureCacheCreateTextureFromImage(cache, buffer, GL_TEXTURE_2D, GL_RGBA, kTextureWidth, kTextureHeight, GL_BGRA_EXT, GL_UNSIGNED_BYTE, 0, texture)
+            != kCVReturnSuccess)
+        {
+            state.SkipWithError("no texture");
+            return;
+        }
+        benchmark::DoNotOptimize(texture->GetName());
+    }
+    texture.reset();
+    CVOpenGLESTextureCacheFlush(cache, 0);
+    glFinish();
+}
+
+void RawTexImageFrames(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, kTextureWidth, kTextureHeight, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, FrameRows()->data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDeleteTextures(1, &name);
+        benchmark::DoNotOptimize(name);
+    }
+    glFinish();
+}
 }
 
 TARVO_BENCHMARK_PROGRAM(VideoBenchmarks)
@@ -151,12 +211,23 @@ TARVO_BENCHMARK_PROGRAM(VideoBenchmarks)
     }
     benchmark::RegisterBenchmark("VideoOutputFrames", VideoOutputFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PlainDecodeAndScale", PlainDecodeAndScale)->UseRealTime()->Unit(benchmark::kMillisecond);
+    gContext = HostGLContext::Create(3);
+    if (gContext == nullptr || !gContext->MakeCurrent())
+    {
+        fprintf(stderr, "no GL context\n");
+        return 1;
+    }
+    benchmark::RegisterBenchmark("CacheTextureFrames", CacheTextureFrames)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RawTexImageFrames", RawTexImageFrames)->UseRealTime()->Unit(benchmark::kMicrosecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double ratio;
     if (reporter.Ratio("VideoOutputFrames/real_time", "PlainDecodeAndScale/real_time", ratio))
         printf("\nRatio of the video output to the plain loop: %.2f\n", ratio);
+    if (reporter.Ratio("CacheTextureFrames/real_time", "RawTexImageFrames/real_time", ratio))
+        printf("Ratio of a texture-cache frame to a raw upload: %.2f\n", ratio);
     benchmark::Shutdown();
+    HostGLContext::Destroy(gContext);
     unlink(gMoviePath.c_str());
     return 0;
 }

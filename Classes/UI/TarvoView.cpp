@@ -27,6 +27,7 @@ void TarvoView::OnUpdateSurfaceSize(int32_t width, int32_t height)
 {
     m_SurfaceWidth = width;
     m_SurfaceHeight = height;
+    SetFrame(HostRect{0.0, 0.0, double(width), double(height)});
     if (ScreenManagerIPhone* screen = GetScreenManagerIPhone())
     {
         const uint32_t pixelsW = static_cast<uint32_t>(std::lround(width * m_Scale));
@@ -40,6 +41,57 @@ void TarvoView::LayoutSubviews(int32_t width, int32_t height)
     if (width != m_SurfaceWidth || height != m_SurfaceHeight)
         m_RecreateView = true;
     OnUpdateSurfaceSize(width, height);
+    // A listener may change the subviews: the list is the one laid out.
+    const std::vector<HostView*> subviews = GetSubviews();
+    for (HostView* subview : subviews)
+        if (ITarvoViewLayoutListener* listener = dynamic_cast<ITarvoViewLayoutListener*>(subview))
+            listener->OnTarvoUpdateViewLayout();
+}
+
+namespace
+{
+    bool IsInTree(const HostView& root, const HostView* view)
+    {
+        for (const HostView* subview : root.GetSubviews())
+            if (subview == view || IsInTree(*subview, view))
+                return true;
+        return false;
+    }
+}
+
+bool TarvoView::RouteTouch(const TouchRecord& touch)
+{
+    HostView* view = nullptr;
+    if (touch.phase == kTouchBegan)
+    {
+        // Touches are pixels from the bottom left; views are points from the
+        // top left.
+        const double scale = m_Scale > 0.0f ? m_Scale : 1.0f;
+        HostView* hit = HitTest(touch.position.x / scale, GetFrame().height - touch.position.y / scale);
+        if (hit == nullptr || hit == this)
+            return false;
+        view = hit;
+        m_TouchViews[touch.fingerId] = view;
+    }
+    else
+    {
+        const auto bound = m_TouchViews.find(touch.fingerId);
+        if (bound == m_TouchViews.end())
+            return false;
+        view = bound->second;
+        if (touch.phase == kTouchEnded || touch.phase == kTouchCanceled)
+            m_TouchViews.erase(bound);
+        // A view taken away since keeps its touch from the game all the same.
+        if (!IsInTree(*this, view))
+            return true;
+    }
+    return view->DeliverTouch(touch, this);
+}
+
+bool RouteTouchThroughTarvoView(const TouchRecord& touch)
+{
+    TarvoAppController* controller = TarvoAppController::Current();
+    return controller != nullptr && controller->GetTarvoView().RouteTouch(touch);
 }
 
 void TarvoView::WillRotateToOrientation(int32_t to, int32_t from)

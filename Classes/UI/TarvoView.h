@@ -3,20 +3,30 @@
 // the screen manager, and decides before each frame whether the main
 // display's rendering surfaces must be recreated (size, anti-aliasing,
 // colour space or depth settings changed), then recreates them and hands
-// them to the engine as its back buffer.
+// them to the engine as its back buffer. It is the root view: views the
+// shell puts over the game are its subviews, hear its layout changes, and
+// take the touches that begin on them.
 #include <cstdint>
+#include <unordered_map>
+#include "Platform/Host/HostView.h"
 
 struct RenderingSurfaceParams;
 
-class TarvoView
+class TarvoView : public HostView
 {
 public:
     // Sized as the host's main screen.
     void InitFromMainScreen();
     // size in points.
     void OnUpdateSurfaceSize(int32_t width, int32_t height);
-    // The window's bounds changed (desktop resize).
+    // The window's bounds changed (desktop resize): then every subview that
+    // listens hears of it, in subview order.
     void LayoutSubviews(int32_t width, int32_t height);
+
+    // The touch goes to the subview that the touch's first phase hit, if
+    // any, and on up its superviews: true when one of them took it, false
+    // when it is the game's.
+    bool RouteTouch(const TouchRecord& touch);
 
     // The interface turns from one orientation to another (from 0: it had
     // none): the content orientation follows the same turn, so content laid
@@ -41,4 +51,9 @@ private:
     float m_Scale = 1.0f;
     int32_t m_CurOrientation = 0;
     bool m_RecreateView = false;
+    // Fingers whose touch began on a subview, and that view.
+    std::unordered_map<int32_t, HostView*> m_TouchViews;
 };
+
+// The host's router: the running controller's game view routes.
+bool RouteTouchThroughTarvoView(const TouchRecord& touch);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "Platform/Host/HostView.h"
 #include "Platform/Video/CMTime.h"
 #include "Platform/Video/VideoURL.h"
 
@@ -36,12 +37,6 @@ public:
     virtual void onPlayerDidFinishPlayingVideo() = 0;
     // Null for an error of the player's own words.
     virtual void onPlayerError(const VideoPlayerError* error) = 0;
-};
-
-struct CGSize
-{
-    double width = 0.0;
-    double height = 0.0;
 };
 
 // The texture cache state of the to-texture path.

@@ -26,7 +26,7 @@ public:
     {
         int32_t count = 0;
         for (const TouchRecord& touch : m_Touches.GetTouches())
-            if (touch.phase != kTouchEnded)
+            if (touch.phase != kTouchEnded && touch.phase != kTouchCanceled)
                 ++count;
         return count;
     }

@@ -116,8 +116,11 @@ void HostViewController::DismissViewController(bool animated, HostCompletion com
     HostViewController* presenter = m_Presented != nullptr ? this : m_Presenting;
     if (presenter == nullptr || presenter->m_Presented->m_BeingDismissed)
         return;
-    presenter->m_Presented->m_BeingDismissed = true;
-    HostPresentationTransitions::Begin({ presenter, presenter->m_Presented, true, completion, userData, 0 });
+    HostViewController* dismissed = presenter->m_Presented;
+    dismissed->m_BeingDismissed = true;
+    HostPresentationTransitions::Begin({ presenter, dismissed, true, completion, userData, 0 });
+    // Last: the hook may let go of the controller for good.
+    dismissed->WillBeDismissed();
 }
 
 HostViewController* HostTopMostController(HostViewController* root)
@@ -138,4 +141,16 @@ HostViewController* GetHostKeyWindowRootViewController()
 void SetHostKeyWindowRootViewController(HostViewController* controller)
 {
     s_KeyWindowRootViewController = controller;
+}
+
+static HostView* s_KeyWindowView = nullptr;
+
+HostView* GetHostKeyWindowView()
+{
+    return s_KeyWindowView;
+}
+
+void SetHostKeyWindowView(HostView* view)
+{
+    s_KeyWindowView = view;
 }

@@ -37,6 +37,9 @@ public:
     // Called when a presentation of this controller begins (a presented
     // controller's own work, such as writing what it shares).
     virtual void WillBePresented() {}
+    // Called when a dismissal of this controller has begun (it is marked as
+    // being dismissed); the controller may be destroyed in it.
+    virtual void WillBeDismissed() {}
 
 private:
     friend struct HostPresentationTransitions;
@@ -55,3 +58,9 @@ HostViewController* HostTopMostController(HostViewController* root);
 // the window; null before.
 HostViewController* GetHostKeyWindowRootViewController();
 void SetHostKeyWindowRootViewController(HostViewController* controller);
+
+// The key window's content view, over which presented controllers that
+// have a view show it; null before the shell sets it.
+class HostView;
+HostView* GetHostKeyWindowView();
+void SetHostKeyWindowView(HostView* view);

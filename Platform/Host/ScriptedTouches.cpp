@@ -1,6 +1,7 @@
 #include "Platform/Host/ScriptedTouches.h"
 
 #include <algorithm>
+#include "Platform/Host/HostTouchRouting.h"
 
 namespace
 {
@@ -43,4 +44,14 @@ void ScriptedTouches::SetFingers(const Fingers& fingers, float deltaTime)
         if (FindFinger(fingers, finger.id) == nullptr)
             m_Touches.push_back(MakeTouch(finger, kTouchEnded, Vector2f(0, 0), deltaTime));
     m_Down = fingers;
+    RouteHostTouches(m_Touches);
+}
+
+void ScriptedTouches::CancelFingers(float deltaTime)
+{
+    m_Touches.clear();
+    for (const Finger& finger : m_Down)
+        m_Touches.push_back(MakeTouch(finger, kTouchCanceled, Vector2f(0, 0), deltaTime));
+    m_Down.clear();
+    RouteHostTouches(m_Touches);
 }

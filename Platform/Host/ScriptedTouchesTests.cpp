@@ -1,6 +1,7 @@
 // The headless host's scripted touches: phases follow from frame to frame.
 #include <gtest/gtest.h>
 #include "Platform/Host/HeadlessInputSource.h"
+#include "Platform/Host/HostTouchRouting.h"
 
 namespace
 {
@@ -51,5 +52,27 @@ namespace
         EXPECT_EQ(Vector2f(3, 4), moved.deltaPosition);
         EXPECT_EQ(1, source.GetActiveTouchCount());
         EXPECT_FALSE(source.GetTouch(1, moved));
+    }
+
+    TEST(ScriptedTouches, CancelledFingersAreReportedOnceAndRoutedTouchesNever)
+    {
+        HeadlessInputSource source(nullptr);
+        source.Touches().SetFingers(Down({ { 0, Vector2f(10, 10) }, { 1, Vector2f(20, 20) } }), 0.1f);
+        source.Touches().CancelFingers(0.1f);
+        ASSERT_EQ(2, source.GetTouchCount());
+        TouchRecord touch;
+        ASSERT_TRUE(source.GetTouch(1, touch));
+        EXPECT_EQ(kTouchCanceled, touch.phase);
+        EXPECT_EQ(0, source.GetActiveTouchCount()) << "a cancelled touch is not active";
+        source.Touches().SetFingers(Down({}), 0.1f);
+        EXPECT_EQ(0, source.GetTouchCount()) << "a cancelled finger does not end later";
+
+        // The router takes finger 1's touches: the engine sees only finger 0's.
+        SetHostTouchRouter([](const TouchRecord& routed) { return routed.fingerId == 1; });
+        source.Touches().SetFingers(Down({ { 0, Vector2f(10, 10) }, { 1, Vector2f(20, 20) } }), 0.1f);
+        SetHostTouchRouter(nullptr);
+        ASSERT_EQ(1, source.GetTouchCount());
+        ASSERT_TRUE(source.GetTouch(0, touch));
+        EXPECT_EQ(0, touch.fingerId);
     }
 }

@@ -1,5 +1,6 @@
 #include "Platform/InputKit/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -55,6 +56,7 @@ std::string ReadLine(const char* cursor, const char* end, int32_t previousFrame,
 
 constexpr const char kTouchesWord[] = "touches";
 constexpr const char kKeysWord[] = "keys";
+constexpr const char kCancelWord[] = "cancel";
 
 // Whether the second field is the word.
 bool SecondWordIs(const char* cursor, const char* end, const char* word)
@@ -87,6 +89,18 @@ std::string ReadTouchLine(const char* cursor, const char* end, int32_t previousF
     const char* expected = "expected \"frame touches finger x y [finger x y ...]\"";
     if (!ReadFrameAndWord(cursor, end, kTouchesWord, line.frame))
         return expected;
+    while (cursor < end && IsSpace(*cursor))
+        ++cursor;
+    const size_t cancelLength = strlen(kCancelWord);
+    if (size_t(end - cursor) >= cancelLength && strncmp(cursor, kCancelWord, cancelLength) == 0)
+    {
+        cursor += cancelLength;
+        while (cursor < end && IsSpace(*cursor))
+            ++cursor;
+        if (cursor != end)
+            return "unexpected text after \"cancel\"";
+        line.cancel = true;
+    }
     for (;;)
     {
         while (cursor < end && IsSpace(*cursor))
@@ -227,6 +241,11 @@ const Value& HeldAt(const Lines& lines, int32_t frame, Value Lines::value_type::
 const InputScript::TouchFingers& InputScript::FingersAt(int32_t frame) const
 {
     return HeldAt(m_TouchLines, frame, &TouchLine::fingers);
+}
+
+bool InputScript::CancelsTouchesAt(int32_t frame) const
+{
+    return std::any_of(m_TouchLines.begin(), m_TouchLines.end(), [frame](const TouchLine& line) { return line.cancel && line.frame == frame; });
 }
 
 const InputScript::KeyCodes& InputScript::KeysAt(int32_t frame) const

@@ -5,7 +5,9 @@
 // buttons is a bit mask over kInputScriptButtons (bit 0 the first). Touch
 // lines, "frame touches f x y [f x y ...]" (finger id, screen pixels with
 // the origin bottom-left), hold those fingers down from their frame until
-// the next touch line's; an empty list lifts them all. Key lines,
+// the next touch line's; an empty list lifts them all, and
+// "frame touches cancel" takes them away as the system does (cancelled, not
+// ended). Key lines,
 // "frame keys name [name ...]" (the input manager's key names, a name with
 // a space in double quotes), hold those keys down from their frame until
 // the next key line's; an empty list releases them all. Touch lines' and key
@@ -44,6 +46,8 @@ public:
     {
         int32_t frame = 0;
         TouchFingers fingers;
+        // The fingers down before are cancelled at this frame.
+        bool cancel = false;
     };
     typedef std::vector<TouchLine, stl_allocator<TouchLine, kMemInput> > TouchLines;
     typedef std::vector<int32_t, stl_allocator<int32_t, kMemInput> > KeyCodes;
@@ -67,6 +71,8 @@ public:
     const KeyLines& GetKeyLines() const { return m_KeyLines; }
     // The fingers down at frame (none before the first touch line).
     const TouchFingers& FingersAt(int32_t frame) const;
+    // Whether a cancel line starts at frame.
+    bool CancelsTouchesAt(int32_t frame) const;
     // The codes of the keys down at frame (none before the first key line).
     const KeyCodes& KeysAt(int32_t frame) const;
 

@@ -80,6 +80,7 @@ namespace
             { "1 touches 0 1 2 0 3 4\n", "line 1: finger 0 twice" },
             { "1 touches 0 inf 2\n", "line 1: a touch position that is not a number" },
             { "3 touches\n3 touches 1 1 1\n", "line 2: frame 3 does not follow touch frame 3" },
+            { "1 touches cancel 0 1 1\n", "line 1: unexpected text after \"cancel\"" },
             { "2 keys right\n2 keys\n", "line 2: frame 2 does not follow key frame 2" },
             { "1 keys right up\n", "line 1: unknown key \"up\"" },
             { "1 keys \"left shift\n", "line 1: a key name without its closing quote" },
@@ -110,6 +111,12 @@ namespace
         EXPECT_EQ(3, script.FingersAt(4)[1].id);
         EXPECT_EQ(10.5f, script.FingersAt(2)[0].position.x);
         EXPECT_TRUE(script.FingersAt(5).empty()) << "an empty list lifts them all";
+        EXPECT_FALSE(script.CancelsTouchesAt(5)) << "lifted, not cancelled";
+
+        ASSERT_TRUE(script.Parse("2 touches 0 1 1\n6 touches cancel\n", error)) << error.c_str();
+        EXPECT_TRUE(script.FingersAt(7).empty());
+        EXPECT_TRUE(script.CancelsTouchesAt(6));
+        EXPECT_FALSE(script.CancelsTouchesAt(7)) << "a cancel happens once, at its frame";
     }
 
     TEST(InputScript, KeyLinesHoldTheirKeysUntilTheNextKeyLine)

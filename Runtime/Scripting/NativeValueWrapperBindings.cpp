@@ -6,6 +6,7 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Serialization/ValueTypes/RectOffset.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -64,6 +65,49 @@ namespace
 
     void InitGradient(ScriptObject* self) { WrappedValue<Gradient>(self) = NewWithLabel<Gradient>(kMemDefault); }
     void InitRectOffset(ScriptObject* self) { WrappedValue<RectOffset>(self) = NewWithLabel<RectOffset>(kMemDefault); }
+
+    // The wrapper's record, owned or a view into a style; raises "GetRef"
+    // for a null wrapper or one whose record was never made or is freed.
+    RectOffset& OffsetsOf(ScriptObject* self)
+    {
+        RectOffset* offsets = self != nullptr ? WrappedValue<RectOffset>(self) : nullptr;
+        if (offsets == nullptr)
+            Scripting::RaiseNullException("GetRef");
+        return *offsets;
+    }
+
+    template<int32_t RectOffset::*Side>
+    int32_t GetOffset(ScriptObject* self)
+    {
+        return OffsetsOf(self).*Side;
+    }
+
+    template<int32_t RectOffset::*Side>
+    void SetOffset(ScriptObject* self, int32_t value)
+    {
+        OffsetsOf(self).*Side = value;
+    }
+
+    // Offsets may come from loaded data: their sums wrap as the script
+    // layer's integer arithmetic does, never overflowing.
+    int32_t WrappingSum(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+
+    int32_t GetHorizontalOffset(ScriptObject* self) { return WrappingSum(OffsetsOf(self).left, OffsetsOf(self).right); }
+    int32_t GetVerticalOffset(ScriptObject* self) { return WrappingSum(OffsetsOf(self).top, OffsetsOf(self).bottom); }
+
+    void AddOffsets(ScriptObject* self, Rectf* rect, Rectf* out)
+    {
+        const RectOffset& o = OffsetsOf(self);
+        *out = Rectf(rect->x - float(o.left), rect->y - float(o.top), rect->width + float(WrappingSum(o.left, o.right)),
+            rect->height + float(WrappingSum(o.top, o.bottom)));
+    }
+
+    void RemoveOffsets(ScriptObject* self, Rectf* rect, Rectf* out)
+    {
+        const RectOffset& o = OffsetsOf(self);
+        *out = Rectf(rect->x + float(o.left), rect->y + float(o.top), rect->width - float(WrappingSum(o.left, o.right)),
+            rect->height - float(WrappingSum(o.top, o.bottom)));
+    }
 }
 
 void RegisterNativeValueWrapperBindings()
@@ -73,6 +117,18 @@ void RegisterNativeValueWrapperBindings()
     RegisterInternalCall("TarvoEngine.AnimationCurve::Evaluate(System.Single)", &EvaluateAnimationCurve);
     RegisterInternalCall("TarvoEngine.Gradient::Init()", &InitGradient);
     RegisterInternalCall("TarvoEngine.Gradient::Cleanup()", &Cleanup<Gradient, kMemDefault>);
-    RegisterInternalCall("TarvoEngine.RectOffset::Init()", &InitRectOffset);
-    RegisterInternalCall("TarvoEngine.RectOffset::Cleanup()", &Cleanup<RectOffset, kMemDefault>);
+    RegisterInternalCall("TarvoEngine.RectOffset::Init", &InitRectOffset);
+    RegisterInternalCall("TarvoEngine.RectOffset::Cleanup", &Cleanup<RectOffset, kMemDefault>);
+    RegisterInternalCall("TarvoEngine.RectOffset::get_left", &GetOffset<&RectOffset::left>);
+    RegisterInternalCall("TarvoEngine.RectOffset::set_left", &SetOffset<&RectOffset::left>);
+    RegisterInternalCall("TarvoEngine.RectOffset::get_right", &GetOffset<&RectOffset::right>);
+    RegisterInternalCall("TarvoEngine.RectOffset::set_right", &SetOffset<&RectOffset::right>);
+    RegisterInternalCall("TarvoEngine.RectOffset::get_top", &GetOffset<&RectOffset::top>);
+    RegisterInternalCall("TarvoEngine.RectOffset::set_top", &SetOffset<&RectOffset::top>);
+    RegisterInternalCall("TarvoEngine.RectOffset::get_bottom", &GetOffset<&RectOffset::bottom>);
+    RegisterInternalCall("TarvoEngine.RectOffset::set_bottom", &SetOffset<&RectOffset::bottom>);
+    RegisterInternalCall("TarvoEngine.RectOffset::get_horizontal", &GetHorizontalOffset);
+    RegisterInternalCall("TarvoEngine.RectOffset::get_vertical", &GetVerticalOffset);
+    RegisterInternalCall("TarvoEngine.RectOffset::INTERNAL_CALL_Add(TarvoEngine.RectOffset,TarvoEngine.Rect&,TarvoEngine.Rect&)", &AddOffsets);
+    RegisterInternalCall("TarvoEngine.RectOffset::INTERNAL_CALL_Remove(TarvoEngine.RectOffset,TarvoEngine.Rect&,TarvoEngine.Rect&)", &RemoveOffsets);
 }

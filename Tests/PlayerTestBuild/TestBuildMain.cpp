@@ -39,6 +39,9 @@
 // "-report-draw-calls" reports each frame's draw calls (DrawCallReport.h).
 // "-unhandled-exception-at-frame N" lets a script exception escape a thread
 // entry on the main thread after frame N, which ends the process as a crash.
+// "-play-movie FILE" plays a full-screen movie after the first frame
+// (MovieProbe.h). A touch line "frame touches cancel" cancels the fingers
+// down, as the system does.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +100,7 @@
 #include "Tests/PlayerTestBuild/DirectorProbe.h"
 #include "Tests/PlayerTestBuild/DownloadClipProbe.h"
 #include "Tests/PlayerTestBuild/DrawCallReport.h"
+#include "Tests/PlayerTestBuild/MovieProbe.h"
 #include "Tests/PlayerTestBuild/PlayerTestClasses.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -216,9 +220,12 @@ void RaiseUnhandledException(void*)
     ThrowScriptException(exception);
 }
 
+void FeedScriptedTouches(int32_t frame);
+
 void CountFrame()
 {
     ReportParticleCounts();
+    ReportMovieEnd(s_Frames + 1);
     ++s_Frames;
     if (s_GameKitSample)
         RunGameKitFrame();
@@ -230,7 +237,10 @@ void CountFrame()
     if (s_Frames == 1 || s_Frames == 10)
         ReportAudioClipStates();
     if (s_Frames == 1)
+    {
         PlayDownloadClip();
+        StartMovie(s_Frames, &FeedScriptedTouches);
+    }
     if (s_Frames == s_UnhandledExceptionFrame)
         ScriptRuntime::RunThreadEntry(&RaiseUnhandledException, nullptr);
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
@@ -271,6 +281,11 @@ void FeedScriptedTouches(int32_t frame)
     HeadlessInputSource* headless = dynamic_cast<HeadlessInputSource*>(GetInputSource());
     if (headless == nullptr)
         return;
+    if (s_InputScript.CancelsTouchesAt(frame))
+    {
+        headless->Touches().CancelFingers(0.0f);
+        return;
+    }
     ScriptedTouches::Fingers down;
     for (const InputScript::TouchFinger& finger : fingers)
     {
@@ -285,7 +300,7 @@ void FeedScriptedTouches(int32_t frame)
 // The frame counter has moved past the frame that ends.
 void FeedNextFrameTouches()
 {
-    FeedScriptedTouches(s_Frames + 1);
+    FeedScriptedTouches(s_Frames + 1 + MovieTouchFrames());
 }
 
 // The key lines' keys for the frame about to run, pressed and released
@@ -582,6 +597,8 @@ int main(int argc, char** argv)
     static const RegistrationLists s_Lists = { &RegisterStaticallyLinkedModules, &RegisterAllInternalCalls, &RegisterLibraryAndTestClasses };
     SetRegistrationLists(&s_Lists);
     InstallScriptingBridge();
+    if (!ReadMovieOptions(argc, argv))
+        return kOptionFaultExitStatus;
     for (int i = 1; i < argc; ++i)
     {
         if (strcmp(argv[i], "-pause-at-frame") == 0 && i + 1 < argc)

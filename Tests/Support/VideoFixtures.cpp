@@ -1,6 +1,7 @@
 #include "Tests/Support/VideoFixtures.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 extern "C"
@@ -257,4 +258,17 @@ std::string MakeVideoFixture(const VideoFixtureSpec& spec, std::string& error)
     av_log_set_level(AV_LOG_QUIET);
     FixtureWriter writer(spec);
     return writer.Write(error);
+}
+
+bool WriteVideoFixture(const VideoFixtureSpec& spec, const std::string& path, std::string& error)
+{
+    const std::string bytes = MakeVideoFixture(spec, error);
+    if (bytes.empty())
+        return false;
+    FILE* file = fopen(path.c_str(), "wb");
+    bool written = file != nullptr && fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = file != nullptr && fclose(file) == 0 && written;
+    if (!written)
+        error = "could not write " + path;
+    return written;
 }

@@ -35,3 +35,6 @@ VideoFixtureColour VideoFixtureFrameColour(int32_t frame);
 
 // The movie's bytes; empty (with the reason in error) when it could not be made.
 std::string MakeVideoFixture(const VideoFixtureSpec& spec, std::string& error);
+// The movie written to the file at path; false (with the reason in error)
+// when it could not be made or written.
+bool WriteVideoFixture(const VideoFixtureSpec& spec, const std::string& path, std::string& error);

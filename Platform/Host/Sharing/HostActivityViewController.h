@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "Platform/Host/HostView.h"
 #include "Platform/Host/HostViewController.h"
 #include "Platform/Host/Sharing/HostImage.h"
 #include "Runtime/Core/Containers/STLAllocator.h"
@@ -20,11 +21,6 @@ struct HostActivityItem
     // A text when image is null.
     core::string text;
     std::shared_ptr<HostImage> image;
-};
-
-struct HostRect
-{
-    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
 };
 
 class HostActivityViewController : public HostViewController

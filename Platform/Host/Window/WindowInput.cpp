@@ -1,6 +1,7 @@
 #include "Platform/Host/Window/WindowInput.h"
 
 #include <SDL2/SDL.h>
+#include "Platform/Host/HostTouchRouting.h"
 
 void WindowInput::SetSizes(int32_t width, int32_t height, int32_t drawableWidth, int32_t drawableHeight)
 {
@@ -174,6 +175,7 @@ void WindowInput::PublishFrame()
         if (touch.phase == kTouchEnded)
             finger.fingerId = -1;
     }
+    RouteHostTouches(m_Published);
     m_FrameKeys.swap(m_PendingKeys);
     m_PendingKeys.clear();
     m_FrameTextEdits.swap(m_PendingTextEdits);
