@@ -44,6 +44,10 @@ namespace UIGraphicsTests
             EXPECT_EQ(raw->get_rectTransform()->get_anchorMin().x, raw->get_rectTransform()->get_anchorMax().x);
 
             TakeRegistryPass();
+            Ref<Array<TE::Vector2>> uvs = Graphic::get_workerMesh()->get_uv();
+            ASSERT_EQ(4, uvs->GetLength()) << "the mesh handed to the renderer carries the texture coordinates";
+            EXPECT_EQ(0.5f, (*uvs)[2].x);
+            EXPECT_EQ(0.5f, (*uvs)[2].y);
             raw->set_texture(texture);
             EXPECT_EQ(0, CanvasRebuildRegistry::get_instance()->m_GraphicQueue->get_Count());
             s_White = nullptr;
