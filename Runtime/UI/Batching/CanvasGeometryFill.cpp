@@ -77,15 +77,17 @@ namespace UI
             ColorRGBA32 bytes;
             ConvertColorRGBAToRGBA32(ColorRGBAf(color.r * item.color.r, color.g * item.color.g, color.b * item.color.b, color.a * item.color.a), bytes);
             out = Put(out, &bytes, kColorBytes);
+            // Texture coordinate 0 is in every layout (flag 0), whatever the
+            // canvas's additional channels; the others only when named.
             const struct
             {
                 int32_t channel;
                 uint32_t flag;
-            } texCoords[] = { { kVertexChannelTexCoord0, ~0u }, { kVertexChannelTexCoord1, kCanvasChannelTexCoord1 },
+            } texCoords[] = { { kVertexChannelTexCoord0, 0 }, { kVertexChannelTexCoord1, kCanvasChannelTexCoord1 },
                 { kVertexChannelTexCoord2, kCanvasChannelTexCoord2 }, { kVertexChannelTexCoord3, kCanvasChannelTexCoord3 } };
             for (const auto& texCoord : texCoords)
             {
-                if ((channelFlags & texCoord.flag) == 0)
+                if (texCoord.flag != 0 && (channelFlags & texCoord.flag) == 0)
                     continue;
                 float uv[2];
                 ReadFloats(data, texCoord.channel, vertex, 2, kZero, uv);

@@ -1,7 +1,8 @@
 // The geometry fill: the vertex layouts of the channel flags, vertices in
-// canvas space with the default normal and tangent, colours in gamma and
-// linear space, indices rebased to their draw call, and the mesh references
-// given back whether or not the buffers are there.
+// canvas space with the default normal and tangent, texture coordinates in
+// every layout, colours in gamma and linear space, indices rebased to their
+// draw call, and the mesh references given back whether or not the buffers
+// are there.
 #include <cstring>
 #include <vector>
 #include "Runtime/UI/Batching/CanvasGeometryFill.h"
@@ -67,6 +68,34 @@ namespace CanvasGeometryFillTests
         EXPECT_EQ(255, Read<ColorRGBA32>(vertices, v2 + 24).a) << "white without colours";
         EXPECT_EQ(2.0f, Read<Vector4f>(vertices, v2 + 36).x);
         EXPECT_EQ(-1.0f, Read<Vector4f>(vertices, v2 + 36).w);
+    }
+
+    TEST_F(CanvasGeometryFillTest, EveryLayoutCarriesEachVertexsTextureCoordinates)
+    {
+        // Texture coordinate 0 right after the colour in every layout, the
+        // first one without additional channels included; coordinate 1
+        // after it when the flags name it.
+        Mesh& mesh = AddQuadMesh(1);
+        const float uv0[8] = { 0.25f, 0.5f, 0.75f, 0.5f, 0.75f, 1.0f, 0.25f, 1.0f };
+        const float uv1[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+        mesh.SetUVs(0, uv0, 2, 4);
+        mesh.SetUVs(1, uv1, 2, 4);
+        for (const uint32_t flags : { 0u, uint32_t(UI::kCanvasChannelTexCoord1) })
+        {
+            SCOPED_TRACE(flags);
+            CanvasGeometryItem item = Item(mesh, 0, 0);
+            const uint32_t stride = UI::CanvasVertexStride(flags);
+            std::vector<uint8_t> vertices(4 * stride, 0xFF);
+            std::vector<uint16_t> indices(6);
+            UI::FillCanvasGeometry(&item, 1, flags, false, vertices.data(), indices.data());
+            for (size_t v = 0; v < 4; ++v)
+            {
+                EXPECT_EQ(uv0[2 * v], Read<Vector2f>(vertices, v * stride + 16).x) << v;
+                EXPECT_EQ(uv0[2 * v + 1], Read<Vector2f>(vertices, v * stride + 16).y) << v;
+            }
+            if (flags != 0)
+                EXPECT_EQ(7.0f, Read<Vector2f>(vertices, 3 * stride + 24).x);
+        }
     }
 
     TEST_F(CanvasGeometryFillTest, IndicesCountFromTheirDrawCallAndColoursFollowTheColourSpace)
