@@ -22,6 +22,8 @@ const char kGameHudBackPanelName[] = "HudBackPanel";
 const char kGameHudPortraitMaskName[] = "HudPortraitMask";
 const char kGameHudPortraitName[] = "HudPortrait";
 const char kGameHudBadgeName[] = "HudBadge";
+const ColorRGBA32 kGameUiPanelEdge(200, 210, 240, 255);
+const ColorRGBA32 kGameUiSquareColour(240, 160, 60, 255);
 
 namespace
 {
@@ -40,10 +42,8 @@ struct SheetCell
 constexpr SheetCell kSheetCells[kGameUiSpriteCount] = { { 0, 0, 64 }, { 64, 0, 32 }, { 96, 0, 32 }, { 64, 32, 32 }, { 96, 32, 16 } };
 
 const ColorRGBA32 kPanelFill(24, 32, 56, 224);
-const ColorRGBA32 kPanelEdge(200, 210, 240, 255);
 const ColorRGBA32 kKnobColour(250, 250, 250, 255);
 const ColorRGBA32 kCheckColour(40, 200, 90, 255);
-const ColorRGBA32 kSquareColour(240, 160, 60, 255);
 const ColorRGBA32 kClear(0, 0, 0, 0);
 
 // The HUD's rects, in canvas units.
@@ -73,7 +73,7 @@ std::vector<ColorRGBA32> DrawSheet()
         for (int32_t x = 0; x < panel.side; ++x)
         {
             const bool rim = x < edge || y < edge || x >= panel.side - edge || y >= panel.side - edge;
-            put(panel, x, y, rim ? kPanelEdge : kPanelFill);
+            put(panel, x, y, rim ? kGameUiPanelEdge : kPanelFill);
         }
     for (GameUiSprite disc : { kGameUiSpriteKnob, kGameUiSpriteRoundMask })
     {
@@ -94,7 +94,7 @@ std::vector<ColorRGBA32> DrawSheet()
     const SheetCell& square = kSheetCells[kGameUiSpriteSquare];
     for (int32_t y = 0; y < square.side; ++y)
         for (int32_t x = 0; x < square.side; ++x)
-            put(square, x, y, kSquareColour);
+            put(square, x, y, kGameUiSquareColour);
     return pixels;
 }
 

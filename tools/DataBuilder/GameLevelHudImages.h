@@ -7,6 +7,7 @@
 // badge; the health meter's portrait and badge holders are those images.
 // Added after the level's visuals, whose assets it extends. Tools and tests
 // only.
+#include "Runtime/Core/Math/Color.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
 class Sprite;
@@ -28,5 +29,9 @@ extern const char kGameHudBackPanelName[];
 extern const char kGameHudPortraitMaskName[];
 extern const char kGameHudPortraitName[];
 extern const char kGameHudBadgeName[];
+
+// The panel's opaque rim, four pixels wide, and the square's colour.
+extern const ColorRGBA32 kGameUiPanelEdge;
+extern const ColorRGBA32 kGameUiSquareColour;
 
 void AddGameLevelHudImages(ScriptedLevel& level);
