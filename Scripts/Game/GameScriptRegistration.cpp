@@ -144,6 +144,6 @@ int32_t RegisterGameFrontEndClasses()
     TarvoGame::RegisterHud(r);
     TarvoGame::RegisterFrontEnd(r);
     TarvoGame::FillFrontEndLevelNeighbours();
-    TarvoGame::FillFrontEndUiSelection();
+    TarvoGame::FillFrontEndUiToolkit();
     return r.GetErrorCount();
 }

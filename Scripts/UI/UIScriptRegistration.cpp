@@ -4,7 +4,9 @@
 #include "Scripts/UI/Core/CoreRegistration.h"
 #include "Scripts/UI/Core/TweenRegistration.h"
 #include "Scripts/UI/Events/EventsRegistration.h"
+#include "Scripts/UI/Graphics/GraphicsRegistration.h"
 #include "Scripts/UI/Layout/LayoutRegistration.h"
+#include "Scripts/UI/Masking/MaskingRegistration.h"
 #include "Scripts/UI/UITexts.h"
 
 int32_t RegisterUIScriptClasses()
@@ -13,6 +15,8 @@ int32_t RegisterUIScriptClasses()
     TarvoUI::RegisterEventClasses(r);
     TarvoUI::RegisterTweenClasses(r);
     TarvoUI::RegisterCoreClasses(r);
+    TarvoUI::RegisterMaskingClasses(r);
+    TarvoUI::RegisterGraphicsClasses(r);
     TarvoUI::RegisterLayoutClasses(r);
     TarvoUI::RegisterGraphicRaycaster(r);
     return r.GetErrorCount();

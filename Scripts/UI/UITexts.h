@@ -62,4 +62,22 @@ namespace UITexts
     constexpr const char* kInputModeObsolete = "Mode is no longer needed on input module as it handles both mouse and keyboard simultaneously.";
     constexpr const char* kModuleSupportedObsolete = "This method is no longer checked, overriding it with return true does nothing!";
     constexpr const char* kAllowActivationObsolete = "Use forceModuleActive instead";
+
+    // Masking: the material, then the property it lacks.
+    constexpr const char* kStencilPropertyMissingPrefix = "Masking needs stencil properties the material lacks: ";
+    constexpr const char* kStencilPropertyMissingMiddle = " has no ";
+    constexpr const char* kStencilVariantPrefix = "Stencil variant ";
+    constexpr const char* kStencilAddObsolete = "Use Material.Add instead.";
+    // The mask's object.
+    constexpr const char* kMaskTooDeep = "Masks nest at most 8 deep; this mask draws unmasked: ";
+
+    // The built-in font a text takes by AssignDefaultFont.
+    constexpr const char* kDefaultFontResource = "Arial.ttf";
+
+    // The image: the exception's message; the image's object.
+    constexpr const char* kAlphaTestUnreadablePrefix = "The image's alpha hit test cannot read its sprite's texture (";
+    constexpr const char* kAlphaTestUnreadableSuffix = "); the point counts as a hit. Make the texture readable.";
+    constexpr const char* kEventAlphaThresholdObsolete = "eventAlphaThreshold is 1 - alphaHitTestMinimumThreshold: set that one.";
+    constexpr const char* kTooManyTilesPrefix = "The tiled image ";
+    constexpr const char* kTooManyTilesSuffix = " needs more than 65000 vertices; its tiles are made larger to fit.";
 }

@@ -3,6 +3,7 @@
 // quad over the earlier one where they overlap and the outline's four offset
 // copies around the third; a scripted tap on the overlap clicks only the
 // quad on top, or the one beneath once the top one is no raycast target.
+// The game level's HUD draws its images from their sprites' texels.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelHudImages.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
 namespace UiGraphicProcessCases
@@ -182,5 +184,44 @@ TEST(UiGraphicProcess, ATapPassesToTheQuadBeneathWhenTheTopOneIsNoRaycastTarget)
     EXPECT_TRUE(OnlyToleratedErrors(tap.run.output));
     if (HasFailure())
         ADD_FAILURE() << tap.run.output;
+}
+
+// Every image of the HUD samples its own texels, not one texel for all: the
+// sliced panel shows its rim at its edge and its dark fill inside, and the
+// portrait its square's colour in the middle of the round mask, with the
+// panel beyond the disc in the mask rect's corner.
+TEST(UiGraphicProcess, TheHudImagesShowTheirSpritesTexels)
+{
+    constexpr int32_t kHudFrame = 10;
+    PlayerBundle bundle;
+    ScriptedBuild build = GameLevelBuild();
+    for (const char* name : { kGameHudBackPanelName, kGameHudPortraitMaskName })
+        build.scenes[0].behaviours.push_back({ name, kClickClass, true });
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const std::string folder = bundle.DataFolder() + "/../captures";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    const ChildProcessResult run =
+        bundle.Run(TARVO_PLAYER_TEST_BUILD, kHudFrame + 2, { "-capture-frames", std::to_string(kHudFrame), "-capture-dir", folder });
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+    const CapturedFrame frame = ReadCapturedFrame(CapturedFramePath(folder, kHudFrame));
+    ASSERT_EQ(HostWindow::kDefaultWidth, frame.width) << run.output;
+
+    LoggedQuad panel, mask;
+    ASSERT_TRUE(FindLoggedQuad(run.output, kGameHudBackPanelName, panel)) << run.output;
+    ASSERT_TRUE(FindLoggedQuad(run.output, kGameHudPortraitMaskName, mask));
+    const int32_t midY = (mask.y0 + mask.y1) / 2;
+    const ColorRGBA32 rim = kGameUiPanelEdge, square = kGameUiSquareColour;
+    EXPECT_TRUE(PixelIs(frame, panel.x0 + 1, midY, rim.r, rim.g, rim.b)) << "the panel's rim";
+    const int32_t insideX = panel.x1 - 2 * int32_t(kGameUiPanelBorder);
+    ASSERT_TRUE(insideX >= 0 && insideX < frame.width);
+    const uint8_t* fill = frame.At(insideX, midY);
+    EXPECT_TRUE(fill[0] < 100 && fill[1] < 100 && fill[2] < 100) << "the panel's fill inside its border: " << int(fill[0]) << " " << int(fill[1]) << " "
+                                                                 << int(fill[2]);
+    EXPECT_TRUE(PixelIs(frame, (mask.x0 + mask.x1) / 2, midY, square.r, square.g, square.b)) << "the portrait in the disc";
+    EXPECT_FALSE(PixelIs(frame, mask.x0 + 2, mask.y0 + 2, square.r, square.g, square.b)) << "the portrait beyond the disc";
+    EXPECT_TRUE(OnlyToleratedErrors(run.output));
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
 }
 }

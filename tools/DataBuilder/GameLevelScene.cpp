@@ -23,6 +23,7 @@
 #include "Scripts/Game/Spawning/TimedSpawners.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
 #include "Scripts/UI/Layout/CanvasScaler.h"
+#include "tools/DataBuilder/GameLevelHudImages.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
@@ -364,6 +365,7 @@ ScriptedLevel GameLevel()
     level.orders.assign(kGameLevelClasses, kGameLevelClasses + kGameLevelClassCount);
     level.fill = &FillLevel;
     AddGameLevelVisuals(level);
+    AddGameLevelHudImages(level);
     AddGameLevelAudio(level);
     return level;
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Shaders/Serialized/SerializedShader.h"
 #include "Runtime/Shaders/PropertySheets/ShaderTexture.h"
 #include "Scripts/Kits/KitTexts.h"
+#include "Scripts/UI/Masking/StencilProperties.h"
 
 namespace
 {
@@ -572,10 +573,11 @@ namespace
     "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); colour = in_COLOR0; uv = in_TEXCOORD0; " \
     "local = in_POSITION0.xy; }\n#endif\n" \
     "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\n" ALPHA_TEXTURE \
-    "uniform vec4 _TextureSampleAdd;\nuniform vec4 _ClipRect;\nuniform float _UseClipRect;\n" \
+    "uniform vec4 _TextureSampleAdd;\nuniform vec4 _ClipRect;\nuniform float _UseClipRect;\nuniform float _UIAlphaClip;\n" \
     "in lowp vec4 colour;\nin highp vec2 uv;\nin highp vec2 local;\nout vec4 o;\n" \
     "void main() { vec4 t = texture(_MainTex, uv); " ALPHA_SAMPLE "o = (t + _TextureSampleAdd) * colour; " \
-    "if (_UseClipRect == 1.0) { vec2 inside = step(_ClipRect.xy, local) * step(local, _ClipRect.zw); o.a *= inside.x * inside.y; } }\n#endif\n"
+    "if (_UseClipRect == 1.0) { vec2 inside = step(_ClipRect.xy, local) * step(local, _ClipRect.zw); o.a *= inside.x * inside.y; } " \
+    "if (_UIAlphaClip == 1.0 && o.a < 0.001) discard; }\n#endif\n"
 
 const char kUIDefaultGlslSource[] = TARVO_UI_GLSL("", "");
 const char kUIDefaultETC1GlslSource[] = TARVO_UI_GLSL("uniform highp sampler2D _AlphaTex;\n", "t.a = texture(_AlphaTex, uv).r; ");
@@ -596,9 +598,23 @@ void BuildUIDefaultShaderForm(SerializedShader& form, bool etc1, uint32_t blobIn
     AddVectorProperty(form, "_TextureSampleAdd", 1, { 0, 0, 0, 0 });
     AddVectorProperty(form, "_ClipRect", 1, { -32767, -32767, 32767, 32767 });
     AddVectorProperty(form, "_UseClipRect", 2, { 0, 0, 0, 0 });
+    // The masks' stencil and colour-write state: no stencil, all colours.
+    AddVectorProperty(form, StencilProperties::kStencilRef, 2, { 0, 0, 0, 0 });
+    AddVectorProperty(form, StencilProperties::kStencilPass, 2, { 0, 0, 0, 0 });
+    AddVectorProperty(form, StencilProperties::kStencilCompare, 2, { 8, 0, 0, 0 });
+    AddVectorProperty(form, StencilProperties::kStencilReadMask, 2, { 255, 0, 0, 0 });
+    AddVectorProperty(form, StencilProperties::kStencilWriteMask, 2, { 255, 0, 0, 0 });
+    AddVectorProperty(form, StencilProperties::kColorWriteMask, 2, { 15, 0, 0, 0 });
+    AddVectorProperty(form, StencilProperties::kAlphaClip, 2, { 0, 0, 0, 0 });
     BuildOnePassForm(form, etc1 ? kUIDefaultETC1ShaderName : kUIDefaultShaderName, "P", 4, blobIndex, etc1 ? kUIDefaultETC1GlslSource : kUIDefaultGlslSource);
     SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
     SetBlendedOverState(state);
+    state.stencilRef = Named(0.0f, StencilProperties::kStencilRef);
+    state.stencilReadMask = Named(255.0f, StencilProperties::kStencilReadMask);
+    state.stencilWriteMask = Named(255.0f, StencilProperties::kStencilWriteMask);
+    state.stencilOp.pass = Named(0.0f, StencilProperties::kStencilPass);
+    state.stencilOp.comp = Named(8.0f, StencilProperties::kStencilCompare);
+    state.rtBlend[0].colMask = Named(15.0f, StencilProperties::kColorWriteMask);
     // Less or equal unless the global GUI depth-test mode says otherwise.
     state.zTest = Named(4.0f, "tarvo_GUIZTestMode");
     BindColourAndTexCoordChannels(form);

@@ -150,8 +150,11 @@ bool WriteSkyTintShaderRecord(const char* name, FixtureBytes& record);
 // default), in the transparent queue, drawing the vertex colour times ("_MainTex" + "_TextureSampleAdd");
 // the ETC1 form takes the alpha from "_AlphaTex". With "_UseClipRect" 1 what
 // lies outside "_ClipRect" (min x, min y, max x, max y of the vertices' own
-// positions) is transparent. blobIndex as for the clear shader; the record
-// carries its OpenGL ES 3 program block.
+// positions) is transparent. The stencil reference, operation, comparison,
+// read and write masks and the colour write mask come from the properties
+// the UI masks set (StencilProperties.h); with the alpha-clip property 1 a
+// fully transparent fragment is discarded. blobIndex as for the clear
+// shader; the record carries its OpenGL ES 3 program block.
 extern const char kUIDefaultShaderName[];
 extern const char kUIDefaultETC1ShaderName[];
 void BuildUIDefaultShaderForm(SerializedShader& form, bool etc1, uint32_t blobIndex = kNoProgramBlobIndex);

@@ -1,7 +1,7 @@
 #pragma once
-// The front end's one seam to the UI toolkit, which is not built yet: a
-// table of function slots for exactly what the menus, buttons and HUD ask
-// of its classes. An empty slot skips its step. The elements arrive as the
+// The front end's one seam to the UI toolkit, whose classes arrive in
+// parts: a table of function slots for exactly what the menus, buttons and
+// HUD ask of them. An empty slot skips its step. The elements arrive as the
 // components they are (a text element, or a component whose object carries
 // the image or graphic) until their classes exist.
 #include "Platform/ScriptRuntime/Ref.h"
@@ -37,8 +37,9 @@ namespace TarvoGame
 
     // The process's one table.
     FrontEndUi& GetFrontEndUi();
-    // Fills setSelected with the selection of the UI toolkit's event system.
-    void FillFrontEndUiSelection();
+    // Fills the slots the UI toolkit serves: setSelected (the event system's
+    // selection), setImageSprite (Image.sprite) and setColour (Graphic.color).
+    void FillFrontEndUiToolkit();
 
     // The slots' calls, each skipped while its slot is empty; a read through
     // an empty slot gives null.
