@@ -226,13 +226,18 @@ std::function<bool(Object& component)> GameLevelVisuals::SpriteRendererSetUp(Gam
 {
     const int32_t material = builtins.spriteMaterial != nullptr ? builtins.spriteMaterial->GetInstanceID() : 0;
     const int32_t sprite = sprites[which] != nullptr ? sprites[which]->GetInstanceID() : 0;
-    return [material, sprite](Object& component) {
+    // The pickup bobs through the goal's rising embers and sparkle, which
+    // share its queue, shader and depth: only its sorting order decides
+    // that it is drawn over them, whatever the assets' ids.
+    const int16_t order = which == kGameSpriteItemPickup ? kGamePickupSortingOrder : 0;
+    return [material, sprite, order](Object& component) {
         SpriteRenderer* renderer = dynamic_cast<SpriteRenderer*>(&component);
         if (renderer == nullptr || material == 0 || sprite == 0)
             return false;
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(PPtr<Material>(material), 0);
         renderer->SetSprite(PPtr<Sprite>(sprite));
+        renderer->SetSortingOrder(order);
         return true;
     };
 }

@@ -26,6 +26,9 @@
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
+// The pickup's sprite sorts after the level's other sprites and particles.
+constexpr int16_t kGamePickupSortingOrder = 1;
+
 class Camera;
 class Mesh;
 class Sprite;
