@@ -1,6 +1,7 @@
 #pragma once
 // Calling internal calls from tests as script code does, and reading the
 // script exception a call raises.
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
@@ -28,7 +29,7 @@ public:
     ScopedInternalCallDouble(const char* name, R (*function)(A...))
         : m_Name(name), m_Saved(*InternalCalls::Resolve(name, InternalCallSignatureOf<R(A...)>()))
     {
-        OverrideInternalCall(name, function);
+        EXPECT_TRUE(OverrideInternalCall(name, function)) << name;
     }
     ~ScopedInternalCallDouble() { InternalCalls::Override(m_Name, m_Saved.signature, m_Saved.function, m_Saved.caller, m_Saved.takesNormalForms); }
     ScopedInternalCallDouble(const ScopedInternalCallDouble&) = delete;

@@ -106,8 +106,8 @@ namespace UICoreTests
 
         TEST_F(GraphicTest, RaycastsWalkUpThroughGroupsUntilAnOverrideSortingCanvas)
         {
-            ScopedCallOverride<bool(ScriptObject*)> blocks("TarvoEngine.CanvasGroup::get_blocksRaycasts", &BlocksRaycasts);
-            ScopedCallOverride<bool(ScriptObject*)> ignores("TarvoEngine.CanvasGroup::get_ignoreParentGroups", &IgnoresParentGroups);
+            ScopedInternalCallDouble<bool(ScriptObject*)> blocks("TarvoEngine.CanvasGroup::get_blocksRaycasts", &BlocksRaycasts);
+            ScopedInternalCallDouble<bool(ScriptObject*)> ignores("TarvoEngine.CanvasGroup::get_ignoreParentGroups", &IgnoresParentGroups);
             Ref<TE::Canvas> canvas = MakeCanvas("Canvas");
             Ref<TE::GameObject> outer = MakeElement("Outer", canvas->get_gameObject());
             Ref<TE::GameObject> inner = MakeElement("Inner", outer);

@@ -7,6 +7,7 @@
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Scripts/UI/Events/EventDispatch.h"
 #include "Scripts/UI/Events/EventSystem.h"
 #include "Scripts/UI/Events/InputModuleBase.h"
@@ -27,27 +28,6 @@ namespace UIEventTests
     }
 
     inline std::string NameOf(const Ref<TE::GameObject>& object) { return object->get_name()->ToUTF8().c_str(); }
-
-    // An engine internal call answered by a test double for the scope.
-    template<class F>
-    class ScopedCallOverride;
-
-    template<class R, class... A>
-    class ScopedCallOverride<R(A...)>
-    {
-    public:
-        ScopedCallOverride(const char* name, R (*function)(A...)) : m_Name(name), m_Saved(*InternalCalls::Resolve(name, InternalCallSignatureOf<R(A...)>()))
-        {
-            EXPECT_TRUE(OverrideInternalCall(name, function));
-        }
-        ~ScopedCallOverride() { InternalCalls::Override(m_Name, m_Saved.signature, m_Saved.function, m_Saved.caller, m_Saved.takesNormalForms); }
-        ScopedCallOverride(const ScopedCallOverride&) = delete;
-        ScopedCallOverride& operator=(const ScopedCallOverride&) = delete;
-
-    private:
-        const char* m_Name;
-        const InternalCallEntry m_Saved;
-    };
 
     class TestModule : public InputModuleBase
     {

@@ -142,9 +142,9 @@ namespace UICoreTests
             TarvoFixedScreen m_Screen;
             ScreenManager* m_PreviousScreen = nullptr;
             PhysicsQueryBindings m_Bindings{ [](const char*) { return false; } };
-            ScopedCallOverride<int32_t(ScriptObject*)> m_Depth;
-            ScopedCallOverride<bool(ScriptObject*)> m_Cull;
-            ScopedCallOverride<int32_t(int32_t, int32_t, int32_t*, int32_t*)> m_Display;
+            ScopedInternalCallDouble<int32_t(ScriptObject*)> m_Depth;
+            ScopedInternalCallDouble<bool(ScriptObject*)> m_Cull;
+            ScopedInternalCallDouble<int32_t(int32_t, int32_t, int32_t*, int32_t*)> m_Display;
         };
 
         TEST_F(GraphicRaycasterTest, AnOverlayCanvasHasNoCameraNoDistanceAndNoBlockingAndOrdersByDepth)

@@ -407,7 +407,7 @@ namespace UIEventTests
             m_Input->Press(TE::Vector2(50, 0));
             Frame();
             EXPECT_EQ((Strings{ "down Button", "enter Button" }), TakeLog());
-            ScopedCallOverride<int32_t()> locked("TarvoEngine.Cursor::get_lockState", +[]() { return int32_t(1); });
+            ScopedInternalCallDouble<int32_t()> locked("TarvoEngine.Cursor::get_lockState", +[]() { return int32_t(1); });
             m_Input->mousePosition = TE::Vector2(60, 0);
             Frame();
             Ref<PointerEventInfo> left = m_Module->GetLastPointerInfo(PointerInputModuleBase::kMouseLeftId);

@@ -10,9 +10,9 @@ namespace UIEventTests
     namespace
     {
         // The application reads as not playing for the scope.
-        struct NotPlayingScope : ScopedCallOverride<bool()>
+        struct NotPlayingScope : ScopedInternalCallDouble<bool()>
         {
-            NotPlayingScope() : ScopedCallOverride("TarvoEngine.Application::get_isPlaying", +[]() { return false; }) {}
+            NotPlayingScope() : ScopedInternalCallDouble("TarvoEngine.Application::get_isPlaying", +[]() { return false; }) {}
         };
 
         using UIObjectCleanupTest = UIEventTest;

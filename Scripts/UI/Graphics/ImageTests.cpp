@@ -135,7 +135,7 @@ namespace UIGraphicsTests
             EXPECT_EQ(Graphic::get_defaultGraphicMaterial().GetObject(), image->get_material().GetObject());
             Ref<TE::Sprite> split = MakeSprite(MakeTexture(8, 8), TE::Rect(0, 0, 8, 8));
             s_AlphaTexture = MakeTexture(8, 8);
-            ScopedCallOverride<Ref<TE::Texture2D>(Ref<TE::Sprite>)> withAlpha("TarvoEngine.Sprite::get_associatedAlphaSplitTexture", &SplitAlpha);
+            ScopedInternalCallDouble<Ref<TE::Texture2D>(Ref<TE::Sprite>)> withAlpha("TarvoEngine.Sprite::get_associatedAlphaSplitTexture", &SplitAlpha);
             image->set_sprite(split);
             EXPECT_EQ(Image::get_etc1DefaultMaterial().GetObject(), image->get_material().GetObject());
             Ref<TE::Material> own = MakeBaseMaterial("Own", false);

@@ -17,7 +17,7 @@ namespace UIGraphicsTests
         TEST_F(RawImageTest, TheQuadShowsTheUvRectOfItsTextureOrWhiteAndTheNativeSizeIsThatPart)
         {
             s_White = MakeTexture(4, 4);
-            ScopedCallOverride<Ref<TE::Texture2D>()> white("TarvoEngine.Texture2D::get_whiteTexture", &White);
+            ScopedInternalCallDouble<Ref<TE::Texture2D>()> white("TarvoEngine.Texture2D::get_whiteTexture", &White);
             Ref<TE::Canvas> canvas = MakeCanvas("Canvas");
             Ref<RawImage> raw = MakeImage<RawImage>("Raw", canvas->get_gameObject());
             Ref<VertexHelper> vh = New<VertexHelper>();

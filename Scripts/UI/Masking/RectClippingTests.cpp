@@ -99,7 +99,7 @@ namespace UIGraphicsTests
             Ref<RecordingImage> moving = MakeImage<RecordingImage>("Moving", mask->get_gameObject());
             ClippingPass();
             s_MovedRenderer = moving->get_canvasRenderer()->GetInstanceID();
-            ScopedCallOverride<bool(Ref<TE::CanvasRenderer>)> moved("TarvoEngine.CanvasRenderer::get_hasMoved", &MovedRendererOnly);
+            ScopedInternalCallDouble<bool(Ref<TE::CanvasRenderer>)> moved("TarvoEngine.CanvasRenderer::get_hasMoved", &MovedRendererOnly);
             Log().clear();
             ClippingPass();
             std::vector<std::string> log = TakeLog();

@@ -23,7 +23,6 @@ namespace TarvoEngine
 {
     namespace
     {
-        Rectf NativeRect(const Rect& r) { return Rectf(r.m_XMin, r.m_YMin, r.m_Width, r.m_Height); }
 
         // The cursor's colour now: the settings' colour in the first half of
         // each flash period after the last input, clear in the second half;
@@ -205,7 +204,7 @@ namespace TarvoEngine
     {
         static ICall<void(Ref<GUIContent>, GUIStyleDrawArguments*)> s_Call{
             "TarvoEngine.GUIStyle::Internal_Draw(TarvoEngine.GUIContent,TarvoEngine.Internal_DrawArguments&)" };
-        GUIStyleDrawArguments arguments{ m_Ptr, NativeRect(position), isHover ? 1 : 0, isActive ? 1 : 0, on ? 1 : 0, hasKeyboardFocus ? 1 : 0 };
+        GUIStyleDrawArguments arguments{ m_Ptr, ToNative(position), isHover ? 1 : 0, isActive ? 1 : 0, on ? 1 : 0, hasKeyboardFocus ? 1 : 0 };
         s_Call(content, &arguments);
     }
 
@@ -239,7 +238,7 @@ namespace TarvoEngine
             Debug::LogError(String::NewFromUTF8(IMGUITexts::kDrawNullContent));
             return;
         }
-        Rectf rect = NativeRect(position);
+        Rectf rect = ToNative(position);
         s_Call(m_Ptr, &rect, content, controlID, on);
     }
 
@@ -250,7 +249,7 @@ namespace TarvoEngine
         if (Event::get_current()->get_type() != EventType::Repaint)
             return;
         ColorRGBAf colour = ToNative(FlashingCursorColor(GUI::get_skin()->get_settings()));
-        Rectf rect = NativeRect(position);
+        Rectf rect = ToNative(position);
         s_Call(m_Ptr, &rect, content, character, &colour);
     }
 
@@ -268,7 +267,7 @@ namespace TarvoEngine
         Ref<GUISettings> settings = GUI::get_skin()->get_settings();
         GUIStyleSelectionDrawArguments arguments{};
         arguments.target = m_Ptr;
-        arguments.position = NativeRect(position);
+        arguments.position = ToNative(position);
         arguments.firstPos = firstSelectedCharacter;
         arguments.lastPos = lastSelectedCharacter;
         arguments.cursorColor = ToNative(FlashingCursorColor(settings));
@@ -284,14 +283,14 @@ namespace TarvoEngine
     void GUIStyle::DrawPrefixLabel(Rect position, const Ref<GUIContent>& content, int32_t controlID, bool on)
     {
         static ICall<void(intptr_t, Rectf*, Ref<GUIContent>, int32_t, bool)> s_Call{ "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_DrawPrefixLabel" };
-        Rectf rect = NativeRect(position);
+        Rectf rect = ToNative(position);
         s_Call(m_Ptr, &rect, content, controlID, on);
     }
 
     void GUIStyle::SetMouseTooltip(const Ref<String>& tooltip, Rect screenRect)
     {
         static ICall<void(Ref<GUIStyle>, Ref<String>, Rectf*)> s_Call{ "TarvoEngine.GUIStyle::INTERNAL_CALL_SetMouseTooltip" };
-        Rectf rect = NativeRect(screenRect);
+        Rectf rect = ToNative(screenRect);
         s_Call(this, tooltip, &rect);
     }
 
@@ -327,7 +326,7 @@ namespace TarvoEngine
     Vector2 GUIStyle::GetCursorPixelPosition(Rect position, const Ref<GUIContent>& content, int32_t cursorStringIndex)
     {
         static ICall<void(intptr_t, Rectf*, Ref<GUIContent>, int32_t, Vector2f*)> s_Call{ "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition" };
-        Rectf rect = NativeRect(position);
+        Rectf rect = ToNative(position);
         Vector2f point;
         s_Call(m_Ptr, &rect, content, cursorStringIndex, &point);
         return FromNative(point);
@@ -336,7 +335,7 @@ namespace TarvoEngine
     int32_t GUIStyle::GetCursorStringIndex(Rect position, const Ref<GUIContent>& content, Vector2 cursorPixelPosition)
     {
         static ICall<int32_t(intptr_t, Rectf*, Ref<GUIContent>, Vector2f*)> s_Call{ "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex" };
-        Rectf rect = NativeRect(position);
+        Rectf rect = ToNative(position);
         Vector2f point = ToNative(cursorPixelPosition);
         return s_Call(m_Ptr, &rect, content, &point);
     }
