@@ -14,13 +14,13 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Geometry/GenerateParticleQuads.h"
+#include "Runtime/ParticleSystem/Modules/ParticleRenderModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleGeometryJobSetup.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleMeshGeometry.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleSort.h"
-#include "Runtime/ParticleSystem/Simulation/EvaluateRenderAttributes.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Managers/RenderManager.h"
@@ -75,8 +75,11 @@ namespace
                 sizeY.resize_uninitialized(rounded);
                 sizeZ.resize_uninitialized(rounded);
             }
-            EvaluateRenderAttributes(*particles.GetModules(), particles,
-                ParticleRenderAttributeBuffers{ color.data(), sizeX.data(), particles.has3DSize ? sizeY.data() : nullptr, particles.has3DSize ? sizeZ.data() : nullptr });
+            // The drawn colours and sizes: the particles' own, tinted and
+            // scaled by the rendering modules.
+            UpdateModulesForRendering(*particles.GetModules(), particles,
+                ParticleRenderBuffers{ reinterpret_cast<ColorRGBA32*>(color.data()), sizeX.data(), particles.has3DSize ? sizeY.data() : nullptr,
+                    particles.has3DSize ? sizeZ.data() : nullptr, nullptr });
             const float* y = particles.has3DSize ? sizeY.data() : sizeX.data();
             const float* z = particles.has3DSize ? sizeZ.data() : sizeX.data();
             ParticleRenderArrays arrays{ color.data(), sizeX.data(), y, z, nullptr, nullptr };
