@@ -127,7 +127,7 @@ bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);
 // name: flat white ambient of intensity 1, no fog, halo strength 0.5 and
 // the built-in "Soft.psd" as spot cookie. True, adding nothing, where the
 // class is not registered.
-bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID);
+bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID, const ColorRGBAf& ambient = ColorRGBAf(1, 1, 1, 1));
 // A scene's lightmap settings at localID, with their defaults: no
 // lightmaps, no light probes, shadow-mask mode 2, default GI settings. True,
 // adding nothing, where the class is not registered.

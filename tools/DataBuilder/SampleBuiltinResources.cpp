@@ -472,7 +472,7 @@ bool AddSampleBuiltinResourcesFile(SampleDataFiles& files)
         && AddSampleFile(files, kSampleBuiltinResourcesFileName, WriteBuiltinResources(resources, file.bytes), file);
 }
 
-bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID)
+bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID, const ColorRGBAf& ambient)
 {
     if (TypeRecords::RenderSettings.factory == nullptr)
         return true;
@@ -480,9 +480,9 @@ bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& write
     if (settings == nullptr)
         return false;
     settings->m_AmbientMode = kAmbientFlat;
-    settings->m_AmbientSkyColor = ColorRGBAf(1, 1, 1, 1);
-    settings->m_AmbientEquatorColor = ColorRGBAf(1, 1, 1, 1);
-    settings->m_AmbientGroundColor = ColorRGBAf(1, 1, 1, 1);
+    settings->m_AmbientSkyColor = ambient;
+    settings->m_AmbientEquatorColor = ambient;
+    settings->m_AmbientGroundColor = ambient;
     settings->m_AmbientIntensity = 1.0f;
     settings->m_Fog = false;
     settings->m_HaloStrength = 0.5f;

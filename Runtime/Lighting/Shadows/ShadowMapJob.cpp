@@ -184,6 +184,7 @@ ShadowMapJobHeader* PrepareShadowMap(const ShadowCullData& cullData, const Scene
         return nullptr;
     }
     header->reversedZ = caps.usesReverseZ;
+    header->glClipSpace = caps.usesOpenGLClipSpace;
     if (GetJobQueue() != nullptr)
         ScheduleJob(header->jobFence, reinterpret_cast<JobFunction>(&ComputeShadowMapJob), header);
     else
@@ -238,6 +239,7 @@ void ComputeCascades(ShadowMapJobHeader& header)
     in.cascadeCount = header.cascadeCount;
     std::copy(header.splitFractions, header.splitFractions + kShadowSplitCount, in.splitFractions);
     in.reversedZ = header.reversedZ;
+    in.glClipSpace = header.glClipSpace;
     DirectionalShadowCascades out;
     ComputeDirectionalShadowCascades(in, out);
     CullShadowCasterCascades(header.casterRanges.data(), int32_t(header.casterRanges.size()), out, out.cascadesDone, in);
@@ -294,7 +296,7 @@ void ComputeShadowMapJob(ShadowMapJobHeader* header)
     else if (h.lightType == kLightTypePoint)
         ComputeShadowCubeFaces(light, h.lightRange, h.cubeFaceView, h.cubeFaceProjection, h.cubeFaceDirection);
     else
-        ComputeSpotShadowCamera(light, h.lightRange, h.reversedZ, h.spotView, h.spotProjection, h.worldToShadow[0]);
+        ComputeSpotShadowCamera(light, h.lightRange, h.reversedZ, h.spotView, h.spotProjection, h.worldToShadow[0], h.glClipSpace);
 }
 
 ShadowCasterCallbacks& GetShadowCasterCallbacks()

@@ -105,6 +105,8 @@ public:
     Matrix4x4f spotProjection;
     bool useCascades = false;
     bool reversedZ = false;
+    // The caps' clip space, for the matrices the receivers read the map with.
+    bool glClipSpace = true;
     int32_t qualityShadows = 0;
     float qualityShadowDistance = 0.0f;
     JobFence jobFence;
