@@ -287,10 +287,7 @@ void RenderShadowCasterJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     DrawShadowCasterRanges(device, 0, header, scratch.passContext, ranges, count, scratch.dynamicBatching, masks.data());
 }
 
-namespace
-{
-// The pass's scratches: a copy of each slice of the ranges.
-void FillScratches(const ShadowMapJobHeader& header, ShadowMapJobHeaderScratch* scratches, const ShadowJobSplit& split, bool dynamicBatching)
+void SliceShadowCasterRanges(const ShadowMapJobHeader& header, ShadowMapJobHeaderScratch* scratches, const ShadowJobSplit& split, bool dynamicBatching)
 {
     const int32_t rangeCount = int32_t(header.casterRanges.size());
     const int32_t slice = rangeCount / split.jobsPerPass;
@@ -306,6 +303,9 @@ void FillScratches(const ShadowMapJobHeader& header, ShadowMapJobHeaderScratch* 
             scratch.dynamicBatching = dynamicBatching;
         }
 }
+
+namespace
+{
 
 void DrawDirectional(GfxDevice& device, ShadowMapJobHeader& header, RenderTexture& texture, ShadowMapJobHeaderScratch* const* scratches,
     const ShadowJobSplit& split, ShaderPassContext& passContext, uint32_t activeFlags)
@@ -427,7 +427,7 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& header, ShaderPassContext& pa
     }
     for (int32_t i = 0; i < split.jobCount; ++i)
         pointers[size_t(i)] = new (&scratches[i]) ShadowMapJobHeaderScratch();
-    FillScratches(header, scratches, split, dynamicBatching);
+    SliceShadowCasterRanges(header, scratches, split, dynamicBatching);
 
     const uint32_t activeFlags = setActiveFlags | kShadowMapActiveFlags;
     const bool flip = header.lightType == kLightTypePoint;

@@ -44,6 +44,10 @@ struct ShadowJobSplit
 // pass.
 ShadowJobSplit SplitShadowCasterJobs(int32_t rangeCount, int32_t deviceJobCount, int32_t lightType, int32_t cascadesDone);
 
+// Every pass's scratches get a copy of one of jobsPerPass consecutive
+// slices of the ranges (the last takes the remainder) and the pass index.
+void SliceShadowCasterRanges(const ShadowMapJobHeader& header, ShadowMapJobHeaderScratch* scratches, const ShadowJobSplit& split, bool dynamicBatching);
+
 // Bits 0-23: a statically batched node's first sub-mesh, else its depth in
 // the light's view in 14 bits and the item's sub-mesh above; 24-39 the
 // node's batch value; 40-62 the material's sort id; 63 two-sided casting.
