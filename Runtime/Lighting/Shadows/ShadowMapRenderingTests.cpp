@@ -1,6 +1,7 @@
 // How a shadow map's casters split into render jobs and sort, which pass of
-// the screen-space collector a light's filtering takes, and what the
-// camera's map cache keeps and gives back.
+// the screen-space collector a light's filtering takes (and its one warning
+// without the built-in setting), and what the camera's map cache keeps and
+// gives back.
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
@@ -10,6 +11,14 @@
 #include "Runtime/Lighting/Shadows/CameraShadowMapCache.h"
 #include "Runtime/Lighting/Shadows/ScreenSpaceShadows.h"
 #include "Runtime/Lighting/Shadows/ShadowMapRendering.h"
+#include "Runtime/Graphics/RenderTexture/RenderTexture.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Tests/Support/LogSink.h"
 
 namespace
 {
@@ -150,5 +159,33 @@ TEST(CameraShadowMapCache, AKeyKeepsItsFirstEntryAndClearingAnEntryWithoutAMapRe
     cache->Clear();
     EXPECT_EQ(0u, cache->GetCount());
     CameraShadowMapCache::Destroy(cache);
+}
+}
+
+namespace
+{
+// Without the built-in screen-space-shadows setting (the tests' graphics
+// settings name no shader for it) no mask is made, and the warning is
+// logged once however many frames and lights ask.
+TEST(ScreenSpaceShadows, WithoutTheCollectorTheWarningIsLoggedOnceAndNoMaskIsMade)
+{
+    GameObject* object = CreateGameObject("tarvo_collector_camera", { "Transform", "Camera" });
+    Camera& camera = *static_cast<Camera*>(object->FindComponentOfType(Camera::GetStaticTypeRecord()));
+    SharedLightData* light = CreateSharedLightData(kMemTempAlloc);
+    RenderTexture* map = static_cast<RenderTexture*>(Object::Produce(&TypeRecords::RenderTexture, 0, kMemTexture, kCreateObjectDefault));
+    ASSERT_NE(nullptr, map);
+    ShaderPassContext context;
+    {
+        LogCapture capture(LogCapture::kAllowErrors);
+        for (int32_t frame = 0; frame < 4; ++frame)
+            EXPECT_EQ(nullptr, CollectScreenSpaceShadows(camera, *light, *map, 2, 1, context, 0));
+        int32_t warnings = 0;
+        for (const CapturedLogMessage& message : capture.GetMessages())
+            warnings += message.message == "Screenspace cascaded shadow map support is disabled in graphics settings";
+        EXPECT_EQ(1, warnings);
+    }
+    DestroySingleObject(map);
+    ReleaseSharedLightData(light);
+    DestroyObjectImmediate(object);
 }
 }
