@@ -15,6 +15,7 @@ struct AvatarConstant;
 struct ClipBindingTable;
 struct HumanPoseMask;
 struct PlayableEvalOutput;
+struct SkeletonValueBindings;
 struct ValueArray;
 struct ValueArrayConstant;
 }
@@ -38,6 +39,9 @@ struct PlayableEvaluationSettings
     // attribute's id in each entry; the layer masks are made from it.
     const motus::ValueArrayConstant* bindingValueConstant = nullptr;
     const motus::AvatarConstant* avatar = nullptr;
+    // The value entries of the avatar's root-motion chain, one per chain
+    // node; null leaves a generic avatar's pose as the clip wrote it.
+    const motus::SkeletonValueBindings* rootMotionBindings = nullptr;
     const ClipBindingEntry* clipBindings = nullptr;
     uint32_t clipBindingCount = 0;
     // The float value that carries a gravity weight, -1 when none.
