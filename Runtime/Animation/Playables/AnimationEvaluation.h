@@ -14,6 +14,7 @@ namespace motus
 struct AvatarConstant;
 struct ClipBindingTable;
 struct HumanPoseMask;
+class IStateMachineBehaviourSender;
 struct PlayableEvalOutput;
 struct SkeletonValueBindings;
 struct ValueArray;
@@ -44,6 +45,8 @@ struct PlayableEvaluationSettings
     const motus::SkeletonValueBindings* rootMotionBindings = nullptr;
     const ClipBindingEntry* clipBindings = nullptr;
     uint32_t clipBindingCount = 0;
+    // Where the controllers' state machine messages go; null sends none.
+    motus::IStateMachineBehaviourSender* behaviourSender = nullptr;
     // The float value that carries a gravity weight, -1 when none.
     int32_t gravityWeightIndex = -1;
     // Row stride of the clips' int tables, passed to the value writer.
