@@ -78,13 +78,13 @@ void ForgetDestroyedTarget(void* userData, Object* object, int32_t eventType)
     for (uint32_t i = 0; i < bindings.transformBindingCount; ++i)
         if (bindings.transformBindings[i].transform == object)
             bindings.transformBindings[i].transform = nullptr;
-    for (BoundCurve* curves : { bindings.floatCurves, bindings.pptrCurves })
-    {
-        const uint32_t count = curves == bindings.floatCurves ? bindings.floatCurveCount : bindings.pptrCurveCount;
+    auto forget = [object](BoundCurve* curves, uint32_t count) {
         for (uint32_t i = 0; i < count; ++i)
             if (curves[i].targetObject == object)
                 curves[i] = BoundCurve{ nullptr };
-    }
+    };
+    forget(bindings.floatCurves, bindings.floatCurveCount);
+    forget(bindings.pptrCurves, bindings.pptrCurveCount);
 }
 
 // Each distinct bound object gets the handler once.
