@@ -8,6 +8,7 @@
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/ValueTypes/PPtrSerialization.h"
 
@@ -17,6 +18,13 @@ namespace
 void ClearAnimatorBindings(Object* receiver, int32_t, const MessageData&)
 {
     static_cast<Animator*>(receiver)->ClearBindings();
+}
+
+void WatchAddedRenderer(Object* receiver, int32_t, const MessageData& data)
+{
+    const Object* added = static_cast<const Object*>(data.value.pointerValue);
+    if (added != nullptr && added->IsDerivedFrom(&TypeRecords::Renderer))
+        static_cast<Animator*>(receiver)->WatchRenderers();
 }
 }
 
@@ -62,6 +70,7 @@ void Animator::AwakeAfterLoad(AwakeFromLoadMode mode)
 void Animator::CleanupBeforeDestroy()
 {
     ClearBindings();
+    UnwatchRenderers();
     if (m_Graph.IsValid())
     {
         if (m_Output != nullptr)
@@ -82,6 +91,7 @@ void Animator::Deactivate(DeactivateMode mode)
 {
     Behaviour::Deactivate(mode);
     ClearBindings();
+    UnwatchRenderers();
 }
 
 void Animator::RegisterWithManager()
@@ -196,6 +206,7 @@ void Animator::InitializeClass()
     for (const MessageIdentifier* message : { &EngineMessages::OnDidModifyMotion, &EngineMessages::OnDidDeleteMotion,
              &EngineMessages::OnDidModifyAvatar, &EngineMessages::OnDidModifyAnimatorController })
         handler.RegisterMessageCallback(TypeRecords::Animator, *message, &ClearAnimatorBindings, nullptr);
+    handler.RegisterMessageCallback(TypeRecords::Animator, EngineMessages::OnDidAddComponent, &WatchAddedRenderer, &TypeRecords::Component);
 }
 
 void RegisterAnimatorClass()

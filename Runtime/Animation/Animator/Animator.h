@@ -13,6 +13,7 @@
 #include "Runtime/Animation/Controller/RuntimeAnimatorController.h"
 #include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
 #include "Runtime/Animation/Playables/AnimationOutputTarget.h"
+#include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Objects/Animation/PlayableHandle.h"
 #include "Runtime/Objects/GameObject/Behaviour.h"
 #include "Runtime/Player/Utilities/UserLinkList.h"
@@ -31,6 +32,13 @@ public:
         kControllerNotInitialized = 8,
         kParameterDrivenByCurve = 16,
         kNoTargetOutput = 64
+    };
+
+    enum CullingMode : int32_t
+    {
+        kCullingAlwaysAnimate = 0,
+        kCullingUpdateTransforms = 1,
+        kCullingCompletely = 2
     };
 
     // The state bits of what the animator is doing now.
@@ -85,6 +93,16 @@ public:
     // The graph's update phase: 0 when animating physics, else 3.
     void ApplyUpdateMode();
 
+    // Always in culling mode 0; otherwise while a watched renderer is.
+    bool IsVisible() const { return m_CullingMode == kCullingAlwaysAnimate || m_Visible; }
+    // Watches every renderer of the hierarchy not watched yet (none in
+    // culling mode 0).
+    void WatchRenderers();
+    void UnwatchRenderers();
+    // Set when bound or seen again: the next stages evaluate even where the
+    // culling would skip them; cleared by an evaluation with time.
+    bool NeedsFirstEvaluation() const { return m_FirstEval; }
+
     // Whether a playable output targets the animator.
     bool HasBoundPlayables() const { return !m_TargetOutputs.empty(); }
     int32_t SetFloat(uint32_t id, float value);
@@ -99,6 +117,11 @@ public:
     const AnimatorClipBinding& GetClipBinding() const { return m_ClipBinding; }
     const PlayableHandle& GetGraph() const { return m_Graph; }
     uint32_t GetStateFlags() const { return m_StateFlags; }
+    // Null while unbound.
+    const motus::AvatarConstant* GetAvatarConstant() const { return m_AvatarConstant; }
+    // Waited for before any binding is freed; a skinned mesh may replace it
+    // with a fence of its own that depends on it.
+    JobFence& GetJobFence() { return m_JobFence; }
 
     static void InitializeClass();
 
@@ -113,7 +136,17 @@ public:
     bool m_AllowConstantClipSamplingOptimization = true;
 
 private:
+    struct WatchedRenderer
+    {
+        int32_t instanceID;
+        bool visible;
+    };
+
+    static void OnWatchedRendererEvent(void* userData, Object* renderer, int32_t eventType);
+    void UpdateVisibility();
     int32_t WriteParameter() const;
+    // The delta time of the first output with a source; 0 without one.
+    float FrameDeltaTime(AnimationPlayable** source) const;
     bool BindAvatar();
     void EnsureGraph();
     bool BindClips();
@@ -135,6 +168,10 @@ private:
     UserLinkList m_ClipLinks;
     UserLinkList m_ControllerLinks;
     uint32_t m_StateFlags = 0;
+    bool m_Visible = false;
+    bool m_FirstEval = false;
+    dynamic_array<WatchedRenderer> m_WatchedRenderers{ kMemDynamicArray };
+    JobFence m_JobFence;
     PlayableHandle m_Graph;
     AnimationPlayableOutput* m_Output = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Playables/AnimationPlayable.h"
 #include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 
@@ -51,7 +52,10 @@ void Animator::Rebind(bool reset)
     if (reset)
         WriteDefaultValues();
     if ((m_StateFlags & kWritingValues) == 0)
+    {
         Initialize();
+        WatchRenderers();
+    }
 }
 
 bool Animator::EnsureInitialized()
@@ -69,6 +73,7 @@ bool Animator::Initialize()
     if (!BindAvatar())
         return false;
     EnsureGraph();
+    m_FirstEval = true;
     return BindClips();
 }
 
@@ -144,6 +149,8 @@ void Animator::ClearBindings()
 {
     if ((m_StateFlags & kWritingValues) != 0)
         return;
+    if (!m_JobFence.IsEmpty())
+        WaitForJobFence(m_JobFence);
     ClearControllerSide();
     motus::DestroyAvatarConstant(m_AvatarConstant, m_AvatarAllocator);
     m_AvatarConstant = nullptr;

@@ -1,8 +1,9 @@
 // The Animator's two frame stages. The prepare stage makes sure the
-// animator is bound and fires the animation events its clips passed; the
-// process stage evaluates the playables of its
-// output into its pose buffer and writes the pose to the bound transforms
-// and properties, the transform changes dispatched in one pass.
+// animator is bound and fires the animation events its clips passed (not
+// while it is unseen in culling mode 2); the process stage, only while it
+// is seen, evaluates the playables of its output into its pose buffer and
+// writes the pose to the bound transforms and properties, the transform
+// changes dispatched in one pass.
 #include "Runtime/Animation/Animator/Animator.h"
 
 #include "Runtime/Animation/Clips/AnimationClip.h"
@@ -26,10 +27,32 @@ void Animator::RunUpdatePass(int32_t pass)
         ProcessStage();
 }
 
+float Animator::FrameDeltaTime(AnimationPlayable** source) const
+{
+    for (AnimationPlayableOutput* output : m_TargetOutputs)
+        if (AnimationPlayable* root = output->FindRootAnimationPlayable())
+        {
+            if (source != nullptr)
+                *source = root;
+            PlayableGraph* graph = output->GetGraph();
+            return graph != nullptr ? float(graph->GetLastDeltaTime()) : 0.0f;
+        }
+    if (source != nullptr)
+        *source = nullptr;
+    return 0.0f;
+}
+
 void Animator::PrepareStage()
 {
     if (!EnsureInitialized() || (m_StateFlags & kSendingEvents) != 0)
         return;
+    // Culled completely: nothing advances while unseen, unless the animator
+    // still owes its first evaluation.
+    if (!m_FirstEval && !IsVisible() && m_CullingMode == kCullingCompletely)
+        return;
+    const float deltaTime = FrameDeltaTime(nullptr);
+    if (!IsVisible() && deltaTime != 0.0f)
+        m_FirstEval = false;
     dynamic_array<ClipEventWindow> windows(kMemTempAlloc);
     for (AnimationPlayableOutput* output : m_TargetOutputs)
         if (AnimationPlayable* source = output->FindRootAnimationPlayable())
@@ -51,22 +74,16 @@ void Animator::PrepareStage()
 
 void Animator::ProcessStage()
 {
-    if (!IsInitialized())
+    // Unseen animators in either culling mode write nothing.
+    if (!IsInitialized() || !IsVisible())
         return;
     // The first output with a source feeds the pose.
     AnimationPlayable* source = nullptr;
-    PlayableGraph* graph = nullptr;
-    for (AnimationPlayableOutput* output : m_TargetOutputs)
-        if ((source = output->FindRootAnimationPlayable()) != nullptr)
-        {
-            graph = output->GetGraph();
-            break;
-        }
+    m_EvaluationState.deltaTime = FrameDeltaTime(&source);
     if (source == nullptr)
         return;
     RebindPlayables(false);
 
-    m_EvaluationState.deltaTime = graph != nullptr ? float(graph->GetLastDeltaTime()) : 0.0f;
     const PlayableEvaluationSettings& settings = m_ClipBinding.settings;
     PlayableEvaluationInput input;
     input.state = &m_EvaluationState;
@@ -83,4 +100,7 @@ void Animator::ProcessStage()
     WriteFloatCurves(*m_ClipBinding.bound, values);
     WritePPtrCurves(*m_ClipBinding.bound, values);
     m_StateFlags &= ~uint32_t(kWritingValues);
+    // A paused frame keeps the evaluation owed.
+    if (m_EvaluationState.deltaTime != 0.0f)
+        m_FirstEval = false;
 }

@@ -2,12 +2,15 @@
 // binds, what its process stage writes to the scene, and how a change of
 // the clip, the output or the animator itself unbinds it.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 #include <vector>
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Binding/AnimationSetBindings.h"
 #include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
 #include "Runtime/Animation/Clips/Muscle/ClipMuscleConstant.h"
+#include "Runtime/Animation/Controller/AnimatorController.h"
+#include "Runtime/Animation/Controller/Constant/ControllerConstantTestSupport.h"
 #include "Runtime/Animation/Director/DirectorTestSupport.h"
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
@@ -16,6 +19,7 @@
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Rendering/Sprites/SpriteRenderer.h"
 
 namespace AnimatorStagesTests
 {
@@ -136,6 +140,31 @@ TEST_F(AnimatorStagesTest, AClipChangeOrALostOutputClearsTheBindingsAndTheNextPr
     EXPECT_EQ(Animator::kNoTargetOutput, m_Animator->SetTrigger(Hash("Shoot")));
 }
 
+TEST_F(AnimatorStagesTest, OneOutputSharesTheControllersSetWhichOutlivesTheBindingsItClears)
+{
+    AnimatorController* controller = ProduceForTest<AnimatorController>();
+    motus::AnimatorControllerFields& fields = controller->GetFields();
+    fields.m_Controller = ControllerConstantTests::MakeFullConstant(fields.m_Allocator);
+    fields.m_AnimationClips.push_back(PPtr<AnimationClip>(m_Clip.clip->GetInstanceID()));
+    controller->AwakeAfterLoad(kDidLoadFromDisk);
+    ASSERT_NE(nullptr, controller->GetAnimationSetBindings());
+    m_Animator->m_Controller = PPtr<RuntimeAnimatorController>(controller->GetInstanceID());
+
+    Feed();
+    m_Animator->RunUpdatePass(0);
+    ASSERT_TRUE(m_Animator->IsInitialized());
+    EXPECT_EQ(controller->GetAnimationSetBindings(), m_Animator->GetClipBinding().set);
+    EXPECT_EQ(nullptr, m_Animator->GetClipBinding().ownedSet);
+    m_Playable->SetTime(0.5);
+    m_Animator->RunUpdatePass(1);
+    EXPECT_NEAR(2.0f, Arm().y, 1e-5f);
+
+    // The controller's end reaches the animator through its user list; the
+    // set goes with the controller's own memory.
+    DestroySingleObject(controller);
+    EXPECT_FALSE(m_Animator->IsInitialized());
+}
+
 TEST_F(AnimatorStagesTest, WithoutATransformHierarchyOrOnAnInactiveObjectNothingBinds)
 {
     m_Animator->m_HasTransformHierarchy = false;
@@ -148,6 +177,56 @@ TEST_F(AnimatorStagesTest, WithoutATransformHierarchyOrOnAnInactiveObjectNothing
     m_Animator->m_HasTransformHierarchy = true;
     m_Hero->Deactivate(kNormalDeactivate);
     EXPECT_FALSE(m_Animator->EnsureInitialized());
+}
+
+TEST_F(AnimatorStagesTest, UnseenAnimatorsWriteNothingAndMode2AlsoStopsPreparingOnceItsFirstEvaluationIsDone)
+{
+    SpriteRenderer* renderer = m_Objects.AddComponent<SpriteRenderer>(*m_Arm);
+    struct Case
+    {
+        int32_t cullingMode;
+        bool seen;
+        bool writes;
+    };
+    const Case cases[] = {
+        { Animator::kCullingAlwaysAnimate, false, true },
+        { Animator::kCullingUpdateTransforms, false, false },
+        { Animator::kCullingUpdateTransforms, true, true },
+        { Animator::kCullingCompletely, false, false },
+        { Animator::kCullingCompletely, true, true },
+    };
+    Feed();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.cullingMode << (c.seen ? " seen" : " unseen"));
+        renderer->RendererBecameInvisible();
+        m_Animator->m_CullingMode = c.cullingMode;
+        m_Animator->Rebind(false);
+        if (c.seen)
+            renderer->RendererBecameVisible();
+        m_Arm->FindTransform()->SetLocalPositionWithoutNotification(Vector3f(9, 9, 9));
+        m_Playable->SetTime(0.5);
+        m_Animator->RunUpdatePass(0);
+        m_Animator->RunUpdatePass(1);
+        EXPECT_EQ(c.writes, std::fabs(Arm().x - 1.0f) < 1e-4f) << Arm().x;
+    }
+
+    // Unseen in mode 2: a paused frame keeps the first evaluation owed, a
+    // frame with time spends it; being seen again owes one more.
+    renderer->RendererBecameInvisible();
+    m_Animator->ClearBindings();
+    m_Animator->RunUpdatePass(0);
+    ASSERT_TRUE(m_Animator->IsInitialized());
+    EXPECT_TRUE(m_Animator->NeedsFirstEvaluation()) << "a delta time of 0";
+    m_Output->GetGraph()->Evaluate(kEvaluatePhase, 0.25);
+    m_Animator->RunUpdatePass(0);
+    EXPECT_FALSE(m_Animator->NeedsFirstEvaluation());
+    renderer->RendererBecameVisible();
+    EXPECT_TRUE(m_Animator->NeedsFirstEvaluation());
+    m_Animator->RunUpdatePass(1);
+    EXPECT_FALSE(m_Animator->NeedsFirstEvaluation());
+    DestroyObjectImmediate(renderer);
+    EXPECT_FALSE(m_Animator->IsVisible()) << "the destroyed renderer left the watch";
 }
 
 TEST_F(AnimatorStagesTest, ADestroyedAnimatorLeavesItsOutputsWithoutATarget)
