@@ -106,6 +106,7 @@ void ParticleSystem::Reset()
     modules.uv.Reset();
     modules.customData.Reset();
     modules.noise.Reset();
+    modules.trail.Reset();
 }
 
 void ParticleSystem::ContextualReset()

@@ -42,6 +42,7 @@ namespace
         transfer.Transfer(m.sub, "SubModule");
         transfer.Transfer(m.lights, "LightsModule");
         transfer.Transfer(m.trail, "TrailModule");
+        m.trail.CheckConsistency();
         transfer.Transfer(m.customData, "CustomDataModule");
         m.customData.CheckConsistency();
     }

@@ -175,11 +175,12 @@ int32_t Counter(const ProbeFrame& frame, size_t counter)
 // The goal's embers, stepped by the particle update every frame: the count
 // climbs by the rate until the first particles die, then holds near rate ×
 // lifetime while the level lasts. The muzzle flash loads stopped and takes
-// the bursts the player's shots emit into it; the goal's sparkle plays.
+// the bursts the player's shots emit into it; the goal's sparkle plays, and
+// the flying bullets' streaks emit as they move.
 void ExpectEmbers(const ChildProcessResult& run)
 {
     std::map<int, int> counts;
-    int flashes = 0, flashParticles = 0, sparkleMost = 0;
+    int flashes = 0, flashParticles = 0, sparkleMost = 0, trailMost = 0;
     for (const std::string& line : LinesStartingWith(run.output, "particles "))
     {
         std::istringstream in(line);
@@ -192,7 +193,10 @@ void ExpectEmbers(const ChildProcessResult& run)
             ++flashes, flashParticles += count;
         if (!in.fail() && name == kGameSparkleName)
             sparkleMost = std::max(sparkleMost, count);
+        if (!in.fail() && name == kGameBulletTrailName)
+            trailMost = std::max(trailMost, count);
     }
+    EXPECT_GT(trailMost, 0) << "the bullets' streaks";
     EXPECT_GT(sparkleMost, 0) << "the goal's sparkle plays";
     ASSERT_FALSE(counts.empty()) << "no embers logged";
     EXPECT_GT(flashes, 0) << "the muzzle flash is loaded";

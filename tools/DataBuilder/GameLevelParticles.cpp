@@ -25,6 +25,7 @@ const char kGameEmbersName[] = "Embers";
 const char kGameCrystalsName[] = "Crystals";
 const char kGameMuzzleFlashName[] = "MuzzleFlash";
 const char kGameSparkleName[] = "GoalSparkle";
+const char kGameBulletTrailName[] = "BulletTrail";
 const ColorRGBA32 kGameSparkleStarColors[4] = { ColorRGBA32(255, 230, 80, 255), ColorRGBA32(255, 90, 200, 255), ColorRGBA32(120, 255, 120, 255),
     ColorRGBA32(130, 160, 255, 255) };
 
@@ -261,6 +262,38 @@ bool SetUpGoalSparkle(Object& object)
     return true;
 }
 
+// The streak behind the player's bullets: in world space, a particle born
+// every half unit the bullet flies, carried along at the bullet's speed
+// for a second, each leaving a trail whose vertices live 0.4 of that,
+// 0.1 wide at the particle and narrowing to nothing, in the particle's
+// pale yellow.
+bool SetUpBulletTrail(Object& object)
+{
+    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+    if (system == nullptr)
+        return false;
+    ParticleSystemModules& modules = LoopingFromAwake(*system, kGameBulletTrailSeed, 1.0f);
+    system->GetSettings().moveWithTransform = kParticleSimulationWorld;
+    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 1.0f);
+    modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.1f);
+    modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 0.95f, 0.6f, 1.0f);
+    modules.emission.SetEnabled(true);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    modules.emission.rateOverDistance.Reset(MinMaxCurve::ModeConstant, 2.0f);
+    modules.shape.SetEnabled(false);
+    modules.inheritVelocity.SetEnabled(true);
+    modules.inheritVelocity.m_Curve.Reset(MinMaxCurve::ModeConstant, 1.0f);
+    TrailModule& trail = modules.trail;
+    trail.SetEnabled(true);
+    trail.lifetime.Reset(MinMaxCurve::ModeConstant, kGameBulletTrailLifetime);
+    trail.minVertexDistance = 0.05f;
+    trail.inheritParticleColor = true;
+    trail.widthOverTrail.Reset(MinMaxCurve::ModeCurve, kGameBulletTrailWidth);
+    SetKeys(trail.widthOverTrail.GetOrCreateMaxCurve(), { Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f) });
+    return true;
+}
+
 // Either particle renderer draws its billboards with the material.
 std::function<bool(Object&)> RendererSetUp(int32_t material)
 {
@@ -371,4 +404,7 @@ void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32
     level.objects.push_back({ kGameSparkleName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystem, &SetUpGoalSparkle });
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(starMaterialID) });
+    level.objects.push_back({ kGameBulletTrailName, kGamePlayerBulletName, true, Vector3f() });
+    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystem, &SetUpBulletTrail });
+    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });
 }

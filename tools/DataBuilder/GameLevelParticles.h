@@ -41,6 +41,15 @@ enum : int32_t
     kGameSparkleTileSide = 16,
     kGameSparkleSeed = 5113
 };
+// The player's bullets' streak: a child system whose particles leave
+// trails of this lifetime (a share of their own) and width.
+extern const char kGameBulletTrailName[];
+enum : int32_t
+{
+    kGameBulletTrailSeed = 6007
+};
+constexpr float kGameBulletTrailLifetime = 0.4f;
+constexpr float kGameBulletTrailWidth = 0.1f;
 // The four stars' colours, row by row through the sheet.
 extern const ColorRGBA32 kGameSparkleStarColors[4];
 
@@ -64,6 +73,7 @@ std::vector<ColorRGBA32> DrawStarSheet(int32_t tileSide);
 // Each effect object gets an emitter of the count, an animator and a
 // renderer drawing with the spark material; the goal gets its embers
 // (drawn with the spark material) and its sparkle (drawn with the star
-// material), the spawn point its crystals, copies of the gem mesh, and the
-// player's centre muzzle its flash (drawn with the spark material).
+// material), the spawn point its crystals, copies of the gem mesh, the
+// player's centre muzzle its flash and the player's bullet its streak
+// (both drawn with the spark material).
 void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID, int32_t gemMeshInstanceID);
