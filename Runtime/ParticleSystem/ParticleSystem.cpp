@@ -107,6 +107,7 @@ void ParticleSystem::Reset()
     modules.customData.Reset();
     modules.noise.Reset();
     modules.trail.Reset();
+    modules.trigger.Reset();
 }
 
 void ParticleSystem::ContextualReset()

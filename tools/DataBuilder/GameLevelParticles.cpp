@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleQuads.h"
@@ -236,11 +237,11 @@ bool SetUpGoalSparkle(Object& object)
     if (system == nullptr)
         return false;
     ParticleSystemModules& modules = LoopingFromAwake(*system, kGameSparkleSeed, 4.0f);
-    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 1.2f);
+    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, kGameSparkleLifetime);
     SetBetween(modules.initial.startSpeed, 0.5f, 3.0f);
     modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.3f);
     modules.emission.SetEnabled(true);
-    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 8.0f);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, float(kGameSparkleRate));
     modules.shape.SetEnabled(true);
     modules.shape.type = kShapeSphere;
     modules.shape.radius.value = 0.2f;
@@ -291,6 +292,24 @@ bool SetUpBulletTrail(Object& object)
     trail.inheritParticleColor = true;
     trail.widthOverTrail.Reset(MinMaxCurve::ModeCurve, kGameBulletTrailWidth);
     SetKeys(trail.widthOverTrail.GetOrCreateMaxCurve(), { Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f) });
+    return true;
+}
+
+// The sparkle is held to the goal: its trigger module takes the goal's
+// collider as its volume and kills every star that leaves it.
+bool BoundSparkleByGoal(const ScriptedLevelContents& contents)
+{
+    const GameObject* sparkle = contents.FindGameObject(kGameSparkleName);
+    const GameObject* goal = contents.FindGameObject(kGameGoalName);
+    ParticleSystem* system = sparkle != nullptr ? static_cast<ParticleSystem*>(sparkle->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+    Tarvo::Component* collider = goal != nullptr ? goal->FindComponentOfType(&TypeRecords::BoxCollider) : nullptr;
+    if (system == nullptr || collider == nullptr)
+        return false;
+    TriggerModule& trigger = system->GetModules().trigger;
+    trigger.SetEnabled(true);
+    trigger.inside = kTriggerIgnore;
+    trigger.exit = kTriggerKill;
+    trigger.collisionShapes[0] = PPtr<Tarvo::Component>(collider);
     return true;
 }
 
@@ -404,6 +423,8 @@ void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32
     level.objects.push_back({ kGameSparkleName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystem, &SetUpGoalSparkle });
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(starMaterialID) });
+    const std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
+    level.fill = [previous](const ScriptedLevelContents& contents) { return (!previous || previous(contents)) && BoundSparkleByGoal(contents); };
     level.objects.push_back({ kGameBulletTrailName, kGamePlayerBulletName, true, Vector3f() });
     level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystem, &SetUpBulletTrail });
     level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });

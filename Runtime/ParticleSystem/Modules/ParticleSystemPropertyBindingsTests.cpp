@@ -16,6 +16,7 @@
 #include "Runtime/ParticleSystem/Modules/InitialModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/NoiseModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/TrailModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/TriggerModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/Modules/RotationBySpeedModulePropertyBindings.h"
@@ -53,7 +54,7 @@ namespace
         BindingsFixture()
         {
             IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape, &velocity, &force, &rotation, &rotationBySpeed, &inherit,
-                &external, &color, &colorBySpeed, &size, &sizeBySpeed, &uv, &customData, &noise, &trail };
+                &external, &color, &colorBySpeed, &size, &sizeBySpeed, &uv, &customData, &noise, &trail, &trigger };
             BuildParticleSystemPropertyBindingList(objects, sizeof(objects) / sizeof(objects[0]), list);
         }
 
@@ -85,6 +86,7 @@ namespace
         CustomDataModulePropertyBindings customData;
         NoiseModulePropertyBindings noise;
         TrailModulePropertyBindings trail;
+        TriggerModulePropertyBindings trigger;
         ParticleSystemPropertyBindingList list;
         CountingSystem system;
     };
@@ -93,7 +95,7 @@ namespace
     {
         EXPECT_EQ(int32_t(0xFAE4D396u), HashParticleBindingName("ClampVelocityModule.magnitude"));
         EXPECT_EQ(int32_t(0x40CA81B5u), HashParticleBindingName("EmissionModule.enabled"));
-        ASSERT_EQ(114u + 9u + 11u + 4u + 6u + 3u + 25u + 12u + 25u, list.size());
+        ASSERT_EQ(114u + 9u + 11u + 4u + 6u + 3u + 25u + 12u + 25u + 2u, list.size());
         for (size_t i = 1; i < list.size(); ++i)
             EXPECT_LT(list[i - 1].nameHash, list[i].nameHash);
         const ParticleSystemPropertyBindingEntry& magnitude = Find("ClampVelocityModule.magnitude");
@@ -273,7 +275,7 @@ namespace
             EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, missing)) << missing;
     }
 
-    TEST_F(BindingsFixture, TheTrailRowsReachTheirFields)
+    TEST_F(BindingsFixture, TheTrailAndTriggerRowsReachTheirFields)
     {
         struct Case { const char* name; float value; const float* field; };
         TrailModule& t = system.modules->trail;
@@ -306,6 +308,10 @@ namespace
         }
         Set("TrailModule.enabled", 1.0f);
         EXPECT_TRUE(t.GetEnabled());
+        Set("TriggerModule.radiusScale", -1.0f);
+        EXPECT_EQ(-1.0f, system.modules->trigger.radiusScale) << "stored unrepaired";
+        Set("TriggerModule.enabled", 1.0f);
+        EXPECT_TRUE(system.modules->trigger.GetEnabled());
         for (const char* missing : { "TrailModule.textureMode", "TrailModule.worldSpace" })
             EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, missing)) << missing;
     }

@@ -62,12 +62,16 @@ namespace
         return trail.GetEnabled() && !trail.dieWithParticles && system.GetParticles().hasTrails;
     }
 
-    // The work after each step's integration, in order: the trails last.
+    // The work after each step's integration, in order: the trigger
+    // volumes, then the trails.
     void UpdateModulesPostSimulation(ParticleSystem& system, size_t first, float h)
     {
         ParticleStorage& p = system.GetParticles();
-        TrailModule& trail = system.GetModules().trail;
+        ParticleSystemModules& modules = system.GetModules();
+        TrailModule& trail = modules.trail;
         const float steps[4] = { h, h, h, h };
+        if (modules.trigger.GetEnabled())
+            modules.trigger.Update(system.GetSettings(), system.GetState(), p, first, steps);
         if (trail.GetEnabled())
             trail.Update(system.GetSettings(), system.GetState(), p, first, steps);
         else if (p.hasTrails)
