@@ -106,6 +106,8 @@ void ParticleSystem::Reset()
     modules.uv.Reset();
     modules.customData.Reset();
     modules.noise.Reset();
+    modules.trail.Reset();
+    modules.trigger.Reset();
 }
 
 void ParticleSystem::ContextualReset()

@@ -175,11 +175,14 @@ int32_t Counter(const ProbeFrame& frame, size_t counter)
 // The goal's embers, stepped by the particle update every frame: the count
 // climbs by the rate until the first particles die, then holds near rate ×
 // lifetime while the level lasts. The muzzle flash loads stopped and takes
-// the bursts the player's shots emit into it; the goal's sparkle plays.
+// the bursts the player's shots emit into it; the goal's sparkle plays,
+// held to the goal's collider, and the flying bullets' streaks emit as they
+// move.
 void ExpectEmbers(const ChildProcessResult& run)
 {
     std::map<int, int> counts;
-    int flashes = 0, flashParticles = 0, sparkleMost = 0;
+    std::map<int, int> sparkles;
+    int flashes = 0, flashParticles = 0, sparkleMost = 0, trailMost = 0;
     for (const std::string& line : LinesStartingWith(run.output, "particles "))
     {
         std::istringstream in(line);
@@ -191,9 +194,25 @@ void ExpectEmbers(const ChildProcessResult& run)
         if (!in.fail() && name == kGameMuzzleFlashName)
             ++flashes, flashParticles += count;
         if (!in.fail() && name == kGameSparkleName)
+        {
             sparkleMost = std::max(sparkleMost, count);
+            sparkles[frame] = count;
+        }
+        if (!in.fail() && name == kGameBulletTrailName)
+            trailMost = std::max(trailMost, count);
     }
+    EXPECT_GT(trailMost, 0) << "the bullets' streaks";
     EXPECT_GT(sparkleMost, 0) << "the goal's sparkle plays";
+    // Stars die as they leave the goal's collider, well before their
+    // lifetime: the sparkle holds far fewer than rate × lifetime.
+    const int sparkleSettled = int(std::ceil(kGameSparkleLifetime / kFrameSeconds)) + 5;
+    double sparkleSum = 0.0;
+    int sparkleFrames = 0;
+    for (const auto& [frame, count] : sparkles)
+        if (frame >= sparkleSettled)
+            sparkleSum += count, ++sparkleFrames;
+    ASSERT_GT(sparkleFrames, 30);
+    EXPECT_LT(sparkleSum / sparkleFrames, 0.75 * double(kGameSparkleRate) * kGameSparkleLifetime) << "the goal bounds the sparkle";
     ASSERT_FALSE(counts.empty()) << "no embers logged";
     EXPECT_GT(flashes, 0) << "the muzzle flash is loaded";
     EXPECT_GT(flashParticles, 0) << "the shots' bursts";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleQuads.h"
@@ -25,6 +26,7 @@ const char kGameEmbersName[] = "Embers";
 const char kGameCrystalsName[] = "Crystals";
 const char kGameMuzzleFlashName[] = "MuzzleFlash";
 const char kGameSparkleName[] = "GoalSparkle";
+const char kGameBulletTrailName[] = "BulletTrail";
 const ColorRGBA32 kGameSparkleStarColors[4] = { ColorRGBA32(255, 230, 80, 255), ColorRGBA32(255, 90, 200, 255), ColorRGBA32(120, 255, 120, 255),
     ColorRGBA32(130, 160, 255, 255) };
 
@@ -235,11 +237,11 @@ bool SetUpGoalSparkle(Object& object)
     if (system == nullptr)
         return false;
     ParticleSystemModules& modules = LoopingFromAwake(*system, kGameSparkleSeed, 4.0f);
-    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 1.2f);
+    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, kGameSparkleLifetime);
     SetBetween(modules.initial.startSpeed, 0.5f, 3.0f);
     modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.3f);
     modules.emission.SetEnabled(true);
-    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 8.0f);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, float(kGameSparkleRate));
     modules.shape.SetEnabled(true);
     modules.shape.type = kShapeSphere;
     modules.shape.radius.value = 0.2f;
@@ -258,6 +260,56 @@ bool SetUpGoalSparkle(Object& object)
     modules.sizeBySpeed.SetEnabled(true);
     modules.sizeBySpeed.range = Vector2f(0.0f, 3.0f);
     SetKeys(modules.sizeBySpeed.curve.GetOrCreateMaxCurve(), { Keyframe(0.0f, 0.5f), Keyframe(1.0f, 1.0f) });
+    return true;
+}
+
+// The streak behind the player's bullets: in world space, a particle born
+// every half unit the bullet flies, carried along at the bullet's speed
+// for a second, each leaving a trail whose vertices live 0.4 of that,
+// 0.1 wide at the particle and narrowing to nothing, in the particle's
+// pale yellow.
+bool SetUpBulletTrail(Object& object)
+{
+    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+    if (system == nullptr)
+        return false;
+    ParticleSystemModules& modules = LoopingFromAwake(*system, kGameBulletTrailSeed, 1.0f);
+    system->GetSettings().moveWithTransform = kParticleSimulationWorld;
+    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 1.0f);
+    modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.1f);
+    modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 0.95f, 0.6f, 1.0f);
+    modules.emission.SetEnabled(true);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    modules.emission.rateOverDistance.Reset(MinMaxCurve::ModeConstant, 2.0f);
+    modules.shape.SetEnabled(false);
+    modules.inheritVelocity.SetEnabled(true);
+    modules.inheritVelocity.m_Curve.Reset(MinMaxCurve::ModeConstant, 1.0f);
+    TrailModule& trail = modules.trail;
+    trail.SetEnabled(true);
+    trail.lifetime.Reset(MinMaxCurve::ModeConstant, kGameBulletTrailLifetime);
+    trail.minVertexDistance = 0.05f;
+    trail.inheritParticleColor = true;
+    trail.widthOverTrail.Reset(MinMaxCurve::ModeCurve, kGameBulletTrailWidth);
+    SetKeys(trail.widthOverTrail.GetOrCreateMaxCurve(), { Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f) });
+    return true;
+}
+
+// The sparkle is held to the goal: its trigger module takes the goal's
+// collider as its volume and kills every star that leaves it.
+bool BoundSparkleByGoal(const ScriptedLevelContents& contents)
+{
+    const GameObject* sparkle = contents.FindGameObject(kGameSparkleName);
+    const GameObject* goal = contents.FindGameObject(kGameGoalName);
+    ParticleSystem* system = sparkle != nullptr ? static_cast<ParticleSystem*>(sparkle->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+    Tarvo::Component* collider = goal != nullptr ? goal->FindComponentOfType(&TypeRecords::BoxCollider) : nullptr;
+    if (system == nullptr || collider == nullptr)
+        return false;
+    TriggerModule& trigger = system->GetModules().trigger;
+    trigger.SetEnabled(true);
+    trigger.inside = kTriggerIgnore;
+    trigger.exit = kTriggerKill;
+    trigger.collisionShapes[0] = PPtr<Tarvo::Component>(collider);
     return true;
 }
 
@@ -371,4 +423,9 @@ void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32
     level.objects.push_back({ kGameSparkleName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystem, &SetUpGoalSparkle });
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(starMaterialID) });
+    const std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
+    level.fill = [previous](const ScriptedLevelContents& contents) { return (!previous || previous(contents)) && BoundSparkleByGoal(contents); };
+    level.objects.push_back({ kGameBulletTrailName, kGamePlayerBulletName, true, Vector3f() });
+    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystem, &SetUpBulletTrail });
+    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });
 }

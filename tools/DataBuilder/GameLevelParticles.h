@@ -34,13 +34,24 @@ extern const char kGameEmbersName[];
 extern const char kGameCrystalsName[];
 extern const char kGameMuzzleFlashName[];
 // The goal's sparkle: stars from a 2 × 2 sheet, tinted towards cyan the
-// faster they fly.
+// faster they fly, killed as they leave the goal's collider.
 extern const char kGameSparkleName[];
 enum : int32_t
 {
     kGameSparkleTileSide = 16,
-    kGameSparkleSeed = 5113
+    kGameSparkleSeed = 5113,
+    kGameSparkleRate = 8
 };
+constexpr float kGameSparkleLifetime = 1.2f;
+// The player's bullets' streak: a child system whose particles leave
+// trails of this lifetime (a share of their own) and width.
+extern const char kGameBulletTrailName[];
+enum : int32_t
+{
+    kGameBulletTrailSeed = 6007
+};
+constexpr float kGameBulletTrailLifetime = 0.4f;
+constexpr float kGameBulletTrailWidth = 0.1f;
 // The four stars' colours, row by row through the sheet.
 extern const ColorRGBA32 kGameSparkleStarColors[4];
 
@@ -64,6 +75,8 @@ std::vector<ColorRGBA32> DrawStarSheet(int32_t tileSide);
 // Each effect object gets an emitter of the count, an animator and a
 // renderer drawing with the spark material; the goal gets its embers
 // (drawn with the spark material) and its sparkle (drawn with the star
-// material), the spawn point its crystals, copies of the gem mesh, and the
-// player's centre muzzle its flash (drawn with the spark material).
+// material), the spawn point its crystals, copies of the gem mesh, the
+// player's centre muzzle its flash and the player's bullet its streak
+// (both drawn with the spark material). The level's fill bounds the
+// sparkle by the goal.
 void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID, int32_t gemMeshInstanceID);
