@@ -175,10 +175,11 @@ int32_t Counter(const ProbeFrame& frame, size_t counter)
 // The goal's embers, stepped by the particle update every frame: the count
 // climbs by the rate until the first particles die, then holds near rate ×
 // lifetime while the level lasts. The muzzle flash loads stopped and takes
-// the bursts the player's shots emit into it; the goal's sparkle plays.
+// the bursts the player's shots emit into it; the goal's sparkle plays; the
+// exit's loop spawns a pooled puff every two seconds, each one burst.
 void ExpectEmbers(const ChildProcessResult& run)
 {
-    std::map<int, int> counts;
+    std::map<int, int> counts, puffs;
     int flashes = 0, flashParticles = 0, sparkleMost = 0;
     for (const std::string& line : LinesStartingWith(run.output, "particles "))
     {
@@ -192,7 +193,21 @@ void ExpectEmbers(const ChildProcessResult& run)
             ++flashes, flashParticles += count;
         if (!in.fail() && name == kGameSparkleName)
             sparkleMost = std::max(sparkleMost, count);
+        if (!in.fail() && name.rfind(kGamePuffName, 0) == 0)
+            puffs[frame] += count;
     }
+    std::vector<int> puffStarts;
+    int puffMost = 0, previous = 0;
+    for (const auto& [frame, count] : puffs)
+    {
+        if (count > 0 && previous == 0)
+            puffStarts.push_back(frame);
+        puffMost = std::max(puffMost, count);
+        previous = count;
+    }
+    ASSERT_GE(puffStarts.size(), 2u) << "the exit's puffs";
+    EXPECT_EQ(kGamePuffCount, puffMost) << "one burst a puff";
+    EXPECT_NEAR(kGamePuffInterval / kFrameSeconds, puffStarts[1] - puffStarts[0], 2) << "a puff every interval";
     EXPECT_GT(sparkleMost, 0) << "the goal's sparkle plays";
     ASSERT_FALSE(counts.empty()) << "no embers logged";
     EXPECT_GT(flashes, 0) << "the muzzle flash is loaded";

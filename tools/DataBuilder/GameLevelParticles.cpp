@@ -14,7 +14,11 @@
 #include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Scripts/Game/Actors/Props/EffectComponents.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
@@ -25,11 +29,15 @@ const char kGameEmbersName[] = "Embers";
 const char kGameCrystalsName[] = "Crystals";
 const char kGameMuzzleFlashName[] = "MuzzleFlash";
 const char kGameSparkleName[] = "GoalSparkle";
+const char kGamePuffName[] = "Puff";
+const char kGamePuffLoopName[] = "PuffLoop";
 const ColorRGBA32 kGameSparkleStarColors[4] = { ColorRGBA32(255, 230, 80, 255), ColorRGBA32(255, 90, 200, 255), ColorRGBA32(120, 255, 120, 255),
     ColorRGBA32(130, 160, 255, 255) };
 
 namespace
 {
+const char kPooledParticleLoopClass[] = "TarvoGame.PooledParticleLoop";
+
 // Orange to transparent over the life.
 const ColorRGBA32 kSparkKeys[kColorKeyCount] = { kGameSparkColor, ColorRGBA32(255, 160, 50, 230), ColorRGBA32(250, 110, 30, 170),
     ColorRGBA32(200, 60, 20, 90), ColorRGBA32(120, 30, 10, 0) };
@@ -224,6 +232,33 @@ bool SetUpMuzzleFlash(Object& object)
     return true;
 }
 
+// The exit's puff: one burst of pale grey smoke from a small sphere when
+// the pool wakes it, drifting up and fading out, in world space so a puff
+// stays where it was spawned.
+bool SetUpPuff(Object& object)
+{
+    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+    if (system == nullptr)
+        return false;
+    ParticleSystemModules& modules = LoopingFromAwake(*system, kGamePuffSeed, 1.0f);
+    system->GetSettings().looping = false;
+    system->GetSettings().moveWithTransform = kParticleSimulationWorld;
+    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, kGamePuffLifetime);
+    modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.6f);
+    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.45f);
+    modules.initial.startColor.maxColor = ColorRGBAf(0.85f, 0.85f, 0.9f, 1.0f);
+    modules.emission.SetEnabled(true);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    modules.emission.m_BurstCount = 1;
+    modules.emission.m_Bursts[0] = ParticleSystemEmissionBurst{ 0.0f, uint32_t(kGamePuffCount), uint32_t(kGamePuffCount), 1u, 0.01f };
+    modules.shape.SetEnabled(true);
+    modules.shape.type = kShapeSphere;
+    modules.shape.radius.value = 0.2f;
+    modules.color.SetEnabled(true);
+    SetTwoKeyGradient(modules.color.gradient, ColorRGBAf(1.0f, 1.0f, 1.0f, 0.9f), ColorRGBAf(1.0f, 1.0f, 1.0f, 0.0f));
+    return true;
+}
+
 // The goal's sparkle: looping white stars thrown from a small sphere at
 // random speeds, each running twice through the 2 × 2 sheet from a random
 // start frame, tinted from white at rest to cyan at a speed of 3 and
@@ -368,7 +403,24 @@ void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32
     level.objects.push_back({ kGameMuzzleFlashName, kGamePlayerMuzzleNames[2], true, Vector3f() });
     level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystem, &SetUpMuzzleFlash });
     level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });
+    level.objects.push_back({ kGamePuffName, nullptr, false, Vector3f() });
+    level.prefabs.push_back(kGamePuffName);
+    level.components.push_back({ kGamePuffName, &TypeRecords::ParticleSystem, &SetUpPuff });
+    level.components.push_back({ kGamePuffName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });
+    level.objects.push_back({ kGamePuffLoopName, nullptr, true, kGameGoalPosition });
+    level.behaviours.push_back({ kGamePuffLoopName, kPooledParticleLoopClass, true });
     level.objects.push_back({ kGameSparkleName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystem, &SetUpGoalSparkle });
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(starMaterialID) });
+}
+
+bool FillGamePuffLoop(const ScriptedLevelContents& contents)
+{
+    Ref<TarvoGame::PooledParticleLoop> loop = BehaviourOf<TarvoGame::PooledParticleLoop>(contents, kGamePuffLoopName, kPooledParticleLoopClass);
+    if (loop == nullptr)
+        return false;
+    loop->poolName = String::NewFromUTF8(GameTexts::kEffectsPoolName);
+    loop->particlePrefab = ComponentOf<TarvoEngine::ParticleSystem>(contents, kGamePuffName, TypeRecords::ParticleSystem);
+    loop->interval = kGamePuffInterval;
+    return loop->particlePrefab != nullptr;
 }

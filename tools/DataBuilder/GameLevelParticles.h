@@ -11,6 +11,7 @@
 class Mesh;
 class Object;
 class SampleObjects;
+class ScriptedLevelContents;
 struct ScriptedLevel;
 
 // Sparks of a hit, and the bigger burst of a death.
@@ -44,6 +45,18 @@ enum : int32_t
 // The four stars' colours, row by row through the sheet.
 extern const ColorRGBA32 kGameSparkleStarColors[4];
 
+// The level exit's puffs: a pooled one-shot system the loop object at the
+// goal spawns from the effects pool every kGamePuffInterval seconds.
+extern const char kGamePuffName[];
+extern const char kGamePuffLoopName[];
+enum : int32_t
+{
+    kGamePuffCount = 6,
+    kGamePuffSeed = 2731
+};
+constexpr float kGamePuffInterval = 2.0f;
+constexpr float kGamePuffLifetime = 0.8f;
+
 // The sparks' first colour key: what a frame shows just after an impact.
 extern const ColorRGBA32 kGameSparkColor;
 // The embers' and the crystals' start colours.
@@ -66,4 +79,8 @@ std::vector<ColorRGBA32> DrawStarSheet(int32_t tileSide);
 // (drawn with the spark material) and its sparkle (drawn with the star
 // material), the spawn point its crystals, copies of the gem mesh, and the
 // player's centre muzzle its flash (drawn with the spark material).
+// The puff is a prefab the effects pool holds (drawn with the spark
+// material); its loop object stands at the goal.
 void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID, int32_t gemMeshInstanceID);
+// The puff loop's pool, prefab and interval; false when an object is missing.
+bool FillGamePuffLoop(const ScriptedLevelContents& contents);
