@@ -30,6 +30,7 @@ const char kGameCrystalsName[] = "Crystals";
 const char kGameMuzzleFlashName[] = "MuzzleFlash";
 const char kGameSparkleName[] = "GoalSparkle";
 const char kGamePuffName[] = "Puff";
+const float kGameEmberDiscShares[4] = { 1.0f, 0.95f, 0.9f, 0.85f };
 const char kGamePuffLoopName[] = "PuffLoop";
 const ColorRGBA32 kGameSparkleStarColors[4] = { ColorRGBA32(255, 230, 80, 255), ColorRGBA32(255, 90, 200, 255), ColorRGBA32(120, 255, 120, 255),
     ColorRGBA32(130, 160, 255, 255) };
@@ -122,6 +123,19 @@ bool SetUpEmbers(Object& object)
     modules.rotationBySpeed.SetEnabled(true);
     modules.rotationBySpeed.curve.Reset(MinMaxCurve::ModeCurve, 3.1415927f);
     modules.rotationBySpeed.range = Vector2f(0.0f, 2.0f);
+    // They kindle over the first quarter of their life and shrink through
+    // the four discs of their sheet.
+    modules.color.SetEnabled(true);
+    modules.color.gradient.SetMode(MinMaxGradient::ModeGradient);
+    if (Gradient* keys = modules.color.gradient.GetOrCreateMaxGradient())
+    {
+        const Gradient::ColorKey colors[2] = { { ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 0.0f }, { ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 1.0f } };
+        const Gradient::AlphaKey alphas[3] = { { 0.0f, 0.0f }, { 1.0f, kGameEmbersKindling }, { 1.0f, 1.0f } };
+        keys->SetColorKeys(colors, 2);
+        keys->SetAlphaKeys(alphas, 3);
+    }
+    modules.uv.SetEnabled(true);
+    modules.uv.tilesX = modules.uv.tilesY = 2;
     return true;
 }
 
@@ -312,17 +326,36 @@ std::function<bool(Object&)> RendererSetUp(int32_t material)
 }
 }
 
-std::vector<ColorRGBA32> DrawSoftDisc(int32_t side)
+namespace
 {
-    std::vector<ColorRGBA32> pixels(size_t(side) * size_t(side), ColorRGBA32(255, 255, 255, 0));
-    const float radius = float(side) * 0.5f;
+// A soft white disc of the share of the square tile at (left, top) of an
+// image `width` pixels wide: opaque over its inner half, fading to clear.
+void DrawDiscInTile(std::vector<ColorRGBA32>& pixels, int32_t width, int32_t left, int32_t top, int32_t side, float share)
+{
+    const float half = float(side) * 0.5f, radius = half * share;
     for (int32_t y = 0; y < side; ++y)
         for (int32_t x = 0; x < side; ++x)
         {
-            const float dx = float(x) + 0.5f - radius, dy = float(y) + 0.5f - radius;
+            const float dx = float(x) + 0.5f - half, dy = float(y) + 0.5f - half;
             const float edge = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / radius);
-            pixels[size_t(y) * size_t(side) + size_t(x)].a = uint8_t(255.0f * std::min(1.0f, edge * 2.0f) + 0.5f);
+            pixels[size_t(top + y) * size_t(width) + size_t(left + x)].a = uint8_t(255.0f * std::min(1.0f, edge * 2.0f) + 0.5f);
         }
+}
+}
+
+std::vector<ColorRGBA32> DrawSoftDisc(int32_t side)
+{
+    std::vector<ColorRGBA32> pixels(size_t(side) * size_t(side), ColorRGBA32(255, 255, 255, 0));
+    DrawDiscInTile(pixels, side, 0, 0, side, 1.0f);
+    return pixels;
+}
+
+std::vector<ColorRGBA32> DrawEmberSheet(int32_t tileSide)
+{
+    const int32_t side = tileSide * 2;
+    std::vector<ColorRGBA32> pixels(size_t(side) * size_t(side), ColorRGBA32(255, 255, 255, 0));
+    for (int32_t tile = 0; tile < 4; ++tile)
+        DrawDiscInTile(pixels, side, (tile % 2) * tileSide, (tile / 2) * tileSide, tileSide, kGameEmberDiscShares[tile]);
     return pixels;
 }
 
@@ -381,7 +414,7 @@ Mesh* MakeGemMesh(SampleObjects& objects)
     return mesh;
 }
 
-void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID, int32_t gemMeshInstanceID)
+void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& materials)
 {
     const struct
     {
@@ -392,26 +425,26 @@ void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32
     {
         level.components.push_back({ effect.object, &TypeRecords::EllipsoidParticleEmitter, EmitterSetUp(effect.count) });
         level.components.push_back({ effect.object, &TypeRecords::ParticleAnimator, &SetUpAnimator });
-        level.components.push_back({ effect.object, &TypeRecords::ParticleRenderer, RendererSetUp(sparkMaterialID) });
+        level.components.push_back({ effect.object, &TypeRecords::ParticleRenderer, RendererSetUp(materials.spark) });
     }
     level.objects.push_back({ kGameEmbersName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystem, &SetUpEmbers });
-    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });
+    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.ember) });
     level.objects.push_back({ kGameCrystalsName, nullptr, true, kGamePlayerSpawnPosition });
     level.components.push_back({ kGameCrystalsName, &TypeRecords::ParticleSystem, &SetUpCrystals });
-    level.components.push_back({ kGameCrystalsName, &TypeRecords::ParticleSystemRenderer, CrystalRendererSetUp(sparkMaterialID, gemMeshInstanceID) });
+    level.components.push_back({ kGameCrystalsName, &TypeRecords::ParticleSystemRenderer, CrystalRendererSetUp(materials.spark, materials.gemMesh) });
     level.objects.push_back({ kGameMuzzleFlashName, kGamePlayerMuzzleNames[2], true, Vector3f() });
     level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystem, &SetUpMuzzleFlash });
-    level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });
+    level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
     level.objects.push_back({ kGamePuffName, nullptr, false, Vector3f() });
     level.prefabs.push_back(kGamePuffName);
     level.components.push_back({ kGamePuffName, &TypeRecords::ParticleSystem, &SetUpPuff });
-    level.components.push_back({ kGamePuffName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });
+    level.components.push_back({ kGamePuffName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
     level.objects.push_back({ kGamePuffLoopName, nullptr, true, kGameGoalPosition });
     level.behaviours.push_back({ kGamePuffLoopName, kPooledParticleLoopClass, true });
     level.objects.push_back({ kGameSparkleName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystem, &SetUpGoalSparkle });
-    level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(starMaterialID) });
+    level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.star) });
 }
 
 bool FillGamePuffLoop(const ScriptedLevelContents& contents)
