@@ -4,7 +4,7 @@
 // waiting for the system's update job, and an animated rate changing what
 // the system emits.
 #include <gtest/gtest.h>
-#include "Runtime/Objects/Animation/AnimationSeam.h"
+#include "Runtime/Objects/Animation/AnimationSeamTestSupport.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -17,31 +17,6 @@
 
 namespace
 {
-    // The animation module: keeps the binding the class registers.
-    class ParticleBindingRecorder final : public IAnimation
-    {
-    public:
-        ParticleBindingRecorder() { SetIAnimation(this); }
-        ~ParticleBindingRecorder() override
-        {
-            CleanupParticleSystemPropertyBinding();
-            SetIAnimation(nullptr);
-        }
-
-        void RegisterIAnimationBinding(const TypeRecord& registeredType, int32_t registeredKind, IAnimationBinding* registered) override
-        {
-            type = &registeredType;
-            kind = registeredKind;
-            binding = registered;
-            ++count;
-        }
-
-        const TypeRecord* type = nullptr;
-        int32_t kind = -1;
-        IAnimationBinding* binding = nullptr;
-        int32_t count = 0;
-    };
-
     class ParticleSystemPropertyBindingTest : public testing::Test
     {
     protected:
@@ -75,7 +50,7 @@ namespace
             return m_Animation.binding->GetBindingType(generic) != nullptr;
         }
 
-        ParticleBindingRecorder m_Animation;
+        RecordingAnimationModule m_Animation{ &CleanupParticleSystemPropertyBinding };
         int32_t m_ObjectID = 0;
         ParticleSystem* m_System = nullptr;
     };
