@@ -1,11 +1,12 @@
 // The particle system renderer's node drawn on the OpenGL ES device
 // (headless, 64 × 64, an orthographic camera of size 1 whose matrices the
 // device takes): each quad mode puts its particles' colours where the
-// camera projects them, sheet frames pick their tiles, and a system without
-// particles adds no node.
+// camera projects them, sheet frames pick their tiles, a node outlives its
+// destroyed system, and a system without particles adds no node.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -63,7 +64,8 @@ namespace
         void TearDown() override
         {
             GetRenderManager().SetCurrentCamera(nullptr, nullptr);
-            DestroyObjectImmediate(m_Effect);
+            if (m_Effect != nullptr)
+                DestroyObjectImmediate(m_Effect);
             DestroyObjectImmediate(m_CameraObject);
             for (Mesh* mesh : m_Meshes)
                 DestroySingleObject(mesh);
@@ -113,8 +115,9 @@ namespace
         // camera's matrices into a fresh target; -1 for no node.
         // The fixture's material draws with its colour pass; another with
         // the pass given.
+        // beforeDraw runs between the node's preparation and its draw.
         int32_t Draw(std::vector<uint8_t>& pixels) { return Draw(pixels, *m_Material, 1); }
-        int32_t Draw(std::vector<uint8_t>& pixels, Material& material, int32_t pass)
+        int32_t Draw(std::vector<uint8_t>& pixels, Material& material, int32_t pass, const std::function<void()>& beforeDraw = {})
         {
             QuadTargetGLES target(*device);
             device->SetProjectionMatrix(m_Camera->GetProjectionMatrix());
@@ -124,6 +127,8 @@ namespace
             nodes.push_back(RenderNode{});
             PageAllocationCursor cursor(queue.GetAllocator());
             const int32_t index = m_Renderer->AppendRenderNode(nodes.data(), RenderNodePrepareRecord{ m_Renderer, 0.0f, 0, &cursor });
+            if (beforeDraw)
+                beforeDraw();
             if (index == 0)
             {
                 queue.SetPreparedCountInternal(1);
@@ -252,6 +257,25 @@ namespace
         EXPECT_EQ((std::vector<int>{ 255, 255, 0 }), PixelAt(pixels, at + Vector3f(0.2f, -0.2f, 0.0f)));
         DestroySingleObject(sheetMaterial);
         DestroySingleObject(texture);
+    }
+
+    // The node holds a reference on the particles: a system destroyed after
+    // its node was prepared leaves them, cleared by its deactivation, for
+    // the draw to read (nothing freed under the address sanitizer), and
+    // they go with the node.
+    TEST_F(ParticleSystemRendererOnGLES, ANodeOutlivesItsDestroyedSystem)
+    {
+        ScopedActiveColorSpace gamma(kGammaColorSpace);
+        Place(Vector3f(0, 0, -5), Quaternionf());
+        m_Renderer->m_RenderMode = uint16_t(ParticleSystemRenderMode::Billboard);
+        const Vector3f at(-0.3f, 0.2f, 0.0f);
+        SetParticles({ { at, ColorRGBA32(0, 255, 0, 255), Vector3f() } }, 0.4f);
+        std::vector<uint8_t> pixels;
+        ASSERT_EQ(0, Draw(pixels, *m_Material, 1, [this] {
+            DestroyObjectImmediate(m_Effect);
+            m_Effect = nullptr;
+        }));
+        EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), PixelAt(pixels, at));
     }
 
     TEST_F(ParticleSystemRendererOnGLES, MeshParticlesDrawTheirMeshAndSkipMeshesTheyCannotDraw)
