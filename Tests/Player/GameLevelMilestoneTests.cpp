@@ -176,11 +176,12 @@ int32_t Counter(const ProbeFrame& frame, size_t counter)
 // climbs by the rate until the first particles die, then holds near rate ×
 // lifetime while the level lasts. The muzzle flash loads stopped and takes
 // the bursts the player's shots emit into it; the goal's sparkle plays; the
-// exit's loop spawns a pooled puff every two seconds, each one burst.
+// exit's loop spawns a pooled puff every two seconds, each one burst; the
+// crystals stand from the first frame.
 void ExpectEmbers(const ChildProcessResult& run)
 {
     std::map<int, int> counts, puffs;
-    int flashes = 0, flashParticles = 0, sparkleMost = 0;
+    int flashes = 0, flashParticles = 0, sparkleMost = 0, firstCrystals = -1;
     for (const std::string& line : LinesStartingWith(run.output, "particles "))
     {
         std::istringstream in(line);
@@ -195,7 +196,10 @@ void ExpectEmbers(const ChildProcessResult& run)
             sparkleMost = std::max(sparkleMost, count);
         if (!in.fail() && name.rfind(kGamePuffName, 0) == 0)
             puffs[frame] += count;
+        if (!in.fail() && name == kGameCrystalsName && firstCrystals < 0)
+            firstCrystals = count;
     }
+    EXPECT_GE(firstCrystals, kGameCrystalsPrewarmed) << "the crystals start prewarmed";
     std::vector<int> puffStarts;
     int puffMost = 0, previous = 0;
     for (const auto& [frame, count] : puffs)

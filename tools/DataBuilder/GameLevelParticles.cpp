@@ -161,7 +161,9 @@ void SetTwoKeyGradient(MinMaxGradient& gradient, const ColorRGBAf& from, const C
 std::function<bool(Object&)> RendererSetUp(int32_t material);
 
 // Crystals at the spawn point: two a second, living 3 s, rising slowly
-// straight up in world space.
+// straight up; prewarmed, so the column stands from the first frame (in
+// the spawn point's space, which never moves, the prewarm places them in
+// closed form).
 bool SetUpCrystals(Object& object)
 {
     ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
@@ -169,10 +171,11 @@ bool SetUpCrystals(Object& object)
         return false;
     ParticleSystemMainSettings& settings = system->GetSettings();
     settings.looping = true;
+    settings.prewarm = true;
     settings.playOnAwake = true;
     settings.autoRandomSeed = false;
     settings.randomSeed = kGameCrystalsSeed;
-    settings.moveWithTransform = kParticleSimulationWorld;
+    settings.moveWithTransform = kParticleSimulationLocal;
     ParticleSystemModules& modules = system->GetModules();
     modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 3.0f);
     modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.0f);

@@ -25,6 +25,9 @@ enum : int32_t
     kGameEmbersSeed = 4021,
     // The spawn point's crystals: their seed and the gem's vertices.
     kGameCrystalsSeed = 977,
+    // At least this many already live in the first frame: a prewarmed
+    // lifetime of 3 s at two a second makes six.
+    kGameCrystalsPrewarmed = 5,
     kGameMuzzleFlashSeed = 313,
     kGameGemVertexCount = 12
 };
