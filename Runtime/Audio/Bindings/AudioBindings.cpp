@@ -4,6 +4,7 @@
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
@@ -79,6 +80,13 @@ namespace
 
     void SetLoop(ScriptObject* self, bool loop) { Source(self).SetLoop(loop); }
     void SetSpatialBlend(ScriptObject* self, float blend) { Source(self).SetSpatialBlend(blend); }
+
+    bool SetMixerFloat(ScriptObject* self, ScriptObject* name, float value)
+    {
+        AudioMixer* mixer = NativeOrRaise<AudioMixer>(self);
+        const core::string utf8 = Bindings::ToUTF8(name);
+        return mixer->SetFloat(utf8.c_str(), value);
+    }
 }
 
 void RegisterAudioBindings()
@@ -97,4 +105,5 @@ void RegisterAudioBindings()
     RegisterInternalCall("TarvoEngine.AudioSource::PlayOneShot", &PlayOneShot);
     RegisterInternalCall("TarvoEngine.AudioSource::set_loop", &SetLoop);
     RegisterInternalCall("TarvoEngine.AudioSource::set_spatialBlend", &SetSpatialBlend);
+    RegisterInternalCall("TarvoEngine.Audio.AudioMixer::SetFloat", &SetMixerFloat);
 }

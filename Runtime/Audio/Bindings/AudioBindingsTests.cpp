@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioSourceTestSupport.h"
 #include "Runtime/Audio/Bindings/AudioBindings.h"
 #include "Runtime/Audio/LegacyClipData.h"
+#include "Runtime/Audio/mixer/AudioMixerTestSupport.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
@@ -233,6 +234,19 @@ namespace
         TE::AudioSettings::InvokeOnAudioConfigurationChanged(false);
         EXPECT_EQ(1, s_Changed);
         EXPECT_TRUE(s_Device);
+    }
+
+    TEST_F(AudioScriptApiTest, AMixersSetFloatAnswersWhetherTheNameIsExposed)
+    {
+        ScopedMixer mixer;
+        AudioMixerConstant* constant = MakeMixerConstant({ -1 });
+        ExposeMixerValue(*constant, "Volume", constant->groups[0].volumeIndex);
+        ASSERT_TRUE(mixer->AdoptConstant(constant));
+        Ref<TE::Audio::AudioMixer> script = ScriptOf<TE::Audio::AudioMixer>(mixer.mixer);
+        EXPECT_TRUE(script->SetFloat(String::NewFromUTF8("Volume"), -10.0f));
+        LogCapture log;
+        EXPECT_FALSE(script->SetFloat(String::NewFromUTF8("Pitch"), 1.0f));
+        EXPECT_TRUE(log.ExpectMessage("Exposed name does not exist: Pitch", kLogTypeWarning));
     }
 
     TEST_F(AudioScriptApiTest, ACallNoNativeRegistersRaisesMissingMethodExceptionWithItsName)
