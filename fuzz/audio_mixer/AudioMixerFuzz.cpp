@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     system.MixBlocks(2, out.data());
     AudioMixerRuntime::StartTransition(*state, int32_t(constant.snapshots.size() - 1), 0.5f);
     AudioMixerRuntime::Update(constant, *state, 0.25f, 1.0f);
-    AudioMixerRuntime::Destroy(state, system);
+    AudioMixerRuntime::Destroy(state, &system);
     registry.ReleaseAll();
     return 0;
 }

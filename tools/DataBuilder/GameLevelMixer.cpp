@@ -1,6 +1,5 @@
 #include "tools/DataBuilder/GameLevelMixer.h"
 
-#include <cstring>
 #include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -13,14 +12,6 @@ namespace
     const char* const kGroupNames[] = { "Master", "Music", "SFX" };
     constexpr char kSnapshotName[] = "Snapshot";
 
-    void AppendName(dynamic_array<char>& buffer, const char* name)
-    {
-        const size_t at = buffer.size();
-        const size_t length = std::strlen(name) + 1;
-        buffer.resize_uninitialized(at + length);
-        std::memcpy(buffer.data() + at, name, length);
-    }
-
     // Group i's volume is value 2i (0 dB), its pitch value 2i + 1 (1).
     AudioMixerConstant* MakeGameMixerConstant()
     {
@@ -29,7 +20,7 @@ namespace
         SnapshotConstant& snapshot = constant->snapshots[0];
         snapshot.nameHash = MixerNameHash(kSnapshotName);
         constant->snapshotGUIDs.push_back(::GUID{ { 0x534e4150u, 1, 0, 0 } });
-        AppendName(constant->snapshotNameBuffer, kSnapshotName);
+        AppendMixerBufferName(constant->snapshotNameBuffer, kSnapshotName);
         for (uint32_t i = 0; i < 3; ++i)
         {
             GroupConstant group;
@@ -40,7 +31,7 @@ namespace
             snapshot.values.push_back(1.0f);
             constant->groups.push_back(group);
             constant->groupGUIDs.push_back(::GUID{ { 0x47525550u, i + 1, 0, 0 } });
-            AppendName(constant->groupNameBuffer, kGroupNames[i]);
+            AppendMixerBufferName(constant->groupNameBuffer, kGroupNames[i]);
         }
         constant->exposedParameterNames.push_back(MixerNameHash(GameTexts::kMusicVolumeParameter));
         constant->exposedParameterIndices.push_back(constant->groups[1].volumeIndex);

@@ -23,13 +23,7 @@ namespace
 
     // The suspend threshold as a power ratio: the decibel conversion's quick
     // power of two with factor 0.1 and no cut at -80 dB.
-    float SuspendThresholdRatio(float decibels)
-    {
-        const float x = std::max(3.3229959f * 0.1f * decibels, -127.0f);
-        const float i = std::floor(x);
-        const float f = x - i;
-        return (0.31772992f * f * f + 0.6822701f * f + 1.0f) * std::ldexp(1.0f, int(i));
-    }
+    float SuspendThresholdRatio(float decibels) { return AudioMixerRuntime::FastPowerOfTwo(3.3229959f * 0.1f * decibels); }
 }
 
 AudioMixer::AudioMixer(MemoryLabel label, ObjectCreationMode mode)
@@ -99,15 +93,16 @@ bool AudioMixer::AdoptConstant(AudioMixerConstant* constant)
     return true;
 }
 
+void AudioMixer::UnloadRuntime()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    AudioMixerRuntime::Destroy(m_Runtime, manager != nullptr ? manager->GetKitSystem() : nullptr);
+    m_Runtime = nullptr;
+}
+
 void AudioMixer::FreeConstant()
 {
-    if (m_Runtime != nullptr)
-    {
-        AudioManager* manager = GetAudioManagerPtr();
-        if (manager != nullptr && manager->GetKitSystem() != nullptr)
-            AudioMixerRuntime::Destroy(m_Runtime, *manager->GetKitSystem());
-        m_Runtime = nullptr;
-    }
+    UnloadRuntime();
     DeleteWithLabel(m_MixerConstant, kMemAudio);
     m_MixerConstant = nullptr;
 }
@@ -159,30 +154,30 @@ void AudioMixer::Update(float deltaTime)
     AudioMixerRuntime::Update(*m_MixerConstant, *m_Runtime, deltaTime, threshold);
 }
 
-bool AudioMixer::SetFloat(const char* name, float value)
+int32_t AudioMixer::ExposedIndex(const char* name)
 {
     if (!ReadyForUse())
-        return false;
+        return -1;
     const int32_t index = AudioMixerRuntime::FindExposedParameter(*m_MixerConstant, name);
     if (index < 0)
-    {
         WarningString(FormatString("Exposed name does not exist: %s", name).c_str(), GetInstanceID());
+    return index;
+}
+
+bool AudioMixer::SetFloat(const char* name, float value)
+{
+    const int32_t index = ExposedIndex(name);
+    if (index < 0)
         return false;
-    }
     AudioMixerRuntime::SetExposedValue(*m_Runtime, index, value);
     return true;
 }
 
 bool AudioMixer::ClearFloat(const char* name)
 {
-    if (!ReadyForUse())
-        return false;
-    const int32_t index = AudioMixerRuntime::FindExposedParameter(*m_MixerConstant, name);
+    const int32_t index = ExposedIndex(name);
     if (index < 0)
-    {
-        WarningString(FormatString("Exposed name does not exist: %s", name).c_str(), GetInstanceID());
         return false;
-    }
     AudioMixerRuntime::ClearExposedValue(*m_Runtime, index);
     return true;
 }

@@ -48,6 +48,8 @@ public:
     void UpdateOutputRouting();
     void UpdateOutputRoutingChain();
     void ReleaseRuntimeData();
+    // Frees the graph and keeps the constant: the next use builds it again.
+    void UnloadRuntime();
 
     // Takes the constant (read or made by code) after checking it; false,
     // with the error, when it is dropped.
@@ -68,6 +70,9 @@ public:
 
 private:
     bool ReadyForUse();
+    // The exposed parameter's index; -1, with the warning, for a name the
+    // mixer does not expose (and with no runtime).
+    int32_t ExposedIndex(const char* name);
     void FreeConstant();
 
     AudioMixerConstant* m_MixerConstant;

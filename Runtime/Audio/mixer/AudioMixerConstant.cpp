@@ -13,6 +13,14 @@ bool MixerEffectTakesSideChain(const EffectConstant& effect, bool pluginIsSideCh
     return effect.type == kMixerEffectDuckVolume || effect.type == kMixerEffectReceive || (effect.type >= kMixerFirstPluginEffect && pluginIsSideChainTarget);
 }
 
+void AppendMixerBufferName(dynamic_array<char>& buffer, const char* name)
+{
+    const size_t at = buffer.size();
+    const size_t length = std::strlen(name) + 1;
+    buffer.resize_uninitialized(at + length);
+    std::memcpy(buffer.data() + at, name, length);
+}
+
 const char* MixerBufferName(const dynamic_array<char>& buffer, uint32_t index)
 {
     size_t at = 0;

@@ -140,6 +140,9 @@ bool MixerEffectTakesSideChain(const EffectConstant& effect, bool pluginIsSideCh
 // one only while buffers are left.
 const char* ValidateAudioMixerConstant(const AudioMixerConstant& constant);
 
+// Appends a NUL-terminated name to a name buffer.
+void AppendMixerBufferName(dynamic_array<char>& buffer, const char* name);
+
 // The NUL-terminated name at that place of a name buffer ("" past its end
 // or when the buffer's last name is not terminated).
 const char* MixerBufferName(const dynamic_array<char>& buffer, uint32_t index);

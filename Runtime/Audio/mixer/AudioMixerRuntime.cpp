@@ -39,14 +39,6 @@ namespace
         std::copy(from.begin(), from.end(), to.begin());
     }
 
-    float FastPowerOfTwoGain(float exponent)
-    {
-        const float x = std::max(exponent, -127.0f);
-        const float i = std::floor(x);
-        const float f = x - i;
-        return (0.31772992f * f * f + 0.6822701f * f + 1.0f) * std::ldexp(1.0f, int(i));
-    }
-
     // The unit of one of the mixer's own definitions, bypassed.
     AudioKit::DSP* CreateInternalUnit(InternalUnit which, AudioKit::System& system, void* effectData, float* sideChain)
     {
@@ -222,7 +214,15 @@ float AudioMixerRuntime::DecibelsToGain(float decibels)
 {
     if (decibels <= -80.0f)
         return 0.0f;
-    return FastPowerOfTwoGain(3.3229959f * 0.05f * decibels);
+    return FastPowerOfTwo(3.3229959f * 0.05f * decibels);
+}
+
+float AudioMixerRuntime::FastPowerOfTwo(float exponent)
+{
+    const float x = std::max(exponent, -127.0f);
+    const float i = std::floor(x);
+    const float f = x - i;
+    return (0.31772992f * f * f + 0.6822701f * f + 1.0f) * std::ldexp(1.0f, int(i));
 }
 
 float AudioMixerRuntime::TransitionValue(uint32_t type, float t, float a, float b)
@@ -357,10 +357,15 @@ AudioMixerRuntimeState* AudioMixerRuntime::Create(const AudioMixerConstant& cons
     return state;
 }
 
-void AudioMixerRuntime::Destroy(AudioMixerRuntimeState* state, AudioKit::System& system)
+void AudioMixerRuntime::Destroy(AudioMixerRuntimeState* state, AudioKit::System* system)
 {
     if (state == nullptr)
         return;
+    if (system == nullptr)
+    {
+        DeleteWithLabel(state, kMemAudio);
+        return;
+    }
     for (MixerEffectRecord& record : state->effects)
         if (record.unit != nullptr)
             MIXER_KIT(record.unit->release());
@@ -373,7 +378,7 @@ void AudioMixerRuntime::Destroy(AudioMixerRuntimeState* state, AudioKit::System&
     }
     if (state->muteGroup != nullptr)
         MIXER_KIT(state->muteGroup->release());
-    MIXER_KIT(system.update());
+    MIXER_KIT(system->update());
     DeleteWithLabel(state, kMemAudio);
 }
 

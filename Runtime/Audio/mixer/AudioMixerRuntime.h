@@ -50,6 +50,9 @@ namespace AudioMixerRuntime
     // gain(dB): 0 at -80 dB or less, exactly 1 at 0 dB, a quick 10^(dB/20)
     // between.
     float DecibelsToGain(float decibels);
+    // The quick 2^x both the decibel conversion and the suspend threshold
+    // use (x below -127 counts as -127).
+    float FastPowerOfTwo(float exponent);
     // A transition curve's value at progress t from a to b.
     float TransitionValue(uint32_t type, float t, float a, float b);
 
@@ -57,7 +60,9 @@ namespace AudioMixerRuntime
     // under "MuteGroup" until its output is connected; null without memory.
     AudioMixerRuntimeState* Create(const AudioMixerConstant& constant, AudioKit::System& system, AudioEffectRegistry& registry, int32_t startSnapshot,
         bool suspendEnabled);
-    void Destroy(AudioMixerRuntimeState* state, AudioKit::System& system);
+    // Releases the graph's kit objects, when the kit still runs (system not
+    // null), and frees the state.
+    void Destroy(AudioMixerRuntimeState* state, AudioKit::System* system);
     void Update(const AudioMixerConstant& constant, AudioMixerRuntimeState& state, float deltaTime, float suspendThreshold);
     void StartTransition(AudioMixerRuntimeState& state, int32_t snapshot, float duration);
 

@@ -9,13 +9,6 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 
-inline void AppendMixerName(dynamic_array<char>& buffer, const char* name)
-{
-    const size_t at = buffer.size();
-    buffer.resize_uninitialized(at + std::strlen(name) + 1);
-    std::memcpy(buffer.data() + at, name, std::strlen(name) + 1);
-}
-
 inline uint32_t AddMixerValue(AudioMixerConstant& constant, float value)
 {
     for (SnapshotConstant& snapshot : constant.snapshots)
@@ -39,7 +32,7 @@ inline AudioMixerConstant* MakeMixerConstant(std::initializer_list<int32_t> pare
         group.pitchIndex = AddMixerValue(*constant, 1.0f);
         constant->groups.push_back(group);
         constant->groupGUIDs.push_back(::GUID{ { i + 1, 0, 0, 0 } });
-        AppendMixerName(constant->groupNameBuffer, i == 0 ? "Master" : ("Group" + std::to_string(i)).c_str());
+        AppendMixerBufferName(constant->groupNameBuffer, i == 0 ? "Master" : ("Group" + std::to_string(i)).c_str());
         ++i;
     }
     return constant;

@@ -19,7 +19,12 @@ namespace
     class AudioMixerTest : public testing::Test
     {
     protected:
-        void SetUp() override { m_Manager->AwakeAfterLoad(kDidLoadFromDisk); }
+        void SetUp() override
+        {
+            m_Manager->AwakeAfterLoad(kDidLoadFromDisk);
+            // Loaded: in the manager's list of mixers.
+            m_Mixer->AwakeAfterLoad(kDidLoadFromDisk);
+        }
 
         // The mixer with that constant, its runtime built.
         AudioMixerRuntimeState& Start(AudioMixerConstant* constant)
@@ -100,7 +105,7 @@ namespace
         AudioMixerConstant* again = MakeMixerConstant({ -1 });
         AudioMixerRuntimeState* past = Create(*again, *m_Manager->GetKitSystem(), m_Manager->GetEffectRegistry(), 7, false);
         EXPECT_EQ(0, past->targetSnapshot) << "clamped to the last of one";
-        Destroy(past, *m_Manager->GetKitSystem());
+        Destroy(past, m_Manager->GetKitSystem());
         DeleteWithLabel(again, kMemAudio);
     }
 
@@ -170,7 +175,7 @@ namespace
     TEST_F(AudioMixerTest, AnUnknownPluginLogsOnceAndAOneGroupMixerHasItsFader)
     {
         AudioMixerConstant* constant = MakeMixerConstant({ -1 });
-        AppendMixerName(constant->pluginEffectNameBuffer, "No Such Plugin");
+        AppendMixerBufferName(constant->pluginEffectNameBuffer, "No Such Plugin");
         const uint32_t plugin = AddMixerEffect(*constant, kMixerFirstPluginEffect, 0, 0.0f);
         LogCapture log(LogCapture::kAllowErrors);
         const AudioMixerRuntimeState& state = Start(constant);
@@ -203,6 +208,16 @@ namespace
         m_Manager.Mix(48000 / 1024 + 2);
         m_Mixer->Update(0.0f);
         EXPECT_TRUE(IsSuspended(state));
+    }
+
+    TEST_F(AudioMixerTest, AKitRestartDropsTheGraphAndTheNextUseBuildsItAgain)
+    {
+        Start(MakeMixerConstant({ -1, 0 }));
+        m_Manager->RestartAudioKit();
+        EXPECT_EQ(nullptr, m_Mixer->GetRuntime());
+        m_Mixer->Update(0.0f);
+        ASSERT_NE(nullptr, m_Mixer->GetRuntime());
+        m_Manager.Mix(2);
     }
 
     TEST_F(AudioMixerTest, ConstantsThatCannotBeUsedAreDroppedNamingTheField)
