@@ -50,6 +50,9 @@ namespace TarvoEngine::IMGUITexts
     constexpr const char* kSliderHintName = "Slider";
     constexpr const char* kBeginGroupHintName = "BeginGroup";
 
+    // GUI.DrawTexture given no texture on a repaint.
+    constexpr const char* kDrawTextureNull = "GUI.DrawTexture was given no texture; nothing is drawn.";
+
     // A GUI call outside OnGUI.
     constexpr const char* kOutsideOnGUI = "GUI functions can only be called from inside OnGUI.";
 
