@@ -114,7 +114,7 @@ namespace GUISliderTests
         EXPECT_EQ(EventType::MouseDrag, Event::get_current()->get_type());
     }
 
-    TEST_F(GUISliderScript, ANarrowThumbIsGrabbedWithinTwelvePointsAndAnInvertedRangeFallsToTheRight)
+    TEST_F(GUISliderScript, ANarrowThumbIsGrabbedWithinTwelvePointsAndAnInvertedRangeAndItsPagesFallToTheRight)
     {
         m_Thumb->set_fixedWidth(4);
         // The thumb spans 0..4; its grab box -4..8.
@@ -129,6 +129,9 @@ namespace GUISliderTests
         GUI::Slider(Rect(0, 0, 110, 10), 2, 0, 10, 0, m_Track, m_Thumb, true, kSliderID);
         ASSERT_EQ(2u, s_Draws.size());
         EXPECT_FLOAT_EQ(80, s_Draws[1].x);
+        // A page to the right of a thumb of size 2 goes down: 8 - 0.9 x 2.
+        GUIUtility::set_hotControl(0);
+        EXPECT_FLOAT_EQ(6.2f, Slide(EventType::MouseDown, 100, 8, 2, 10, 0));
     }
 
     // A thumb of size 2 on a held trough: one page (0.9 x size) at once, the
@@ -197,6 +200,7 @@ namespace GUISliderTests
             LogCapture log;
             GUI::DrawTexture(Rect(10, 20, 100, 100), Ref<Texture>());
             GUI::DrawTexture(Rect(10, 20, 100, 100), texture, TextureScaleMode::Fit);
+            EXPECT_TRUE(log.GetMessages().empty()) << "not even the missing texture's warning";
         }
         EXPECT_TRUE(s_Textures.empty());
         At(EventType::Repaint, 0);
