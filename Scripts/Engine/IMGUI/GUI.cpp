@@ -10,6 +10,7 @@
 #include "Scripts/Engine/IMGUI/Event.h"
 #include "Scripts/Engine/IMGUI/GUIClip.h"
 #include "Scripts/Engine/IMGUI/GUIContent.h"
+#include "Scripts/Engine/IMGUI/GUILayout.h"
 #include "Scripts/Engine/IMGUI/GUIUtility.h"
 #include "Scripts/Engine/IMGUI/IMGUITexts.h"
 #include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
@@ -254,8 +255,11 @@ void RegisterGUIScriptClasses(ScriptRegistration& r)
         .Method<static_cast<DrawTextureMode>(&GUI::DrawTexture)>("DrawTexture")
         .Method<static_cast<DrawTextureBlend>(&GUI::DrawTexture)>("DrawTexture")
         .Method<static_cast<DrawTextureAspect>(&GUI::DrawTexture)>("DrawTexture")
+        .TARVO_METHOD(GUI, BeginGroup)
+        .TARVO_METHOD(GUI, EndGroup)
         .TARVO_METHOD(GUI, CalculateScaledTextureRects);
     RegisterSliderScriptClasses(r);
+    RegisterGUILayoutScriptClasses(r);
     r.Class<TextureScaleMode>("TarvoEngine", "TextureScaleMode")
         .Value("Stretch", TextureScaleMode::Stretch)
         .Value("Crop", TextureScaleMode::Crop)

@@ -74,6 +74,11 @@ namespace TarvoEngine
             DrawTexture(position, image, scaleMode, alphaBlend, 0);
         }
         static void DrawTexture(Rect position, const Ref<Texture>& image, TextureScaleMode scaleMode, bool alphaBlend, float imageAspect);
+        // A group: its style drawn behind it (unless both are the shared
+        // none objects), its controls placed relative to it and clipped to
+        // it until EndGroup, in the same event.
+        static void BeginGroup(Rect position, const Ref<GUIContent>& content, const Ref<GUIStyle>& style);
+        static void EndGroup();
         // The screen and source rectangles of a texture drawn by the mode.
         static bool CalculateScaledTextureRects(Rect position, TextureScaleMode mode, float imageAspect, Rect* screenRect, Rect* sourceRect)
         {
