@@ -2,7 +2,8 @@
 // scene draws in the default skin the builder wrote, scripted touches
 // press its button, toggle and slider, and captured frames show the skin's
 // state fills, the label's text and the tinted texture where the probe put
-// them. A second probe with the automatic layout off gets no Layout event.
+// them. A second probe with the automatic layout off gets no Layout event; a
+// third lays its controls out in a column inside an area.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <string>
@@ -38,6 +39,8 @@ ScriptedBuild GuiBuild()
     scene.objects.push_back({ "GuiOff", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     scene.behaviours.push_back({ "GuiOn", kProbeClass, true });
     scene.behaviours.push_back({ "GuiOff", kProbeClass, true });
+    scene.objects.push_back({ "GuiLayout", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    scene.behaviours.push_back({ "GuiLayout", "PlayerTests.GuiLayoutProbe", true });
     scene.fill = [](const ScriptedLevelContents& contents) {
         ScriptFrameScope frame;
         Ref<PlayerTests::GuiProbe> off = BehaviourOf<PlayerTests::GuiProbe>(contents, "GuiOff", kProbeClass);
@@ -81,6 +84,8 @@ TEST(GuiControls, TheProbesControlsReactToTouchesAndDrawInTheDefaultSkin)
     // The thumb, grabbed at value 0, dragged 105 points (5 values) then to
     // the far end.
     lines += TouchAt(17, thumbX, sliderY) + TouchAt(18, thumbX + 105, sliderY) + TouchAt(19, thumbX + 400, sliderY) + "20 touches\n";
+    // The layout probe's button, laid out at (0, 24, 300, 20) in its area.
+    lines += Tap(22, 23, GuiProbeLayout::kArea[0] + 150, GuiProbeLayout::kArea[1] + 34);
     const std::string script = WriteInputFile(bundle.DataFolder() + "/../input.txt", lines.c_str());
     const std::string folder = bundle.DataFolder() + "/../captures";
     ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
@@ -99,6 +104,12 @@ TEST(GuiControls, TheProbesControlsReactToTouchesAndDrawInTheDefaultSkin)
     EXPECT_FALSE(LinesStartingWith(run.output, "gui layout GuiOn ").empty());
     EXPECT_TRUE(LinesStartingWith(run.output, "gui layout GuiOff ").empty());
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
+    // The layout probe's column inside its area: label, button, toggle and
+    // slider stacked 4 points apart (their margins), the space 10 high, the
+    // flexible space down to the area's bottom; a tap on the button clicks.
+    EXPECT_EQ((std::vector<std::string>{ "0 0 0 300 20", "1 0 24 300 20", "2 0 48 300 20", "3 0 72 300 12", "4 -4 84 0 10", "5 -4 94 0 306" }),
+        LinesStartingWith(run.output, "layout rect "));
+    EXPECT_EQ((std::vector<std::string>{ "24" }), LinesStartingWith(run.output, "layout click "));
 
     const CapturedFrame idle = ReadCapturedFrame(CapturedFramePath(folder, kIdleFrame));
     const CapturedFrame held = ReadCapturedFrame(CapturedFramePath(folder, kHeldFrame));

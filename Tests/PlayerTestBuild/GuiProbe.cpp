@@ -6,6 +6,9 @@
 #include "Scripts/Engine/IMGUI/Event.h"
 #include "Scripts/Engine/IMGUI/GUI.h"
 #include "Scripts/Engine/IMGUI/GUIContent.h"
+#include "Scripts/Engine/IMGUI/GUILayout.h"
+#include "Scripts/Engine/IMGUI/GUILayoutUtility.h"
+#include "Scripts/Engine/IMGUI/Layout/AutoLayoutGroup.h"
 #include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Time/Time.h"
@@ -49,8 +52,36 @@ void GuiProbe::OnGUI()
     GUI::set_color(tint);
 }
 
+void GuiLayoutProbe::OnGUI()
+{
+    using namespace TarvoEngine;
+    using Options = GUILayout::Options;
+    GUILayout::BeginArea(RectOf(GuiProbeLayout::kArea));
+    GUILayout::BeginVertical(Ref<Options>());
+    const Ref<AutoLayoutGroup> column = GUILayoutUtility::Working()->currentGroup;
+    GUILayout::Label(String::NewFromUTF8("Layout probe"), Ref<Options>());
+    if (GUILayout::Button(String::NewFromUTF8("Layout press"), Ref<Options>()))
+        LogLine("layout click " + Frame());
+    toggle = GUILayout::Toggle(toggle, String::NewFromUTF8("Layout toggle"), Ref<Options>());
+    slider = GUILayout::HorizontalSlider(slider, 0, 10, Ref<Options>());
+    GUILayout::Space(10);
+    GUILayout::FlexibleSpace();
+    GUILayout::EndVertical();
+    GUILayout::EndArea();
+    if (logged || Event::get_current()->get_type() != EventType::Repaint)
+        return;
+    logged = true;
+    for (int32_t i = 0; i < column->entries->get_Count(); ++i)
+    {
+        const Rect rect = column->entries->get_Item(i)->rect;
+        LogLine("layout rect " + std::to_string(i) + " " + Number(rect.get_x()) + " " + Number(rect.get_y()) + " " + Number(rect.get_width()) + " " +
+            Number(rect.get_height()));
+    }
+}
+
 void RegisterGuiProbe(ScriptRegistration& r)
 {
     r.Class<GuiProbe>(kNamespace, "GuiProbe").MessageMethods().TARVO_FIELD(GuiProbe, controls, kFieldPublic);
+    r.Class<GuiLayoutProbe>(kNamespace, "GuiLayoutProbe").MessageMethods();
 }
 }

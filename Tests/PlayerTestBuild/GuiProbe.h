@@ -8,6 +8,10 @@
 //             "gui slider F V" when the values change; every OnGUI pass in
 //             a Layout event logs "gui layout NAME F". Awake turns the
 //             automatic layout off for a probe without controls.
+//   GuiLayoutProbe  lays out in an area a column of a label, a button, a
+//             toggle, a horizontal slider, a 10-point space and a flexible
+//             space; logs "layout click F" per click and, in its first
+//             Repaint, each laid-out entry as "layout rect I X Y W H".
 #include "Scripts/Engine/EngineObject.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -27,6 +31,17 @@ namespace PlayerTests
         float slider = 0;
     };
 
+    class GuiLayoutProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(GuiLayoutProbe, TarvoEngine::MonoBehaviour, "GuiLayoutProbe", kNamespace, kImage)
+    public:
+        void OnGUI();
+
+        bool toggle = false;
+        float slider = 0;
+        bool logged = false;
+    };
+
     // The probe's rectangles, in GUI points from the top left.
     struct GuiProbeLayout
     {
@@ -36,6 +51,7 @@ namespace PlayerTests
         static constexpr float kToggle[4] = { 40, 120, 120, 30 };
         static constexpr float kSlider[4] = { 40, 170, 220, 20 };
         static constexpr float kTexture[4] = { 200, 70, 60, 40 };
+        static constexpr float kArea[4] = { 400, 20, 300, 400 };
     };
 
     void RegisterGuiProbe(ScriptRegistration& r);
