@@ -2,15 +2,10 @@
 // group's direction, flexible spaces sharing the leftover, groups without a
 // style drawing nothing, areas ending in a used event; and GUI groups, which
 // take an id and push a clip whatever they draw.
-#include <optional>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "Platform/ScriptRuntime/ScriptAllocation.h"
-#include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/IMGUI/IMGUIModule.h"
-#include "Runtime/Player/GUIEvents/InputEventRecord.h"
+#include "Runtime/IMGUI/Bindings/GUIPassTestSupport.h"
 #include "Runtime/PlayerRuntime/LoopSteps/PlayerLoopTestSupport.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Scripts/Engine/IMGUI/Event.h"
@@ -37,22 +32,21 @@ namespace GUILayoutTests
     void PushDouble(Rectf* rect, Vector2f*, Vector2f*, bool) { s_Calls.push_back("push " + std::to_string(int(rect->x))); }
     void PopDouble() { s_Calls.push_back("pop"); }
 
-    class GUILayoutScript : public testing::Test
+    struct LayoutDoubles
+    {
+        ScopedInternalCallDouble<int32_t(int32_t, int32_t)> id{ "TarvoEngine.GUIUtility::GetControlID", &ControlIDDouble };
+        ScopedInternalCallDouble<void(intptr_t, Rectf*, ScriptObject*, int32_t, bool)> draw{ "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2", &DrawDouble };
+        ScopedInternalCallDouble<void(Rectf*, Vector2f*, Vector2f*, bool)> push{ "TarvoEngine.GUIClip::INTERNAL_CALL_Internal_Push", &PushDouble };
+        ScopedInternalCallDouble<void()> pop{ "TarvoEngine.GUIClip::Internal_Pop", &PopDouble };
+    };
+
+    class GUILayoutScript : public InsideGUIPassTest<LayoutDoubles>
     {
     protected:
         void SetUp() override
         {
-            IMGUIModuleInitialize();
-            Event::set_current(New<Event>());
-            GetCurrentGUIState().onGUIDepth = 1;
-            GetCurrentGUIState().clip.mouseInside = true;
+            InsideGUIPassTest::SetUp();
             s_Calls.clear();
-            m_Doubles.emplace();
-        }
-        void TearDown() override
-        {
-            m_Doubles.reset();
-            IMGUIModuleCleanup();
         }
 
         void Pass(EventType type)
@@ -76,16 +70,7 @@ namespace GUILayoutTests
             return calls();
         }
 
-        ScriptFrameScope m_Frame;
         TestScreenManager m_Screen;
-        struct Doubles
-        {
-            ScopedInternalCallDouble<int32_t(int32_t, int32_t)> id{ "TarvoEngine.GUIUtility::GetControlID", &ControlIDDouble };
-            ScopedInternalCallDouble<void(intptr_t, Rectf*, ScriptObject*, int32_t, bool)> draw{ "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2", &DrawDouble };
-            ScopedInternalCallDouble<void(Rectf*, Vector2f*, Vector2f*, bool)> push{ "TarvoEngine.GUIClip::INTERNAL_CALL_Internal_Push", &PushDouble };
-            ScopedInternalCallDouble<void()> pop{ "TarvoEngine.GUIClip::Internal_Pop", &PopDouble };
-        };
-        std::optional<Doubles> m_Doubles;
     };
 
     TEST_F(GUILayoutScript, ASpaceTakesItsLengthAlongTheGroupOnlyWithNothingAroundIt)
@@ -144,9 +129,8 @@ namespace GUILayoutTests
 
     TEST_F(GUILayoutScript, AGroupTakesAnIdAndPushesItsClipAndOnlyAStyledOneDrawsOrUsesTheMouse)
     {
+        At(EventType::MouseDown, 15, 15);
         const Ref<Event> event = Event::get_current();
-        event->set_type(EventType::MouseDown);
-        reinterpret_cast<InputEventRecord*>(event->m_Ptr)->mousePosition = Vector2f(15, 15);
         const std::string id = "id " + std::to_string(GUI::BeginGroupHint());
         GUI::BeginGroup(Rect(10, 10, 50, 50), GUIContent::get_none(), Style::get_none());
         GUI::EndGroup();

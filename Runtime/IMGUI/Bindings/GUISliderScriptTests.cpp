@@ -2,16 +2,12 @@
 // where a trough click puts the value, the drag that follows, the thumb's
 // grab box, inverted ranges, the trough repeat on a manual clock, clamped
 // drawing; and the texture drawing the GUI hands the graphics call.
-#include <optional>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
-#include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/IMGUI/IMGUIModule.h"
-#include "Runtime/Player/GUIEvents/InputEventRecord.h"
+#include "Runtime/IMGUI/Bindings/GUIPassTestSupport.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Serialization/ValueTypes/DrawTextureArguments.h"
 #include "Scripts/Engine/IMGUI/Event.h"
@@ -42,21 +38,26 @@ namespace GUISliderTests
 
     constexpr int32_t kSliderID = 42;
 
-    class GUISliderScript : public testing::Test
+    struct SliderDoubles
+    {
+        ScopedInternalCallDouble<float()> now{ "TarvoEngine.Time::get_realtimeSinceStartup()", &NowDouble };
+        ScopedInternalCallDouble<bool()> pages{ "TarvoEngine.GUI::get_usePageScrollbars", &PageScrollbarsDouble };
+        ScopedInternalCallDouble<void(intptr_t, Rectf*, ScriptObject*, int32_t, bool)> draw{ "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2", &DrawDouble };
+        ScopedInternalCallDouble<void(InternalDrawTextureArguments*)> texture{ "TarvoEngine.Graphics::Internal_DrawTexture", &DrawTextureDouble };
+        ScopedInternalCallDouble<int32_t(int32_t, int32_t, Rectf*)> id{ "TarvoEngine.GUIUtility::INTERNAL_CALL_Internal_GetNextControlID2",
+            &ControlIDWithRectDouble };
+    };
+
+    class GUISliderScript : public InsideGUIPassTest<SliderDoubles>
     {
     protected:
         void SetUp() override
         {
-            IMGUIModuleInitialize();
-            Event::set_current(New<Event>());
-            GetCurrentGUIState().onGUIDepth = 1;
-            // The pointer is over this display's GUI.
-            GetCurrentGUIState().clip.mouseInside = true;
+            InsideGUIPassTest::SetUp();
             s_Now = 100;
             s_Draws.clear();
             s_Textures.clear();
             s_Hints.clear();
-            m_Doubles.emplace();
             m_Track = New<Style>();
             m_Thumb = New<Style>();
             m_Thumb->set_fixedWidth(10);
@@ -66,34 +67,16 @@ namespace GUISliderTests
             GUIUtility::set_hotControl(0);
             m_Track = nullptr;
             m_Thumb = nullptr;
-            m_Doubles.reset();
-            IMGUIModuleCleanup();
+            InsideGUIPassTest::TearDown();
         }
 
-        // The current event becomes this one at the point.
-        static void At(EventType type, float x, float y = 5)
-        {
-            const Ref<Event> event = Event::get_current();
-            event->set_type(type);
-            reinterpret_cast<InputEventRecord*>(event->m_Ptr)->mousePosition = Vector2f(x, y);
-        }
+        static void At(EventType type, float x, float y = 5) { InsideGUIPassTest::At(type, x, y); }
         float Slide(EventType type, float x, float value, float size = 0, float start = 0, float end = 10)
         {
             At(type, x);
             return GUI::Slider(Rect(0, 0, 110, 10), value, size, start, end, m_Track, m_Thumb, true, kSliderID);
         }
 
-        ScriptFrameScope m_Frame;
-        struct Doubles
-        {
-            ScopedInternalCallDouble<float()> now{ "TarvoEngine.Time::get_realtimeSinceStartup()", &NowDouble };
-            ScopedInternalCallDouble<bool()> pages{ "TarvoEngine.GUI::get_usePageScrollbars", &PageScrollbarsDouble };
-            ScopedInternalCallDouble<void(intptr_t, Rectf*, ScriptObject*, int32_t, bool)> draw{ "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2", &DrawDouble };
-            ScopedInternalCallDouble<void(InternalDrawTextureArguments*)> texture{ "TarvoEngine.Graphics::Internal_DrawTexture", &DrawTextureDouble };
-            ScopedInternalCallDouble<int32_t(int32_t, int32_t, Rectf*)> id{ "TarvoEngine.GUIUtility::INTERNAL_CALL_Internal_GetNextControlID2",
-                &ControlIDWithRectDouble };
-        };
-        std::optional<Doubles> m_Doubles;
         // Script references live in statics, which the collector sees.
         static inline StaticRef<Style> m_Track, m_Thumb;
     };
