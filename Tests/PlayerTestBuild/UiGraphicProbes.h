@@ -3,7 +3,10 @@
 //   UiQuadGraphic  a Graphic that keeps the default quad over its rect;
 //   UiClickProbe   at Start "uiquad NAME x0 y0 x1 y1", its object's rect's
 //                  lower-left and upper-right world corners; each click on
-//                  its object "uiclick F NAME", F the frame count.
+//                  its object "uiclick F NAME", F the frame count;
+//   UiLayoutProbe  each late update in which its object's world corners or
+//                  its canvas's scale factor changed, "uirect F NAME x0 y0
+//                  x1 y1 SCALE": the rect as the last layout left it.
 #include "Scripts/UI/Core/Graphic.h"
 #include "Scripts/UI/Events/EventInfo.h"
 #include "Scripts/UI/Events/EventReceivers.h"
@@ -24,6 +27,15 @@ namespace PlayerTests
     public:
         void Start();
         void OnPointerClick(const Ref<TarvoUI::PointerEventInfo>& eventInfo) override;
+    };
+
+    class UiLayoutProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(UiLayoutProbe, TarvoEngine::MonoBehaviour, "UiLayoutProbe", kNamespace, kImage)
+    public:
+        void LateUpdate();
+
+        Ref<String> m_LastLine;
     };
 
     void RegisterUiGraphicProbes(ScriptRegistration& r);

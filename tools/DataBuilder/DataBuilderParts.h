@@ -7,6 +7,10 @@
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
 class Material;
+namespace TextRendering
+{
+class Font;
+}
 class MonoScript;
 class Object;
 class ResourceManager;
@@ -113,6 +117,8 @@ struct SampleBuiltinReferences
     Texture2D* softSpot = nullptr;
     // The built-in font's material, which text meshes draw with.
     Material* fontMaterial = nullptr;
+    // The built-in font "Arial.ttf", which the HUD's labels use.
+    TextRendering::Font* font = nullptr;
 };
 // False, logged, when a stand-in cannot be made.
 bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences& references);
