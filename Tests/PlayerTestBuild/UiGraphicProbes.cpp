@@ -5,6 +5,7 @@
 #include "Scripts/Engine/RectTransform.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/UI/Canvas.h"
+#include "Scripts/UI/Graphics/Image.h"
 
 namespace PlayerTests
 {
@@ -24,6 +25,12 @@ void UiClickProbe::Start()
 void UiClickProbe::OnPointerClick(const Ref<TarvoUI::PointerEventInfo>&)
 {
     LogLine("uiclick " + std::to_string(TE::Time::get_frameCount()) + " " + ScriptStringToUTF8(get_name()).c_str());
+}
+
+void UiAlphaHitSetter::Awake()
+{
+    if (Ref<TarvoUI::Image> image = GetComponent<TarvoUI::Image>(); image != nullptr)
+        image->set_alphaHitTestMinimumThreshold(threshold);
 }
 
 void UiLayoutProbe::LateUpdate()
@@ -46,6 +53,7 @@ void RegisterUiGraphicProbes(ScriptRegistration& r)
 {
     r.Class<UiQuadGraphic>(kNamespace, "UiQuadGraphic");
     r.Class<UiClickProbe>(kNamespace, "UiClickProbe").MessageMethods().TARVO_METHOD(UiClickProbe, OnPointerClick);
+    r.Class<UiAlphaHitSetter>(kNamespace, "UiAlphaHitSetter").Field("threshold", &UiAlphaHitSetter::threshold, kFieldPublic).MessageMethods();
     r.Class<UiLayoutProbe>(kNamespace, "UiLayoutProbe").Field("m_LastLine", &UiLayoutProbe::m_LastLine, kFieldPrivate | kFieldNotSerialized).MessageMethods();
 }
 }
