@@ -8,6 +8,10 @@
 
 class Material;
 class MonoBehaviour;
+namespace TextRendering
+{
+class Font;
+}
 class MonoScript;
 class Object;
 class ResourceManager;
@@ -118,6 +122,8 @@ struct SampleBuiltinReferences
     Texture2D* softSpot = nullptr;
     // The built-in font's material, which text meshes draw with.
     Material* fontMaterial = nullptr;
+    // The built-in font "Arial.ttf", which the HUD's labels use.
+    TextRendering::Font* font = nullptr;
 };
 // False, logged, when a stand-in cannot be made.
 bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences& references);

@@ -366,8 +366,8 @@ ScriptedLevel GameLevel()
     AddEventSystem(level);
     level.orders.assign(kGameLevelClasses, kGameLevelClasses + kGameLevelClassCount);
     level.fill = &FillLevel;
-    AddGameLevelVisuals(level);
-    AddGameLevelHudImages(level);
+    const int32_t builtinFont = AddGameLevelVisuals(level);
+    AddGameLevelHudImages(level, builtinFont);
     AddGameLevelAudio(level);
     return level;
 }

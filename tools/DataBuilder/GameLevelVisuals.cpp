@@ -6,6 +6,7 @@
 #include <memory>
 #include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -340,7 +341,7 @@ bool FillGameLevelVisuals(const ScriptedLevelContents& contents, const GameLevel
 }
 }
 
-void AddGameLevelVisuals(ScriptedLevel& level)
+int32_t AddGameLevelVisuals(ScriptedLevel& level)
 {
     std::shared_ptr<GameLevelVisuals> visuals = std::make_shared<GameLevelVisuals>();
     const bool made = visuals->Make();
@@ -387,6 +388,7 @@ void AddGameLevelVisuals(ScriptedLevel& level)
     if (made)
         level.assets = visuals->Assets();
     level.addForeignObjects = [visuals](SerializedFileWriter& writer) { visuals->AddBuiltinReferences(writer); };
+    return visuals->builtins.font != nullptr ? visuals->builtins.font->GetInstanceID() : 0;
 }
 
 void GameLevelVisuals::DrawInThisProcess(Shader& spriteShader)

@@ -407,7 +407,8 @@ bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences
             return false;
     references.spriteMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(references.spriteShader, 0)));
     references.fontMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(references.spriteShader, 0)));
-    return references.spriteMaterial != nullptr && references.fontMaterial != nullptr;
+    references.font = objects.Make<TextRendering::Font>(TypeRecords::Font);
+    return references.spriteMaterial != nullptr && references.fontMaterial != nullptr && references.font != nullptr;
 }
 
 void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const SampleBuiltinReferences& references)
@@ -426,6 +427,7 @@ void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const Sa
     writer.AddForeignObject(references.litSpriteShader->GetInstanceID(), file, kSampleLitSpriteShaderFileID);
     writer.AddForeignObject(references.softSpot->GetInstanceID(), file, kSampleSoftSpotFileID);
     writer.AddForeignObject(references.fontMaterial->GetInstanceID(), file, kBuiltinFontMaterialFileID);
+    writer.AddForeignObject(references.font->GetInstanceID(), file, kBuiltinFontFileID);
 }
 
 void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinReferences& references)
