@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 
 #include <algorithm>
+#include "Runtime/Animation/Binding/AnimationSetBindings.h"
 #include "Runtime/Animation/Controller/Constant/ControllerConstant.h"
 #include "Runtime/Animation/Controller/Memory/ControllerMemory.h"
 #include "Runtime/Animation/Controller/Memory/ControllerWorkspace.h"
@@ -224,7 +225,8 @@ StateMachineInput AnimatorControllerPlayable::StateMachineInputFor(uint32_t stat
             weights[set] = layerConstant->m_SyncedLayerAffectsTiming ? m_Runtime.memory->m_LayerWeights.Get()[layer] : 0.0f;
     }
     input.m_DeltaTime = deltaTime;
-    input.m_ClipSet = m_Controller->GetAnimationSetBindings();
+    const AnimationSetBindings* set = m_Controller->GetAnimationSetBindings();
+    input.m_ClipSet = set != nullptr ? set->clipSet : nullptr;
     input.m_Values = m_Runtime.memory->m_Values.Get();
     input.m_MotionSetWeights = weights;
     input.m_FirstEval = m_Runtime.memory->m_FirstEval;
