@@ -153,6 +153,11 @@ bool LightingModule::RenderShadowMapFromJob(void* job, ShadowMapData& map)
         return false;
     ShaderPassContext context;
     context.CopyFrom(*global);
+    // The casters' passes write depth, or a point light's distances.
+    ShadowLightInfo info = {};
+    info.type = header->lightType;
+    info.shadowType = header->light->m_Shadows.m_Type;
+    SetShadowKeywords(context, info, false, false, header->projection);
     RenderTexture* texture = RenderShadowMap(*header, context, 0);
     if (texture == nullptr)
         return false;

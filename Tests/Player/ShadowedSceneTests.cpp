@@ -1,9 +1,10 @@
-// Real-time shadows in the shipped player: a wall lit by a directional
-// light with soft shadows of strength 0.75, and a square between them that
-// only casts shadows. The captured frame shows the square's shadow on the
-// wall where the square's corners fall along the light, darkened to a
-// quarter of the light, the rest of the wall lit; a quality level without
-// shadows shows none; and two runs draw the same pixels.
+// Real-time shadows in the shipped player: a wall, a square in front of it
+// that only casts shadows, and one light: directional with soft shadows of
+// strength 0.75, or a spot or point light with hard shadows in front of the
+// square. The captured frame shows the square's shadow on the wall where
+// its corners fall along the light (darkened to a quarter of the light, or
+// to black), the rest of the wall lit; a quality level without shadows
+// shows none; and two runs draw the same pixels.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <memory>
@@ -69,9 +70,13 @@ ScriptedLevelComponent SquareMesh(const char* object, Mesh* mesh)
             } };
 }
 
-// The wall, the shadows-only square and the light straight down the view.
+const float kLocalLightDepth = -2.0f;
+
+// The wall, the shadows-only square and the light down the view.
 struct ShadowedScene
 {
+    int32_t lightType = kLightTypeDirectional;
+
     std::shared_ptr<SampleObjects> objects = std::make_shared<SampleObjects>();
     std::shared_ptr<SampleBuiltinReferences> builtins = std::make_shared<SampleBuiltinReferences>();
     ScriptedLevel level;
@@ -90,8 +95,9 @@ struct ShadowedScene
         level.ambient = ColorRGBAf(0, 0, 0, 1);
         std::shared_ptr<SampleBuiltinReferences> references = builtins;
         level.addForeignObjects = [references](SerializedFileWriter& writer) { AddBuiltinReferencesAsForeignObjects(writer, *references); };
+        const float lightDepth = lightType == kLightTypeDirectional ? 0.0f : kLocalLightDepth;
         level.objects = { { "View", nullptr, true, Vector3f(0, 0, kCameraDepth) }, { "Wall", nullptr, true, Vector3f(0, 0, kWallDepth) },
-            { "Caster", nullptr, true, Vector3f(0, 0, kCasterDepth) }, { "Sun", nullptr, true, Vector3f(0, 0, 0) } };
+            { "Caster", nullptr, true, Vector3f(0, 0, kCasterDepth) }, { "Lamp", nullptr, true, Vector3f(0, 0, lightDepth) } };
         level.components.push_back({ "View", &TypeRecords::Camera, [](Object& component) {
                                         Camera& camera = static_cast<Camera&>(component);
                                         camera.SetFov(kFieldOfView);
@@ -106,14 +112,18 @@ struct ShadowedScene
         level.components.push_back(SquareMesh("Caster", caster));
         // Shadows only: the square itself is never drawn.
         level.components.push_back(SquareRenderer("Caster", lit, 3, false));
-        level.components.push_back({ "Sun", &TypeRecords::Light, [](Object& component) {
+        const int32_t type = lightType;
+        level.components.push_back({ "Lamp", &TypeRecords::Light, [type](Object& component) {
                                         Light& light = static_cast<Light&>(component);
-                                        light.SetType(kLightTypeDirectional);
+                                        light.SetType(type);
                                         light.SetColor(ColorRGBAf(1, 1, 1, 1));
                                         light.SetIntensity(0.6f);
                                         SharedLightData& data = light.GetWritableLightData();
-                                        data.m_Shadows.m_Type = 2;
-                                        data.m_Shadows.m_Strength = kShadowStrength;
+                                        data.m_Range = 30.0f;
+                                        data.m_SpotAngle = 90.0f;
+                                        const bool directional = type == kLightTypeDirectional;
+                                        data.m_Shadows.m_Type = directional ? 2 : 1;
+                                        data.m_Shadows.m_Strength = directional ? kShadowStrength : 1.0f;
                                         light.RefreshLightData();
                                         return true;
                                     } });
@@ -140,9 +150,10 @@ const uint8_t* WallPixel(const CapturedFrame& frame, float x, float y)
     return frame.At(px, py);
 }
 
-CapturedFrame RunAndCapture(void (*configure)(Object&), const std::string& name)
+CapturedFrame RunAndCapture(void (*configure)(Object&), const std::string& name, int32_t lightType = kLightTypeDirectional)
 {
     ShadowedScene scene;
+    scene.lightType = lightType;
     if (!scene.Make())
         return CapturedFrame();
     ScriptedBuild build;
@@ -182,6 +193,22 @@ TEST(ShadowedScene, TheSquaresShadowDarkensTheWallWhereItsCornersFallAlongTheLig
     }
     const CapturedFrame again = RunAndCapture(&UseGoodQuality, "again");
     EXPECT_EQ(frame.pixels, again.pixels) << "two runs draw the same pixels";
+}
+
+// From a light 4 in front of the square, its corners fall 7 / 4 as far out
+// on the wall: the shadow covers (-1.75, 1.75) on both axes.
+TEST(ShadowedScene, SpotAndPointLightsThrowTheSquaresShadowOutwardsFromTheLight)
+{
+    for (int32_t type : { kLightTypeSpot, kLightTypePoint })
+    {
+        SCOPED_TRACE(type);
+        const CapturedFrame frame = RunAndCapture(&UseGoodQuality, type == kLightTypeSpot ? "spot" : "point", type);
+        ASSERT_FALSE(frame.pixels.empty());
+        for (const auto& point : { std::pair<float, float>(0.0f, 0.0f), { 1.4f, 1.4f }, { -1.4f, 0.0f } })
+            EXPECT_GE(2, WallPixel(frame, point.first, point.second)[0]) << point.first << ", " << point.second << " is in the shadow";
+        for (const auto& point : { std::pair<float, float>(2.2f, 0.0f), { 0.0f, -2.2f } })
+            EXPECT_LT(20, WallPixel(frame, point.first, point.second)[0]) << point.first << ", " << point.second << " is lit";
+    }
 }
 
 TEST(ShadowedScene, AQualityLevelWithoutShadowsLeavesTheWallLit)

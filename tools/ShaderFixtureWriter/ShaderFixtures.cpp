@@ -902,7 +902,7 @@ const char kLitSpriteDirectionalShadowsSource[] = TARVO_LIT_SPRITE_ADD("", TARVO
 // light over the range.
 #define TARVO_LIT_SPRITE_CASTER(FRAGMENT) \
     TARVO_LIT_SPRITE_VERTEX_HEAD "uniform vec4 tarvo_LightShadowBias;\nout highp vec4 world;\n" TARVO_LIT_SPRITE_VERTEX_START \
-    "world = w; gl_Position.z += tarvo_LightShadowBias.x * gl_Position.w; }\n#endif\n" TARVO_LIT_SPRITE_FRAGMENT_HEAD \
+    "world = w; gl_Position.z += clamp(tarvo_LightShadowBias.x / gl_Position.w, 0.0, 1.0); }\n#endif\n" TARVO_LIT_SPRITE_FRAGMENT_HEAD \
     "in highp vec4 world;\nuniform vec4 _LightPositionRange;\nvoid main() { " FRAGMENT " }\n#endif\n"
 
 const char kLitSpriteCasterSource[] = TARVO_LIT_SPRITE_CASTER("o = vec4(0.0);");
