@@ -3,6 +3,7 @@
 #include <limits>
 #include <new>
 #include "Runtime/Core/Geometry/PlaneCulling.h"
+#include "Runtime/Lighting/Shadows/ShadowCasterPlanes.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"

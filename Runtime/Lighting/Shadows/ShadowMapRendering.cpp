@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include "Runtime/Core/Geometry/PlaneCulling.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Geometry/Plane.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Memory/Memory.h"
