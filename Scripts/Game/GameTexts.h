@@ -197,6 +197,17 @@ namespace GameTexts
     constexpr const char* kMotorLandMessage = "OnLand";
     constexpr const char* kMotorJumpMessage = "OnJump";
     constexpr const char* kMotorExternalVelocityMessage = "OnExternalVelocity";
+    // The third-person walker's messages, tag and complaints, and the key
+    // that snaps its follow camera behind it.
+    constexpr const char* kWalkerJumpMessage = "DidJump";
+    constexpr const char* kWalkerApexMessage = "DidJumpReachApex";
+    constexpr const char* kWalkerLandMessage = "DidLand";
+    constexpr const char* kWalkerTag = "Player";
+    constexpr const char* kWalkerNoAnimationLog = "ThirdPersonWalker: no Animation component; the character plays no clips.";
+    constexpr const char* kWalkerMissingClipLogFormat = "ThirdPersonWalker: no {0} clip; the character plays no clips.";
+    constexpr const char* kFollowCameraNoCameraLog = "ThirdPersonFollowCamera: no camera to move; the component turns itself off.";
+    constexpr const char* kFollowCameraNoWalkerLog = "ThirdPersonFollowCamera: its object has no ThirdPersonWalker; the camera stays put.";
+    constexpr const char* kFollowCameraSnapButtonName = "Fire2";
     constexpr const char* kPlayerTag = "Player";
     constexpr const char* kSidekickTag = "Sidekick";
     constexpr const char* kArmedEnemyTag = kEnemyTag;

@@ -5,6 +5,8 @@
 #include "Scripts/Engine/Helpers/ComponentAttributes.h"
 #include "Scripts/Game/Controls/Character/CharacterMotor.h"
 #include "Scripts/Game/Controls/Character/MotorInputControllers.h"
+#include "Scripts/Game/Controls/Character/ThirdPersonFollowCamera.h"
+#include "Scripts/Game/Controls/Character/ThirdPersonWalker.h"
 #include "Scripts/Game/Controls/Character/YawSpinner.h"
 
 namespace TarvoGame
@@ -71,6 +73,82 @@ namespace TarvoGame
         }
     }
 
+    namespace
+    {
+        void RegisterThirdPersonClasses(ScriptRegistration& r, const char* ns)
+        {
+            r.Class<WalkerState>(ns, "WalkerState")
+                .Value("Idle", WalkerState::Idle)
+                .Value("Walking", WalkerState::Walking)
+                .Value("Trotting", WalkerState::Trotting)
+                .Value("Running", WalkerState::Running)
+                .Value("Jumping", WalkerState::Jumping);
+            r.Class<ThirdPersonWalker>(ns, "ThirdPersonWalker")
+                .TARVO_FIELD(ThirdPersonWalker, idleAnimation, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, walkAnimation, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, runAnimation, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, jumpPoseAnimation, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, walkMaxAnimationSpeed, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, trotMaxAnimationSpeed, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, runMaxAnimationSpeed, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, jumpAnimationSpeed, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, landAnimationSpeed, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, animationComponent, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, characterState, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, walkSpeed, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, trotSpeed, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, runSpeed, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, inAirControlAcceleration, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, jumpHeight, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, gravity, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, speedSmoothing, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, rotateSpeed, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, trotAfterSeconds, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, canJump, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonWalker, jumpRepeatTime, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, jumpTimeout, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, groundedTimeout, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, lockCameraTimer, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, moveDirection, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, verticalSpeed, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, moveSpeed, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, collisionFlags, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, jumping, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, jumpingReachedApex, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, movingBack, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, isMoving, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, walkTimeStart, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, lastJumpButtonTime, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, lastJumpTime, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, lastJumpStartHeight, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, inAirVelocity, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, lastGroundedTime, kMotorState)
+                .TARVO_FIELD(ThirdPersonWalker, isControllable, kMotorState)
+                .MessageMethods()
+                .TARVO_METHOD(ThirdPersonWalker, DidJump);
+            r.Class<ThirdPersonFollowCamera>(ns, "ThirdPersonFollowCamera")
+                .TARVO_FIELD(ThirdPersonFollowCamera, cameraTransform, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonFollowCamera, target, kMotorState)
+                .TARVO_FIELD(ThirdPersonFollowCamera, distance, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonFollowCamera, height, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonFollowCamera, angularSmoothLag, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonFollowCamera, angularMaxSpeed, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonFollowCamera, heightSmoothLag, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonFollowCamera, snapLag, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonFollowCamera, snapMaxSpeed, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonFollowCamera, clampHeadPositionScreenSpace, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonFollowCamera, lockCameraTimeout, kMotorSetting)
+                .TARVO_FIELD(ThirdPersonFollowCamera, headOffset, kMotorState)
+                .TARVO_FIELD(ThirdPersonFollowCamera, centerOffset, kMotorState)
+                .TARVO_FIELD(ThirdPersonFollowCamera, heightVelocity, kMotorState)
+                .TARVO_FIELD(ThirdPersonFollowCamera, angleVelocity, kMotorState)
+                .TARVO_FIELD(ThirdPersonFollowCamera, snap, kMotorState)
+                .TARVO_FIELD(ThirdPersonFollowCamera, controller, kMotorState)
+                .TARVO_FIELD(ThirdPersonFollowCamera, targetHeight, kMotorState)
+                .MessageMethods();
+        }
+    }
+
     void RegisterCharacterControlClasses(ScriptRegistration& r, const char* ns)
     {
         RegisterMotorSettings(r, ns);
@@ -108,5 +186,6 @@ namespace TarvoGame
             .TARVO_FIELD(YawSpinner, firstSetting, kMotorSetting)
             .TARVO_FIELD(YawSpinner, turnPerFrame, kMotorSetting)
             .MessageMethods();
+        RegisterThirdPersonClasses(r, ns);
     }
 }
