@@ -1,9 +1,11 @@
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 
 #include <algorithm>
+#include <cstring>
 #include "Runtime/Animation/Controller/Constant/ControllerConstant.h"
 #include "Runtime/Animation/Controller/Memory/ControllerMemory.h"
 #include "Runtime/Animation/Controller/Memory/ControllerWorkspace.h"
+#include "Runtime/Animation/Controller/Memory/MemoryClone.h"
 #include "Runtime/Animation/Controller/RuntimeAnimatorController.h"
 #include "Runtime/Animation/Controller/StateMachine/StateMachineStep.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
@@ -41,6 +43,7 @@ bool AnimatorControllerPlayable::IsScriptClass(const ScriptClass* klass) const
 void AnimatorControllerPlayable::OnDestroy()
 {
     DestroyControllerGraph();
+    DestroyBehaviours();
     ReleaseRuntimeData();
     AnimationPlayable::OnDestroy();
 }
@@ -52,6 +55,7 @@ void AnimatorControllerPlayable::SetController(RuntimeAnimatorController* contro
     m_Controller = controller;
     LoadRuntimeData();
     BuildControllerGraph();
+    CreateBehaviours();
     SetBindingDirty();
     m_MultiThreaded = controller != nullptr && controller->GetMultiThreadedStateMachine();
 }
@@ -86,12 +90,22 @@ void AnimatorControllerPlayable::LoadRuntimeData()
     m_Runtime.motionSetWeights.resize_initialized(size_t(largest) * constant->m_StateMachineCount, 0.0f);
 }
 
+void AnimatorControllerPlayable::FreeMemory()
+{
+    // A block goes in one deallocation.
+    if (m_Runtime.memorySize != 0)
+        GetAllocator().Deallocate(m_Runtime.memory);
+    else
+        DestroyControllerMemory(m_Runtime.memory, GetAllocator());
+    m_Runtime.memory = nullptr;
+    m_Runtime.memorySize = 0;
+}
+
 void AnimatorControllerPlayable::ReleaseRuntimeData()
 {
     memory::Allocator& allocator = GetAllocator();
-    DestroyControllerMemory(m_Runtime.memory, allocator);
+    FreeMemory();
     DestroyControllerWorkspace(m_Runtime.workspace, allocator);
-    m_Runtime.memory = nullptr;
     m_Runtime.workspace = nullptr;
     m_Runtime.constant = nullptr;
     m_Runtime.gotoRequests.clear_dealloc();
@@ -418,6 +432,45 @@ void AnimatorControllerPlayable::LinkAssetUsers(UserLinkList& users)
 Object* AnimatorControllerPlayable::GetAsset() const
 {
     return m_Controller;
+}
+
+void AnimatorControllerPlayable::CompactMemory()
+{
+    if (m_Runtime.memory == nullptr || m_Runtime.memorySize != 0)
+        return;
+    size_t byteSize = 0;
+    ControllerMemory* block = CloneControllerMemory(*m_Runtime.memory, GetAllocator(), byteSize);
+    if (block == nullptr)
+        return;
+    DestroyControllerMemory(m_Runtime.memory, GetAllocator());
+    m_Runtime.memory = block;
+    m_Runtime.memorySize = byteSize;
+}
+
+void AnimatorControllerPlayable::RestoreMemory(const ControllerMemory& block, size_t byteSize)
+{
+    if (!IsInitialized() || byteSize < sizeof(ControllerMemory))
+        return;
+    if (m_Runtime.memorySize != byteSize)
+    {
+        void* fresh = GetAllocator().Allocate(byteSize, 16);
+        if (fresh == nullptr)
+            return;
+        FreeMemory();
+        m_Runtime.memory = static_cast<ControllerMemory*>(fresh);
+        m_Runtime.memorySize = byteSize;
+    }
+    std::memcpy(static_cast<void*>(m_Runtime.memory), &block, byteSize);
+    m_Runtime.memory->m_InPlayback = true;
+    // The k-th mixer of state machine 0 takes state machine k's layout.
+    const StateMachineConstant* first = ElementOf(m_Runtime.constant->m_StateMachineArray, m_Runtime.constant->m_StateMachineCount, 0);
+    for (uint32_t k = 0; first != nullptr && k < first->m_MotionSetCount; ++k)
+    {
+        AnimationStateMachineMixerPlayable* mixer = GetStateMachineMixer(0, k);
+        const StateMachineMemory* machineMemory = GetStateMachineMemory(*m_Runtime.memory, k);
+        if (mixer != nullptr && machineMemory != nullptr && k < m_Runtime.workspace->m_StateMachineCount)
+            mixer->SyncTransitionLayout(machineMemory->m_InInterruptedTransition, m_Runtime.workspace->m_StateMachineOutputs[k]->m_IKOnFeet);
+    }
 }
 
 void AnimatorControllerPlayable::MarkFirstEvalSeen()

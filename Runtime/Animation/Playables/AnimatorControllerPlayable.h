@@ -13,8 +13,8 @@
 #include "Runtime/Animation/Bindings/TransitionInfoMarshalling.h"
 #include "Runtime/Animation/Controller/StateMachine/StateMachineRecords.h"
 #include "Runtime/Animation/Playables/AnimationPlayable.h"
-#include "Runtime/Animation/Playables/AnimatorInfoRecords.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Objects/Animation/AnimatorInfoRecords.h"
 
 class AnimationLayerMixerPlayable;
 class AnimationMixerPlayable;
@@ -29,6 +29,7 @@ struct ControllerWorkspace;
 struct LayerConstant;
 struct StateMachineConstant;
 struct StateMachineMemory;
+struct StateMachineBehaviourVectorDescription;
 struct ValueConstant;
 }
 
@@ -83,6 +84,9 @@ public:
         // largest motion set count each.
         dynamic_array<float> motionSetWeights{ kMemAnimation };
         uint32_t motionSetStride = 0;
+        // 0 while the memory is the structured one made from the constant;
+        // the byte size once it is one block.
+        size_t memorySize = 0;
     };
 
     explicit AnimatorControllerPlayable(int32_t playableKind);
@@ -111,6 +115,17 @@ public:
     RuntimeAnimatorController* GetController() const { return m_Controller; }
     bool IsInitialized() const { return m_Runtime.memory != nullptr; }
     const Memory& GetRuntime() const { return m_Runtime; }
+
+    // A copy of each listed behaviour (named "(Clone)", hidden) unless its
+    // class is shared between animators; false when there is none. Once.
+    bool CreateBehaviours();
+    // The copies destroyed at once; the list emptied.
+    void DestroyBehaviours();
+    // The behaviours as the animator's messages reach them: their instance
+    // IDs in the controller's order, and where each state's range lies.
+    bool HasBehaviours() const;
+    const dynamic_array<int32_t>& GetBehaviours() const { return m_Behaviours; }
+    const motus::StateMachineBehaviourVectorDescription* GetBehaviourVectorDescription() const;
 
     // Runs the state machines for the frame's delta time; an unforced call
     // does nothing while a recorded memory plays back.
@@ -156,6 +171,13 @@ public:
 
     // For the animator.
     void MarkFirstEvalSeen();
+    // The memory made one block of the node's allocator, which frees it
+    // with the node (once).
+    void CompactMemory();
+    // A recorded block of byteSize bytes copied over the memory (which is
+    // made a block of that size when it is not one already); then the
+    // state machines play back and the mixers take the recorded layouts.
+    void RestoreMemory(const motus::ControllerMemory& block, size_t byteSize);
     motus::StateMachineMemory* GetLayerStateMachineMemory(int32_t layer) const;
     AnimationLayerMixerPlayable* GetLayerMixer() const { return m_LayerMixer; }
     AnimationStateMachineMixerPlayable* GetStateMachineMixer(uint32_t stateMachine, uint32_t motionSet) const;
@@ -163,6 +185,7 @@ public:
 private:
     void LoadRuntimeData();
     void ReleaseRuntimeData();
+    void FreeMemory();
     void BuildControllerGraph();
     void DestroyControllerGraph();
     bool BuildLayerGraph(uint32_t layer);
@@ -188,6 +211,7 @@ private:
 
     RuntimeAnimatorController* m_Controller = nullptr;
     Memory m_Runtime;
+    dynamic_array<int32_t> m_Behaviours{ kMemDynamicArray };
     // Per state machine its motion set mixers.
     // Per state machine its motion sets' mixers, a row of the largest motion
     // set count each; the step reaches them through its output records.
