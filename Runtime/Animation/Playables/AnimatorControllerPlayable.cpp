@@ -7,6 +7,7 @@
 #include "Runtime/Animation/Controller/Memory/ControllerWorkspace.h"
 #include "Runtime/Animation/Controller/Memory/MemoryClone.h"
 #include "Runtime/Animation/Controller/RuntimeAnimatorController.h"
+#include "Runtime/Animation/Controller/StateMachine/StateEvaluation.h"
 #include "Runtime/Animation/Controller/StateMachine/StateMachineStep.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationLayerMixerPlayable.h"
@@ -432,6 +433,28 @@ void AnimatorControllerPlayable::LinkAssetUsers(UserLinkList& users)
 Object* AnimatorControllerPlayable::GetAsset() const
 {
     return m_Controller;
+}
+
+void AnimatorControllerPlayable::AssignStateClips(const ClipSet& clips)
+{
+    if (!IsInitialized())
+        return;
+    const ControllerConstant& constant = *m_Runtime.constant;
+    for (uint32_t j = 0; j < constant.m_StateMachineCount && j < m_Runtime.workspace->m_StateMachineCount; ++j)
+    {
+        const StateMachineConstant* machine = ElementOf(constant.m_StateMachineArray, constant.m_StateMachineCount, j);
+        StateMachineMemory* machineMemory = GetStateMachineMemory(*m_Runtime.memory, j);
+        if (machine == nullptr || machineMemory == nullptr || machine->m_MotionSetCount == 0)
+            continue;
+        StateMachineInput input;
+        input.m_ClipSet = &clips;
+        StateMachineStepContext context(*machine, input, *m_Runtime.workspace->m_StateMachineOutputs[j], *machineMemory,
+            *m_Runtime.workspace->m_StateMachineWorkspaces[j]);
+        BindStateClips(context, kNextStateSlot);
+        const AnimationStateMachineMixerPlayable* mixer = GetStateMachineMixer(j, 0);
+        if (mixer != nullptr && mixer->GetPoseInputIndex() != 0)
+            BindStateClips(context, kCurrentStateSlot);
+    }
 }
 
 void AnimatorControllerPlayable::CompactMemory()

@@ -23,6 +23,7 @@ class RuntimeAnimatorController;
 
 namespace motus
 {
+struct ClipSet;
 struct ControllerConstant;
 struct ControllerMemory;
 struct ControllerWorkspace;
@@ -179,6 +180,10 @@ public:
     // state machines play back and the mixers take the recorded layouts.
     void RestoreMemory(const motus::ControllerMemory& block, size_t byteSize);
     motus::StateMachineMemory* GetLayerStateMachineMemory(int32_t layer) const;
+    // The clips of the set, one per leaf of each state's blend tree, bound
+    // to the next states' clip playables, and to the current states' unless
+    // the layer blends out of an interrupted transition.
+    void AssignStateClips(const motus::ClipSet& clips);
     AnimationLayerMixerPlayable* GetLayerMixer() const { return m_LayerMixer; }
     AnimationStateMachineMixerPlayable* GetStateMachineMixer(uint32_t stateMachine, uint32_t motionSet) const;
 

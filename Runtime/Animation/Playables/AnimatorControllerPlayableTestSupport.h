@@ -31,8 +31,8 @@ const uint32_t kWave = Hash("wave");
 }
 using namespace Parameters;
 
-// Two layers, each over a state machine of its own. Layer 0: "Idle" goes
-// to "Run" on the "jump" trigger; layer 1: one state "Wave". Parameters:
+// Two layers, each over a state machine of its own. Layer 0: "Idle" (clip
+// 0 of the set) goes to "Run" (clip 1) on the "jump" trigger; layer 1: one state "Wave". Parameters:
 // "speed" an int, "run" a float, "grounded" a bool, "jump" and "wave"
 // triggers.
 class AnimatorControllerPlayableTest : public AnimationPlayableTestSupport::AnimationPlayableTest
@@ -60,8 +60,8 @@ protected:
         toRun->m_DestinationState = 1;
         toRun->m_TransitionDuration = 0.5f;
         b.Pointers(toRun->m_ConditionCount, toRun->m_ConditionConstantArray, { ControllerConstantTests::Condition(b, 1, kJump, 0.0f) });
-        StateConstant* idle = State(b, "Idle", { toRun });
-        StateConstant* run = State(b, "Run", {});
+        StateConstant* idle = State(b, "Idle", { toRun }, 0);
+        StateConstant* run = State(b, "Run", {}, 1);
         StateConstant* wave = State(b, "Wave", {});
         StateMachineConstant* base = b.New<StateMachineConstant>();
         base->m_MotionSetCount = 1;
@@ -86,14 +86,22 @@ protected:
         AnimationPlayableTest::TearDown();
     }
 
-    static StateConstant* State(BlobBuilder& b, const char* name, std::initializer_list<TransitionConstant*> transitions)
+    // A state playing clip index clip of the animation set through a one
+    // leaf tree, or nothing for kNoIndex.
+    static StateConstant* State(BlobBuilder& b, const char* name, std::initializer_list<TransitionConstant*> transitions, uint32_t clip = kNoIndex)
     {
         StateConstant* state = b.New<StateConstant>();
         state->m_NameID = Hash(name);
         state->m_FullPathID = Hash((std::string("Base.") + name).c_str());
         state->m_Speed = 1.5f;
         state->m_Loop = true;
-        b.Values(state->m_BlendTreeIndexCount, state->m_BlendTreeConstantIndexArray, { -1 });
+        if (clip != kNoIndex)
+        {
+            b.Values(state->m_BlendTreeIndexCount, state->m_BlendTreeConstantIndexArray, { 0 });
+            b.Pointers(state->m_BlendTreeCount, state->m_BlendTreeConstantArray, { ControllerConstantTests::Tree(b, { ControllerConstantTests::Leaf(b, clip, 1.0f) }) });
+        }
+        else
+            b.Values(state->m_BlendTreeIndexCount, state->m_BlendTreeConstantIndexArray, { -1 });
         b.Pointers(state->m_TransitionCount, state->m_TransitionConstantArray, transitions);
         return state;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 #include "Runtime/Animation/Controller/Memory/ControllerMemory.h"
 #include "Runtime/Animation/Controller/StateMachine/StateMachineTestSupport.h"
+#include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/Playables/AnimationStateMachineMixerPlayable.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayableTestSupport.h"
@@ -289,5 +290,29 @@ TEST_F(AnimatorControllerPlayableTest, EachPlayableGetsItsOwnHiddenCopyOfABehavi
     EXPECT_EQ(nullptr, static_cast<MonoBehaviour*>(PPtr<MonoBehaviour>(copyID)));
     EXPECT_NE(nullptr, static_cast<MonoBehaviour*>(PPtr<MonoBehaviour>(listed->GetInstanceID())));
     DestroySingleObject(listed);
+}
+
+TEST_F(AnimatorControllerPlayableTest, StateClipsComeFromTheAnimationSetByLeaf)
+{
+    playable->SetController(controller);
+    ClipSet* set = CreateClipSet(2, allocator);
+    AnimationClip* clips[2] = { ProduceForTest<AnimationClip>(), ProduceForTest<AnimationClip>() };
+    for (uint32_t i = 0; i < 2; ++i)
+        set->m_Entries[i].m_Clip = clips[i];
+    playable->AssignStateClips(*set);
+    AnimationStateMachineMixerPlayable& layer0 = *playable->GetStateMachineMixer(0, 0);
+    // Idle is both current and next before any transition: its one leaf.
+    for (int32_t port : { 0, 1 })
+    {
+        Playable* states = layer0.GetInput(port).playable;
+        EXPECT_EQ(clips[0], static_cast<AnimationClipPlayable*>(states->GetInput(0).playable)->GetClip()) << port;
+        EXPECT_EQ(nullptr, static_cast<AnimationClipPlayable*>(states->GetInput(1).playable)->GetClip()) << port;
+    }
+    // A layer without clips gets none.
+    Playable* wave = playable->GetStateMachineMixer(1, 0)->GetInput(0).playable;
+    EXPECT_EQ(nullptr, static_cast<AnimationClipPlayable*>(wave->GetInput(0).playable)->GetClip());
+    DestroyClipSet(set, allocator);
+    for (AnimationClip* clip : clips)
+        DestroySingleObject(clip);
 }
 }
