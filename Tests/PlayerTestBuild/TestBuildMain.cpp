@@ -18,7 +18,9 @@
 // file as a finished download (DownloadClipProbe.h).
 // A quit from scripts goes through its quit handler. "-director-probe" runs
 // the director probe's graphs (DirectorProbe.h) in the first frames;
-// "-animation-playable-probe" an animation graph (AnimationPlayableProbe.h).
+// "-animation-playable-probe" an animation graph (AnimationPlayableProbe.h);
+// "-controller-playable-probe" an animator controller in its playable
+// (ControllerPlayableProbe.h).
 // "-pause-at-frame N" resigns the application after frame N and makes it
 // active again half a second of host time later. "-report-splash" reports
 // the frames at which the splash screen's fade begins, the first scene
@@ -102,6 +104,7 @@
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Tests/PlayerTestBuild/NotificationDelivery.h"
 #include "Tests/PlayerTestBuild/AnimationPlayableProbe.h"
+#include "Tests/PlayerTestBuild/ControllerPlayableProbe.h"
 #include "Tests/PlayerTestBuild/DirectorProbe.h"
 #include "Tests/PlayerTestBuild/AudioSourceProbe.h"
 #include "Tests/PlayerTestBuild/DownloadClipProbe.h"
@@ -135,6 +138,7 @@ bool s_GameKitSample = false;
 size_t s_GameKitJournalWritten = 0;
 bool s_DirectorProbe = false;
 bool s_AnimationPlayableProbe = false;
+bool s_ControllerPlayableProbe = false;
 bool s_ReportDrawCalls = false;
 std::string s_PlayedClip;
 bool s_SplashFinishedReported = false;
@@ -243,6 +247,8 @@ void CountFrame()
         StepDirectorProbe(s_Frames);
     if (s_AnimationPlayableProbe)
         StepAnimationPlayableProbe(s_Frames);
+    if (s_ControllerPlayableProbe)
+        StepControllerPlayableProbe(s_Frames);
     if (s_Frames == 1 || s_Frames == 10)
         ReportAudioClipStates();
     if (s_Frames == 1)
@@ -661,6 +667,7 @@ int main(int argc, char** argv)
         s_GameKitSample = s_GameKitSample || strcmp(argv[i], "-game-kit") == 0;
         s_DirectorProbe = s_DirectorProbe || strcmp(argv[i], "-director-probe") == 0;
         s_AnimationPlayableProbe = s_AnimationPlayableProbe || strcmp(argv[i], "-animation-playable-probe") == 0;
+        s_ControllerPlayableProbe = s_ControllerPlayableProbe || strcmp(argv[i], "-controller-playable-probe") == 0;
         s_ReportDrawCalls = s_ReportDrawCalls || strcmp(argv[i], "-report-draw-calls") == 0;
         if (strcmp(argv[i], "-play-audio-clip") == 0 && i + 1 < argc)
             s_PlayedClip = argv[i + 1];
