@@ -2,11 +2,10 @@
 #include <cstdio>
 #include "Runtime/Animation/Controller/AnimatorController.h"
 #include "Runtime/Animation/Controller/StateMachine/StateMachinePlayables.h"
-#include "Runtime/Animation/Director/DirectorManager.h"
-#include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Tests/PlayerTestBuild/ProbeOutputTarget.h"
 #include "tools/DataBuilder/AnimatorControllerAuthoring.h"
 
 namespace
@@ -47,7 +46,7 @@ AuthoredController ProbeController()
 
 // The animator's part for the probe: the output's target, and a sender
 // that lets the state machines run and sends no messages.
-class ProbeControllerAnimator final : public IAnimationOutputTarget, public motus::IStateMachineBehaviourSender
+class ProbeControllerAnimator final : public ProbeOutputTarget, public motus::IStateMachineBehaviourSender
 {
 public:
     bool Build()
@@ -58,27 +57,18 @@ public:
 
     PlayableHandle MakeGraph()
     {
-        PlayableGraph* graph = PlayableGraph::Create(GetDirectorManager());
-        graph->SetPhase(3);
+        PlayableGraph* graph = NewProbeGraph();
         m_Playable = CreateAnimationPlayable<AnimatorControllerPlayable>(*graph);
         m_Playable->SetController(m_Controller);
         PlayableEvaluationSettings settings;
         settings.behaviourSender = this;
         m_Playable->AllocateBindings(settings);
-        AnimationPlayableOutput* output = CreateAnimationPlayableOutput(*graph, "AnimatorOuput");
-        output->SetTargetAnimator(this);
-        output->SetSourcePlayable(m_Playable);
-        m_Output = output;
-        graph->Play();
-        return graph->GetHandle();
+        return PlayProbeGraph(*graph, m_Playable);
     }
 
     void Destroy(const PlayableHandle& graph)
     {
-        if (m_Output != nullptr)
-            m_Output->OnAnimatorDestroyed(static_cast<IAnimationOutputTarget*>(this));
-        PlayableGraph::Destroy(graph);
-        GetDirectorManager().ProcessGraphCommands();
+        DestroyProbeGraph(graph);
         m_Playable = nullptr;
         if (m_Controller != nullptr)
             DestroySingleObject(m_Controller);
@@ -108,14 +98,6 @@ public:
             m_Playable->SetTrigger(AuthoredNameID("Jump"));
     }
 
-    int32_t GetUpdateMode() const override { return kAnimationUpdateNormal; }
-    void AddTargetOutput(AnimationPlayableOutput& output) override { m_Output = &output; }
-    void RemoveTargetOutput(AnimationPlayableOutput& output) override
-    {
-        if (m_Output == &output)
-            m_Output = nullptr;
-    }
-    void OnOutputTopologyChanged(AnimationPlayableOutput&, AnimationPlayable*) override {}
     void RunUpdatePass(int32_t) override {}
 
     bool IsValid() const override { return m_Playable != nullptr; }
@@ -127,7 +109,6 @@ public:
 private:
     AnimatorController* m_Controller = nullptr;
     AnimatorControllerPlayable* m_Playable = nullptr;
-    AnimationPlayableOutput* m_Output = nullptr;
 };
 
 ProbeControllerAnimator s_ControllerAnimator;

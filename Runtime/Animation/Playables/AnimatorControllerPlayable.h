@@ -165,6 +165,8 @@ public:
     uint32_t ResetTrigger(uint32_t id);
     uint32_t SetTrigger(uint32_t id);
     uint32_t IsParameterControlledByCurve(uint32_t id) const;
+    // The parameter's entry and 1, or the status that says why there is none.
+    uint32_t FindParameter(uint32_t id, const motus::ValueConstant*& entry) const;
     dynamic_array<AnimatorParameterRecord> GetParameters() const;
     // The warnings of a failed parameter operation, one per status bit.
     void ReportParameterError(uint32_t status, const char* name) const;
@@ -205,8 +207,6 @@ private:
     const motus::StateMachineConstant* LayerStateMachine(int32_t layer) const;
     bool ResolveGotoState(int32_t& layer, uint32_t stateID) const;
     // Whether id names a parameter and the setter may write it.
-    // The parameter's entry when it exists; the status when it does not.
-    uint32_t FindParameter(uint32_t id, const motus::ValueConstant*& entry) const;
     void SetRootRequests();
     // Where the step of state machine j finds motion set m's mixer.
     void SetStepMixer(uint32_t stateMachine, uint32_t motionSet, motus::IMotionSetMixer* mixer);
