@@ -2,14 +2,13 @@
 #include <cstdio>
 #include "Runtime/Animation/Binding/AnimationSetBindings.h"
 #include "Runtime/Animation/Clips/Evaluation/ClipValues.h"
-#include "Runtime/Animation/Director/DirectorManager.h"
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationMixerPlayable.h"
-#include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
 #include "Runtime/Animation/Playables/PoseBuffer.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Tests/PlayerTestBuild/ProbeOutputTarget.h"
 #include "tools/DataBuilder/ClipAuthoring.h"
 
 namespace
@@ -55,7 +54,7 @@ AnimationClip* CompiledClip(const char* name, float weightFrom, float weightTo, 
 
 // The animator's part: bindings, settings and the pose, evaluated in the
 // output's second pass.
-class ProbeAnimator final : public IAnimationOutputTarget
+class ProbeAnimator final : public ProbeOutputTarget
 {
 public:
     bool Build()
@@ -94,8 +93,7 @@ public:
 
     PlayableHandle MakeGraph()
     {
-        PlayableGraph* graph = PlayableGraph::Create(GetDirectorManager());
-        graph->SetPhase(3);
+        PlayableGraph* graph = NewProbeGraph();
         AnimationMixerPlayable* mixer = CreateAnimationPlayable<AnimationMixerPlayable>(*graph);
         const float weights[] = { 0.25f, 0.5f };
         for (int32_t c = 0; c < 2; ++c)
@@ -105,20 +103,12 @@ public:
             Playable::Connect(m_Playables[c], mixer, 0, -1);
             mixer->SetInputWeight(c, weights[c]);
         }
-        AnimationPlayableOutput* output = CreateAnimationPlayableOutput(*graph, "AnimatorOuput");
-        output->SetTargetAnimator(this);
-        output->SetSourcePlayable(mixer);
-        m_Output = output;
-        graph->Play();
-        return graph->GetHandle();
+        return PlayProbeGraph(*graph, mixer);
     }
 
     void Destroy(const PlayableHandle& graph)
     {
-        if (m_Output != nullptr)
-            m_Output->OnAnimatorDestroyed(static_cast<IAnimationOutputTarget*>(this));
-        PlayableGraph::Destroy(graph);
-        GetDirectorManager().ProcessGraphCommands();
+        DestroyProbeGraph(graph);
         motus::DestroyPlayableEvalOutput(m_Pose, m_Allocator);
         motus::DestroyValueArray(m_Defaults, m_Allocator);
         AnimationSetBindings::Destroy(m_Set, m_Allocator);
@@ -127,14 +117,6 @@ public:
                 DestroySingleObject(clip);
     }
 
-    int32_t GetUpdateMode() const override { return kAnimationUpdateNormal; }
-    void AddTargetOutput(AnimationPlayableOutput& output) override { m_Output = &output; }
-    void RemoveTargetOutput(AnimationPlayableOutput& output) override
-    {
-        if (m_Output == &output)
-            m_Output = nullptr;
-    }
-    void OnOutputTopologyChanged(AnimationPlayableOutput&, AnimationPlayable*) override {}
     void RunUpdatePass(int32_t pass) override
     {
         AnimationPlayable* root = m_Output != nullptr ? m_Output->FindRootAnimationPlayable() : nullptr;
@@ -179,7 +161,6 @@ private:
     PlayableEvaluationState m_State;
     PlayableEvaluationInput m_Input;
     motus::PlayableEvalOutput* m_Pose = nullptr;
-    AnimationPlayableOutput* m_Output = nullptr;
 };
 
 ProbeAnimator s_Animator;

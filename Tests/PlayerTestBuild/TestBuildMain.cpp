@@ -22,6 +22,8 @@
 // the director probe's graphs (DirectorProbe.h) in the first frames;
 // "-animation-playable-probe" an animation graph (AnimationPlayableProbe.h);
 // "-animator-probe" an Animator fed by a graph (AnimatorProbe.h).
+// "-controller-playable-probe" an animator controller in its playable
+// (ControllerPlayableProbe.h).
 // "-pause-at-frame N" resigns the application after frame N and makes it
 // active again half a second of host time later. "-report-splash" reports
 // the frames at which the splash screen's fade begins, the first scene
@@ -106,6 +108,7 @@
 #include "Tests/PlayerTestBuild/NotificationDelivery.h"
 #include "Tests/PlayerTestBuild/AnimationPlayableProbe.h"
 #include "Tests/PlayerTestBuild/AnimatorProbe.h"
+#include "Tests/PlayerTestBuild/ControllerPlayableProbe.h"
 #include "Tests/PlayerTestBuild/DirectorProbe.h"
 #include "Tests/PlayerTestBuild/AudioSourceProbe.h"
 #include "Tests/PlayerTestBuild/UserClipProbe.h"
@@ -142,6 +145,7 @@ size_t s_GameKitJournalWritten = 0;
 bool s_DirectorProbe = false;
 bool s_AnimationPlayableProbe = false;
 bool s_AnimatorProbe = false;
+bool s_ControllerPlayableProbe = false;
 bool s_ReportDrawCalls = false;
 std::string s_PlayedClip;
 bool s_SplashFinishedReported = false;
@@ -252,6 +256,8 @@ void CountFrame()
         StepAnimationPlayableProbe(s_Frames);
     if (s_AnimatorProbe)
         StepAnimatorProbe(s_Frames);
+    if (s_ControllerPlayableProbe)
+        StepControllerPlayableProbe(s_Frames);
     if (s_Frames == 1 || s_Frames == 10)
         ReportAudioClipStates();
     if (s_Frames == 1)
@@ -673,6 +679,7 @@ int main(int argc, char** argv)
         s_DirectorProbe = s_DirectorProbe || strcmp(argv[i], "-director-probe") == 0;
         s_AnimationPlayableProbe = s_AnimationPlayableProbe || strcmp(argv[i], "-animation-playable-probe") == 0;
         s_AnimatorProbe = s_AnimatorProbe || strcmp(argv[i], "-animator-probe") == 0;
+        s_ControllerPlayableProbe = s_ControllerPlayableProbe || strcmp(argv[i], "-controller-playable-probe") == 0;
         s_ReportDrawCalls = s_ReportDrawCalls || strcmp(argv[i], "-report-draw-calls") == 0;
         if (strcmp(argv[i], "-play-audio-clip") == 0 && i + 1 < argc)
             s_PlayedClip = argv[i + 1];

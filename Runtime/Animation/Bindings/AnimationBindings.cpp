@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Bindings/AnimationBindings.h"
 #include "Runtime/Animation/Bindings/AnimationPlayableBindings.h"
+#include "Runtime/Animation/Bindings/AnimatorControllerPlayableBindings.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Runtime/Animation/Legacy/Animation.h"
@@ -70,4 +71,5 @@ void RegisterAnimationBindings()
     RegisterInternalCall("TarvoEngine.Animation::GetStateCount", &GetAnimationStateCount);
     RegisterInternalCall("TarvoEngine.AnimationState::set_wrapMode", &SetStateWrapMode);
     RegisterInternalCall("TarvoEngine.AnimationState::set_speed", &SetStateSpeed);
+    RegisterAnimatorControllerPlayableBindings();
 }

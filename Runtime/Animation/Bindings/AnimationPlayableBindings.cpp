@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Bindings/AnimationPlayableBindings.h"
 #include <cmath>
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Runtime/Animation/Bindings/PlayableBindingChecks.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationOffsetPlayable.h"
@@ -12,18 +13,6 @@
 
 namespace
 {
-// The handle's playable as T, or a raise.
-template<class T>
-T& PlayableOrRaise(const PlayableHandle* handle, const char* className)
-{
-    if (handle == nullptr)
-        Scripting::RaiseNullException("(null)");
-    CheckPlayableHandle(*handle, false);
-    T* playable = dynamic_cast<T*>(static_cast<Playable*>(handle->m_Handle->target));
-    if (playable == nullptr)
-        Scripting::RaiseArgumentException("The playable passed as an argument is not an %s", className);
-    return *playable;
-}
 
 AnimationClipPlayable& ClipPlayable(const PlayableHandle* handle)
 {

@@ -3,16 +3,7 @@
 // fields in the same order, but "any state" is one byte in the script
 // record and a 32-bit integer natively.
 #include <cstdint>
-
-struct ScriptAnimatorTransitionInfo
-{
-    int32_t fullPathHash;
-    int32_t userNameHash;
-    int32_t nameHash;
-    float transitionProgress;
-    uint8_t anyState;
-    int32_t transitionType;
-};
+#include "Runtime/Objects/Animation/AnimatorInfoRecords.h"
 
 struct AnimatorTransitionInfoNative
 {

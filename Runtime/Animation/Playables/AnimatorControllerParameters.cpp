@@ -48,9 +48,10 @@ uint8_t* Slot<uint8_t>(const ValueConstant& entry, ValueArray& values)
 
 // Reads or writes one parameter after the checks in their order.
 template<class T>
-uint32_t AccessParameter(const AnimatorControllerPlayable& playable, const ValueConstant* entry, uint32_t status, uint32_t wanted,
-    ParameterAccess access, T& value)
+uint32_t AccessParameter(const AnimatorControllerPlayable& playable, uint32_t id, uint32_t wanted, ParameterAccess access, T& value)
 {
+    const ValueConstant* entry = nullptr;
+    const uint32_t status = playable.FindParameter(id, entry);
     if (status != kParameterDone)
         return status;
     if (access == kWriteParameter && playable.IsParameterControlledByCurve(entry->m_ID) == kParameterControlledByCurve)
@@ -64,6 +65,22 @@ uint32_t AccessParameter(const AnimatorControllerPlayable& playable, const Value
         value = *slot;
     return kParameterDone;
 }
+
+// A getter's value: the parameter's, or zero when the call fails.
+template<class T>
+uint32_t ReadParameter(const AnimatorControllerPlayable& playable, uint32_t id, uint32_t wanted, T& value)
+{
+    const uint32_t status = AccessParameter(playable, id, wanted, kReadParameter, value);
+    if (status != kParameterDone)
+        value = T();
+    return status;
+}
+
+template<class T>
+uint32_t WriteParameter(const AnimatorControllerPlayable& playable, uint32_t id, uint32_t wanted, T value)
+{
+    return AccessParameter(playable, id, wanted, kWriteParameter, value);
+}
 }
 
 uint32_t AnimatorControllerPlayable::FindParameter(uint32_t id, const ValueConstant*& entry) const
@@ -75,54 +92,22 @@ uint32_t AnimatorControllerPlayable::FindParameter(uint32_t id, const ValueConst
     return entry != nullptr ? kParameterDone : kParameterNotFound;
 }
 
-uint32_t AnimatorControllerPlayable::GetFloat(uint32_t id, float& value) const
-{
-    value = 0.0f;
-    const ValueConstant* entry = nullptr;
-    const uint32_t status = AccessParameter(*this, entry, FindParameter(id, entry), kFloatType, kReadParameter, value);
-    if (status != kParameterDone)
-        value = 0.0f;
-    return status;
-}
-
-uint32_t AnimatorControllerPlayable::SetFloat(uint32_t id, const float& value)
-{
-    const ValueConstant* entry = nullptr;
-    float written = value;
-    return AccessParameter(*this, entry, FindParameter(id, entry), kFloatType, kWriteParameter, written);
-}
-
-uint32_t AnimatorControllerPlayable::GetInteger(uint32_t id, int32_t& value) const
-{
-    value = 0;
-    const ValueConstant* entry = nullptr;
-    const uint32_t status = AccessParameter(*this, entry, FindParameter(id, entry), kIntType, kReadParameter, value);
-    if (status != kParameterDone)
-        value = 0;
-    return status;
-}
-
-uint32_t AnimatorControllerPlayable::SetInteger(uint32_t id, const int32_t& value)
-{
-    const ValueConstant* entry = nullptr;
-    int32_t written = value;
-    return AccessParameter(*this, entry, FindParameter(id, entry), kIntType, kWriteParameter, written);
-}
+uint32_t AnimatorControllerPlayable::GetFloat(uint32_t id, float& value) const { return ReadParameter(*this, id, kFloatType, value); }
+uint32_t AnimatorControllerPlayable::SetFloat(uint32_t id, const float& value) { return WriteParameter(*this, id, kFloatType, value); }
+uint32_t AnimatorControllerPlayable::GetInteger(uint32_t id, int32_t& value) const { return ReadParameter(*this, id, kIntType, value); }
+uint32_t AnimatorControllerPlayable::SetInteger(uint32_t id, const int32_t& value) { return WriteParameter(*this, id, kIntType, value); }
 
 uint32_t AnimatorControllerPlayable::GetBool(uint32_t id, bool& value) const
 {
-    const ValueConstant* entry = nullptr;
     uint8_t read = 0;
-    const uint32_t status = AccessParameter(*this, entry, FindParameter(id, entry), kBoolType, kReadParameter, read);
-    value = status == kParameterDone && read != 0;
+    const uint32_t status = ReadParameter(*this, id, kBoolType, read);
+    value = read != 0;
     return status;
 }
 
 uint32_t AnimatorControllerPlayable::SetBool(uint32_t id, const bool& value)
 {
-    const ValueConstant* entry = nullptr;
-    uint8_t written = value ? 1 : 0;
-    return AccessParameter(*this, entry, FindParameter(id, entry), kBoolType, kWriteParameter, written);
+    return WriteParameter(*this, id, kBoolType, uint8_t(value ? 1 : 0));
 }
 
 uint32_t AnimatorControllerPlayable::SetTrigger(uint32_t id)

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include "Runtime/Animation/Binding/AnimationSetBindings.h"
+#include <cstring>
 #include "Runtime/Animation/Controller/Constant/ControllerConstant.h"
 #include "Runtime/Animation/Controller/Memory/ControllerMemory.h"
 #include "Runtime/Animation/Controller/Memory/ControllerWorkspace.h"
+#include "Runtime/Animation/Controller/Memory/MemoryClone.h"
 #include "Runtime/Animation/Controller/RuntimeAnimatorController.h"
+#include "Runtime/Animation/Controller/StateMachine/StateEvaluation.h"
 #include "Runtime/Animation/Controller/StateMachine/StateMachineStep.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationLayerMixerPlayable.h"
@@ -42,6 +45,7 @@ bool AnimatorControllerPlayable::IsScriptClass(const ScriptClass* klass) const
 void AnimatorControllerPlayable::OnDestroy()
 {
     DestroyControllerGraph();
+    DestroyBehaviours();
     ReleaseRuntimeData();
     AnimationPlayable::OnDestroy();
 }
@@ -53,6 +57,7 @@ void AnimatorControllerPlayable::SetController(RuntimeAnimatorController* contro
     m_Controller = controller;
     LoadRuntimeData();
     BuildControllerGraph();
+    CreateBehaviours();
     SetBindingDirty();
     m_MultiThreaded = controller != nullptr && controller->GetMultiThreadedStateMachine();
 }
@@ -87,12 +92,22 @@ void AnimatorControllerPlayable::LoadRuntimeData()
     m_Runtime.motionSetWeights.resize_initialized(size_t(largest) * constant->m_StateMachineCount, 0.0f);
 }
 
+void AnimatorControllerPlayable::FreeMemory()
+{
+    // A block goes in one deallocation.
+    if (m_Runtime.memorySize != 0)
+        GetAllocator().Deallocate(m_Runtime.memory);
+    else
+        DestroyControllerMemory(m_Runtime.memory, GetAllocator());
+    m_Runtime.memory = nullptr;
+    m_Runtime.memorySize = 0;
+}
+
 void AnimatorControllerPlayable::ReleaseRuntimeData()
 {
     memory::Allocator& allocator = GetAllocator();
-    DestroyControllerMemory(m_Runtime.memory, allocator);
+    FreeMemory();
     DestroyControllerWorkspace(m_Runtime.workspace, allocator);
-    m_Runtime.memory = nullptr;
     m_Runtime.workspace = nullptr;
     m_Runtime.constant = nullptr;
     m_Runtime.gotoRequests.clear_dealloc();
@@ -420,6 +435,67 @@ void AnimatorControllerPlayable::LinkAssetUsers(UserLinkList& users)
 Object* AnimatorControllerPlayable::GetAsset() const
 {
     return m_Controller;
+}
+
+void AnimatorControllerPlayable::AssignStateClips(const ClipSet& clips)
+{
+    if (!IsInitialized())
+        return;
+    const ControllerConstant& constant = *m_Runtime.constant;
+    for (uint32_t j = 0; j < constant.m_StateMachineCount && j < m_Runtime.workspace->m_StateMachineCount; ++j)
+    {
+        const StateMachineConstant* machine = ElementOf(constant.m_StateMachineArray, constant.m_StateMachineCount, j);
+        StateMachineMemory* machineMemory = GetStateMachineMemory(*m_Runtime.memory, j);
+        if (machine == nullptr || machineMemory == nullptr || machine->m_MotionSetCount == 0)
+            continue;
+        StateMachineInput input;
+        input.m_ClipSet = &clips;
+        StateMachineStepContext context(*machine, input, *m_Runtime.workspace->m_StateMachineOutputs[j], *machineMemory,
+            *m_Runtime.workspace->m_StateMachineWorkspaces[j]);
+        BindStateClips(context, kNextStateSlot);
+        const AnimationStateMachineMixerPlayable* mixer = GetStateMachineMixer(j, 0);
+        if (mixer != nullptr && mixer->GetPoseInputIndex() != 0)
+            BindStateClips(context, kCurrentStateSlot);
+    }
+}
+
+void AnimatorControllerPlayable::CompactMemory()
+{
+    if (m_Runtime.memory == nullptr || m_Runtime.memorySize != 0)
+        return;
+    size_t byteSize = 0;
+    ControllerMemory* block = CloneControllerMemory(*m_Runtime.memory, GetAllocator(), byteSize);
+    if (block == nullptr)
+        return;
+    DestroyControllerMemory(m_Runtime.memory, GetAllocator());
+    m_Runtime.memory = block;
+    m_Runtime.memorySize = byteSize;
+}
+
+void AnimatorControllerPlayable::RestoreMemory(const ControllerMemory& block, size_t byteSize)
+{
+    if (!IsInitialized() || byteSize < sizeof(ControllerMemory))
+        return;
+    if (m_Runtime.memorySize != byteSize)
+    {
+        void* fresh = GetAllocator().Allocate(byteSize, 16);
+        if (fresh == nullptr)
+            return;
+        FreeMemory();
+        m_Runtime.memory = static_cast<ControllerMemory*>(fresh);
+        m_Runtime.memorySize = byteSize;
+    }
+    std::memcpy(static_cast<void*>(m_Runtime.memory), &block, byteSize);
+    m_Runtime.memory->m_InPlayback = true;
+    // The k-th mixer of state machine 0 takes state machine k's layout.
+    const StateMachineConstant* first = ElementOf(m_Runtime.constant->m_StateMachineArray, m_Runtime.constant->m_StateMachineCount, 0);
+    for (uint32_t k = 0; first != nullptr && k < first->m_MotionSetCount; ++k)
+    {
+        AnimationStateMachineMixerPlayable* mixer = GetStateMachineMixer(0, k);
+        const StateMachineMemory* machineMemory = GetStateMachineMemory(*m_Runtime.memory, k);
+        if (mixer != nullptr && machineMemory != nullptr && k < m_Runtime.workspace->m_StateMachineCount)
+            mixer->SyncTransitionLayout(machineMemory->m_InInterruptedTransition, m_Runtime.workspace->m_StateMachineOutputs[k]->m_IKOnFeet);
+    }
 }
 
 void AnimatorControllerPlayable::MarkFirstEvalSeen()

@@ -13,8 +13,8 @@
 #include "Runtime/Animation/Bindings/TransitionInfoMarshalling.h"
 #include "Runtime/Animation/Controller/StateMachine/StateMachineRecords.h"
 #include "Runtime/Animation/Playables/AnimationPlayable.h"
-#include "Runtime/Animation/Playables/AnimatorInfoRecords.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Objects/Animation/AnimatorInfoRecords.h"
 
 class AnimationLayerMixerPlayable;
 class AnimationMixerPlayable;
@@ -23,12 +23,14 @@ class RuntimeAnimatorController;
 
 namespace motus
 {
+struct ClipSet;
 struct ControllerConstant;
 struct ControllerMemory;
 struct ControllerWorkspace;
 struct LayerConstant;
 struct StateMachineConstant;
 struct StateMachineMemory;
+struct StateMachineBehaviourVectorDescription;
 struct ValueConstant;
 }
 
@@ -83,6 +85,9 @@ public:
         // largest motion set count each.
         dynamic_array<float> motionSetWeights{ kMemAnimation };
         uint32_t motionSetStride = 0;
+        // 0 while the memory is the structured one made from the constant;
+        // the byte size once it is one block.
+        size_t memorySize = 0;
     };
 
     explicit AnimatorControllerPlayable(int32_t playableKind);
@@ -111,6 +116,17 @@ public:
     RuntimeAnimatorController* GetController() const { return m_Controller; }
     bool IsInitialized() const { return m_Runtime.memory != nullptr; }
     const Memory& GetRuntime() const { return m_Runtime; }
+
+    // A copy of each listed behaviour (named "(Clone)", hidden) unless its
+    // class is shared between animators; false when there is none. Once.
+    bool CreateBehaviours();
+    // The copies destroyed at once; the list emptied.
+    void DestroyBehaviours();
+    // The behaviours as the animator's messages reach them: their instance
+    // IDs in the controller's order, and where each state's range lies.
+    bool HasBehaviours() const;
+    const dynamic_array<int32_t>& GetBehaviours() const { return m_Behaviours; }
+    const motus::StateMachineBehaviourVectorDescription* GetBehaviourVectorDescription() const;
 
     // Runs the state machines for the frame's delta time; an unforced call
     // does nothing while a recorded memory plays back.
@@ -149,6 +165,8 @@ public:
     uint32_t ResetTrigger(uint32_t id);
     uint32_t SetTrigger(uint32_t id);
     uint32_t IsParameterControlledByCurve(uint32_t id) const;
+    // The parameter's entry and 1, or the status that says why there is none.
+    uint32_t FindParameter(uint32_t id, const motus::ValueConstant*& entry) const;
     dynamic_array<AnimatorParameterRecord> GetParameters() const;
     // The warnings of a failed parameter operation, one per status bit.
     void ReportParameterError(uint32_t status, const char* name) const;
@@ -156,13 +174,25 @@ public:
 
     // For the animator.
     void MarkFirstEvalSeen();
+    // The memory made one block of the node's allocator, which frees it
+    // with the node (once).
+    void CompactMemory();
+    // A recorded block of byteSize bytes copied over the memory (which is
+    // made a block of that size when it is not one already); then the
+    // state machines play back and the mixers take the recorded layouts.
+    void RestoreMemory(const motus::ControllerMemory& block, size_t byteSize);
     motus::StateMachineMemory* GetLayerStateMachineMemory(int32_t layer) const;
+    // The clips of the set, one per leaf of each state's blend tree, bound
+    // to the next states' clip playables, and to the current states' unless
+    // the layer blends out of an interrupted transition.
+    void AssignStateClips(const motus::ClipSet& clips);
     AnimationLayerMixerPlayable* GetLayerMixer() const { return m_LayerMixer; }
     AnimationStateMachineMixerPlayable* GetStateMachineMixer(uint32_t stateMachine, uint32_t motionSet) const;
 
 private:
     void LoadRuntimeData();
     void ReleaseRuntimeData();
+    void FreeMemory();
     void BuildControllerGraph();
     void DestroyControllerGraph();
     bool BuildLayerGraph(uint32_t layer);
@@ -177,8 +207,6 @@ private:
     const motus::StateMachineConstant* LayerStateMachine(int32_t layer) const;
     bool ResolveGotoState(int32_t& layer, uint32_t stateID) const;
     // Whether id names a parameter and the setter may write it.
-    // The parameter's entry when it exists; the status when it does not.
-    uint32_t FindParameter(uint32_t id, const motus::ValueConstant*& entry) const;
     void SetRootRequests();
     // Where the step of state machine j finds motion set m's mixer.
     void SetStepMixer(uint32_t stateMachine, uint32_t motionSet, motus::IMotionSetMixer* mixer);
@@ -188,6 +216,7 @@ private:
 
     RuntimeAnimatorController* m_Controller = nullptr;
     Memory m_Runtime;
+    dynamic_array<int32_t> m_Behaviours{ kMemDynamicArray };
     // Per state machine its motion set mixers.
     // Per state machine its motion sets' mixers, a row of the largest motion
     // set count each; the step reaches them through its output records.

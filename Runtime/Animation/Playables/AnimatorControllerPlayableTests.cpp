@@ -1,108 +1,23 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include "Runtime/Animation/Controller/AnimatorController.h"
-#include "Runtime/Animation/Controller/Constant/ControllerConstantTestSupport.h"
+#include <vector>
 #include "Runtime/Animation/Controller/Memory/ControllerMemory.h"
 #include "Runtime/Animation/Controller/StateMachine/StateMachineTestSupport.h"
+#include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationLayerMixerPlayable.h"
-#include "Runtime/Animation/Playables/AnimationPlayableTestSupport.h"
 #include "Runtime/Animation/Playables/AnimationStateMachineMixerPlayable.h"
-#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
-#include "Runtime/Core/Utilities/CRC32.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayableTestSupport.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Tests/Support/LogSink.h"
 
 namespace AnimatorControllerPlayableTests
 {
 using namespace motus;
-using ControllerConstantTests::BlobBuilder;
 
-namespace
-{
-uint32_t Hash(const char* name)
-{
-    return CRCDone(CRCFeed(CRCBegin(), name, std::strlen(name)));
-}
-
-const uint32_t kSpeed = Hash("speed");
-const uint32_t kRun = Hash("run");
-const uint32_t kGrounded = Hash("grounded");
-const uint32_t kJump = Hash("jump");
-const uint32_t kWave = Hash("wave");
-
-// Two layers, each over a state machine of its own. Layer 0: "Idle" goes
-// to "Run" on the "jump" trigger; layer 1: one state "Wave". Parameters:
-// "speed" an int, "run" a float, "grounded" a bool, "jump" and "wave"
-// triggers.
-class AnimatorControllerPlayableTest : public AnimationPlayableTestSupport::AnimationPlayableTest
-{
-protected:
-    void SetUp() override
-    {
-        AnimationPlayableTest::SetUp();
-        controller = ProduceForTest<AnimatorController>();
-        controller->SetName("Hero");
-        BlobBuilder b{ controller->GetFields().m_Allocator };
-        ControllerConstant* constant = b.New<ControllerConstant>();
-        ValueArrayConstant* values = b.New<ValueArrayConstant>();
-        b.Values(values->m_Count, values->m_ValueArray,
-            { ValueConstant{ kSpeed, kIntType, 0 }, ValueConstant{ kRun, kFloatType, 0 }, ValueConstant{ kGrounded, kBoolType, 0 },
-                ValueConstant{ kJump, kTriggerType, 1 }, ValueConstant{ kWave, kTriggerType, 2 } });
-        constant->m_Values.Reset(values);
-        ValueArray* defaults = b.New<ValueArray>();
-        b.Values(defaults->m_FloatCount, defaults->m_FloatValues, { 0.25f });
-        b.Values(defaults->m_IntCount, defaults->m_IntValues, { 3 });
-        b.Values(defaults->m_BoolCount, defaults->m_BoolValues, { uint8_t(1), uint8_t(0), uint8_t(0) });
-        constant->m_DefaultValues.Reset(defaults);
-
-        TransitionConstant* toRun = b.New<TransitionConstant>();
-        toRun->m_DestinationState = 1;
-        toRun->m_TransitionDuration = 0.5f;
-        b.Pointers(toRun->m_ConditionCount, toRun->m_ConditionConstantArray, { ControllerConstantTests::Condition(b, 1, kJump, 0.0f) });
-        StateConstant* idle = State(b, "Idle", { toRun });
-        StateConstant* run = State(b, "Run", {});
-        StateConstant* wave = State(b, "Wave", {});
-        StateMachineConstant* base = b.New<StateMachineConstant>();
-        base->m_MotionSetCount = 1;
-        b.Pointers(base->m_StateCount, base->m_StateConstantArray, { idle, run });
-        StateMachineConstant* gestures = b.New<StateMachineConstant>();
-        gestures->m_MotionSetCount = 1;
-        b.Pointers(gestures->m_StateCount, gestures->m_StateConstantArray, { wave });
-        b.Pointers(constant->m_StateMachineCount, constant->m_StateMachineArray, { base, gestures });
-        LayerConstant* layer0 = b.New<LayerConstant>();
-        LayerConstant* layer1 = b.New<LayerConstant>();
-        layer1->m_StateMachineIndex = 1;
-        layer1->m_DefaultWeight = 0.5f;
-        layer1->m_LayerBlendingMode = 1;
-        b.Pointers(constant->m_LayerCount, constant->m_LayerArray, { layer0, layer1 });
-        controller->GetFields().m_Controller = constant;
-
-        playable = Add<AnimatorControllerPlayable>();
-    }
-    void TearDown() override
-    {
-        DestroySingleObject(controller);
-        AnimationPlayableTest::TearDown();
-    }
-
-    static StateConstant* State(BlobBuilder& b, const char* name, std::initializer_list<TransitionConstant*> transitions)
-    {
-        StateConstant* state = b.New<StateConstant>();
-        state->m_NameID = Hash(name);
-        state->m_FullPathID = Hash((std::string("Base.") + name).c_str());
-        state->m_Speed = 1.5f;
-        state->m_Loop = true;
-        b.Values(state->m_BlendTreeIndexCount, state->m_BlendTreeConstantIndexArray, { -1 });
-        b.Pointers(state->m_TransitionCount, state->m_TransitionConstantArray, transitions);
-        return state;
-    }
-
-    ValueArray& Values() { return *playable->GetRuntime().memory->m_Values.Get(); }
-
-    AnimatorController* controller = nullptr;
-    AnimatorControllerPlayable* playable = nullptr;
-};
-}
+using AnimatorControllerPlayableTestSupport::AnimatorControllerPlayableTest;
+using AnimatorControllerPlayableTestSupport::Hash;
+using namespace AnimatorControllerPlayableTestSupport::Parameters;
 
 TEST_F(AnimatorControllerPlayableTest, TheControllerBuildsItsGraphBelowTheNodeWithoutMarkingInputsChanged)
 {
@@ -329,5 +244,75 @@ TEST_F(AnimatorControllerPlayableTest, LayerNamesAndIndexesComeFromTheNameHashes
     LogCapture log;
     EXPECT_EQ("", playable->GetLayerName(5));
     EXPECT_TRUE(log.ExpectMessage("Invalid Layer Index '5'", kLogTypeWarning));
+}
+
+// A recorded memory replaces the live one as a block and stops unforced
+// frames; the compacted memory answers as the structured one did.
+TEST_F(AnimatorControllerPlayableTest, AMemoryCompactsToOneBlockAndARecordingPlaysBack)
+{
+    playable->SetController(controller);
+    ASSERT_EQ(uint32_t(kParameterDone), playable->SetInteger(kSpeed, 5));
+    playable->CompactMemory();
+    const size_t size = playable->GetRuntime().memorySize;
+    ASSERT_NE(0u, size);
+    int32_t speed = 0;
+    EXPECT_EQ(uint32_t(kParameterDone), playable->GetInteger(kSpeed, speed));
+    EXPECT_EQ(5, speed);
+
+    std::vector<uint8_t> recording(size);
+    std::memcpy(recording.data(), playable->GetRuntime().memory, size);
+    ASSERT_EQ(uint32_t(kParameterDone), playable->SetInteger(kSpeed, 9));
+    playable->RestoreMemory(*reinterpret_cast<const ControllerMemory*>(recording.data()), size);
+    EXPECT_EQ(uint32_t(kParameterDone), playable->GetInteger(kSpeed, speed));
+    EXPECT_EQ(5, speed);
+    EXPECT_TRUE(playable->GetRuntime().memory->m_InPlayback);
+    EXPECT_EQ(2, playable->GetStateMachineMixer(0, 0)->GetPoseInputIndex());
+}
+
+TEST_F(AnimatorControllerPlayableTest, EachPlayableGetsItsOwnHiddenCopyOfABehaviour)
+{
+    MonoBehaviour* listed = ProduceForTest<MonoBehaviour>();
+    listed->SetName("Counter");
+    controller->GetFields().m_StateMachineBehaviours.push_back(PPtr<MonoBehaviour>(listed->GetInstanceID()));
+    playable->SetController(controller);
+    ASSERT_TRUE(playable->HasBehaviours());
+    ASSERT_EQ(1u, playable->GetBehaviours().size());
+    const int32_t copyID = playable->GetBehaviours()[0];
+    EXPECT_NE(listed->GetInstanceID(), copyID);
+    MonoBehaviour* copy = PPtr<MonoBehaviour>(copyID);
+    ASSERT_NE(nullptr, copy);
+    EXPECT_STREQ("Counter(Clone)", copy->GetName());
+    EXPECT_EQ(61u, copy->GetHideFlags());
+    EXPECT_EQ(&controller->GetBehaviourVectorDescription(), playable->GetBehaviourVectorDescription());
+
+    playable->DestroyBehaviours();
+    EXPECT_FALSE(playable->HasBehaviours());
+    EXPECT_EQ(nullptr, static_cast<MonoBehaviour*>(PPtr<MonoBehaviour>(copyID)));
+    EXPECT_NE(nullptr, static_cast<MonoBehaviour*>(PPtr<MonoBehaviour>(listed->GetInstanceID())));
+    DestroySingleObject(listed);
+}
+
+TEST_F(AnimatorControllerPlayableTest, StateClipsComeFromTheAnimationSetByLeaf)
+{
+    playable->SetController(controller);
+    ClipSet* set = CreateClipSet(2, allocator);
+    AnimationClip* clips[2] = { ProduceForTest<AnimationClip>(), ProduceForTest<AnimationClip>() };
+    for (uint32_t i = 0; i < 2; ++i)
+        set->m_Entries[i].m_Clip = clips[i];
+    playable->AssignStateClips(*set);
+    AnimationStateMachineMixerPlayable& layer0 = *playable->GetStateMachineMixer(0, 0);
+    // Idle is both current and next before any transition: its one leaf.
+    for (int32_t port : { 0, 1 })
+    {
+        Playable* states = layer0.GetInput(port).playable;
+        EXPECT_EQ(clips[0], static_cast<AnimationClipPlayable*>(states->GetInput(0).playable)->GetClip()) << port;
+        EXPECT_EQ(nullptr, static_cast<AnimationClipPlayable*>(states->GetInput(1).playable)->GetClip()) << port;
+    }
+    // A layer without clips gets none.
+    Playable* wave = playable->GetStateMachineMixer(1, 0)->GetInput(0).playable;
+    EXPECT_EQ(nullptr, static_cast<AnimationClipPlayable*>(wave->GetInput(0).playable)->GetClip());
+    DestroyClipSet(set, allocator);
+    for (AnimationClip* clip : clips)
+        DestroySingleObject(clip);
 }
 }

@@ -5,21 +5,17 @@
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 
-namespace
+// A null name hashes as the empty one, to 0.
+int32_t AnimatorStringToHash(ScriptObject* name)
 {
-    // The CRC-32 of the UTF-8 bytes up to the first NUL; a null name hashes
-    // as the empty one, to 0.
-    int32_t StringToHash(ScriptObject* name)
-    {
-        if (name == nullptr)
-            return 0;
-        const core::string utf8 = Bindings::ToUTF8(name);
-        const char* bytes = utf8.c_str();
-        return static_cast<int32_t>(CRCDone(CRCFeed(CRCBegin(), bytes, std::strlen(bytes))));
-    }
+    if (name == nullptr)
+        return 0;
+    const core::string utf8 = Bindings::ToUTF8(name);
+    const char* bytes = utf8.c_str();
+    return static_cast<int32_t>(CRCDone(CRCFeed(CRCBegin(), bytes, std::strlen(bytes))));
 }
 
 void RegisterAnimatorHashBindings()
 {
-    RegisterInternalCall("TarvoEngine.Animator::StringToHash", &StringToHash);
+    RegisterInternalCall("TarvoEngine.Animator::StringToHash", &AnimatorStringToHash);
 }

@@ -5,7 +5,7 @@
 // hash needs no animator and is bound with the engine's internal calls.
 #include <cstdint>
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
-#include "Scripts/Engine/Director/Playables.h"
+#include "Scripts/Engine/Director/AnimatorControllerPlayable.h"
 #include "Scripts/Engine/EngineObject.h"
 
 namespace TarvoEngine

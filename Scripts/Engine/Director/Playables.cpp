@@ -1,4 +1,5 @@
 #include "Scripts/Engine/Director/Playables.h"
+#include "Scripts/Engine/Director/AnimatorControllerPlayable.h"
 #include "Platform/ScriptRuntime/Corlib/Boxing/PrimitiveValues.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
@@ -148,7 +149,7 @@ namespace TarvoEngine
             .TARVO_METHOD(AnimationOffsetPlayable, SetPosition)
             .TARVO_METHOD(AnimationOffsetPlayable, GetRotation)
             .TARVO_METHOD(AnimationOffsetPlayable, SetRotation);
-        r.Class<AnimatorControllerPlayable>(kDirectorNamespace, "AnimatorControllerPlayable");
+        RegisterAnimatorControllerPlayableScriptClass(r);
         r.Class<FrameData>(kDirectorNamespace, "FrameData")
             .TARVO_FIELD(FrameData, m_FrameID, kFieldPrivate)
             .TARVO_FIELD(FrameData, m_DeltaTime, kFieldPrivate)

@@ -103,11 +103,6 @@ namespace TarvoEngine
         static void SetRotation(PlayableHandle& handle, Quaternion value);
     };
 
-    // A controller's playable; its calls come with the controller playable.
-    class AnimatorControllerPlayable : public AnimationPlayable
-    {
-        TARVO_CLASS_NAMED(AnimatorControllerPlayable, AnimationPlayable, "AnimatorControllerPlayable", kDirectorNamespace, kEngineImage)
-    };
 
     // What the frame messages receive: the frame id, the delta time, the
     // weight, the effective weight and speed, and the flags (1 evaluated

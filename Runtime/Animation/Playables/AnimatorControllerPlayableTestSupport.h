@@ -1,0 +1,114 @@
+#pragma once
+// The controller playable's tests: a controller asset whose constant has
+// two layers over two state machines and five parameters, and a controller
+// playable in the fixture's graph.
+#include <cstring>
+#include <string>
+#include "Runtime/Animation/Controller/AnimatorController.h"
+#include "Runtime/Animation/Controller/Constant/ControllerConstantTestSupport.h"
+#include "Runtime/Animation/Controller/Memory/ControllerMemory.h"
+#include "Runtime/Animation/Playables/AnimationPlayableTestSupport.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
+#include "Runtime/Core/Utilities/CRC32.h"
+
+namespace AnimatorControllerPlayableTestSupport
+{
+using namespace motus;
+using ControllerConstantTests::BlobBuilder;
+
+inline uint32_t Hash(const char* name)
+{
+    return CRCDone(CRCFeed(CRCBegin(), name, std::strlen(name)));
+}
+
+namespace Parameters
+{
+const uint32_t kSpeed = Hash("speed");
+const uint32_t kRun = Hash("run");
+const uint32_t kGrounded = Hash("grounded");
+const uint32_t kJump = Hash("jump");
+const uint32_t kWave = Hash("wave");
+}
+using namespace Parameters;
+
+// Two layers, each over a state machine of its own. Layer 0: "Idle" (clip
+// 0 of the set) goes to "Run" (clip 1) on the "jump" trigger; layer 1: one state "Wave". Parameters:
+// "speed" an int, "run" a float, "grounded" a bool, "jump" and "wave"
+// triggers.
+class AnimatorControllerPlayableTest : public AnimationPlayableTestSupport::AnimationPlayableTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimationPlayableTest::SetUp();
+        controller = ProduceForTest<AnimatorController>();
+        controller->SetName("Hero");
+        BlobBuilder b{ controller->GetFields().m_Allocator };
+        ControllerConstant* constant = b.New<ControllerConstant>();
+        ValueArrayConstant* values = b.New<ValueArrayConstant>();
+        b.Values(values->m_Count, values->m_ValueArray,
+            { ValueConstant{ kSpeed, kIntType, 0 }, ValueConstant{ kRun, kFloatType, 0 }, ValueConstant{ kGrounded, kBoolType, 0 },
+                ValueConstant{ kJump, kTriggerType, 1 }, ValueConstant{ kWave, kTriggerType, 2 } });
+        constant->m_Values.Reset(values);
+        ValueArray* defaults = b.New<ValueArray>();
+        b.Values(defaults->m_FloatCount, defaults->m_FloatValues, { 0.25f });
+        b.Values(defaults->m_IntCount, defaults->m_IntValues, { 3 });
+        b.Values(defaults->m_BoolCount, defaults->m_BoolValues, { uint8_t(1), uint8_t(0), uint8_t(0) });
+        constant->m_DefaultValues.Reset(defaults);
+
+        TransitionConstant* toRun = b.New<TransitionConstant>();
+        toRun->m_DestinationState = 1;
+        toRun->m_TransitionDuration = 0.5f;
+        b.Pointers(toRun->m_ConditionCount, toRun->m_ConditionConstantArray, { ControllerConstantTests::Condition(b, 1, kJump, 0.0f) });
+        StateConstant* idle = State(b, "Idle", { toRun }, 0);
+        StateConstant* run = State(b, "Run", {}, 1);
+        StateConstant* wave = State(b, "Wave", {});
+        StateMachineConstant* base = b.New<StateMachineConstant>();
+        base->m_MotionSetCount = 1;
+        b.Pointers(base->m_StateCount, base->m_StateConstantArray, { idle, run });
+        StateMachineConstant* gestures = b.New<StateMachineConstant>();
+        gestures->m_MotionSetCount = 1;
+        b.Pointers(gestures->m_StateCount, gestures->m_StateConstantArray, { wave });
+        b.Pointers(constant->m_StateMachineCount, constant->m_StateMachineArray, { base, gestures });
+        LayerConstant* layer0 = b.New<LayerConstant>();
+        LayerConstant* layer1 = b.New<LayerConstant>();
+        layer1->m_StateMachineIndex = 1;
+        layer1->m_DefaultWeight = 0.5f;
+        layer1->m_LayerBlendingMode = 1;
+        b.Pointers(constant->m_LayerCount, constant->m_LayerArray, { layer0, layer1 });
+        controller->GetFields().m_Controller = constant;
+
+        playable = Add<AnimatorControllerPlayable>();
+    }
+    void TearDown() override
+    {
+        DestroySingleObject(controller);
+        AnimationPlayableTest::TearDown();
+    }
+
+    // A state playing clip index clip of the animation set through a one
+    // leaf tree, or nothing for kNoIndex.
+    static StateConstant* State(BlobBuilder& b, const char* name, std::initializer_list<TransitionConstant*> transitions, uint32_t clip = kNoIndex)
+    {
+        StateConstant* state = b.New<StateConstant>();
+        state->m_NameID = Hash(name);
+        state->m_FullPathID = Hash((std::string("Base.") + name).c_str());
+        state->m_Speed = 1.5f;
+        state->m_Loop = true;
+        if (clip != kNoIndex)
+        {
+            b.Values(state->m_BlendTreeIndexCount, state->m_BlendTreeConstantIndexArray, { 0 });
+            b.Pointers(state->m_BlendTreeCount, state->m_BlendTreeConstantArray, { ControllerConstantTests::Tree(b, { ControllerConstantTests::Leaf(b, clip, 1.0f) }) });
+        }
+        else
+            b.Values(state->m_BlendTreeIndexCount, state->m_BlendTreeConstantIndexArray, { -1 });
+        b.Pointers(state->m_TransitionCount, state->m_TransitionConstantArray, transitions);
+        return state;
+    }
+
+    ValueArray& Values() { return *playable->GetRuntime().memory->m_Values.Get(); }
+
+    AnimatorController* controller = nullptr;
+    AnimatorControllerPlayable* playable = nullptr;
+};
+}
