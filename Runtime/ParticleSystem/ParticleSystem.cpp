@@ -108,6 +108,7 @@ void ParticleSystem::Reset()
     modules.noise.Reset();
     modules.trail.Reset();
     modules.trigger.Reset();
+    modules.sub.Reset();
 }
 
 void ParticleSystem::ContextualReset()

@@ -27,6 +27,7 @@ const char kGameCrystalsName[] = "Crystals";
 const char kGameMuzzleFlashName[] = "MuzzleFlash";
 const char kGameSparkleName[] = "GoalSparkle";
 const char kGameBulletTrailName[] = "BulletTrail";
+const char kGameFlashSparksName[] = "FlashSparks";
 const ColorRGBA32 kGameSparkleStarColors[4] = { ColorRGBA32(255, 230, 80, 255), ColorRGBA32(255, 90, 200, 255), ColorRGBA32(120, 255, 120, 255),
     ColorRGBA32(130, 160, 255, 255) };
 
@@ -295,6 +296,52 @@ bool SetUpBulletTrail(Object& object)
     return true;
 }
 
+// The sparks a dying flash particle throws: a child system of the flash,
+// stopped and without a rate, whose one burst of 2 to 3 is what each death
+// emits, short-lived and in world space.
+bool SetUpFlashSparks(Object& object)
+{
+    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+    if (system == nullptr)
+        return false;
+    ParticleSystemMainSettings& settings = system->GetSettings();
+    settings.playOnAwake = false;
+    settings.looping = false;
+    settings.autoRandomSeed = false;
+    settings.randomSeed = kGameFlashSparksSeed;
+    settings.lengthInSec = 0.2f;
+    settings.moveWithTransform = kParticleSimulationWorld;
+    ParticleSystemModules& modules = system->GetModules();
+    SetBetween(modules.initial.startLifetime, 0.1f, 0.2f);
+    SetBetween(modules.initial.startSpeed, 2.0f, 4.0f);
+    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.08f);
+    modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 0.8f, 0.3f, 1.0f);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    modules.emission.m_BurstCount = 1;
+    modules.emission.m_Bursts[0].time = 0.0f;
+    modules.emission.m_Bursts[0].minCount = kGameFlashSparksMin;
+    modules.emission.m_Bursts[0].maxCount = kGameFlashSparksMax;
+    modules.shape.SetEnabled(true);
+    modules.shape.type = kShapeSphere;
+    modules.shape.radius.value = 0.02f;
+    return true;
+}
+
+// Each flash particle's death emits the sparks' burst.
+bool LinkFlashSparks(const ScriptedLevelContents& contents)
+{
+    const GameObject* flash = contents.FindGameObject(kGameMuzzleFlashName);
+    const GameObject* sparks = contents.FindGameObject(kGameFlashSparksName);
+    ParticleSystem* parent = flash != nullptr ? static_cast<ParticleSystem*>(flash->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+    const ParticleSystem* child = sparks != nullptr ? static_cast<const ParticleSystem*>(sparks->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+    if (parent == nullptr || child == nullptr)
+        return false;
+    SubModule& sub = parent->GetModules().sub;
+    sub.SetEnabled(true);
+    sub.AppendSubEmitter(SubEmitterData{ PPtr<ParticleSystem>(child), kSubEmitterDeath, 0 });
+    return true;
+}
+
 // The sparkle is held to the goal: its trigger module takes the goal's
 // collider as its volume and kills every star that leaves it.
 bool BoundSparkleByGoal(const ScriptedLevelContents& contents)
@@ -424,7 +471,12 @@ void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystem, &SetUpGoalSparkle });
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(starMaterialID) });
     const std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
-    level.fill = [previous](const ScriptedLevelContents& contents) { return (!previous || previous(contents)) && BoundSparkleByGoal(contents); };
+    level.fill = [previous](const ScriptedLevelContents& contents) {
+        return (!previous || previous(contents)) && BoundSparkleByGoal(contents) && LinkFlashSparks(contents);
+    };
+    level.objects.push_back({ kGameFlashSparksName, kGameMuzzleFlashName, true, Vector3f() });
+    level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystem, &SetUpFlashSparks });
+    level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });
     level.objects.push_back({ kGameBulletTrailName, kGamePlayerBulletName, true, Vector3f() });
     level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystem, &SetUpBulletTrail });
     level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });

@@ -51,6 +51,15 @@ enum : int32_t
     kGameBulletTrailSeed = 6007
 };
 constexpr float kGameBulletTrailLifetime = 0.4f;
+// The muzzle flash's death sub-emitter: each dying flash particle throws a
+// burst of this many sparks.
+extern const char kGameFlashSparksName[];
+enum : int32_t
+{
+    kGameFlashSparksSeed = 6011,
+    kGameFlashSparksMin = 2,
+    kGameFlashSparksMax = 3
+};
 constexpr float kGameBulletTrailWidth = 0.1f;
 // The four stars' colours, row by row through the sheet.
 extern const ColorRGBA32 kGameSparkleStarColors[4];
@@ -77,6 +86,7 @@ std::vector<ColorRGBA32> DrawStarSheet(int32_t tileSide);
 // (drawn with the spark material) and its sparkle (drawn with the star
 // material), the spawn point its crystals, copies of the gem mesh, the
 // player's centre muzzle its flash and the player's bullet its streak
-// (both drawn with the spark material). The level's fill bounds the
-// sparkle by the goal.
+// (both drawn with the spark material), the flash its sparks (a child
+// system, the death sub-emitter). The level's fill bounds the sparkle by
+// the goal and links the sparks to the flash.
 void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID, int32_t gemMeshInstanceID);
