@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
@@ -28,6 +29,7 @@ const char kGameMuzzleFlashName[] = "MuzzleFlash";
 const char kGameSparkleName[] = "GoalSparkle";
 const char kGameBulletTrailName[] = "BulletTrail";
 const char kGameFlashSparksName[] = "FlashSparks";
+const char kGameFlashLightName[] = "FlashLightTemplate";
 const ColorRGBA32 kGameSparkleStarColors[4] = { ColorRGBA32(255, 230, 80, 255), ColorRGBA32(255, 90, 200, 255), ColorRGBA32(120, 255, 120, 255),
     ColorRGBA32(130, 160, 255, 255) };
 
@@ -342,6 +344,38 @@ bool LinkFlashSparks(const ScriptedLevelContents& contents)
     return true;
 }
 
+// The flash's lights take their settings from a warm point light on an
+// inactive child, which never lights the level itself.
+bool SetUpFlashLightTemplate(Object& component)
+{
+    Light& light = static_cast<Light&>(component);
+    light.SetType(kLightTypePoint);
+    light.SetColor(ColorRGBAf(1.0f, 0.85f, 0.5f, 1.0f));
+    light.SetIntensity(kGameFlashLightIntensity);
+    light.SetRange(kGameFlashLightRange);
+    light.RefreshLightData();
+    return true;
+}
+
+// A quarter of the flash particles carry a light, at most four a pass.
+bool LinkFlashLights(const ScriptedLevelContents& contents)
+{
+    if (TypeRecords::Light.factory == nullptr)
+        return true;
+    const GameObject* flash = contents.FindGameObject(kGameMuzzleFlashName);
+    const GameObject* holder = contents.FindGameObject(kGameFlashLightName);
+    ParticleSystem* system = flash != nullptr ? static_cast<ParticleSystem*>(flash->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+    const Tarvo::Component* light = holder != nullptr ? holder->FindComponentOfType(&TypeRecords::Light) : nullptr;
+    if (system == nullptr || light == nullptr)
+        return false;
+    LightsModule& lights = system->GetModules().lights;
+    lights.SetEnabled(true);
+    lights.ratio = kGameFlashLightRatio;
+    lights.maxLights = kGameFlashMaxLights;
+    lights.light = PPtr<ReferencedClass<TypeRecords::Light> >(light->GetInstanceID());
+    return true;
+}
+
 // The sparkle is held to the goal: its trigger module takes the goal's
 // collider as its volume and kills every star that leaves it.
 bool BoundSparkleByGoal(const ScriptedLevelContents& contents)
@@ -472,8 +506,13 @@ void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(starMaterialID) });
     const std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
     level.fill = [previous](const ScriptedLevelContents& contents) {
-        return (!previous || previous(contents)) && BoundSparkleByGoal(contents) && LinkFlashSparks(contents);
+        return (!previous || previous(contents)) && BoundSparkleByGoal(contents) && LinkFlashSparks(contents) && LinkFlashLights(contents);
     };
+    if (TypeRecords::Light.factory != nullptr)
+    {
+        level.objects.push_back({ kGameFlashLightName, kGameMuzzleFlashName, false, Vector3f() });
+        level.components.push_back({ kGameFlashLightName, &TypeRecords::Light, &SetUpFlashLightTemplate });
+    }
     level.objects.push_back({ kGameFlashSparksName, kGameMuzzleFlashName, true, Vector3f() });
     level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystem, &SetUpFlashSparks });
     level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });

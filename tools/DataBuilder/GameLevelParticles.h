@@ -58,8 +58,15 @@ enum : int32_t
 {
     kGameFlashSparksSeed = 6011,
     kGameFlashSparksMin = 2,
-    kGameFlashSparksMax = 3
+    kGameFlashSparksMax = 3,
+    kGameFlashMaxLights = 4
 };
+// The flash's particle lights: the share of its particles lit and the
+// template's intensity and range.
+extern const char kGameFlashLightName[];
+constexpr float kGameFlashLightRatio = 0.25f;
+constexpr float kGameFlashLightIntensity = 2.0f;
+constexpr float kGameFlashLightRange = 3.0f;
 constexpr float kGameBulletTrailWidth = 0.1f;
 // The four stars' colours, row by row through the sheet.
 extern const ColorRGBA32 kGameSparkleStarColors[4];
@@ -87,6 +94,7 @@ std::vector<ColorRGBA32> DrawStarSheet(int32_t tileSide);
 // material), the spawn point its crystals, copies of the gem mesh, the
 // player's centre muzzle its flash and the player's bullet its streak
 // (both drawn with the spark material), the flash its sparks (a child
-// system, the death sub-emitter). The level's fill bounds the sparkle by
-// the goal and links the sparks to the flash.
+// system, the death sub-emitter) and its light template (an inactive child
+// point light). The level's fill bounds the sparkle by the goal and links
+// the sparks and the light to the flash.
 void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID, int32_t gemMeshInstanceID);
