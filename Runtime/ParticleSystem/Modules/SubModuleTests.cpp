@@ -4,12 +4,8 @@
 // the upgrade of the six-field stored form.
 #include <gtest/gtest.h>
 #include <vector>
-#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
-#include "Runtime/Objects/GameObject/ComponentAdding.h"
-#include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
-#include "Runtime/Objects/GameObject/GameObjectCreation.h"
-#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemTestObjects.h"
 #include "Runtime/ParticleSystem/Modules/SubModule.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
@@ -21,19 +17,7 @@ namespace
     class SubModuleTest : public testing::Test
     {
     protected:
-        void TearDown() override
-        {
-            for (int32_t id : m_GameObjects)
-                if (Object* object = InstanceIDToObject(id))
-                    DestroyObjectImmediate(object);
-        }
-
-        ParticleSystem& AddSystem(const char* name)
-        {
-            GameObject* gameObject = CreateGameObject(name, { "Transform" });
-            m_GameObjects.push_back(gameObject->GetInstanceID());
-            return *static_cast<ParticleSystem*>(AddComponent(*gameObject, &TypeRecords::ParticleSystem, nullptr, nullptr));
-        }
+        ParticleSystem& AddSystem(const char* name) { return m_Objects.AddSystem(name); }
 
         static SubEmitterData Entry(const ParticleSystem* system, int32_t type, int32_t properties = 0)
         {
@@ -59,7 +43,7 @@ namespace
         }
 
     private:
-        std::vector<int32_t> m_GameObjects;
+        ParticleTestObjects m_Objects;
     };
 
     TEST_F(SubModuleTest, TheLiveChildrenAreCollectedByEventAndInstanceID)
