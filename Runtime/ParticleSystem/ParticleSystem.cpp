@@ -110,6 +110,8 @@ void ParticleSystem::Reset()
     modules.noise.Reset();
     modules.trail.Reset();
     modules.trigger.Reset();
+    modules.sub.Reset();
+    modules.lights.Reset();
 }
 
 void ParticleSystem::ContextualReset()
@@ -193,6 +195,7 @@ void ParticleSystem::ReseedModules(uint32_t seed)
     m_Modules->shape.Seed(seed);
     m_Modules->noise.scrollOffset = 0.0f;
     m_Modules->force.Reseed(seed);
+    m_Modules->lights.Seed(seed);
 }
 
 void ParticleSystem::RestartRun()

@@ -42,6 +42,7 @@ namespace
         m.trigger.CheckConsistency();
         transfer.Transfer(m.sub, "SubModule");
         transfer.Transfer(m.lights, "LightsModule");
+        m.lights.CheckConsistency();
         transfer.Transfer(m.trail, "TrailModule");
         m.trail.CheckConsistency();
         transfer.Transfer(m.customData, "CustomDataModule");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
@@ -34,6 +35,8 @@ const char kGameBulletTrailName[] = "BulletTrail";
 const char kGamePuffName[] = "Puff";
 const float kGameEmberDiscShares[4] = { 1.0f, 0.95f, 0.9f, 0.85f };
 const char kGamePuffLoopName[] = "PuffLoop";
+const char kGameFlashSparksName[] = "FlashSparks";
+const char kGameFlashLightName[] = "FlashLightTemplate";
 const ColorRGBA32 kGameSparkleStarColors[4] = { ColorRGBA32(255, 230, 80, 255), ColorRGBA32(255, 90, 200, 255), ColorRGBA32(120, 255, 120, 255),
     ColorRGBA32(130, 160, 255, 255) };
 
@@ -347,6 +350,84 @@ bool SetUpBulletTrail(Object& object)
     return true;
 }
 
+// The sparks a dying flash particle throws: a child system of the flash,
+// stopped and without a rate, whose one burst of 2 to 3 is what each death
+// emits, short-lived and in world space.
+bool SetUpFlashSparks(Object& object)
+{
+    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+    if (system == nullptr)
+        return false;
+    ParticleSystemMainSettings& settings = system->GetSettings();
+    settings.playOnAwake = false;
+    settings.looping = false;
+    settings.autoRandomSeed = false;
+    settings.randomSeed = kGameFlashSparksSeed;
+    settings.lengthInSec = 0.2f;
+    settings.moveWithTransform = kParticleSimulationWorld;
+    ParticleSystemModules& modules = system->GetModules();
+    SetBetween(modules.initial.startLifetime, 0.1f, 0.2f);
+    SetBetween(modules.initial.startSpeed, 2.0f, 4.0f);
+    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.08f);
+    modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 0.8f, 0.3f, 1.0f);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    modules.emission.m_BurstCount = 1;
+    modules.emission.m_Bursts[0].time = 0.0f;
+    modules.emission.m_Bursts[0].minCount = kGameFlashSparksMin;
+    modules.emission.m_Bursts[0].maxCount = kGameFlashSparksMax;
+    modules.shape.SetEnabled(true);
+    modules.shape.type = kShapeSphere;
+    modules.shape.radius.value = 0.02f;
+    return true;
+}
+
+// Each flash particle's death emits the sparks' burst.
+bool LinkFlashSparks(const ScriptedLevelContents& contents)
+{
+    const GameObject* flash = contents.FindGameObject(kGameMuzzleFlashName);
+    const GameObject* sparks = contents.FindGameObject(kGameFlashSparksName);
+    ParticleSystem* parent = flash != nullptr ? static_cast<ParticleSystem*>(flash->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+    const ParticleSystem* child = sparks != nullptr ? static_cast<const ParticleSystem*>(sparks->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+    if (parent == nullptr || child == nullptr)
+        return false;
+    SubModule& sub = parent->GetModules().sub;
+    sub.SetEnabled(true);
+    sub.AppendSubEmitter(SubEmitterData{ PPtr<ParticleSystem>(child), kSubEmitterDeath, 0 });
+    return true;
+}
+
+// The flash's lights take their settings from a warm point light on an
+// inactive child, which never lights the level itself.
+bool SetUpFlashLightTemplate(Object& component)
+{
+    Light& light = static_cast<Light&>(component);
+    light.SetType(kLightTypePoint);
+    light.SetColor(ColorRGBAf(1.0f, 0.85f, 0.5f, 1.0f));
+    light.SetIntensity(kGameFlashLightIntensity);
+    light.SetRange(kGameFlashLightRange);
+    light.RefreshLightData();
+    return true;
+}
+
+// A quarter of the flash particles carry a light, at most four a pass.
+bool LinkFlashLights(const ScriptedLevelContents& contents)
+{
+    if (TypeRecords::Light.factory == nullptr)
+        return true;
+    const GameObject* flash = contents.FindGameObject(kGameMuzzleFlashName);
+    const GameObject* holder = contents.FindGameObject(kGameFlashLightName);
+    ParticleSystem* system = flash != nullptr ? static_cast<ParticleSystem*>(flash->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+    const Tarvo::Component* light = holder != nullptr ? holder->FindComponentOfType(&TypeRecords::Light) : nullptr;
+    if (system == nullptr || light == nullptr)
+        return false;
+    LightsModule& lights = system->GetModules().lights;
+    lights.SetEnabled(true);
+    lights.ratio = kGameFlashLightRatio;
+    lights.maxLights = kGameFlashMaxLights;
+    lights.light = PPtr<ReferencedClass<TypeRecords::Light> >(light->GetInstanceID());
+    return true;
+}
+
 // The sparkle is held to the goal: its trigger module takes the goal's
 // collider as its volume and kills every star that leaves it.
 bool BoundSparkleByGoal(const ScriptedLevelContents& contents)
@@ -501,7 +582,17 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystem, &SetUpGoalSparkle });
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.star) });
     const std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
-    level.fill = [previous](const ScriptedLevelContents& contents) { return (!previous || previous(contents)) && BoundSparkleByGoal(contents); };
+    level.fill = [previous](const ScriptedLevelContents& contents) {
+        return (!previous || previous(contents)) && BoundSparkleByGoal(contents) && LinkFlashSparks(contents) && LinkFlashLights(contents);
+    };
+    if (TypeRecords::Light.factory != nullptr)
+    {
+        level.objects.push_back({ kGameFlashLightName, kGameMuzzleFlashName, false, Vector3f() });
+        level.components.push_back({ kGameFlashLightName, &TypeRecords::Light, &SetUpFlashLightTemplate });
+    }
+    level.objects.push_back({ kGameFlashSparksName, kGameMuzzleFlashName, true, Vector3f() });
+    level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystem, &SetUpFlashSparks });
+    level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
     level.objects.push_back({ kGameBulletTrailName, kGamePlayerBulletName, true, Vector3f() });
     level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystem, &SetUpBulletTrail });
     level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });

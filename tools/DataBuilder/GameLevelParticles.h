@@ -63,6 +63,22 @@ enum : int32_t
 };
 constexpr float kGameBulletTrailLifetime = 0.4f;
 constexpr float kGameBulletTrailWidth = 0.1f;
+// The muzzle flash's death sub-emitter: each dying flash particle throws a
+// burst of this many sparks.
+extern const char kGameFlashSparksName[];
+enum : int32_t
+{
+    kGameFlashSparksSeed = 6011,
+    kGameFlashSparksMin = 2,
+    kGameFlashSparksMax = 3,
+    kGameFlashMaxLights = 4
+};
+// The flash's particle lights: the share of its particles lit and the
+// template's intensity and range.
+extern const char kGameFlashLightName[];
+constexpr float kGameFlashLightRatio = 0.25f;
+constexpr float kGameFlashLightIntensity = 2.0f;
+constexpr float kGameFlashLightRange = 3.0f;
 // The four stars' colours, row by row through the sheet.
 extern const ColorRGBA32 kGameSparkleStarColors[4];
 
@@ -111,9 +127,11 @@ struct GameParticleMaterials
 // with the ember sheet) and its sparkle (drawn with the star sheet), the
 // spawn point its crystals, copies of the gem mesh, the player's centre
 // muzzle its flash and the player's bullet its streak (both drawn with the
-// spark material). The puff is a prefab the effects pool holds (drawn with
-// the spark material); its loop object stands at the goal. The level's
-// fill bounds the sparkle by the goal.
+// spark material), the flash its sparks (a child system, the death
+// sub-emitter) and its light template (an inactive child point light). The
+// puff is a prefab the effects pool holds (drawn with the spark material);
+// its loop object stands at the goal. The level's fill bounds the sparkle by
+// the goal and links the sparks and the light to the flash.
 void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& materials);
 // The puff loop's pool, prefab and interval; false when an object is missing.
 bool FillGamePuffLoop(const ScriptedLevelContents& contents);

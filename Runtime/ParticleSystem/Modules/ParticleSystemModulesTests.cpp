@@ -86,12 +86,12 @@ namespace
     }
 
     // A stored module with a field the module does not know yet.
-    struct StoredSubModule
+    struct StoredCollisionModule
     {
         bool enabled = true;
         float radius = 3.0f;
 
-        static const char* GetTypeString() { return "SubModule"; }
+        static const char* GetTypeString() { return "CollisionModule"; }
         template<class TransferFunction>
         void Transfer(TransferFunction& transfer)
         {
@@ -103,14 +103,14 @@ namespace
 
     TEST(ParticleSystemModules, AModuleNotWrittenYetStoresEnabledAlone)
     {
-        SubModule sub;
-        sub.SetEnabled(true);
-        EXPECT_EQ((Bytes{ 1, 0, 0, 0 }), WriteValue(sub));
+        CollisionModule collision;
+        collision.SetEnabled(true);
+        EXPECT_EQ((Bytes{ 1, 0, 0, 0 }), WriteValue(collision));
 
-        StoredSubModule stored;
-        const TypeTree tree = StoredTreeOf(stored, "SubModule");
-        SubModule read;
-        SafeReadObject(tree, WriteValue(stored), read, "SubModule");
+        StoredCollisionModule stored;
+        const TypeTree tree = StoredTreeOf(stored, "CollisionModule");
+        CollisionModule read;
+        SafeReadObject(tree, WriteValue(stored), read, "CollisionModule");
         EXPECT_TRUE(read.GetEnabled());
     }
 }

@@ -17,6 +17,7 @@
 #include "Runtime/ParticleSystem/Modules/NoiseModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/TrailModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/TriggerModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/LightsModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/Modules/RotationBySpeedModulePropertyBindings.h"
@@ -54,7 +55,7 @@ namespace
         BindingsFixture()
         {
             IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape, &velocity, &force, &rotation, &rotationBySpeed, &inherit,
-                &external, &color, &colorBySpeed, &size, &sizeBySpeed, &uv, &customData, &noise, &trail, &trigger };
+                &external, &color, &colorBySpeed, &size, &sizeBySpeed, &uv, &customData, &noise, &trail, &trigger, &lights };
             BuildParticleSystemPropertyBindingList(objects, sizeof(objects) / sizeof(objects[0]), list);
         }
 
@@ -87,6 +88,7 @@ namespace
         NoiseModulePropertyBindings noise;
         TrailModulePropertyBindings trail;
         TriggerModulePropertyBindings trigger;
+        LightsModulePropertyBindings lights;
         ParticleSystemPropertyBindingList list;
         CountingSystem system;
     };
@@ -95,7 +97,7 @@ namespace
     {
         EXPECT_EQ(int32_t(0xFAE4D396u), HashParticleBindingName("ClampVelocityModule.magnitude"));
         EXPECT_EQ(int32_t(0x40CA81B5u), HashParticleBindingName("EmissionModule.enabled"));
-        ASSERT_EQ(114u + 9u + 11u + 4u + 6u + 3u + 25u + 12u + 25u + 2u, list.size());
+        ASSERT_EQ(114u + 9u + 11u + 4u + 6u + 3u + 25u + 12u + 25u + 2u + 8u, list.size());
         for (size_t i = 1; i < list.size(); ++i)
             EXPECT_LT(list[i - 1].nameHash, list[i].nameHash);
         const ParticleSystemPropertyBindingEntry& magnitude = Find("ClampVelocityModule.magnitude");
@@ -275,7 +277,7 @@ namespace
             EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, missing)) << missing;
     }
 
-    TEST_F(BindingsFixture, TheTrailAndTriggerRowsReachTheirFields)
+    TEST_F(BindingsFixture, TheTrailTriggerAndLightsRowsReachTheirFields)
     {
         struct Case { const char* name; float value; const float* field; };
         TrailModule& t = system.modules->trail;
@@ -312,6 +314,27 @@ namespace
         EXPECT_EQ(-1.0f, system.modules->trigger.radiusScale) << "stored unrepaired";
         Set("TriggerModule.enabled", 1.0f);
         EXPECT_TRUE(system.modules->trigger.GetEnabled());
+        LightsModule& l = system.modules->lights;
+        const struct { const char* name; float value; const float* field; } lightRows[] = {
+            { "LightsModule.ratio", 2.0f, &l.ratio },
+            { "LightsModule.rangeCurve.scalar", -1.0f, &l.rangeCurve.scalar },
+            { "LightsModule.intensityCurve.scalar", 3.0f, &l.intensityCurve.scalar },
+        };
+        for (const auto& row : lightRows)
+        {
+            Set(row.name, row.value);
+            EXPECT_EQ(row.value, *row.field) << row.name << ": stored unrepaired";
+        }
+        const struct { const char* name; const bool* field; } lightFlags[] = { { "LightsModule.randomDistribution", &l.randomDistribution },
+            { "LightsModule.useParticleColor", &l.color }, { "LightsModule.sizeAffectsRange", &l.range },
+            { "LightsModule.alphaAffectsIntensity", &l.intensity }, { "LightsModule.enabled", l.EnabledField() } };
+        for (const auto& flag : lightFlags)
+        {
+            Set(flag.name, 0.0f);
+            EXPECT_FALSE(*flag.field) << flag.name;
+            Set(flag.name, 1.0f);
+            EXPECT_TRUE(*flag.field) << flag.name;
+        }
         for (const char* missing : { "TrailModule.textureMode", "TrailModule.worldSpace" })
             EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, missing)) << missing;
     }

@@ -4,14 +4,9 @@
 // asks for, the mesh vertex count, and trails outliving their particles.
 #include <gtest/gtest.h>
 #include <vector>
-#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
-#include "Runtime/Objects/GameObject/ComponentAdding.h"
-#include "Runtime/Objects/GameObject/DestroyObjects.h"
-#include "Runtime/Objects/GameObject/GameObject.h"
-#include "Runtime/Objects/GameObject/GameObjectCreation.h"
-#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Modules/ParticleRenderTestSupport.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemTestObjects.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleSystemUpdate.h"
@@ -209,19 +204,11 @@ namespace
     class TrailSystemTest : public testing::Test
     {
     protected:
-        void TearDown() override
-        {
-            if (Object* object = InstanceIDToObject(m_GameObject))
-                DestroyObjectImmediate(object);
-        }
-
         // One burst-free system emitting 10 a second, particles living 0.5 s
         // moving at speed 10, with trails whose vertices live 0.5 × 0.5 s.
         ParticleSystem& AddSystem(bool dieWithParticles)
         {
-            GameObject* gameObject = CreateGameObject("Trails", { "Transform" });
-            m_GameObject = gameObject->GetInstanceID();
-            ParticleSystem& system = *static_cast<ParticleSystem*>(AddComponent(*gameObject, &TypeRecords::ParticleSystem, nullptr, nullptr));
+            ParticleSystem& system = m_Objects.AddSystem("Trails");
             system.GetSettings().autoRandomSeed = false;
             system.GetSettings().randomSeed = 5;
             ParticleSystemModules& m = system.GetModules();
@@ -244,8 +231,7 @@ namespace
             PostUpdate(system);
         }
 
-    private:
-        int32_t m_GameObject = 0;
+        ParticleTestObjects m_Objects;
     };
 
     TEST_F(TrailSystemTest, WithoutDieWithParticlesADeadParticleStaysUntilItsRingEmpties)
@@ -279,7 +265,7 @@ namespace
                 Step(system, 0.02f);
             EXPECT_EQ(0u, p.Count()) << "every ring aged out " << die;
             EXPECT_EQ(0u, system.GetModules().trail.trailMeshVertexCount);
-            TearDown();
+            m_Objects.DestroyAll();
         }
     }
 }

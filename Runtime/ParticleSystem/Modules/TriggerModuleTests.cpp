@@ -9,13 +9,12 @@
 #include <vector>
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
-#include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
-#include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Modules/Physics2DModule.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Objects/Types/TestFactorySupport.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemTestObjects.h"
 #include "Runtime/ParticleSystem/Modules/TriggerModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
@@ -131,17 +130,13 @@ namespace
             SetIRaycast(saved3D);
             SetIPhysics2D(saved2D);
             ParticleStorage::Release(particles);
-            for (int32_t id : gameObjects)
-                if (Object* object = InstanceIDToObject(id))
-                    DestroyObjectImmediate(object);
         }
 
         // A volume: a game object whose collider (3D, or 2D) is the box;
         // the reference names another component of it, its Transform.
         void AddVolume(int slot, const Box& box, bool twoD = false)
         {
-            GameObject* gameObject = CreateGameObject("Volume", { "Transform" });
-            gameObjects.push_back(gameObject->GetInstanceID());
+            GameObject* gameObject = &objects.AddGameObject("Volume");
             Tarvo::Component* collider = AddComponent(*gameObject, twoD ? &TypeRecords::BoxCollider2D : &TypeRecords::BoxCollider, nullptr, nullptr);
             ASSERT_NE(nullptr, collider);
             (twoD ? physics2D.rects : raycast.boxes)[collider] = box;
@@ -197,7 +192,7 @@ namespace
         PlaybackState state;
         ParticleStorage* particles;
         float steps[4];
-        std::vector<int32_t> gameObjects;
+        ParticleTestObjects objects;
     };
 
     const Box kUnitBox{ Vector3f(-0.5f, -0.5f, -0.5f), Vector3f(0.5f, 0.5f, 0.5f) };

@@ -280,6 +280,8 @@ void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float 
     modules.initial.Start(settings, p, frame, first, t);
     if (modules.shape.GetEnabled())
         modules.shape.Start(p, EmissionTiming{ state.emission.invEmitCount, state.emission.emitFraction }, frame, state.shapeScale, first, true, n);
+    if (modules.lights.GetEnabled())
+        modules.lights.StartNewParticles(p, first, n);
     const float tn = t / settings.lengthInSec;
     const Vector3f emitterStep = state.emitterVelocity * emissionStep;
     for (size_t k = 0; k < n; ++k)
