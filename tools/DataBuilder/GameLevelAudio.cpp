@@ -7,11 +7,14 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Actors/Player.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Scripts/Game/Level/LevelManager.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/AudioBanks/BankWriter.h"
 #include "tools/DataBuilder/GameLevelContents.h"
@@ -95,6 +98,7 @@ namespace
 {
     const char kShooterPlayerClass[] = "TarvoGame.Player";
     const char kShooterEnemyClass[] = "TarvoGame.Enemy";
+    const char kMusicPlayerClass[] = "TarvoGame.LevelManager";
 
     // A 2D source of the effects group that plays the clip when a weapon
     // fires it, not on awake.
@@ -141,6 +145,28 @@ namespace
         };
     }
 
+    Ref<TarvoEngine::AudioClip> ClipScript(AudioClip* clip) { return ScriptOf<TarvoEngine::AudioClip>(Scripting::GetScriptingWrapper(clip)); }
+
+    // The level manager plays the theme on the music object's source, and
+    // the level's end on it.
+    void AddGameLevelMusicFields(ScriptedLevel& level, AudioClip* theme, AudioClip* complete, AudioClip* gameOver)
+    {
+        const auto fill = level.fill;
+        level.fill = [fill, theme, complete, gameOver](const ScriptedLevelContents& contents) {
+            if (fill && !fill(contents))
+                return false;
+            ScriptFrameScope frame;
+            Ref<TarvoGame::LevelManager> manager = BehaviourOf<TarvoGame::LevelManager>(contents, GameTexts::kLevelManagerObjectName, kMusicPlayerClass);
+            if (manager == nullptr || theme == nullptr || complete == nullptr || gameOver == nullptr)
+                return false;
+            manager->musicSource = ComponentOf<TarvoEngine::AudioSource>(contents, kGameMusicName, TypeRecords::AudioSource);
+            manager->levelMusic = ClipScript(theme);
+            manager->levelCompleteClip = ClipScript(complete);
+            manager->gameOverClip = ClipScript(gameOver);
+            return manager->musicSource != nullptr;
+        };
+    }
+
     // The level's sounds: the listener on the camera, the theme on a
     // music object of its own (2D) into the mixer's music group, the hum
     // at the goal (3D, heard from 20 units on, full at 1) into its effects
@@ -156,6 +182,7 @@ namespace
         AudioClip* theme = clipNamed(kGameThemeClipName);
         AudioClip* hum = clipNamed(kGameGoalHumClipName);
         AddGameLevelShotSounds(level, clipNamed(kGamePlayerShotClipName), clipNamed(kGameEnemyShotClipName), mixer);
+        AddGameLevelMusicFields(level, theme, clipNamed(kGameLevelCompleteClipName), clipNamed(kGameGameOverClipName));
         level.components.push_back({ kGameCameraName, &TypeRecords::AudioListener, nullptr });
         level.objects.push_back({ kGameMusicName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
         level.components.push_back({ kGameMusicName, &TypeRecords::AudioSource, [theme, mixer](Object& object) {
