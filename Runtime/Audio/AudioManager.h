@@ -96,7 +96,7 @@ public:
         }
     }
     // Playing sources into the mixer find their channel group again.
-    void RerouteSourcesOfMixer(const AudioMixer& mixer);
+    void RerouteMixerSources(const AudioMixer& mixer);
     // The first listener; null without one.
     AudioListener* GetListener() const;
     const SoundList<AudioSource>& GetPlayingSources() const { return m_Sources; }

@@ -40,7 +40,7 @@ void AudioManager::AddMixer(AudioMixer& mixer)
     m_Mixers.PushFront(mixer.m_Node);
 }
 
-void AudioManager::RerouteSourcesOfMixer(const AudioMixer& mixer)
+void AudioManager::RerouteMixerSources(const AudioMixer& mixer)
 {
     for (SoundListNode<AudioSource>* node = m_Sources.GetFirst(); node != nullptr; node = node->GetNext())
         if (node->GetOwner()->GetOutputMixer() == &mixer)

@@ -6,8 +6,10 @@
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioDownloadStream.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/VideoPlaybackRegistry.h"
 #include "Runtime/Audio/sound/SoundManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
@@ -162,6 +164,8 @@ namespace
 
     // The module has no per-module step.
     void AudioModuleNoStep() {}
+
+    void MarkAudioEngineTearingDown() { AudioSource::SetEngineTearingDown(true); }
 }
 
 void AudioModuleInitialize()
@@ -172,12 +176,15 @@ void AudioModuleInitialize()
     SetIAudio(s_AudioModule);
     for (const AudioModuleStep& step : kAudioModuleSteps)
         GetPlayerLoopCallbacks().steps[step.slot] = step.function;
+    GetGlobalCallbacks().beforeEngineCleanup.Register(&MarkAudioEngineTearingDown);
 }
 
 void AudioModuleCleanup()
 {
     for (const AudioModuleStep& step : kAudioModuleSteps)
         GetPlayerLoopCallbacks().steps[step.slot] = nullptr;
+    GetGlobalCallbacks().beforeEngineCleanup.Unregister(&MarkAudioEngineTearingDown);
+    AudioSource::SetEngineTearingDown(false);
     if (s_AudioModule == nullptr)
         return;
     if (GetIAudio() == s_AudioModule)

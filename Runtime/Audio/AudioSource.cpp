@@ -259,6 +259,13 @@ void AudioSource::UnregisterFromManager()
     StopFilterDSPsIfIdle(true);
 }
 
+namespace
+{
+    bool s_EngineTearingDown = false;
+}
+
+void AudioSource::SetEngineTearingDown(bool tearingDown) { s_EngineTearingDown = tearingDown; }
+
 void AudioSource::CleanupBeforeDestroy()
 {
     while (!m_VideoTracks.IsEmpty())
@@ -268,7 +275,10 @@ void AudioSource::CleanupBeforeDestroy()
         track->node.RemoveFromList();
         track->closed.store(true, std::memory_order_release);
     }
-    StopFilterDSPsIfIdle(false);
+    if (!s_EngineTearingDown)
+        StopFilterDSPsIfIdle(false);
+    else if (AudioManager* manager = GetAudioManagerPtr())
+        manager->RemoveSource(*this);
     AudioBehaviour::CleanupBeforeDestroy();
 }
 

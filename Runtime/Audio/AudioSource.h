@@ -72,6 +72,10 @@ public:
     void UpdatePauseState();
     // A channel of this source ended or was released.
     void ChannelEnded(SoundChannelInstance* channel);
+    // From the engine's last clean-up on, objects go one at a time and a
+    // GameObject's list may name components already freed: a source then
+    // leaves its siblings' filters (each behaviour releases its own) alone.
+    static void SetEngineTearingDown(bool tearingDown);
     // The manager's start of a scheduled source: the main channel's DSP-clock
     // start delay (0 sets none).
     void SetScheduledStartTick(uint64_t tick);

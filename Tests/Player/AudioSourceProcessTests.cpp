@@ -17,6 +17,7 @@
 #include "Tests/Player/CaptureAnalysis.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
 namespace
@@ -121,5 +122,43 @@ namespace
         const double silent = std::pow(10.0, -90.0 / 20.0) * std::sqrt(2.0);
         EXPECT_LT(ToneAmplitude(capture.left, after, kWindow, theme), silent) << "the music group after";
         EXPECT_GT(StereoToneAmplitude(capture, after, kWindow, hum), 0.005) << "the effects group sounds on";
+    }
+
+    // Every shot the player fires starts its sound within a mixing block of
+    // the frame the probe first sees its source playing.
+    TEST(AudioSourceProcess, ThePlayersShotsSoundFromTheFrameTheyAreFired)
+    {
+        PlayerBundle bundle;
+        ASSERT_TRUE(BuildGameLevelData(core::string(bundle.DataFolder().c_str())));
+        const std::string file = bundle.DataFolder() + "/../run.wav";
+        const std::string script = bundle.DataFolder() + "/../fire.txt";
+        FILE* out = std::fopen(script.c_str(), "w");
+        ASSERT_NE(nullptr, out);
+        // Aim first (below the fire threshold), then fire right for a while.
+        std::fputs("1 0 0 0.3 0 0\n40 0 0 1 0 0\n70 0 0 0.3 0 0\n", out);
+        std::fclose(out);
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 90, { "-capture-audio", file, "-input-script", script });
+        ASSERT_FALSE(run.timedOut) << run.output;
+        ASSERT_EQ(0, run.exitStatus) << run.output;
+        const StereoCapture capture = ReadStereoCapture(file);
+        // The spawned player takes the game's player name.
+        const std::vector<SourceLine> shots = SourceLines(run.output, GameTexts::kPlayerObjectName);
+        ASSERT_FALSE(shots.empty()) << run.output;
+        const double pitch = ClipPitch(kGamePlayerShotClipName);
+        constexpr size_t kBlock = 1024;
+        ASSERT_GT(shots.front().clock, 4 * kBlock);
+        EXPECT_LT(StereoToneAmplitude(capture, shots.front().clock - 4 * kBlock, 2 * kBlock, pitch), 0.02) << "no shot before the first";
+        int onsets = 0;
+        int previousFrame = -2;
+        for (const SourceLine& line : shots)
+        {
+            const bool onset = line.frame != previousFrame + 1;
+            previousFrame = line.frame;
+            if (!onset || line.clock + 2 * kBlock > capture.left.size())
+                continue;
+            EXPECT_GT(StereoToneAmplitude(capture, line.clock, kBlock, pitch), 0.1) << "frame " << line.frame;
+            ++onsets;
+        }
+        EXPECT_GT(onsets, 0);
     }
 }

@@ -111,7 +111,8 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { kGamePickupName, nullptr, { transform, sphere, animation, behaviour } },
         { kGamePickupBodyName, nullptr, { transform, sprite } },
         { kGamePowerUpName, nullptr, { transform, sphere, sprite, behaviour } },
-        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, behaviour, behaviour } },
+        // Its weapon's shot sound plays from the enemy itself.
+        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, &TypeRecords::AudioSource, behaviour, behaviour } },
         { GameActorBodyName(kGameWalledEnemyName), nullptr, { transform, sprite, animation } },
         { kGameWalledEnemyMuzzleName, nullptr, { transform } },
         { kGameLookoutName, GameTexts::kUnarmedEnemyTag, { transform, body, sphere, sprite, behaviour } },

@@ -7,10 +7,19 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Scripts/Engine/Audio/AudioSource.h"
+#include "Scripts/Game/Actors/Enemy.h"
+#include "Scripts/Game/Actors/Player.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Scripts/Game/Level/LevelManager.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/AudioBanks/BankWriter.h"
+#include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelMixer.h"
+#include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
@@ -87,6 +96,77 @@ dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& c
 
 namespace
 {
+    const char kShooterPlayerClass[] = "TarvoGame.Player";
+    const char kShooterEnemyClass[] = "TarvoGame.Enemy";
+    const char kMusicPlayerClass[] = "TarvoGame.LevelManager";
+
+    // A 2D source of the effects group that plays the clip when a weapon
+    // fires it, not on awake.
+    ScriptedLevelComponent ShotSource(const char* object, AudioClip* clip, const GameMixerGroups& mixer)
+    {
+        return { object, &TypeRecords::AudioSource, [clip, mixer](Object& component) {
+                    AudioSource& source = static_cast<AudioSource&>(component);
+                    source.m_audioClip = PPtr<AudioClip>(clip);
+                    source.OutputAudioMixerGroup = mixer.effects;
+                    source.SetPlayOnAwake(false);
+                    source.SetSpatialBlend(0.0f);
+                    return clip != nullptr;
+                } };
+    }
+
+    // The player's weapons and the armed enemies' weapon fire their shot
+    // sounds from a source on the shooter.
+    void AddGameLevelShotSounds(ScriptedLevel& level, AudioClip* playerShot, AudioClip* enemyShot, const GameMixerGroups& mixer)
+    {
+        const char* const enemies[] = { kGameArmedEnemyName, kGameWalledEnemyName };
+        level.components.push_back(ShotSource(kGamePlayerCharacterName, playerShot, mixer));
+        for (const char* enemy : enemies)
+            level.components.push_back(ShotSource(enemy, enemyShot, mixer));
+        const auto fill = level.fill;
+        level.fill = [fill](const ScriptedLevelContents& contents) {
+            if (fill && !fill(contents))
+                return false;
+            ScriptFrameScope frame;
+            Ref<TarvoGame::Player> player = BehaviourOf<TarvoGame::Player>(contents, kGamePlayerCharacterName, kShooterPlayerClass);
+            Ref<TarvoEngine::AudioSource> playerSource = ComponentOf<TarvoEngine::AudioSource>(contents, kGamePlayerCharacterName, TypeRecords::AudioSource);
+            if (player == nullptr || playerSource == nullptr)
+                return false;
+            player->weapon0.sound = playerSource;
+            player->weapon1.sound = playerSource;
+            for (const char* name : { kGameArmedEnemyName, kGameWalledEnemyName })
+            {
+                Ref<TarvoGame::Enemy> enemy = BehaviourOf<TarvoGame::Enemy>(contents, name, kShooterEnemyClass);
+                Ref<TarvoEngine::AudioSource> source = ComponentOf<TarvoEngine::AudioSource>(contents, name, TypeRecords::AudioSource);
+                if (enemy == nullptr || source == nullptr)
+                    return false;
+                enemy->weapon0.sound = source;
+            }
+            return true;
+        };
+    }
+
+    Ref<TarvoEngine::AudioClip> ClipScript(AudioClip* clip) { return ScriptOf<TarvoEngine::AudioClip>(Scripting::GetScriptingWrapper(clip)); }
+
+    // The level manager plays the theme on the music object's source, and
+    // the level's end on it.
+    void AddGameLevelMusicFields(ScriptedLevel& level, AudioClip* theme, AudioClip* complete, AudioClip* gameOver)
+    {
+        const auto fill = level.fill;
+        level.fill = [fill, theme, complete, gameOver](const ScriptedLevelContents& contents) {
+            if (fill && !fill(contents))
+                return false;
+            ScriptFrameScope frame;
+            Ref<TarvoGame::LevelManager> manager = BehaviourOf<TarvoGame::LevelManager>(contents, GameTexts::kLevelManagerObjectName, kMusicPlayerClass);
+            if (manager == nullptr || theme == nullptr || complete == nullptr || gameOver == nullptr)
+                return false;
+            manager->musicSource = ComponentOf<TarvoEngine::AudioSource>(contents, kGameMusicName, TypeRecords::AudioSource);
+            manager->levelMusic = ClipScript(theme);
+            manager->levelCompleteClip = ClipScript(complete);
+            manager->gameOverClip = ClipScript(gameOver);
+            return manager->musicSource != nullptr;
+        };
+    }
+
     // The level's sounds: the listener on the camera, the theme on a
     // music object of its own (2D) into the mixer's music group, the hum
     // at the goal (3D, heard from 20 units on, full at 1) into its effects
@@ -101,6 +181,8 @@ namespace
         };
         AudioClip* theme = clipNamed(kGameThemeClipName);
         AudioClip* hum = clipNamed(kGameGoalHumClipName);
+        AddGameLevelShotSounds(level, clipNamed(kGamePlayerShotClipName), clipNamed(kGameEnemyShotClipName), mixer);
+        AddGameLevelMusicFields(level, theme, clipNamed(kGameLevelCompleteClipName), clipNamed(kGameGameOverClipName));
         level.components.push_back({ kGameCameraName, &TypeRecords::AudioListener, nullptr });
         level.objects.push_back({ kGameMusicName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
         level.components.push_back({ kGameMusicName, &TypeRecords::AudioSource, [theme, mixer](Object& object) {

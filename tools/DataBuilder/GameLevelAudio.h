@@ -15,6 +15,11 @@ struct ScriptedLevel;
 constexpr char kGameAudioResourceFileName[] = "sharedassets0.resource";
 constexpr char kGameThemeClipName[] = "Level Theme";
 constexpr char kGameGoalHumClipName[] = "Goal Hum";
+constexpr char kGamePlayerShotClipName[] = "Player Shot";
+constexpr char kGameEnemyShotClipName[] = "Enemy Shot";
+// What the level manager plays on the music source at the level's end.
+constexpr char kGameLevelCompleteClipName[] = "Pickup";
+constexpr char kGameGameOverClipName[] = "Hurt";
 // The object that plays the theme.
 constexpr char kGameMusicName[] = "Music";
 constexpr float kGameGoalHumMinDistance = 1.0f;
@@ -44,5 +49,7 @@ dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& c
 
 // Adds the clips to the level's preloaded assets and the resource file to
 // its files, the game's mixer to its assets, a listener to the camera, the
-// theme on a music object and the hum at the goal.
+// theme on a music object (the level manager's music source, with the
+// clips of the level's end), the hum at the goal and the weapons' shot
+// sounds on the player and the armed enemies.
 void AddGameLevelAudio(ScriptedLevel& level);

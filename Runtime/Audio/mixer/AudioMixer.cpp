@@ -271,7 +271,7 @@ void AudioMixer::UpdateOutputRouting()
     }
     if (target != nullptr)
         AudioMixerRuntime::ConnectOutput(*m_Runtime, *target);
-    manager->RerouteSourcesOfMixer(*this);
+    manager->RerouteMixerSources(*this);
 }
 
 void AudioMixer::UpdateOutputRoutingChain()
