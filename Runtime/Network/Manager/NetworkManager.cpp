@@ -84,6 +84,12 @@ void NetworkManager::AwakeAfterLoad(AwakeFromLoadMode mode)
         m_PrefabToAsset[entry.second.GetInstanceID()] = entry.first;
 }
 
+void NetworkManager::AddPrefab(const GUID& asset, GameObject& prefab)
+{
+    m_AssetToPrefab[asset] = PPtr<GameObject>(&prefab);
+    m_PrefabToAsset[prefab.GetInstanceID()] = asset;
+}
+
 template<class TransferFunction>
 void NetworkManager::Transfer(TransferFunction& transfer)
 {

@@ -86,6 +86,9 @@ public:
     static constexpr size_t kMaxBufferedBytesPerPlayer = 1024 * 1024;
     // Destroys a view's game object on every peer: the view ID.
     static constexpr const char* kDestroyRPCName = "__RPCNetworkDestroy";
+    // Builds a prefab's clone on every peer: group, asset GUID, component
+    // index, pose and the clone's view IDs.
+    static constexpr const char* kInstantiateRPCName = "__RPCNetworkInstantiate";
 
     NetworkManager(MemoryLabel label, ObjectCreationMode mode);
     ~NetworkManager() override;
@@ -174,6 +177,12 @@ public:
     // the view's state.
     void ReceiveState(const SystemAddress& sender);
     void UnpackState(NetworkView& view, BitStream& stream, const TarvoEngine::NetworkMessageInfo& info, uint8_t id);
+    // The clone of the prefab the instantiate call names, its views given
+    // the call's IDs, awoken and told; null, after logging why.
+    Object* InstantiateFromStream(BitStream& stream, const SystemAddress& sender, uint64_t timestamp);
+    // OnNetworkInstantiate of every script of the object and, depth first,
+    // of its children.
+    void CallOnNetworkInstantiate(Transform& transform, uint64_t timestamp, const SystemAddress& sender);
     // A slot past the view's bits is put in scope first.
     bool IsInScope(NetworkView& view, int32_t slot);
     void SetScope(NetworkView& view, int32_t slot, bool inScope);
@@ -209,6 +218,8 @@ public:
     typedef std::map<GUID, PPtr<GameObject>, GUIDOrder, stl_allocator<std::pair<const GUID, PPtr<GameObject>>, kMemNetwork>> AssetToPrefab;
     typedef std::map<int32_t, GUID, std::less<int32_t>, stl_allocator<std::pair<const int32_t, GUID>, kMemNetwork>> PrefabToAsset;
     const PrefabToAsset& GetPrefabToAsset() const { return m_PrefabToAsset; }
+    // The prefab a network instantiation names by its asset GUID.
+    void AddPrefab(const GUID& asset, GameObject& prefab);
 
 private:
     void HandleConnectionAccepted();
@@ -220,6 +231,7 @@ private:
     static void ReceiveBatchRequest(const RPCParameters& parameters);
     static void ReceiveBatch(const RPCParameters& parameters);
     static void ReceiveDestroy(const RPCParameters& parameters);
+    static void ReceiveInstantiate(const RPCParameters& parameters);
     void ReadRemoveRPCs();
     void ForgetViewsPlayerState();
     // Every send interval, the synchronised views' states.
