@@ -70,6 +70,15 @@ struct Payload
     }
 };
 
+// The default payload with one change.
+template<class Change>
+Payload With(Change change)
+{
+    Payload payload;
+    change(payload);
+    return payload;
+}
+
 class NetworkInstantiate : public NetworkTests::NetworkManagerTestOn<CoroutineTest>
 {
 protected:
@@ -132,7 +141,7 @@ TEST_F(NetworkInstantiate, APayloadClonesThePrefabPlacedAndTellsEveryScriptOfThe
     EXPECT_EQ((std::vector<std::string>{ "2.5 -1 0", "2.5 -1 0" }), Told());
 
     // A component index clones that component's object.
-    Object* fromComponent = Instantiate(*manager, Payload{ .componentIndex = 1 });
+    Object* fromComponent = Instantiate(*manager, With([](Payload& p) { p.componentIndex = 1; }));
     ASSERT_NE(nullptr, fromComponent);
     EXPECT_EQ(m_Ship->GetComponentAt(1)->GetTypeRecord(), fromComponent->GetTypeRecord());
     EXPECT_STREQ("Ship(Clone)", static_cast<Tarvo::Component*>(fromComponent)->GetGameObject()->GetName());
@@ -148,11 +157,11 @@ TEST_F(NetworkInstantiate, PayloadsThatNameNothingToCloneMakeNothing)
         const char* error;
     };
     const Case cases[] = {
-        { "unknown asset", Payload{ .asset = GUID{ { 1, 2, 3, 4 } } },
+        { "unknown asset", With([](Payload& p) { p.asset = GUID{ { 1, 2, 3, 4 } }; }),
             "Network.Instantiate on the receiving client failed because the asset couldn't be found in the project" },
-        { "index at the count", Payload{ .componentIndex = 2 }, "Network.Instantiate component index is out of bounds." },
-        { "more IDs than bits", Payload{ .count = 1000 }, "Received a malformed Network.Instantiate from 127.0.0.1:1." },
-        { "negative count", Payload{ .count = -5 }, "Received a malformed Network.Instantiate from 127.0.0.1:1." },
+        { "index at the count", With([](Payload& p) { p.componentIndex = 2; }), "Network.Instantiate component index is out of bounds." },
+        { "more IDs than bits", With([](Payload& p) { p.count = 1000; }), "Received a malformed Network.Instantiate from 127.0.0.1:1." },
+        { "negative count", With([](Payload& p) { p.count = -5; }), "Received a malformed Network.Instantiate from 127.0.0.1:1." },
     };
     for (const Case& c : cases)
     {
@@ -167,7 +176,7 @@ TEST_F(NetworkInstantiate, IDsBeyondTheClonesViewsAreReportedAndTheCloneStays)
 {
     NetworkManager* manager = WithShip(Make());
     LogCapture log;
-    EXPECT_NE(nullptr, Instantiate(*manager, Payload{ .ids = { NetworkViewID::Allocated(7) } }));
+    EXPECT_NE(nullptr, Instantiate(*manager, With([](Payload& p) { p.ids = { NetworkViewID::Allocated(7) }; })));
     EXPECT_TRUE(log.ExpectMessage("Network.Instantiate received non-matching number of view id's as contained in prefab", kLogTypeError));
 }
 
@@ -186,7 +195,7 @@ TEST_F(NetworkInstantiate, TheCallIsTakenByGroupPassedOnAndReplayedToALaterPlaye
 
     // The server does not take group 3 from the sender: nothing anywhere.
     server->GetPlayerRecord(sender->GetPeer().GetInternalID())->receiveGroups &= ~(1u << 3);
-    send(Payload{ .group = 3 });
+    send(With([](Payload& p) { p.group = 3; }));
     UpdateFor(300);
     EXPECT_TRUE(Told().empty());
     EXPECT_TRUE(server->GetRPCBuffer().empty());
@@ -201,7 +210,7 @@ TEST_F(NetworkInstantiate, TheCallIsTakenByGroupPassedOnAndReplayedToALaterPlaye
     // A call that builds nothing on the server is still passed on and kept.
     {
         LogCapture log;
-        send(Payload{ .asset = GUID{ { 9, 9, 9, 9 } } });
+        send(With([](Payload& p) { p.asset = GUID{ { 9, 9, 9, 9 } }; }));
         ASSERT_TRUE(UpdateUntil([&] { return server->GetRPCBuffer().size() == 2; }));
         UpdateFor(200);
         log.ExpectMessage("Network.Instantiate on the receiving client failed because the asset couldn't be found in the project", kLogTypeError);

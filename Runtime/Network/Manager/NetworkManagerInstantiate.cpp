@@ -11,6 +11,7 @@
 #include "Runtime/Network/State/DeltaStatePacker.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Player/Instantiation/CloneObject.h"
 #include "Runtime/Player/Instantiation/TempRemapTable.h"
 
