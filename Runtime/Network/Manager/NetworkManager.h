@@ -5,10 +5,12 @@
 // the main thread; outcomes reach scripts as messages broadcast to every
 // active game object. A program is disconnected, a server or a client.
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <vector>
 #include "Runtime/Core/Containers/STLAllocator.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/GUID.h"
 #include "Runtime/Network/Peer/PeerInterface.h"
 #include "Runtime/Network/Views/NetworkView.h"
@@ -19,6 +21,7 @@
 
 class GameObject;
 class MonoBehaviour;
+class PingTime;
 namespace TarvoEngine { struct NetworkMessageInfo; }
 class Transform;
 struct ScriptMethodInfo;
@@ -183,6 +186,9 @@ public:
     // OnNetworkInstantiate of every script of the object and, depth first,
     // of its children.
     void CallOnNetworkInstantiate(Transform& transform, uint64_t timestamp, const SystemAddress& sender);
+    // The ping runs on the ping thread, one at a time in the order queued;
+    // the queue holds a reference until its run starts.
+    void QueuePing(PingTime& ping);
     // A slot past the view's bits is put in scope first.
     bool IsInScope(NetworkView& view, int32_t slot);
     void SetScope(NetworkView& view, int32_t slot, bool inScope);
@@ -236,6 +242,9 @@ private:
     void ForgetViewsPlayerState();
     // Every send interval, the synchronised views' states.
     void SendDueStates();
+    // The next queued ping, once the thread's previous run has ended.
+    void StartQueuedPing();
+    void ReleasePings();
     void SendPackedState(const BitStream& stream, const Players& players, PeerReliability reliability, const char* error);
     bool SendToPeer(const BitStream& stream, const SystemAddress& address);
     core::string SenderText() const { return m_Packet->address.ToString(); }
@@ -265,6 +274,8 @@ private:
     ViewList m_SynchronisedViews;
     ViewList m_UnsynchronisedViews;
     ViewList m_AllViews;
+    Thread m_PingThread;
+    std::deque<PingTime*, stl_allocator<PingTime*, kMemNetwork>> m_PingQueue;
 };
 
 // The manager in slot 13, or null.
