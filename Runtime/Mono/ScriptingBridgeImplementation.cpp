@@ -201,6 +201,14 @@ namespace
                 behaviour->SetScriptFromClass(klass);
         }
 
+        void CopyScriptFrom(Object& clone, Object& source) override
+        {
+            MonoBehaviour* cloned = AsBehaviour(clone);
+            const MonoBehaviour* original = AsBehaviour(source);
+            if (cloned != nullptr && original != nullptr)
+                cloned->CopyScriptFrom(*original);
+        }
+
         const ScriptClass* GetScriptClass(Object& object) override
         {
             const MonoScript* script = dynamic_cast<const MonoScript*>(&object);

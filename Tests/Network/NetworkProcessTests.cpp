@@ -14,6 +14,7 @@
 #include <algorithm>
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/PlayerLog.h"
+#include "Tests/PlayerTestBuild/NetworkTestPrefab.h"
 #include "tools/DataBuilder/SampleData.h"
 
 namespace
@@ -110,6 +111,18 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     NetworkViewID::Scene(1, 0).Write(testView);
     ASSERT_TRUE(stranger.RPC("__RPCNetworkDestroy", testView, kPeerReliableOrdered, 0, serverAddress, false, nullptr));
 
+    // A buffered instantiation of the test prefab, placed at 4 5 6, before
+    // the client joins.
+    BitStream instantiate;
+    instantiate.Write(int32_t(0));
+    for (uint32_t word : NetworkTestPrefab::kAsset.data)
+        instantiate.Write(word);
+    instantiate.Write(uint8_t(255));
+    for (float value : { 4.0f, 5.0f, 6.0f, 0.0f, 0.0f, 0.0f, 1.0f })
+        instantiate.Write(value);
+    instantiate.Write(int32_t(0));
+    ASSERT_TRUE(stranger.RPC("__RPCNetworkInstantiate", instantiate, kPeerReliableOrdered, 0, serverAddress, false, nullptr));
+
     const ChildProcessResult client = clientBundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, { "-network-connect", "127.0.0.1:" + std::to_string(port) });
     stranger.Shutdown(500);
     serverThread.join();
@@ -126,6 +139,7 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     EXPECT_EQ(1, CountOccurrences(client.output, "network view initial state at step ")) << client.output;
     EXPECT_EQ(0, CountOccurrences(client.output, "network view initial state at step 20\n")) << client.output;
     EXPECT_EQ(1, CountOccurrences(client.output, "network view followed to the end of its path\n")) << client.output;
+    EXPECT_EQ(1, CountOccurrences(client.output, "network instantiated Network Test Prefab(Clone) at 4 5 6\n")) << client.output;
     EXPECT_EQ(std::vector<std::string>(), ErrorsPastStartup(client.output)) << client.output;
     EXPECT_EQ(1, CountOccurrences(client.output, "threads left: 1\n")) << client.output;
 
@@ -133,6 +147,7 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     EXPECT_EQ(0, server.exitStatus) << server.output;
     EXPECT_EQ(1, CountOccurrences(server.output, "network OnServerInitialized 0\n")) << server.output;
     EXPECT_EQ(1, CountOccurrences(server.output, "network OnPlayerConnected 1\n")) << server.output;
+    EXPECT_EQ(1, CountOccurrences(server.output, "network instantiated Network Test Prefab(Clone) at 4 5 6\n")) << server.output;
     EXPECT_EQ(1, CountOccurrences(server.output, "network OnPlayerConnected 2\n")) << server.output;
     EXPECT_EQ(1, CountOccurrences(server.output, "network OnPlayerDisconnected 2\n")) << server.output;
     EXPECT_EQ(1, CountOccurrences(server.output, "network OnPlayerDisconnected 1\n")) << server.output;

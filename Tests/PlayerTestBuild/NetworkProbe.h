@@ -5,8 +5,9 @@
 // NetworkProbe component logs every network message broadcast to it as
 // "network <message>[ <argument>]"; a client logs its player ID and view-ID
 // batches once initialised, asks the server for one batch more and quits
-// once it has it and its copy of the server's test view has followed it to
-// the end of its path; a server quits once two players have left.
+// once it has it, its copy of the server's test view has followed it to
+// the end of its path and it has built the test prefab's clone; a server
+// quits once two players have left.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Tests/PlayerTestBuild/NetworkTestPrefab.h"
 #include "Tests/PlayerTestBuild/NetworkTestView.h"
 
 class NetworkProbe : public Tarvo::Component
@@ -73,6 +75,7 @@ public:
         else
             Connect(*manager);
         s_View.Create(*manager);
+        s_Prefab.Create(*manager);
         fflush(stdout);
     }
 
@@ -83,10 +86,14 @@ public:
         NetworkManager* manager = GetNetworkManagerPtr();
         if (manager == nullptr || !s_Started)
             return;
+        const bool instantiated = s_Prefab.Report();
         if (s_Role == kNetworkServer)
             s_View.Move(*manager);
         if (s_Role != kNetworkClient)
+        {
+            fflush(stdout);
             return;
+        }
         const bool followed = s_View.Follow();
         if (s_BatchesBeforeRequest != 0 && manager->GetViewIDAllocator().GetOwnBatches().size() > s_BatchesBeforeRequest)
         {
@@ -95,7 +102,7 @@ public:
             s_BatchReceived = true;
         }
         fflush(stdout);
-        if (s_BatchReceived && followed && !s_QuitRequested)
+        if (s_BatchReceived && followed && instantiated && !s_QuitRequested)
         {
             s_QuitRequested = true;
             Quit();
@@ -168,4 +175,5 @@ private:
     inline static bool s_BatchReceived = false;
     inline static bool s_QuitRequested = false;
     inline static NetworkTestView s_View;
+    inline static NetworkTestPrefab s_Prefab;
 };

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Network/Ping/PingTime.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
@@ -70,6 +71,7 @@ void NetworkManager::Reset()
 void NetworkManager::CleanupBeforeDestroy()
 {
     m_Peer.Shutdown(0);
+    ReleasePings();
     m_SynchronisedViews.clear();
     m_UnsynchronisedViews.clear();
     m_AllViews.clear();
@@ -82,6 +84,12 @@ void NetworkManager::AwakeAfterLoad(AwakeFromLoadMode mode)
     m_PrefabToAsset.clear();
     for (const auto& entry : m_AssetToPrefab)
         m_PrefabToAsset[entry.second.GetInstanceID()] = entry.first;
+}
+
+void NetworkManager::AddPrefab(const GUID& asset, GameObject& prefab)
+{
+    m_AssetToPrefab[asset] = PPtr<GameObject>(&prefab);
+    m_PrefabToAsset[prefab.GetInstanceID()] = asset;
 }
 
 template<class TransferFunction>
@@ -170,6 +178,7 @@ void NetworkManager::NetworkQuit()
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_MaxConnections = 0;
+    m_PingThread.WaitForExit(false);
 }
 
 void NetworkManager::NetworkUpdate()
@@ -181,7 +190,34 @@ void NetworkManager::NetworkUpdate()
         PeerInterface::DeallocatePacket(packet);
         packet = m_MessageQueueRunning ? m_Peer.Receive() : nullptr;
     }
+    StartQueuedPing();
     SendDueStates();
+}
+
+void NetworkManager::QueuePing(PingTime& ping)
+{
+    ping.Retain();
+    m_PingQueue.push_back(&ping);
+}
+
+void NetworkManager::StartQueuedPing()
+{
+    if (m_PingQueue.empty() || m_PingThread.IsRunning())
+        return;
+    m_PingThread.WaitForExit(false);
+    PingTime* ping = m_PingQueue.front();
+    m_PingQueue.pop_front();
+    // The worker takes over the queue's reference.
+    m_PingThread.Run(&PingWorker, ping);
+}
+
+void NetworkManager::ReleasePings()
+{
+    for (PingTime* ping : m_PingQueue)
+        ping->Release();
+    m_PingQueue.clear();
+    // A running ping ends within its receive time-out.
+    m_PingThread.WaitForExit(false);
 }
 
 void NetworkManager::DispatchPacket(PeerPacket& packet)

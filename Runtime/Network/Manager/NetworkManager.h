@@ -5,10 +5,12 @@
 // the main thread; outcomes reach scripts as messages broadcast to every
 // active game object. A program is disconnected, a server or a client.
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <vector>
 #include "Runtime/Core/Containers/STLAllocator.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/GUID.h"
 #include "Runtime/Network/Peer/PeerInterface.h"
 #include "Runtime/Network/Views/NetworkView.h"
@@ -19,6 +21,7 @@
 
 class GameObject;
 class MonoBehaviour;
+class PingTime;
 namespace TarvoEngine { struct NetworkMessageInfo; }
 class Transform;
 struct ScriptMethodInfo;
@@ -86,6 +89,9 @@ public:
     static constexpr size_t kMaxBufferedBytesPerPlayer = 1024 * 1024;
     // Destroys a view's game object on every peer: the view ID.
     static constexpr const char* kDestroyRPCName = "__RPCNetworkDestroy";
+    // Builds a prefab's clone on every peer: group, asset GUID, component
+    // index, pose and the clone's view IDs.
+    static constexpr const char* kInstantiateRPCName = "__RPCNetworkInstantiate";
 
     NetworkManager(MemoryLabel label, ObjectCreationMode mode);
     ~NetworkManager() override;
@@ -174,6 +180,15 @@ public:
     // the view's state.
     void ReceiveState(const SystemAddress& sender);
     void UnpackState(NetworkView& view, BitStream& stream, const TarvoEngine::NetworkMessageInfo& info, uint8_t id);
+    // The clone of the prefab the instantiate call names, its views given
+    // the call's IDs, awoken and told; null, after logging why.
+    Object* InstantiateFromStream(BitStream& stream, const SystemAddress& sender, uint64_t timestamp);
+    // OnNetworkInstantiate of every script of the object and, depth first,
+    // of its children.
+    void CallOnNetworkInstantiate(Transform& transform, uint64_t timestamp, const SystemAddress& sender);
+    // The ping runs on the ping thread, one at a time in the order queued;
+    // the queue holds a reference until its run starts.
+    void QueuePing(PingTime& ping);
     // A slot past the view's bits is put in scope first.
     bool IsInScope(NetworkView& view, int32_t slot);
     void SetScope(NetworkView& view, int32_t slot, bool inScope);
@@ -209,6 +224,8 @@ public:
     typedef std::map<GUID, PPtr<GameObject>, GUIDOrder, stl_allocator<std::pair<const GUID, PPtr<GameObject>>, kMemNetwork>> AssetToPrefab;
     typedef std::map<int32_t, GUID, std::less<int32_t>, stl_allocator<std::pair<const int32_t, GUID>, kMemNetwork>> PrefabToAsset;
     const PrefabToAsset& GetPrefabToAsset() const { return m_PrefabToAsset; }
+    // The prefab a network instantiation names by its asset GUID.
+    void AddPrefab(const GUID& asset, GameObject& prefab);
 
 private:
     void HandleConnectionAccepted();
@@ -220,10 +237,14 @@ private:
     static void ReceiveBatchRequest(const RPCParameters& parameters);
     static void ReceiveBatch(const RPCParameters& parameters);
     static void ReceiveDestroy(const RPCParameters& parameters);
+    static void ReceiveInstantiate(const RPCParameters& parameters);
     void ReadRemoveRPCs();
     void ForgetViewsPlayerState();
     // Every send interval, the synchronised views' states.
     void SendDueStates();
+    // The next queued ping, once the thread's previous run has ended.
+    void StartQueuedPing();
+    void ReleasePings();
     void SendPackedState(const BitStream& stream, const Players& players, PeerReliability reliability, const char* error);
     bool SendToPeer(const BitStream& stream, const SystemAddress& address);
     core::string SenderText() const { return m_Packet->address.ToString(); }
@@ -253,6 +274,8 @@ private:
     ViewList m_SynchronisedViews;
     ViewList m_UnsynchronisedViews;
     ViewList m_AllViews;
+    Thread m_PingThread;
+    std::deque<PingTime*, stl_allocator<PingTime*, kMemNetwork>> m_PingQueue;
 };
 
 // The manager in slot 13, or null.

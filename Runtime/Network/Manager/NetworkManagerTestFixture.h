@@ -1,7 +1,7 @@
 #pragma once
 // Network managers on 127.0.0.1 in one process, each with its own peer,
 // their updates run by the test as the player loop would. Every wait is
-// bounded.
+// bounded. The base is the test's own fixture (scripts, for one).
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,13 +12,15 @@
 
 namespace NetworkTests
 {
-class NetworkManagerTest : public ::testing::Test
+template<class Base>
+class NetworkManagerTestOn : public Base
 {
 protected:
     void TearDown() override
     {
         for (NetworkManager* manager : m_Managers)
             DestroySingleObject(manager);
+        Base::TearDown();
     }
 
     NetworkManager* Make()
@@ -68,4 +70,5 @@ protected:
 
     std::vector<NetworkManager*> m_Managers;
 };
+using NetworkManagerTest = NetworkManagerTestOn<::testing::Test>;
 } // namespace NetworkTests

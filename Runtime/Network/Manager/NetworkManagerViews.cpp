@@ -23,6 +23,7 @@ void NetworkManager::RegisterRPCHandlers()
     m_Peer.RegisterRPC(kRequestBatchName, &ReceiveBatchRequest, this);
     m_Peer.RegisterRPC(kReceiveBatchName, &ReceiveBatch, this);
     m_Peer.RegisterRPC(kDestroyRPCName, &ReceiveDestroy, this);
+    m_Peer.RegisterRPC(kInstantiateRPCName, &ReceiveInstantiate, this);
 }
 
 void NetworkManager::RegisterView(NetworkView& view)

@@ -5,7 +5,7 @@
 
 namespace
 {
-const uint32_t kShortFormBits = 16;
+const uint32_t kShortFormBits = NetworkViewID::kShortFormBits;
 // After the first two bits of a long form.
 const uint32_t kLongFormRest = 30;
 const uint32_t kWideFormRest = 62;

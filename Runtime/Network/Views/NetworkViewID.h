@@ -13,6 +13,9 @@ struct NetworkViewID
     uint32_t id = 0;
     int32_t isScene = 0;
 
+    // The bits of the shortest wire form.
+    static constexpr uint32_t kShortFormBits = 16;
+
     static NetworkViewID Scene(uint32_t id, uint32_t levelPrefix) { return NetworkViewID{ levelPrefix, id, 1 }; }
     static NetworkViewID Allocated(uint32_t id) { return NetworkViewID{ 0, id, 0 }; }
 

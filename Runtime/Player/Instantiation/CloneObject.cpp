@@ -191,15 +191,22 @@ Object* CloneObjectWithParent(Object& source, Transform& parent, bool worldPosit
     return clone;
 }
 
-Object* InstantiateObject(Object& source, const Vector3f& position, const Quaternionf& rotation)
+Object* InstantiateObjectAsleep(Object& source, const Vector3f& position, const Quaternionf& rotation, TempRemapTable& table)
 {
-    TempRemapTable table;
     Object* clone = CloneObjectImpl(source, nullptr, table);
     if (clone == nullptr)
         return nullptr;
     AppendCloneToName(*clone);
     PlaceClone(*clone, position, rotation);
-    AwakeAndActivateClonedObjects(clone, table);
+    return clone;
+}
+
+Object* InstantiateObject(Object& source, const Vector3f& position, const Quaternionf& rotation)
+{
+    TempRemapTable table;
+    Object* clone = InstantiateObjectAsleep(source, position, rotation, table);
+    if (clone != nullptr)
+        AwakeAndActivateClonedObjects(clone, table);
     return clone;
 }
 

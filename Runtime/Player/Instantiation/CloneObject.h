@@ -36,6 +36,9 @@ bool CollectAndProduceClonedObjects(Object& source, Transform* parent, TempRemap
 // Collects, gives cloned behaviours their scripts, copies the data of every
 // clone and redirects its references; the clone of source, or null.
 Object* CloneObjectImpl(Object& source, Transform* parent, TempRemapTable& table);
+// The clone named and placed as InstantiateObject makes it, not yet awoken:
+// the caller wakes it with the table (AwakeAndActivateClonedObjects).
+Object* InstantiateObjectAsleep(Object& source, const Vector3f& position, const Quaternionf& rotation, TempRemapTable& table);
 // Wakes every clone in the instantiation order; a returned Transform is
 // looked up again on its GameObject afterwards.
 void AwakeAndActivateClonedObjects(Object*& clone, const TempRemapTable& table);
