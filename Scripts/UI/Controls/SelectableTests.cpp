@@ -2,8 +2,10 @@
 // flags, the tinted looks (multiplier, disabled only while active, the plain
 // white of a cleared control), the sprite swap, the neighbour search (ties,
 // candidates beside the origin, controls without navigation) and explicit
-// neighbours, and the selection rules of pointer-down and the interactable
-// switch.
+// neighbours, the selection rules of pointer-down and the interactable
+// switch, and the canvas-group walk.
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/UI/CanvasGroup.h"
 #include "Scripts/UI/Controls/Selectable.h"
 #include "Scripts/UI/Core/UICoreTestSupport.h"
 #include "Scripts/UI/Events/EventSystem.h"
@@ -221,6 +223,29 @@ namespace UICoreTests
             EXPECT_TRUE(system->get_currentSelected() == nullptr) << "turned off, it gives up the selection";
             control->set_interactable(true);
             EXPECT_TRUE(system->get_currentSelected() == nullptr) << "turned on, it does not take it back";
+        }
+
+        TEST_F(SelectableTest, TheNearestGroupThatForbidsOrIgnoresItsParentsEndsTheCanvasGroupWalk)
+        {
+            Ref<TE::GameObject> outer = MakeElement("Outer", s_Canvas.Get());
+            Ref<TE::GameObject> inner = MakeElement("Inner", outer);
+            Ref<TE::GameObject> object = MakeElement("Control", inner);
+            object->AddComponent<TintRecorder>();
+            Ref<Selectable> control = object->AddComponent<Selectable>();
+            auto group = [](const Ref<TE::GameObject>& o) {
+                return static_cast<UI::CanvasGroup*>(Scripting::GetWrapperNativePtr(ToScriptingObject(o->AddComponent<TE::CanvasGroup>().GetObject())));
+            };
+            UI::CanvasGroup* outerGroup = group(outer);
+            UI::CanvasGroup* innerGroup = group(inner);
+            outerGroup->SetInteractable(false);
+            control->OnCanvasGroupChanged();
+            EXPECT_FALSE(control->IsInteractable()) << "a group above forbids it";
+            innerGroup->SetIgnoreParentGroups(true);
+            control->OnCanvasGroupChanged();
+            EXPECT_TRUE(control->IsInteractable()) << "the nearer group ignores its parents";
+            innerGroup->SetInteractable(false);
+            control->OnCanvasGroupChanged();
+            EXPECT_FALSE(control->IsInteractable());
         }
     }
 }
