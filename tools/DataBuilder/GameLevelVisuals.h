@@ -144,6 +144,9 @@ public:
     // The goal sparkle's 2 × 2 sheet of stars under the sprite shader.
     Texture2D* starTexture = nullptr;
     Material* starMaterial = nullptr;
+    // The embers' 2 × 2 sheet of discs under the sprite shader.
+    Texture2D* emberTexture = nullptr;
+    Material* emberMaterial = nullptr;
     // The crystals' mesh.
     Mesh* gemMesh = nullptr;
     SampleBuiltinReferences builtins;
