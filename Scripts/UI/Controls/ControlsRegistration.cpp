@@ -3,6 +3,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/Helpers/ComponentAttributes.h"
+#include "Scripts/UI/Controls/Button.h"
 #include "Scripts/UI/Controls/Selectable.h"
 #include "Scripts/UI/Graphics/Image.h"
 
@@ -177,6 +178,20 @@ namespace TarvoUI
                 .TARVO_METHOD(Selectable, OnDeselect)
                 .MessageMethods();
         }
+
+        void RegisterButton(ScriptRegistration& r)
+        {
+            r.Class<ButtonClickEvent>(kControlsNamespace, "ButtonClickEvent").Serializable();
+            r.Class<Button>(kControlsNamespace, "Button")
+                .TARVO_FIELD(Button, m_OnClick, kControlsSerialized, SerializeField{}, FormerlySerializedAs{ "onClick" })
+                .TARVO_METHOD(Button, get_onClick)
+                .TARVO_METHOD(Button, set_onClick)
+                .TARVO_METHOD(Button, Press)
+                .TARVO_METHOD(Button, OnPointerClick)
+                .TARVO_METHOD(Button, OnSubmit)
+                .TARVO_METHOD(Button, HoldPressedLook)
+                .MessageMethods();
+        }
     }
 
     void RegisterControlClasses(ScriptRegistration& r)
@@ -184,5 +199,6 @@ namespace TarvoUI
         RegisterSelectableEnums(r);
         RegisterSelectableRecords(r);
         RegisterSelectable(r);
+        RegisterButton(r);
     }
 }
