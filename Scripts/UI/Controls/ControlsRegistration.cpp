@@ -183,6 +183,7 @@ namespace TarvoUI
         {
             r.Class<ButtonClickEvent>(kControlsNamespace, "ButtonClickEvent").Serializable();
             r.Class<Button>(kControlsNamespace, "Button")
+                .Attributes(TE::AttributeArguments<TE::ComponentMenuAttribute>("UI/Button", 30))
                 .TARVO_FIELD(Button, m_OnClick, kControlsSerialized, SerializeField{}, FormerlySerializedAs{ "onClick" })
                 .TARVO_METHOD(Button, get_onClick)
                 .TARVO_METHOD(Button, set_onClick)
