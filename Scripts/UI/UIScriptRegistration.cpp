@@ -1,6 +1,7 @@
 #include "Scripts/UI/UIScriptRegistration.h"
 
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/UI/Controls/ControlsRegistration.h"
 #include "Scripts/UI/Core/CoreRegistration.h"
 #include "Scripts/UI/Core/TweenRegistration.h"
 #include "Scripts/UI/Events/EventsRegistration.h"
@@ -19,5 +20,6 @@ int32_t RegisterUIScriptClasses()
     TarvoUI::RegisterGraphicsClasses(r);
     TarvoUI::RegisterLayoutClasses(r);
     TarvoUI::RegisterGraphicRaycaster(r);
+    TarvoUI::RegisterControlClasses(r);
     return r.GetErrorCount();
 }

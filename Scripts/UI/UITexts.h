@@ -49,6 +49,11 @@ namespace UITexts
     constexpr const char* kGraphicRebuildDuringGraphicUpdate = "Trying to add {0} for graphic rebuild while the graphics are being rebuilt. This is not supported.";
     constexpr const char* kUnregisterDuringRebuild = "Trying to remove {0} from the rebuild queues while they are being processed. This is not supported.";
     constexpr const char* kLayoutTaskPrefix = "(Layout Rebuilder for) ";
+    // The animator triggers of a selectable's four looks.
+    constexpr const char* kNormalTrigger = "Normal";
+    constexpr const char* kHighlightedTrigger = "Highlighted";
+    constexpr const char* kPressedTrigger = "Pressed";
+    constexpr const char* kDisabledTrigger = "Disabled";
     constexpr const char* kWorkerMeshName = "Shared UI Mesh";
     constexpr const char* kTooManyVertices = "A UI mesh holds fewer than 65000 vertices.";
 

@@ -156,7 +156,9 @@ namespace UICoreTests
                 LayoutRebuildTask::RebuildImmediately(RectOf(group));
                 EXPECT_FLOAT_EQ(c.preferredHeight, grid->get_preferredHeight()) << c.name;
                 if (c.cell.x > 0)
+                {
                     EXPECT_FLOAT_EQ(c.preferredWidth, grid->get_preferredWidth()) << c.name;
+                }
                 EXPECT_FLOAT_EQ(c.left, LeftOf(probe)) << c.name;
                 EXPECT_FLOAT_EQ(c.top, TopOf(probe)) << c.name;
                 EXPECT_EQ(c.cell, RectOf(probe)->get_sizeDelta()) << c.name;
