@@ -15,7 +15,7 @@ namespace
     using namespace TarvoGame;
     namespace TE = TarvoEngine;
 
-    constexpr double kStep = 0.02;
+    constexpr double kMotorStep = 0.02;
 
     class CharacterMotorTest : public GameTests::GameFrameTest
     {
@@ -55,7 +55,7 @@ namespace
         {
             for (int i = 0; i < count; ++i)
             {
-                m_Clock.Advance(kStep);
+                m_Clock.Advance(kMotorStep);
                 PlayerLoopFrame(false);
             }
         }
