@@ -7,6 +7,11 @@ namespace GameTexts
     // The namespace of the game's own classes; they share the kits' image.
     constexpr const char* kGameNamespace = "TarvoGame";
 
+    // The game mixer's two exposed volumes, in decibels: the music's group
+    // and the sound effects' group.
+    constexpr const char* kMusicVolumeParameter = "MusicVolume";
+    constexpr const char* kEffectsVolumeParameter = "EffectsVolume";
+
     // The path tester looks for the level's tile map under this name and
     // logs the cell it stands on and the cell it was sent to.
     constexpr const char* kTileMapObjectName = "TileMap";

@@ -32,6 +32,7 @@
 #include "Tests/PlayerTestBuild/UiRectProbe.h"
 #include "Tests/PlayerTestBuild/CanvasQuadProbe.h"
 #include "Tests/PlayerTestBuild/UiTriggerProbe.h"
+#include "Tests/PlayerTestBuild/GuiProbe.h"
 #include "Tests/PlayerTestBuild/UiGraphicProbes.h"
 #include "Tests/PlayerTestBuild/BlastProbe.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
@@ -368,6 +369,7 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterUiGraphicProbes(r);
     RegisterLegacyStateProbe(r);
     RegisterPopupProbe(r);
+    RegisterGuiProbe(r);
     RegisterBlastProbe(r);
     return r.GetErrorCount();
 }
