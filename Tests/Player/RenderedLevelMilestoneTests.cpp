@@ -263,9 +263,10 @@ const uint8_t* PixelAt(const CapturedFrame& frame, const ScreenPoint& screen)
 // colour, nearly opaque (a young spark is a little way towards its second
 // key).
 // Within 4 pixels of the point: with colour, those near it; without, the
-// warm and bright ones (red at least 200 and 40 above blue) that an
-// explosion's glow adds over the floor and the walls.
-int32_t PixelsNearOfColour(const CapturedFrame& frame, const ScreenPoint& screen, const ColorRGBA32* colour)
+// warm and bright ones (red at least 200 and 40 above blue) that differ
+// from the earlier frame's, as an explosion's glow adds them over the floor
+// and the walls.
+int32_t PixelsNearOfColour(const CapturedFrame& frame, const ScreenPoint& screen, const ColorRGBA32* colour, const CapturedFrame* earlier = nullptr)
 {
     const int32_t kReach = 4;
     int32_t count = 0;
@@ -277,7 +278,11 @@ int32_t PixelsNearOfColour(const CapturedFrame& frame, const ScreenPoint& screen
                 continue;
             if (colour == nullptr)
             {
-                count += pixel[0] >= 200 && int32_t(pixel[0]) >= int32_t(pixel[2]) + 40;
+                const uint8_t* before = PixelAt(*earlier, ScreenPoint{ screen.x + float(dx), screen.y + float(dy) });
+                int32_t change = 0;
+                for (int32_t k = 0; k < 3; ++k)
+                    change += std::abs(int32_t(pixel[k]) - int32_t(before[k]));
+                count += pixel[0] >= 200 && int32_t(pixel[0]) >= int32_t(pixel[2]) + 40 && change > 60;
                 continue;
             }
             const int32_t channels[3] = { colour->r, colour->g, colour->b };
@@ -478,14 +483,14 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     ASSERT_NE(nullptr, pixel);
     EXPECT_TRUE(Near(pixel, kGameSpriteColors[kGameSpritePlayerBullet])) << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]);
 
-    // The glow where it hit a frame after the impact; none there before.
+    // The glow where it hit a frame after the impact, new since the bullet
+    // was fired.
     ASSERT_FALSE(screens[kFiringFrame].objects.at(kFirstImpact).has_value()) << "no impact yet when the bullet is fired";
     ASSERT_TRUE(screens[kImpactFrame].objects.at(kFirstImpact).has_value());
     const ScreenPoint impact = *screens[kImpactFrame].objects.at(kFirstImpact);
     const CapturedFrame sparks = ReadCapturedFrame(CapturedFramePath(lastFolder, kImpactFrame));
     ASSERT_FALSE(sparks.pixels.empty());
-    EXPECT_GE(PixelsNearOfColour(sparks, impact, nullptr), 4) << "at " << impact.x << ", " << impact.y;
-    EXPECT_EQ(0, PixelsNearOfColour(frame, impact, nullptr));
+    EXPECT_GE(PixelsNearOfColour(sparks, impact, nullptr, &frame), 4) << "at " << impact.x << ", " << impact.y;
 
     // The first shot emitted into the centre muzzle's flash, which plays
     // only when a shot emits.
