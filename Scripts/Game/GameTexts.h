@@ -430,5 +430,6 @@ namespace GameTexts
     constexpr const char* kBlastForceMessage = "OnBlastForce";
     constexpr const char* kBlastFireChildSuffix = "(Clone)";
     constexpr const char* kParticleBurstInitLog = "ParticleBurst: ready to emit.";
+    constexpr const char* kBenchNoExplosionsLog = "ExplosionTestBench: no explosions to choose from.";
     constexpr const char* kTimedEmitterMissingLogFormat = "RandomTimedEmitter on {0} has no particle emitter.";
 }

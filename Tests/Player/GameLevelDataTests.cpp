@@ -18,6 +18,7 @@
 #include "Runtime/Serialization/SerializedFile/SerializedFileTestSupport.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelExplosions.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 
 namespace
@@ -80,6 +81,7 @@ namespace
 // The prefabs are written into the shared assets in the order the level
 // lists them: a bullet as its GameObject, Transform, sphere collider and
 // Bullet; an effect as its GameObject and Transform, both inactive; an
+// explosion active, with its composer and its authored parts; an
 // actor, active and tagged, with its body, collider and behaviours, then
 // its children (first the body child that the level's visuals give the
 // sprite and the clips). The level holds none of them, only its render and
@@ -99,6 +101,9 @@ TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirCompon
     ASSERT_EQ(kSerializedFileOpened, Open(files[3].bytes));
     const TypeRecord* const bullet[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::SphereCollider, &TypeRecords::MonoBehaviour };
     const TypeRecord* const effect[] = { &TypeRecords::GameObject, &TypeRecords::Transform };
+    const TypeRecord* const deathBlast[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::MonoBehaviour, &TypeRecords::MonoBehaviour,
+        &TypeRecords::MonoBehaviour, &TypeRecords::MonoBehaviour };
+    const TypeRecord* const impactBlast[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::MonoBehaviour, &TypeRecords::MonoBehaviour };
     const TypeRecord* const actor[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::Rigidbody, &TypeRecords::SphereCollider,
         &TypeRecords::MonoBehaviour, &TypeRecords::MonoBehaviour };
     const TypeRecord* const unarmed[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::Rigidbody, &TypeRecords::SphereCollider,
@@ -115,6 +120,7 @@ TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirCompon
         const TypeRecord* const* types;
     } prefabs[] = { { kGamePlayerBulletName, false, 0, 4, bullet }, { kGameEnemyBulletName, false, 0, 4, bullet },
         { kGameHitEffectName, false, 0, 2, effect }, { kGameDeathEffectName, false, 0, 2, effect },
+        { kGameEnemyDeathBlastName, true, 0, 6, deathBlast }, { kGameImpactBlastName, true, 0, 4, impactBlast },
         { kGamePlayerCharacterName, true, GameTagID(GameTexts::kPlayerTag), 6, actor }, { GameActorBodyName(kGamePlayerCharacterName), true, 0, 2, child },
         { kGamePlayerMuzzleNames[0], true, 0, 2, child },
         { kGamePlayerMuzzleNames[1], true, 0, 2, child }, { kGamePlayerMuzzleNames[2], true, 0, 2, child }, { kGamePlayerMuzzleNames[3], true, 0, 2, child },
@@ -134,7 +140,7 @@ TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirCompon
     }
     EXPECT_EQ(nullptr, file->FindObjectType(localID));
     Rigidbody* body = Make<Rigidbody>();
-    file->ReadObject(kFirstPrefabLocalID + 14, 1, true, nullptr, nullptr, *body);
+    file->ReadObject(kFirstPrefabLocalID + 24, 1, true, nullptr, nullptr, *body);
     EXPECT_EQ(uint32_t(kFreezeRotationX | kFreezeRotationY), body->GetConstraints());
     SphereCollider* collider = Make<SphereCollider>();
     file->ReadObject(kFirstPrefabLocalID + 2, 1, true, nullptr, nullptr, *collider);

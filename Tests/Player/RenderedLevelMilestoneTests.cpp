@@ -58,10 +58,12 @@ constexpr int kMovedFrame = 100;
 constexpr int kCrystalFrame = 80;
 constexpr int kEmberFrame = 110;
 const char kRenderedInputScript[] = "1 0 0 1 0 1\n40 1 0 1 0 1\n";
-const char kRenderedSeed[] = "131";
+// A seed under which no enemy shot reaches the player at the checked frames
+// (its hit effect would cover the sprite's centre).
+const char kRenderedSeed[] = "132";
 const char kFirstBullet[] = "PlayerBullet(Clone)001";
-// The pooled hit effect, placed where the bullet hit.
-const char kFirstImpact[] = "HitEffect(Clone)001";
+// The player's bullets' explosion, a new copy where the bullet hit.
+const char kFirstImpact[] = "ImpactBlast(Clone)";
 
 // The map's cells checked, row 0 at the top, and the point left of the map
 // where the clear colour shows; the screen probe logs their screen
@@ -260,7 +262,11 @@ const uint8_t* PixelAt(const CapturedFrame& frame, const ScreenPoint& screen)
 // How many pixels within a few pixels of the screen position show the
 // colour, nearly opaque (a young spark is a little way towards its second
 // key).
-int32_t PixelsNearOfColour(const CapturedFrame& frame, const ScreenPoint& screen, const ColorRGBA32& colour)
+// Within 4 pixels of the point: with colour, those near it; without, the
+// warm and bright ones (red at least 200 and 40 above blue) that differ
+// from the earlier frame's, as an explosion's glow adds them over the floor
+// and the walls.
+int32_t PixelsNearOfColour(const CapturedFrame& frame, const ScreenPoint& screen, const ColorRGBA32* colour, const CapturedFrame* earlier = nullptr)
 {
     const int32_t kReach = 4;
     int32_t count = 0;
@@ -270,7 +276,16 @@ int32_t PixelsNearOfColour(const CapturedFrame& frame, const ScreenPoint& screen
             const uint8_t* pixel = PixelAt(frame, ScreenPoint{ screen.x + float(dx), screen.y + float(dy) });
             if (pixel == nullptr)
                 continue;
-            const int32_t channels[3] = { colour.r, colour.g, colour.b };
+            if (colour == nullptr)
+            {
+                const uint8_t* before = PixelAt(*earlier, ScreenPoint{ screen.x + float(dx), screen.y + float(dy) });
+                int32_t change = 0;
+                for (int32_t k = 0; k < 3; ++k)
+                    change += std::abs(int32_t(pixel[k]) - int32_t(before[k]));
+                count += pixel[0] >= 200 && int32_t(pixel[0]) >= int32_t(pixel[2]) + 40 && change > 60;
+                continue;
+            }
+            const int32_t channels[3] = { colour->r, colour->g, colour->b };
             bool near = true;
             for (int32_t k = 0; k < 3; ++k)
                 near = near && std::abs(int32_t(pixel[k]) - channels[k]) <= 24;
@@ -468,14 +483,14 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     ASSERT_NE(nullptr, pixel);
     EXPECT_TRUE(Near(pixel, kGameSpriteColors[kGameSpritePlayerBullet])) << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]);
 
-    // Sparks where it hit a frame after the impact; none there before.
+    // The glow where it hit a frame after the impact, new since the bullet
+    // was fired.
     ASSERT_FALSE(screens[kFiringFrame].objects.at(kFirstImpact).has_value()) << "no impact yet when the bullet is fired";
     ASSERT_TRUE(screens[kImpactFrame].objects.at(kFirstImpact).has_value());
     const ScreenPoint impact = *screens[kImpactFrame].objects.at(kFirstImpact);
     const CapturedFrame sparks = ReadCapturedFrame(CapturedFramePath(lastFolder, kImpactFrame));
     ASSERT_FALSE(sparks.pixels.empty());
-    EXPECT_GE(PixelsNearOfColour(sparks, impact, kGameSparkColor), 4) << "at " << impact.x << ", " << impact.y;
-    EXPECT_EQ(0, PixelsNearOfColour(frame, impact, kGameSparkColor));
+    EXPECT_GE(PixelsNearOfColour(sparks, impact, nullptr, &frame), 4) << "at " << impact.x << ", " << impact.y;
 
     // The first shot emitted into the centre muzzle's flash, which plays
     // only when a shot emits.
@@ -501,7 +516,7 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
         ASSERT_TRUE(ReadScreenPoint(x, y, point)) << lines[0];
         const CapturedFrame shown = ReadCapturedFrame(CapturedFramePath(lastFolder, o.frame));
         ASSERT_FALSE(shown.pixels.empty());
-        EXPECT_GE(PixelsNearOfColour(shown, point, o.colour), 4) << "at " << point.x << ", " << point.y;
+        EXPECT_GE(PixelsNearOfColour(shown, point, &o.colour), 4) << "at " << point.x << ", " << point.y;
     }
 }
 

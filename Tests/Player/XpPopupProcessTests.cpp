@@ -19,6 +19,7 @@
 #include "Tests/Player/GameLevelProbeLog.h"
 #include "Tests/Player/LevelProbeSetUp.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "Tests/Player/PopupRectLog.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
 #include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/GameLevelContents.h"
@@ -67,37 +68,6 @@ ScriptedBuild PopupBuild()
     const auto fill = level.fill;
     level.fill = [fill](const ScriptedLevelContents& contents) { return fill(contents) && FillPopupProbes(contents); };
     return build;
-}
-
-// A screen rectangle in pixels from the bottom left.
-struct PopupRect
-{
-    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
-};
-
-// The popup probe's rectangles logged for the frame; false when a line of
-// the frame does not read.
-bool ReadPopupRects(const std::string& output, int frame, std::vector<PopupRect>& rects)
-{
-    for (const std::string& line : LinesStartingWith(output, "popup " + std::to_string(frame) + " rect "))
-    {
-        if (line == "none")
-            continue;
-        char texts[4][16] = {};
-        if (sscanf(line.c_str(), "%15s %15s %15s %15s", texts[0], texts[1], texts[2], texts[3]) != 4)
-            return false;
-        float values[4] = {};
-        for (int32_t k = 0; k < 4; ++k)
-        {
-            char* end = nullptr;
-            const uint32_t bits = uint32_t(strtoul(texts[k], &end, 16));
-            if (strlen(texts[k]) != 8 || *end != '\0')
-                return false;
-            values[k] = std::bit_cast<float>(bits);
-        }
-        rects.push_back({ values[0], values[1], values[2], values[3] });
-    }
-    return true;
 }
 
 // The pixels inside the rectangle close to the popup's colour (the glyphs'

@@ -34,6 +34,7 @@
 #include "Tests/PlayerTestBuild/UiTriggerProbe.h"
 #include "Tests/PlayerTestBuild/GuiProbe.h"
 #include "Tests/PlayerTestBuild/UiGraphicProbes.h"
+#include "Tests/PlayerTestBuild/BlastProbe.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
 
 namespace PlayerTests
@@ -218,14 +219,11 @@ void InputEcho::Update()
         (device->get_Action1()->get_IsPressed() ? "1" : "0"));
 }
 
-namespace
+std::string FloatBits(float value)
 {
-    std::string Bits(float value)
-    {
-        char text[16];
-        snprintf(text, sizeof(text), "%08x", std::bit_cast<uint32_t>(value));
-        return text;
-    }
+    char text[16];
+    snprintf(text, sizeof(text), "%08x", std::bit_cast<uint32_t>(value));
+    return text;
 }
 
 void LogLine(const std::string& line)
@@ -266,20 +264,20 @@ void LevelProbe::LateUpdate()
             continue;
         }
         const TarvoEngine::Vector3 position = object->get_transform()->get_position();
-        LogLine(line + " " + Bits(position.x) + " " + Bits(position.y) + " " + Bits(position.z));
+        LogLine(line + " " + FloatBits(position.x) + " " + FloatBits(position.y) + " " + FloatBits(position.z));
         const TarvoEngine::Quaternion rotation = object->get_transform()->get_rotation();
-        LogLine(prefix + "rotation " + Text(objects->get_Item(i)) + " " + Bits(rotation.x) + " " + Bits(rotation.y) + " " + Bits(rotation.z) + " " +
-            Bits(rotation.w));
+        LogLine(prefix + "rotation " + Text(objects->get_Item(i)) + " " + FloatBits(rotation.x) + " " + FloatBits(rotation.y) + " " + FloatBits(rotation.z) + " " +
+            FloatBits(rotation.w));
         const TarvoEngine::Vector3 scale = object->get_transform()->get_localScale();
-        LogLine(prefix + "scale " + Text(objects->get_Item(i)) + " " + Bits(scale.x) + " " + Bits(scale.y) + " " + Bits(scale.z));
+        LogLine(prefix + "scale " + Text(objects->get_Item(i)) + " " + FloatBits(scale.x) + " " + FloatBits(scale.y) + " " + FloatBits(scale.z));
         // A canvas's rectangle: its size (the size delta while the anchors
         // meet), its position and its scale.
         if (Ref<TarvoEngine::RectTransform> rect = As<TarvoEngine::RectTransform>(object->get_transform()))
         {
             const TarvoEngine::Rect size = rect->get_rect();
             const TarvoEngine::Vector3 scale = rect->get_localScale();
-            LogLine(prefix + "rect " + Text(objects->get_Item(i)) + " " + Bits(size.m_Width) + " " + Bits(size.m_Height) + " " + Bits(position.x) + " " +
-                Bits(position.y) + " " + Bits(position.z) + " " + Bits(scale.x));
+            LogLine(prefix + "rect " + Text(objects->get_Item(i)) + " " + FloatBits(size.m_Width) + " " + FloatBits(size.m_Height) + " " + FloatBits(position.x) + " " +
+                FloatBits(position.y) + " " + FloatBits(position.z) + " " + FloatBits(scale.x));
         }
     }
     Ref<Player> player = Player::get_Instance();
@@ -372,5 +370,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterLegacyStateProbe(r);
     RegisterPopupProbe(r);
     RegisterGuiProbe(r);
+    RegisterBlastProbe(r);
     return r.GetErrorCount();
 }

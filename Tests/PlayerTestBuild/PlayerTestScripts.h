@@ -195,6 +195,8 @@ namespace PlayerTests
     int32_t ListedFrameNow(const Ref<Array<int32_t>>& frames);
     // The shortest text that reads back as the value, in any locale.
     std::string Number(float value);
+    // The float's bit pattern in eight hexadecimal digits: it reads back exactly.
+    std::string FloatBits(float value);
     // Writes the line through Debug.Log.
     void LogLine(const std::string& line);
 }

@@ -25,13 +25,6 @@ namespace
 {
     namespace TE = TarvoEngine;
 
-    std::string FloatBits(float value)
-    {
-        char text[16];
-        snprintf(text, sizeof(text), "%08x", std::bit_cast<uint32_t>(value));
-        return text;
-    }
-
     // The screen rectangle of the text's renderer bounds; false when the
     // text has no renderer.
     bool ScreenRectOf(const Ref<TE::TextMesh>& text, TE::Camera& camera, float (&rect)[4])

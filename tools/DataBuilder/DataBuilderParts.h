@@ -3,6 +3,7 @@
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Objects/Types/TypeRecord.h"
+#include "tools/DataBuilder/ExplosionResources.h"
 #include "tools/DataBuilder/SampleData.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
@@ -42,7 +43,13 @@ struct SampleResources
     // The built-in shader the engine finds by name through the script mapper.
     Shader* guiTextureShader = nullptr;
     FixtureBytes guiTextureShaderRecord{ kMemTempAlloc };
+    // Where the texture class is registered.
+    bool withExplosions = false;
+    ExplosionResources explosions;
 };
+
+// A resource path as the resource table looks it up: A-Z lower-cased.
+core::string SampleResourceKey(const char* path);
 
 // Fixes the player settings' default orientation to landscape left, the
 // headless screen's shape, so a desktop window opens in it too; other

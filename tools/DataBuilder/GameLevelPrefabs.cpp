@@ -18,6 +18,7 @@
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelExplosions.h"
 #include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelXpPopup.h"
 #include "Scripts/Game/Actors/Bullet.h"
@@ -137,8 +138,8 @@ bool FillArmedEnemy(const ScriptedLevelContents& contents, const char* object, c
     enemy->poolBullets = true;
     enemy->poolHitEffect = true;
     enemy->hitEffectPrefab = GameObjectOf(contents, kGameHitEffectName);
-    enemy->poolDeathEffect = true;
-    enemy->deathEffectPrefab = GameObjectOf(contents, kGameDeathEffectName);
+    enemy->poolDeathEffect = false;
+    enemy->deathEffectPrefab = GameObjectOf(contents, kGameEnemyDeathBlastName);
     SetXpPopup(contents, enemy);
     enemy->legacyAnimationObject = GameObjectOf(contents, GameActorBodyName(object));
     return enemy->legacyAnimationObject != nullptr && enemy->weapon0.bullet != nullptr && enemy->spawnPoint3 != nullptr;
@@ -154,15 +155,15 @@ bool FillUnarmedEnemy(const ScriptedLevelContents& contents, const char* object)
     enemy->touchDamage = 1;
     enemy->poolHitEffect = true;
     enemy->hitEffectPrefab = GameObjectOf(contents, kGameHitEffectName);
-    enemy->poolDeathEffect = true;
-    enemy->deathEffectPrefab = GameObjectOf(contents, kGameDeathEffectName);
+    enemy->poolDeathEffect = false;
+    enemy->deathEffectPrefab = GameObjectOf(contents, kGameEnemyDeathBlastName);
     SetXpPopup(contents, enemy);
     return enemy->hitEffectPrefab != nullptr;
 }
 
 namespace
 {
-bool FillBullet(const ScriptedLevelContents& contents, const char* object, int32_t shooter, const Ref<TarvoEngine::GameObject>& impact)
+bool FillBullet(const ScriptedLevelContents& contents, const char* object, int32_t shooter, const Ref<TarvoEngine::GameObject>& impact, bool pooledImpact)
 {
     Ref<TarvoGame::Bullet> bullet = BehaviourOf<TarvoGame::Bullet>(contents, object, kBulletClass);
     if (bullet == nullptr)
@@ -173,7 +174,7 @@ bool FillBullet(const ScriptedLevelContents& contents, const char* object, int32
     bullet->hitLayers = TarvoEngine::LayerMask{ -1 };
     bullet->damagesPlayerAndSidekicks = shooter == kGameEnemyShooter;
     bullet->impactEffectPrefab = impact;
-    bullet->poolImpactEffect = true;
+    bullet->poolImpactEffect = pooledImpact;
     return true;
 }
 }
@@ -185,6 +186,7 @@ void AddGameBulletsAndEffects(ScriptedLevel& level)
         level.objects.push_back({ name, nullptr, false, Vector3f(0.0f, 0.0f, 0.0f) });
         level.prefabs.push_back(name);
     }
+    AddGameExplosions(level);
     for (const char* bullet : { kGamePlayerBulletName, kGameEnemyBulletName })
     {
         level.components.push_back({ bullet, &TypeRecords::SphereCollider, [](Object& collider) {
@@ -244,7 +246,10 @@ void AddUnarmedEnemy(ScriptedLevel& level, const char* object, bool prefab, cons
 bool FillGameBulletsAndEffects(const ScriptedLevelContents& contents)
 {
     ScriptFrameScope frame;
+    // The player's bullets hit with a burst of sparks of their own; the
+    // enemies' keep the pooled hit effect.
+    const Ref<TarvoEngine::GameObject> sparks = GameObjectOf(contents, kGameImpactBlastName);
     const Ref<TarvoEngine::GameObject> impact = GameObjectOf(contents, kGameHitEffectName);
-    return impact != nullptr && FillBullet(contents, kGamePlayerBulletName, kGamePlayerShooter, impact) &&
-        FillBullet(contents, kGameEnemyBulletName, kGameEnemyShooter, impact);
+    return sparks != nullptr && impact != nullptr && FillGameExplosions(contents) && FillBullet(contents, kGamePlayerBulletName, kGamePlayerShooter, sparks, false) &&
+        FillBullet(contents, kGameEnemyBulletName, kGameEnemyShooter, impact, true);
 }

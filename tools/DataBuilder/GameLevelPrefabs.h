@@ -1,9 +1,11 @@
 #pragma once
 // The game's prefabs of the scripted level, written into
 // "sharedassets0.assets": the player's and the enemies' bullets (pooled, a
-// small sphere collider, hitting every layer, the hit effect as their
-// pooled impact) and the plain hit and death effects, stored inactive (a
-// pool wakes its copies when it hands them out); and the actors, each with
+// small sphere collider, hitting every layer; the enemies' with the hit
+// effect as their pooled impact, the player's with the impact explosion of
+// GameLevelExplosions.h as a new copy) and the plain hit and death effects,
+// stored inactive (a pool wakes its copies when it hands them out), the
+// explosions (the enemies' death effect); and the actors, each with
 // a rigid body without gravity that turns about z only and a sphere
 // collider (the player and the armed enemies carry their sprite and
 // legacy clips in a body child): the player character (tagged as the player; MovementMotor,

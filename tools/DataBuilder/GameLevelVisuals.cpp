@@ -73,9 +73,9 @@ Ref<T> VisualScriptOf(Object* object)
     return VisualScriptOf<T>(Scripting::GetScriptingWrapper(object));
 }
 
-// A readable RGBA32 texture of one mip, sampled without filtering, holding
-// the pixels (rows from the bottom).
-Texture2D* MakeVisualTexture(SampleObjects& objects, const char* name, int32_t width, int32_t height, const std::vector<ColorRGBA32>& pixels)
+}
+
+Texture2D* MakeVisualTexture(SampleObjects& objects, const char* name, int32_t width, int32_t height, const std::vector<ColorRGBA32>& pixels, int32_t filterMode)
 {
     Texture2D* texture = objects.Make<Texture2D>(TypeRecords::Texture2D);
     if (texture == nullptr)
@@ -87,10 +87,13 @@ Texture2D* MakeVisualTexture(SampleObjects& objects, const char* name, int32_t w
         return nullptr;
     }
     texture->SetIsReadable(true);
-    texture->SetFilterMode(0);
+    texture->SetFilterMode(filterMode);
     texture->SetPixels32(0, pixels.data(), int32_t(pixels.size()));
     return texture;
 }
+
+namespace
+{
 
 // Tile i's cell starts at column i × kGameAtlasCellPixels; its outermost
 // ring of texels is the border.

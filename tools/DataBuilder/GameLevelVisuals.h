@@ -92,6 +92,12 @@ constexpr int32_t kGameAtlasRenderQueue = 2900;
 // The default sprite material's queue.
 constexpr int32_t kGameSpriteRenderQueue = 3000;
 
+// A readable RGBA32 texture of one mip holding the pixels (rows from the
+// bottom), sampled without filtering unless filterMode says otherwise; null,
+// logged, when it cannot be made.
+Texture2D* MakeVisualTexture(SampleObjects& objects, const char* name, int32_t width, int32_t height, const std::vector<ColorRGBA32>& pixels,
+    int32_t filterMode = 0);
+
 class GameLevelVisuals
 {
 public:

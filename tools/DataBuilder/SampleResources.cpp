@@ -1,6 +1,7 @@
 // "resources.assets": what scripts load by resource path (the pixel camera
-// overlay's material and its shader) with the resource table's entries that
-// name it, and the built-in GUI texture shader that the script mapper names.
+// overlay's material and its shader, the explosions' textures) with the
+// resource table's entries that name them, and the shaders that the script
+// mapper names (the built-in GUI texture shader, the explosions').
 #include "tools/DataBuilder/DataBuilderParts.h"
 
 #include <cctype>
@@ -11,6 +12,7 @@
 #include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "Runtime/Shaders/Serialized/Shader.h"
 #include "Scripts/Kits/KitTexts.h"
+#include "tools/DataBuilder/ExplosionResources.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 const char kResourcesFileName[] = "resources.assets";
@@ -23,14 +25,16 @@ const int64_t kGUITextureShaderLocalID = 3;
 const char kGUITextureShaderName[] = "Hidden/Internal-GUITexture";
 const char kOverlayMaterialName[] = "PixelCameraOverlay";
 
-// Resource paths are looked up with A-Z lower-cased.
-core::string ResourceKey(const char* path)
+// The explosions' objects follow the overlay's and the GUI shader.
+const int64_t kFirstExplosionLocalID = 4;
+}
+
+core::string SampleResourceKey(const char* path)
 {
     core::string key(path);
     for (char& c : key)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return key;
-}
 }
 
 bool CanMakeSampleResources()
@@ -63,7 +67,8 @@ bool MakeSampleResources(SampleObjects& objects, SampleResources& resources)
     if (resources.guiTextureShader == nullptr)
         return false;
     resources.guiTextureShader->SetName(kGUITextureShaderName);
-    return true;
+    resources.withExplosions = CanMakeExplosionResources();
+    return !resources.withExplosions || MakeExplosionResources(objects, resources.explosions);
 }
 
 void AddResourcesAsForeignObjects(SerializedFileWriter& writer, const SampleResources& resources)
@@ -73,21 +78,27 @@ void AddResourcesAsForeignObjects(SerializedFileWriter& writer, const SampleReso
     writer.AddForeignObject(resources.overlayShader->GetInstanceID(), file, kOverlayShaderLocalID);
     writer.AddForeignObject(resources.overlayMaterial->GetInstanceID(), file, kOverlayMaterialLocalID);
     writer.AddForeignObject(resources.guiTextureShader->GetInstanceID(), file, kGUITextureShaderLocalID);
+    if (resources.withExplosions)
+        AddExplosionForeignObjects(writer, resources.explosions, kFirstExplosionLocalID);
 }
 
 void AddSampleResourcePaths(ResourceManager& manager, const SampleResources& resources)
 {
     const PPtr<Object> material(resources.overlayMaterial->GetInstanceID());
-    manager.AddPath(ResourceKey(KitTexts::kOverlayMaterialPath), material);
+    manager.AddPath(SampleResourceKey(KitTexts::kOverlayMaterialPath), material);
     ResourceManager_Dependency dependency;
     dependency.m_Object = material;
     dependency.m_Dependencies.push_back(PPtr<Object>(resources.overlayShader->GetInstanceID()));
     manager.AddDependency(dependency);
+    if (resources.withExplosions)
+        AddExplosionResourcePaths(manager, resources.explosions);
 }
 
 void AddSampleBuiltinShaders(ScriptMapper& mapper, const SampleResources& resources)
 {
     mapper.m_Shaders.m_ObjectToName.emplace(ShaderReference{ resources.guiTextureShader->GetInstanceID() }, core::string(kGUITextureShaderName));
+    if (resources.withExplosions)
+        AddExplosionShaders(mapper, resources.explosions);
     mapper.m_Shaders.RebuildNameToObject();
 }
 
@@ -107,5 +118,7 @@ bool WriteResourcesAssets(const SampleResources& resources, dynamic_array<uint8_
     AddShaderRecord(writer, kOverlayShaderLocalID, resources.overlayShader, resources.overlayShaderRecord);
     writer.AddObject(*resources.overlayMaterial, kOverlayMaterialLocalID);
     AddShaderRecord(writer, kGUITextureShaderLocalID, resources.guiTextureShader, resources.guiTextureShaderRecord);
+    if (resources.withExplosions)
+        AddExplosionObjects(writer, resources.explosions, kFirstExplosionLocalID);
     return WriteSampleFile(writer, bytes);
 }

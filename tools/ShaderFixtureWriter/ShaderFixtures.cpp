@@ -280,15 +280,18 @@ void BuildOnePassShaderForm(SerializedShader& form, const char* name, const char
 namespace
 {
 // "_MainTex", a 2D texture property whose default is "white".
-void AddWhiteMainTexProperty(SerializedShader& form)
+// A 2D texture property with the default texture of that name.
+void AddTextureProperty(SerializedShader& form, const char* name, const char* defaultName)
 {
     SerializedProperty property;
-    property.m_Name = "_MainTex";
+    property.m_Name = name;
     property.m_Type = 4; // a texture property
-    property.m_DefTexture.m_DefaultName = "white";
+    property.m_DefTexture.m_DefaultName = defaultName;
     property.m_DefTexture.m_TexDim = kTexDim2D;
     form.m_PropInfo.m_Props.push_back(property);
 }
+
+void AddWhiteMainTexProperty(SerializedShader& form) { AddTextureProperty(form, "_MainTex", "white"); }
 
 // A vector (type 1) or float (type 2) property with its default.
 void AddVectorProperty(SerializedShader& form, const char* name, int32_t type, const float (&defaults)[4])
@@ -1068,4 +1071,68 @@ bool WriteGUIShaderRecord(GUIShaderKind kind, FixtureBytes& record)
     SerializedShader form;
     BuildGUIShaderForm(kind, form, 0);
     return WriteOneProgramShaderRecord(form, kGUIShaderSources[static_cast<int32_t>(kind)], record);
+}
+
+namespace
+{
+// A particle: "_MainTex" at its scale and offset, times twice the vertex
+// colour and "_TintColor".
+const char kParticleGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec4 in_COLOR0;\nin vec2 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nuniform vec4 _MainTex_ST;\nout lowp vec4 colour;\nout highp vec2 uv;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); colour = in_COLOR0; uv = in_TEXCOORD0 * _MainTex_ST.xy + _MainTex_ST.zw; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nuniform lowp vec4 _TintColor;\n"
+    "in lowp vec4 colour;\nin highp vec2 uv;\nout vec4 o;\nvoid main() { o = 2.0 * colour * _TintColor * texture(_MainTex, uv); }\n#endif\n";
+
+// The screen behind the plane, its lookup bent by the normal map's x and y
+// ("_DistortionMap" at the plane's coordinates) times "_Distortion" texels.
+const char kHeatDistortionGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec2 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nout highp vec4 screen;\nout highp vec2 uv;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); screen = gl_Position; uv = in_TEXCOORD0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _GrabTexture;\nuniform highp sampler2D _DistortionMap;\n"
+    "uniform highp vec4 _GrabTexture_TexelSize;\nuniform highp float _Distortion;\nin highp vec4 screen;\nin highp vec2 uv;\nout vec4 o;\n"
+    "void main() { vec2 bend = (texture(_DistortionMap, uv).xy * 2.0 - 1.0) * _Distortion * _GrabTexture_TexelSize.xy;\n"
+    "  o = texture(_GrabTexture, screen.xy / screen.w * 0.5 + 0.5 + bend); }\n#endif\n";
+
+}
+
+bool WriteParticleShaderRecord(const char* name, bool additive, FixtureBytes& record)
+{
+    SerializedShader form;
+    // A colour property (type 0).
+    AddVectorProperty(form, "_TintColor", 0, { 0.5f, 0.5f, 0.5f, 0.5f });
+    AddWhiteMainTexProperty(form);
+    BuildOnePassForm(form, name, "P", 4, 0, kParticleGlslSource);
+    BindColourAndTexCoordChannels(form);
+    SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
+    SetBlendedOverState(state);
+    if (additive)
+        state.rtBlend[0].destBlend = SerializedShaderFloatValue(1.0f);
+    // Before the sprites, which stand in front of their explosions.
+    AddTag(form.m_SubShaders[0].m_Tags, "Queue", "Transparent-50");
+    return WriteOneProgramShaderRecord(form, kParticleGlslSource, record);
+}
+
+bool WriteHeatDistortionShaderRecord(const char* name, FixtureBytes& record)
+{
+    SerializedShader form;
+    AddTextureProperty(form, "_DistortionMap", "bump");
+    AddVectorProperty(form, "_Distortion", 2, { 10.0f, 0.0f, 0.0f, 0.0f });
+    BuildOnePassForm(form, name, "P", 4, 0, kHeatDistortionGlslSource);
+    for (int stage = 1; stage <= 2; ++stage)
+        form.m_SubShaders[0].m_Passes[0].m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(3, 14);
+    SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
+    state.zWrite = SerializedShaderFloatValue(0.0f);
+    state.culling = SerializedShaderFloatValue(0.0f);
+    const SerializedPass drawn = form.m_SubShaders[0].m_Passes[0];
+    SerializedPass grab;
+    grab.m_Type = kSerializedPassGrab;
+    grab.m_TextureName = "_GrabTexture";
+    form.m_SubShaders[0].m_Passes.clear();
+    form.m_SubShaders[0].m_Passes.push_back(grab);
+    form.m_SubShaders[0].m_Passes.push_back(drawn);
+    AddTag(form.m_SubShaders[0].m_Tags, "Queue", "Transparent");
+    return WriteOneProgramShaderRecord(form, kHeatDistortionGlslSource, record);
 }

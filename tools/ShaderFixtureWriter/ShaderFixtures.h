@@ -208,3 +208,15 @@ void BuildDeferredGBufferShaderForm(SerializedShader& form, const char* name);
 // _LightColor, replacing what is there; pass 1 ("Final") copies _LightBuffer
 // at the first texture coordinates. Neither tests or writes depth or culls.
 void BuildDeferredShadingShaderForm(SerializedShader& form, const char* name);
+
+// The explosions' particle shaders, GLSL ES 3.0 just before the transparent
+// queue (3000 - 50, so sprites draw over them):
+// "_MainTex" at its scale and offset ("_MainTex_ST") times twice the vertex
+// colour and "_TintColor" (default grey at half alpha), blended by the
+// source alpha, and with additive added to what is there. The heat
+// distortion: a grab pass into "_GrabTexture", then the plane drawing the
+// grabbed screen with its lookup moved by the x and y of "_DistortionMap"
+// (a normal map, default "bump") times "_Distortion" texels. As stored
+// records with their OpenGL ES 3 program blocks, for the sample data.
+bool WriteParticleShaderRecord(const char* name, bool additive, FixtureBytes& record);
+bool WriteHeatDistortionShaderRecord(const char* name, FixtureBytes& record);

@@ -8,6 +8,7 @@
 #include "Scripts/Game/Effects/Blast.h"
 #include "Scripts/Game/Effects/BlastActionParts.h"
 #include "Scripts/Game/Effects/BlastParticleParts.h"
+#include "Scripts/Game/Effects/ExplosionBench.h"
 #include "Scripts/Game/Effects/RandomTimedEmitter.h"
 
 namespace TarvoGame
@@ -307,6 +308,22 @@ namespace TarvoGame
                 .TARVO_FIELD(RandomTimedEmitter, emitWhenStarted, kEffectSetting)
                 .TARVO_FIELD(RandomTimedEmitter, emitter, kEffectCache)
                 .MessageMethods();
+            r.Class<ExplosionTestBench>(ns, "ExplosionTestBench")
+                .TARVO_FIELD(ExplosionTestBench, currentExplosion, kEffectSetting)
+                .TARVO_FIELD(ExplosionTestBench, explosionIndex, kEffectSetting)
+                .TARVO_FIELD(ExplosionTestBench, explosions, kEffectSetting)
+                .TARVO_FIELD(ExplosionTestBench, explosionLife, kEffectSetting)
+                .TARVO_FIELD(ExplosionTestBench, timeScale, kEffectSetting)
+                .TARVO_FIELD(ExplosionTestBench, detail, kEffectSetting)
+                .TARVO_FIELD(ExplosionTestBench, wallPrefab, kEffectSetting)
+                .TARVO_FIELD(ExplosionTestBench, currentWall, kEffectSetting)
+                .TARVO_FIELD(ExplosionTestBench, lastWallTime, kEffectSetting)
+                .TARVO_FIELD(ExplosionTestBench, guiArea, kEffectSetting)
+                .TARVO_FIELD(ExplosionTestBench, clickBlockArea, kEffectSetting)
+                .MessageMethods()
+                .TARVO_METHOD(ExplosionTestBench, RebuildWall)
+                .TARVO_METHOD(ExplosionTestBench, NextExplosion)
+                .TARVO_METHOD(ExplosionTestBench, SpawnExplosion);
         }
     }
 
