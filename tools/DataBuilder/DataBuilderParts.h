@@ -8,6 +8,10 @@
 
 class Material;
 class MonoBehaviour;
+namespace TextRendering
+{
+class Font;
+}
 class MonoScript;
 class Object;
 class ResourceManager;
@@ -118,6 +122,8 @@ struct SampleBuiltinReferences
     Texture2D* softSpot = nullptr;
     // The built-in font's material, which text meshes draw with.
     Material* fontMaterial = nullptr;
+    // The built-in font "Arial.ttf", which the HUD's labels use.
+    TextRendering::Font* font = nullptr;
 };
 // False, logged, when a stand-in cannot be made.
 bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences& references);
@@ -132,7 +138,7 @@ bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);
 // name: flat white ambient of intensity 1, no fog, halo strength 0.5 and
 // the built-in "Soft.psd" as spot cookie. True, adding nothing, where the
 // class is not registered.
-bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID);
+bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID, const ColorRGBAf& ambient = ColorRGBAf(1, 1, 1, 1));
 // A scene's lightmap settings at localID, with their defaults: no
 // lightmaps, no light probes, shadow-mask mode 2, default GI settings. True,
 // adding nothing, where the class is not registered.

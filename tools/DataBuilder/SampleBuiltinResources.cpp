@@ -407,7 +407,8 @@ bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences
             return false;
     references.spriteMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(references.spriteShader, 0)));
     references.fontMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(references.spriteShader, 0)));
-    return references.spriteMaterial != nullptr && references.fontMaterial != nullptr;
+    references.font = objects.Make<TextRendering::Font>(TypeRecords::Font);
+    return references.spriteMaterial != nullptr && references.fontMaterial != nullptr && references.font != nullptr;
 }
 
 void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const SampleBuiltinReferences& references)
@@ -426,6 +427,7 @@ void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const Sa
     writer.AddForeignObject(references.litSpriteShader->GetInstanceID(), file, kSampleLitSpriteShaderFileID);
     writer.AddForeignObject(references.softSpot->GetInstanceID(), file, kSampleSoftSpotFileID);
     writer.AddForeignObject(references.fontMaterial->GetInstanceID(), file, kBuiltinFontMaterialFileID);
+    writer.AddForeignObject(references.font->GetInstanceID(), file, kBuiltinFontFileID);
 }
 
 void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinReferences& references)
@@ -475,7 +477,7 @@ bool AddSampleBuiltinResourcesFile(SampleDataFiles& files)
         && AddSampleFile(files, kSampleBuiltinResourcesFileName, WriteBuiltinResources(resources, file.bytes), file);
 }
 
-bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID)
+bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID, const ColorRGBAf& ambient)
 {
     if (TypeRecords::RenderSettings.factory == nullptr)
         return true;
@@ -483,9 +485,9 @@ bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& write
     if (settings == nullptr)
         return false;
     settings->m_AmbientMode = kAmbientFlat;
-    settings->m_AmbientSkyColor = ColorRGBAf(1, 1, 1, 1);
-    settings->m_AmbientEquatorColor = ColorRGBAf(1, 1, 1, 1);
-    settings->m_AmbientGroundColor = ColorRGBAf(1, 1, 1, 1);
+    settings->m_AmbientSkyColor = ambient;
+    settings->m_AmbientEquatorColor = ambient;
+    settings->m_AmbientGroundColor = ambient;
     settings->m_AmbientIntensity = 1.0f;
     settings->m_Fog = false;
     settings->m_HaloStrength = 0.5f;

@@ -1,13 +1,45 @@
 #include "Runtime/Animation/Animator/Animator.h"
 
+#include <algorithm>
 #include "Runtime/Animation/Binding/AnimationBindingTable.h"
+#include "Runtime/Animation/Director/PlayableGraph.h"
+#include "Runtime/Animation/Playables/AnimationPlayable.h"
+#include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
+#include "Runtime/Objects/Messages/EngineMessages.h"
+#include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/ValueTypes/PPtrSerialization.h"
 
+namespace
+{
+// A clip or the controller changed: the next stage binds again.
+void ClearAnimatorBindings(Object* receiver, int32_t, const MessageData&)
+{
+    static_cast<Animator*>(receiver)->ClearBindings();
+}
+
+void WatchAddedRenderer(Object* receiver, int32_t, const MessageData& data)
+{
+    const Object* added = static_cast<const Object*>(data.value.pointerValue);
+    if (added != nullptr && added->IsDerivedFrom(&TypeRecords::Renderer))
+        static_cast<Animator*>(receiver)->WatchRenderers();
+}
+}
+
 Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode)
+    , m_AvatarAllocator(label)
+    , m_BindingAllocator(label)
+    , m_ClipLinks(this)
+    , m_ControllerLinks(this)
 {
+}
+
+Animator::~Animator()
+{
+    ClearBindings();
 }
 
 const TypeRecord* Animator::GetTypeRecord() const
@@ -27,6 +59,59 @@ void Animator::Reset()
     m_UpdateMode = 0;
     m_ApplyRootMotion = false;
     m_HasTransformHierarchy = true;
+}
+
+void Animator::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Behaviour::AwakeAfterLoad(mode);
+    Rebind(false);
+}
+
+void Animator::CleanupBeforeDestroy()
+{
+    ClearBindings();
+    UnwatchRenderers();
+    if (m_Graph.IsValid())
+    {
+        if (m_Output != nullptr)
+            m_Output->SetSourcePlayable(nullptr);
+        PlayableGraph::Destroy(m_Graph);
+    }
+    m_Graph = PlayableHandle();
+    m_Output = nullptr;
+    // Each output unlists itself as it forgets the animator.
+    const dynamic_array<AnimationPlayableOutput*> outputs(m_TargetOutputs);
+    for (AnimationPlayableOutput* output : outputs)
+        output->OnAnimatorDestroyed(static_cast<IAnimationOutputTarget*>(this));
+    m_TargetOutputs.clear_dealloc();
+    Behaviour::CleanupBeforeDestroy();
+}
+
+void Animator::Deactivate(DeactivateMode mode)
+{
+    Behaviour::Deactivate(mode);
+    ClearBindings();
+    UnwatchRenderers();
+}
+
+void Animator::RegisterWithManager()
+{
+    // The graph plays while the controller's playable feeds its output.
+    PlayableGraph* graph = PlayableGraph::FromHandle(m_Graph);
+    if (graph != nullptr && m_Output != nullptr && m_Output->GetSourcePlayable() != nullptr)
+        graph->Play();
+}
+
+void Animator::UnregisterFromManager()
+{
+    if (PlayableGraph* graph = PlayableGraph::FromHandle(m_Graph))
+        graph->Stop();
+}
+
+void Animator::ApplyUpdateMode()
+{
+    if (PlayableGraph* graph = PlayableGraph::FromHandle(m_Graph))
+        graph->SetPhase(m_UpdateMode == kAnimationUpdatePhysics ? 0 : 3);
 }
 
 template<class TransferFunction>
@@ -58,9 +143,40 @@ void Animator::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(Animator)
 
+void Animator::AddTargetOutput(AnimationPlayableOutput& output)
+{
+    if (std::find(m_TargetOutputs.begin(), m_TargetOutputs.end(), &output) != m_TargetOutputs.end())
+        return;
+    m_TargetOutputs.push_back(&output);
+    ClearControllerSide();
+}
+
+void Animator::RemoveTargetOutput(AnimationPlayableOutput& output)
+{
+    auto found = std::find(m_TargetOutputs.begin(), m_TargetOutputs.end(), &output);
+    if (found == m_TargetOutputs.end())
+        return;
+    std::copy(found + 1, m_TargetOutputs.end(), found);
+    m_TargetOutputs.pop_back();
+    ClearControllerSide();
+}
+
+void Animator::OnOutputTopologyChanged(AnimationPlayableOutput&, AnimationPlayable* root)
+{
+    if (!IsActive())
+        return;
+    // A source that gained or lost clips needs the clips bound again.
+    if (root != nullptr && root->IsRebindRequested() && IsInitialized())
+    {
+        WriteDefaultValues();
+        ClearControllerSide();
+    }
+}
+
 int32_t Animator::WriteParameter() const
 {
-    // The controller playables are reached through the outputs.
+    // The parameters live in the controller playables under the outputs;
+    // none exists yet for any output.
     return HasBoundPlayables() ? 0 : kNoTargetOutput;
 }
 
@@ -84,7 +200,17 @@ int32_t Animator::ResetTrigger(uint32_t)
     return WriteParameter();
 }
 
+void Animator::InitializeClass()
+{
+    MessageHandler& handler = GetMessageHandler();
+    for (const MessageIdentifier* message : { &EngineMessages::OnDidModifyMotion, &EngineMessages::OnDidDeleteMotion,
+             &EngineMessages::OnDidModifyAvatar, &EngineMessages::OnDidModifyAnimatorController })
+        handler.RegisterMessageCallback(TypeRecords::Animator, *message, &ClearAnimatorBindings, nullptr);
+    handler.RegisterMessageCallback(TypeRecords::Animator, EngineMessages::OnDidAddComponent, &WatchAddedRenderer, &TypeRecords::Component);
+}
+
 void RegisterAnimatorClass()
 {
     SetClassFactory(TypeRecords::Animator, &ObjectFactoryOf<Animator>, sizeof(Animator));
+    SetClassHooks(TypeRecords::Animator, nullptr, &Animator::InitializeClass, nullptr);
 }

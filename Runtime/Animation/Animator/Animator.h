@@ -1,15 +1,26 @@
 #pragma once
-// Animator (class ID 95): runs an animator controller on its game object.
-// It holds the avatar and controller references and its update settings,
-// and takes the parameter writes of scripts. Playable outputs that target
-// it, and through them its controller playables, come with the animation
-// outputs; until then no output targets an animator, so every parameter
-// write answers "no target" (64).
+// Animator (class ID 95): runs the playables that target it on its game
+// object. It binds the clips those playables play to its transform
+// hierarchy and its components, owns a graph with the output
+// "AnimatorOuput" that its controller's playable feeds, and is evaluated by
+// the director in the phases its update mode selects: a prepare stage that
+// makes sure it is bound and fires the clips' animation events, and a
+// process stage that evaluates the pose and
+// writes it to the scene. A change of its clips or its controller clears
+// the bindings; the next stage binds again.
 #include <cstdint>
+#include "Runtime/Animation/Animator/AnimatorClipBinding.h"
 #include "Runtime/Animation/Controller/RuntimeAnimatorController.h"
+#include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
+#include "Runtime/Animation/Playables/AnimationOutputTarget.h"
+#include "Runtime/Core/Jobs/JobFence.h"
+#include "Runtime/Objects/Animation/PlayableHandle.h"
 #include "Runtime/Objects/GameObject/Behaviour.h"
+#include "Runtime/Player/Utilities/UserLinkList.h"
 
-class Animator : public Behaviour
+class PlayableGraph;
+
+class Animator : public Behaviour, public IAnimationOutputTarget
 {
 public:
     // The status bits of a parameter write.
@@ -23,15 +34,38 @@ public:
         kNoTargetOutput = 64
     };
 
+    enum CullingMode : int32_t
+    {
+        kCullingAlwaysAnimate = 0,
+        kCullingUpdateTransforms = 1,
+        kCullingCompletely = 2
+    };
+
+    // The state bits of what the animator is doing now.
+    enum StateFlags : uint32_t
+    {
+        kApplyingRootMotion = 0x2,
+        kRunningIK = 0x4,
+        kSendingEvents = 0x8,
+        kWritingValues = 0x10
+    };
+
     Animator(MemoryLabel label, ObjectCreationMode mode);
+    ~Animator() override;
 
     const TypeRecord* GetTypeRecord() const override;
     static const TypeRecord* GetStaticTypeRecord();
 
     // Culling and update modes 0, root motion off, a transform hierarchy.
     void Reset() override;
-    void RegisterWithManager() override {}
-    void UnregisterFromManager() override {}
+    // Binds without writing defaults back.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    // Clears the bindings, destroys the graph and makes every output that
+    // still targets the animator forget it.
+    void CleanupBeforeDestroy() override;
+    void Deactivate(DeactivateMode mode) override;
+    void RegisterWithManager() override;
+    void UnregisterFromManager() override;
 
     // Version 3 after the Behaviour fields: m_Avatar, m_Controller,
     // m_CullingMode, m_UpdateMode, m_ApplyRootMotion,
@@ -40,18 +74,56 @@ public:
     // stored m_AnimatePhysics, read as update mode 1 when true.
     DECLARE_OBJECT_SERIALIZE()
 
+    // The output side.
+    int32_t GetUpdateMode() const override { return m_UpdateMode; }
+    void AddTargetOutput(AnimationPlayableOutput& output) override;
+    void RemoveTargetOutput(AnimationPlayableOutput& output) override;
+    void OnOutputTopologyChanged(AnimationPlayableOutput& output, AnimationPlayable* root) override;
+    // 0 the prepare stage, 1 the process stage.
+    void RunUpdatePass(int32_t pass) override;
+
+    // With reset the bound properties take their defaults first.
+    void Rebind(bool reset);
+    // Binds the avatar, the graph and the clips of the target outputs; false
+    // when the game object is inactive or nothing could bind.
+    bool Initialize();
+    bool IsInitialized() const { return m_AvatarBound && m_ClipBinding.IsBound(); }
+    bool EnsureInitialized();
+    void ClearBindings();
+    // The graph's update phase: 0 when animating physics, else 3.
+    void ApplyUpdateMode();
+
+    // Always in culling mode 0; otherwise while a watched renderer is.
+    bool IsVisible() const { return m_CullingMode == kCullingAlwaysAnimate || m_Visible; }
+    // Watches every renderer of the hierarchy not watched yet (none in
+    // culling mode 0).
+    void WatchRenderers();
+    void UnwatchRenderers();
+    // Set when bound or seen again: the next stages evaluate even where the
+    // culling would skip them; cleared by an evaluation with time.
+    bool NeedsFirstEvaluation() const { return m_FirstEval; }
+
     // Whether a playable output targets the animator.
-    bool HasBoundPlayables() const { return false; }
+    bool HasBoundPlayables() const { return !m_TargetOutputs.empty(); }
     int32_t SetFloat(uint32_t id, float value);
     int32_t SetBool(uint32_t id, bool value);
     int32_t SetTrigger(uint32_t id);
     int32_t ResetTrigger(uint32_t id);
 
     int32_t GetCullingMode() const { return m_CullingMode; }
-    int32_t GetUpdateMode() const { return m_UpdateMode; }
     bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
     bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
     const PPtr<RuntimeAnimatorController>& GetController() const { return m_Controller; }
+    const AnimatorClipBinding& GetClipBinding() const { return m_ClipBinding; }
+    const PlayableHandle& GetGraph() const { return m_Graph; }
+    uint32_t GetStateFlags() const { return m_StateFlags; }
+    // Null while unbound.
+    const motus::AvatarConstant* GetAvatarConstant() const { return m_AvatarConstant; }
+    // Waited for before any binding is freed; a skinned mesh may replace it
+    // with a fence of its own that depends on it.
+    JobFence& GetJobFence() { return m_JobFence; }
+
+    static void InitializeClass();
 
     // Stored fields, for the data builder and tests.
     PPtr<Object> m_Avatar;
@@ -64,7 +136,44 @@ public:
     bool m_AllowConstantClipSamplingOptimization = true;
 
 private:
+    struct WatchedRenderer
+    {
+        int32_t instanceID;
+        bool visible;
+    };
+
+    static void OnWatchedRendererEvent(void* userData, Object* renderer, int32_t eventType);
+    void UpdateVisibility();
     int32_t WriteParameter() const;
+    // The delta time of the first output with a source; 0 without one.
+    float FrameDeltaTime(AnimationPlayable** source) const;
+    bool BindAvatar();
+    void EnsureGraph();
+    bool BindClips();
+    // Every playable under the target outputs binds again (dirty or unbound
+    // ones only unless forced).
+    void RebindPlayables(bool force);
+    void ClearControllerSide();
+    void WriteDefaultValues();
+    void PrepareStage();
+    void ProcessStage();
+
+    motus::memory::MotusAllocator m_AvatarAllocator;
+    motus::memory::MotusAllocator m_BindingAllocator;
+    motus::AvatarConstant* m_AvatarConstant = nullptr;
+    bool m_AvatarBound = false;
+    AnimatorClipBinding m_ClipBinding;
+    PlayableEvaluationState m_EvaluationState;
+    dynamic_array<AnimationPlayableOutput*> m_TargetOutputs{ kMemDynamicArray };
+    UserLinkList m_ClipLinks;
+    UserLinkList m_ControllerLinks;
+    uint32_t m_StateFlags = 0;
+    bool m_Visible = false;
+    bool m_FirstEval = false;
+    dynamic_array<WatchedRenderer> m_WatchedRenderers{ kMemDynamicArray };
+    JobFence m_JobFence;
+    PlayableHandle m_Graph;
+    AnimationPlayableOutput* m_Output = nullptr;
 };
 
 void RegisterAnimatorClass();

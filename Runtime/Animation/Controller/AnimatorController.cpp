@@ -1,6 +1,9 @@
 #include "Runtime/Animation/Controller/AnimatorController.h"
 
 #include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Binding/AnimationSetBindings.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
@@ -56,6 +59,11 @@ void AnimatorController::AwakeAfterLoad(AwakeFromLoadMode mode)
     if (m_Fields.m_Controller == nullptr || m_AnimationSet != nullptr)
         return;
     RegisterAnimationClips();
+    // In the asset's chain, so the reset that frees the constant frees it too.
+    const dynamic_array<PPtr<AnimationClip> >& clips = m_Fields.m_AnimationClips;
+    m_AnimationSet = AnimationSetBindings::Create(clips.data(), uint32_t(clips.size()), m_Fields.m_Allocator);
+    if (m_AnimationSet == nullptr)
+        ErrorString(FormatString("Animator controller '%s' could not build the animation set of its clips", GetName()).c_str(), GetInstanceID());
 }
 
 template<class TransferFunction>

@@ -25,7 +25,7 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
     const motus::ControllerConstant* GetAsset(bool forceBuild = true) override;
-    const motus::ClipSet* GetAnimationSetBindings() override { return m_AnimationSet; }
+    const AnimationSetBindings* GetAnimationSetBindings() override { return m_AnimationSet; }
     const dynamic_array<PPtr<AnimationClip> >& GetAnimationClips() override;
     const core::string& StringFromID(uint32_t id) const override;
     const dynamic_array<PPtr<MonoBehaviour> >& GetBehaviours() const override { return m_Fields.m_StateMachineBehaviours; }
@@ -44,7 +44,7 @@ private:
     void ClearAsset();
 
     motus::AnimatorControllerFields m_Fields;
-    const motus::ClipSet* m_AnimationSet = nullptr;
+    const AnimationSetBindings* m_AnimationSet = nullptr;
 };
 
 // Registers Animator, RuntimeAnimatorController and AnimatorController.

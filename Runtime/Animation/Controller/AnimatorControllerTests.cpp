@@ -2,7 +2,9 @@
 // linked by the dependency list, and the users told of every change and of
 // the controller's end.
 #include <gtest/gtest.h>
+#include "Runtime/Animation/Binding/AnimationSetBindings.h"
 #include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
+#include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Controller/AnimatorController.h"
 #include "Runtime/Animation/Controller/Constant/ControllerConstantTestSupport.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
@@ -99,6 +101,13 @@ TEST_F(AnimatorControllerTest, ALoadedControllerAnswersItsNamesAndLinksEachLiveC
     EXPECT_EQ("Run", std::string(controller->StringFromID(8).c_str()));
     EXPECT_EQ("", std::string(controller->StringFromID(9).c_str()));
     EXPECT_EQ(7u, controller->GetAnimationClips().size());
+    // The set of its clips is built once, in the asset's chain.
+    const AnimationSetBindings* set = controller->GetAnimationSetBindings();
+    ASSERT_NE(nullptr, set);
+    EXPECT_EQ(7u, set->clipSet->m_ClipCount);
+    EXPECT_EQ(m_Clip, set->clipSet->m_Entries[0].m_Clip);
+    controller->AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_EQ(set, controller->GetAnimationSetBindings());
     // The clip twice, the destroyed clip and 0 skipped.
     EXPECT_EQ(2u, controller->GetDependencies().GetCount());
     EXPECT_EQ(2u, m_Clip->GetUserList().GetCount());

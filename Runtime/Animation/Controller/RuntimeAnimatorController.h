@@ -12,9 +12,9 @@
 
 class AnimationClip;
 class MonoBehaviour;
+struct AnimationSetBindings;
 namespace motus
 {
-struct ClipSet;
 struct ControllerConstant;
 }
 
@@ -30,8 +30,8 @@ public:
     void CleanupBeforeDestroy() override;
 
     virtual const motus::ControllerConstant* GetAsset(bool forceBuild = true) = 0;
-    // Null until the set is built.
-    virtual const motus::ClipSet* GetAnimationSetBindings() = 0;
+    // The binding layout of every clip it plays; null until it is built.
+    virtual const AnimationSetBindings* GetAnimationSetBindings() = 0;
     virtual const dynamic_array<PPtr<AnimationClip> >& GetAnimationClips() = 0;
     // "" for an id without a name.
     virtual const core::string& StringFromID(uint32_t id) const = 0;

@@ -1,5 +1,7 @@
 #include "Runtime/Animation/Module/MotusAnimation.h"
 
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Animator/AnimatorBones.h"
 #include "Runtime/Animation/Binding/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/Module/SkinMatrices.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -13,6 +15,18 @@ void MotusAnimation::RegisterIAnimationBinding(const TypeRecord& type, int32_t c
 {
     if (GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache())
         cache->RegisterAnimationBinding(type, customBindingType, binding);
+}
+
+bool MotusAnimation::BoneHashesToSkeletonIndices(Object& animator, const uint32_t* hashes, int32_t count, int32_t* indices)
+{
+    Animator* target = dynamic_cast<Animator*>(&animator);
+    return target != nullptr && AnimatorSkeletonIndicesForBones(*target, hashes, count, indices);
+}
+
+JobFence* MotusAnimation::GetPoseFence(Object& animator)
+{
+    Animator* target = dynamic_cast<Animator*>(&animator);
+    return target != nullptr ? &target->GetJobFence() : nullptr;
 }
 
 void MotusAnimation::ComputeBoneMatrices(const BoneMatrixJobData& job)

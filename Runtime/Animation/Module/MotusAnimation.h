@@ -7,6 +7,9 @@ class MotusAnimation final : public IAnimation
 {
 public:
     void RegisterIAnimationBinding(const TypeRecord& type, int32_t customBindingType, IAnimationBinding* binding) override;
+    bool BoneHashesToSkeletonIndices(Object& animator, const uint32_t* hashes, int32_t count, int32_t* indices) override;
+    // The animator's job fence; null for an object that is no animator.
+    JobFence* GetPoseFence(Object& animator) override;
     // Animators hold no evaluated skeleton pose yet: every request gets the
     // no-pose error and identities.
     void ComputeBoneMatrices(const BoneMatrixJobData& job) override;

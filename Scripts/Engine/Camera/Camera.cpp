@@ -1,4 +1,5 @@
 #include "Scripts/Engine/Camera/Camera.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"

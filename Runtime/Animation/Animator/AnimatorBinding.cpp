@@ -1,0 +1,170 @@
+// Binding and unbinding of the Animator: its avatar (the empty generic one
+// while no avatar asset exists), its graph with the output "AnimatorOuput",
+// the clips of the playables that target it bound to its hierarchy, and the
+// playables bound to those clips.
+#include "Runtime/Animation/Animator/Animator.h"
+
+#include "Runtime/Animation/Binding/AnimationSetBindings.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Director/DirectorManager.h"
+#include "Runtime/Animation/Director/PlayableGraph.h"
+#include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
+#include "Runtime/Animation/Playables/AnimationPlayable.h"
+#include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
+
+namespace
+{
+// node and every animation node under it bind to the settings again; only
+// dirty or unbound ones unless forced.
+void BindPlayableTree(AnimationPlayable& node, const PlayableEvaluationSettings& settings, bool force)
+{
+    if (force || node.IsBindingDirty() || !node.IsBound())
+    {
+        node.DeallocateBindings();
+        node.AllocateBindings(settings);
+    }
+    node.SetRebindRequested(false);
+    for (int32_t i = 0; i < node.GetInputCount(); ++i)
+        if (AnimationPlayable* input = node.FindAnimationInput(i))
+            BindPlayableTree(*input, settings, force);
+}
+
+void UnbindPlayableTree(AnimationPlayable& node)
+{
+    node.DeallocateBindings();
+    for (int32_t i = 0; i < node.GetInputCount(); ++i)
+        if (AnimationPlayable* input = node.FindAnimationInput(i))
+            UnbindPlayableTree(*input);
+}
+
+Transform* RootTransformOf(const Animator& animator)
+{
+    GameObject* gameObject = animator.GetGameObject();
+    return gameObject != nullptr ? gameObject->FindTransform() : nullptr;
+}
+}
+
+void Animator::Rebind(bool reset)
+{
+    if (reset)
+        WriteDefaultValues();
+    if ((m_StateFlags & kWritingValues) == 0)
+    {
+        Initialize();
+        WatchRenderers();
+    }
+}
+
+bool Animator::EnsureInitialized()
+{
+    if (!IsInitialized())
+        Initialize();
+    return IsInitialized();
+}
+
+bool Animator::Initialize()
+{
+    if (!IsActive())
+        return false;
+    ClearBindings();
+    if (!BindAvatar())
+        return false;
+    EnsureGraph();
+    m_FirstEval = true;
+    return BindClips();
+}
+
+bool Animator::BindAvatar()
+{
+    // No avatar asset class exists, so every animator binds generically;
+    // without a transform hierarchy there is nothing to bind to.
+    if (!m_HasTransformHierarchy || RootTransformOf(*this) == nullptr)
+        return false;
+    m_AvatarConstant = motus::CreateEmptyAvatarConstant(m_AvatarAllocator);
+    m_AvatarBound = m_AvatarConstant != nullptr;
+    return m_AvatarBound;
+}
+
+void Animator::EnsureGraph()
+{
+    if (m_Graph.IsValid())
+        return;
+    PlayableGraph* graph = PlayableGraph::Create(GetDirectorManager());
+    if (graph == nullptr)
+        return;
+    m_Graph = graph->GetHandle();
+    m_Output = CreateAnimationPlayableOutput(*graph, "AnimatorOuput");
+    if (m_Output != nullptr)
+        m_Output->SetTargetAnimator(this);
+    graph->SetTimeUpdateMode(m_UpdateMode == kAnimationUpdateUnscaledTime ? kGraphTimeUnscaled : kGraphTimeScaled);
+    ApplyUpdateMode();
+}
+
+bool Animator::BindClips()
+{
+    Transform* root = RootTransformOf(*this);
+    if (root == nullptr)
+        return false;
+    dynamic_array<AnimationClip*> clips(kMemTempAlloc);
+    for (AnimationPlayableOutput* output : m_TargetOutputs)
+        if (AnimationPlayable* source = output->FindRootAnimationPlayable())
+            source->CollectClips(clips);
+    // One output fed by the controller plays only the controller's clips,
+    // whose set the controller already built.
+    RuntimeAnimatorController* controller = m_Controller;
+    const AnimationSetBindings* shared = controller != nullptr && m_TargetOutputs.size() == 1 ? controller->GetAnimationSetBindings() : nullptr;
+    if (!CreateAnimatorClipBinding(m_ClipBinding, shared, clips, *root, *m_AvatarConstant, m_AllowConstantClipSamplingOptimization,
+            m_BindingAllocator))
+        return false;
+    for (uint32_t c = 0; c < m_ClipBinding.set->clipSet->m_ClipCount; ++c)
+        if (AnimationClip* clip = m_ClipBinding.set->clipSet->m_Entries[c].m_Clip)
+            m_ClipLinks.AddUser(clip->GetUserList());
+    if (controller != nullptr)
+        m_ControllerLinks.AddUser(controller->GetUsers());
+    RebindPlayables(true);
+    return true;
+}
+
+void Animator::RebindPlayables(bool force)
+{
+    for (AnimationPlayableOutput* output : m_TargetOutputs)
+        if (AnimationPlayable* source = output->FindRootAnimationPlayable())
+            BindPlayableTree(*source, m_ClipBinding.settings, force);
+}
+
+void Animator::ClearControllerSide()
+{
+    for (AnimationPlayableOutput* output : m_TargetOutputs)
+        if (AnimationPlayable* source = output->FindRootAnimationPlayable())
+            UnbindPlayableTree(*source);
+    DestroyAnimatorClipBinding(m_ClipBinding, m_BindingAllocator);
+    m_ClipLinks.Clear();
+    m_ControllerLinks.Clear();
+}
+
+void Animator::ClearBindings()
+{
+    if ((m_StateFlags & kWritingValues) != 0)
+        return;
+    if (!m_JobFence.IsEmpty())
+        WaitForJobFence(m_JobFence);
+    ClearControllerSide();
+    motus::DestroyAvatarConstant(m_AvatarConstant, m_AvatarAllocator);
+    m_AvatarConstant = nullptr;
+    m_AvatarBound = false;
+}
+
+void Animator::WriteDefaultValues()
+{
+    if (!IsInitialized())
+        return;
+    const motus::ValueArray& defaults = *m_ClipBinding.bound->valueBinding->defaultValues;
+    WriteTransformBindings(*m_ClipBinding.bound, defaults, nullptr);
+    if (Transform* root = RootTransformOf(*this))
+        root->SendPendingChanges(0);
+    WriteFloatCurves(*m_ClipBinding.bound, defaults);
+    WritePPtrCurves(*m_ClipBinding.bound, defaults);
+}

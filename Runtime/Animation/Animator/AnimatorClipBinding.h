@@ -1,0 +1,35 @@
+#pragma once
+// What an animator's graph evaluates against: the animation set of its
+// clips (the controller's, shared, or one built from the clips its outputs
+// play), that set bound to the animator's hierarchy, per clip the map of
+// the bound values to its curves, the evaluation settings every playable of
+// the graph binds with, and the pose buffer the graph evaluates into.
+#include <cstdint>
+#include "Runtime/Animation/Binding/AnimatorBindings.h"
+#include "Runtime/Animation/Clips/Evaluation/ClipValues.h"
+#include "Runtime/Animation/Playables/AnimationEvaluation.h"
+#include "Runtime/Core/Containers/DynamicArray.h"
+
+class AnimationClip;
+class Transform;
+
+struct AnimatorClipBinding
+{
+    const AnimationSetBindings* set = nullptr;
+    // The set when it was built for this animator, which frees it.
+    AnimationSetBindings* ownedSet = nullptr;
+    AnimatorBindings* bound = nullptr;
+    dynamic_array<motus::ClipBindingTable> tables{ kMemAnimation };
+    dynamic_array<ClipBindingEntry> entries{ kMemAnimation };
+    PlayableEvaluationSettings settings;
+    motus::PlayableEvalOutput* pose = nullptr;
+
+    bool IsBound() const { return bound != nullptr; }
+};
+
+// Binds sharedSet, or when it is null a set built from clips, to the
+// transforms under root. False, with nothing kept, when memory fails.
+bool CreateAnimatorClipBinding(AnimatorClipBinding& binding, const AnimationSetBindings* sharedSet, const dynamic_array<AnimationClip*>& clips,
+    Transform& root, const motus::AvatarConstant& avatar, bool allowConstantOptimization, motus::memory::Allocator& allocator);
+// Frees what the binding holds (a shared set stays); an empty one is left.
+void DestroyAnimatorClipBinding(AnimatorClipBinding& binding, motus::memory::Allocator& allocator);

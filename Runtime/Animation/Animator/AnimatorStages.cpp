@@ -1,0 +1,106 @@
+// The Animator's two frame stages. The prepare stage makes sure the
+// animator is bound and fires the animation events its clips passed (not
+// while it is unseen in culling mode 2); the process stage, only while it
+// is seen, evaluates the playables of its output into its pose buffer and
+// writes the pose to the bound transforms and properties, the transform
+// changes dispatched in one pass.
+#include "Runtime/Animation/Animator/Animator.h"
+
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Director/PlayableGraph.h"
+#include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
+#include "Runtime/Animation/Playables/AnimationPlayable.h"
+#include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
+#include "Runtime/Animation/Playables/PoseBuffer.h"
+#include "Runtime/Objects/BaseClasses/DisallowImmediateDestroyScope.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/Transform/TransformHierarchy.h"
+
+void Animator::RunUpdatePass(int32_t pass)
+{
+    if (!GetEnabled() || !IsActive())
+        return;
+    if (pass == 0)
+        PrepareStage();
+    else
+        ProcessStage();
+}
+
+float Animator::FrameDeltaTime(AnimationPlayable** source) const
+{
+    for (AnimationPlayableOutput* output : m_TargetOutputs)
+        if (AnimationPlayable* root = output->FindRootAnimationPlayable())
+        {
+            if (source != nullptr)
+                *source = root;
+            PlayableGraph* graph = output->GetGraph();
+            return graph != nullptr ? float(graph->GetLastDeltaTime()) : 0.0f;
+        }
+    if (source != nullptr)
+        *source = nullptr;
+    return 0.0f;
+}
+
+void Animator::PrepareStage()
+{
+    if (!EnsureInitialized() || (m_StateFlags & kSendingEvents) != 0)
+        return;
+    // Culled completely: nothing advances while unseen, unless the animator
+    // still owes its first evaluation.
+    if (!m_FirstEval && !IsVisible() && m_CullingMode == kCullingCompletely)
+        return;
+    const float deltaTime = FrameDeltaTime(nullptr);
+    if (!IsVisible() && deltaTime != 0.0f)
+        m_FirstEval = false;
+    dynamic_array<ClipEventWindow> windows(kMemTempAlloc);
+    for (AnimationPlayableOutput* output : m_TargetOutputs)
+        if (AnimationPlayable* source = output->FindRootAnimationPlayable())
+            source->CollectEventWindows(windows, 1.0f);
+    if (windows.empty())
+        return;
+    // An event may unbind, disable or destroy the animator: it stays until
+    // the scope ends, and the loop stops once it is unbound.
+    DisallowImmediateDestroyScope keepObjects;
+    m_StateFlags |= kSendingEvents;
+    for (const ClipEventWindow& window : windows)
+    {
+        if (!IsInitialized())
+            break;
+        AnimationClip::FireAnimationEvents(window, *this);
+    }
+    m_StateFlags &= ~uint32_t(kSendingEvents);
+}
+
+void Animator::ProcessStage()
+{
+    // Unseen animators in either culling mode write nothing.
+    if (!IsInitialized() || !IsVisible())
+        return;
+    // The first output with a source feeds the pose.
+    AnimationPlayable* source = nullptr;
+    m_EvaluationState.deltaTime = FrameDeltaTime(&source);
+    if (source == nullptr)
+        return;
+    RebindPlayables(false);
+
+    const PlayableEvaluationSettings& settings = m_ClipBinding.settings;
+    PlayableEvaluationInput input;
+    input.state = &m_EvaluationState;
+    PlayableEvaluationOutput output{ m_ClipBinding.pose, false };
+    PreparePoseBuffer(settings, input, output);
+    source->EvaluatePose(settings, input, output);
+    FinalizePoseBuffer(settings, input, output);
+
+    Transform* root = GetGameObject()->FindTransform();
+    const motus::ValueArray& values = *m_ClipBinding.pose->m_Values;
+    m_StateFlags |= kWritingValues;
+    WriteTransformBindings(*m_ClipBinding.bound, values, nullptr);
+    root->SendPendingChanges(m_UpdateMode == kAnimationUpdatePhysics ? kChangedByAnimation : 0);
+    WriteFloatCurves(*m_ClipBinding.bound, values);
+    WritePPtrCurves(*m_ClipBinding.bound, values);
+    m_StateFlags &= ~uint32_t(kWritingValues);
+    // A paused frame keeps the evaluation owed.
+    if (m_EvaluationState.deltaTime != 0.0f)
+        m_FirstEval = false;
+}

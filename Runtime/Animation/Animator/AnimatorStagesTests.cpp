@@ -1,0 +1,239 @@
+// An Animator fed by a clip playable through an animation output: what it
+// binds, what its process stage writes to the scene, and how a change of
+// the clip, the output or the animator itself unbinds it.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Binding/AnimationSetBindings.h"
+#include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
+#include "Runtime/Animation/Clips/Muscle/ClipMuscleConstant.h"
+#include "Runtime/Animation/Controller/AnimatorController.h"
+#include "Runtime/Animation/Controller/Constant/ControllerConstantTestSupport.h"
+#include "Runtime/Animation/Director/DirectorTestSupport.h"
+#include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
+#include "Runtime/Animation/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
+#include "Runtime/Core/Utilities/CRC32.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
+#include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Rendering/Sprites/SpriteRenderer.h"
+
+namespace AnimatorStagesTests
+{
+uint32_t Hash(const char* text)
+{
+    return CRCDone(CRCFeed(CRCBegin(), text, std::strlen(text)));
+}
+
+// A one-second clip moving "Arm" from (0, 0, 0) to (2, 4, 6) in two dense
+// frames.
+struct ArmClip
+{
+    AnimationClip* clip = ProduceForTest<AnimationClip>();
+    std::vector<float> samples{ 0, 0, 0, 2, 4, 6 };
+
+    ArmClip()
+    {
+        motus::ClipMuscleConstant* constant = clip->CreateMuscleClip(1024);
+        constant->m_StartTime = 0.0f;
+        constant->m_StopTime = 1.0f;
+        motus::DenseClip& dense = constant->m_Clip->m_DenseClip;
+        dense.m_FrameCount = 2;
+        dense.m_CurveCount = 3;
+        dense.m_SampleRate = 1.0f;
+        dense.m_SampleArraySize = uint32_t(samples.size());
+        dense.m_SampleArray.Reset(samples.data());
+        GenericBinding position;
+        position.path = Hash("Arm");
+        position.attribute = 1;
+        position.typeID = TypeRecords::Transform.classID;
+        clip->m_ClipBindingConstant.genericBindings.push_back(position);
+    }
+    ~ArmClip() { DestroySingleObject(clip); }
+};
+
+class AnimatorStagesTest : public DirectorTest
+{
+protected:
+    void SetUp() override
+    {
+        DirectorTest::SetUp();
+        m_Hero = m_Objects.MakeGameObject("Hero");
+        m_Arm = m_Objects.MakeGameObject("Arm");
+        TestGameObjects::Link(*m_Hero, *m_Arm);
+        m_Animator = m_Objects.AddComponent<Animator>(*m_Hero);
+        TestGameObjects::BuildHierarchy(*m_Hero);
+        m_Hero->Activate();
+        m_Arm->FindTransform()->SetLocalPositionWithoutNotification(Vector3f(9, 9, 9));
+    }
+
+    // A graph whose output feeds the clip to the animator.
+    AnimationClipPlayable* Feed()
+    {
+        PlayableGraph* graph = MakeGraph();
+        m_Playable = CreateAnimationPlayable<AnimationClipPlayable>(*graph);
+        m_Playable->SetClip(m_Clip.clip);
+        m_Output = CreateAnimationPlayableOutput(*graph, "Feed");
+        m_Output->SetTargetAnimator(m_Animator);
+        m_Output->SetSourcePlayable(m_Playable);
+        return m_Playable;
+    }
+
+    Vector3f Arm() const { return m_Arm->FindTransform()->GetLocalPosition(); }
+
+    TestGameObjects m_Objects;
+    ArmClip m_Clip;
+    GameObject* m_Hero = nullptr;
+    GameObject* m_Arm = nullptr;
+    Animator* m_Animator = nullptr;
+    AnimationClipPlayable* m_Playable = nullptr;
+    AnimationPlayableOutput* m_Output = nullptr;
+};
+
+TEST_F(AnimatorStagesTest, TheProcessStageWritesTheFedClipToTheBoundTransform)
+{
+    m_Animator->AwakeAfterLoad(kDidLoadFromDisk);
+    ASSERT_TRUE(m_Animator->IsInitialized()) << "no avatar: the empty generic one";
+    EXPECT_TRUE(m_Animator->GetGraph().IsValid());
+    EXPECT_EQ(Animator::kNoTargetOutput, m_Animator->SetBool(Hash("Moving"), true));
+
+    Feed();
+    EXPECT_FALSE(m_Animator->IsInitialized()) << "a new output unbinds the clips";
+    EXPECT_EQ(0, m_Animator->SetBool(Hash("Moving"), true)) << "targeted, without a controller playable";
+    m_Animator->RunUpdatePass(0);
+    ASSERT_TRUE(m_Animator->IsInitialized());
+    const AnimatorBindings& bound = *m_Animator->GetClipBinding().bound;
+    ASSERT_EQ(1u, bound.transformBindingCount);
+    EXPECT_EQ(m_Arm->FindTransform(), bound.transformBindings[0].transform);
+    EXPECT_EQ(9.0f, bound.valueBinding->defaultValues->m_PositionValues.Get()[0][0]) << "the scene's value";
+
+    m_Playable->SetTime(0.5);
+    m_Animator->RunUpdatePass(1);
+    EXPECT_NEAR(1.0f, Arm().x, 1e-5f);
+    EXPECT_NEAR(3.0f, Arm().z, 1e-5f);
+
+    // A disabled animator runs neither stage.
+    m_Playable->SetTime(0.25);
+    m_Animator->SetEnabled(false);
+    m_Animator->RunUpdatePass(1);
+    EXPECT_NEAR(1.0f, Arm().x, 1e-5f);
+}
+
+TEST_F(AnimatorStagesTest, AClipChangeOrALostOutputClearsTheBindingsAndTheNextPrepareBindsAgain)
+{
+    Feed();
+    m_Animator->RunUpdatePass(0);
+    ASSERT_TRUE(m_Animator->IsInitialized());
+    // The clip's user list links the animator.
+    m_Clip.clip->SetName("Renamed");
+    EXPECT_FALSE(m_Animator->IsInitialized()) << "OnDidModifyMotion";
+    m_Animator->RunUpdatePass(0);
+    EXPECT_TRUE(m_Animator->IsInitialized());
+
+    m_Output->SetSourcePlayable(nullptr);
+    m_Animator->RunUpdatePass(0);
+    ASSERT_TRUE(m_Animator->IsInitialized());
+    EXPECT_EQ(0u, m_Animator->GetClipBinding().bound->transformBindingCount) << "no output plays a clip";
+    EXPECT_EQ(Animator::kNoTargetOutput, m_Animator->SetTrigger(Hash("Shoot")));
+}
+
+TEST_F(AnimatorStagesTest, OneOutputSharesTheControllersSetWhichOutlivesTheBindingsItClears)
+{
+    AnimatorController* controller = ProduceForTest<AnimatorController>();
+    motus::AnimatorControllerFields& fields = controller->GetFields();
+    fields.m_Controller = ControllerConstantTests::MakeFullConstant(fields.m_Allocator);
+    fields.m_AnimationClips.push_back(PPtr<AnimationClip>(m_Clip.clip->GetInstanceID()));
+    controller->AwakeAfterLoad(kDidLoadFromDisk);
+    ASSERT_NE(nullptr, controller->GetAnimationSetBindings());
+    m_Animator->m_Controller = PPtr<RuntimeAnimatorController>(controller->GetInstanceID());
+
+    Feed();
+    m_Animator->RunUpdatePass(0);
+    ASSERT_TRUE(m_Animator->IsInitialized());
+    EXPECT_EQ(controller->GetAnimationSetBindings(), m_Animator->GetClipBinding().set);
+    EXPECT_EQ(nullptr, m_Animator->GetClipBinding().ownedSet);
+    m_Playable->SetTime(0.5);
+    m_Animator->RunUpdatePass(1);
+    EXPECT_NEAR(2.0f, Arm().y, 1e-5f);
+
+    // The controller's end reaches the animator through its user list; the
+    // set goes with the controller's own memory.
+    DestroySingleObject(controller);
+    EXPECT_FALSE(m_Animator->IsInitialized());
+}
+
+TEST_F(AnimatorStagesTest, WithoutATransformHierarchyOrOnAnInactiveObjectNothingBinds)
+{
+    m_Animator->m_HasTransformHierarchy = false;
+    Feed();
+    m_Animator->RunUpdatePass(0);
+    EXPECT_FALSE(m_Animator->IsInitialized());
+    m_Animator->RunUpdatePass(1);
+    EXPECT_EQ(9.0f, Arm().x);
+
+    m_Animator->m_HasTransformHierarchy = true;
+    m_Hero->Deactivate(kNormalDeactivate);
+    EXPECT_FALSE(m_Animator->EnsureInitialized());
+}
+
+TEST_F(AnimatorStagesTest, UnseenAnimatorsWriteNothingAndMode2AlsoStopsPreparingOnceItsFirstEvaluationIsDone)
+{
+    SpriteRenderer* renderer = m_Objects.AddComponent<SpriteRenderer>(*m_Arm);
+    struct Case
+    {
+        int32_t cullingMode;
+        bool seen;
+        bool writes;
+    };
+    const Case cases[] = {
+        { Animator::kCullingAlwaysAnimate, false, true },
+        { Animator::kCullingUpdateTransforms, false, false },
+        { Animator::kCullingUpdateTransforms, true, true },
+        { Animator::kCullingCompletely, false, false },
+        { Animator::kCullingCompletely, true, true },
+    };
+    Feed();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.cullingMode << (c.seen ? " seen" : " unseen"));
+        renderer->RendererBecameInvisible();
+        m_Animator->m_CullingMode = c.cullingMode;
+        m_Animator->Rebind(false);
+        if (c.seen)
+            renderer->RendererBecameVisible();
+        m_Arm->FindTransform()->SetLocalPositionWithoutNotification(Vector3f(9, 9, 9));
+        m_Playable->SetTime(0.5);
+        m_Animator->RunUpdatePass(0);
+        m_Animator->RunUpdatePass(1);
+        EXPECT_EQ(c.writes, std::fabs(Arm().x - 1.0f) < 1e-4f) << Arm().x;
+    }
+
+    // Unseen in mode 2: a paused frame keeps the first evaluation owed, a
+    // frame with time spends it; being seen again owes one more.
+    renderer->RendererBecameInvisible();
+    m_Animator->ClearBindings();
+    m_Animator->RunUpdatePass(0);
+    ASSERT_TRUE(m_Animator->IsInitialized());
+    EXPECT_TRUE(m_Animator->NeedsFirstEvaluation()) << "a delta time of 0";
+    m_Output->GetGraph()->Evaluate(kEvaluatePhase, 0.25);
+    m_Animator->RunUpdatePass(0);
+    EXPECT_FALSE(m_Animator->NeedsFirstEvaluation());
+    renderer->RendererBecameVisible();
+    EXPECT_TRUE(m_Animator->NeedsFirstEvaluation());
+    m_Animator->RunUpdatePass(1);
+    EXPECT_FALSE(m_Animator->NeedsFirstEvaluation());
+    DestroyObjectImmediate(renderer);
+    EXPECT_FALSE(m_Animator->IsVisible()) << "the destroyed renderer left the watch";
+}
+
+TEST_F(AnimatorStagesTest, ADestroyedAnimatorLeavesItsOutputsWithoutATarget)
+{
+    Feed();
+    m_Animator->RunUpdatePass(0);
+    DestroyObjectImmediate(m_Hero);
+    EXPECT_EQ(nullptr, m_Output->GetTargetAnimator());
+}
+}

@@ -1,0 +1,237 @@
+// An animation set bound to an animator's hierarchy: which transform each
+// binding finds, which constant bindings drop, the defaults read from the
+// scene, and the writes back to it.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <vector>
+#include "Runtime/Animation/Binding/AnimationSetBindings.h"
+#include "Runtime/Animation/Binding/AnimatorBindings.h"
+#include "Runtime/Animation/Binding/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/Legacy/Animation.h"
+#include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
+#include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
+#include "Runtime/Animation/Motus/ValueArray/ValueArray.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Utilities/CRC32.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
+#include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Tests/Support/LogSink.h"
+
+namespace AnimatorBindingsTests
+{
+uint32_t Hash(const char* text)
+{
+    return CRCDone(CRCFeed(CRCBegin(), text, std::strlen(text)));
+}
+
+uint32_t Bits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+uint32_t ValueTypeOf(uint32_t attribute)
+{
+    switch (attribute)
+    {
+        case kBindPosition:
+            return motus::kPositionType;
+        case kBindScale:
+            return motus::kScaleType;
+        default:
+            return motus::kQuaternionType;
+    }
+}
+
+// A set made by hand as the set builder lays it out: floats first, then
+// the transform bindings, animated ones before constant ones.
+struct HandMadeSet
+{
+    HandMadeSet(std::vector<TransformBindingKey> transformKeys, int32_t animated, std::vector<float> constantFloats,
+        std::vector<GenericBinding> floatKeys)
+        : transforms(std::move(transformKeys)), floats(std::move(floatKeys))
+    {
+        for (float f : constantFloats)
+            constants.push_back(Bits(f));
+        const uint32_t count = uint32_t(floats.size() + transforms.size());
+        clipSet.m_ValueConstant = motus::CreateValueArrayConstant(motus::kNoneType, count, allocator);
+        motus::ValueConstant* entries = clipSet.m_ValueConstant->m_ValueArray.Get();
+        for (uint32_t i = 0; i < floats.size(); ++i)
+            entries[i] = motus::ValueConstant{ floats[i].attribute, motus::kFloatType, i };
+        uint32_t slots[9] = {};
+        for (uint32_t i = 0; i < transforms.size(); ++i)
+        {
+            const uint32_t type = ValueTypeOf(transforms[i].attribute);
+            entries[floats.size() + i] = motus::ValueConstant{ transforms[i].path, type, slots[type]++ };
+        }
+        set.transformBindingCount = uint32_t(transforms.size());
+        set.transformBindings = transforms.data();
+        set.animatedTransformCount = animated;
+        set.constantValueCount = uint32_t(constants.size());
+        set.constantValues = constants.data();
+        set.floatBindingCount = uint32_t(floats.size());
+        set.floatBindings = floats.data();
+        set.clipSet = &clipSet;
+    }
+    ~HandMadeSet() { motus::DestroyValueArrayConstant(clipSet.m_ValueConstant, allocator); }
+
+    motus::memory::MotusAllocator allocator{ kMemAnimation };
+    std::vector<TransformBindingKey> transforms;
+    std::vector<GenericBinding> floats;
+    std::vector<uint32_t> constants;
+    motus::ClipSet clipSet;
+    AnimationSetBindings set;
+};
+
+// Hero with children a, a twin of the same name, and b.
+class AnimatorBindingsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_OwnsCache = GetGenericAnimationBindingCache() == nullptr;
+        if (m_OwnsCache)
+            CreateGenericAnimationBindingCache();
+        m_Root = m_Objects.MakeGameObject("Hero");
+        m_A = m_Objects.MakeGameObject("a");
+        m_Twin = m_Objects.MakeGameObject("a");
+        m_B = m_Objects.MakeGameObject("b");
+        for (GameObject* child : { m_A, m_Twin, m_B })
+            TestGameObjects::Link(*m_Root, *child);
+        m_Animation = m_Objects.AddComponent<Animation>(*m_A);
+        TestGameObjects::BuildHierarchy(*m_Root);
+        m_Root->Activate();
+        Tr(m_A).SetLocalPositionWithoutNotification(Vector3f(1, 2, 3));
+    }
+    void TearDown() override
+    {
+        DestroyAnimatorBindings(m_Bindings, m_Allocator);
+        if (m_OwnsCache)
+            DestroyGenericAnimationBindingCache();
+    }
+
+    static Transform& Tr(GameObject* gameObject) { return *gameObject->FindTransform(); }
+    AnimatorBindings* Bind(const HandMadeSet& hand, bool optimize)
+    {
+        DestroyAnimatorBindings(m_Bindings, m_Allocator);
+        m_Bindings = CreateAnimatorBindings(hand.set, Tr(m_Root), m_Avatar, optimize, m_Allocator);
+        return m_Bindings;
+    }
+
+    TestGameObjects m_Objects;
+    GameObject* m_Root = nullptr;
+    GameObject* m_A = nullptr;
+    GameObject* m_Twin = nullptr;
+    GameObject* m_B = nullptr;
+    Animation* m_Animation = nullptr;
+    motus::AvatarConstant m_Avatar;
+    motus::memory::MotusAllocator m_Allocator{ kMemAnimation };
+    AnimatorBindings* m_Bindings = nullptr;
+    bool m_OwnsCache = false;
+};
+
+TEST_F(AnimatorBindingsTest, ConstantBindingsDropFromTheEndOnlyWhileTheSceneHoldsTheirValue)
+{
+    // Animated: a's position. Constant: a's position (1, 2, 3), then b's
+    // rotation stored as Euler degrees (0, 90, 0).
+    HandMadeSet hand({ { Hash("a"), kBindPosition }, { Hash("b"), kBindScale }, { Hash("a"), kBindPosition }, { Hash("b"), kBindEulerRotation } },
+        2, { 1, 2, 3, 0, 90, 0 }, {});
+    const float kRadians = 3.14159265358979f / 180.0f;
+    struct Case
+    {
+        const char* name;
+        float aZ;
+        float bEulerY;
+        bool optimize;
+        uint32_t kept;
+    };
+    const Case cases[] = {
+        { "the scene holds every constant", 3.0f, 90.0f, true, 2 },
+        { "b turned a little further", 3.0f, 90.01f, true, 4 },
+        { "a moved, b as stored", 3.5f, 90.0f, true, 3 },
+        { "the optimisation not allowed", 3.0f, 90.0f, false, 4 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Tr(m_A).SetLocalPositionWithoutNotification(Vector3f(1, 2, c.aZ));
+        Tr(m_B).SetLocalRotationWithoutNotification(EulerToQuaternion(Vector3f(0, c.bEulerY * kRadians, 0), kRotationOrderZXY));
+        ASSERT_NE(nullptr, Bind(hand, c.optimize));
+        EXPECT_EQ(c.kept, m_Bindings->transformBindingCount);
+        EXPECT_EQ(c.optimize && c.kept == 2, m_Bindings->allKept);
+        // The layout keeps exactly the bound transform values.
+        const motus::ValueArray& defaults = *m_Bindings->valueBinding->defaultValues;
+        EXPECT_EQ(c.kept >= 3 ? 2u : 1u, defaults.m_PositionCount);
+        EXPECT_EQ(c.kept == 4 ? 1u : 0u, defaults.m_QuaternionCount);
+        EXPECT_EQ(c.aZ, defaults.m_PositionValues.Get()[0][2]);
+    }
+}
+
+TEST_F(AnimatorBindingsTest, TheFirstSiblingOfANameBindsTheRootHasItsIndexAndAScaleWidensTheChangeMask)
+{
+    HandMadeSet withScale({ { Hash("a"), kBindPosition }, { 0, kBindPosition }, { 0, kBindScale }, { Hash("gone"), kBindRotation } }, 4, {}, {});
+    ASSERT_NE(nullptr, Bind(withScale, true));
+    ASSERT_EQ(4u, m_Bindings->transformBindingCount);
+    EXPECT_EQ(&Tr(m_A), m_Bindings->transformBindings[0].transform);
+    EXPECT_EQ(&Tr(m_Root), m_Bindings->transformBindings[1].transform);
+    EXPECT_EQ(nullptr, m_Bindings->transformBindings[3].transform) << "no such path";
+    EXPECT_EQ(1, m_Bindings->rootPositionIndex) << "the second position";
+    EXPECT_EQ(-1, m_Bindings->rootRotationIndex);
+    EXPECT_EQ(0, m_Bindings->rootScaleIndex);
+    EXPECT_EQ(11, m_Bindings->changeMask);
+    EXPECT_TRUE(HasRootBindings(*m_Bindings, true));
+
+    HandMadeSet positions({ { Hash("a"), kBindPosition }, { Hash("b"), kBindRotation } }, 2, {}, {});
+    ASSERT_NE(nullptr, Bind(positions, true));
+    EXPECT_EQ(3, m_Bindings->changeMask);
+    EXPECT_FALSE(HasRootBindings(*m_Bindings, false));
+}
+
+TEST_F(AnimatorBindingsTest, DefaultsComeFromTheSceneWritesGoBackAndADestroyedTargetIsSkipped)
+{
+    GenericAnimationBindingCache& cache = *GetGenericAnimationBindingCache();
+    HandMadeSet hand({ { Hash("a"), kBindPosition }, { Hash("b"), kBindPosition }, { 0, kBindScale } }, 3, {},
+        { cache.CreateGenericBinding("a", &TypeRecords::Animation, 0, "m_Enabled", false) });
+    Tr(m_B).SetLocalPositionWithoutNotification(Vector3f(0, 5, 0));
+    ASSERT_NE(nullptr, Bind(hand, true));
+    const motus::ValueArray& defaults = *m_Bindings->valueBinding->defaultValues;
+    EXPECT_EQ(1.0f, defaults.m_FloatValues.Get()[0]) << "the animation is enabled";
+    EXPECT_EQ(5.0f, defaults.m_PositionValues.Get()[1][1]);
+    EXPECT_EQ(1.0f, defaults.m_ScaleValues.Get()[0][0]);
+
+    motus::ValueArray* values = motus::CreateValueArray(m_Bindings->valueBinding->valueConstant, m_Allocator);
+    ASSERT_NE(nullptr, values);
+    values->m_PositionValues.Get()[0] = motus::float4{ 7, 0, 0, 0 };
+    values->m_PositionValues.Get()[1] = motus::float4{ 8, 0, 0, 0 };
+    values->m_ScaleValues.Get()[0] = motus::float4{ 2, 2, 2, 0 };
+    values->m_FloatValues.Get()[0] = 0.0f;
+
+    WriteTransformBindings(*m_Bindings, *values, &Tr(m_B));
+    EXPECT_EQ(7.0f, Tr(m_A).GetLocalPosition().x);
+    EXPECT_EQ(0.0f, Tr(m_B).GetLocalPosition().x) << "skipped";
+    WriteRootTransform(*m_Bindings, *values, Tr(m_Root), false, true);
+    EXPECT_EQ(2.0f, Tr(m_Root).GetLocalScale().y);
+    WriteFloatCurves(*m_Bindings, *values);
+    EXPECT_FALSE(m_Animation->GetEnabled());
+
+    DestroyObjectImmediate(m_A);
+    EXPECT_EQ(nullptr, m_Bindings->transformBindings[0].transform);
+    EXPECT_EQ(0, m_Bindings->floatCurves[0].bindType) << "its animation went with it";
+    values->m_FloatValues.Get()[0] = 1.0f;
+    WriteTransformBindings(*m_Bindings, *values, nullptr);
+    WriteFloatCurves(*m_Bindings, *values);
+    EXPECT_EQ(8.0f, Tr(m_B).GetLocalPosition().x);
+    motus::DestroyValueArray(values, m_Allocator);
+}
+
+TEST_F(AnimatorBindingsTest, ASetWhoseLayoutCannotHoldItsBindingsIsRefused)
+{
+    HandMadeSet hand({ { Hash("a"), kBindPosition } }, 1, {}, {});
+    hand.set.transformBindingCount = 3;
+    LogCapture log;
+    EXPECT_EQ(nullptr, Bind(hand, false));
+    EXPECT_TRUE(log.ExpectMessage("The animation set's layout does not match its bindings; the animator binds nothing", kLogTypeError));
+}
+}

@@ -1,0 +1,56 @@
+// An Animator in the real player loop of the test build: a graph's clip
+// playable feeds it a sprite curve and a position curve through an
+// animation output; the director runs its stages and it writes both to its
+// child's renderer and transform every frame.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "Tests/Player/PlayerBundle.h"
+#include "Tests/Player/PlayerLog.h"
+#include "tools/DataBuilder/ScriptedData.h"
+
+namespace
+{
+struct AnimatorLine
+{
+    int frame, bound, sprite;
+    float y, time;
+};
+
+TEST(AnimatorProcess, TheDirectorRunsTheAnimatorsStagesAndItWritesTheSpriteAndPositionOfItsChild)
+{
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), ScriptedLevel()));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 7, {"-animator-probe"});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(0, run.exitStatus);
+
+    std::vector<AnimatorLine> lines;
+    for (const std::string& text : LinesStartingWith(run.output, "animator frame "))
+    {
+        AnimatorLine l{};
+        ASSERT_EQ(5, sscanf(text.c_str(), "%d bound %d sprite %d y %f time %f", &l.frame, &l.bound, &l.sprite, &l.y, &l.time)) << text;
+        lines.push_back(l);
+    }
+    ASSERT_EQ(4u, lines.size()) << run.output;
+    bool sawBoth[2] = {};
+    for (const AnimatorLine& l : lines)
+    {
+        SCOPED_TRACE(l.frame);
+        EXPECT_EQ(1, l.bound);
+        // The pose of the clip time the process stage evaluated.
+        const float t = std::fmod(l.time, 1.0f);
+        EXPECT_EQ(t >= 0.5f ? 1 : 0, l.sprite);
+        EXPECT_NEAR(t, l.y, 1e-3f);
+        if (l.sprite >= 0)
+            sawBoth[l.sprite] = true;
+    }
+    EXPECT_TRUE(sawBoth[0] && sawBoth[1]);
+    EXPECT_EQ(1u, LinesStartingWith(run.output, "animator output target null").size()) << run.output;
+    EXPECT_EQ(MissingEngineScriptEntries(), LoggedErrors(run.output));
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+}

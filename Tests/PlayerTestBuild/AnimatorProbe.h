@@ -1,0 +1,12 @@
+#pragma once
+// "-animator-probe": an Animator run by the real player loop. Frame 1 makes
+// "AnimatorProbe" with a child "Body" that has a SpriteRenderer, two
+// sprites, and a looping one-second clip (Body's sprite: the first until
+// 0.5, then the second; Body's y from 0 to 1); an Animator on the root, and
+// a played graph whose clip playable feeds it through an animation output.
+// Frames 2 to 5 print
+//   "animator frame <F> bound <0|1> sprite <index 0, 1 or -1> y <value> time <clip time>"
+// and frame 3 moves the clip to 0.7, past the sprite change.
+// frame 6 destroys the root, and the output must forget the animator:
+//   "animator output target <null|kept>"
+void StepAnimatorProbe(int frame);
