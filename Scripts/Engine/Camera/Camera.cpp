@@ -3,6 +3,7 @@
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
 
 namespace TarvoEngine
 {
