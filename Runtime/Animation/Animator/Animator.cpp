@@ -71,10 +71,15 @@ void Animator::CleanupBeforeDestroy()
 {
     ClearBindings();
     UnwatchRenderers();
+    // The graph goes later, with the director's commands; its output must
+    // not reach this animator then.
     if (m_Graph.IsValid())
     {
         if (m_Output != nullptr)
+        {
             m_Output->SetSourcePlayable(nullptr);
+            m_Output->OnAnimatorDestroyed(static_cast<IAnimationOutputTarget*>(this));
+        }
         PlayableGraph::Destroy(m_Graph);
     }
     m_Graph = PlayableHandle();

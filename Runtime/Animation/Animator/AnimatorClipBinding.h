@@ -12,6 +12,14 @@
 
 class AnimationClip;
 class Transform;
+namespace motus
+{
+struct ClipSetEntry;
+}
+
+// A set entry's curve maps as the value writer reads them; an
+// object-reference curve selects a row of the clip's object list.
+motus::ClipBindingTable ClipBindingTableOf(const motus::ClipSetEntry& entry);
 
 struct AnimatorClipBinding
 {

@@ -96,7 +96,7 @@ void Animator::ProcessStage()
     const motus::ValueArray& values = *m_ClipBinding.pose->m_Values;
     m_StateFlags |= kWritingValues;
     WriteTransformBindings(*m_ClipBinding.bound, values, nullptr);
-    root->SendPendingChanges(m_UpdateMode == kAnimationUpdatePhysics ? kChangedByAnimation : 0);
+    root->SendPendingChanges(m_UpdateMode == kAnimationUpdatePhysics ? uint32_t(kChangedByAnimation) : 0u);
     WriteFloatCurves(*m_ClipBinding.bound, values);
     WritePPtrCurves(*m_ClipBinding.bound, values);
     m_StateFlags &= ~uint32_t(kWritingValues);

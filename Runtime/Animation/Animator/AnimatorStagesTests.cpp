@@ -233,7 +233,15 @@ TEST_F(AnimatorStagesTest, ADestroyedAnimatorLeavesItsOutputsWithoutATarget)
 {
     Feed();
     m_Animator->RunUpdatePass(0);
+    // Its own graph goes with the director's next commands, after the
+    // animator: the output must have forgotten it by then.
+    PlayableGraph* own = PlayableGraph::FromHandle(m_Animator->GetGraph());
+    ASSERT_NE(nullptr, own);
+    AnimationPlayableOutput* ownOutput = static_cast<AnimationPlayableOutput*>(own->GetOutputs().front());
+    EXPECT_EQ(ComputePlayableOutputNameHash("AnimatorOuput"), ownOutput->GetNameHash());
     DestroyObjectImmediate(m_Hero);
     EXPECT_EQ(nullptr, m_Output->GetTargetAnimator());
+    EXPECT_EQ(nullptr, ownOutput->GetTargetAnimator());
+    GetDirectorManager().ProcessGraphCommands();
 }
 }
