@@ -157,6 +157,7 @@ private:
     void WriteDefaultValues();
     void PrepareStage();
     void ProcessStage();
+    void EvaluateOutputs(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output);
 
     motus::memory::MotusAllocator m_AvatarAllocator;
     motus::memory::MotusAllocator m_BindingAllocator;

@@ -67,7 +67,8 @@ bool CreateAnimatorClipBinding(AnimatorClipBinding& binding, const AnimationSetB
     settings.intTableStride = sizeof(PPtr<Object>);
     settings.entriesCarryCurveCounts = true;
     binding.pose = CreatePoseBuffer(settings, allocator);
-    if (binding.pose == nullptr)
+    binding.outputPose = CreatePoseBuffer(settings, allocator);
+    if (binding.pose == nullptr || binding.outputPose == nullptr)
     {
         DestroyAnimatorClipBinding(binding, allocator);
         return false;
@@ -78,9 +79,11 @@ bool CreateAnimatorClipBinding(AnimatorClipBinding& binding, const AnimationSetB
 void DestroyAnimatorClipBinding(AnimatorClipBinding& binding, motus::memory::Allocator& allocator)
 {
     motus::DestroyPlayableEvalOutput(binding.pose, allocator);
+    motus::DestroyPlayableEvalOutput(binding.outputPose, allocator);
     DestroyAnimatorBindings(binding.bound, allocator);
     AnimationSetBindings::Destroy(binding.ownedSet, allocator);
     binding.pose = nullptr;
+    binding.outputPose = nullptr;
     binding.bound = nullptr;
     binding.set = nullptr;
     binding.ownedSet = nullptr;

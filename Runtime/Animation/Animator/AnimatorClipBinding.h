@@ -31,6 +31,8 @@ struct AnimatorClipBinding
     dynamic_array<ClipBindingEntry> entries{ kMemAnimation };
     PlayableEvaluationSettings settings;
     motus::PlayableEvalOutput* pose = nullptr;
+    // Each output's pose before it is mixed in, when several feed it.
+    motus::PlayableEvalOutput* outputPose = nullptr;
 
     bool IsBound() const { return bound != nullptr; }
 };

@@ -5,7 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/ComponentAdding.h"
+#include "Scripts/Engine/EngineObject.h"
+#include "Tests/Support/EngineScriptRegistry.h"
 #include "Runtime/Animation/Binding/AnimationSetBindings.h"
 #include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
 #include "Runtime/Animation/Clips/Muscle/ClipMuscleConstant.h"
@@ -23,6 +29,39 @@
 
 namespace AnimatorStagesTests
 {
+constexpr const char* kImage = "AnimatorStagesTests.dll";
+
+// Takes the clip's events; the first may unbind the animator it is on.
+class EventListener : public TarvoEngine::MonoBehaviour
+{
+    TARVO_CLASS_NAMED(EventListener, TarvoEngine::MonoBehaviour, "AnimatorEventListener", "Tests", kImage)
+public:
+    void Hit(int32_t n)
+    {
+        Heard().push_back((IsImmediateDestructionDisabled() & kDisableImmediateDestruction) != 0 ? n : -n);
+        if (s_Unbind != nullptr)
+            s_Unbind->ClearBindings();
+    }
+
+    static std::vector<int32_t>& Heard()
+    {
+        static std::vector<int32_t> s_Heard;
+        return s_Heard;
+    }
+    static Animator* s_Unbind;
+};
+Animator* EventListener::s_Unbind = nullptr;
+
+void RegisterEventListener()
+{
+    static const int32_t s_Errors = [] {
+        ScriptRegistration r(kImage);
+        r.Class<EventListener>("Tests", "AnimatorEventListener").Method<&EventListener::Hit>("Hit");
+        return r.GetErrorCount();
+    }();
+    EXPECT_EQ(0, s_Errors);
+}
+
 uint32_t Hash(const char* text)
 {
     return CRCDone(CRCFeed(CRCBegin(), text, std::strlen(text)));
@@ -120,6 +159,37 @@ TEST_F(AnimatorStagesTest, TheProcessStageWritesTheFedClipToTheBoundTransform)
     m_Animator->SetEnabled(false);
     m_Animator->RunUpdatePass(1);
     EXPECT_NEAR(1.0f, Arm().x, 1e-5f);
+
+    // A rebind with reset puts the scene's values back first.
+    m_Animator->Rebind(true);
+    EXPECT_EQ(9.0f, Arm().x);
+    EXPECT_TRUE(m_Animator->IsInitialized());
+}
+
+TEST_F(AnimatorStagesTest, SeveralOutputsAreLaidOverEachOtherAtTheirWeights)
+{
+    AnimationClipPlayable* first = Feed();
+    AnimationPlayableOutput* firstOutput = m_Output;
+    AnimationClipPlayable* second = Feed();
+    m_Animator->RunUpdatePass(0);
+    first->SetTime(0.5);
+    second->SetTime(0.75);
+    struct Case
+    {
+        float firstWeight;
+        float secondWeight;
+        float x;
+    };
+    // Arm x is 1 at 0.5 and 1.5 at 0.75; an unweighted output adds nothing.
+    const Case cases[] = { { 1.0f, 0.5f, 1.25f }, { 1.0f, 1.0f, 1.5f }, { 1.0f, 0.0f, 1.0f }, { 0.0f, 1.0f, 1.5f } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.firstWeight << " " << c.secondWeight);
+        firstOutput->SetWeight(c.firstWeight);
+        m_Output->SetWeight(c.secondWeight);
+        m_Animator->RunUpdatePass(1);
+        EXPECT_NEAR(c.x, Arm().x, 1e-5f);
+    }
 }
 
 TEST_F(AnimatorStagesTest, AClipChangeOrALostOutputClearsTheBindingsAndTheNextPrepareBindsAgain)
@@ -227,6 +297,48 @@ TEST_F(AnimatorStagesTest, UnseenAnimatorsWriteNothingAndMode2AlsoStopsPreparing
     EXPECT_FALSE(m_Animator->NeedsFirstEvaluation());
     DestroyObjectImmediate(renderer);
     EXPECT_FALSE(m_Animator->IsVisible()) << "the destroyed renderer left the watch";
+}
+
+TEST_F(AnimatorStagesTest, ThePrepareStageFiresEachPassedWindowUntilAnEventUnbindsTheAnimator)
+{
+    EnsureEngineScriptRegistry();
+    RegisterEventListener();
+    core::string error;
+    ASSERT_NE(nullptr, AddComponent(*m_Hero, &TypeRecords::MonoBehaviour, EventListener::StaticClass(), &error)) << error.c_str();
+    for (int32_t n : { 1, 2 })
+    {
+        AnimationEvent event;
+        event.time = 0.1f * float(n);
+        event.functionName = "Hit";
+        event.intParameter = n;
+        m_Clip.clip->m_Events.push_back(event);
+    }
+    // Two outputs feed the clip, so two windows pass both events. Heard
+    // positive: immediate destruction was refused during the call.
+    AnimationClipPlayable* playables[] = { Feed(), Feed() };
+    struct Case
+    {
+        bool unbind;
+        std::vector<int32_t> heard;
+    };
+    const Case cases[] = { { false, { 1, 2, 1, 2 } }, { true, { 1, 2 } } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.unbind);
+        m_Animator->RunUpdatePass(0);
+        for (AnimationClipPlayable* playable : playables)
+        {
+            playable->m_PlayPhase = 2;
+            playable->SetTime(0.0);
+            playable->SetTime(0.5);
+        }
+        EventListener::Heard().clear();
+        EventListener::s_Unbind = c.unbind ? m_Animator : nullptr;
+        m_Animator->RunUpdatePass(0);
+        EventListener::s_Unbind = nullptr;
+        EXPECT_EQ(c.heard, EventListener::Heard()) << "an unbound animator fires no further window";
+        EXPECT_EQ(0u, m_Animator->GetStateFlags() & Animator::kSendingEvents);
+    }
 }
 
 TEST_F(AnimatorStagesTest, ADestroyedAnimatorLeavesItsOutputsWithoutATarget)
