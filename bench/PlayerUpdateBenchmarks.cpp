@@ -17,15 +17,15 @@
 namespace
 {
 const int kCount = 10000;
-const int32_t kOrders[] = { -200, -100, 0, 100, 200 };
+const int32_t kPlayerUpdateOrders[] = { -200, -100, 0, 100, 200 };
 
-int64_t s_Calls = 0;
+int64_t s_PlayerUpdateCalls = 0;
 
-class BenchBehaviour : public Behaviour
+class PlayerUpdateBenchBehaviour : public Behaviour
 {
 public:
-    BenchBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), node(this) {}
-    void Update() override { ++s_Calls; }
+    PlayerUpdateBenchBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), node(this) {}
+    void Update() override { ++s_PlayerUpdateCalls; }
     void RegisterWithManager() override {}
     void UnregisterFromManager() override {}
 
@@ -41,11 +41,11 @@ struct Behaviours
 
     Behaviours()
     {
-        std::vector<BenchBehaviour*> made;
+        std::vector<PlayerUpdateBenchBehaviour*> made;
         for (int i = 0; i < kCount; ++i)
         {
-            made.push_back(static_cast<BenchBehaviour*>(ObjectFactoryOf<BenchBehaviour>(kMemBaseObject, kCreateObjectDefault)));
-            manager.AddBehaviour(made.back()->node, kOrders[i % 5]);
+            made.push_back(static_cast<PlayerUpdateBenchBehaviour*>(ObjectFactoryOf<PlayerUpdateBenchBehaviour>(kMemBaseObject, kCreateObjectDefault)));
+            manager.AddBehaviour(made.back()->node, kPlayerUpdateOrders[i % 5]);
         }
         for (int bucket = 0; bucket < 5; ++bucket)
             for (int i = bucket; i < kCount; i += 5)
@@ -64,7 +64,7 @@ void BehaviourPass(benchmark::State& state)
     BehaviourManager& manager = GetBehaviours().manager;
     for (auto _ : state)
         manager.Update();
-    benchmark::DoNotOptimize(s_Calls);
+    benchmark::DoNotOptimize(s_PlayerUpdateCalls);
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
@@ -74,7 +74,7 @@ void VectorVirtualLoop(benchmark::State& state)
     for (auto _ : state)
         for (Behaviour* behaviour : behaviours)
             behaviour->Update();
-    benchmark::DoNotOptimize(s_Calls);
+    benchmark::DoNotOptimize(s_PlayerUpdateCalls);
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
@@ -106,7 +106,7 @@ float DelayOf(int i)
 int CountCall(Object* object, void*)
 {
     benchmark::DoNotOptimize(object);
-    ++s_Calls;
+    ++s_PlayerUpdateCalls;
     return 0;
 }
 

@@ -59,6 +59,10 @@ bool AudioClip::CreateUserSound(const char* name, int32_t lengthSamples, int32_t
     SetName(name);
     if (GetScriptingObjectHandle().GetTarget() != nullptr)
     {
+        // The kit reads off the main thread, where no script array may be
+        // made: the shared one exists before the first read.
+        if (AudioManager* manager = GetAudioManagerPtr())
+            manager->PrepareScriptBufferCache();
         const AudioScriptClasses& methods = GetAudioScriptClasses();
         legacy.pcmReaderMethod = methods.invokePCMReaderCallback;
         legacy.pcmSetPositionMethod = methods.invokePCMSetPositionCallback;

@@ -1,4 +1,5 @@
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 
 #include <cstring>
 #include "Platform/AudioKit/AudioKitResult.h"
@@ -217,6 +218,7 @@ void AudioManager::Update()
         return;
     StartScheduledSources();
     UpdateListenersAndSources(false);
+    UpdateMixers();
     AudioHostInfo& host = GetAudioHostInfo();
     int rate = 0;
     m_KitSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -355,4 +357,5 @@ void RegisterAudioClasses()
     RegisterSampleClipClasses();
     RegisterAudioSourceClasses();
     RegisterAudioListenerClasses();
+    RegisterAudioMixerClasses();
 }

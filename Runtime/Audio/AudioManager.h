@@ -16,6 +16,7 @@
 
 namespace AudioKit { class ChannelGroup; class DSP; class System; }
 class AudioListener;
+class AudioMixer;
 class AudioSource;
 class SoundManager;
 
@@ -82,6 +83,20 @@ public:
     void ScheduleSource(AudioSource& source, double time);
     void AddListener(AudioListener& listener);
     void RemoveListener(AudioListener& listener);
+    // The loaded mixers, each updated every frame, the newest first.
+    void AddMixer(AudioMixer& mixer);
+    template<class F>
+    void ForEachMixer(F&& apply)
+    {
+        for (SoundListNode<AudioMixer>* node = m_Mixers.GetFirst(); node != nullptr;)
+        {
+            SoundListNode<AudioMixer>* next = node->GetNext();
+            apply(*node->GetOwner());
+            node = next;
+        }
+    }
+    // Playing sources into the mixer find their channel group again.
+    void RerouteSourcesOfMixer(const AudioMixer& mixer);
     // The first listener; null without one.
     AudioListener* GetListener() const;
     const SoundList<AudioSource>& GetPlayingSources() const { return m_Sources; }
@@ -134,6 +149,7 @@ private:
     // Behaviour::Update (or FixedUpdate) of every listener, then of every
     // playing source.
     void UpdateListenersAndSources(bool fixedStep);
+    void UpdateMixers();
     void RefreshSourcePauseStates();
     // The engine's callback list 1: the cache made when missing, refilled.
     static void RefreshScriptBuffers(const void* manager);
@@ -166,6 +182,7 @@ private:
     SoundList<AudioSource> m_Sources;
     SoundList<AudioSource> m_ScheduledSources;
     SoundList<AudioListener> m_Listeners;
+    SoundList<AudioMixer> m_Mixers;
 };
 
 // The manager of slot 3; null before the global managers are loaded.

@@ -1,9 +1,11 @@
-// The audio manager's lists of playing and scheduled sources and of
-// listeners, and the start of scheduled sources.
+// The audio manager's lists of playing and scheduled sources, of listeners
+// and of mixers, the start of scheduled sources and the mixers' update.
 #include "Runtime/Audio/AudioManager.h"
 
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
+#include "Runtime/Player/Time/TimeManager.h"
 
 void AudioManager::AddPlayingSource(AudioSource& source)
 {
@@ -31,6 +33,27 @@ void AudioManager::ScheduleSource(AudioSource& source, double time)
 void AudioManager::AddListener(AudioListener& listener)
 {
     m_Listeners.PushFront(listener.m_Node);
+}
+
+void AudioManager::AddMixer(AudioMixer& mixer)
+{
+    m_Mixers.PushFront(mixer.m_Node);
+}
+
+void AudioManager::RerouteSourcesOfMixer(const AudioMixer& mixer)
+{
+    for (SoundListNode<AudioSource>* node = m_Sources.GetFirst(); node != nullptr; node = node->GetNext())
+        if (node->GetOwner()->GetOutputMixer() == &mixer)
+            node->GetOwner()->ReparentChannelGroups();
+}
+
+void AudioManager::UpdateMixers()
+{
+    const TimeManager* time = GetTimeManager();
+    ForEachMixer([time](AudioMixer& mixer) {
+        const float delta = time == nullptr ? 0.0f : mixer.GetUpdateMode() == 0 ? time->GetDeltaTime() : time->GetUnscaledDeltaTime();
+        mixer.Update(delta);
+    });
 }
 
 void AudioManager::RemoveListener(AudioListener& listener)

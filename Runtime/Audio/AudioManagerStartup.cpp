@@ -14,6 +14,7 @@
 #include "Runtime/Audio/AudioHostInfo.h"
 #include "Runtime/Audio/AudioKitCallbacks.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/Banks/Fsb5Codec.h"
 #include "Runtime/Audio/Effects/AudioEffectState.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -274,9 +275,10 @@ void AudioManager::StopAudioKit()
 {
     if (m_KitSystem == nullptr)
         return;
-    // Mixers join these walks with the mixer runtime.
     ForEachScriptFilterUnit([](AudioCustomFilter& filter, AudioKit::DSP& dsp) { AUDIO_KIT_LOGGED(kStartupSource, dsp.getBypass(&filter.m_SavedBypassState)); });
     ForEachObjectOf<AudioSource>([](AudioSource& source) { source.ReleaseChannelGroups(); });
+    // Their graphs go with the kit; the next use after a restart builds them.
+    ForEachMixer([](AudioMixer& mixer) { mixer.UnloadRuntime(); });
     ForEachObjectOf<AudioListener>([](AudioListener& listener) {
         if (const GameObject* gameObject = listener.GetGameObject())
             ReleaseFilterUnits(*gameObject);

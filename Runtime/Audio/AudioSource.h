@@ -33,6 +33,8 @@ enum AudioVelocityUpdateMode : int32_t
     kVelocityUpdateFrame = 2,
 };
 
+class AudioMixer;
+
 class AudioSource : public AudioBehaviour
 {
 public:
@@ -98,6 +100,8 @@ public:
     // The channel groups: made when missing, re-parented to the output.
     void EnsureChannelGroups();
     void ReparentChannelGroups();
+    // The mixer of the output group; null without one.
+    AudioMixer* GetOutputMixer() const;
     void ReleaseChannelGroups();
     void AttachFilterDSPs();
     void ApplyParameters();

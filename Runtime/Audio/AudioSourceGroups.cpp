@@ -11,6 +11,7 @@
 #include "Runtime/Audio/AudioSourceAttenuation.h"
 #include "Runtime/Audio/AudioSourceChannels.h"
 #include "Runtime/Audio/Effects/AudioEffectState.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -47,9 +48,13 @@ void AudioSource::ReparentChannelGroups()
     AudioManager* manager = GetAudioManagerPtr();
     if (m_dryGroup == nullptr || m_wetGroup == nullptr || manager == nullptr)
         return;
-    // Mixer groups get kit channel groups with the mixer runtime; until then
-    // every source plays into a master group.
-    AudioKit::ChannelGroup* newParentGroup = MasterGroupFor(*manager, BypassListenerEffects, m_IgnoreListenerVolume);
+    // Into the output mixer group's channel group when the mixer gives one,
+    // else into a master group.
+    AudioKit::ChannelGroup* newParentGroup = nullptr;
+    if (AudioMixer* mixer = GetOutputMixer())
+        newParentGroup = mixer->GetGroupChannelGroup(OutputAudioMixerGroup->m_GroupID);
+    if (newParentGroup == nullptr)
+        newParentGroup = MasterGroupFor(*manager, BypassListenerEffects, m_IgnoreListenerVolume);
     if (newParentGroup == nullptr)
         return;
     AudioKit::ChannelGroup* parentGroup = nullptr;
@@ -70,6 +75,12 @@ void AudioSource::ReparentChannelGroups()
         AUDIO_KIT_LOGGED(kGroupsSource, newParentGroup->addGroup(m_wetGroup));
     AttachFilterDSPs();
     UpdateSpatializerActive(false);
+}
+
+AudioMixer* AudioSource::GetOutputMixer() const
+{
+    const AudioMixerGroup* group = static_cast<AudioMixerGroup*>(OutputAudioMixerGroup);
+    return group != nullptr ? static_cast<AudioMixer*>(group->m_AudioMixer) : nullptr;
 }
 
 void AudioSource::ReleaseChannelGroups()

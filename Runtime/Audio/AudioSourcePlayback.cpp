@@ -10,6 +10,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/AudioSourceChannels.h"
 #include "Runtime/Audio/VideoAudioTrack.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -79,6 +80,8 @@ void AudioSource::Play(double time)
     // A played filter has no sound to position.
     if (m_PlayingDSP == nullptr)
         channel->SetPositionPCM(m_StartPosition);
+    if (AudioMixer* mixer = GetOutputMixer())
+        mixer->ResumeProcessing();
     GetAudioManagerPtr()->ScheduleSource(*this, time);
 }
 

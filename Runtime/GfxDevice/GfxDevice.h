@@ -30,6 +30,10 @@ struct GfxDeviceAsyncCommandArgs
     virtual void Complete() {}
 };
 
+// A projection's clip depth from -w..w to 0..w (w..0 reversed), as devices
+// that do not draw in GL's clip space take it.
+void ConvertClipDepthToZeroToOne(Matrix4x4f& matrix, bool reversedZ);
+
 enum MatrixDirtyBits : uint32_t
 {
     kViewMatrixChanged = 1u << 0,

@@ -79,8 +79,13 @@ void GfxDevice::ToApiProjectionMatrix(Matrix4x4f& matrix, bool glClipSpace, bool
         for (int column = 0; column < 4; ++column)
             matrix.Get(1, column) = NegateSignBit(matrix.Get(1, column));
     }
+    ConvertClipDepthToZeroToOne(matrix, GetGraphicsCaps().usesReverseZ);
+}
+
+void ConvertClipDepthToZeroToOne(Matrix4x4f& matrix, bool reversedZ)
+{
     // Clip depth moves from -w..w to 0..w, or w..0 with a reversed buffer.
-    const float scale = GetGraphicsCaps().usesReverseZ ? -0.5f : 0.5f;
+    const float scale = reversedZ ? -0.5f : 0.5f;
     for (int column = 0; column < 4; ++column)
         matrix.Get(2, column) = matrix.Get(2, column) * scale + matrix.Get(3, column) * 0.5f;
 }

@@ -28,6 +28,8 @@ public:
         int64_t dynamicIndexUploadBytes;
         // Time spent clearing camera targets, in absolute-time ticks.
         int64_t clearTicks;
+        // Shadow-caster draws sorted for shadow maps.
+        int32_t shadowCasters;
     };
 
     GfxDeviceStats();

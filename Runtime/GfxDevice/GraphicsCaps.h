@@ -174,6 +174,10 @@ struct GraphicsCaps
     bool hasNativeShadowSampler = false;
     // Soft shadows are too slow here (no back end sets it yet).
     bool disableSoftShadows = false;
+    // Point-light shadows in 8-bit colour cubes, and shadow maps filtered
+    // bilinearly whatever the light (no back end sets either yet).
+    bool useEightBitCubeShadows = false;
+    bool keepShadowMapsFiltered = false;
     bool hasSrgb = false;
     bool hasMsaaRenderTargets = false, hasMultisampledRenderToTexture = false;
     bool hasStereo = false;

@@ -37,6 +37,25 @@ public:
     Material* GetSkyboxMaterial(const GameObject* cameraObject) override;
     void RenderSkybox(Material& material, Camera& camera) override;
 
+    // Shadows (LightingModuleShadows.cpp).
+    void SetupShadowCasterDrawing(ShaderPassContext& context, int32_t shadowProjection) override;
+    bool IsShadowRenderingEnabled(const Camera& camera) override;
+    bool GetLightShadowInfo(const void* light, ShadowLightInfo& info) override;
+    bool IsInsideShadowCullingVolume(const RenderLoopContext& context, const AABB& bounds) override;
+    bool HasShadowedDirectionalLight(const CullResults& results) override;
+    void* StartShadowMapJob(const void* light, const RenderLoopContext& context, const MinMaxAABB& receiverBounds) override;
+    bool RenderShadowMapFromJob(void* job, ShadowMapData& map) override;
+    void ReleaseShadowMapJob(void* job) override;
+    void* CreateShadowMapCache() override;
+    void ClearShadowMapCache(void* cache) override;
+    void DestroyShadowMapCache(void* cache) override;
+    bool FindCachedShadowMap(void* cache, const void* light, ShadowMapData& map) override;
+    void StoreCachedShadowMap(void* cache, const void* light, const ShadowMapData& map) override;
+    void SetCascadeParameters(GfxDevice& device, ShaderPassContext& context, const ShadowMapData& map) override;
+    bool RenderScreenSpaceShadowMask(GfxDevice& device, ShaderPassContext& context, const void* light, const ShadowMapData& map,
+        ShadowTextureBinding& mask) override;
+    Vector4f CalculateShadowFadeParameters(const Camera& camera) override;
+
 private:
     // The default spot and point textures, taken on the main thread when a
     // snapshot is made; the render jobs read them.

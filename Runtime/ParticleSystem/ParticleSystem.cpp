@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/ParticleSystem/Animation/ParticleSystemPropertyBinding.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleBounds.h"
@@ -81,6 +82,7 @@ void ParticleSystem::InitializeClass()
     GetMessageHandler().RegisterMessageCallback(TypeRecords::ParticleSystem, EngineMessages::OnDidModifyMesh, &HandleParticleSystemMeshModified, nullptr);
     GetMessageHandler().RegisterMessageCallback(TypeRecords::ParticleSystem, EngineMessages::OnDidModifyMeshDelete, &HandleParticleSystemMeshDeleted,
         &TypeRecords::Mesh);
+    RegisterParticleSystemPropertyBinding();
 }
 
 void ParticleSystem::Reset()
@@ -106,6 +108,8 @@ void ParticleSystem::Reset()
     modules.uv.Reset();
     modules.customData.Reset();
     modules.noise.Reset();
+    modules.trail.Reset();
+    modules.trigger.Reset();
 }
 
 void ParticleSystem::ContextualReset()
@@ -519,5 +523,5 @@ bool ParticleSystem::ComputeProceduralCapable() const
 void RegisterParticleSystemClass()
 {
     SetClassFactory(TypeRecords::ParticleSystem, &ObjectFactoryOf<ParticleSystem>, sizeof(ParticleSystem));
-    SetClassHooks(TypeRecords::ParticleSystem, &ParticleSystem::InitializeClass, nullptr, nullptr);
+    SetClassHooks(TypeRecords::ParticleSystem, &ParticleSystem::InitializeClass, nullptr, &CleanupParticleSystemPropertyBinding);
 }

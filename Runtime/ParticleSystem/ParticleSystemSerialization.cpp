@@ -39,9 +39,11 @@ namespace
         m.colorBySpeed.CheckConsistency();
         transfer.Transfer(m.collision, "CollisionModule");
         transfer.Transfer(m.trigger, "TriggerModule");
+        m.trigger.CheckConsistency();
         transfer.Transfer(m.sub, "SubModule");
         transfer.Transfer(m.lights, "LightsModule");
         transfer.Transfer(m.trail, "TrailModule");
+        m.trail.CheckConsistency();
         transfer.Transfer(m.customData, "CustomDataModule");
         m.customData.CheckConsistency();
     }

@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Animator/AnimatorParameters.h"
 #include "Runtime/Animation/Bindings/AnimationBindings.h"
 #include "Runtime/Animation/Module/AnimationModule.h"
+#include "Runtime/Audio/Bindings/AudioBindings.h"
 #include "Classes/Engine/PlayerPrefs.h"
 #include "Classes/Engine/PlayerPrefsBindings.h"
 #include "Classes/Services/GameCenter/GameCenterBindings.h"
@@ -167,6 +168,7 @@ void RegisterAllInternalCalls()
     RegisterWebRequestBindings();
     RegisterLegacyParticleBindings();
     RegisterParticleBindings();
+    RegisterAudioBindings();
     RegisterAnimationBindings();
     RegisterAnimatorBindings();
     RegisterNotificationBindings();

@@ -1,7 +1,7 @@
 #pragma once
 // A base for the tests' light modules: the scene-wide values a module must
-// give, neutral (no ambient, no fog), so a double overrides only what its
-// test drives.
+// give, neutral (no ambient, no fog, no shadows), so a double overrides
+// only what its test drives.
 #include "Runtime/Objects/Modules/LightModule.h"
 
 class TestLightModule : public ILightModule
@@ -17,4 +17,20 @@ public:
     Vector4f GetAmbientColor() override { return Vector4f(0, 0, 0, 0); }
     bool GetFog() override { return false; }
     void SetFog(bool) override {}
+    void SetupShadowCasterDrawing(ShaderPassContext&, int32_t) override {}
+    bool IsShadowRenderingEnabled(const Camera&) override { return false; }
+    bool GetLightShadowInfo(const void*, ShadowLightInfo&) override { return false; }
+    bool IsInsideShadowCullingVolume(const RenderLoopContext&, const AABB&) override { return false; }
+    bool HasShadowedDirectionalLight(const CullResults&) override { return false; }
+    void* StartShadowMapJob(const void*, const RenderLoopContext&, const MinMaxAABB&) override { return nullptr; }
+    bool RenderShadowMapFromJob(void*, ShadowMapData&) override { return false; }
+    void ReleaseShadowMapJob(void*) override {}
+    void* CreateShadowMapCache() override { return nullptr; }
+    void ClearShadowMapCache(void*) override {}
+    void DestroyShadowMapCache(void*) override {}
+    bool FindCachedShadowMap(void*, const void*, ShadowMapData&) override { return false; }
+    void StoreCachedShadowMap(void*, const void*, const ShadowMapData&) override {}
+    void SetCascadeParameters(GfxDevice&, ShaderPassContext&, const ShadowMapData&) override {}
+    bool RenderScreenSpaceShadowMask(GfxDevice&, ShaderPassContext&, const void*, const ShadowMapData&, ShadowTextureBinding&) override { return false; }
+    Vector4f CalculateShadowFadeParameters(const Camera&) override { return Vector4f(0, 0, 0, 0); }
 };

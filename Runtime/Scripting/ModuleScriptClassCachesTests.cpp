@@ -20,13 +20,9 @@ namespace
         return messages;
     }
 
-    // What the engine image lacks today: the audio callbacks; WebCamDevice
-    // is optional and silent.
-    const std::vector<std::string> kMissing = {
-        "Unable to find method InvokePCMReaderCallback_Internal in [TarvoEngine.dll]TarvoEngine.AudioClip",
-        "Unable to find method InvokePCMSetPositionCallback_Internal in [TarvoEngine.dll]TarvoEngine.AudioClip",
-        "Unable to find method InvokeOnAudioConfigurationChanged in [TarvoEngine.dll]TarvoEngine.AudioSettings",
-    };
+    // What the engine image lacks today: nothing required; WebCamDevice is
+    // optional and silent.
+    const std::vector<std::string> kMissing = {};
 
     void TouchAllTables()
     {
@@ -60,6 +56,9 @@ namespace
         EXPECT_NE(nullptr, physics2D.raycast);
         EXPECT_NE(nullptr, physics2D.getRayIntersectionAll);
         EXPECT_EQ(nullptr, GetAudioScriptClasses().webCamDevice);
+        EXPECT_NE(nullptr, GetAudioScriptClasses().invokePCMReaderCallback);
+        EXPECT_NE(nullptr, GetAudioScriptClasses().invokePCMSetPositionCallback);
+        EXPECT_NE(nullptr, GetAudioScriptClasses().invokeOnAudioConfigurationChanged);
 
         {
             LogCapture capture(LogCapture::kAllowErrors);

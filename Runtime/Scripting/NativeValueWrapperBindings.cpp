@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/NativeValueWrapperBindings.h"
 
 #include <algorithm>
+#include <cmath>
 #include "Platform/ScriptRuntime/Corlib/Collections/MergeSort.h"
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
@@ -33,8 +34,8 @@ namespace
     }
 
     // An empty curve (clamped on both sides, rotation order ZXY) with the
-    // given keys sorted by time. The merge sort gives some order, never a
-    // fault, when a time is NaN.
+    // given keys sorted by time. The curve keeps no non-finite key; those
+    // with a NaN time go before the sort, which could not order them.
     void InitAnimationCurve(ScriptObject* self, ScriptObject* keys)
     {
         AnimationCurve* curve = NewWithLabel<AnimationCurve>(kMemAnimation);
@@ -47,9 +48,11 @@ namespace
         dynamic_array<Keyframe> sorted(kMemTempAlloc);
         dynamic_array<Keyframe> scratch(kMemTempAlloc);
         sorted.resize_uninitialized(size_t(count));
-        scratch.resize_uninitialized(size_t(count));
-        std::copy(first, first + count, sorted.begin());
-        MergeSort::Sort(sorted.begin(), scratch.begin(), count,
+        const Keyframe* sortedEnd = std::copy_if(first, first + count, sorted.begin(),
+            [](const Keyframe& key) { return !std::isnan(key.time); });
+        sorted.resize_uninitialized(size_t(sortedEnd - sorted.begin()));
+        scratch.resize_uninitialized(sorted.size());
+        MergeSort::Sort(sorted.begin(), scratch.begin(), int32_t(sorted.size()),
             [](const Keyframe& a, const Keyframe& b) { return a.time < b.time ? -1 : (b.time < a.time ? 1 : 0); });
         curve->Assign(sorted.begin(), sorted.end());
     }

@@ -127,31 +127,33 @@ namespace EngineScriptTypesTests
         EXPECT_EQ(-1, Shader::PropertyToID(nullptr));
     }
 
-    TEST(EngineScriptTypes, EffectAndGUIMembersRaiseMissingMethodNamingTheirCallUntilTheirModulesBindThem)
+    // The audio module binds them: a source made by script code alone has
+    // no engine object behind it.
+    TEST(EngineScriptTypes, AudioSourceMembersReachTheirNativesWhichRefuseASourceWithoutAnEngineObject)
     {
         ScriptFrameScope frame;
         struct Case
         {
-            const char* call;
+            const char* member;
             void (*body)();
         };
         const Case cases[] = {
-            { "TarvoEngine.AudioSource::Play(System.UInt64)", [] { New<AudioSource>()->Play(); } },
-            { "TarvoEngine.AudioSource::get_isPlaying()", [] { New<AudioSource>()->get_isPlaying(); } },
+            { "Play", [] { New<AudioSource>()->Play(); } },
+            { "get_isPlaying", [] { New<AudioSource>()->get_isPlaying(); } },
         };
         for (const Case& c : cases)
         {
-            std::string message = "<none>";
+            std::string raised = "<none>";
             try
             {
                 c.body();
             }
-            catch (MissingMethodException* exception)
+            catch (::Exception* exception)
             {
                 HandledScriptException handled;
-                message = ScriptText(exception->GetMessage());
+                raised = exception->GetClass()->name;
             }
-            EXPECT_NE(std::string::npos, message.find(c.call)) << message;
+            EXPECT_EQ("NullReferenceException", raised) << c.member;
         }
     }
 

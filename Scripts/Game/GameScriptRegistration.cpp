@@ -16,6 +16,7 @@
 #include "Scripts/Game/Pathfinding/TilePathService.h"
 #include "Scripts/Game/Controls/ControlsRegistration.h"
 #include "Scripts/Game/Demo/DemoRegistration.h"
+#include "Scripts/Game/Effects/EffectsRegistration.h"
 #include "Scripts/Game/Level/LevelRegistration.h"
 #include "Scripts/Game/Pooling/PoolingRegistration.h"
 #include "Scripts/Game/Spawning/LevelSpawnerRegistration.h"
@@ -122,6 +123,7 @@ int32_t RegisterGameLevelClasses()
     TarvoGame::RegisterLevelSpawners(r);
     TarvoGame::RegisterDemo(r);
     TarvoGame::RegisterGameControlClasses(r);
+    TarvoGame::RegisterGameEffectClasses(r);
     return r.GetErrorCount();
 }
 

@@ -7,6 +7,11 @@ namespace GameTexts
     // The namespace of the game's own classes; they share the kits' image.
     constexpr const char* kGameNamespace = "TarvoGame";
 
+    // The game mixer's two exposed volumes, in decibels: the music's group
+    // and the sound effects' group.
+    constexpr const char* kMusicVolumeParameter = "MusicVolume";
+    constexpr const char* kEffectsVolumeParameter = "EffectsVolume";
+
     // The path tester looks for the level's tile map under this name and
     // logs the cell it stands on and the cell it was sent to.
     constexpr const char* kTileMapObjectName = "TileMap";
@@ -371,4 +376,48 @@ namespace GameTexts
     constexpr const char* kTestPanelDefaultText = "Edit me";
     constexpr const char* kControllerLogFormat = "Controller: {0}";
     constexpr const char* kControllersListedLog = "Controllers listed.";
+
+    // Explosions: the shaders the default materials draw with (an additive
+    // and an alpha-blended particle shader, and the heat distortion over a
+    // grab of the screen), the materials' names, the textures' resource
+    // paths, the particle shaders' tint and the distortion shader's texture
+    // and strength properties.
+    constexpr const char* kBlastAdditiveShader = "Tarvo/Particles/Additive";
+    constexpr const char* kBlastBlendedShader = "Tarvo/Particles/Alpha Blended";
+    constexpr const char* kBlastDistortionShader = "Tarvo/Effects/Heat Distortion";
+    constexpr const char* kBlastFireballMaterialAName = "BlastFireballA";
+    constexpr const char* kBlastFireballMaterialBName = "BlastFireballB";
+    constexpr const char* kBlastSmokeMaterialAName = "BlastSmokeA";
+    constexpr const char* kBlastSmokeMaterialBName = "BlastSmokeB";
+    constexpr const char* kBlastShockwaveMaterialName = "BlastShockwave";
+    constexpr const char* kBlastSparksMaterialName = "BlastSparks";
+    constexpr const char* kBlastGlowMaterialName = "BlastGlow";
+    constexpr const char* kBlastHeatwaveMaterialName = "BlastHeatwave";
+    constexpr const char* kBlastFireballSheetPath = "Blast/FireballSheet";
+    constexpr const char* kBlastSmokeSheetPath = "Blast/SmokeSheet";
+    constexpr const char* kBlastShockwaveTexturePath = "Blast/Shockwave";
+    constexpr const char* kBlastSparksTexturePath = "Blast/Sparks";
+    constexpr const char* kBlastGlowTexturePath = "Blast/Glow";
+    constexpr const char* kBlastHeatwaveNormalsPath = "Blast/HeatwaveNormals";
+    constexpr const char* kBlastTintProperty = "_TintColor";
+    constexpr const char* kBlastDistortionTextureProperty = "_DistortionMap";
+    constexpr const char* kBlastDistortionProperty = "_Distortion";
+    // The explosion parts' children, the message the force part sends to
+    // what it pushes, the suffix by which it recognises a fire object it
+    // attached before (the engine's copy name), and the burst's Init line.
+    constexpr const char* kBlastFlameAName = "FlameA";
+    constexpr const char* kBlastFlameBName = "FlameB";
+    constexpr const char* kBlastShadowName = "Shadow";
+    constexpr const char* kBlastSmokeAName = "SmokeA";
+    constexpr const char* kBlastSmokeBName = "SmokeB";
+    constexpr const char* kBlastSparksName = "Sparks";
+    constexpr const char* kBlastGlowName = "Glow";
+    constexpr const char* kBlastShockwaveName = "Shockwave";
+    constexpr const char* kBlastDustName = "Dust";
+    constexpr const char* kBlastLightName = "BlastLight";
+    constexpr const char* kBlastHeatwavePlaneName = "HeatwavePlane";
+    constexpr const char* kBlastForceMessage = "OnBlastForce";
+    constexpr const char* kBlastFireChildSuffix = "(Clone)";
+    constexpr const char* kParticleBurstInitLog = "ParticleBurst: ready to emit.";
+    constexpr const char* kTimedEmitterMissingLogFormat = "RandomTimedEmitter on {0} has no particle emitter.";
 }

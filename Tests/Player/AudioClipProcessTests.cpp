@@ -1,7 +1,8 @@
 // The game's audio clips in the player: preloaded with the level, their
 // kit sounds made on the loading thread and handed to the sound manager on
 // the main thread; streamed and non-preloaded clips without a sound until
-// they are played. Clips whose data is bad log an error naming them.
+// they are played. Clips whose data is bad log an error naming them. A clip
+// script code makes sounds what its reader fills.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -132,6 +133,24 @@ namespace
                 EXPECT_NEAR(0.25, peak, 0.03) << run.output;
             }
         }
+    }
+
+    TEST(AudioClipProcess, AClipMadeByScriptCodeSoundsWhatItsReaderFills)
+    {
+        PlayerBundle bundle;
+        ASSERT_TRUE(BuildGameLevelData(core::string(bundle.DataFolder().c_str())));
+        const std::string capture = bundle.DataFolder() + "/../run.wav";
+        // Between the level's tones, which are multiples of 220 Hz.
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 30, { "-capture-audio", capture, "-play-user-clip", "330" });
+        ASSERT_FALSE(run.timedOut) << run.output;
+        EXPECT_EQ(0, run.exitStatus) << run.output;
+        EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+        EXPECT_EQ(std::vector<std::string>{ "length 0.500 playing yes" }, LinesStartingWith(run.output, "audio user clip ")) << run.output;
+        EXPECT_NEAR(0.25, LoudestStereoTone(ReadStereoCapture(capture), 330.0), 0.03) << run.output;
+
+        const ChildProcessResult refused = bundle.Run(TARVO_PLAYER_TEST_BUILD, 30, { "-play-user-clip", "loud" });
+        EXPECT_NE(0, refused.exitStatus);
+        EXPECT_NE(std::string::npos, refused.output.find("-play-user-clip: a frequency between 0 and 24000 Hz is needed")) << refused.output;
     }
 
     TEST(AudioClipProcess, AClipWhoseDataIsBadLogsAnErrorNamingItAndThePlayerRunsOn)

@@ -1,7 +1,8 @@
 // The game level's sources in the player: the theme (2D, on a music object)
 // sounds from the first frame, and the hum at the goal (3D, logarithmic
 // roll-off from 1 unit) is as loud as 1 / distance from the listener on the
-// camera, frame by frame of the captured mix.
+// camera, frame by frame of the captured mix. The mixer's music volume
+// silences the theme alone.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -92,5 +93,33 @@ namespace
             ++checked;
         }
         EXPECT_GT(checked, 10u);
+    }
+
+    // The mixer's exposed music volume at -80 dB silences the music group
+    // from the next audio update on, while the effects group's hum sounds on.
+    TEST(AudioSourceProcess, TheExposedMusicVolumeAtMinus80SilencesTheThemeButNotTheHum)
+    {
+        PlayerBundle bundle;
+        ASSERT_TRUE(BuildGameLevelData(core::string(bundle.DataFolder().c_str())));
+        const std::string file = bundle.DataFolder() + "/../run.wav";
+        const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 90, { "-capture-audio", file, "-mixer-set-float", "MusicVolume", "-80", "20" });
+        ASSERT_FALSE(run.timedOut) << run.output;
+        ASSERT_EQ(0, run.exitStatus) << run.output;
+        EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+        const std::vector<std::string> set = LinesStartingWith(run.output, "audio mixer set MusicVolume -80 result yes clock ");
+        ASSERT_EQ(1u, set.size()) << run.output;
+        const size_t clock = size_t(std::strtoull(set[0].c_str(), nullptr, 10));
+        const StereoCapture capture = ReadStereoCapture(file);
+        constexpr size_t kWindow = 4096;
+        ASSERT_GT(capture.left.size(), clock + 4 * kWindow) << run.output;
+        const double theme = ClipPitch(kGameThemeClipName);
+        const double hum = ClipPitch(kGameGoalHumClipName);
+        EXPECT_NEAR(0.25, ToneAmplitude(capture.left, clock - kWindow, kWindow, theme), 0.03) << "the theme before";
+        // A frame of audio later the update has applied it and the fader
+        // has ramped down within a block.
+        const size_t after = clock + 2 * kWindow;
+        const double silent = std::pow(10.0, -90.0 / 20.0) * std::sqrt(2.0);
+        EXPECT_LT(ToneAmplitude(capture.left, after, kWindow, theme), silent) << "the music group after";
+        EXPECT_GT(StereoToneAmplitude(capture, after, kWindow, hum), 0.005) << "the effects group sounds on";
     }
 }

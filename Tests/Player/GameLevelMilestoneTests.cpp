@@ -175,11 +175,15 @@ int32_t Counter(const ProbeFrame& frame, size_t counter)
 // The goal's embers, stepped by the particle update every frame: the count
 // climbs by the rate until the first particles die, then holds near rate ×
 // lifetime while the level lasts. The muzzle flash loads stopped and takes
-// the bursts the player's shots emit into it; the goal's sparkle plays.
+// the bursts the player's shots emit into it; the goal's sparkle plays,
+// held to the goal's collider, and the flying bullets' streaks emit as they
+// move; the exit's loop spawns a pooled puff every two seconds, each one
+// burst; the crystals stand from the first frame.
 void ExpectEmbers(const ChildProcessResult& run)
 {
-    std::map<int, int> counts;
-    int flashes = 0, flashParticles = 0, sparkleMost = 0;
+    std::map<int, int> counts, puffs;
+    std::map<int, int> sparkles;
+    int flashes = 0, flashParticles = 0, sparkleMost = 0, trailMost = 0, firstCrystals = -1;
     for (const std::string& line : LinesStartingWith(run.output, "particles "))
     {
         std::istringstream in(line);
@@ -191,9 +195,42 @@ void ExpectEmbers(const ChildProcessResult& run)
         if (!in.fail() && name == kGameMuzzleFlashName)
             ++flashes, flashParticles += count;
         if (!in.fail() && name == kGameSparkleName)
+        {
             sparkleMost = std::max(sparkleMost, count);
+            sparkles[frame] = count;
+        }
+        if (!in.fail() && name == kGameBulletTrailName)
+            trailMost = std::max(trailMost, count);
+        if (!in.fail() && name.rfind(kGamePuffName, 0) == 0)
+            puffs[frame] += count;
+        if (!in.fail() && name == kGameCrystalsName && firstCrystals < 0)
+            firstCrystals = count;
     }
+    EXPECT_GT(trailMost, 0) << "the bullets' streaks";
+    EXPECT_GE(firstCrystals, kGameCrystalsPrewarmed) << "the crystals start prewarmed";
+    std::vector<int> puffStarts;
+    int puffMost = 0, previous = 0;
+    for (const auto& [frame, count] : puffs)
+    {
+        if (count > 0 && previous == 0)
+            puffStarts.push_back(frame);
+        puffMost = std::max(puffMost, count);
+        previous = count;
+    }
+    ASSERT_GE(puffStarts.size(), 2u) << "the exit's puffs";
+    EXPECT_EQ(kGamePuffCount, puffMost) << "one burst a puff";
+    EXPECT_NEAR(kGamePuffInterval / kFrameSeconds, puffStarts[1] - puffStarts[0], 2) << "a puff every interval";
     EXPECT_GT(sparkleMost, 0) << "the goal's sparkle plays";
+    // Stars die as they leave the goal's collider, well before their
+    // lifetime: the sparkle holds far fewer than rate × lifetime.
+    const int sparkleSettled = int(std::ceil(kGameSparkleLifetime / kFrameSeconds)) + 5;
+    double sparkleSum = 0.0;
+    int sparkleFrames = 0;
+    for (const auto& [frame, count] : sparkles)
+        if (frame >= sparkleSettled)
+            sparkleSum += count, ++sparkleFrames;
+    ASSERT_GT(sparkleFrames, 30);
+    EXPECT_LT(sparkleSum / sparkleFrames, 0.75 * double(kGameSparkleRate) * kGameSparkleLifetime) << "the goal bounds the sparkle";
     ASSERT_FALSE(counts.empty()) << "no embers logged";
     EXPECT_GT(flashes, 0) << "the muzzle flash is loaded";
     EXPECT_GT(flashParticles, 0) << "the shots' bursts";

@@ -1,9 +1,14 @@
 #pragma once
 // Parts of the follow-up scenes that draw on an Overlay canvas: a camera
-// clearing to a known colour before the overlays, the canvas root, and a
-// captured pixel's check within the rasteriser's tolerance.
+// clearing to a known colour before the overlays, the canvas root, a
+// captured pixel's check within the rasteriser's tolerance, and the screen
+// rect a click probe logs for its object.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "Tests/Player/GameLevelLog.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/UI/Canvas.h"
@@ -49,4 +54,22 @@ inline testing::AssertionResult PixelIs(const CapturedFrame& frame, int32_t x, i
         return testing::AssertionFailure() << "(" << x << ", " << y << ") is " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]) << ", not " << r << " "
                                            << g << " " << b;
     return testing::AssertionSuccess();
+}
+
+// The lower-left and upper-right corners, in screen pixels.
+struct LoggedQuad
+{
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The click probe's "uiquad NAME x0 y0 x1 y1" line of the object; false
+// unless there is exactly one.
+inline bool FindLoggedQuad(const std::string& output, const char* name, LoggedQuad& quad)
+{
+    const std::vector<std::string> lines = LinesStartingWith(output, std::string("uiquad ") + name + " ");
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (lines.size() != 1 || !(std::istringstream(lines[0]) >> x0 >> y0 >> x1 >> y1))
+        return false;
+    quad = { int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1) };
+    return true;
 }

@@ -102,22 +102,6 @@ ScriptedBuild GraphicBuild()
     return build;
 }
 
-struct LoggedQuad
-{
-    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-bool FindLoggedQuad(const std::string& output, const char* name, LoggedQuad& quad)
-{
-    const std::vector<std::string> lines = LinesStartingWith(output, std::string("uiquad ") + name + " ");
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (lines.size() != 1 || !(std::istringstream(lines[0]) >> x0 >> y0 >> x1 >> y1))
-        return false;
-    quad = { int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1) };
-    return true;
-}
-
-
 struct TapRun
 {
     ChildProcessResult run;

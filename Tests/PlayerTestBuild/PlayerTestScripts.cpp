@@ -32,6 +32,7 @@
 #include "Tests/PlayerTestBuild/UiRectProbe.h"
 #include "Tests/PlayerTestBuild/CanvasQuadProbe.h"
 #include "Tests/PlayerTestBuild/UiTriggerProbe.h"
+#include "Tests/PlayerTestBuild/GuiProbe.h"
 #include "Tests/PlayerTestBuild/UiGraphicProbes.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
 
@@ -370,5 +371,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterUiGraphicProbes(r);
     RegisterLegacyStateProbe(r);
     RegisterPopupProbe(r);
+    RegisterGuiProbe(r);
     return r.GetErrorCount();
 }

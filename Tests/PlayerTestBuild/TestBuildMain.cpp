@@ -15,7 +15,9 @@
 // of its sound: "audio clip NAME state N frame F"; "-play-audio-clip NAME"
 // plays that clip after the first frame on a channel of its own ("audio
 // clip NAME channel playing|none"). "-play-download-clip FILE" plays a
-// file as a finished download (DownloadClipProbe.h).
+// file as a finished download (DownloadClipProbe.h); "-play-user-clip HZ" a
+// clip the script API makes (UserClipProbe.h); "-mixer-set-float NAME VALUE
+// FRAME" sets a mixer parameter after that frame (MixerProbe.h).
 // A quit from scripts goes through its quit handler. "-director-probe" runs
 // the director probe's graphs (DirectorProbe.h) in the first frames;
 // "-animation-playable-probe" an animation graph (AnimationPlayableProbe.h);
@@ -106,6 +108,8 @@
 #include "Tests/PlayerTestBuild/AnimatorProbe.h"
 #include "Tests/PlayerTestBuild/DirectorProbe.h"
 #include "Tests/PlayerTestBuild/AudioSourceProbe.h"
+#include "Tests/PlayerTestBuild/UserClipProbe.h"
+#include "Tests/PlayerTestBuild/MixerProbe.h"
 #include "Tests/PlayerTestBuild/DownloadClipProbe.h"
 #include "Tests/PlayerTestBuild/DrawCallReport.h"
 #include "Tests/PlayerTestBuild/MovieProbe.h"
@@ -253,9 +257,11 @@ void CountFrame()
     if (s_Frames == 1)
     {
         PlayDownloadClip();
+        PlayUserClip();
         StartMovie(s_Frames, &FeedScriptedTouches);
     }
     ReportAudioSources(s_Frames);
+    StepMixerProbe(s_Frames);
     if (s_Frames == s_UnhandledExceptionFrame)
         ScriptRuntime::RunThreadEntry(&RaiseUnhandledException, nullptr);
     if (s_ReportSplash && !s_InputStartReported && HasTarvoInputStarted())
@@ -672,6 +678,22 @@ int main(int argc, char** argv)
             s_PlayedClip = argv[i + 1];
         if (strcmp(argv[i], "-play-download-clip") == 0 && i + 1 < argc)
             SetDownloadClipFile(argv[i + 1]);
+        if (strcmp(argv[i], "-mixer-set-float") == 0 && (i + 3 >= argc || !ReadMixerProbeOption(argv[i + 1], argv[i + 2], argv[i + 3])))
+        {
+            printf("-mixer-set-float: a name, a value and a frame from 1 on are needed\n");
+            return kOptionFaultExitStatus;
+        }
+        if (strcmp(argv[i], "-play-user-clip") == 0)
+        {
+            char* end = nullptr;
+            const double hertz = i + 1 < argc ? strtod(argv[i + 1], &end) : 0.0;
+            if (end == nullptr || *end != '\0' || !(hertz > 0.0 && hertz < 24000.0))
+            {
+                printf("-play-user-clip: a frequency between 0 and 24000 Hz is needed\n");
+                return kOptionFaultExitStatus;
+            }
+            SetUserClipFrequency(hertz);
+        }
         if (strcmp(argv[i], "-frames") == 0)
             SetHostWindowTiming(kHostWindowVirtualTime);
     }

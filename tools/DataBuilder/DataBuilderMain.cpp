@@ -18,6 +18,7 @@
 #include "Runtime/Files/FilesModuleRegistration.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Mono/MonoManagerTestSupport.h"
 #include "Runtime/Mono/ScriptingBridgeImplementation.h"
 #include "Runtime/Objects/ObjectsStartup.h"
@@ -34,12 +35,14 @@ namespace
 {
 // The script runtime with the engine's and the game's images, the bridge
 // and a scripting manager over both, so that the level's behaviours can be
-// made. False when an image refuses a class.
+// made; and the GUI module, whose style class the default skin's fields
+// are written with. False when an image refuses a class.
 bool StartGameScripts()
 {
     ScriptRuntime::Initialize("TarvoDataBuilder");
     if (RegisterScriptImages() != 0)
         return false;
+    IMGUIModuleInitialize();
     InstallScriptingBridge();
     GetScriptingBridge()->CreateExecutionOrderTable();
     return ProduceMonoManager({ "TarvoEngine.dll", UITexts::kUIImage, KitTexts::kGameImage }) != nullptr;

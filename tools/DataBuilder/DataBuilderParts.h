@@ -7,6 +7,11 @@
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
 class Material;
+class MonoBehaviour;
+namespace TextRendering
+{
+class Font;
+}
 class MonoScript;
 class Object;
 class ResourceManager;
@@ -15,6 +20,10 @@ class ScriptMapper;
 class SerializedFileWriter;
 class Shader;
 class Texture2D;
+namespace TextRendering
+{
+class Font;
+}
 
 // The script assets of a scripted build, one per class, written into
 // "globalgamemanagers.assets" from local ID 2 on in this order.
@@ -113,6 +122,8 @@ struct SampleBuiltinReferences
     Texture2D* softSpot = nullptr;
     // The built-in font's material, which text meshes draw with.
     Material* fontMaterial = nullptr;
+    // The built-in font "Arial.ttf", which the HUD's labels use.
+    TextRendering::Font* font = nullptr;
 };
 // False, logged, when a stand-in cannot be made.
 bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences& references);
@@ -127,7 +138,7 @@ bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);
 // name: flat white ambient of intensity 1, no fog, halo strength 0.5 and
 // the built-in "Soft.psd" as spot cookie. True, adding nothing, where the
 // class is not registered.
-bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID);
+bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID, const ColorRGBAf& ambient = ColorRGBAf(1, 1, 1, 1));
 // A scene's lightmap settings at localID, with their defaults: no
 // lightmaps, no light probes, shadow-mask mode 2, default GI settings. True,
 // adding nothing, where the class is not registered.
@@ -146,6 +157,17 @@ const char* SampleGameSkinTextureName(int32_t index);
 ColorRGBA32 SampleGameSkinFill(int32_t index);
 bool MakeSampleGameSkinTextures(SampleObjects& objects, Texture2D* (&textures)[kSampleGameSkinTextureCount]);
 void AddSampleGameSkinTextures(SerializedFileWriter& writer, Texture2D* const (&textures)[kSampleGameSkinTextureCount]);
+// The default skin over those textures and the built-in font: a GUISkin
+// behaviour and its script asset. Both stay null (and the call true) where
+// no GUI module reports the style class the skin's fields need, as without
+// the script runtime and the engine's image.
+struct SampleGameSkin
+{
+    MonoScript* script = nullptr;
+    MonoBehaviour* skin = nullptr;
+};
+bool MakeSampleGameSkin(SampleObjects& objects, Texture2D* const (&textures)[kSampleGameSkinTextureCount], TextRendering::Font& font, SampleGameSkin& skin);
+void AddSampleGameSkin(SerializedFileWriter& writer, const SampleGameSkin& skin);
 
 class SampleObjects
 {

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/AudioBanks/BankWriter.h"
+#include "tools/DataBuilder/GameLevelMixer.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
@@ -87,9 +88,10 @@ dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& c
 namespace
 {
     // The level's sounds: the listener on the camera, the theme on a
-    // music object of its own (2D), the hum at the goal (3D, heard from 20
-    // units on, full at 1).
-    void AddGameLevelAudioSources(ScriptedLevel& level, const std::vector<AudioClip*>& clips)
+    // music object of its own (2D) into the mixer's music group, the hum
+    // at the goal (3D, heard from 20 units on, full at 1) into its effects
+    // group.
+    void AddGameLevelAudioSources(ScriptedLevel& level, const std::vector<AudioClip*>& clips, const GameMixerGroups& mixer)
     {
         const auto clipNamed = [&clips](const char* name) {
             for (AudioClip* clip : clips)
@@ -101,16 +103,18 @@ namespace
         AudioClip* hum = clipNamed(kGameGoalHumClipName);
         level.components.push_back({ kGameCameraName, &TypeRecords::AudioListener, nullptr });
         level.objects.push_back({ kGameMusicName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
-        level.components.push_back({ kGameMusicName, &TypeRecords::AudioSource, [theme](Object& object) {
+        level.components.push_back({ kGameMusicName, &TypeRecords::AudioSource, [theme, mixer](Object& object) {
                                         AudioSource& source = static_cast<AudioSource&>(object);
                                         source.m_audioClip = PPtr<AudioClip>(theme);
+                                        source.OutputAudioMixerGroup = mixer.music;
                                         source.Loop = true;
                                         source.SetSpatialBlend(0.0f);
                                         return theme != nullptr;
                                     } });
-        level.components.push_back({ kGameGoalName, &TypeRecords::AudioSource, [hum](Object& object) {
+        level.components.push_back({ kGameGoalName, &TypeRecords::AudioSource, [hum, mixer](Object& object) {
                                         AudioSource& source = static_cast<AudioSource&>(object);
                                         source.m_audioClip = PPtr<AudioClip>(hum);
+                                        source.OutputAudioMixerGroup = mixer.effects;
                                         source.Loop = true;
                                         source.rolloffMode = kRolloffLogarithmic;
                                         source.MinDistance = kGameGoalHumMinDistance;
@@ -154,7 +158,7 @@ void AddGameLevelAudio(ScriptedLevel& level)
         clips.push_back(clip);
     }
     level.resourceFiles.push_back(std::move(resource));
-    AddGameLevelAudioSources(level, clips);
+    AddGameLevelAudioSources(level, clips, AddGameLevelMixer(level, *objects));
     // The clips live as long as the level's description.
     const auto fill = level.fill;
     level.fill = [fill, objects](const ScriptedLevelContents& contents) { return !fill || fill(contents); };

@@ -43,6 +43,6 @@ const GameAudioClipDescription* FindGameAudioClip(const char* name);
 dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& clip);
 
 // Adds the clips to the level's preloaded assets and the resource file to
-// its files, a listener to the camera, the theme on a music object and the
-// hum at the goal.
+// its files, the game's mixer to its assets, a listener to the camera, the
+// theme on a music object and the hum at the goal.
 void AddGameLevelAudio(ScriptedLevel& level);

@@ -16,6 +16,7 @@
 #include "Scripts/UI/Masking/Mask.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelHudLabels.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
 const char kGameHudBackPanelName[] = "HudBackPanel";
@@ -45,16 +46,6 @@ const ColorRGBA32 kPanelFill(24, 32, 56, 224);
 const ColorRGBA32 kKnobColour(250, 250, 250, 255);
 const ColorRGBA32 kCheckColour(40, 200, 90, 255);
 const ColorRGBA32 kClear(0, 0, 0, 0);
-
-// The HUD's rects, in canvas units.
-struct HudRect
-{
-    const char* name;
-    const char* parent;
-    Vector2f anchor;
-    Vector2f position;
-    Vector2f size;
-};
 
 bool InsideDisc(int32_t x, int32_t y, int32_t side)
 {
@@ -138,28 +129,12 @@ struct HudSheet
 
 // Anchored and pivoted at a corner of the parent: the panel at the
 // screen's upper right, the rest at the upper left of their parents.
-const HudRect kHudRects[] = {
+const GameHudRect kHudRects[] = {
     { kGameHudBackPanelName, kGameHudCanvasName, Vector2f(1.0f, 1.0f), Vector2f(-8.0f, -8.0f), Vector2f(360.0f, 112.0f) },
     { kGameHudPortraitMaskName, kGameHudBackPanelName, Vector2f(0.0f, 1.0f), Vector2f(16.0f, -16.0f), Vector2f(80.0f, 80.0f) },
     { kGameHudPortraitName, kGameHudPortraitMaskName, Vector2f(0.0f, 1.0f), Vector2f(-8.0f, 8.0f), Vector2f(96.0f, 96.0f) },
     { kGameHudBadgeName, kGameHudBackPanelName, Vector2f(0.0f, 1.0f), Vector2f(104.0f, -60.0f), Vector2f(32.0f, 32.0f) },
 };
-
-std::function<bool(Object&)> PlaceRect(const HudRect& placed)
-{
-    return [placed](Object& component) {
-        GameObject* object = static_cast<Tarvo::Component&>(component).GetGameObject();
-        RectTransform* rect = object != nullptr ? static_cast<RectTransform*>(object->FindComponentOfType(&TypeRecords::RectTransform)) : nullptr;
-        if (rect == nullptr)
-            return false;
-        rect->SetAnchorMin(placed.anchor);
-        rect->SetAnchorMax(placed.anchor);
-        rect->SetPivot(placed.anchor);
-        rect->SetAnchoredPosition(placed.position);
-        rect->SetSizeDelta(placed.size);
-        return true;
-    };
-}
 
 Ref<TarvoEngine::Sprite> SpriteScriptOf(Sprite* sprite) { return ScriptOf<TarvoEngine::Sprite>(Scripting::GetScriptingWrapper(sprite)); }
 
@@ -193,16 +168,32 @@ bool FillHudImages(const ScriptedLevelContents& contents, const HudSheet& sheet)
 }
 }
 
-void AddGameLevelHudImages(ScriptedLevel& level)
+std::function<bool(Object&)> PlaceGameHudRect(const GameHudRect& placed)
+{
+    return [placed](Object& component) {
+        GameObject* object = static_cast<Tarvo::Component&>(component).GetGameObject();
+        RectTransform* rect = object != nullptr ? static_cast<RectTransform*>(object->FindComponentOfType(&TypeRecords::RectTransform)) : nullptr;
+        if (rect == nullptr)
+            return false;
+        rect->SetAnchorMin(placed.anchor);
+        rect->SetAnchorMax(placed.anchor);
+        rect->SetPivot(placed.anchor);
+        rect->SetAnchoredPosition(placed.position);
+        rect->SetSizeDelta(placed.size);
+        return true;
+    };
+}
+
+void AddGameLevelHudImages(ScriptedLevel& level, int32_t builtinFont)
 {
     std::shared_ptr<HudSheet> sheet = std::make_shared<HudSheet>();
     const bool made = sheet->Make();
     if (!made)
         ErrorString("Sample data: the HUD's sprite sheet could not be made.");
-    for (const HudRect& placed : kHudRects)
+    for (const GameHudRect& placed : kHudRects)
     {
         level.objects.push_back({ placed.name, placed.parent, true, Vector3f(0.0f, 0.0f, 0.0f), true, kGameUILayer });
-        level.components.push_back({ placed.name, &TypeRecords::CanvasRenderer, PlaceRect(placed) });
+        level.components.push_back({ placed.name, &TypeRecords::CanvasRenderer, PlaceGameHudRect(placed) });
         level.behaviours.push_back({ placed.name, kHudImageClass, true });
     }
     level.behaviours.push_back({ kGameHudPortraitMaskName, kHudMaskClass, true });
@@ -215,4 +206,5 @@ void AddGameLevelHudImages(ScriptedLevel& level)
         const std::vector<Object*> assets = sheet->Assets();
         level.assets.insert(level.assets.end(), assets.begin(), assets.end());
     }
+    AddGameLevelHudLabels(level, builtinFont, sheet->sprites[kGameUiSpritePanel]);
 }

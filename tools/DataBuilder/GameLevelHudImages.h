@@ -5,9 +5,11 @@
 // canvas, at the screen's upper-right corner, a sliced panel behind the
 // counters holding the portrait, clipped round by a mask, and the grade
 // badge; the health meter's portrait and badge holders are those images.
-// Added after the level's visuals, whose assets it extends. Tools and tests
-// only.
+// The HUD's labels follow them. Added after the level's visuals, whose
+// assets it extends. Tools and tests only.
+#include <functional>
 #include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Vector2.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
 class Sprite;
@@ -34,4 +36,19 @@ extern const char kGameHudBadgeName[];
 extern const ColorRGBA32 kGameUiPanelEdge;
 extern const ColorRGBA32 kGameUiSquareColour;
 
-void AddGameLevelHudImages(ScriptedLevel& level);
+// A HUD rect, in canvas units, anchored and pivoted at one point of its
+// parent.
+struct GameHudRect
+{
+    const char* name;
+    const char* parent;
+    Vector2f anchor;
+    Vector2f position;
+    Vector2f size;
+};
+// Places the rect transform of the configured component's object.
+std::function<bool(Object&)> PlaceGameHudRect(const GameHudRect& placed);
+
+// builtinFont: the instance id of the built-in font's stand-in, for the
+// labels.
+void AddGameLevelHudImages(ScriptedLevel& level, int32_t builtinFont);

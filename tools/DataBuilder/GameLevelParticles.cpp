@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleQuads.h"
@@ -14,7 +15,11 @@
 #include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Scripts/Game/Actors/Props/EffectComponents.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
@@ -25,11 +30,17 @@ const char kGameEmbersName[] = "Embers";
 const char kGameCrystalsName[] = "Crystals";
 const char kGameMuzzleFlashName[] = "MuzzleFlash";
 const char kGameSparkleName[] = "GoalSparkle";
+const char kGameBulletTrailName[] = "BulletTrail";
+const char kGamePuffName[] = "Puff";
+const float kGameEmberDiscShares[4] = { 1.0f, 0.95f, 0.9f, 0.85f };
+const char kGamePuffLoopName[] = "PuffLoop";
 const ColorRGBA32 kGameSparkleStarColors[4] = { ColorRGBA32(255, 230, 80, 255), ColorRGBA32(255, 90, 200, 255), ColorRGBA32(120, 255, 120, 255),
     ColorRGBA32(130, 160, 255, 255) };
 
 namespace
 {
+const char kPooledParticleLoopClass[] = "TarvoGame.PooledParticleLoop";
+
 // Orange to transparent over the life.
 const ColorRGBA32 kSparkKeys[kColorKeyCount] = { kGameSparkColor, ColorRGBA32(255, 160, 50, 230), ColorRGBA32(250, 110, 30, 170),
     ColorRGBA32(200, 60, 20, 90), ColorRGBA32(120, 30, 10, 0) };
@@ -114,6 +125,19 @@ bool SetUpEmbers(Object& object)
     modules.rotationBySpeed.SetEnabled(true);
     modules.rotationBySpeed.curve.Reset(MinMaxCurve::ModeCurve, 3.1415927f);
     modules.rotationBySpeed.range = Vector2f(0.0f, 2.0f);
+    // They kindle over the first quarter of their life and shrink through
+    // the four discs of their sheet.
+    modules.color.SetEnabled(true);
+    modules.color.gradient.SetMode(MinMaxGradient::ModeGradient);
+    if (Gradient* keys = modules.color.gradient.GetOrCreateMaxGradient())
+    {
+        const Gradient::ColorKey colors[2] = { { ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 0.0f }, { ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 1.0f } };
+        const Gradient::AlphaKey alphas[3] = { { 0.0f, 0.0f }, { 1.0f, kGameEmbersKindling }, { 1.0f, 1.0f } };
+        keys->SetColorKeys(colors, 2);
+        keys->SetAlphaKeys(alphas, 3);
+    }
+    modules.uv.SetEnabled(true);
+    modules.uv.tilesX = modules.uv.tilesY = 2;
     return true;
 }
 
@@ -139,7 +163,9 @@ void SetTwoKeyGradient(MinMaxGradient& gradient, const ColorRGBAf& from, const C
 std::function<bool(Object&)> RendererSetUp(int32_t material);
 
 // Crystals at the spawn point: two a second, living 3 s, rising slowly
-// straight up in world space.
+// straight up; prewarmed, so the column stands from the first frame (in
+// the spawn point's space, which never moves, the prewarm places them in
+// closed form).
 bool SetUpCrystals(Object& object)
 {
     ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
@@ -147,10 +173,11 @@ bool SetUpCrystals(Object& object)
         return false;
     ParticleSystemMainSettings& settings = system->GetSettings();
     settings.looping = true;
+    settings.prewarm = true;
     settings.playOnAwake = true;
     settings.autoRandomSeed = false;
     settings.randomSeed = kGameCrystalsSeed;
-    settings.moveWithTransform = kParticleSimulationWorld;
+    settings.moveWithTransform = kParticleSimulationLocal;
     ParticleSystemModules& modules = system->GetModules();
     modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 3.0f);
     modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.0f);
@@ -224,6 +251,33 @@ bool SetUpMuzzleFlash(Object& object)
     return true;
 }
 
+// The exit's puff: one burst of pale grey smoke from a small sphere when
+// the pool wakes it, drifting up and fading out, in world space so a puff
+// stays where it was spawned.
+bool SetUpPuff(Object& object)
+{
+    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+    if (system == nullptr)
+        return false;
+    ParticleSystemModules& modules = LoopingFromAwake(*system, kGamePuffSeed, 1.0f);
+    system->GetSettings().looping = false;
+    system->GetSettings().moveWithTransform = kParticleSimulationWorld;
+    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, kGamePuffLifetime);
+    modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.6f);
+    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.45f);
+    modules.initial.startColor.maxColor = ColorRGBAf(0.85f, 0.85f, 0.9f, 1.0f);
+    modules.emission.SetEnabled(true);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    modules.emission.m_BurstCount = 1;
+    modules.emission.m_Bursts[0] = ParticleSystemEmissionBurst{ 0.0f, uint32_t(kGamePuffCount), uint32_t(kGamePuffCount), 1u, 0.01f };
+    modules.shape.SetEnabled(true);
+    modules.shape.type = kShapeSphere;
+    modules.shape.radius.value = 0.2f;
+    modules.color.SetEnabled(true);
+    SetTwoKeyGradient(modules.color.gradient, ColorRGBAf(1.0f, 1.0f, 1.0f, 0.9f), ColorRGBAf(1.0f, 1.0f, 1.0f, 0.0f));
+    return true;
+}
+
 // The goal's sparkle: looping white stars thrown from a small sphere at
 // random speeds, each running twice through the 2 × 2 sheet from a random
 // start frame, tinted from white at rest to cyan at a speed of 3 and
@@ -235,11 +289,11 @@ bool SetUpGoalSparkle(Object& object)
     if (system == nullptr)
         return false;
     ParticleSystemModules& modules = LoopingFromAwake(*system, kGameSparkleSeed, 4.0f);
-    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 1.2f);
+    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, kGameSparkleLifetime);
     SetBetween(modules.initial.startSpeed, 0.5f, 3.0f);
     modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.3f);
     modules.emission.SetEnabled(true);
-    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 8.0f);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, float(kGameSparkleRate));
     modules.shape.SetEnabled(true);
     modules.shape.type = kShapeSphere;
     modules.shape.radius.value = 0.2f;
@@ -261,6 +315,56 @@ bool SetUpGoalSparkle(Object& object)
     return true;
 }
 
+// The streak behind the player's bullets: in world space, a particle born
+// every half unit the bullet flies, carried along at the bullet's speed
+// for a second, each leaving a trail whose vertices live 0.4 of that,
+// 0.1 wide at the particle and narrowing to nothing, in the particle's
+// pale yellow.
+bool SetUpBulletTrail(Object& object)
+{
+    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+    if (system == nullptr)
+        return false;
+    ParticleSystemModules& modules = LoopingFromAwake(*system, kGameBulletTrailSeed, 1.0f);
+    system->GetSettings().moveWithTransform = kParticleSimulationWorld;
+    modules.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 1.0f);
+    modules.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.1f);
+    modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 0.95f, 0.6f, 1.0f);
+    modules.emission.SetEnabled(true);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    modules.emission.rateOverDistance.Reset(MinMaxCurve::ModeConstant, 2.0f);
+    modules.shape.SetEnabled(false);
+    modules.inheritVelocity.SetEnabled(true);
+    modules.inheritVelocity.m_Curve.Reset(MinMaxCurve::ModeConstant, 1.0f);
+    TrailModule& trail = modules.trail;
+    trail.SetEnabled(true);
+    trail.lifetime.Reset(MinMaxCurve::ModeConstant, kGameBulletTrailLifetime);
+    trail.minVertexDistance = 0.05f;
+    trail.inheritParticleColor = true;
+    trail.widthOverTrail.Reset(MinMaxCurve::ModeCurve, kGameBulletTrailWidth);
+    SetKeys(trail.widthOverTrail.GetOrCreateMaxCurve(), { Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f) });
+    return true;
+}
+
+// The sparkle is held to the goal: its trigger module takes the goal's
+// collider as its volume and kills every star that leaves it.
+bool BoundSparkleByGoal(const ScriptedLevelContents& contents)
+{
+    const GameObject* sparkle = contents.FindGameObject(kGameSparkleName);
+    const GameObject* goal = contents.FindGameObject(kGameGoalName);
+    ParticleSystem* system = sparkle != nullptr ? static_cast<ParticleSystem*>(sparkle->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+    Tarvo::Component* collider = goal != nullptr ? goal->FindComponentOfType(&TypeRecords::BoxCollider) : nullptr;
+    if (system == nullptr || collider == nullptr)
+        return false;
+    TriggerModule& trigger = system->GetModules().trigger;
+    trigger.SetEnabled(true);
+    trigger.inside = kTriggerIgnore;
+    trigger.exit = kTriggerKill;
+    trigger.collisionShapes[0] = PPtr<Tarvo::Component>(collider);
+    return true;
+}
+
 // Either particle renderer draws its billboards with the material.
 std::function<bool(Object&)> RendererSetUp(int32_t material)
 {
@@ -277,17 +381,36 @@ std::function<bool(Object&)> RendererSetUp(int32_t material)
 }
 }
 
-std::vector<ColorRGBA32> DrawSoftDisc(int32_t side)
+namespace
 {
-    std::vector<ColorRGBA32> pixels(size_t(side) * size_t(side), ColorRGBA32(255, 255, 255, 0));
-    const float radius = float(side) * 0.5f;
+// A soft white disc of the share of the square tile at (left, top) of an
+// image `width` pixels wide: opaque over its inner half, fading to clear.
+void DrawDiscInTile(std::vector<ColorRGBA32>& pixels, int32_t width, int32_t left, int32_t top, int32_t side, float share)
+{
+    const float half = float(side) * 0.5f, radius = half * share;
     for (int32_t y = 0; y < side; ++y)
         for (int32_t x = 0; x < side; ++x)
         {
-            const float dx = float(x) + 0.5f - radius, dy = float(y) + 0.5f - radius;
+            const float dx = float(x) + 0.5f - half, dy = float(y) + 0.5f - half;
             const float edge = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / radius);
-            pixels[size_t(y) * size_t(side) + size_t(x)].a = uint8_t(255.0f * std::min(1.0f, edge * 2.0f) + 0.5f);
+            pixels[size_t(top + y) * size_t(width) + size_t(left + x)].a = uint8_t(255.0f * std::min(1.0f, edge * 2.0f) + 0.5f);
         }
+}
+}
+
+std::vector<ColorRGBA32> DrawSoftDisc(int32_t side)
+{
+    std::vector<ColorRGBA32> pixels(size_t(side) * size_t(side), ColorRGBA32(255, 255, 255, 0));
+    DrawDiscInTile(pixels, side, 0, 0, side, 1.0f);
+    return pixels;
+}
+
+std::vector<ColorRGBA32> DrawEmberSheet(int32_t tileSide)
+{
+    const int32_t side = tileSide * 2;
+    std::vector<ColorRGBA32> pixels(size_t(side) * size_t(side), ColorRGBA32(255, 255, 255, 0));
+    for (int32_t tile = 0; tile < 4; ++tile)
+        DrawDiscInTile(pixels, side, (tile % 2) * tileSide, (tile / 2) * tileSide, tileSide, kGameEmberDiscShares[tile]);
     return pixels;
 }
 
@@ -346,7 +469,7 @@ Mesh* MakeGemMesh(SampleObjects& objects)
     return mesh;
 }
 
-void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID, int32_t gemMeshInstanceID)
+void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& materials)
 {
     const struct
     {
@@ -357,18 +480,40 @@ void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32
     {
         level.components.push_back({ effect.object, &TypeRecords::EllipsoidParticleEmitter, EmitterSetUp(effect.count) });
         level.components.push_back({ effect.object, &TypeRecords::ParticleAnimator, &SetUpAnimator });
-        level.components.push_back({ effect.object, &TypeRecords::ParticleRenderer, RendererSetUp(sparkMaterialID) });
+        level.components.push_back({ effect.object, &TypeRecords::ParticleRenderer, RendererSetUp(materials.spark) });
     }
     level.objects.push_back({ kGameEmbersName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystem, &SetUpEmbers });
-    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });
+    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.ember) });
     level.objects.push_back({ kGameCrystalsName, nullptr, true, kGamePlayerSpawnPosition });
     level.components.push_back({ kGameCrystalsName, &TypeRecords::ParticleSystem, &SetUpCrystals });
-    level.components.push_back({ kGameCrystalsName, &TypeRecords::ParticleSystemRenderer, CrystalRendererSetUp(sparkMaterialID, gemMeshInstanceID) });
+    level.components.push_back({ kGameCrystalsName, &TypeRecords::ParticleSystemRenderer, CrystalRendererSetUp(materials.spark, materials.gemMesh) });
     level.objects.push_back({ kGameMuzzleFlashName, kGamePlayerMuzzleNames[2], true, Vector3f() });
     level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystem, &SetUpMuzzleFlash });
-    level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(sparkMaterialID) });
+    level.components.push_back({ kGameMuzzleFlashName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
+    level.objects.push_back({ kGamePuffName, nullptr, false, Vector3f() });
+    level.prefabs.push_back(kGamePuffName);
+    level.components.push_back({ kGamePuffName, &TypeRecords::ParticleSystem, &SetUpPuff });
+    level.components.push_back({ kGamePuffName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
+    level.objects.push_back({ kGamePuffLoopName, nullptr, true, kGameGoalPosition });
+    level.behaviours.push_back({ kGamePuffLoopName, kPooledParticleLoopClass, true });
     level.objects.push_back({ kGameSparkleName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystem, &SetUpGoalSparkle });
-    level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(starMaterialID) });
+    level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.star) });
+    const std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
+    level.fill = [previous](const ScriptedLevelContents& contents) { return (!previous || previous(contents)) && BoundSparkleByGoal(contents); };
+    level.objects.push_back({ kGameBulletTrailName, kGamePlayerBulletName, true, Vector3f() });
+    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystem, &SetUpBulletTrail });
+    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
+}
+
+bool FillGamePuffLoop(const ScriptedLevelContents& contents)
+{
+    Ref<TarvoGame::PooledParticleLoop> loop = BehaviourOf<TarvoGame::PooledParticleLoop>(contents, kGamePuffLoopName, kPooledParticleLoopClass);
+    if (loop == nullptr)
+        return false;
+    loop->poolName = String::NewFromUTF8(GameTexts::kEffectsPoolName);
+    loop->particlePrefab = ComponentOf<TarvoEngine::ParticleSystem>(contents, kGamePuffName, TypeRecords::ParticleSystem);
+    loop->interval = kGamePuffInterval;
+    return loop->particlePrefab != nullptr;
 }

@@ -11,6 +11,7 @@
 class Mesh;
 class Object;
 class SampleObjects;
+class ScriptedLevelContents;
 struct ScriptedLevel;
 
 // Sparks of a hit, and the bigger burst of a death.
@@ -24,25 +25,58 @@ enum : int32_t
     kGameEmbersSeed = 4021,
     // The spawn point's crystals: their seed and the gem's vertices.
     kGameCrystalsSeed = 977,
+    // At least this many already live in the first frame: a prewarmed
+    // lifetime of 3 s at two a second makes six.
+    kGameCrystalsPrewarmed = 5,
     kGameMuzzleFlashSeed = 313,
     kGameGemVertexCount = 12
 };
 constexpr float kGameEmbersLifetime = 1.5f;
+// The share of their life over which they fade in; from then on they show
+// their start colour.
+constexpr float kGameEmbersKindling = 0.25f;
+// Their sheet: 2 × 2 tiles of this side, soft discs of these shares of a
+// tile, row by row.
+enum : int32_t { kGameEmberTileSide = 16 };
+extern const float kGameEmberDiscShares[4];
 // The circle round the goal they are born on.
 constexpr float kGameEmbersRadius = 0.4f;
 extern const char kGameEmbersName[];
 extern const char kGameCrystalsName[];
 extern const char kGameMuzzleFlashName[];
 // The goal's sparkle: stars from a 2 × 2 sheet, tinted towards cyan the
-// faster they fly.
+// faster they fly, killed as they leave the goal's collider.
 extern const char kGameSparkleName[];
 enum : int32_t
 {
     kGameSparkleTileSide = 16,
-    kGameSparkleSeed = 5113
+    kGameSparkleSeed = 5113,
+    kGameSparkleRate = 8
 };
+constexpr float kGameSparkleLifetime = 1.2f;
+// The player's bullets' streak: a child system whose particles leave
+// trails of this lifetime (a share of their own) and width.
+extern const char kGameBulletTrailName[];
+enum : int32_t
+{
+    kGameBulletTrailSeed = 6007
+};
+constexpr float kGameBulletTrailLifetime = 0.4f;
+constexpr float kGameBulletTrailWidth = 0.1f;
 // The four stars' colours, row by row through the sheet.
 extern const ColorRGBA32 kGameSparkleStarColors[4];
+
+// The level exit's puffs: a pooled one-shot system the loop object at the
+// goal spawns from the effects pool every kGamePuffInterval seconds.
+extern const char kGamePuffName[];
+extern const char kGamePuffLoopName[];
+enum : int32_t
+{
+    kGamePuffCount = 6,
+    kGamePuffSeed = 2731
+};
+constexpr float kGamePuffInterval = 2.0f;
+constexpr float kGamePuffLifetime = 0.8f;
 
 // The sparks' first colour key: what a frame shows just after an impact.
 extern const ColorRGBA32 kGameSparkColor;
@@ -57,13 +91,29 @@ Mesh* MakeGemMesh(SampleObjects& objects);
 
 // White, its alpha falling from the centre to 0 at the edge.
 std::vector<ColorRGBA32> DrawSoftDisc(int32_t side);
+// The embers' sheet: four such discs, one a tile, every centre opaque.
+std::vector<ColorRGBA32> DrawEmberSheet(int32_t tileSide);
 // A sheet of 2 × 2 tiles of the side, each a star of its own shape (4, 5,
 // 6 and 8 points) in its colour on a clear ground.
 std::vector<ColorRGBA32> DrawStarSheet(int32_t tileSide);
 
+// The particle materials' and the gem's instance IDs (0 for none).
+struct GameParticleMaterials
+{
+    int32_t spark = 0;
+    int32_t star = 0;
+    int32_t ember = 0;
+    int32_t gemMesh = 0;
+};
+
 // Each effect object gets an emitter of the count, an animator and a
-// renderer drawing with the spark material; the goal gets its embers
-// (drawn with the spark material) and its sparkle (drawn with the star
-// material), the spawn point its crystals, copies of the gem mesh, and the
-// player's centre muzzle its flash (drawn with the spark material).
-void AddGameParticleEffects(ScriptedLevel& level, int32_t sparkMaterialID, int32_t starMaterialID, int32_t gemMeshInstanceID);
+// renderer drawing with the spark material; the goal gets its embers (drawn
+// with the ember sheet) and its sparkle (drawn with the star sheet), the
+// spawn point its crystals, copies of the gem mesh, the player's centre
+// muzzle its flash and the player's bullet its streak (both drawn with the
+// spark material). The puff is a prefab the effects pool holds (drawn with
+// the spark material); its loop object stands at the goal. The level's
+// fill bounds the sparkle by the goal.
+void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& materials);
+// The puff loop's pool, prefab and interval; false when an object is missing.
+bool FillGamePuffLoop(const ScriptedLevelContents& contents);

@@ -29,6 +29,7 @@
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelLights.h"
 #include "tools/DataBuilder/GameLevelMap.h"
+#include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelXpPopup.h"
 #include "tools/DataBuilder/GameLevelTouchRig.h"
@@ -96,7 +97,7 @@ const struct
     const char* prefab;
     int32_t preload;
 } kPooledPrefabs[] = { { kGamePlayerBulletName, 1 }, { kGameEnemyBulletName, 1 }, { kGameHitEffectName, 1 }, { kGameDeathEffectName, 1 },
-    { kGameArmedEnemyName, 0 }, { kGameXpPopupName, 1 } };
+    { kGameArmedEnemyName, 0 }, { kGameXpPopupName, 1 }, { kGamePuffName, 1 } };
 
 ScriptedLevelComponent Sphere(const char* object, float radius, bool trigger)
 {
@@ -349,7 +350,8 @@ bool FillLevel(const ScriptedLevelContents& contents)
     ScriptFrameScope frame;
     return FillGameBulletsAndEffects(contents) && FillGameActors(contents) && FillArmedEnemy(contents, kGameWalledEnemyName, kGameWalledEnemyMuzzleName) &&
         FillUnarmedEnemy(contents, kGameLookoutName) && FillMap(contents) && FillCamera(contents) && FillSpawnPoint(contents) &&
-        FillEffectsPool(contents) && FillHud(contents) && FillHudCanvas(contents) && FillLevelFlow(contents) && FillPickups(contents) && FillSpawner(contents) && FillGameTouchRig(contents);
+        FillEffectsPool(contents) && FillHud(contents) && FillHudCanvas(contents) && FillLevelFlow(contents) && FillPickups(contents) && FillSpawner(contents) && FillGameTouchRig(contents) &&
+        FillGamePuffLoop(contents);
 }
 }
 
@@ -364,8 +366,8 @@ ScriptedLevel GameLevel()
     AddEventSystem(level);
     level.orders.assign(kGameLevelClasses, kGameLevelClasses + kGameLevelClassCount);
     level.fill = &FillLevel;
-    AddGameLevelVisuals(level);
-    AddGameLevelHudImages(level);
+    const int32_t builtinFont = AddGameLevelVisuals(level);
+    AddGameLevelHudImages(level, builtinFont);
     AddGameLevelAudio(level);
     return level;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -218,8 +219,9 @@ bool GameLevelVisuals::MakeParticleMaterials()
 {
     particleMaterial = MakeParticleMaterial("SparkTexture", "Sparks", kGameSparkTextureSide, DrawSoftDisc(kGameSparkTextureSide), particleTexture);
     starMaterial = MakeParticleMaterial("StarSheet", "Stars", kGameSparkleTileSide * 2, DrawStarSheet(kGameSparkleTileSide), starTexture);
+    emberMaterial = MakeParticleMaterial("EmberSheet", "Embers", kGameEmberTileSide * 2, DrawEmberSheet(kGameEmberTileSide), emberTexture);
     gemMesh = MakeGemMesh(m_Objects);
-    return particleMaterial != nullptr && starMaterial != nullptr && gemMesh != nullptr;
+    return particleMaterial != nullptr && starMaterial != nullptr && emberMaterial != nullptr && gemMesh != nullptr;
 }
 
 std::function<bool(Object& component)> GameLevelVisuals::SpriteRendererSetUp(GameSprite which) const
@@ -269,7 +271,8 @@ std::function<bool(Object& component)> GameLevelVisuals::AnimationSetUp(std::vec
 
 std::vector<Object*> GameLevelVisuals::Assets() const
 {
-    std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject, particleTexture, particleMaterial, starTexture, starMaterial, gemMesh };
+    std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject, particleTexture, particleMaterial, starTexture, starMaterial, emberTexture, emberMaterial,
+        gemMesh };
     assets.insert(assets.end(), brushObjects, brushObjects + kGameTileCount);
     for (int32_t which = 0; which < kGameSpriteCount; ++which)
     {
@@ -338,7 +341,7 @@ bool FillGameLevelVisuals(const ScriptedLevelContents& contents, const GameLevel
 }
 }
 
-void AddGameLevelVisuals(ScriptedLevel& level)
+int32_t AddGameLevelVisuals(ScriptedLevel& level)
 {
     std::shared_ptr<GameLevelVisuals> visuals = std::make_shared<GameLevelVisuals>();
     const bool made = visuals->Make();
@@ -368,8 +371,9 @@ void AddGameLevelVisuals(ScriptedLevel& level)
     for (const char* enemy : { kGameArmedEnemyName, kGameWalledEnemyName })
         level.components.push_back({ GameActorBodyName(enemy), &TypeRecords::Animation,
             visuals->AnimationSetUp({ GameTexts::kIdleClipName, GameTexts::kWalkClipName, GameTexts::kShootClipName }, kCullAlways) });
-    AddGameParticleEffects(level, visuals->particleMaterial != nullptr ? visuals->particleMaterial->GetInstanceID() : 0,
-        visuals->starMaterial != nullptr ? visuals->starMaterial->GetInstanceID() : 0, visuals->gemMesh != nullptr ? visuals->gemMesh->GetInstanceID() : 0);
+    const auto idOf = [](const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; };
+    AddGameParticleEffects(level, GameParticleMaterials{ idOf(visuals->particleMaterial), idOf(visuals->starMaterial), idOf(visuals->emberMaterial),
+                                      idOf(visuals->gemMesh) });
     AddGameXpPopup(level, visuals->builtins.fontMaterial != nullptr ? visuals->builtins.fontMaterial->GetInstanceID() : 0);
     for (ScriptedLevelComponent& component : level.components)
         if (component.type == &TypeRecords::Camera && strcmp(component.object, kGameCameraName) == 0)
@@ -384,6 +388,7 @@ void AddGameLevelVisuals(ScriptedLevel& level)
     if (made)
         level.assets = visuals->Assets();
     level.addForeignObjects = [visuals](SerializedFileWriter& writer) { visuals->AddBuiltinReferences(writer); };
+    return visuals->builtins.font != nullptr ? visuals->builtins.font->GetInstanceID() : 0;
 }
 
 void GameLevelVisuals::DrawInThisProcess(Shader& spriteShader)

@@ -144,6 +144,9 @@ public:
     // The goal sparkle's 2 × 2 sheet of stars under the sprite shader.
     Texture2D* starTexture = nullptr;
     Material* starMaterial = nullptr;
+    // The embers' 2 × 2 sheet of discs under the sprite shader.
+    Texture2D* emberTexture = nullptr;
+    Material* emberMaterial = nullptr;
     // The crystals' mesh.
     Mesh* gemMesh = nullptr;
     SampleBuiltinReferences builtins;
@@ -176,8 +179,9 @@ void ApplyGameTileVisuals(const Ref<TileMapKit::TileSystem>& system, const GameL
 // the tile brushes (the goal's cells in the goal tile), its chunk meshes
 // left to be built when the player starts (their meshes are not stored),
 // the pixel camera's settings and the touch rig's looks. A build fails, logged, when the visuals
-// cannot be made or an object is missing.
-void AddGameLevelVisuals(ScriptedLevel& level);
+// cannot be made or an object is missing. Returns the instance id of the
+// built-in font's stand-in (0 without the built-in resources).
+int32_t AddGameLevelVisuals(ScriptedLevel& level);
 
 // The camera is orthographic and draws the render settings' skybox (the
 // builtin sky in kGameClearColor) behind the level.

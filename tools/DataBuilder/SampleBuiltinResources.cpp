@@ -1,7 +1,7 @@
 // "tarvo default resources": the objects the player's built-in resource
 // table names, at the table's file IDs: the engine logo (its texture and its
 // sprite, our own drawing), the soft spot "Soft.psd" (ours too), the error
-// shader, the clear shader and the default skin's textures; and, at file IDs of their own, what other
+// shader, the clear shader, the default skin and its textures; and, at file IDs of their own, what other
 // files reference: the sprite shader with the default sprite material, the
 // blits' copy shader, the canvas's two default shaders, the lights' halo
 // shader and the immediate-mode GUI's three shaders. The built-in font
@@ -73,6 +73,7 @@ struct SampleBuiltinResources
     Shader* litSpriteShader = nullptr;
     FixtureBytes litSpriteShaderRecord{ kMemTempAlloc };
     Texture2D* gameSkin[kSampleGameSkinTextureCount] = {};
+    SampleGameSkin skin;
     Shader* guiShaders[3] = {};
     FixtureBytes guiShaderRecords[3] = { FixtureBytes(kMemTempAlloc), FixtureBytes(kMemTempAlloc), FixtureBytes(kMemTempAlloc) };
     Shader* skyShader = nullptr;
@@ -380,6 +381,7 @@ bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_arra
     writer.AddObject(*resources.fontTexture, kBuiltinFontTextureFileID);
     AddShaderRecord(writer, kSampleSkyShaderFileID, resources.skyShader, resources.skyShaderRecord);
     writer.AddObject(*resources.skyboxMaterial, kSampleSkyboxMaterialFileID);
+    AddSampleGameSkin(writer, resources.skin);
     return WriteSampleFile(writer, bytes);
 }
 }
@@ -405,7 +407,8 @@ bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences
             return false;
     references.spriteMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(references.spriteShader, 0)));
     references.fontMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(references.spriteShader, 0)));
-    return references.spriteMaterial != nullptr && references.fontMaterial != nullptr;
+    references.font = objects.Make<TextRendering::Font>(TypeRecords::Font);
+    return references.spriteMaterial != nullptr && references.fontMaterial != nullptr && references.font != nullptr;
 }
 
 void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const SampleBuiltinReferences& references)
@@ -424,6 +427,7 @@ void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const Sa
     writer.AddForeignObject(references.litSpriteShader->GetInstanceID(), file, kSampleLitSpriteShaderFileID);
     writer.AddForeignObject(references.softSpot->GetInstanceID(), file, kSampleSoftSpotFileID);
     writer.AddForeignObject(references.fontMaterial->GetInstanceID(), file, kBuiltinFontMaterialFileID);
+    writer.AddForeignObject(references.font->GetInstanceID(), file, kBuiltinFontFileID);
 }
 
 void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinReferences& references)
@@ -469,10 +473,11 @@ bool AddSampleBuiltinResourcesFile(SampleDataFiles& files)
     return resources.errorShader != nullptr && resources.clearShader != nullptr && MakeEngineLogo(objects, resources) && MakeSoftSpot(objects, resources)
         && MakeSpriteResources(objects, resources) && MakeSkyResources(objects, resources) && MakeUIShaders(objects, resources) && MakeGUIShaders(objects, resources)
         && MakeSampleGameSkinTextures(objects, resources.gameSkin) && MakeBuiltinFont(objects, resources)
+        && MakeSampleGameSkin(objects, resources.gameSkin, *resources.font, resources.skin)
         && AddSampleFile(files, kSampleBuiltinResourcesFileName, WriteBuiltinResources(resources, file.bytes), file);
 }
 
-bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID)
+bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID, const ColorRGBAf& ambient)
 {
     if (TypeRecords::RenderSettings.factory == nullptr)
         return true;
@@ -480,9 +485,9 @@ bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& write
     if (settings == nullptr)
         return false;
     settings->m_AmbientMode = kAmbientFlat;
-    settings->m_AmbientSkyColor = ColorRGBAf(1, 1, 1, 1);
-    settings->m_AmbientEquatorColor = ColorRGBAf(1, 1, 1, 1);
-    settings->m_AmbientGroundColor = ColorRGBAf(1, 1, 1, 1);
+    settings->m_AmbientSkyColor = ambient;
+    settings->m_AmbientEquatorColor = ambient;
+    settings->m_AmbientGroundColor = ambient;
     settings->m_AmbientIntensity = 1.0f;
     settings->m_Fog = false;
     settings->m_HaloStrength = 0.5f;

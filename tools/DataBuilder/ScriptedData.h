@@ -8,6 +8,7 @@
 // bridge and a scripting manager over the images run in the process.
 #include <functional>
 #include <vector>
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "tools/DataBuilder/SampleData.h"
@@ -116,6 +117,8 @@ struct ScriptedLevel
     // Files beside the scene's (the resource file its clips point into),
     // added after its shared assets.
     std::vector<SampleDataFile> resourceFiles;
+    // The scene's flat ambient light.
+    ColorRGBAf ambient = ColorRGBAf(1, 1, 1, 1);
 };
 
 // The scenes of a build in build order over one set of script assets (the

@@ -828,57 +828,116 @@ namespace
 #define TARVO_LIT_SPRITE_FRAGMENT_HEAD \
     "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nin lowp vec4 colour;\nin highp vec2 uv;\nout vec4 o;\n"
 
+// What a shadow receiver samples: a depth map through tarvo_WorldToShadow0
+// (compared here: the device has no depth-compare samplers), four taps at
+// the shadow offsets for soft shadows, or a point light's cube of distances.
+// Shadowed texels keep 1 - strength of the light.
+#define TARVO_SHADOW_DEPTH_SAMPLING \
+    "uniform highp sampler2D _ShadowMapTexture;\nuniform mat4 tarvo_WorldToShadow0;\nuniform vec4 _LightShadowData;\n" \
+    "uniform vec4 _ShadowOffsets0;\nuniform vec4 _ShadowOffsets1;\nuniform vec4 _ShadowOffsets2;\nuniform vec4 _ShadowOffsets3;\n" \
+    "float shadowTap(vec3 c, vec2 offset) { return texture(_ShadowMapTexture, c.xy + offset).r < c.z - 0.002 ? _LightShadowData.x : 1.0; }\n" \
+    "float shadow(vec4 w) { vec4 s = tarvo_WorldToShadow0 * w; vec3 c = s.xyz / s.w;\n" \
+    "#ifdef SHADOWS_SOFT\n return 0.25 * (shadowTap(c, _ShadowOffsets0.xy) + shadowTap(c, _ShadowOffsets1.xy) + shadowTap(c, _ShadowOffsets2.xy)" \
+    " + shadowTap(c, _ShadowOffsets3.xy));\n#else\n return shadowTap(c, vec2(0.0));\n#endif\n}\n"
+#define TARVO_SHADOW_CUBE_SAMPLING \
+    "uniform highp samplerCube _ShadowMapTexture;\nuniform vec4 _LightPositionRange;\nuniform vec4 _LightShadowData;\n" \
+    "float shadow(vec4 w) { vec3 v = w.xyz - _LightPositionRange.xyz; float z = length(v) * _LightPositionRange.w;\n" \
+    " return texture(_ShadowMapTexture, v).r < z * 0.98 ? _LightShadowData.x : 1.0; }\n"
+#define TARVO_NO_SHADOW_SAMPLING "float shadow(vec4 w) { return 1.0; }\n"
+
 // The base pass: the ambient harmonics' constant and linear bands and the
-// main light on a sprite facing the camera, and with VERTEXLIGHT_ON four
-// vertex lights by distance.
-#define TARVO_LIT_SPRITE_BASE(VERTEX_LIGHT_UNIFORMS, VERTEX_LIGHTS) \
+// main light on a sprite facing the camera, with VERTEXLIGHT_ON four vertex
+// lights by distance, and the main light's shadow where it casts one.
+#define TARVO_LIT_SPRITE_BASE(VERTEX_LIGHT_UNIFORMS, VERTEX_LIGHTS, SHADOW_SAMPLING) \
     TARVO_LIT_SPRITE_VERTEX_HEAD \
     "uniform vec4 tarvo_SHAr;\nuniform vec4 tarvo_SHAg;\nuniform vec4 tarvo_SHAb;\nuniform vec4 _WorldSpaceLightPos0;\nuniform vec4 _LightColor0;\n" \
-    VERTEX_LIGHT_UNIFORMS "out highp vec3 light;\n" TARVO_LIT_SPRITE_VERTEX_START \
-    "vec4 n1 = vec4(n, 1.0); light = vec3(dot(tarvo_SHAr, n1), dot(tarvo_SHAg, n1), dot(tarvo_SHAb, n1))\n" \
-    " + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz));\n" VERTEX_LIGHTS "}\n#endif\n" \
-    TARVO_LIT_SPRITE_FRAGMENT_HEAD "in highp vec3 light;\n" \
-    "void main() { o = texture(_MainTex, uv) * colour; o.rgb *= light; }\n#endif\n"
+    VERTEX_LIGHT_UNIFORMS "out highp vec3 light;\nout highp vec3 direct;\nout highp vec4 world;\n" TARVO_LIT_SPRITE_VERTEX_START \
+    "vec4 n1 = vec4(n, 1.0); direct = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)); world = w;\n" \
+    "light = vec3(dot(tarvo_SHAr, n1), dot(tarvo_SHAg, n1), dot(tarvo_SHAb, n1)) + direct;\n" VERTEX_LIGHTS "}\n#endif\n" \
+    TARVO_LIT_SPRITE_FRAGMENT_HEAD "in highp vec3 light;\nin highp vec3 direct;\nin highp vec4 world;\n" SHADOW_SAMPLING \
+    "void main() { o = texture(_MainTex, uv) * colour; o.rgb *= light - direct * (1.0 - shadow(world)); }\n#endif\n"
 
-const char kLitSpriteBaseSource[] = TARVO_LIT_SPRITE_BASE("", "");
-const char kLitSpriteBaseVertexLightsSource[] = TARVO_LIT_SPRITE_BASE(
-    "uniform vec4 tarvo_4LightPosX0;\nuniform vec4 tarvo_4LightPosY0;\nuniform vec4 tarvo_4LightPosZ0;\nuniform vec4 tarvo_4LightAtten0;\n"
-    "uniform vec4 tarvo_LightColor0;\nuniform vec4 tarvo_LightColor1;\nuniform vec4 tarvo_LightColor2;\nuniform vec4 tarvo_LightColor3;\n",
-    "vec4 dx = tarvo_4LightPosX0 - w.x; vec4 dy = tarvo_4LightPosY0 - w.y; vec4 dz = tarvo_4LightPosZ0 - w.z;\n"
-    "vec4 a = 1.0 / (1.0 + (dx * dx + dy * dy + dz * dz) * tarvo_4LightAtten0);\n"
-    "light += tarvo_LightColor0.rgb * a.x + tarvo_LightColor1.rgb * a.y + tarvo_LightColor2.rgb * a.z + tarvo_LightColor3.rgb * a.w;\n");
+#define TARVO_VERTEX_LIGHT_UNIFORMS \
+    "uniform vec4 tarvo_4LightPosX0;\nuniform vec4 tarvo_4LightPosY0;\nuniform vec4 tarvo_4LightPosZ0;\nuniform vec4 tarvo_4LightAtten0;\n" \
+    "uniform vec4 tarvo_LightColor0;\nuniform vec4 tarvo_LightColor1;\nuniform vec4 tarvo_LightColor2;\nuniform vec4 tarvo_LightColor3;\n"
+#define TARVO_VERTEX_LIGHTS \
+    "vec4 dx = tarvo_4LightPosX0 - w.x; vec4 dy = tarvo_4LightPosY0 - w.y; vec4 dz = tarvo_4LightPosZ0 - w.z;\n" \
+    "vec4 a = 1.0 / (1.0 + (dx * dx + dy * dy + dz * dz) * tarvo_4LightAtten0);\n" \
+    "light += tarvo_LightColor0.rgb * a.x + tarvo_LightColor1.rgb * a.y + tarvo_LightColor2.rgb * a.z + tarvo_LightColor3.rgb * a.w;\n"
+
+const char kLitSpriteBaseSource[] = TARVO_LIT_SPRITE_BASE("", "", TARVO_NO_SHADOW_SAMPLING);
+const char kLitSpriteBaseVertexLightsSource[] = TARVO_LIT_SPRITE_BASE(TARVO_VERTEX_LIGHT_UNIFORMS, TARVO_VERTEX_LIGHTS, TARVO_NO_SHADOW_SAMPLING);
+const char kLitSpriteBaseShadowsSource[] = TARVO_LIT_SPRITE_BASE("", "", TARVO_SHADOW_DEPTH_SAMPLING);
+const char kLitSpriteBaseSoftShadowsSource[] = TARVO_LIT_SPRITE_BASE("", "", "#define SHADOWS_SOFT 1\n" TARVO_SHADOW_DEPTH_SAMPLING);
 
 // The additional-light pass: the light's colour on the sprite, added in
-// proportion to its alpha, attenuated by the light's kind. The attenuation
-// texture holds its value in red, or in alpha where the device has no
-// 16-bit red format.
-#define TARVO_LIT_SPRITE_ADD(FRAGMENT_UNIFORMS, FACTOR) \
-    TARVO_LIT_SPRITE_VERTEX_HEAD "uniform mat4 tarvo_WorldToLight;\nout highp vec4 lightCoord;\n" TARVO_LIT_SPRITE_VERTEX_START \
-    "lightCoord = tarvo_WorldToLight * w; }\n#endif\n" TARVO_LIT_SPRITE_FRAGMENT_HEAD \
-    "in highp vec4 lightCoord;\nuniform vec4 _LightColor0;\nuniform vec4 _WorldSpaceLightPos0;\n" FRAGMENT_UNIFORMS \
+// proportion to its alpha, attenuated by the light's kind and its shadow.
+// The attenuation texture holds its value in red, or in alpha where the
+// device has no 16-bit red format.
+#define TARVO_LIT_SPRITE_ADD(FRAGMENT_UNIFORMS, FACTOR, SHADOW_SAMPLING) \
+    TARVO_LIT_SPRITE_VERTEX_HEAD "uniform mat4 tarvo_WorldToLight;\nout highp vec4 lightCoord;\nout highp vec4 world;\n" TARVO_LIT_SPRITE_VERTEX_START \
+    "lightCoord = tarvo_WorldToLight * w; world = w; }\n#endif\n" TARVO_LIT_SPRITE_FRAGMENT_HEAD \
+    "in highp vec4 lightCoord;\nin highp vec4 world;\nuniform vec4 _LightColor0;\nuniform vec4 _WorldSpaceLightPos0;\n" FRAGMENT_UNIFORMS SHADOW_SAMPLING \
     "float attenuation(vec4 q) { return q.a < 1.0 ? q.a : q.r; }\n" \
-    "void main() { vec4 t = texture(_MainTex, uv) * colour; float f = " FACTOR ";\n" \
+    "void main() { vec4 t = texture(_MainTex, uv) * colour; float f = (" FACTOR ") * shadow(world);\n" \
     "o = vec4(t.rgb * _LightColor0.rgb * (f * t.a), 0.0); }\n#endif\n"
 
-const char kLitSpritePointSource[] = TARVO_LIT_SPRITE_ADD("uniform highp sampler2D _LightTexture0;\n",
-    "attenuation(texture(_LightTexture0, vec2(dot(lightCoord.xyz, lightCoord.xyz), 0.5)))");
-const char kLitSpriteSpotSource[] = TARVO_LIT_SPRITE_ADD("uniform highp sampler2D _LightTexture0;\nuniform highp sampler2D _LightTextureB0;\n",
-    "(lightCoord.z > 0.0 ? 1.0 : 0.0) * texture(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a"
-    " * attenuation(texture(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz), 0.5)))");
-const char kLitSpriteDirectionalSource[] = TARVO_LIT_SPRITE_ADD("", "max(0.0, -_WorldSpaceLightPos0.z)");
+#define TARVO_POINT_UNIFORMS "uniform highp sampler2D _LightTexture0;\n"
+#define TARVO_POINT_FACTOR "attenuation(texture(_LightTexture0, vec2(dot(lightCoord.xyz, lightCoord.xyz), 0.5)))"
+#define TARVO_SPOT_UNIFORMS "uniform highp sampler2D _LightTexture0;\nuniform highp sampler2D _LightTextureB0;\n"
+#define TARVO_SPOT_FACTOR \
+    "(lightCoord.z > 0.0 ? 1.0 : 0.0) * texture(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a" \
+    " * attenuation(texture(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz), 0.5)))"
+#define TARVO_DIRECTIONAL_FACTOR "max(0.0, -_WorldSpaceLightPos0.z)"
 
-// The variants in blob order, each with its keyword; the device picks a
+const char kLitSpritePointSource[] = TARVO_LIT_SPRITE_ADD(TARVO_POINT_UNIFORMS, TARVO_POINT_FACTOR, TARVO_NO_SHADOW_SAMPLING);
+const char kLitSpriteSpotSource[] = TARVO_LIT_SPRITE_ADD(TARVO_SPOT_UNIFORMS, TARVO_SPOT_FACTOR, TARVO_NO_SHADOW_SAMPLING);
+const char kLitSpriteDirectionalSource[] = TARVO_LIT_SPRITE_ADD("", TARVO_DIRECTIONAL_FACTOR, TARVO_NO_SHADOW_SAMPLING);
+const char kLitSpritePointShadowsSource[] = TARVO_LIT_SPRITE_ADD(TARVO_POINT_UNIFORMS, TARVO_POINT_FACTOR, TARVO_SHADOW_CUBE_SAMPLING);
+const char kLitSpriteSpotShadowsSource[] = TARVO_LIT_SPRITE_ADD(TARVO_SPOT_UNIFORMS, TARVO_SPOT_FACTOR, TARVO_SHADOW_DEPTH_SAMPLING);
+const char kLitSpriteDirectionalShadowsSource[] = TARVO_LIT_SPRITE_ADD("", TARVO_DIRECTIONAL_FACTOR, TARVO_SHADOW_DEPTH_SAMPLING);
+
+// The shadow-caster pass: the sprite's depth from the light (pushed back by
+// the light's bias), or for a point light's cube its distance from the
+// light over the range.
+#define TARVO_LIT_SPRITE_CASTER(FRAGMENT) \
+    TARVO_LIT_SPRITE_VERTEX_HEAD "uniform vec4 tarvo_LightShadowBias;\nout highp vec4 world;\n" TARVO_LIT_SPRITE_VERTEX_START \
+    "world = w; gl_Position.z += clamp(tarvo_LightShadowBias.x / gl_Position.w, 0.0, 1.0); }\n#endif\n" TARVO_LIT_SPRITE_FRAGMENT_HEAD \
+    "in highp vec4 world;\nuniform vec4 _LightPositionRange;\nvoid main() { " FRAGMENT " }\n#endif\n"
+
+const char kLitSpriteCasterSource[] = TARVO_LIT_SPRITE_CASTER("o = vec4(0.0);");
+const char kLitSpriteCubeCasterSource[] = TARVO_LIT_SPRITE_CASTER("o = vec4(length(world.xyz - _LightPositionRange.xyz) * _LightPositionRange.w);");
+
+#undef TARVO_DIRECTIONAL_FACTOR
+#undef TARVO_SPOT_FACTOR
+#undef TARVO_SPOT_UNIFORMS
+#undef TARVO_POINT_FACTOR
+#undef TARVO_POINT_UNIFORMS
+#undef TARVO_VERTEX_LIGHTS
+#undef TARVO_VERTEX_LIGHT_UNIFORMS
+#undef TARVO_NO_SHADOW_SAMPLING
+#undef TARVO_SHADOW_CUBE_SAMPLING
+#undef TARVO_SHADOW_DEPTH_SAMPLING
+
+// The variants in blob order, each with its keywords; the device picks a
 // variant by the keywords of its program entry.
-const struct
+struct LitSpriteVariant
 {
     const char* source;
-    const char* keyword;
-} kLitSpriteVariants[] = { { kLitSpriteBaseSource, nullptr }, { kLitSpriteBaseVertexLightsSource, "VERTEXLIGHT_ON" },
-    { kLitSpritePointSource, "POINT" }, { kLitSpriteSpotSource, "SPOT" }, { kLitSpriteDirectionalSource, "DIRECTIONAL" } };
+    std::initializer_list<const char*> keywords;
+};
+const LitSpriteVariant kLitSpriteVariants[] = { { kLitSpriteBaseSource, {} }, { kLitSpriteBaseVertexLightsSource, { "VERTEXLIGHT_ON" } },
+    { kLitSpriteBaseShadowsSource, { "SHADOWS_DEPTH" } }, { kLitSpriteBaseSoftShadowsSource, { "SHADOWS_DEPTH", "SHADOWS_SOFT" } },
+    { kLitSpritePointSource, { "POINT" } }, { kLitSpriteSpotSource, { "SPOT" } }, { kLitSpriteDirectionalSource, { "DIRECTIONAL" } },
+    { kLitSpritePointShadowsSource, { "POINT", "SHADOWS_CUBE" } }, { kLitSpriteSpotShadowsSource, { "SPOT", "SHADOWS_DEPTH" } },
+    { kLitSpriteDirectionalShadowsSource, { "DIRECTIONAL", "SHADOWS_DEPTH" } }, { kLitSpriteCasterSource, { "SHADOWS_DEPTH" } },
+    { kLitSpriteCubeCasterSource, { "SHADOWS_CUBE" } } };
+// Each pass's variants: first blob and count.
+enum { kLitSpriteBaseFirst = 0, kLitSpriteBaseCount = 4, kLitSpriteAddFirst = 4, kLitSpriteAddCount = 6, kLitSpriteCasterFirst = 10, kLitSpriteCasterCount = 2 };
 
-// A pass of the lit sprite with one variant per source (blobs first
-// onwards), each after the first under its keyword.
-SerializedPass MakeLitSpritePass(const char* lightMode, uint32_t first, std::initializer_list<const char*> keywords)
+// A pass of the lit sprite with one variant per blob from first on, each
+// under its keywords.
+SerializedPass MakeLitSpritePass(const char* lightMode, uint32_t first, uint32_t count)
 {
     SerializedPass pass;
     pass.m_Type = kSerializedPassNormal;
@@ -886,19 +945,16 @@ SerializedPass MakeLitSpritePass(const char* lightMode, uint32_t first, std::ini
     pass.m_ProgramMask = (1u << 1) | (1u << 2);
     AddTag(pass.m_State.m_Tags, "LIGHTMODE", lightMode);
     for (int stage = 1; stage <= 2; ++stage)
-    {
-        uint32_t blob = first;
-        for (const char* keyword : keywords)
+        for (uint32_t blob = first; blob < first + count; ++blob)
         {
             SerializedSubProgram variant;
-            FillOverlayProgram(variant, blob++, "");
+            FillOverlayProgram(variant, blob, "");
             variant.m_Channels.Bind(2, -1);
             variant.m_Channels.Bind(3, 14);
-            if (keyword != nullptr)
+            for (const char* keyword : kLitSpriteVariants[blob].keywords)
                 variant.EnableKeyword(keyword);
             pass.m_Programs[stage].m_SubPrograms.push_back(variant);
         }
-    }
     return pass;
 }
 }
@@ -911,23 +967,29 @@ bool WriteLitSpriteShaderRecord(const char* name, FixtureBytes& record)
     AddVectorProperty(form, "_RendererColor", 1, { 1, 1, 1, 1 });
     AddVectorProperty(form, "_Flip", 1, { 1, 1, 0, 0 });
     form.m_SubShaders.resize(1);
-    SerializedPass base = MakeLitSpritePass("FORWARDBASE", 0, { nullptr, "VERTEXLIGHT_ON" });
+    SerializedPass base = MakeLitSpritePass("FORWARDBASE", kLitSpriteBaseFirst, kLitSpriteBaseCount);
     SetBlendedOverState(base.m_State);
-    SerializedPass add = MakeLitSpritePass("FORWARDADD", 2, { "POINT", "SPOT", "DIRECTIONAL" });
+    SerializedPass add = MakeLitSpritePass("FORWARDADD", kLitSpriteAddFirst, kLitSpriteAddCount);
     SetBlendedOverState(add.m_State);
     // One, One: each light adds its share.
     add.m_State.rtBlend[0].srcBlend = SerializedShaderFloatValue(1.0f);
     add.m_State.rtBlend[0].destBlend = SerializedShaderFloatValue(1.0f);
     add.m_State.rtBlend[0].srcBlendAlpha = SerializedShaderFloatValue(0.0f);
     add.m_State.rtBlend[0].destBlendAlpha = SerializedShaderFloatValue(1.0f);
+    // Casters write depth (and a cube's distances) whatever faces the light.
+    SerializedPass caster = MakeLitSpritePass("SHADOWCASTER", kLitSpriteCasterFirst, kLitSpriteCasterCount);
+    caster.m_State.culling = SerializedShaderFloatValue(0.0f);
+    caster.m_State.zTest = SerializedShaderFloatValue(4.0f);
+    caster.m_State.zWrite = SerializedShaderFloatValue(1.0f);
     form.m_SubShaders[0].m_Passes.push_back(base);
     form.m_SubShaders[0].m_Passes.push_back(add);
+    form.m_SubShaders[0].m_Passes.push_back(caster);
     ShaderRecordList<FixtureBytes> entries;
-    for (const auto& variant : kLitSpriteVariants)
+    for (const LitSpriteVariant& variant : kLitSpriteVariants)
     {
         ProgramEntry entry = MakeCombinedGlslProgramEntry(variant.source, 4);
-        if (variant.keyword != nullptr)
-            entry.keywords.push_back(variant.keyword);
+        for (const char* keyword : variant.keywords)
+            entry.keywords.push_back(keyword);
         entries.push_back(WriteProgramEntry(entry));
     }
     ShaderProgramBlocks blocks;

@@ -4,6 +4,7 @@
 #include <string>
 #include "Runtime/Animation/Bindings/AnimationPlayableBindings.h"
 #include "Runtime/Animation/Director/DirectorTestSupport.h"
+#include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationOffsetPlayable.h"
 #include "Platform/ScriptRuntime/Corlib/Boxing/AsObject.h"
@@ -101,6 +102,16 @@ TEST_F(AnimationPlayableBindingsTest, ScriptPlayablesReachTheirNodesThroughTheir
     clipScript->set_removeStartOffset(true);
     EXPECT_TRUE(TarvoEngine::AnimationClipPlayable::GetRemoveStartOffset(clipScript->m_Handle));
     EXPECT_TRUE(clipScript->get_clip() == nullptr);
+    // A clip comes back as the script clip type, by its engine type.
+    AnimationClip* walk = ProduceForTest<AnimationClip>();
+    walk->SetName("Walk");
+    clip->SetClip(walk);
+    Ref<TarvoEngine::AnimationClip> walkScript = clipScript->get_clip();
+    ASSERT_FALSE(walkScript == nullptr);
+    EXPECT_EQ(TarvoEngine::AnimationClip::StaticClass(), walkScript->GetClass());
+    EXPECT_EQ("Walk", walkScript->get_name()->ToUTF8());
+    clip->SetClip(nullptr);
+    DestroySingleObject(walk);
     offsetScript->set_position(TarvoEngine::Vector3(1.0f, 2.0f, 3.0f));
     EXPECT_FLOAT_EQ(2.0f, offset->m_Position.y);
     offsetScript->set_rotation(TarvoEngine::Quaternion(0.0f, 0.0f, 2.0f, 0.0f));

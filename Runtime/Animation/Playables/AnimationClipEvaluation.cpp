@@ -15,6 +15,7 @@
 #include "Runtime/Animation/Motus/HumanPose/HumanPoseBlend.h"
 #include "Runtime/Animation/Motus/ValueArray/ValueArrayBlend.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animation/Playables/GenericRootMotion.h"
 #include "Runtime/Animation/Playables/PoseBuffer.h"
 
 using namespace motus;
@@ -27,6 +28,9 @@ struct ClipSampleStep
     float cyclePosition = 0.0f;
     ClipValueBuffer* current = nullptr;
     ClipValueBuffer* previous = nullptr;
+    // The loop start and stop values, when the evaluation made them.
+    ValueArray* loopStart = nullptr;
+    ValueArray* loopStop = nullptr;
 };
 
 namespace
@@ -161,6 +165,11 @@ void AnimationClipPlayable::EvaluatePose(const PlayableEvaluationSettings& setti
     if (haveReferences)
         ClipStartStopReferenceValues(constant, *m_Memory.binding, *pose.m_ValuesMask, *references.start, *references.stop, *references.reference);
 
+    if (haveReferences)
+    {
+        step.loopStart = references.start;
+        step.loopStop = references.stop;
+    }
     if (motion)
         EvaluateMotion(settings, input, output, step);
     if (haveReferences && input.additive)
@@ -196,8 +205,14 @@ void AnimationClipPlayable::EvaluateMotion(const PlayableEvaluationSettings& set
         if (pose.m_SecondHumanPose != nullptr)
             *pose.m_SecondHumanPose = human;
     }
-    else if (settings.avatar != nullptr && settings.avatar->m_RootMotionNodeIndex != -1 && input.additive)
-        InitRootMotionFrame(frame);
+    else if (settings.avatar != nullptr && settings.avatar->m_RootMotionNodeIndex != -1)
+    {
+        if (input.additive)
+            InitRootMotionFrame(frame);
+        else if (settings.rootMotionBindings != nullptr)
+            ExtractGenericRootMotion(*settings.avatar, *settings.rootMotionBindings, frame, *pose.m_Values, step.loopStart, step.loopStop,
+                constant.m_LoopTime && constant.m_LoopBlend && step.loopStart != nullptr);
+    }
 
     const bool gravityBound = settings.gravityWeightIndex >= 0 && uint32_t(settings.gravityWeightIndex) < pose.m_Values->m_FloatCount &&
                               uint32_t(settings.gravityWeightIndex) < pose.m_ValuesMask->m_FloatCount &&

@@ -1,4 +1,6 @@
 #include <cmath>
+#include "Runtime/Animation/Motus/Avatar/AvatarSteps.h"
+#include "Runtime/Animation/Motus/Avatar/SkeletonTestSupport.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationPlayableTestSupport.h"
 
@@ -179,5 +181,43 @@ TEST_F(AnimationClipPlayableTest, BoundValuesComeFromTheClipAndAChangedClipRebin
     playable->DeallocateBindings();
     EXPECT_EQ(nullptr, playable->GetMemory().clipMemory);
     EXPECT_FALSE(playable->IsBound());
+}
+
+// A generic avatar's root-motion bone hands its motion to the frame: the
+// clip's root curves carry none here, so the bone's sampled place is cleared
+// once the chain's entries are given, and an additive clip keeps it.
+TEST_F(AnimationClipPlayableTest, AGenericRootMotionBoneIsClearedOnlyWhenItsChainIsBound)
+{
+    SkeletonTestSupport::TestSkeleton chain{ { -1 } };
+    AvatarConstant* avatar = CreateAvatarConstant(&chain.skeleton, nullptr, nullptr, nullptr, &chain.skeleton, 0, xform(), allocator);
+    const SkeletonValueBinding bone[1] = { { 0, -1, -1 } };
+    const SkeletonValueBindings bindings{ bone, 1 };
+    settings.rootMotion = true;
+    settings.avatar = avatar;
+    const struct
+    {
+        const char* name;
+        const SkeletonValueBindings* chainBindings;
+        bool additive;
+        float positionY;
+    } cases[] = {
+        { "chain bound", &bindings, false, 0.0f },
+        { "chain not bound", nullptr, false, 0.5f },
+        { "additive", &bindings, true, 0.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        settings.rootMotionBindings = c.chainBindings;
+        input.additive = c.additive;
+        AnimationClipPlayable* playable = BoundPlayable(false);
+        playable->SetTime(0.5);
+        PlayableEvalOutput* pose = Buffer();
+        ASSERT_NE(nullptr, pose->m_RootMotion);
+        PlayableEvaluationOutput output{ pose, false };
+        playable->EvaluatePose(settings, input, output);
+        EXPECT_NEAR(c.positionY, ReadPose(*pose->m_Values).position[1], 1e-6f);
+    }
+    DestroyAvatarConstant(avatar, allocator);
 }
 }

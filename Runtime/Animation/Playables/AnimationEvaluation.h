@@ -14,7 +14,9 @@ namespace motus
 struct AvatarConstant;
 struct ClipBindingTable;
 struct HumanPoseMask;
+class IStateMachineBehaviourSender;
 struct PlayableEvalOutput;
+struct SkeletonValueBindings;
 struct ValueArray;
 struct ValueArrayConstant;
 }
@@ -38,8 +40,13 @@ struct PlayableEvaluationSettings
     // attribute's id in each entry; the layer masks are made from it.
     const motus::ValueArrayConstant* bindingValueConstant = nullptr;
     const motus::AvatarConstant* avatar = nullptr;
+    // The value entries of the avatar's root-motion chain, one per chain
+    // node; null leaves a generic avatar's pose as the clip wrote it.
+    const motus::SkeletonValueBindings* rootMotionBindings = nullptr;
     const ClipBindingEntry* clipBindings = nullptr;
     uint32_t clipBindingCount = 0;
+    // Where the controllers' state machine messages go; null sends none.
+    motus::IStateMachineBehaviourSender* behaviourSender = nullptr;
     // The float value that carries a gravity weight, -1 when none.
     int32_t gravityWeightIndex = -1;
     // Row stride of the clips' int tables, passed to the value writer.

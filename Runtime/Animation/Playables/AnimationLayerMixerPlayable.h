@@ -43,6 +43,11 @@ public:
     void SetControllerConstant(const motus::ControllerConstant* constant) { m_ControllerConstant = constant; }
     const motus::ValueArrayMask* GetLayerMask(int32_t index) const;
     bool GetLayerRootFlag(int32_t index) const;
+    // The buffer layer index evaluates into; null before binding.
+    const motus::PlayableEvalOutput* GetLayerPose(int32_t index) const
+    {
+        return index >= 0 && size_t(index) < m_LayerPoses.size() ? m_LayerPoses[size_t(index)] : nullptr;
+    }
 
 private:
     void BindLayerMask(const PlayableEvaluationSettings& settings, int32_t layer);

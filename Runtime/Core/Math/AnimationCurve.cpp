@@ -391,7 +391,7 @@ void AnimationCurveTpl<T>::Assign(const Keyframe* begin, const Keyframe* end)
         std::copy(begin, end, m_Curve.begin());
     else
         m_Curve.clear();
-    InvalidateCache();
+    RemoveInvalidKeys();
 }
 
 template<class T>

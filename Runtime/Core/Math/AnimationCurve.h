@@ -103,7 +103,8 @@ public:
     void ScaleTime(float factor);
     // Makes every segment a straight line between its keys.
     void SetLinearTangents();
-    // Replaces all keys; they must be sorted by time.
+    // Replaces all keys; they must be sorted by time. Keys whose time or
+    // value is not finite are dropped.
     void Assign(const Keyframe* begin, const Keyframe* end);
 
     int GetKeyCount() const { return static_cast<int>(m_Curve.size()); }

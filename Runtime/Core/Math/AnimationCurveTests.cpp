@@ -136,7 +136,9 @@ TEST(AnimationCurve, SingleKeyAndEmptyCurvesLeaveTheCacheAlone)
     EXPECT_EQ(single.GetRange(), std::make_pair(2.0f, 2.0f));
 
     // Key times that are not finite make Evaluate give 0.
-    AnimationCurve broken = MakeCurve<float>({ Keyframe(0, 5), Keyframe(kInfinity, 6) });
+    // (Assigning drops such a key; adding one keeps it.)
+    AnimationCurve broken = MakeCurve<float>({ Keyframe(0, 5) });
+    broken.AddKey(Keyframe(kInfinity, 6));
     EXPECT_EQ(broken.Evaluate(0.5f), 0);
 }
 
@@ -312,6 +314,8 @@ TEST(AnimationCurve, KeyTransforms)
     KeyframeTpl<Vector3f> bad(1, Vector3f(0, kInfinity, 0));
     AnimationCurveVec3 vector = MakeCurve<Vector3f>({ KeyframeTpl<Vector3f>(kNaN, Vector3f()), KeyframeTpl<Vector3f>(0, Vector3f(1, 1, 1)), bad,
         KeyframeTpl<Vector3f>(2, Vector3f(2, 2, 2)) });
+    ASSERT_EQ(vector.GetKeyCount(), 2) << "assigning drops a NaN time and an infinite value component";
+    vector.AddKey(KeyframeTpl<Vector3f>(1, Vector3f(kNaN, 0, 0)));
     vector.RemoveInvalidKeys();
     ASSERT_EQ(vector.GetKeyCount(), 2);
     EXPECT_EQ(vector.GetKey(0).time, 0);

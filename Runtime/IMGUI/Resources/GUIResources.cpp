@@ -133,7 +133,12 @@ Object* GetDefaultSkin()
     if (Object* skin = InstanceIDToObject(ids.defaultSkin))
         return skin;
     IBuiltinResourceManager* manager = GetBuiltinResourceManager();
-    Object* skin = manager != nullptr ? manager->GetResource(&TypeRecords::MonoBehaviour, "GameSkin/GameSkin.guiskin") : nullptr;
+    if (manager == nullptr)
+        return nullptr;
+    // A behaviour binds its script as it is read, and only to a loaded one:
+    // the skin's script asset, in the same file, comes first.
+    manager->GetResource(&TypeRecords::MonoScript, "GUISkin");
+    Object* skin = manager->GetResource(&TypeRecords::MonoBehaviour, "GameSkin/GameSkin.guiskin");
     ids.defaultSkin = skin != nullptr ? skin->GetInstanceID() : 0;
     return skin;
 }

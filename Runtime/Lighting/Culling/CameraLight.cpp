@@ -1,6 +1,8 @@
 #include "Runtime/Lighting/Culling/CameraLight.h"
 #include <limits>
+#include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/Lighting/Culling/CameraShadowCulling.h"
 #include "Runtime/Lighting/Lights/MainLight.h"
 
 namespace
@@ -26,6 +28,9 @@ void CopyLightSettings(SharedLightData& light, CameraLight& record)
 
 void CameraLightList::Clear()
 {
+    // Its jobs read the records released below.
+    DeleteWithLabel(shadowCulling, kMemTempJobAlloc);
+    shadowCulling = nullptr;
     for (CameraLight& light : lights)
         ReleaseSharedLightData(light.lightData);
     lights.clear();

@@ -16,6 +16,8 @@
 // Bit 3 of a light's baking mask, which the list gathers per kind of light.
 const int32_t kLightmappingMaskBit3 = 8;
 
+struct CameraShadowCulling;
+
 struct CameraLight
 {
     // One reference held for the record's lifetime.
@@ -75,6 +77,8 @@ public:
     // spot or point light.
     uint8_t directionalMaskBit3 = 0;
     uint8_t localMaskBit3 = 0;
+    // The cull's shadow culling (owned); null when no light casts shadows.
+    CameraShadowCulling* shadowCulling = nullptr;
     // The visible lights as the deferred loops draw them, made on the first
     // request.
     dynamic_array<DeferredLight> deferredLights{ kMemTempJobAlloc };

@@ -1,6 +1,7 @@
 #include "Runtime/Lighting/Culling/CameraLightCulling.h"
 #include <algorithm>
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Lighting/Culling/CameraShadowCulling.h"
 #include "Runtime/Lighting/Culling/LightCulling.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CullResults.h"
@@ -45,6 +46,7 @@ void CullLightsForCamera(Camera& camera, CullResults& results)
     FillLightCullingContext(camera, results.sceneCullParameters, context);
     CullCameraLights(context, *list);
     results.hasVisibleLights = !list->lights.empty();
+    PrepareCameraShadowCulling(camera, results, *list);
 }
 
 const CameraLightList* GetCulledLights(const CullResults& results) { return static_cast<const CameraLightList*>(results.lights); }

@@ -137,7 +137,7 @@ void ComputeCascade(const DirectionalShadowInput& in, const DirectionalShadowCas
     for (int32_t element : { 2, 6, 10, 14 })
         cascade.worldToView[element] = -cascade.worldToView[element];
     Matrix4x4f drawn;
-    SetShadowCascadeTransform(in.reversedZ, cascade.projection, drawn);
+    SetShadowDeviceTransform(in.glClipSpace, in.reversedZ, cascade.projection, drawn);
     MultiplyMatrices4x4(drawn, cascade.worldToView, cascade.viewProjection);
     MultiplyMatrices4x4(GetShadowTextureBiasMatrix(), cascade.viewProjection, cascade.worldToShadowTexture);
     cascade.valid = true;

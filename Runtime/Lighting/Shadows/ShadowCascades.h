@@ -49,6 +49,8 @@ struct DirectionalShadowInput
     int32_t cascadeCount = 1;
     float splitFractions[kShadowSplitCount] = {};
     bool reversedZ = false;
+    // The device draws in GL's clip space (see SetShadowDeviceTransform).
+    bool glClipSpace = true;
 };
 
 struct DirectionalShadowCascades

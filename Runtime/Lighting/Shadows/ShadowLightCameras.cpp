@@ -70,12 +70,13 @@ void BuildSpotShadowView(const SharedLightData& light, Matrix4x4f& view)
     MultiplyMatrices4x4(flip, worldToLight, view);
 }
 
-void ComputeSpotShadowCamera(const SharedLightData& light, float range, bool reversedZ, Matrix4x4f& view, Matrix4x4f& projection, Matrix4x4f& worldToShadow)
+void ComputeSpotShadowCamera(const SharedLightData& light, float range, bool reversedZ, Matrix4x4f& view, Matrix4x4f& projection, Matrix4x4f& worldToShadow,
+    bool glClipSpace)
 {
     BuildSpotShadowView(light, view);
     projection.SetPerspectiveCotan(light.spotCotangent, GetShadowCameraNear(light, range), range);
     Matrix4x4f drawn;
-    SetShadowCascadeTransform(reversedZ, projection, drawn);
+    SetShadowDeviceTransform(glClipSpace, reversedZ, projection, drawn);
     Matrix4x4f clip;
     MultiplyMatrices4x4(drawn, view, clip);
     MultiplyMatrices4x4(GetShadowTextureBiasMatrix(), clip, worldToShadow);

@@ -18,7 +18,9 @@ void ComputeShadowCubeFaces(const SharedLightData& light, float range, Matrix4x4
 void BuildSpotShadowView(const SharedLightData& light, Matrix4x4f& view);
 // The spot camera out to range, and world space to its map's texture
 // coordinates and depth.
-void ComputeSpotShadowCamera(const SharedLightData& light, float range, bool reversedZ, Matrix4x4f& view, Matrix4x4f& projection, Matrix4x4f& worldToShadow);
+// glClipSpace as SetShadowDeviceTransform takes it.
+void ComputeSpotShadowCamera(const SharedLightData& light, float range, bool reversedZ, Matrix4x4f& view, Matrix4x4f& projection, Matrix4x4f& worldToShadow,
+    bool glClipSpace = true);
 // Clip space -1..1 to texture space 0..1.
 const Matrix4x4f& GetShadowTextureBiasMatrix();
 // The near plane of the light's shadow cameras.

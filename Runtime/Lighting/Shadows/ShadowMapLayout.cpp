@@ -1,6 +1,7 @@
 #include "Runtime/Lighting/Shadows/ShadowMapLayout.h"
 #include <algorithm>
 #include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/Lights/SharedLightData.h"
 #include "Runtime/Rendering/Culling/ShadowCullData.h"
@@ -79,6 +80,17 @@ void GetShadowCascadeAtlas(int32_t cascadeCount, int32_t& columns, int32_t& rows
     const int32_t index = cascadeCount >= 1 && cascadeCount <= kMaxShadowCascades ? cascadeCount - 1 : 0;
     columns = kAtlas[index][0];
     rows = kAtlas[index][1];
+}
+
+void SetShadowDeviceTransform(bool glClipSpace, bool reversedZ, const Matrix4x4f& projection, Matrix4x4f& out)
+{
+    if (glClipSpace)
+    {
+        SetShadowCascadeTransform(reversedZ, projection, out);
+        return;
+    }
+    out = projection;
+    ConvertClipDepthToZeroToOne(out, reversedZ);
 }
 
 void SetShadowCascadeTransform(bool reversedZ, const Matrix4x4f& projection, Matrix4x4f& out)

@@ -36,3 +36,7 @@ void GetShadowCascadeAtlas(int32_t cascadeCount, int32_t& columns, int32_t& rows
 
 // The projection with its z row negated for a reversed depth range.
 void SetShadowCascadeTransform(bool reversedZ, const Matrix4x4f& projection, Matrix4x4f& out);
+// The projection as the device rasterises a shadow map with it, so that the
+// receivers' matrices read back the depth the casters wrote: as above in
+// GL's clip space, else through the device's conversion of clip depth.
+void SetShadowDeviceTransform(bool glClipSpace, bool reversedZ, const Matrix4x4f& projection, Matrix4x4f& out);

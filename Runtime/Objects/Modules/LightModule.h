@@ -26,6 +26,7 @@ struct ShaderPassContext;
 class ShaderPropertySheet;
 class GameObject;
 class Material;
+class RenderTexture;
 class Transform;
 struct Vector3f;
 
@@ -168,6 +169,8 @@ struct ShadowTextureBinding
     int32_t dimension;
     int32_t width;
     int32_t height;
+    // The pool's texture behind it, for the cache to give back.
+    RenderTexture* renderTexture;
 };
 
 // A rendered shadow map with the data the receivers' shaders need of it.
@@ -178,6 +181,7 @@ struct ShadowMapData
     Vector4f splitSpheres[4];
     Vector4f splitNear;
     Vector4f splitFar;
+    int32_t cascadeCount;
 };
 
 // A visible light as the deferred light passes draw it.
@@ -342,39 +346,42 @@ public:
     virtual float GetFogDensity() = 0;
     // The light and shadow keywords of shadow-caster drawing for a
     // directional light with hard shadows and the shadow projection.
-    virtual void SetupShadowCasterDrawing(ShaderPassContext& context, int32_t shadowProjection) { (void)context, (void)shadowProjection; }
+    virtual void SetupShadowCasterDrawing(ShaderPassContext& context, int32_t shadowProjection) = 0;
 
     // Shadows. Whether the camera renders shadows at all (the quality
     // level's shadows, the device, a shadow distance above 0).
-    virtual bool IsShadowRenderingEnabled(const Camera& camera) { (void)camera; return false; }
-    // What the loops read of a visible light; false for none.
-    virtual bool GetLightShadowInfo(const void* light, ShadowLightInfo& info) { (void)light, (void)info; return false; }
+    virtual bool IsShadowRenderingEnabled(const Camera& camera) = 0;
+    // What the loops read of a visible light; false for none. A light the
+    // cull gave no shadow record reports no shadows.
+    virtual bool GetLightShadowInfo(const void* light, ShadowLightInfo& info) = 0;
     // Whether the bounds meet the camera's shadow culling sphere or planes.
-    virtual bool IsInsideShadowCullingVolume(const RenderLoopContext& context, const AABB& bounds) { (void)context, (void)bounds; return false; }
+    virtual bool IsInsideShadowCullingVolume(const RenderLoopContext& context, const AABB& bounds) = 0;
+    // Whether the cull holds a shadow-casting directional light.
+    virtual bool HasShadowedDirectionalLight(const CullResults& results) = 0;
     // Starts culling and rendering the light's map for receivers in the
     // bounds; null when none starts.
-    virtual void* StartShadowMapJob(const void* light, const RenderLoopContext& context, const MinMaxAABB& receiverBounds)
-    {
-        (void)light, (void)context, (void)receiverBounds;
-        return nullptr;
-    }
+    virtual void* StartShadowMapJob(const void* light, const RenderLoopContext& context, const MinMaxAABB& receiverBounds) = 0;
     // Finishes the job: the map, rendered into a temporary shadow texture.
-    virtual bool RenderShadowMapFromJob(void* job, ShadowMapData& map) { (void)job, (void)map; return false; }
-    virtual void ReleaseShadowMapJob(void* job) { (void)job; }
+    virtual bool RenderShadowMapFromJob(void* job, ShadowMapData& map) = 0;
+    virtual void ReleaseShadowMapJob(void* job) = 0;
+    // A camera's shadow-map cache: made with the camera, cleared after
+    // each of its renders (its maps back to the pool), destroyed with it.
+    virtual void* CreateShadowMapCache() = 0;
+    virtual void ClearShadowMapCache(void* cache) = 0;
+    virtual void DestroyShadowMapCache(void* cache) = 0;
     // The camera's shadow-map cache, by light.
-    virtual bool FindCachedShadowMap(void* cache, const void* light, ShadowMapData& map) { (void)cache, (void)light, (void)map; return false; }
-    virtual void StoreCachedShadowMap(void* cache, const void* light, const ShadowMapData& map) { (void)cache, (void)light, (void)map; }
+    virtual bool FindCachedShadowMap(void* cache, const void* light, ShadowMapData& map) = 0;
+    virtual void StoreCachedShadowMap(void* cache, const void* light, const ShadowMapData& map) = 0;
+    // The cascades' matrices, splits and spheres of a directional map for
+    // its receivers.
+    virtual void SetCascadeParameters(GfxDevice& device, ShaderPassContext& context, const ShadowMapData& map) = 0;
     // Sets the light's values, cookie and attenuation texture and draws the
     // screen-space mask of a directional light's map (its shadow values are
     // set); false when none was drawn.
     virtual bool RenderScreenSpaceShadowMask(GfxDevice& device, ShaderPassContext& context, const void* light, const ShadowMapData& map,
-        ShadowTextureBinding& mask)
-    {
-        (void)device, (void)context, (void)light, (void)map, (void)mask;
-        return false;
-    }
+        ShadowTextureBinding& mask) = 0;
     // The camera's shadow fade vector.
-    virtual Vector4f CalculateShadowFadeParameters(const Camera& camera) { (void)camera; return Vector4f(0, 0, 0, 0); }
+    virtual Vector4f CalculateShadowFadeParameters(const Camera& camera) = 0;
 
     // Deferred lighting. The cull's visible lights; without lights none.
     virtual void GetDeferredLights(const CullResults& results, DeferredLightsView& out)

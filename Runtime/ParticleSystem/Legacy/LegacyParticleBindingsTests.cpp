@@ -145,5 +145,23 @@ namespace
         EXPECT_EQ(1.0f, (*read)[0].r);
         EXPECT_EQ(1.0f, (*read)[0].g);
         EXPECT_EQ(0.0f, (*read)[0].b);
+        // Each stored byte reads back as byte / 255.
+        animator.colorAnimation[1] = ColorRGBA32(128, 51, 1, 204);
+        read = script->get_colorAnimation();
+        EXPECT_FLOAT_EQ(128.0f / 255.0f, (*read)[1].r);
+        EXPECT_FLOAT_EQ(51.0f / 255.0f, (*read)[1].g);
+        EXPECT_FLOAT_EQ(1.0f / 255.0f, (*read)[1].b);
+        EXPECT_FLOAT_EQ(204.0f / 255.0f, (*read)[1].a);
+    }
+
+    // The script emit adds nothing once the emitter holds the most legacy
+    // particles it can.
+    TEST_F(LegacyParticleTest, TheScriptEmitStopsAtTheParticleLimit)
+    {
+        EllipsoidParticleEmitter& emitter = AddEmitter();
+        Ref<TarvoEngine::ParticleEmitter> script = ScriptOf<TarvoEngine::ParticleEmitter>(emitter);
+        for (int32_t i = 0; i <= kMaxLegacyParticles; ++i)
+            script->EmitParticle(TarvoEngine::Vector3(), TarvoEngine::Vector3(), 1.0f, 5.0f, TarvoEngine::Color(1, 1, 1, 1), 0.0f, 0.0f);
+        EXPECT_EQ(int32_t(kMaxLegacyParticles), script->get_particleCount());
     }
 }

@@ -86,12 +86,12 @@ namespace
     }
 
     // A stored module with a field the module does not know yet.
-    struct StoredTriggerModule
+    struct StoredSubModule
     {
         bool enabled = true;
         float radius = 3.0f;
 
-        static const char* GetTypeString() { return "TriggerModule"; }
+        static const char* GetTypeString() { return "SubModule"; }
         template<class TransferFunction>
         void Transfer(TransferFunction& transfer)
         {
@@ -103,14 +103,14 @@ namespace
 
     TEST(ParticleSystemModules, AModuleNotWrittenYetStoresEnabledAlone)
     {
-        TriggerModule trigger;
-        trigger.SetEnabled(true);
-        EXPECT_EQ((Bytes{ 1, 0, 0, 0 }), WriteValue(trigger));
+        SubModule sub;
+        sub.SetEnabled(true);
+        EXPECT_EQ((Bytes{ 1, 0, 0, 0 }), WriteValue(sub));
 
-        StoredTriggerModule stored;
-        const TypeTree tree = StoredTreeOf(stored, "TriggerModule");
-        TriggerModule read;
-        SafeReadObject(tree, WriteValue(stored), read, "TriggerModule");
+        StoredSubModule stored;
+        const TypeTree tree = StoredTreeOf(stored, "SubModule");
+        SubModule read;
+        SafeReadObject(tree, WriteValue(stored), read, "SubModule");
         EXPECT_TRUE(read.GetEnabled());
     }
 }

@@ -104,7 +104,11 @@ void BuildParticleSystemPropertyBindingList(IParticleSystemModulePropertyBinding
 
 const ParticleSystemPropertyBindingEntry* FindParticleSystemPropertyBinding(const ParticleSystemPropertyBindingList& sorted, const char* name)
 {
-    const int32_t hash = HashParticleBindingName(name);
+    return FindParticleSystemPropertyBindingByHash(sorted, HashParticleBindingName(name));
+}
+
+const ParticleSystemPropertyBindingEntry* FindParticleSystemPropertyBindingByHash(const ParticleSystemPropertyBindingList& sorted, int32_t hash)
+{
     const ParticleSystemPropertyBindingEntry* found = std::lower_bound(sorted.begin(), sorted.end(), hash,
         [](const ParticleSystemPropertyBindingEntry& entry, int32_t value) { return entry.nameHash < value; });
     return found != sorted.end() && found->nameHash == hash ? found : nullptr;

@@ -95,3 +95,5 @@ int32_t HashParticleBindingName(const char* name);
 void BuildParticleSystemPropertyBindingList(IParticleSystemModulePropertyBindings* const* objects, size_t count, ParticleSystemPropertyBindingList& list);
 // The entry whose hash equals the name's, or null.
 const ParticleSystemPropertyBindingEntry* FindParticleSystemPropertyBinding(const ParticleSystemPropertyBindingList& sorted, const char* name);
+// The first entry of the hash, or null.
+const ParticleSystemPropertyBindingEntry* FindParticleSystemPropertyBindingByHash(const ParticleSystemPropertyBindingList& sorted, int32_t hash);

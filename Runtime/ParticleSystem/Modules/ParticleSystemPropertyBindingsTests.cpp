@@ -15,6 +15,8 @@
 #include "Runtime/ParticleSystem/Modules/InheritVelocityModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/InitialModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/NoiseModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/TrailModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/TriggerModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/Modules/RotationBySpeedModulePropertyBindings.h"
@@ -52,7 +54,7 @@ namespace
         BindingsFixture()
         {
             IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape, &velocity, &force, &rotation, &rotationBySpeed, &inherit,
-                &external, &color, &colorBySpeed, &size, &sizeBySpeed, &uv, &customData, &noise };
+                &external, &color, &colorBySpeed, &size, &sizeBySpeed, &uv, &customData, &noise, &trail, &trigger };
             BuildParticleSystemPropertyBindingList(objects, sizeof(objects) / sizeof(objects[0]), list);
         }
 
@@ -83,6 +85,8 @@ namespace
         UVModulePropertyBindings uv;
         CustomDataModulePropertyBindings customData;
         NoiseModulePropertyBindings noise;
+        TrailModulePropertyBindings trail;
+        TriggerModulePropertyBindings trigger;
         ParticleSystemPropertyBindingList list;
         CountingSystem system;
     };
@@ -91,7 +95,7 @@ namespace
     {
         EXPECT_EQ(int32_t(0xFAE4D396u), HashParticleBindingName("ClampVelocityModule.magnitude"));
         EXPECT_EQ(int32_t(0x40CA81B5u), HashParticleBindingName("EmissionModule.enabled"));
-        ASSERT_EQ(114u + 9u + 11u + 4u + 6u + 3u + 25u + 12u, list.size());
+        ASSERT_EQ(114u + 9u + 11u + 4u + 6u + 3u + 25u + 12u + 25u + 2u, list.size());
         for (size_t i = 1; i < list.size(); ++i)
             EXPECT_LT(list[i - 1].nameHash, list[i].nameHash);
         const ParticleSystemPropertyBindingEntry& magnitude = Find("ClampVelocityModule.magnitude");
@@ -268,6 +272,47 @@ namespace
         EXPECT_EQ(0.25f, m.noise.remapY.scalar);
         for (const char* missing : { "CustomDataModule.mode0", "CustomDataModule.vectorComponentCount1", "UVModule.tilesX", "ColorModule.gradient",
                  "NoiseModule.octaves", "NoiseModule.quality" })
+            EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, missing)) << missing;
+    }
+
+    TEST_F(BindingsFixture, TheTrailAndTriggerRowsReachTheirFields)
+    {
+        struct Case { const char* name; float value; const float* field; };
+        TrailModule& t = system.modules->trail;
+        const Case cases[] = {
+            { "TrailModule.ratio", 1.5f, &t.ratio },
+            { "TrailModule.lifetime.scalar", 0.25f, &t.lifetime.scalar },
+            { "TrailModule.minVertexDistance", -1.0f, &t.minVertexDistance },
+            { "TrailModule.colorOverLifetime.minColor.r", 0.1f, &t.colorOverLifetime.minColor.r },
+            { "TrailModule.colorOverLifetime.maxColor.a", 0.2f, &t.colorOverLifetime.maxColor.a },
+            { "TrailModule.widthOverTrail.scalar", 3.0f, &t.widthOverTrail.scalar },
+            { "TrailModule.colorOverTrail.minColor.g", 0.3f, &t.colorOverTrail.minColor.g },
+            { "TrailModule.colorOverTrail.maxColor.b", 0.4f, &t.colorOverTrail.maxColor.b },
+        };
+        for (const Case& c : cases)
+        {
+            Set(c.name, c.value);
+            EXPECT_EQ(c.value, Get(c.name)) << c.name;
+            EXPECT_EQ(c.value, *c.field) << c.name << ": stored as written, unrepaired";
+        }
+        struct Flag { const char* name; const bool* field; };
+        const Flag flags[] = { { "TrailModule.dieWithParticles", &t.dieWithParticles }, { "TrailModule.sizeAffectsWidth", &t.sizeAffectsWidth },
+            { "TrailModule.sizeAffectsLifetime", &t.sizeAffectsLifetime }, { "TrailModule.inheritParticleColor", &t.inheritParticleColor } };
+        for (const Flag& f : flags)
+        {
+            Set(f.name, 0.0f);
+            EXPECT_FALSE(*f.field) << f.name;
+            Set(f.name, 1.0f);
+            EXPECT_TRUE(*f.field) << f.name;
+            EXPECT_EQ(&TypeRecords::Bool, Find(f.name).valueType) << f.name;
+        }
+        Set("TrailModule.enabled", 1.0f);
+        EXPECT_TRUE(t.GetEnabled());
+        Set("TriggerModule.radiusScale", -1.0f);
+        EXPECT_EQ(-1.0f, system.modules->trigger.radiusScale) << "stored unrepaired";
+        Set("TriggerModule.enabled", 1.0f);
+        EXPECT_TRUE(system.modules->trigger.GetEnabled());
+        for (const char* missing : { "TrailModule.textureMode", "TrailModule.worldSpace" })
             EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, missing)) << missing;
     }
 

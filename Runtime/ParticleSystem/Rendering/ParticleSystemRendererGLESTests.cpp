@@ -1,16 +1,22 @@
 // The particle system renderer's node drawn on the OpenGL ES device
 // (headless, 64 × 64, an orthographic camera of size 1 whose matrices the
 // device takes): each quad mode puts its particles' colours where the
-// camera projects them, and a system without particles adds no node.
+// camera projects them, sheet frames pick their tiles, a node outlives its
+// destroyed system, and a system without particles adds no node.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/Image/TextureFormat.h"
+#include "Runtime/Graphics/Texture2D/SharedTextureData.h"
+#include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
@@ -18,6 +24,7 @@
 #include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 #include "Tests/Support/LogSink.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
@@ -57,7 +64,8 @@ namespace
         void TearDown() override
         {
             GetRenderManager().SetCurrentCamera(nullptr, nullptr);
-            DestroyObjectImmediate(m_Effect);
+            if (m_Effect != nullptr)
+                DestroyObjectImmediate(m_Effect);
             DestroyObjectImmediate(m_CameraObject);
             for (Mesh* mesh : m_Meshes)
                 DestroySingleObject(mesh);
@@ -105,7 +113,11 @@ namespace
 
         // The renderer's node for the current camera, drawn with the
         // camera's matrices into a fresh target; -1 for no node.
-        int32_t Draw(std::vector<uint8_t>& pixels)
+        // The fixture's material draws with its colour pass; another with
+        // the pass given.
+        // beforeDraw runs between the node's preparation and its draw.
+        int32_t Draw(std::vector<uint8_t>& pixels) { return Draw(pixels, *m_Material, 1); }
+        int32_t Draw(std::vector<uint8_t>& pixels, Material& material, int32_t pass, const std::function<void()>& beforeDraw = {})
         {
             QuadTargetGLES target(*device);
             device->SetProjectionMatrix(m_Camera->GetProjectionMatrix());
@@ -115,12 +127,14 @@ namespace
             nodes.push_back(RenderNode{});
             PageAllocationCursor cursor(queue.GetAllocator());
             const int32_t index = m_Renderer->AppendRenderNode(nodes.data(), RenderNodePrepareRecord{ m_Renderer, 0.0f, 0, &cursor });
+            if (beforeDraw)
+                beforeDraw();
             if (index == 0)
             {
                 queue.SetPreparedCountInternal(1);
                 ShaderPassContext context;
                 context.CopyFrom(*ShaderPassContext::GetGlobal());
-                const uint32_t channels = uint32_t(m_Material->SetPass(1, context));
+                const uint32_t channels = uint32_t(material.SetPass(pass, context));
                 nodes[0].drawCallback(queue, 0, channels, 0);
             }
             pixels = target.Pixels();
@@ -192,6 +206,76 @@ namespace
             for (const ProjectedSample& s : c.samples)
                 EXPECT_EQ(s.rgb, PixelAt(pixels, s.world)) << c.name << " at " << s.world.x << ", " << s.world.y << ", " << s.world.z;
         }
+    }
+
+    // An 8 × 8 sheet of 2 × 2 tiles in four colours, drawn through the
+    // sprite shader: each particle shows the tile its sheet frame names,
+    // frame 0 the top left, and without the sheet the whole texture.
+    TEST_F(ParticleSystemRendererOnGLES, SheetFramesPickTheTileEachParticleShows)
+    {
+        ScopedActiveColorSpace gamma(kGammaColorSpace);
+        const uint8_t tiles[4][3] = { { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 }, { 255, 255, 0 } };
+        Texture2D* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        texture->Reset();
+        ASSERT_TRUE(texture->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, 1, nullptr));
+        uint8_t* texels = texture->GetSharedTextureData()->GetPixels();
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x)
+            {
+                // The texture's first rows are the sheet's bottom row.
+                const int32_t tile = (y >= 4 ? 0 : 2) + (x >= 4 ? 1 : 0);
+                uint8_t* texel = texels + (y * 8 + x) * 4;
+                texel[0] = tiles[tile][0], texel[1] = tiles[tile][1], texel[2] = tiles[tile][2], texel[3] = 255;
+            }
+        texture->Apply(false, false);
+        SerializedShader form;
+        BuildSpriteShaderForm(form, "Fixture/ParticleSheet");
+        Material* sheetMaterial = Material::CreateMaterial(objects.Load(form), 0);
+        sheetMaterial->SetTexture(Varnith::MakeFastPropertyName("_MainTex"), texture);
+
+        Place(Vector3f(0, 0, -5), Quaternionf());
+        m_Renderer->m_RenderMode = uint16_t(ParticleSystemRenderMode::Billboard);
+        const Vector3f at(0.1f, -0.1f, 0.0f);
+        SetParticles({ { at, ColorRGBA32(255, 255, 255, 255), Vector3f() } }, 0.8f);
+        UVModule& uv = m_System->GetModules().uv;
+        uv.SetEnabled(true);
+        uv.tilesX = uv.tilesY = 2;
+        uv.frameOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+        for (int32_t frame = 0; frame < 4; ++frame)
+        {
+            uv.startFrame.Reset(MinMaxCurve::ModeConstant, (float(frame) + 0.5f) / 4.0f);
+            std::vector<uint8_t> pixels;
+            ASSERT_EQ(0, Draw(pixels, *sheetMaterial, 0)) << frame;
+            EXPECT_EQ((std::vector<int>{ tiles[frame][0], tiles[frame][1], tiles[frame][2] }), PixelAt(pixels, at)) << "frame " << frame;
+        }
+        // Without the sheet the quad spans the whole texture: its top left
+        // quarter shows tile 0, its bottom right tile 3.
+        uv.SetEnabled(false);
+        std::vector<uint8_t> pixels;
+        ASSERT_EQ(0, Draw(pixels, *sheetMaterial, 0));
+        EXPECT_EQ((std::vector<int>{ 255, 0, 0 }), PixelAt(pixels, at + Vector3f(-0.2f, 0.2f, 0.0f)));
+        EXPECT_EQ((std::vector<int>{ 255, 255, 0 }), PixelAt(pixels, at + Vector3f(0.2f, -0.2f, 0.0f)));
+        DestroySingleObject(sheetMaterial);
+        DestroySingleObject(texture);
+    }
+
+    // The node holds a reference on the particles: a system destroyed after
+    // its node was prepared leaves them, cleared by its deactivation, for
+    // the draw to read (nothing freed under the address sanitizer), and
+    // they go with the node.
+    TEST_F(ParticleSystemRendererOnGLES, ANodeOutlivesItsDestroyedSystem)
+    {
+        ScopedActiveColorSpace gamma(kGammaColorSpace);
+        Place(Vector3f(0, 0, -5), Quaternionf());
+        m_Renderer->m_RenderMode = uint16_t(ParticleSystemRenderMode::Billboard);
+        const Vector3f at(-0.3f, 0.2f, 0.0f);
+        SetParticles({ { at, ColorRGBA32(0, 255, 0, 255), Vector3f() } }, 0.4f);
+        std::vector<uint8_t> pixels;
+        ASSERT_EQ(0, Draw(pixels, *m_Material, 1, [this] {
+            DestroyObjectImmediate(m_Effect);
+            m_Effect = nullptr;
+        }));
+        EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), PixelAt(pixels, at));
     }
 
     TEST_F(ParticleSystemRendererOnGLES, MeshParticlesDrawTheirMeshAndSkipMeshesTheyCannotDraw)

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Geometry/GenerateParticleQuads.h"
 #include "Runtime/ParticleSystem/Modules/ParticleRenderModules.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
@@ -43,6 +44,18 @@ namespace
         const ParticleSystemRenderer* renderer;
     };
 
+    ParticleSheetSettings SheetSettingsOf(const UVModule& uv)
+    {
+        ParticleSheetSettings sheet;
+        sheet.enabled = uv.GetEnabled();
+        sheet.tilesX = uint32_t(uv.tilesX);
+        sheet.tilesY = uint32_t(uv.tilesY);
+        sheet.uvChannelMask = uint32_t(uv.uvChannelMask);
+        sheet.flipU = uv.flipU;
+        sheet.flipV = uv.flipV;
+        return sheet;
+    }
+
     ParticleCameraView CurrentCameraView()
     {
         ParticleCameraView view{ Matrix4x4f::identity, Matrix4x4f::identity, Vector3f(), true, 1.0f };
@@ -63,6 +76,7 @@ namespace
     {
         dynamic_array<uint32_t> color{ kMemTempAlloc };
         dynamic_array<float> sizeX{ kMemTempAlloc }, sizeY{ kMemTempAlloc }, sizeZ{ kMemTempAlloc };
+        dynamic_array<float> frames{ kMemTempAlloc };
         dynamic_array<ParticleSortEntry> order{ kMemTempAlloc };
 
         ParticleRenderArrays Evaluate(const ParticleGeometryJob& job, const ParticleStorage& particles)
@@ -75,14 +89,20 @@ namespace
                 sizeY.resize_uninitialized(rounded);
                 sizeZ.resize_uninitialized(rounded);
             }
-            // The drawn colours and sizes: the particles' own, tinted and
-            // scaled by the rendering modules.
-            UpdateModulesForRendering(*particles.GetModules(), particles,
+            // The sheet frames only while the sheet runs: the job's sheet
+            // constants were set from the same switch.
+            ParticleSystemModules& modules = *particles.GetModules();
+            const bool sheet = modules.uv.GetEnabled();
+            if (sheet)
+                frames.resize_uninitialized(rounded);
+            // The drawn colours, sizes and frames: the particles' own,
+            // tinted, scaled and animated by the rendering modules.
+            UpdateModulesForRendering(modules, particles,
                 ParticleRenderBuffers{ reinterpret_cast<ColorRGBA32*>(color.data()), sizeX.data(), particles.has3DSize ? sizeY.data() : nullptr,
-                    particles.has3DSize ? sizeZ.data() : nullptr, nullptr });
+                    particles.has3DSize ? sizeZ.data() : nullptr, sheet ? frames.data() : nullptr });
             const float* y = particles.has3DSize ? sizeY.data() : sizeX.data();
             const float* z = particles.has3DSize ? sizeZ.data() : sizeX.data();
-            ParticleRenderArrays arrays{ color.data(), sizeX.data(), y, z, nullptr, nullptr };
+            ParticleRenderArrays arrays{ color.data(), sizeX.data(), y, z, sheet ? frames.data() : nullptr, nullptr };
             if (job.settings.sortMode != ParticleSortMode::None)
             {
                 order.resize_uninitialized(rounded);
@@ -257,7 +277,7 @@ int32_t ParticleSystemRenderer::AppendRenderNode(RenderNode* nodes, const Render
     new (node) ParticleRenderNodeData{};
     CopyRenderSettings(node->job.settings);
     PrepareParticleGeometryJob(CurrentCameraView(), *system, node->job);
-    SetParticleSheetConstants(ParticleSheetSettings{}, false, node->job);
+    SetParticleSheetConstants(SheetSettingsOf(system->GetModules().uv), system->GetModules().uv.GetEnabled(), node->job);
     ChannelLayout channels = {};
     BuildInterleavedChannelLayout(m_VertexLayout.channelMask, m_VertexLayout.formats, channels);
     node->format = GetMeshVertexFormatManager().GetMeshVertexFormat(channels);

@@ -45,6 +45,8 @@ void ChooseParticleStreams(ParticleSystem& system)
         p.EnableRotationSpeed();
     if (m.inheritVelocity.GetEnabled() && m.inheritVelocity.KeepsBirthVelocity() && !p.hasEmitterVelocity)
         p.EnableEmitterVelocity();
+    if (m.trail.GetEnabled() && !p.hasTrails)
+        p.EnableTrailData();
     for (int32_t k = 0; k < kParticleCustomDataStreams; ++k)
         if (m.customData.UsesStream(k) && !p.hasCustomData[k])
             p.EnableCustomData(k);

@@ -29,8 +29,9 @@ namespace
     }
 
     // Removes the particles past the end of their life, the last one moving
-    // into each freed slot (which is then looked at again).
-    void KillDead(ParticleStorage& p, size_t from)
+    // into each freed slot (which is then looked at again). A dead particle
+    // whose trail outlives it stays, at rest, until its ring is empty.
+    void KillDead(ParticleStorage& p, size_t from, bool keepTrails)
     {
         // Most steps kill nobody: a scan in vector lanes finds that first.
         const float* age = p.agePercent.data();
@@ -42,11 +43,39 @@ namespace
         size_t i = from;
         while (i < p.Count())
         {
-            if (p.agePercent[i] > 100.0f)
-                p.KillBySwap(i);
-            else
+            if (p.agePercent[i] <= 100.0f)
                 ++i;
+            else if (keepTrails && p.trailData.vertexCount[i] != 0)
+            {
+                p.velocityX[i] = p.velocityY[i] = p.velocityZ[i] = 0.0f;
+                p.animatedVelocityX[i] = p.animatedVelocityY[i] = p.animatedVelocityZ[i] = 0.0f;
+                ++i;
+            }
+            else
+                p.KillBySwap(i);
         }
+    }
+
+    bool KeepsTrailsOfDead(ParticleSystem& system)
+    {
+        const TrailModule& trail = system.GetModules().trail;
+        return trail.GetEnabled() && !trail.dieWithParticles && system.GetParticles().hasTrails;
+    }
+
+    // The work after each step's integration, in order: the trigger
+    // volumes, then the trails.
+    void UpdateModulesPostSimulation(ParticleSystem& system, size_t first, float h)
+    {
+        ParticleStorage& p = system.GetParticles();
+        ParticleSystemModules& modules = system.GetModules();
+        TrailModule& trail = modules.trail;
+        const float steps[4] = { h, h, h, h };
+        if (modules.trigger.GetEnabled())
+            modules.trigger.Update(system.GetSettings(), system.GetState(), p, first, steps);
+        if (trail.GetEnabled())
+            trail.Update(system.GetSettings(), system.GetState(), p, first, steps);
+        else if (p.hasTrails)
+            p.trailData.Clear();
     }
 
     // One axis of the motion: the streams never overlap, so the loop runs
@@ -159,7 +188,7 @@ namespace
                 modules.force.IntegrateEmitted(settings, state, p, first, first + made);
             CloseEmissionGap(p, oldCount, first, made);
         }
-        KillDead(p, 0);
+        KillDead(p, 0, KeepsTrailsOfDead(system));
     }
 }
 
@@ -227,7 +256,8 @@ void StepParticles(ParticleSystem& system, float h)
             for (size_t i = 0; i < count; ++i)
                 p.rotationX[i] += p.rotationSpeedX[i] * h, p.rotationY[i] += p.rotationSpeedY[i] * h;
     }
-    KillDead(p, 0);
+    UpdateModulesPostSimulation(system, 0, h);
+    KillDead(p, 0, KeepsTrailsOfDead(system));
 }
 
 void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float emissionStep, float remainingSteps)
@@ -271,7 +301,7 @@ void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float 
             p.rotationZ[i] += p.rotationSpeedZ[i] * a;
     }
     CloseEmissionGap(p, oldCount, first, n);
-    KillDead(p, oldCount);
+    KillDead(p, oldCount, KeepsTrailsOfDead(system));
 }
 
 void UpdateSystem(ParticleSystem& system, uint32_t flags, uint64_t raycastBudget, float dt)
@@ -335,6 +365,8 @@ void UpdateSystem(ParticleSystem& system, uint32_t flags, uint64_t raycastBudget
         if (queued)
             EmitQueued(system);
     }
+    if (modules.trail.GetEnabled())
+        modules.trail.CountMeshVertices(system.GetParticles());
     ComputeBounds(system);
 }
 

@@ -121,12 +121,8 @@ void ParticleStorage::Reserve(size_t n)
     ForEachFloatStream([n](ParticleFloatStream& stream, float) { stream.reserve(n); });
     ForEachWordStream([n](ParticleWordStream& stream) { stream.reserve(n); });
     ForEachBitStream([n](ParticleWordStream& words) { words.reserve(GetBitArrayWordCount(n)); });
-    if (hasTrails)
-    {
-        trails.ringStart.reserve(n);
-        trails.pointCount.reserve(n);
-        trails.points.reserve(n * trails.capacityPerParticle);
-    }
+    if (hasTrails && n > trailData.particleCapacity)
+        trailData.Resize(n, -1);
 }
 
 bool ParticleStorage::Resize(size_t n)
@@ -138,12 +134,13 @@ bool ParticleStorage::Resize(size_t n)
     ForEachWordStream([n](ParticleWordStream& stream) { stream.resize_initialized(n, 0u); });
     ForEachBitStream([oldCount, n](ParticleWordStream& words) { ResizeBits(words, oldCount, n); });
     if (hasTrails)
-        ResizeTrails(n);
+        for (size_t i = oldCount; i < std::min<size_t>(n, trailData.particleCapacity); ++i)
+            trailData.EmptyRing(i);
     bool complete = true;
     ForEachFloatStream([n, &complete](ParticleFloatStream& stream, float) { complete = complete && stream.size() == n; });
     ForEachWordStream([n, &complete](ParticleWordStream& stream) { complete = complete && stream.size() == n; });
     ForEachBitStream([n, &complete](ParticleWordStream& words) { complete = complete && words.size() == GetBitArrayWordCount(n); });
-    complete = complete && (!hasTrails || trails.points.size() == n * trails.capacityPerParticle);
+    complete = complete && (!hasTrails || trailData.particleCapacity >= n);
     if (complete)
         return true;
     // Without the memory for every stream all go back to a length each has;
@@ -152,32 +149,7 @@ bool ParticleStorage::Resize(size_t n)
     ForEachFloatStream([kept](ParticleFloatStream& stream, float) { stream.resize_uninitialized(kept); });
     ForEachWordStream([kept](ParticleWordStream& stream) { stream.resize_uninitialized(kept); });
     ForEachBitStream([kept](ParticleWordStream& words) { words.resize_uninitialized(GetBitArrayWordCount(kept)); });
-    if (hasTrails)
-        ResizeTrails(kept);
     return false;
-}
-
-void ParticleStorage::ResizeTrails(size_t n)
-{
-    const uint32_t capacity = trails.capacityPerParticle;
-    const size_t oldRows = trails.ringStart.size();
-    trails.ringStart.resize_initialized(n, capacity != 0 ? capacity - 1 : 0u);
-    trails.pointCount.resize_initialized(n, 0u);
-    trails.points.resize_initialized(n * capacity, Vector3f());
-    // Rows a shrink left behind start empty again.
-    for (size_t i = std::min(oldRows, n); i < n; ++i)
-    {
-        trails.ringStart[i] = capacity != 0 ? capacity - 1 : 0u;
-        trails.pointCount[i] = 0;
-    }
-}
-
-void ParticleStorage::CopyTrail(size_t to, size_t from)
-{
-    const size_t capacity = trails.capacityPerParticle;
-    trails.ringStart[to] = trails.ringStart[from];
-    trails.pointCount[to] = trails.pointCount[from];
-    std::copy_n(trails.points.data() + from * capacity, capacity, trails.points.data() + to * capacity);
 }
 
 void ParticleStorage::CopyParticle(size_t to, size_t from)
@@ -193,7 +165,7 @@ void ParticleStorage::CopyParticle(size_t to, size_t from)
             ClearBit(words.data(), to);
     });
     if (hasTrails)
-        CopyTrail(to, from);
+        trailData.CopyParticle(to, from);
 }
 
 void ParticleStorage::KillBySwap(size_t i)
@@ -286,16 +258,11 @@ void ParticleStorage::EnableLightFlags()
     hasLightFlags = Fill(lightFlags, GetBitArrayWordCount(Count()), 0u);
 }
 
-void ParticleStorage::EnableTrails(uint32_t capacityPerParticle)
+void ParticleStorage::EnableTrailData()
 {
-    if (hasTrails && trails.capacityPerParticle == capacityPerParticle)
+    if (hasTrails)
         return;
-    trails.capacityPerParticle = capacityPerParticle;
-    trails.ringStart.clear();
-    trails.pointCount.clear();
-    trails.points.clear();
-    ResizeTrails(Count());
-    hasTrails = trails.points.size() == Count() * size_t(capacityPerParticle);
+    hasTrails = trailData.Resize(std::max(positionX.capacity(), Count()), -1);
 }
 
 void ParticleStorage::EnableCustomData(int32_t stream)

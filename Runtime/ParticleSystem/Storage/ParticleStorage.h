@@ -12,6 +12,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/ParticleSystem/Modules/ParticleTrailData.h"
 
 typedef dynamic_array<float> ParticleFloatStream;
 typedef dynamic_array<uint32_t> ParticleWordStream;
@@ -39,16 +40,6 @@ struct ParticleExportRecord
     float remainingLifetime;
     float startLifetime;
     float subEmitterAccumulators[kMaxParticleSubEmitterAccumulators];
-};
-
-// Per particle: where its ring of trail points starts, how many it holds,
-// and the ring of a fixed capacity.
-struct ParticleTrailHistory
-{
-    uint32_t capacityPerParticle = 0;
-    ParticleWordStream ringStart;
-    ParticleWordStream pointCount;
-    dynamic_array<Vector3f> points;
 };
 
 // A collision of one particle as scripts read it, in world space.
@@ -91,8 +82,7 @@ public:
     // Every present stream gets at least n of capacity.
     void Reserve(size_t n);
     // Every present stream gets length n; new axis rows are (0, 1, 0), new
-    // trail rows empty with their ring starting at the capacity − 1, the
-    // other new rows and bits 0. Without the memory every stream keeps the
+    // trail rings empty, the other new rows and bits 0. Without the memory every stream keeps the
     // shorter of the two lengths and the answer is false.
     bool Resize(size_t n);
     void CopyParticle(size_t to, size_t from);
@@ -116,7 +106,7 @@ public:
     void Set3DSize(bool on);                        // on: y and z copied from x; off: the flag only
     void EnableEmitterVelocity();                   // rows 0
     void EnableLightFlags();
-    void EnableTrails(uint32_t capacityPerParticle);
+    void EnableTrailData();                        // rings for the capacity, empty
     void EnableCustomData(int32_t stream);          // four streams, rows 0
     void SetSubEmitterAccumulators(int32_t count);  // streams up to count (at most 2), rows 0
     void SetTriggerFlags(bool on);                  // off frees the bits
@@ -141,7 +131,8 @@ public:
     int32_t subEmitterAccumulatorCount = 0;
     ParticleWordStream lightFlags;    // one bit a particle
     ParticleWordStream triggerFlags;  // one bit a particle
-    ParticleTrailHistory trails;
+    // Sized by the capacity: reserving grows it.
+    ParticleTrailData trailData;
     ParticleFloatStream customData[kParticleCustomDataStreams][kParticleCustomDataComponents];
     // Emptied by the collision module every update; the trigger lists after
     // the trigger message.
@@ -166,8 +157,6 @@ private:
     void ForEachWordStream(Visit visit);
     template<class Visit>
     void ForEachBitStream(Visit visit);
-    void ResizeTrails(size_t n);
-    void CopyTrail(size_t to, size_t from);
 
     std::atomic<int32_t> m_References{ 1 };
     ParticleSystemModules* m_Modules = nullptr;

@@ -37,11 +37,12 @@ namespace
         StorageScope scope;
         ParticleStorage& s = *scope.storage;
         s.EnableLightFlags();
-        s.EnableTrails(3);
+        s.EnableTrailData();
         FillNumbered(s, 5);
         SetBit(s.lightFlags.data(), 4);
-        s.trails.pointCount[4] = 2;
-        s.trails.points[4 * 3 + 1] = Vector3f(7, 8, 9);
+        s.trailData.vertexCount[4] = 2;
+        s.trailData.newest[4] = 1;
+        s.trailData.Vertex(4, 1) = TrailVertex{ 7, 8, 9, 1 };
 
         s.KillBySwap(3);
         ASSERT_EQ(4u, s.Count());
@@ -49,16 +50,17 @@ namespace
         EXPECT_EQ(4.5f, s.sizeX[3]);
         EXPECT_EQ(4u, s.randomSeed[3]);
         EXPECT_TRUE(IsBitSet(s.lightFlags.data(), 3)) << "the light flag moves with the particle";
-        EXPECT_EQ(2u, s.trails.pointCount[3]);
-        EXPECT_TRUE(Vector3f(7, 8, 9) == s.trails.points[3 * 3 + 1]) << "and its trail ring";
+        EXPECT_EQ(2u, s.trailData.vertexCount[3]);
+        EXPECT_EQ(1u, s.trailData.newest[3]);
+        EXPECT_EQ(8.0f, s.trailData.Vertex(3, 1).y) << "and its trail ring";
         EXPECT_EQ(2.0f, s.positionX[2]);
 
         // A particle added where one was removed starts without a flag or
         // trail points.
         ASSERT_TRUE(s.Resize(5));
         EXPECT_FALSE(IsBitSet(s.lightFlags.data(), 4));
-        EXPECT_EQ(0u, s.trails.pointCount[4]);
-        EXPECT_EQ(2u, s.trails.ringStart[4]);
+        EXPECT_EQ(0u, s.trailData.vertexCount[4]);
+        EXPECT_EQ(3u, s.trailData.newest[4]);
     }
 
     TEST(ParticleStorage, SwitchesGiveLiveParticlesTheirStartingValues)
@@ -89,8 +91,8 @@ namespace
               { 0.0f, 0.0f, 0.0f } },
             { "custom data 2", [](ParticleStorage& s) { s.EnableCustomData(1); },
               [](const ParticleStorage& s, size_t i) { return std::vector<float>{ s.customData[1][0][i], s.customData[1][3][i] }; }, { 0.0f, 0.0f } },
-            { "trails", [](ParticleStorage& s) { s.EnableTrails(5); },
-              [](const ParticleStorage& s, size_t i) { return std::vector<float>{ float(s.trails.ringStart[i]), float(s.trails.pointCount[i]) }; }, { 4.0f, 0.0f } },
+            { "trails", [](ParticleStorage& s) { s.EnableTrailData(); },
+              [](const ParticleStorage& s, size_t i) { return std::vector<float>{ float(s.trailData.newest[i]), float(s.trailData.vertexCount[i]) }; }, { 3.0f, 0.0f } },
         };
         for (const Case& c : cases)
         {

@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/Camera/CameraImageEffectsHook.h"
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Objects/Modules/LightModule.h"
 
 #include <algorithm>
 #include "Runtime/Rendering/CommandBuffers/CommandBufferEventTable.h"
@@ -99,6 +100,9 @@ void Camera::JoinAllCameras()
 
 Camera::~Camera()
 {
+    if (m_ShadowMapCache != nullptr)
+        if (ILightModule* lights = GetLightModule())
+            lights->DestroyShadowMapCache(m_ShadowMapCache);
     DeleteRenderLoop(m_RenderLoop);
     delete m_CommandBuffers;
 }
@@ -207,6 +211,21 @@ void Camera::SetDepthTextures(RenderTexture* depth, RenderTexture* depthNormals)
 {
     m_DepthTexture = depth;
     m_DepthNormalsTexture = depthNormals;
+}
+
+void* Camera::GetShadowMapCache()
+{
+    if (m_ShadowMapCache == nullptr)
+        if (ILightModule* lights = GetLightModule())
+            m_ShadowMapCache = lights->CreateShadowMapCache();
+    return m_ShadowMapCache;
+}
+
+void Camera::ClearShadowMapCache()
+{
+    if (m_ShadowMapCache != nullptr)
+        if (ILightModule* lights = GetLightModule())
+            lights->ClearShadowMapCache(m_ShadowMapCache);
 }
 
 void Camera::CleanupAfterRendering()

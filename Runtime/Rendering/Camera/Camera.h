@@ -380,6 +380,12 @@ public:
     static void OnRenderTextureDestroyed(RenderTexture* texture);
 
     RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
+    // The lighting's cache of this camera's shadow maps during a render;
+    // made on first use, null without a lighting module.
+    void* GetShadowMapCache();
+    // Its maps back to the pool: after every render but between the eyes
+    // of a stereo one.
+    void ClearShadowMapCache();
 
     // Callbacks the render loop runs at fixed points of a render: id 1
     // before the forward opaque objects, 0 before the transparent ones, 2
@@ -524,6 +530,7 @@ private:
     RenderTexture* m_DepthNormalsTexture;
     CommandBufferEventTable* m_CommandBuffers;
     RenderLoop* m_RenderLoop;
+    void* m_ShadowMapCache = nullptr;
     bool m_CurrentTargetIsHDR = false;
     bool m_InAllCameras;
 };

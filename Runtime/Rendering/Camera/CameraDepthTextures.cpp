@@ -2,6 +2,7 @@
 // needs, and drawing the scene into them before the objects are drawn.
 #include "Runtime/Rendering/Camera/Camera.h"
 
+#include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Rendering/Culling/CullResults.h"
 #include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Rendering/Settings/QualitySettings.h"
@@ -76,6 +77,20 @@ RenderTexture* BeginDepthTextureRender(RenderTexture*& slot, int32_t colorFormat
     return slot;
 }
 
+// The screen-space shadow mask rebuilds positions from the camera's depth.
+bool NeedsDepthForScreenSpaceShadows(const CullResults& results)
+{
+    ILightModule* lights = GetLightModule();
+    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const QualitySetting* level = quality != nullptr ? quality->GetCurrent() : nullptr;
+    if (lights == nullptr || settings == nullptr || level == nullptr || level->shadows == 0 || results.replacementShader != nullptr)
+        return false;
+    if (!settings->GetTierSettings(GetGraphicsCaps().activeTier).useCascadedShadowMaps || settings->GetBuiltinShaderSetting(kScreenSpaceShadows).m_Mode == 0)
+        return false;
+    return lights->HasShadowedDirectionalLight(results);
+}
+
 void SetCameraDepthGlobals(ShaderPassContext& context, RenderTexture& texture, const Varnith::FastPropertyName& name, const Varnith::FastPropertyName& last)
 {
     context.globalProperties.SetTexture(name.index, &texture);
@@ -96,8 +111,9 @@ void Camera::UpdateDepthTextures(CullResults& results, SharedRendererScene& scen
     int32_t mode = m_DepthTextureMode;
     const int32_t path = GetRenderingPath();
     const bool deferred = path == kRenderPathLegacyDeferred || path == kRenderPathDeferred;
-    // No device gives depth from the deferred buffers, and without a
-    // lighting module no cull holds a shadow-casting directional light.
+    // No device gives depth from the deferred buffers.
+    if (!deferred && NeedsDepthForScreenSpaceShadows(results))
+        mode |= kCameraDepthTextureDepth;
     if (deferred)
     {
         if (softParticles)

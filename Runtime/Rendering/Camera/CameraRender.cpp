@@ -96,8 +96,7 @@ void Camera::DefaultPerformRenderFunction::operator()(Camera* camera, int32_t re
 {
     if (camera == nullptr || results == nullptr)
         return;
-    // No shadow module exists: the camera keeps no shadow-map cache.
-    DoRenderLoop(*camera->GetRenderLoop(), renderingPath, *results, nullptr, false);
+    DoRenderLoop(*camera->GetRenderLoop(), renderingPath, *results, camera->GetShadowMapCache(), false);
 }
 
 Camera::DefaultPerformRenderFunction& Camera::DefaultPerformRenderFunction::Instance()
@@ -240,6 +239,8 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, const Came
     }
     WaitForJobFence(results.sceneCullingFence);
     WaitForJobFence(results.visibleListFence);
+    if (!GetStereoEnabled())
+        ClearShadowMapCache();
     CleanupAfterRendering();
 }
 

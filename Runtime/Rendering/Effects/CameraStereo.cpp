@@ -141,7 +141,7 @@ void Camera::RenderStereo(void* arg, int32_t cullFlags, PerformEyeRenderFunction
     SetTargetTexture(nullptr);
     m_CurrentTargetTexture = GetTargetTexture();
     SetActiveTargetForRender();
-    // No shadow-map cache is kept between cameras here.
+    ClearShadowMapCache();
     SetNormalizedViewportRect(viewport);
     RestoreMatrixState(matrices);
     ResetAspect();

@@ -4,7 +4,7 @@
 #include "Runtime/Rendering/MeshRenderers/BlendshapePropertyBinding.h"
 #include "Runtime/Rendering/MeshRenderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshTestSupport.h"
-#include "Runtime/Objects/Animation/AnimationSeam.h"
+#include "Runtime/Objects/Animation/AnimationSeamTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -12,29 +12,6 @@
 
 namespace
 {
-// The animation module: keeps the one registration it gets.
-class TarvoBlendAnimation : public IAnimation
-{
-public:
-    TarvoBlendAnimation() { SetIAnimation(this); }
-    ~TarvoBlendAnimation() override
-    {
-        CleanupBlendshapePropertyBinding();
-        SetIAnimation(nullptr);
-    }
-
-    void RegisterIAnimationBinding(const TypeRecord& registeredType, int32_t kind, IAnimationBinding* registered) override
-    {
-        type = &registeredType;
-        customKind = kind;
-        binding = registered;
-    }
-
-    const TypeRecord* type = nullptr;
-    int32_t customKind = 0;
-    IAnimationBinding* binding = nullptr;
-};
-
 struct TarvoBlendRenderer
 {
     TarvoBlendRenderer()
@@ -51,11 +28,11 @@ struct TarvoBlendRenderer
 
 TEST(BlendshapePropertyBinding, AttributesBindToTheFirstChannelOfTheirName)
 {
-    TarvoBlendAnimation animation;
+    RecordingAnimationModule animation(&CleanupBlendshapePropertyBinding);
     RegisterBlendshapePropertyBinding();
     ASSERT_NE(nullptr, animation.binding);
     EXPECT_EQ(&TypeRecords::SkinnedMeshRenderer, animation.type);
-    EXPECT_EQ(20, animation.customKind);
+    EXPECT_EQ(20, animation.kind);
     const IAnimationBinding& binding = *animation.binding;
 
     ScopedMesh mesh;
@@ -106,7 +83,7 @@ TEST(BlendshapePropertyBinding, AttributesBindToTheFirstChannelOfTheirName)
 
 TEST(BlendshapePropertyBinding, PropertyPathsAndAttributesConvert)
 {
-    TarvoBlendAnimation animation;
+    RecordingAnimationModule animation(&CleanupBlendshapePropertyBinding);
     RegisterBlendshapePropertyBinding();
     ASSERT_NE(nullptr, animation.binding);
     const IAnimationBinding& binding = *animation.binding;

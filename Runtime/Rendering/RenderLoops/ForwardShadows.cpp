@@ -275,6 +275,10 @@ bool SetShadowParams(GfxDevice& device, ShaderPassContext& context, const Shadow
     const Vector4f offsets[4] = { Vector4f(-u, -v, 0, 0), Vector4f(u, -v, 0, 0), Vector4f(-u, v, 0, 0), Vector4f(u, v, 0, 0) };
     for (int32_t i = 0; i < 4; ++i)
         values.GetWritableVector(builtins.shadowOffsetsFirst + i) = offsets[i];
+    // A point light's receivers sample its cube by direction.
+    if (info.type != kLightPoint)
+        if (ILightModule* lights = GetLightModule())
+            lights->SetCascadeParameters(device, context, record.map);
     return true;
 }
 

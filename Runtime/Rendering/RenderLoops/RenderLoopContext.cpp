@@ -16,6 +16,7 @@
 RenderLoopContext::RenderLoopContext()
     : camera(nullptr)
     , shadowMapCache(nullptr)
+    , cullResults(nullptr)
     , viewport{ 0, 0, 0, 0 }
     , cameraPosition(0.0f, 0.0f, 0.0f)
     , sortAxis(0.0f, 0.0f, 0.0f)

@@ -13,6 +13,7 @@
 #include "Runtime/Shaders/Keywords/ShaderTags.h"
 
 class Camera;
+class CullResults;
 class RenderNodeQueue;
 class SharedMaterialData;
 class SharedRendererScene;
@@ -45,6 +46,8 @@ public:
     Matrix4x4f nonJitteredProjection;
     CullingParameters cullingParameters;
     void* shadowMapCache;
+    // The cull this render draws; it outlives the render.
+    const CullResults* cullResults;
     Matrix4x4f viewMatrix;
     int32_t viewport[4];
     Vector3f cameraPosition;

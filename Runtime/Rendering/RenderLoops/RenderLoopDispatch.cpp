@@ -49,6 +49,7 @@ void CopyCameraIntoContext(RenderLoopContext& context, Camera& camera, const Cul
         camera.GetNonJitteredProjectionMatrix(context.nonJitteredProjection, camera.GetNear());
     context.cullingParameters = results.sceneCullParameters;
     context.shadowMapCache = shadowMapCache;
+    context.cullResults = &results;
     const RectInt rect = camera.GetScreenViewportRectInt();
     const int32_t viewport[4] = { rect.x, rect.y, rect.width, rect.height };
     int32_t mode = kTransparencySortDefault;

@@ -4,11 +4,11 @@
 #include "Runtime/Serialization/ValueTypes/ValueTypeSerializeTraits.h"
 
 template<>
-struct SerializeTraits<GUID> : ValueTypeSerializeTraits<16>
+struct SerializeTraits<::GUID> : ValueTypeSerializeTraits<16>
 {
-    static const char* GetTypeString(const GUID*) { return "GUID"; }
+    static const char* GetTypeString(const ::GUID*) { return "GUID"; }
     template<class TransferFunction>
-    static void Transfer(GUID& data, TransferFunction& transfer)
+    static void Transfer(::GUID& data, TransferFunction& transfer)
     {
         transfer.Transfer(data.data[0], "data[0]");
         transfer.Transfer(data.data[1], "data[1]");

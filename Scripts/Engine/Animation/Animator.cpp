@@ -136,6 +136,8 @@ namespace TarvoEngine
 void RegisterAnimatorScriptClasses(ScriptRegistration& r)
 {
     using namespace TarvoEngine;
+    r.Class<Motion>("TarvoEngine", "Motion");
+    r.Class<AnimationClip>("TarvoEngine", "AnimationClip");
     r.Class<Animator>("TarvoEngine", "Animator")
         .Method<static_cast<void (Animator::*)(const Ref<String>&)>(&Animator::SetTrigger)>("SetTrigger")
         .Method<static_cast<void (Animator::*)(int32_t)>(&Animator::SetTrigger)>("SetTrigger")

@@ -1,18 +1,12 @@
 #pragma once
-// "TarvoEngine.AudioSource": the members the spawn pools call to start a
-// pooled sound and to see when it ends. Their native side comes with the
-// audio module; until it registers them they raise MissingMethodException.
-// "TarvoEngine.AudioClip" is only the type a source's clip holds.
-#include "Scripts/Engine/EngineObject.h"
+// "TarvoEngine.AudioSource": a source's volume, pitch, clip, looping and
+// spatial blend, playing, one-shots, stopping, and a clip played once at a
+// point of the world by an object made for it.
+#include "Scripts/Engine/Audio/AudioClip.h"
 #include "Scripts/Engine/Math/Vector3.h"
 
 namespace TarvoEngine
 {
-    class AudioClip : public Object
-    {
-        TARVO_CLASS_NAMED(AudioClip, Object, "AudioClip", "TarvoEngine", kEngineImage)
-    };
-
     class AudioBehaviour : public Behaviour
     {
         TARVO_CLASS_NAMED(AudioBehaviour, Behaviour, "AudioBehaviour", "TarvoEngine", kEngineImage)
@@ -22,19 +16,40 @@ namespace TarvoEngine
     {
         TARVO_CLASS_NAMED(AudioSource, AudioBehaviour, "AudioSource", "TarvoEngine", kEngineImage)
     public:
-        // Plays the clip from its start, now (a delay of 0 samples).
-        void Play();
-        bool get_isPlaying();
-        void set_clip(const Ref<AudioClip>& value);
+        float get_volume();
+        void set_volume(float value);
+        // Infinite and NaN pitches are refused with a warning.
         void set_pitch(float value);
-        // Plays the clip once at full volume, over what the source plays.
+        Ref<AudioClip> get_clip();
+        // A different clip stops the source and its one-shots first.
+        void set_clip(const Ref<AudioClip>& value);
+        void set_loop(bool value);
+        void set_spatialBlend(float value);
+        bool get_isPlaying();
+
+        // Plays the clip from its start, now.
+        void Play();
+        // Plays after delay samples at 44100 Hz; a delay other than 0 warns
+        // that this form is deprecated.
+        void Play(uint64_t delay);
+        // Stops the source and its one-shots.
+        void Stop();
+        // Plays the clip once over what the source plays; a null clip
+        // plays nothing.
         void PlayOneShot(const Ref<AudioClip>& clip);
-        // Plays the clip once at full volume from a point of the world,
-        // without a source of the caller's.
-        static void PlayClipAtPoint(const Ref<AudioClip>& clip, Vector3 position);
+        void PlayOneShot(const Ref<AudioClip>& clip, float volumeScale);
+
+        // Plays the clip once, fully 3D, from an object made at the position
+        // and destroyed when the clip has played (at least at time scale
+        // 0.01). A null clip raises NullReferenceException and leaves no
+        // object behind.
+        static void PlayClipAtPosition(const Ref<AudioClip>& clip, Vector3 position);
+        static void PlayClipAtPosition(const Ref<AudioClip>& clip, Vector3 position, float volume);
     };
 }
 
 class ScriptRegistration;
 
+// AudioClip, AudioSource, AudioSettings and Audio.AudioMixer with their
+// delegates into "TarvoEngine.dll".
 void RegisterAudioScriptClasses(ScriptRegistration& r);

@@ -1,4 +1,5 @@
 #include "Scripts/Engine/Camera/Camera.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
 
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
@@ -322,6 +323,25 @@ namespace TarvoEngine
         s_Call(this, &color);
     }
 
+    void GUIText::set_text(const Ref<String>& value)
+    {
+        static ICall<void(Ref<GUIText>, Ref<String>)> s_Call{ "TarvoEngine.GUIText::set_text(System.String)" };
+        s_Call(this, value);
+    }
+
+    Ref<Material> GUIText::get_material()
+    {
+        static ICall<Ref<Material>(Ref<GUIText>)> s_Call{ "TarvoEngine.GUIText::get_material()" };
+        return s_Call(this);
+    }
+
+    void GUIText::set_color(Color value)
+    {
+        static ICall<void(Ref<GUIText>, ColorRGBAf*)> s_Call{ "TarvoEngine.GUIText::INTERNAL_set_color(TarvoEngine.Color&)" };
+        ColorRGBAf color = ToNative(value);
+        s_Call(this, &color);
+    }
+
     Ref<GUIElement> GUILayer::HitTest(Vector3 screenPosition)
     {
         static ICall<Ref<GUIElement>(Ref<GUILayer>, Vector3f*)> s_Call{ "TarvoEngine.GUILayer::INTERNAL_CALL_HitTest(TarvoEngine.GUILayer,TarvoEngine.Vector3&)" };
@@ -386,5 +406,6 @@ void RegisterCameraScriptClasses(ScriptRegistration& r)
     CameraCallback::RegisterScriptMembers(callback);
     r.Class<GUIElement>("TarvoEngine", "GUIElement").TARVO_METHOD(GUIElement, GetScreenRect);
     r.Class<GUITexture>("TarvoEngine", "GUITexture").TARVO_METHOD(GUITexture, set_texture).TARVO_METHOD(GUITexture, set_color);
+    r.Class<GUIText>("TarvoEngine", "GUIText").TARVO_METHOD(GUIText, set_text).TARVO_METHOD(GUIText, get_material).TARVO_METHOD(GUIText, set_color);
     r.Class<GUILayer>("TarvoEngine", "GUILayer").TARVO_METHOD(GUILayer, HitTest);
 }

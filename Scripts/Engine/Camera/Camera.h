@@ -27,6 +27,7 @@ namespace TarvoEngine
     };
 
     class Camera;
+    class Material;
 
     // "Camera+CameraCallback": one camera, no result.
     class CameraCallback : public DelegateOf<CameraCallback, void(Ref<Camera>)>
@@ -112,6 +113,17 @@ namespace TarvoEngine
         TARVO_CLASS_NAMED(GUITexture, GUIElement, "GUITexture", "TarvoEngine", kEngineImage)
     public:
         void set_texture(const Ref<Object>& value);
+        void set_color(Color value);
+    };
+
+    // A text drawn in screen space by the camera's GUI layer.
+    class GUIText : public GUIElement
+    {
+        TARVO_CLASS_NAMED(GUIText, GUIElement, "GUIText", "TarvoEngine", kEngineImage)
+    public:
+        void set_text(const Ref<String>& value);
+        // An instance of the font's material, owned by the element.
+        Ref<Material> get_material();
         void set_color(Color value);
     };
 

@@ -24,9 +24,9 @@ namespace TarvoEngine
         return int32_t(uint32_t(uint64_t(m_Handle.value)) ^ uint32_t(m_Version));
     }
 
-    Ref<Object> AnimationClipPlayable::GetAnimationClip(PlayableHandle& handle)
+    Ref<AnimationClip> AnimationClipPlayable::GetAnimationClip(PlayableHandle& handle)
     {
-        static ICall<Ref<Object>(::PlayableHandle*)> s_Call{
+        static ICall<Ref<AnimationClip>(::PlayableHandle*)> s_Call{
             "TarvoEngine.Experimental.Director.AnimationClipPlayable::INTERNAL_CALL_GetAnimationClip(TarvoEngine.Experimental.Director.PlayableHandle&)" };
         return s_Call(ToNative(handle));
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include "Platform/ScriptRuntime/CoreClasses.h"
 #include "Runtime/Objects/Animation/PlayableHandle.h"
+#include "Scripts/Engine/Animation/AnimationClip.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Quaternion.h"
 #include "Scripts/Engine/Math/Vector3.h"
@@ -59,7 +60,7 @@ namespace TarvoEngine
     {
         TARVO_CLASS_NAMED(AnimationClipPlayable, AnimationPlayable, "AnimationClipPlayable", kDirectorNamespace, kEngineImage)
     public:
-        Ref<Object> get_clip() { return GetAnimationClip(m_Handle); }
+        Ref<AnimationClip> get_clip() { return GetAnimationClip(m_Handle); }
         float get_speed() { return GetSpeed(m_Handle); }
         void set_speed(float value) { SetSpeed(m_Handle, value); }
         bool get_applyFootIK() { return GetApplyFootIK(m_Handle); }
@@ -67,7 +68,7 @@ namespace TarvoEngine
         bool get_removeStartOffset() { return GetRemoveStartOffset(m_Handle); }
         void set_removeStartOffset(bool value) { SetRemoveStartOffset(m_Handle, value); }
 
-        static Ref<Object> GetAnimationClip(PlayableHandle& handle);
+        static Ref<AnimationClip> GetAnimationClip(PlayableHandle& handle);
         static float GetSpeed(PlayableHandle& handle);
         static void SetSpeed(PlayableHandle& handle, float value);
         static bool GetApplyFootIK(PlayableHandle& handle);

@@ -5,14 +5,21 @@
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
+#include "Runtime/Serialization/ValueTypes/DrawTextureArguments.h"
+#include "Scripts/Engine/IMGUI/Controls/SliderHandler.h"
 #include "Scripts/Engine/IMGUI/Event.h"
 #include "Scripts/Engine/IMGUI/GUIClip.h"
 #include "Scripts/Engine/IMGUI/GUIContent.h"
+#include "Scripts/Engine/IMGUI/GUILayout.h"
 #include "Scripts/Engine/IMGUI/GUIUtility.h"
 #include "Scripts/Engine/IMGUI/IMGUITexts.h"
 #include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
 #include "Scripts/Engine/IMGUI/Styles/GUIStyle.h"
+#include "Scripts/Engine/Logging/Debug.h"
+#include "Scripts/Engine/Math/Color32.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
+#include "Scripts/Engine/Rendering/Texture.h"
+#include "Scripts/Engine/Time/Time.h"
 
 namespace TarvoEngine
 {
@@ -160,6 +167,51 @@ namespace TarvoEngine
         Rectf rect = ToNative(position);
         return s_Call(&rect, id, value, content, style->m_Ptr);
     }
+
+    double GUI::Now() { return double(Time::get_realtimeSinceStartup()); }
+
+    float GUI::HorizontalSlider(Rect position, float value, float leftValue, float rightValue, const Ref<GUIStyle>& slider, const Ref<GUIStyle>& thumb)
+    {
+        return Slider(position, value, 0, leftValue, rightValue, slider, thumb, true, 0);
+    }
+
+    float GUI::Slider(Rect position, float value, float size, float start, float end, const Ref<GUIStyle>& slider, const Ref<GUIStyle>& thumb, bool horiz,
+        int32_t id)
+    {
+        GUIUtility::CheckOnGUI();
+        if (id == 0)
+            id = GUIUtility::GetControlID(SliderHint(), FocusType::Passive, position);
+        SliderHandler handler{ position, value, size, start, end, slider, thumb, horiz, id };
+        return handler.Handle();
+    }
+
+    void GUI::DrawTexture(Rect position, const Ref<Texture>& image, TextureScaleMode scaleMode, bool alphaBlend, float imageAspect)
+    {
+        GUIUtility::CheckOnGUI();
+        if (Event::get_current()->get_type() != EventType::Repaint)
+            return;
+        if (Object::op_Equality(image, nullptr))
+        {
+            Debug::LogWarning(String::NewFromUTF8(IMGUITexts::kDrawTextureNull));
+            return;
+        }
+        if (imageAspect == 0)
+            imageAspect = float(image->get_width()) / float(image->get_height());
+        const Ref<Material> material = alphaBlend ? get_blendMaterial() : get_blitMaterial();
+        const Color32 color = Color32::op_Implicit(get_color());
+        InternalDrawTextureArguments arguments{};
+        Rect screenRect, sourceRect;
+        CalculateScaledTextureRects(position, scaleMode, imageAspect, &screenRect, &sourceRect);
+        arguments.screenRect = ToNative(screenRect);
+        arguments.sourceRect = ToNative(sourceRect);
+        arguments.color = ColorRGBA32(color.r, color.g, color.b, color.a);
+        // Every pass of the material.
+        arguments.pass = -1;
+        arguments.texture = image.GetObject();
+        arguments.material = material.GetObject();
+        static ICall<void(InternalDrawTextureArguments*)> s_Call{ "TarvoEngine.Graphics::Internal_DrawTexture" };
+        s_Call(&arguments);
+    }
 }
 
 void RegisterGUIScriptClasses(ScriptRegistration& r)
@@ -170,6 +222,10 @@ void RegisterGUIScriptClasses(ScriptRegistration& r)
     using LabelContent = void (*)(Rect, const Ref<GUIContent>&, const Ref<GUIStyle>&);
     using ButtonText = bool (*)(Rect, const Ref<String>&);
     using ButtonContent = bool (*)(Rect, const Ref<GUIContent>&, const Ref<GUIStyle>&);
+    using DrawTextureImage = void (*)(Rect, const Ref<Texture>&);
+    using DrawTextureMode = void (*)(Rect, const Ref<Texture>&, TextureScaleMode);
+    using DrawTextureBlend = void (*)(Rect, const Ref<Texture>&, TextureScaleMode, bool);
+    using DrawTextureAspect = void (*)(Rect, const Ref<Texture>&, TextureScaleMode, bool, float);
     r.Class<GUI>("TarvoEngine", "GUI")
         .TARVO_METHOD(GUI, get_skin)
         .TARVO_METHOD(GUI, set_skin)
@@ -193,7 +249,17 @@ void RegisterGUIScriptClasses(ScriptRegistration& r)
         .Method<static_cast<ButtonText>(&GUI::Button)>("Button")
         .Method<static_cast<ButtonContent>(&GUI::Button)>("Button")
         .TARVO_METHOD(GUI, Toggle)
+        .TARVO_METHOD(GUI, HorizontalSlider)
+        .TARVO_METHOD(GUI, Slider)
+        .Method<static_cast<DrawTextureImage>(&GUI::DrawTexture)>("DrawTexture")
+        .Method<static_cast<DrawTextureMode>(&GUI::DrawTexture)>("DrawTexture")
+        .Method<static_cast<DrawTextureBlend>(&GUI::DrawTexture)>("DrawTexture")
+        .Method<static_cast<DrawTextureAspect>(&GUI::DrawTexture)>("DrawTexture")
+        .TARVO_METHOD(GUI, BeginGroup)
+        .TARVO_METHOD(GUI, EndGroup)
         .TARVO_METHOD(GUI, CalculateScaledTextureRects);
+    RegisterSliderScriptClasses(r);
+    RegisterGUILayoutScriptClasses(r);
     r.Class<TextureScaleMode>("TarvoEngine", "TextureScaleMode")
         .Value("Stretch", TextureScaleMode::Stretch)
         .Value("Crop", TextureScaleMode::Crop)

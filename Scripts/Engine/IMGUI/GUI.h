@@ -19,6 +19,7 @@ namespace TarvoEngine
     class GUISkin;
     class GUIStyle;
     class Material;
+    class Texture;
 
     class GUI : public ScriptObject
     {
@@ -58,6 +59,26 @@ namespace TarvoEngine
         static bool Button(Rect position, const Ref<String>& text);
         static bool Button(Rect position, const Ref<GUIContent>& content, const Ref<GUIStyle>& style);
         static bool Toggle(Rect position, bool value, const Ref<GUIContent>& content, const Ref<GUIStyle>& style);
+        // A slider from leftValue to rightValue (either may be the larger).
+        static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue, const Ref<GUIStyle>& slider, const Ref<GUIStyle>& thumb);
+        // size is the thumb's extent in value units; id 0 takes a new
+        // control id.
+        static float Slider(Rect position, float value, float size, float start, float end, const Ref<GUIStyle>& slider, const Ref<GUIStyle>& thumb,
+            bool horiz, int32_t id);
+        // On a repaint only; a null texture warns and draws nothing. An image
+        // aspect of 0 takes the texture's.
+        static void DrawTexture(Rect position, const Ref<Texture>& image) { DrawTexture(position, image, TextureScaleMode::Stretch); }
+        static void DrawTexture(Rect position, const Ref<Texture>& image, TextureScaleMode scaleMode) { DrawTexture(position, image, scaleMode, true); }
+        static void DrawTexture(Rect position, const Ref<Texture>& image, TextureScaleMode scaleMode, bool alphaBlend)
+        {
+            DrawTexture(position, image, scaleMode, alphaBlend, 0);
+        }
+        static void DrawTexture(Rect position, const Ref<Texture>& image, TextureScaleMode scaleMode, bool alphaBlend, float imageAspect);
+        // A group: its style drawn behind it (unless both are the shared
+        // none objects), its controls placed relative to it and clipped to
+        // it until EndGroup, in the same event.
+        static void BeginGroup(Rect position, const Ref<GUIContent>& content, const Ref<GUIStyle>& style);
+        static void EndGroup();
         // The screen and source rectangles of a texture drawn by the mode.
         static bool CalculateScaledTextureRects(Rect position, TextureScaleMode mode, float imageAspect, Rect* screenRect, Rect* sourceRect)
         {
@@ -70,6 +91,14 @@ namespace TarvoEngine
         static int32_t ButtonGridHint();
         static int32_t SliderHint();
         static int32_t BeginGroupHint();
+
+        // The trough side a held slider repeats towards, and when it steps
+        // next, in the engine's real time since start-up (seconds): a clock
+        // set back cannot stall it, and headless runs repeat by their own
+        // clock.
+        static inline int32_t scrollTroughSide = 0;
+        static inline double nextScrollStepTime = 0;
+        static double Now();
 
     private:
         static inline StaticRef<GUISkin> s_Skin;

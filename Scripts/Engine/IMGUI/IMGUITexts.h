@@ -50,6 +50,13 @@ namespace TarvoEngine::IMGUITexts
     constexpr const char* kSliderHintName = "Slider";
     constexpr const char* kBeginGroupHintName = "BeginGroup";
 
+    // What GUILayout.HorizontalSlider measures in the slider style for its
+    // natural size.
+    constexpr const char* kLayoutSliderMeasure = "mmmm";
+
+    // GUI.DrawTexture given no texture on a repaint.
+    constexpr const char* kDrawTextureNull = "GUI.DrawTexture was given no texture; nothing is drawn.";
+
     // A GUI call outside OnGUI.
     constexpr const char* kOutsideOnGUI = "GUI functions can only be called from inside OnGUI.";
 

@@ -68,11 +68,13 @@ namespace
         const float nan = std::numeric_limits<float>::quiet_NaN();
         Ref<TarvoEngine::AnimationCurve> odd = New<TarvoEngine::AnimationCurve>(Keys({ { 3, 1, 0, 0 }, { nan, 2, 0, 0 }, { 1, 3, 0, 0 }, { nan, 4, 0, 0 } }));
         const ::AnimationCurve& native = NativeOf(odd);
-        ASSERT_EQ(4, native.GetKeyCount());
-        float values = 0;
-        for (int i = 0; i < 4; ++i)
-            values += native.GetKey(i).value;
-        EXPECT_EQ(10, values);
+        // The native curve keeps no key it could not evaluate: the NaN times
+        // go, the others stay in time order.
+        ASSERT_EQ(2, native.GetKeyCount());
+        EXPECT_EQ(1, native.GetKey(0).time);
+        EXPECT_EQ(3, native.GetKey(0).value);
+        EXPECT_EQ(3, native.GetKey(1).time);
+        EXPECT_EQ(1, native.GetKey(1).value);
     }
 
     TEST(AnimationCurve, EvaluatingWithoutANativeCurveRaisesGetRef)

@@ -8,12 +8,17 @@ namespace TarvoEngine
 {
     namespace
     {
-        typedef bool (*ParticleSystemVisit)(const Ref<ParticleSystem>& system);
-
         bool IsAliveVisit(const Ref<ParticleSystem>& system)
         {
             static ICall<bool(Ref<ParticleSystem>)> s_Call{ "TarvoEngine.ParticleSystem::Internal_IsAlive(TarvoEngine.ParticleSystem)" };
             return s_Call(system);
+        }
+
+        bool PlayVisit(const Ref<ParticleSystem>& system)
+        {
+            static ICall<void(Ref<ParticleSystem>)> s_Call{ "TarvoEngine.ParticleSystem::Internal_Play(TarvoEngine.ParticleSystem)" };
+            s_Call(system);
+            return false;
         }
 
         bool ClearVisit(const Ref<ParticleSystem>& system)
@@ -23,9 +28,23 @@ namespace TarvoEngine
             return false;
         }
 
+        // The stop behaviour travels with the visit.
+        struct StopVisit
+        {
+            bool operator()(const Ref<ParticleSystem>& system) const
+            {
+                static ICall<void(Ref<ParticleSystem>, int32_t)> s_Call{
+                    "TarvoEngine.ParticleSystem::Internal_Stop(TarvoEngine.ParticleSystem,TarvoEngine.ParticleSystemStopBehavior)" };
+                s_Call(system, static_cast<int32_t>(behavior));
+                return false;
+            }
+            ParticleSystemStopBehavior behavior;
+        };
+
         // Descends only into children that carry a particle system; true as
         // soon as a visit answers true.
-        bool IterateChildSystems(const Ref<Transform>& transform, ParticleSystemVisit visit)
+        template<class Visit>
+        bool IterateChildSystems(const Ref<Transform>& transform, const Visit& visit)
         {
             const int32_t count = transform->get_childCount();
             for (int32_t i = 0; i < count; ++i)
@@ -40,13 +59,20 @@ namespace TarvoEngine
             return false;
         }
 
-        bool IterateParticleSystems(ParticleSystem* system, bool withChildren, ParticleSystemVisit visit)
+        template<class Visit>
+        bool IterateParticleSystems(ParticleSystem* system, bool withChildren, const Visit& visit)
         {
             const bool result = visit(RefTo(system));
             if (!withChildren)
                 return result;
             return result || IterateChildSystems(system->get_transform(), visit);
         }
+    }
+
+    void EmissionModule::set_enabled(bool value) const
+    {
+        static ICall<void(Ref<ParticleSystem>, bool)> s_Call{ "TarvoEngine.ParticleSystem/EmissionModule::SetEnabled(TarvoEngine.ParticleSystem,System.Boolean)" };
+        s_Call(m_ParticleSystem, value);
     }
 
     float ParticleSystem::get_startDelay()
@@ -61,7 +87,23 @@ namespace TarvoEngine
         s_Call(this, count);
     }
 
+    bool ParticleSystem::get_loop()
+    {
+        static ICall<bool(Ref<ParticleSystem>)> s_Call{ "TarvoEngine.ParticleSystem::get_loop()" };
+        return s_Call(this);
+    }
+
+    EmissionModule ParticleSystem::get_emission()
+    {
+        EmissionModule module;
+        module.m_ParticleSystem = RefTo(this);
+        return module;
+    }
+
     bool ParticleSystem::IsAlive(bool withChildren) { return IterateParticleSystems(this, withChildren, &IsAliveVisit); }
+    void ParticleSystem::Play(bool withChildren) { IterateParticleSystems(this, withChildren, &PlayVisit); }
+    void ParticleSystem::Stop(bool withChildren) { Stop(withChildren, ParticleSystemStopBehavior::StopEmitting); }
+    void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior stopBehavior) { IterateParticleSystems(this, withChildren, StopVisit{ stopBehavior }); }
     void ParticleSystem::Clear(bool withChildren) { IterateParticleSystems(this, withChildren, &ClearVisit); }
 
     bool ParticleEmitter::get_emit()
@@ -164,9 +206,20 @@ void RegisterParticleScriptClasses(ScriptRegistration& r)
     using namespace TarvoEngine;
     r.Class<ParticleSystem>("TarvoEngine", "ParticleSystem")
         .TARVO_METHOD(ParticleSystem, get_startDelay)
+        .TARVO_METHOD(ParticleSystem, get_loop)
+        .TARVO_METHOD(ParticleSystem, get_emission)
         .TARVO_METHOD(ParticleSystem, Emit)
         .TARVO_METHOD(ParticleSystem, IsAlive)
+        .TARVO_METHOD(ParticleSystem, Play)
+        .Method<static_cast<void (ParticleSystem::*)(bool)>(&ParticleSystem::Stop)>("Stop")
+        .Method<static_cast<void (ParticleSystem::*)(bool, ParticleSystemStopBehavior)>(&ParticleSystem::Stop)>("Stop")
         .TARVO_METHOD(ParticleSystem, Clear);
+    r.Class<ParticleSystemStopBehavior>("TarvoEngine", "ParticleSystemStopBehavior")
+        .Value("StopEmittingAndClear", ParticleSystemStopBehavior::StopEmittingAndClear)
+        .Value("StopEmitting", ParticleSystemStopBehavior::StopEmitting);
+    r.Class<EmissionModule>("TarvoEngine", "ParticleSystem/EmissionModule")
+        .TARVO_FIELD(EmissionModule, m_ParticleSystem, kFieldPrivate)
+        .TARVO_METHOD(EmissionModule, set_enabled);
     using Arguments = TarvoEngine::InternalEmitParticleArguments;
     r.Class<Arguments>("TarvoEngine", "InternalEmitParticleArguments")
         .TARVO_FIELD(Arguments, pos, kFieldPublic)

@@ -3,9 +3,8 @@
 // ("ParticleEmitter" with "EllipsoidParticleEmitter", "ParticleAnimator",
 // "ParticleRenderer"): the members the spawn pools call to run a pooled
 // particle effect and to see when it ends, and those the effects call to
-// emit and shape their particles. The legacy components' calls are
-// registered by the legacy particle module; ParticleSystem's come with the
-// particle system's modules and raise MissingMethodException until then.
+// emit and shape their particles. Each call resolves its native target by
+// name once; a name nothing registered raises MissingMethodException.
 #include <cstddef>
 #include <cstdint>
 #include "Platform/ScriptRuntime/ScriptArray.h"
@@ -17,17 +16,46 @@
 
 namespace TarvoEngine
 {
+    // What stopping does to the particles already there.
+    enum class ParticleSystemStopBehavior : int32_t
+    {
+        StopEmittingAndClear = 0,
+        StopEmitting = 1
+    };
+
+    class ParticleSystem;
+
+    // The emission module of a system: a handle whose writes reach the
+    // system it came from.
+    struct EmissionModule
+    {
+        TARVO_STRUCT_NAMED(EmissionModule, "ParticleSystem/EmissionModule", "TarvoEngine", kEngineImage)
+        // A module made by hand, without a system, raises
+        // NullReferenceException on every write.
+        void set_enabled(bool value) const;
+
+        Ref<ParticleSystem> m_ParticleSystem;
+    };
+
+    // withChildren reaches the systems of the children, and on through each
+    // child that has one: a child without a system ends that branch.
     class ParticleSystem : public Component
     {
         TARVO_CLASS_NAMED(ParticleSystem, Component, "ParticleSystem", "TarvoEngine", kEngineImage)
     public:
         float get_startDelay();
+        bool get_loop();
+        EmissionModule get_emission();
         // Whether the system, and with withChildren any system reached from
         // it through a chain of child systems, still emits or has particles.
         bool IsAlive(bool withChildren);
+        void Play(bool withChildren);
+        // Stops emitting; the particles live on.
+        void Stop(bool withChildren);
+        void Stop(bool withChildren, ParticleSystemStopBehavior stopBehavior);
         // Removes every particle of the system (and of its child systems).
         void Clear(bool withChildren);
-        // Emits count particles at once.
+        // Emits count particles at once; none for a count of 0 or below.
         void Emit(int32_t count);
     };
 

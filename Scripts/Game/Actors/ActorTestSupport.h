@@ -66,7 +66,7 @@ namespace ActorTests
     {
         static const bool s_Registered = [] {
             bool ok = OverrideInternalCall("TarvoEngine.Animator::SetBoolID", &RecordBool);
-            ok &= RegisterInternalCall("TarvoEngine.AudioSource::PlayOneShot", &RecordOneShot);
+            ok &= OverrideInternalCall("TarvoEngine.AudioSource::PlayOneShot", &RecordOneShot);
             // Emission has a native; the recorder stands in for it.
             ok &= OverrideInternalCall("TarvoEngine.ParticleSystem::INTERNAL_CALL_Emit", &RecordEmit);
             return ok;

@@ -111,7 +111,7 @@ namespace TarvoGame
                     if (flashSprite)
                         flashSprite->set_color(burstIndex % 2 == 0 ? Color::get_red() : Color::get_white());
                     if (burstSounds && burstSounds->GetLength() > 0)
-                        AudioSource::PlayClipAtPoint(burstSounds->Get(Random::Range(0, burstSounds->GetLength())), get_transform()->get_position());
+                        AudioSource::PlayClipAtPosition(burstSounds->Get(Random::Range(0, burstSounds->GetLength())), get_transform()->get_position());
                 }
                 if (flashSprite)
                     flashSprite->set_color(Color::get_white());
@@ -165,7 +165,7 @@ namespace TarvoGame
         Ref<Transform> transform = get_transform();
         Object::Instantiate(bulletPrefab, transform->get_position(), transform->get_rotation());
         if (shotSound)
-            AudioSource::PlayClipAtPoint(shotSound, transform->get_position());
+            AudioSource::PlayClipAtPosition(shotSound, transform->get_position());
     }
 
     EnemyWeapon Enemy::GetWeapon(int32_t type) const

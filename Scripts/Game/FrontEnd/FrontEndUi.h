@@ -37,8 +37,9 @@ namespace TarvoGame
 
     // The process's one table.
     FrontEndUi& GetFrontEndUi();
-    // Fills the slots the UI toolkit serves: setSelected (the event system's
-    // selection), setImageSprite (Image.sprite) and setColour (Graphic.color).
+    // Fills the slots the UI toolkit serves: getText and setText (Text.text),
+    // setSelected (the event system's selection), setImageSprite
+    // (Image.sprite) and setColour (Graphic.color).
     void FillFrontEndUiToolkit();
 
     // The slots' calls, each skipped while its slot is empty; a read through

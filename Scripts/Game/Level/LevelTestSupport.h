@@ -100,8 +100,8 @@ namespace LevelTests
     inline void EnsureLevelRecorders()
     {
         static const bool s_Registered = [] {
-            bool ok = RegisterInternalCall("TarvoEngine.AudioSource::Play", &RecordPlay);
-            ok &= RegisterInternalCall("TarvoEngine.AudioSource::set_clip", &RecordClip);
+            bool ok = OverrideInternalCall("TarvoEngine.AudioSource::Play", &RecordPlay);
+            ok &= OverrideInternalCall("TarvoEngine.AudioSource::set_clip", &RecordClip);
             ok &= OverrideInternalCall("TarvoEngine.Animator::SetTriggerString", &RecordTriggerName);
             ok &= OverrideInternalCall("TarvoEngine.Animator::SetTriggerID", &RecordTriggerId);
             return ok;

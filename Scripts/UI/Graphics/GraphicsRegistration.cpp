@@ -150,6 +150,7 @@ namespace TarvoUI
         void RegisterText(ScriptRegistration& r)
         {
             r.Class<TextFontSettings>(kGraphicsNamespace, "TextFontSettings")
+                .Serializable()
                 .TARVO_FIELD(TextFontSettings, m_Font, kGraphicsSerialized, SerializeField{}, FormerlySerializedAs{ "font" })
                 .TARVO_FIELD(TextFontSettings, m_FontSize, kGraphicsSerialized, SerializeField{}, FormerlySerializedAs{ "fontSize" })
                 .TARVO_FIELD(TextFontSettings, m_FontStyle, kGraphicsSerialized, SerializeField{}, FormerlySerializedAs{ "fontStyle" })

@@ -5,6 +5,7 @@
 #include "Scripts/UI/Layout/CanvasScaler.h"
 #include "Scripts/UI/Layout/LayoutContracts.h"
 #include "Scripts/UI/Layout/LayoutElement.h"
+#include "Scripts/UI/Layout/LayoutGroupRegistration.h"
 #include "Scripts/UI/Layout/LayoutQueries.h"
 #include "Scripts/UI/Layout/LayoutRebuildTask.h"
 #include "Scripts/UI/Layout/SizeFitters.h"
@@ -215,5 +216,6 @@ namespace TarvoUI
         RegisterLayoutElement(r);
         RegisterSizeFitters(r);
         RegisterCanvasScaler(r);
+        RegisterLayoutGroupClasses(r);
     }
 }

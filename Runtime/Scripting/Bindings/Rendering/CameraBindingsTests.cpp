@@ -14,6 +14,8 @@
 #include "Runtime/Objects/Modules/RaycastModule.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Scripting/Bindings/Rendering/RenderingBindings.h"
+#include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Runtime/Rendering/LegacyGUI/GUITexture.h"
 
 namespace
 {
@@ -183,5 +185,26 @@ namespace
         DestroyObjectImmediate(&camera);
         EXPECT_EQ(RaisedBy([&] { CallInternal<void(ScriptObject*, int32_t)>(kSetCullingMask, wrapper, 0x7); }), "System.NullReferenceException: ");
         EXPECT_EQ(RaisedBy([] { CallInternal<void(ScriptObject*, int32_t)>(kSetCullingMask, nullptr, 0x7); }), "System.NullReferenceException: ");
+    }
+
+    // A GUI element measured without a camera takes the whole screen as its
+    // viewport; with one, the camera's pixels.
+    TEST_F(CameraBindingsTest, AGUIElementWithoutACameraIsMeasuredOnTheWholeScreen)
+    {
+        RegisterLegacyGUIBindings();
+        constexpr const char* kScreenRect = "TarvoEngine.GUIElement::INTERNAL_CALL_GetScreenRect(TarvoEngine.GUIElement,TarvoEngine.Camera,TarvoEngine.Rect&)";
+        GameObject* gameObject = CreateGameObject("Element", { "Transform", "GUITexture" });
+        gameObject->FindTransform()->SetPosition(Vector3f(0.5f, 0.5f, 0.0f));
+        gameObject->FindTransform()->SetLocalScale(Vector3f(0.0f, 0.0f, 0.0f));
+        GUIElement* element = static_cast<GUIElement*>(gameObject->FindComponentOfType(GUITexture::GetStaticTypeRecord()));
+        static_cast<GUITexture*>(element)->SetPixelInset(Rectf(-16.0f, -16.0f, 32.0f, 32.0f));
+        Rectf rect;
+        CallInternal<void(ScriptObject*, ScriptObject*, Rectf*)>(kScreenRect, Wrap(element), nullptr, &rect);
+        EXPECT_EQ(Rectf(1136.0f / 2 - 16.0f, 640.0f / 2 - 16.0f, 32.0f, 32.0f), rect);
+        Camera& camera = AddCamera();
+        camera.SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 0.5f));
+        CallInternal<void(ScriptObject*, ScriptObject*, Rectf*)>(kScreenRect, Wrap(element), Wrap(&camera), &rect);
+        EXPECT_EQ(Rectf(1136.0f / 4 - 16.0f, 640.0f / 4 - 16.0f, 32.0f, 32.0f), rect);
+        DestroyObjectImmediate(gameObject);
     }
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Rendering/LegacyGUI/GUILayer.h"
 #include "Runtime/Rendering/LegacyGUI/GUITexture.h"
 #include "Runtime/Rendering/LegacyGUI/GUITextureDrawing.h"
+#include "Runtime/Rendering/Managers/ScreenManager.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -27,11 +28,19 @@ namespace
         return layer != nullptr ? WrapperOf(layer->HitTest(*screenPosition)) : nullptr;
     }
 
+    // Without a camera the element is measured against the whole screen.
     void GetScreenRect(ScriptObject* self, ScriptObject* cameraObject, Rectf* result)
     {
         GUIElement* element = NativeOrRaise<GUIElement>(self);
-        Camera* camera = element != nullptr ? NativeOrRaise<Camera>(cameraObject) : nullptr;
-        if (camera != nullptr)
+        if (element == nullptr)
+            return;
+        if (cameraObject == nullptr)
+        {
+            const ScreenManager* screen = GetScreenManagerPtr();
+            *result = element->GetScreenRect(screen != nullptr ? Rectf(0.0f, 0.0f, float(screen->GetWidth()), float(screen->GetHeight())) : Rectf());
+            return;
+        }
+        if (Camera* camera = NativeOrRaise<Camera>(cameraObject))
             *result = element->GetScreenRect(camera->GetScreenViewportRect());
     }
 

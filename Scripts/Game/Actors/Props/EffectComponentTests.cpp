@@ -28,7 +28,7 @@ namespace
         {
             SidekickTest::SetUp();
             m_Tags->RegisterTag(kShatterTag, GameTexts::kShatterTag);
-            static const bool s_Registered = RegisterInternalCall("TarvoEngine.AudioSource::set_pitch", &RecordPitch)
+            static const bool s_Registered = OverrideInternalCall("TarvoEngine.AudioSource::set_pitch", &RecordPitch)
                 && OverrideInternalCall("TarvoEngine.Animator::SetFloatString", &RecordFloat);
             EXPECT_TRUE(s_Registered);
         }

@@ -1,0 +1,87 @@
+#include "Tests/PlayerTestBuild/GuiProbe.h"
+
+#include <string>
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Platform/ScriptRuntime/ScriptString.h"
+#include "Scripts/Engine/IMGUI/Event.h"
+#include "Scripts/Engine/IMGUI/GUI.h"
+#include "Scripts/Engine/IMGUI/GUIContent.h"
+#include "Scripts/Engine/IMGUI/GUILayout.h"
+#include "Scripts/Engine/IMGUI/GUILayoutUtility.h"
+#include "Scripts/Engine/IMGUI/Layout/AutoLayoutGroup.h"
+#include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
+#include "Scripts/Engine/Rendering/Texture.h"
+#include "Scripts/Engine/Time/Time.h"
+
+namespace PlayerTests
+{
+namespace
+{
+    using TarvoEngine::Rect;
+
+    Rect RectOf(const float (&r)[4]) { return Rect(r[0], r[1], r[2], r[3]); }
+
+    std::string Frame() { return std::to_string(TarvoEngine::Time::get_frameCount()); }
+}
+
+void GuiProbe::Awake() { set_useGUILayout(controls); }
+
+void GuiProbe::OnGUI()
+{
+    using namespace TarvoEngine;
+    if (Event::get_current()->get_type() == EventType::Layout)
+        LogLine("gui layout " + std::string(get_gameObject()->get_name()->ToUTF8().c_str()) + " " + Frame());
+    if (!controls)
+        return;
+    const Ref<GUISkin> skin = GUI::get_skin();
+    GUI::Box(RectOf(GuiProbeLayout::kBox), GUIContent::get_none(), skin->get_box());
+    GUI::Label(RectOf(GuiProbeLayout::kLabel), String::NewFromUTF8("GUI probe"));
+    if (GUI::Button(RectOf(GuiProbeLayout::kButton), String::NewFromUTF8("Press")))
+        LogLine("gui click " + Frame());
+    const bool toggled = GUI::Toggle(RectOf(GuiProbeLayout::kToggle), toggle, GUIContent::Temp(String::NewFromUTF8("Toggle")), skin->get_toggle());
+    if (toggled != toggle)
+        LogLine("gui toggle " + Frame() + (toggled ? " on" : " off"));
+    toggle = toggled;
+    const float slid = GUI::HorizontalSlider(RectOf(GuiProbeLayout::kSlider), slider, 0, 10, skin->get_horizontalSlider(), skin->get_horizontalSliderThumb());
+    if (slid != slider)
+        LogLine("gui slider " + Frame() + " " + Number(slid));
+    slider = slid;
+    const Color tint = GUI::get_color();
+    GUI::set_color(Color(1, 0, 1, 1));
+    GUI::DrawTexture(RectOf(GuiProbeLayout::kTexture), Texture2D::get_whiteTexture());
+    GUI::set_color(tint);
+}
+
+void GuiLayoutProbe::OnGUI()
+{
+    using namespace TarvoEngine;
+    using Options = GUILayout::Options;
+    GUILayout::BeginArea(RectOf(GuiProbeLayout::kArea));
+    GUILayout::BeginVertical(Ref<Options>());
+    const Ref<AutoLayoutGroup> column = GUILayoutUtility::Working()->currentGroup;
+    GUILayout::Label(String::NewFromUTF8("Layout probe"), Ref<Options>());
+    if (GUILayout::Button(String::NewFromUTF8("Layout press"), Ref<Options>()))
+        LogLine("layout click " + Frame());
+    toggle = GUILayout::Toggle(toggle, String::NewFromUTF8("Layout toggle"), Ref<Options>());
+    slider = GUILayout::HorizontalSlider(slider, 0, 10, Ref<Options>());
+    GUILayout::Space(10);
+    GUILayout::FlexibleSpace();
+    GUILayout::EndVertical();
+    GUILayout::EndArea();
+    if (logged || Event::get_current()->get_type() != EventType::Repaint)
+        return;
+    logged = true;
+    for (int32_t i = 0; i < column->entries->get_Count(); ++i)
+    {
+        const Rect rect = column->entries->get_Item(i)->rect;
+        LogLine("layout rect " + std::to_string(i) + " " + Number(rect.get_x()) + " " + Number(rect.get_y()) + " " + Number(rect.get_width()) + " " +
+            Number(rect.get_height()));
+    }
+}
+
+void RegisterGuiProbe(ScriptRegistration& r)
+{
+    r.Class<GuiProbe>(kNamespace, "GuiProbe").MessageMethods().TARVO_FIELD(GuiProbe, controls, kFieldPublic);
+    r.Class<GuiLayoutProbe>(kNamespace, "GuiLayoutProbe").MessageMethods();
+}
+}

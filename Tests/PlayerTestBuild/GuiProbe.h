@@ -1,0 +1,58 @@
+#pragma once
+// The immediate-mode GUI probe of "PlayerTests.dll", logging through
+// Debug.Log:
+//   GuiProbe  with controls on, its OnGUI draws in the default skin a box,
+//             the label "GUI probe", a button, a toggle, a horizontal slider
+//             from 0 to 10 and a magenta-tinted white texture, logging
+//             "gui click F" per click, "gui toggle F on|off" and
+//             "gui slider F V" when the values change; every OnGUI pass in
+//             a Layout event logs "gui layout NAME F". Awake turns the
+//             automatic layout off for a probe without controls.
+//   GuiLayoutProbe  lays out in an area a column of a label, a button, a
+//             toggle, a horizontal slider, a 10-point space and a flexible
+//             space; logs "layout click F" per click and, in its first
+//             Repaint, each laid-out entry as "layout rect I X Y W H".
+#include "Scripts/Engine/EngineObject.h"
+#include "Tests/PlayerTestBuild/PlayerTestScripts.h"
+
+class ScriptRegistration;
+
+namespace PlayerTests
+{
+    class GuiProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(GuiProbe, TarvoEngine::MonoBehaviour, "GuiProbe", kNamespace, kImage)
+    public:
+        void Awake();
+        void OnGUI();
+
+        bool controls = true;
+        bool toggle = false;
+        float slider = 0;
+    };
+
+    class GuiLayoutProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(GuiLayoutProbe, TarvoEngine::MonoBehaviour, "GuiLayoutProbe", kNamespace, kImage)
+    public:
+        void OnGUI();
+
+        bool toggle = false;
+        float slider = 0;
+        bool logged = false;
+    };
+
+    // The probe's rectangles, in GUI points from the top left.
+    struct GuiProbeLayout
+    {
+        static constexpr float kBox[4] = { 20, 20, 320, 260 };
+        static constexpr float kLabel[4] = { 40, 30, 200, 30 };
+        static constexpr float kButton[4] = { 40, 70, 120, 40 };
+        static constexpr float kToggle[4] = { 40, 120, 120, 30 };
+        static constexpr float kSlider[4] = { 40, 170, 220, 20 };
+        static constexpr float kTexture[4] = { 200, 70, 60, 40 };
+        static constexpr float kArea[4] = { 400, 20, 300, 400 };
+    };
+
+    void RegisterGuiProbe(ScriptRegistration& r);
+}
