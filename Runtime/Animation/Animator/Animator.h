@@ -144,7 +144,10 @@ private:
 
     static void OnWatchedRendererEvent(void* userData, Object* renderer, int32_t eventType);
     void UpdateVisibility();
-    int32_t WriteParameter() const;
+    // 64 untargeted; else the OR of write over every controller playable
+    // under the target outputs, in output order (0 when there are none).
+    template<class Write>
+    int32_t WriteParameter(Write write) const;
     // The delta time of the first output with a source; 0 without one.
     float FrameDeltaTime(AnimationPlayable** source) const;
     bool BindAvatar();

@@ -21,6 +21,7 @@
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
@@ -233,6 +234,58 @@ TEST_F(AnimatorStagesTest, OneOutputSharesTheControllersSetWhichOutlivesTheBindi
     // set goes with the controller's own memory.
     DestroySingleObject(controller);
     EXPECT_FALSE(m_Animator->IsInitialized());
+}
+
+// Two graphs, each feeding the animator from a controller playable over the
+// same parameters, except that only the first knows trigger 4 (the second
+// names it 40).
+TEST_F(AnimatorStagesTest, ParameterWritesReachEveryControllerPlayableAndAnswerTheUnionOfTheirStatus)
+{
+    std::vector<AnimatorController*> controllers;
+    std::vector<AnimatorControllerPlayable*> playables;
+    for (uint32_t trigger : { 4u, 40u })
+    {
+        AnimatorController* controller = ProduceForTest<AnimatorController>();
+        motus::AnimatorControllerFields& fields = controller->GetFields();
+        fields.m_Controller = ControllerConstantTests::MakeFullConstant(fields.m_Allocator);
+        fields.m_Controller->m_Values.Get()->m_ValueArray.Get()[3].m_ID = trigger;
+        while (fields.m_AnimationClips.size() < 7)
+            fields.m_AnimationClips.push_back(PPtr<AnimationClip>(0));
+        controllers.push_back(controller);
+        PlayableGraph* graph = MakeGraph();
+        AnimatorControllerPlayable* playable = CreateAnimationPlayable<AnimatorControllerPlayable>(*graph);
+        playable->SetController(controller);
+        ASSERT_TRUE(playable->IsInitialized());
+        playables.push_back(playable);
+        AnimationPlayableOutput* output = CreateAnimationPlayableOutput(*graph, "Feed");
+        output->SetTargetAnimator(m_Animator);
+        output->SetSourcePlayable(playable);
+    }
+
+    struct Case
+    {
+        const char* write;
+        int32_t status;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        { "trigger one of them knows", m_Animator->SetTrigger(4), Animator::kParameterWritten | Animator::kParameterMissing },
+        { "reset of that trigger", m_Animator->ResetTrigger(4), Animator::kParameterWritten | Animator::kParameterMissing },
+        { "trigger neither knows", m_Animator->SetTrigger(99), Animator::kParameterMissing },
+        { "float both know", m_Animator->SetFloat(1, 2.5f), Animator::kParameterWritten },
+        { "bool on a float", m_Animator->SetBool(1, true), Animator::kParameterTypeMismatch },
+        { "bool both know", m_Animator->SetBool(3, false), Animator::kParameterWritten },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, c.status) << c.write;
+    for (AnimatorControllerPlayable* playable : playables)
+    {
+        float value = 0.0f;
+        EXPECT_EQ(uint32_t(kParameterDone), playable->GetFloat(1, value));
+        EXPECT_EQ(2.5f, value) << "every playable took the write";
+    }
+    for (AnimatorController* controller : controllers)
+        DestroySingleObject(controller);
 }
 
 TEST_F(AnimatorStagesTest, WithoutATransformHierarchyOrOnAnInactiveObjectNothingBinds)
