@@ -85,6 +85,7 @@ void Animator::CleanupBeforeDestroy()
     }
     m_Graph = PlayableHandle();
     m_Output = nullptr;
+    m_ControllerPlayable = nullptr;
     // Each output unlists itself as it forgets the animator.
     const dynamic_array<AnimationPlayableOutput*> outputs(m_TargetOutputs);
     for (AnimationPlayableOutput* output : outputs)

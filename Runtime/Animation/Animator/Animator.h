@@ -18,6 +18,7 @@
 #include "Runtime/Objects/GameObject/Behaviour.h"
 #include "Runtime/Player/Utilities/UserLinkList.h"
 
+class AnimatorControllerPlayable;
 class PlayableGraph;
 
 class Animator : public Behaviour, public IAnimationOutputTarget
@@ -151,6 +152,7 @@ private:
     // The delta time of the first output with a source; 0 without one.
     float FrameDeltaTime(AnimationPlayable** source) const;
     bool BindAvatar();
+    void EnsureControllerPlayable();
     void EnsureGraph();
     bool BindClips();
     // Every playable under the target outputs binds again (dirty or unbound
@@ -178,6 +180,8 @@ private:
     JobFence m_JobFence;
     PlayableHandle m_Graph;
     AnimationPlayableOutput* m_Output = nullptr;
+    // The playable made for m_Controller, the source of m_Output.
+    AnimatorControllerPlayable* m_ControllerPlayable = nullptr;
 };
 
 void RegisterAnimatorClass();

@@ -211,7 +211,7 @@ TEST_F(AnimatorStagesTest, AClipChangeOrALostOutputClearsTheBindingsAndTheNextPr
     EXPECT_EQ(Animator::kNoTargetOutput, m_Animator->SetTrigger(Hash("Shoot")));
 }
 
-TEST_F(AnimatorStagesTest, OneOutputSharesTheControllersSetWhichOutlivesTheBindingsItClears)
+TEST_F(AnimatorStagesTest, TheControllersPlayableFeedsTheOwnOutputAloneWithTheSharedSetWhichOutlivesTheBindingsItClears)
 {
     AnimatorController* controller = ProduceForTest<AnimatorController>();
     motus::AnimatorControllerFields& fields = controller->GetFields();
@@ -220,15 +220,19 @@ TEST_F(AnimatorStagesTest, OneOutputSharesTheControllersSetWhichOutlivesTheBindi
     controller->AwakeAfterLoad(kDidLoadFromDisk);
     ASSERT_NE(nullptr, controller->GetAnimationSetBindings());
     m_Animator->m_Controller = PPtr<RuntimeAnimatorController>(controller->GetInstanceID());
+    EXPECT_EQ(Animator::kNoTargetOutput, m_Animator->SetTrigger(4)) << "bound before the controller came: no playable";
+
+    m_Animator->Rebind(false);
+    ASSERT_TRUE(m_Animator->IsInitialized());
+    EXPECT_EQ(Animator::kParameterWritten, m_Animator->SetTrigger(4)) << "the controller's playable feeds \"AnimatorOuput\"";
+    EXPECT_EQ(controller->GetAnimationSetBindings(), m_Animator->GetClipBinding().set) << "one output: the controller's set";
+    EXPECT_EQ(nullptr, m_Animator->GetClipBinding().ownedSet);
 
     Feed();
     m_Animator->RunUpdatePass(0);
     ASSERT_TRUE(m_Animator->IsInitialized());
-    EXPECT_EQ(controller->GetAnimationSetBindings(), m_Animator->GetClipBinding().set);
-    EXPECT_EQ(nullptr, m_Animator->GetClipBinding().ownedSet);
-    m_Playable->SetTime(0.5);
-    m_Animator->RunUpdatePass(1);
-    EXPECT_NEAR(2.0f, Arm().y, 1e-5f);
+    EXPECT_NE(nullptr, m_Animator->GetClipBinding().ownedSet) << "two outputs: a set of their own";
+    EXPECT_EQ(Animator::kParameterWritten, m_Animator->SetTrigger(4)) << "the one controller playable still answers";
 
     // The controller's end reaches the animator through its user list; the
     // set goes with the controller's own memory.
