@@ -21,6 +21,14 @@ void ClearAnimatorBindings(Object* receiver, int32_t, const MessageData&)
     static_cast<Animator*>(receiver)->ClearBindings();
 }
 
+// A changed controller gets a playable of its own at the next bind.
+void ClearAnimatorController(Object* receiver, int32_t, const MessageData&)
+{
+    Animator* animator = static_cast<Animator*>(receiver);
+    animator->ClearBindings();
+    animator->DropControllerPlayable();
+}
+
 void WatchAddedRenderer(Object* receiver, int32_t, const MessageData& data)
 {
     const Object* added = static_cast<const Object*>(data.value.pointerValue);
@@ -221,8 +229,9 @@ void Animator::InitializeClass()
 {
     MessageHandler& handler = GetMessageHandler();
     for (const MessageIdentifier* message : { &EngineMessages::OnDidModifyMotion, &EngineMessages::OnDidDeleteMotion,
-             &EngineMessages::OnDidModifyAvatar, &EngineMessages::OnDidModifyAnimatorController })
+             &EngineMessages::OnDidModifyAvatar })
         handler.RegisterMessageCallback(TypeRecords::Animator, *message, &ClearAnimatorBindings, nullptr);
+    handler.RegisterMessageCallback(TypeRecords::Animator, EngineMessages::OnDidModifyAnimatorController, &ClearAnimatorController, nullptr);
     handler.RegisterMessageCallback(TypeRecords::Animator, EngineMessages::OnDidAddComponent, &WatchAddedRenderer, &TypeRecords::Component);
 }
 

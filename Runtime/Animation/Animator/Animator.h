@@ -91,6 +91,8 @@ public:
     bool IsInitialized() const { return m_AvatarBound && m_ClipBinding.IsBound(); }
     bool EnsureInitialized();
     void ClearBindings();
+    // The controller playable leaves the own output and the graph.
+    void DropControllerPlayable();
     // The graph's update phase: 0 when animating physics, else 3.
     void ApplyUpdateMode();
 

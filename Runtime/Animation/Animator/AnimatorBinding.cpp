@@ -51,7 +51,10 @@ Transform* RootTransformOf(const Animator& animator)
 void Animator::Rebind(bool reset)
 {
     if (reset)
+    {
         WriteDefaultValues();
+        DropControllerPlayable();
+    }
     if ((m_StateFlags & kWritingValues) == 0)
     {
         Initialize();
@@ -118,6 +121,18 @@ void Animator::EnsureControllerPlayable()
     m_Output->SetSourcePlayable(m_ControllerPlayable);
     if (IsAddedToManager())
         graph->Play();
+}
+
+void Animator::DropControllerPlayable()
+{
+    if (m_ControllerPlayable == nullptr)
+        return;
+    if (m_Output != nullptr && m_Output->GetSourcePlayable() == m_ControllerPlayable)
+        m_Output->SetSourcePlayable(nullptr);
+    // The playable takes the graph it built beneath itself along.
+    if (PlayableGraph* graph = PlayableGraph::FromHandle(m_Graph))
+        graph->DestroyPlayable(m_ControllerPlayable->GetHandle());
+    m_ControllerPlayable = nullptr;
 }
 
 bool Animator::BindClips()

@@ -235,9 +235,10 @@ TEST_F(AnimatorStagesTest, TheControllersPlayableFeedsTheOwnOutputAloneWithTheSh
     EXPECT_EQ(Animator::kParameterWritten, m_Animator->SetTrigger(4)) << "the one controller playable still answers";
 
     // The controller's end reaches the animator through its user list; the
-    // set goes with the controller's own memory.
+    // set goes with the controller's own memory, and so does its playable.
     DestroySingleObject(controller);
     EXPECT_FALSE(m_Animator->IsInitialized());
+    EXPECT_EQ(0, m_Animator->SetTrigger(4)) << "only the fed clip is left";
 }
 
 // Two graphs, each feeding the animator from a controller playable over the
