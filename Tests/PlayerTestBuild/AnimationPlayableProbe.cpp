@@ -1,5 +1,6 @@
 #include "Tests/PlayerTestBuild/AnimationPlayableProbe.h"
 #include <cstdio>
+#include "Runtime/Animation/Animator/AnimatorClipBinding.h"
 #include "Runtime/Animation/Binding/AnimationSetBindings.h"
 #include "Runtime/Animation/Clips/Evaluation/ClipValues.h"
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
@@ -70,14 +71,8 @@ public:
         for (uint32_t c = 0; c < 2; ++c)
         {
             const motus::ClipSetEntry& entry = set.m_Entries[c];
-            motus::ClipBindingTable& table = m_Tables[c];
-            table.m_PositionCurves = static_cast<const int16_t*>(entry.m_Arrays[kSetPositionMap]);
-            table.m_QuaternionCurves = static_cast<const int16_t*>(entry.m_Arrays[kSetQuaternionMap]);
-            table.m_EulerCurves = static_cast<const int16_t*>(entry.m_Arrays[kSetEulerMap]);
-            table.m_RotationOrders = static_cast<const int16_t*>(entry.m_Arrays[kSetEulerOrderMap]);
-            table.m_ScaleCurves = static_cast<const int16_t*>(entry.m_Arrays[kSetScaleMap]);
-            table.m_FloatCurves = static_cast<const int16_t*>(entry.m_Arrays[kSetFloatMap]);
-            m_Entries[c] = ClipBindingEntry{ m_Clips[c], entry.m_Word, &table };
+            m_Tables[c] = ClipBindingTableOf(entry);
+            m_Entries[c] = ClipBindingEntry{ m_Clips[c], entry.m_Word, &m_Tables[c] };
         }
         m_Defaults = motus::CreateValueArray(set.m_ValueConstant, m_Allocator);
         m_Settings.valueConstant = set.m_ValueConstant;

@@ -5,6 +5,7 @@
 #include "Runtime/Animation/Director/PlayableGraph.h"
 #include "Runtime/Animation/Playables/AnimationPlayable.h"
 #include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
@@ -18,6 +19,14 @@ namespace
 void ClearAnimatorBindings(Object* receiver, int32_t, const MessageData&)
 {
     static_cast<Animator*>(receiver)->ClearBindings();
+}
+
+// A changed controller gets a playable of its own at the next bind.
+void ClearAnimatorController(Object* receiver, int32_t, const MessageData&)
+{
+    Animator* animator = static_cast<Animator*>(receiver);
+    animator->ClearBindings();
+    animator->DropControllerPlayable();
 }
 
 void WatchAddedRenderer(Object* receiver, int32_t, const MessageData& data)
@@ -71,14 +80,20 @@ void Animator::CleanupBeforeDestroy()
 {
     ClearBindings();
     UnwatchRenderers();
+    // The graph goes later, with the director's commands; its output must
+    // not reach this animator then.
     if (m_Graph.IsValid())
     {
         if (m_Output != nullptr)
+        {
             m_Output->SetSourcePlayable(nullptr);
+            m_Output->OnAnimatorDestroyed(static_cast<IAnimationOutputTarget*>(this));
+        }
         PlayableGraph::Destroy(m_Graph);
     }
     m_Graph = PlayableHandle();
     m_Output = nullptr;
+    m_ControllerPlayable = nullptr;
     // Each output unlists itself as it forgets the animator.
     const dynamic_array<AnimationPlayableOutput*> outputs(m_TargetOutputs);
     for (AnimationPlayableOutput* output : outputs)
@@ -173,39 +188,50 @@ void Animator::OnOutputTopologyChanged(AnimationPlayableOutput&, AnimationPlayab
     }
 }
 
-int32_t Animator::WriteParameter() const
+template<class Write>
+int32_t Animator::WriteParameter(Write write) const
 {
+    if (!HasBoundPlayables())
+        return kNoTargetOutput;
     // The parameters live in the controller playables under the outputs;
-    // none exists yet for any output.
-    return HasBoundPlayables() ? 0 : kNoTargetOutput;
+    // each answers for itself and the animator reports the union.
+    dynamic_array<AnimatorControllerPlayable*> playables(kMemTempAlloc);
+    for (AnimationPlayableOutput* output : m_TargetOutputs)
+        if (AnimationPlayable* source = output->FindRootAnimationPlayable())
+            source->CollectControllerPlayables(playables);
+    int32_t status = 0;
+    for (AnimatorControllerPlayable* playable : playables)
+        status |= int32_t(write(*playable));
+    return status;
 }
 
-int32_t Animator::SetFloat(uint32_t, float)
+int32_t Animator::SetFloat(uint32_t id, float value)
 {
-    return WriteParameter();
+    return WriteParameter([id, value](AnimatorControllerPlayable& playable) { return playable.SetFloat(id, value); });
 }
 
-int32_t Animator::SetBool(uint32_t, bool)
+int32_t Animator::SetBool(uint32_t id, bool value)
 {
-    return WriteParameter();
+    return WriteParameter([id, value](AnimatorControllerPlayable& playable) { return playable.SetBool(id, value); });
 }
 
-int32_t Animator::SetTrigger(uint32_t)
+int32_t Animator::SetTrigger(uint32_t id)
 {
-    return WriteParameter();
+    return WriteParameter([id](AnimatorControllerPlayable& playable) { return playable.SetTrigger(id); });
 }
 
-int32_t Animator::ResetTrigger(uint32_t)
+int32_t Animator::ResetTrigger(uint32_t id)
 {
-    return WriteParameter();
+    return WriteParameter([id](AnimatorControllerPlayable& playable) { return playable.ResetTrigger(id); });
 }
 
 void Animator::InitializeClass()
 {
     MessageHandler& handler = GetMessageHandler();
     for (const MessageIdentifier* message : { &EngineMessages::OnDidModifyMotion, &EngineMessages::OnDidDeleteMotion,
-             &EngineMessages::OnDidModifyAvatar, &EngineMessages::OnDidModifyAnimatorController })
+             &EngineMessages::OnDidModifyAvatar })
         handler.RegisterMessageCallback(TypeRecords::Animator, *message, &ClearAnimatorBindings, nullptr);
+    handler.RegisterMessageCallback(TypeRecords::Animator, EngineMessages::OnDidModifyAnimatorController, &ClearAnimatorController, nullptr);
     handler.RegisterMessageCallback(TypeRecords::Animator, EngineMessages::OnDidAddComponent, &WatchAddedRenderer, &TypeRecords::Component);
 }
 

@@ -18,6 +18,7 @@
 #include "Runtime/Objects/GameObject/Behaviour.h"
 #include "Runtime/Player/Utilities/UserLinkList.h"
 
+class AnimatorControllerPlayable;
 class PlayableGraph;
 
 class Animator : public Behaviour, public IAnimationOutputTarget
@@ -90,6 +91,8 @@ public:
     bool IsInitialized() const { return m_AvatarBound && m_ClipBinding.IsBound(); }
     bool EnsureInitialized();
     void ClearBindings();
+    // The controller playable leaves the own output and the graph.
+    void DropControllerPlayable();
     // The graph's update phase: 0 when animating physics, else 3.
     void ApplyUpdateMode();
 
@@ -144,10 +147,14 @@ private:
 
     static void OnWatchedRendererEvent(void* userData, Object* renderer, int32_t eventType);
     void UpdateVisibility();
-    int32_t WriteParameter() const;
+    // 64 untargeted; else the OR of write over every controller playable
+    // under the target outputs, in output order (0 when there are none).
+    template<class Write>
+    int32_t WriteParameter(Write write) const;
     // The delta time of the first output with a source; 0 without one.
     float FrameDeltaTime(AnimationPlayable** source) const;
     bool BindAvatar();
+    void EnsureControllerPlayable();
     void EnsureGraph();
     bool BindClips();
     // Every playable under the target outputs binds again (dirty or unbound
@@ -157,6 +164,7 @@ private:
     void WriteDefaultValues();
     void PrepareStage();
     void ProcessStage();
+    void EvaluateOutputs(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output);
 
     motus::memory::MotusAllocator m_AvatarAllocator;
     motus::memory::MotusAllocator m_BindingAllocator;
@@ -174,6 +182,8 @@ private:
     JobFence m_JobFence;
     PlayableHandle m_Graph;
     AnimationPlayableOutput* m_Output = nullptr;
+    // The playable made for m_Controller, the source of m_Output.
+    AnimatorControllerPlayable* m_ControllerPlayable = nullptr;
 };
 
 void RegisterAnimatorClass();

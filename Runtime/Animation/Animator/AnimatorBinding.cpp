@@ -1,7 +1,7 @@
 // Binding and unbinding of the Animator: its avatar (the empty generic one
-// while no avatar asset exists), its graph with the output "AnimatorOuput",
-// the clips of the playables that target it bound to its hierarchy, and the
-// playables bound to those clips.
+// while no avatar asset exists), its graph with the output "AnimatorOuput"
+// fed by the controller's playable, the clips of the playables that target
+// it bound to its hierarchy, and the playables bound to those clips.
 #include "Runtime/Animation/Animator/Animator.h"
 
 #include "Runtime/Animation/Binding/AnimationSetBindings.h"
@@ -11,6 +11,7 @@
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Playables/AnimationPlayable.h"
 #include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -50,7 +51,10 @@ Transform* RootTransformOf(const Animator& animator)
 void Animator::Rebind(bool reset)
 {
     if (reset)
+    {
         WriteDefaultValues();
+        DropControllerPlayable();
+    }
     if ((m_StateFlags & kWritingValues) == 0)
     {
         Initialize();
@@ -73,6 +77,7 @@ bool Animator::Initialize()
     if (!BindAvatar())
         return false;
     EnsureGraph();
+    EnsureControllerPlayable();
     m_FirstEval = true;
     return BindClips();
 }
@@ -101,6 +106,33 @@ void Animator::EnsureGraph()
         m_Output->SetTargetAnimator(this);
     graph->SetTimeUpdateMode(m_UpdateMode == kAnimationUpdateUnscaledTime ? kGraphTimeUnscaled : kGraphTimeScaled);
     ApplyUpdateMode();
+}
+
+void Animator::EnsureControllerPlayable()
+{
+    RuntimeAnimatorController* controller = m_Controller;
+    PlayableGraph* graph = PlayableGraph::FromHandle(m_Graph);
+    if (controller == nullptr || m_ControllerPlayable != nullptr || graph == nullptr || m_Output == nullptr)
+        return;
+    m_ControllerPlayable = CreateAnimationPlayable<AnimatorControllerPlayable>(*graph);
+    if (m_ControllerPlayable == nullptr)
+        return;
+    m_ControllerPlayable->SetController(controller);
+    m_Output->SetSourcePlayable(m_ControllerPlayable);
+    if (IsAddedToManager())
+        graph->Play();
+}
+
+void Animator::DropControllerPlayable()
+{
+    if (m_ControllerPlayable == nullptr)
+        return;
+    if (m_Output != nullptr && m_Output->GetSourcePlayable() == m_ControllerPlayable)
+        m_Output->SetSourcePlayable(nullptr);
+    // The playable takes the graph it built beneath itself along.
+    if (PlayableGraph* graph = PlayableGraph::FromHandle(m_Graph))
+        graph->DestroyPlayable(m_ControllerPlayable->GetHandle());
+    m_ControllerPlayable = nullptr;
 }
 
 bool Animator::BindClips()

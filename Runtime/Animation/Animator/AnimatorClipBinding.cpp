@@ -5,11 +5,7 @@
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Playables/PoseBuffer.h"
 
-namespace
-{
-// The set entry's curve maps as the value writer reads them; an
-// object-reference curve selects a row of the clip's object list.
-motus::ClipBindingTable ClipTableOf(const motus::ClipSetEntry& entry)
+motus::ClipBindingTable ClipBindingTableOf(const motus::ClipSetEntry& entry)
 {
     motus::ClipBindingTable table;
     table.m_PositionCurves = static_cast<const int16_t*>(entry.m_Arrays[kSetPositionMap]);
@@ -26,7 +22,6 @@ motus::ClipBindingTable ClipTableOf(const motus::ClipSetEntry& entry)
         table.m_IntTableRowCount = uint32_t(objects.size());
     }
     return table;
-}
 }
 
 bool CreateAnimatorClipBinding(AnimatorClipBinding& binding, const AnimationSetBindings* sharedSet, const dynamic_array<AnimationClip*>& clips,
@@ -57,7 +52,7 @@ bool CreateAnimatorClipBinding(AnimatorClipBinding& binding, const AnimationSetB
     for (uint32_t c = 0; c < clipSet.m_ClipCount; ++c)
     {
         const motus::ClipSetEntry& entry = clipSet.m_Entries[c];
-        binding.tables[c] = ClipTableOf(entry);
+        binding.tables[c] = ClipBindingTableOf(entry);
         binding.entries.push_back(ClipBindingEntry{ entry.m_Clip, entry.m_Word, &binding.tables[c] });
     }
 
@@ -72,7 +67,8 @@ bool CreateAnimatorClipBinding(AnimatorClipBinding& binding, const AnimationSetB
     settings.intTableStride = sizeof(PPtr<Object>);
     settings.entriesCarryCurveCounts = true;
     binding.pose = CreatePoseBuffer(settings, allocator);
-    if (binding.pose == nullptr)
+    binding.outputPose = CreatePoseBuffer(settings, allocator);
+    if (binding.pose == nullptr || binding.outputPose == nullptr)
     {
         DestroyAnimatorClipBinding(binding, allocator);
         return false;
@@ -83,9 +79,11 @@ bool CreateAnimatorClipBinding(AnimatorClipBinding& binding, const AnimationSetB
 void DestroyAnimatorClipBinding(AnimatorClipBinding& binding, motus::memory::Allocator& allocator)
 {
     motus::DestroyPlayableEvalOutput(binding.pose, allocator);
+    motus::DestroyPlayableEvalOutput(binding.outputPose, allocator);
     DestroyAnimatorBindings(binding.bound, allocator);
     AnimationSetBindings::Destroy(binding.ownedSet, allocator);
     binding.pose = nullptr;
+    binding.outputPose = nullptr;
     binding.bound = nullptr;
     binding.set = nullptr;
     binding.ownedSet = nullptr;

@@ -12,6 +12,14 @@
 
 class AnimationClip;
 class Transform;
+namespace motus
+{
+struct ClipSetEntry;
+}
+
+// A set entry's curve maps as the value writer reads them; an
+// object-reference curve selects a row of the clip's object list.
+motus::ClipBindingTable ClipBindingTableOf(const motus::ClipSetEntry& entry);
 
 struct AnimatorClipBinding
 {
@@ -23,6 +31,8 @@ struct AnimatorClipBinding
     dynamic_array<ClipBindingEntry> entries{ kMemAnimation };
     PlayableEvaluationSettings settings;
     motus::PlayableEvalOutput* pose = nullptr;
+    // Each output's pose before it is mixed in, when several feed it.
+    motus::PlayableEvalOutput* outputPose = nullptr;
 
     bool IsBound() const { return bound != nullptr; }
 };

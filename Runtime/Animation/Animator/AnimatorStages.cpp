@@ -1,14 +1,17 @@
 // The Animator's two frame stages. The prepare stage makes sure the
 // animator is bound and fires the animation events its clips passed (not
 // while it is unseen in culling mode 2); the process stage, only while it
-// is seen, evaluates the playables of its output into its pose buffer and
-// writes the pose to the bound transforms and properties, the transform
-// changes dispatched in one pass.
+// is seen, evaluates the playables of its outputs into its pose buffer
+// (several outputs laid over each other at their weights) and writes the
+// pose to the bound transforms and properties, the transform changes
+// dispatched in one pass.
 #include "Runtime/Animation/Animator/Animator.h"
 
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Animation/Director/PlayableGraph.h"
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
+#include "Runtime/Animation/Motus/Avatar/HumanPoseOps.h"
+#include "Runtime/Animation/Motus/ValueArray/ValueArrayMask.h"
 #include "Runtime/Animation/Playables/AnimationPlayable.h"
 #include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
 #include "Runtime/Animation/Playables/PoseBuffer.h"
@@ -72,12 +75,46 @@ void Animator::PrepareStage()
     m_StateFlags &= ~uint32_t(kSendingEvents);
 }
 
+void Animator::EvaluateOutputs(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output)
+{
+    dynamic_array<AnimationPlayable*> sources(kMemTempAlloc);
+    dynamic_array<float> weights(kMemTempAlloc);
+    for (AnimationPlayableOutput* target : m_TargetOutputs)
+        if (AnimationPlayable* source = target->FindRootAnimationPlayable())
+        {
+            sources.push_back(source);
+            weights.push_back(target->GetWeight());
+        }
+    if (sources.size() == 1)
+    {
+        sources[0]->EvaluatePose(settings, input, output);
+        return;
+    }
+    // Several outputs: each pose is laid over the ones before at its
+    // output's weight, as layers are.
+    motus::PlayableEvalOutput& pose = *output.pose;
+    SetValueArrayMask(*pose.m_ValuesMask, 1);
+    const motus::HumanPoseMask fullBody = motus::GetFullBodyMask();
+    for (size_t i = 0; i < sources.size(); ++i)
+    {
+        if (!(weights[i] > 0.0f))
+            continue;
+        ClearPoseBuffer(settings, *m_ClipBinding.outputPose);
+        PlayableEvaluationOutput layer{ m_ClipBinding.outputPose, false };
+        sources[i]->EvaluatePose(settings, input, layer);
+        BlendLayerPose(settings, input, output, layer, false, m_ClipBinding.outputPose->m_FirstWord != 0, &fullBody, weights[i]);
+        output.footIK = output.footIK || layer.footIK;
+        pose.m_FirstWord |= m_ClipBinding.outputPose->m_FirstWord;
+        pose.m_SecondWord |= m_ClipBinding.outputPose->m_SecondWord;
+    }
+    InvertValueArrayMask(*pose.m_ValuesMask);
+}
+
 void Animator::ProcessStage()
 {
     // Unseen animators in either culling mode write nothing.
     if (!IsInitialized() || !IsVisible())
         return;
-    // The first output with a source feeds the pose.
     AnimationPlayable* source = nullptr;
     m_EvaluationState.deltaTime = FrameDeltaTime(&source);
     if (source == nullptr)
@@ -89,14 +126,14 @@ void Animator::ProcessStage()
     input.state = &m_EvaluationState;
     PlayableEvaluationOutput output{ m_ClipBinding.pose, false };
     PreparePoseBuffer(settings, input, output);
-    source->EvaluatePose(settings, input, output);
+    EvaluateOutputs(settings, input, output);
     FinalizePoseBuffer(settings, input, output);
 
     Transform* root = GetGameObject()->FindTransform();
     const motus::ValueArray& values = *m_ClipBinding.pose->m_Values;
     m_StateFlags |= kWritingValues;
     WriteTransformBindings(*m_ClipBinding.bound, values, nullptr);
-    root->SendPendingChanges(m_UpdateMode == kAnimationUpdatePhysics ? kChangedByAnimation : 0);
+    root->SendPendingChanges(m_UpdateMode == kAnimationUpdatePhysics ? uint32_t(kChangedByAnimation) : 0u);
     WriteFloatCurves(*m_ClipBinding.bound, values);
     WritePPtrCurves(*m_ClipBinding.bound, values);
     m_StateFlags &= ~uint32_t(kWritingValues);

@@ -5,7 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/ComponentAdding.h"
+#include "Scripts/Engine/EngineObject.h"
+#include "Tests/Support/EngineScriptRegistry.h"
 #include "Runtime/Animation/Binding/AnimationSetBindings.h"
 #include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
 #include "Runtime/Animation/Clips/Muscle/ClipMuscleConstant.h"
@@ -15,6 +21,7 @@
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
@@ -23,6 +30,39 @@
 
 namespace AnimatorStagesTests
 {
+constexpr const char* kImage = "AnimatorStagesTests.dll";
+
+// Takes the clip's events; the first may unbind the animator it is on.
+class EventListener : public TarvoEngine::MonoBehaviour
+{
+    TARVO_CLASS_NAMED(EventListener, TarvoEngine::MonoBehaviour, "AnimatorEventListener", "Tests", kImage)
+public:
+    void Hit(int32_t n)
+    {
+        Heard().push_back((IsImmediateDestructionDisabled() & kDisableImmediateDestruction) != 0 ? n : -n);
+        if (s_Unbind != nullptr)
+            s_Unbind->ClearBindings();
+    }
+
+    static std::vector<int32_t>& Heard()
+    {
+        static std::vector<int32_t> s_Heard;
+        return s_Heard;
+    }
+    static Animator* s_Unbind;
+};
+Animator* EventListener::s_Unbind = nullptr;
+
+void RegisterEventListener()
+{
+    static const int32_t s_Errors = [] {
+        ScriptRegistration r(kImage);
+        r.Class<EventListener>("Tests", "AnimatorEventListener").Method<&EventListener::Hit>("Hit");
+        return r.GetErrorCount();
+    }();
+    EXPECT_EQ(0, s_Errors);
+}
+
 uint32_t Hash(const char* text)
 {
     return CRCDone(CRCFeed(CRCBegin(), text, std::strlen(text)));
@@ -120,6 +160,37 @@ TEST_F(AnimatorStagesTest, TheProcessStageWritesTheFedClipToTheBoundTransform)
     m_Animator->SetEnabled(false);
     m_Animator->RunUpdatePass(1);
     EXPECT_NEAR(1.0f, Arm().x, 1e-5f);
+
+    // A rebind with reset puts the scene's values back first.
+    m_Animator->Rebind(true);
+    EXPECT_EQ(9.0f, Arm().x);
+    EXPECT_TRUE(m_Animator->IsInitialized());
+}
+
+TEST_F(AnimatorStagesTest, SeveralOutputsAreLaidOverEachOtherAtTheirWeights)
+{
+    AnimationClipPlayable* first = Feed();
+    AnimationPlayableOutput* firstOutput = m_Output;
+    AnimationClipPlayable* second = Feed();
+    m_Animator->RunUpdatePass(0);
+    first->SetTime(0.5);
+    second->SetTime(0.75);
+    struct Case
+    {
+        float firstWeight;
+        float secondWeight;
+        float x;
+    };
+    // Arm x is 1 at 0.5 and 1.5 at 0.75; an unweighted output adds nothing.
+    const Case cases[] = { { 1.0f, 0.5f, 1.25f }, { 1.0f, 1.0f, 1.5f }, { 1.0f, 0.0f, 1.0f }, { 0.0f, 1.0f, 1.5f } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.firstWeight << " " << c.secondWeight);
+        firstOutput->SetWeight(c.firstWeight);
+        m_Output->SetWeight(c.secondWeight);
+        m_Animator->RunUpdatePass(1);
+        EXPECT_NEAR(c.x, Arm().x, 1e-5f);
+    }
 }
 
 TEST_F(AnimatorStagesTest, AClipChangeOrALostOutputClearsTheBindingsAndTheNextPrepareBindsAgain)
@@ -140,7 +211,7 @@ TEST_F(AnimatorStagesTest, AClipChangeOrALostOutputClearsTheBindingsAndTheNextPr
     EXPECT_EQ(Animator::kNoTargetOutput, m_Animator->SetTrigger(Hash("Shoot")));
 }
 
-TEST_F(AnimatorStagesTest, OneOutputSharesTheControllersSetWhichOutlivesTheBindingsItClears)
+TEST_F(AnimatorStagesTest, TheControllersPlayableFeedsTheOwnOutputAloneWithTheSharedSetWhichOutlivesTheBindingsItClears)
 {
     AnimatorController* controller = ProduceForTest<AnimatorController>();
     motus::AnimatorControllerFields& fields = controller->GetFields();
@@ -149,20 +220,77 @@ TEST_F(AnimatorStagesTest, OneOutputSharesTheControllersSetWhichOutlivesTheBindi
     controller->AwakeAfterLoad(kDidLoadFromDisk);
     ASSERT_NE(nullptr, controller->GetAnimationSetBindings());
     m_Animator->m_Controller = PPtr<RuntimeAnimatorController>(controller->GetInstanceID());
+    EXPECT_EQ(Animator::kNoTargetOutput, m_Animator->SetTrigger(4)) << "bound before the controller came: no playable";
+
+    m_Animator->Rebind(false);
+    ASSERT_TRUE(m_Animator->IsInitialized());
+    EXPECT_EQ(Animator::kParameterWritten, m_Animator->SetTrigger(4)) << "the controller's playable feeds \"AnimatorOuput\"";
+    EXPECT_EQ(controller->GetAnimationSetBindings(), m_Animator->GetClipBinding().set) << "one output: the controller's set";
+    EXPECT_EQ(nullptr, m_Animator->GetClipBinding().ownedSet);
 
     Feed();
     m_Animator->RunUpdatePass(0);
     ASSERT_TRUE(m_Animator->IsInitialized());
-    EXPECT_EQ(controller->GetAnimationSetBindings(), m_Animator->GetClipBinding().set);
-    EXPECT_EQ(nullptr, m_Animator->GetClipBinding().ownedSet);
-    m_Playable->SetTime(0.5);
-    m_Animator->RunUpdatePass(1);
-    EXPECT_NEAR(2.0f, Arm().y, 1e-5f);
+    EXPECT_NE(nullptr, m_Animator->GetClipBinding().ownedSet) << "two outputs: a set of their own";
+    EXPECT_EQ(Animator::kParameterWritten, m_Animator->SetTrigger(4)) << "the one controller playable still answers";
 
     // The controller's end reaches the animator through its user list; the
-    // set goes with the controller's own memory.
+    // set goes with the controller's own memory, and so does its playable.
     DestroySingleObject(controller);
     EXPECT_FALSE(m_Animator->IsInitialized());
+    EXPECT_EQ(0, m_Animator->SetTrigger(4)) << "only the fed clip is left";
+}
+
+// Two graphs, each feeding the animator from a controller playable over the
+// same parameters, except that only the first knows trigger 4 (the second
+// names it 40).
+TEST_F(AnimatorStagesTest, ParameterWritesReachEveryControllerPlayableAndAnswerTheUnionOfTheirStatus)
+{
+    std::vector<AnimatorController*> controllers;
+    std::vector<AnimatorControllerPlayable*> playables;
+    for (uint32_t trigger : { 4u, 40u })
+    {
+        AnimatorController* controller = ProduceForTest<AnimatorController>();
+        motus::AnimatorControllerFields& fields = controller->GetFields();
+        fields.m_Controller = ControllerConstantTests::MakeFullConstant(fields.m_Allocator);
+        fields.m_Controller->m_Values.Get()->m_ValueArray.Get()[3].m_ID = trigger;
+        while (fields.m_AnimationClips.size() < 7)
+            fields.m_AnimationClips.push_back(PPtr<AnimationClip>(0));
+        controllers.push_back(controller);
+        PlayableGraph* graph = MakeGraph();
+        AnimatorControllerPlayable* playable = CreateAnimationPlayable<AnimatorControllerPlayable>(*graph);
+        playable->SetController(controller);
+        ASSERT_TRUE(playable->IsInitialized());
+        playables.push_back(playable);
+        AnimationPlayableOutput* output = CreateAnimationPlayableOutput(*graph, "Feed");
+        output->SetTargetAnimator(m_Animator);
+        output->SetSourcePlayable(playable);
+    }
+
+    struct Case
+    {
+        const char* write;
+        int32_t status;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        { "trigger one of them knows", m_Animator->SetTrigger(4), Animator::kParameterWritten | Animator::kParameterMissing },
+        { "reset of that trigger", m_Animator->ResetTrigger(4), Animator::kParameterWritten | Animator::kParameterMissing },
+        { "trigger neither knows", m_Animator->SetTrigger(99), Animator::kParameterMissing },
+        { "float both know", m_Animator->SetFloat(1, 2.5f), Animator::kParameterWritten },
+        { "bool on a float", m_Animator->SetBool(1, true), Animator::kParameterTypeMismatch },
+        { "bool both know", m_Animator->SetBool(3, false), Animator::kParameterWritten },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, c.status) << c.write;
+    for (AnimatorControllerPlayable* playable : playables)
+    {
+        float value = 0.0f;
+        EXPECT_EQ(uint32_t(kParameterDone), playable->GetFloat(1, value));
+        EXPECT_EQ(2.5f, value) << "every playable took the write";
+    }
+    for (AnimatorController* controller : controllers)
+        DestroySingleObject(controller);
 }
 
 TEST_F(AnimatorStagesTest, WithoutATransformHierarchyOrOnAnInactiveObjectNothingBinds)
@@ -229,11 +357,61 @@ TEST_F(AnimatorStagesTest, UnseenAnimatorsWriteNothingAndMode2AlsoStopsPreparing
     EXPECT_FALSE(m_Animator->IsVisible()) << "the destroyed renderer left the watch";
 }
 
+TEST_F(AnimatorStagesTest, ThePrepareStageFiresEachPassedWindowUntilAnEventUnbindsTheAnimator)
+{
+    EnsureEngineScriptRegistry();
+    RegisterEventListener();
+    core::string error;
+    ASSERT_NE(nullptr, AddComponent(*m_Hero, &TypeRecords::MonoBehaviour, EventListener::StaticClass(), &error)) << error.c_str();
+    for (int32_t n : { 1, 2 })
+    {
+        AnimationEvent event;
+        event.time = 0.1f * float(n);
+        event.functionName = "Hit";
+        event.intParameter = n;
+        m_Clip.clip->m_Events.push_back(event);
+    }
+    // Two outputs feed the clip, so two windows pass both events. Heard
+    // positive: immediate destruction was refused during the call.
+    AnimationClipPlayable* playables[] = { Feed(), Feed() };
+    struct Case
+    {
+        bool unbind;
+        std::vector<int32_t> heard;
+    };
+    const Case cases[] = { { false, { 1, 2, 1, 2 } }, { true, { 1, 2 } } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.unbind);
+        m_Animator->RunUpdatePass(0);
+        for (AnimationClipPlayable* playable : playables)
+        {
+            playable->m_PlayPhase = 2;
+            playable->SetTime(0.0);
+            playable->SetTime(0.5);
+        }
+        EventListener::Heard().clear();
+        EventListener::s_Unbind = c.unbind ? m_Animator : nullptr;
+        m_Animator->RunUpdatePass(0);
+        EventListener::s_Unbind = nullptr;
+        EXPECT_EQ(c.heard, EventListener::Heard()) << "an unbound animator fires no further window";
+        EXPECT_EQ(0u, m_Animator->GetStateFlags() & Animator::kSendingEvents);
+    }
+}
+
 TEST_F(AnimatorStagesTest, ADestroyedAnimatorLeavesItsOutputsWithoutATarget)
 {
     Feed();
     m_Animator->RunUpdatePass(0);
+    // Its own graph goes with the director's next commands, after the
+    // animator: the output must have forgotten it by then.
+    PlayableGraph* own = PlayableGraph::FromHandle(m_Animator->GetGraph());
+    ASSERT_NE(nullptr, own);
+    AnimationPlayableOutput* ownOutput = static_cast<AnimationPlayableOutput*>(own->GetOutputs().front());
+    EXPECT_EQ(ComputePlayableOutputNameHash("AnimatorOuput"), ownOutput->GetNameHash());
     DestroyObjectImmediate(m_Hero);
     EXPECT_EQ(nullptr, m_Output->GetTargetAnimator());
+    EXPECT_EQ(nullptr, ownOutput->GetTargetAnimator());
+    GetDirectorManager().ProcessGraphCommands();
 }
 }

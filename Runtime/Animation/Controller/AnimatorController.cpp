@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Binding/AnimationSetBindings.h"
+#include "Runtime/Animation/Controller/AnimatorOverrideController.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
@@ -110,6 +111,7 @@ void RegisterAnimatorClasses()
 {
     RegisterAnimatorClass();
     RegisterRuntimeAnimatorControllerClass();
+    RegisterAnimatorOverrideControllerClass();
     SetClassFactory(TypeRecords::AnimatorController, &ObjectFactoryOf<AnimatorController>, sizeof(AnimatorController));
     SetClassHooks(TypeRecords::AnimatorController, nullptr, &AnimatorController::InitializeClass, nullptr);
 }

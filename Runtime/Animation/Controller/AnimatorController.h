@@ -47,5 +47,6 @@ private:
     const AnimationSetBindings* m_AnimationSet = nullptr;
 };
 
-// Registers Animator, RuntimeAnimatorController and AnimatorController.
+// Registers Animator, RuntimeAnimatorController, AnimatorOverrideController
+// and AnimatorController.
 void RegisterAnimatorClasses();
