@@ -219,7 +219,9 @@ float AudioMixerRuntime::DecibelsToGain(float decibels)
 
 float AudioMixerRuntime::FastPowerOfTwo(float exponent)
 {
-    const float x = std::max(exponent, -127.0f);
+    // A file's decibels can be anything: NaN and huge values would overflow
+    // the integer exponent.
+    const float x = exponent > -127.0f ? std::min(exponent, 127.0f) : -127.0f;
     const float i = std::floor(x);
     const float f = x - i;
     return (0.31772992f * f * f + 0.6822701f * f + 1.0f) * std::ldexp(1.0f, int(i));

@@ -38,13 +38,21 @@ namespace
     {
         return DenseFrameCount(dense) != 0 && uint64_t(DenseFrameCount(dense)) * dense.m_CurveCount <= dense.m_SampleArraySize ? dense.m_CurveCount : 0;
     }
+
+    // The stream's first frame holds a key of five words for each of its
+    // curves: a count its data cannot hold is a file's lie, and would size
+    // buffers by it.
+    uint32_t StreamedCurveCount(const StreamedClip& streamed)
+    {
+        return streamed.curveCount <= streamed.dataSize ? streamed.curveCount : 0;
+    }
 }
 
 ClipSamplingMemory::ClipSamplingMemory() : m_LastTime(-std::numeric_limits<float>::infinity()) {}
 
 uint32_t ClipCurveCount(const Clip& clip)
 {
-    return clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount + clip.m_ConstantClip.dataSize;
+    return StreamedCurveCount(clip.m_StreamedClip) + DenseCurveCount(clip.m_DenseClip) + clip.m_ConstantClip.dataSize;
 }
 
 ClipSamplingMemory* CreateStreamedClipMemory(const Clip& clip, uint32_t totalCurveCount, memory::Allocator& allocator)
@@ -52,7 +60,7 @@ ClipSamplingMemory* CreateStreamedClipMemory(const Clip& clip, uint32_t totalCur
     ClipSamplingMemory* memory = NewRecord<ClipSamplingMemory>(allocator, 8);
     if (memory == nullptr)
         return nullptr;
-    const uint32_t streamed = clip.m_StreamedClip.curveCount;
+    const uint32_t streamed = StreamedCurveCount(clip.m_StreamedClip);
     memory->m_Segments = NewArray<StreamedCurveSegment>(allocator, streamed, 4);
     if (memory->m_Segments == nullptr && streamed != 0)
     {
@@ -60,7 +68,7 @@ ClipSamplingMemory* CreateStreamedClipMemory(const Clip& clip, uint32_t totalCur
         return nullptr;
     }
     memory->m_CurveCount = streamed;
-    const uint64_t sampled = uint64_t(streamed) + clip.m_DenseClip.m_CurveCount;
+    const uint64_t sampled = uint64_t(streamed) + DenseCurveCount(clip.m_DenseClip);
     memory->m_ConstantCurveCount = totalCurveCount > sampled ? uint32_t(totalCurveCount - sampled) : 0;
     return memory;
 }
