@@ -79,7 +79,8 @@ int64_t FindHostFrameLimit(int argc, const char** argv)
 bool CheckHostCommandLine(int argc, const char** argv)
 {
     int64_t limit = -1;
-    return ReadFrameLimit(argc, argv, limit);
+    int32_t width = 0, height = 0;
+    return ReadFrameLimit(argc, argv, limit) && ReadHostWindowSize(argc, argv, width, height);
 }
 
 // Waits, without spinning, until a termination signal arrives: nothing else
@@ -165,7 +166,8 @@ void HostApplication::CountFrames(int64_t frames)
 int HostApplicationMain(int argc, const char** argv, IHostApplicationDelegate& delegate)
 {
     HostApplication application(delegate);
-    if (!ReadFrameLimit(argc, argv, application.m_FrameLimit))
+    int32_t windowWidth = 0, windowHeight = 0;
+    if (!ReadFrameLimit(argc, argv, application.m_FrameLimit) || !ReadHostWindowSize(argc, argv, windowWidth, windowHeight))
         return kHostUsageExitStatus;
     s_Shared = &application;
     s_SignalReceived = 0;
@@ -177,7 +179,7 @@ int HostApplicationMain(int argc, const char** argv, IHostApplicationDelegate& d
     sigaction(SIGTERM, &action, &previousTerm);
     SetDisplayLinkTickObserver(&HostApplication::CountTick);
     if (ChooseHostBackEnd(argc, argv) == kHostBackEndWindow)
-        HostWindow::Open("Tarvo", HostWindow::kDefaultWidth, HostWindow::kDefaultHeight);
+        HostWindow::Open("Tarvo", windowWidth, windowHeight);
 
     HostRunLoop& runLoop = HostRunLoop::Main();
     delegate.WillFinishLaunching(application);

@@ -2,7 +2,9 @@
 // canvas's reference size the scale factor is 1, the counters sit in their
 // row one spacing apart, each label draws its colour inside its laid-out
 // rect and none just outside it, and the message panel, padding only while
-// the line is empty, widens around the level's start text.
+// the line is empty, widens around the level's start text. In a window of
+// half the reference size the factor is a half and the labels still draw
+// inside their rects.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <map>
@@ -92,16 +94,25 @@ void CountTextPixels(const CapturedFrame& frame, const LoggedRect& rect, int& in
         }
 }
 
+const char* const kProbedHudObjects[] = { kGameHudKillsName, kGameHudPrisonersName, kGameHudDifficultyName, kGameHudMessagePanelName,
+    kGameHudMessageName };
+
+// The game level with the layout probe on the HUD's objects, and the
+// folder the frames go to.
+bool BuildProbedHud(const PlayerBundle& bundle, std::string& folder)
+{
+    ScriptedBuild build = GameLevelBuild();
+    for (const char* name : kProbedHudObjects)
+        build.scenes[0].behaviours.push_back({ name, kLayoutProbeClass, true });
+    folder = bundle.DataFolder() + "/../captures";
+    return BuildScriptedData(core::string(bundle.DataFolder().c_str()), build) && mkdir(folder.c_str(), 0755) == 0;
+}
+
 TEST(HudLabelProcess, TheLabelsDrawInsideTheirLaidOutRectsAndTheMessagePanelWidensWithItsText)
 {
     PlayerBundle bundle;
-    ScriptedBuild build = GameLevelBuild();
-    const char* const probed[] = { kGameHudKillsName, kGameHudPrisonersName, kGameHudDifficultyName, kGameHudMessagePanelName, kGameHudMessageName };
-    for (const char* name : probed)
-        build.scenes[0].behaviours.push_back({ name, kLayoutProbeClass, true });
-    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
-    const std::string folder = bundle.DataFolder() + "/../captures";
-    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    std::string folder;
+    ASSERT_TRUE(BuildProbedHud(bundle, folder));
     const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kMessageFrame + 2,
         { "-capture-frames", std::to_string(kEmptyLineFrame) + "," + std::to_string(kMessageFrame), "-capture-dir", folder });
     ASSERT_FALSE(run.timedOut);
@@ -110,7 +121,7 @@ TEST(HudLabelProcess, TheLabelsDrawInsideTheirLaidOutRectsAndTheMessagePanelWide
     ASSERT_EQ(HostWindow::kDefaultWidth, frame.width) << run.output;
 
     std::map<std::string, LoggedRect> shown;
-    for (const char* name : probed)
+    for (const char* name : kProbedHudObjects)
     {
         const std::vector<LoggedRect> rects = RectsOf(run.output, name);
         ASSERT_TRUE(RectAt(rects, kMessageFrame, shown[name])) << name << "\n" << run.output;
@@ -138,6 +149,41 @@ TEST(HudLabelProcess, TheLabelsDrawInsideTheirLaidOutRectsAndTheMessagePanelWide
     EXPECT_GT(message.Width(), 100.0f) << "the start text is on the line";
     EXPECT_NEAR(HostWindow::kDefaultWidth / 2.0f, (panel.x0 + panel.x1) / 2, 0.5f) << "widened about the top centre";
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+TEST(HudLabelProcess, InAWindowOfHalfTheReferenceSizeTheCanvasScalesByAHalf)
+{
+    PlayerBundle bundle;
+    std::string folder;
+    ASSERT_TRUE(BuildProbedHud(bundle, folder));
+    const ChildProcessResult run = bundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD,
+        { "-window", "-window-size", "568", "320", "-frames", std::to_string(kMessageFrame + 2), "-capture-frames", std::to_string(kMessageFrame),
+            "-capture-dir", folder },
+        OffscreenWindowEnvironment());
+    ASSERT_FALSE(run.timedOut);
+    if (CountOccurrences(run.output, "HostWindow: ") > 0)
+        GTEST_SKIP() << "no offscreen SDL window here:\n" << run.output;
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+    const CapturedFrame frame = ReadCapturedFrame(CapturedFramePath(folder, kMessageFrame));
+    ASSERT_EQ(568, frame.width) << run.output;
+    ASSERT_EQ(320, frame.height) << run.output;
+    std::map<std::string, LoggedRect> shown;
+    for (const char* name : kProbedHudObjects)
+    {
+        const std::vector<LoggedRect> rects = RectsOf(run.output, name);
+        ASSERT_TRUE(RectAt(rects, kMessageFrame, shown[name])) << name << "\n" << run.output;
+        EXPECT_FLOAT_EQ(0.5f, shown[name].scale) << name;
+    }
+    EXPECT_NEAR(shown[kGameHudKillsName].x1 + 12.0f, shown[kGameHudPrisonersName].x0, 0.5f) << "half the spacing";
+    for (const char* name : { kGameHudKillsName, kGameHudPrisonersName, kGameHudDifficultyName, kGameHudMessageName })
+    {
+        int inside = 0, outside = 0;
+        CountTextPixels(frame, shown[name], inside, outside);
+        EXPECT_GT(inside, 0) << name << " draws inside its rect";
+        EXPECT_EQ(0, outside) << name << " draws nothing beyond its rect";
+    }
     if (HasFailure())
         ADD_FAILURE() << run.output;
 }

@@ -208,4 +208,60 @@ TEST(UiGraphicProcess, TheHudImagesShowTheirSpritesTexels)
     if (HasFailure())
         ADD_FAILURE() << run.output;
 }
+
+// The rim's run of pixels from (x, y) inwards along (dx, dy).
+int32_t RimRun(const CapturedFrame& frame, int32_t x, int32_t y, int32_t dx, int32_t dy)
+{
+    const ColorRGBA32 rim = kGameUiPanelEdge;
+    int32_t run = 0;
+    while (run < 64 && PixelIs(frame, x + dx * run, y + dy * run, rim.r, rim.g, rim.b))
+        ++run;
+    return run;
+}
+
+// The sliced panel's corners stay unstretched at both window sizes: its rim
+// is as thick across the left edge as across the lower one, and in a window
+// of half the reference size half as thick as headless.
+TEST(UiGraphicProcess, TheHudPanelsCornersStayUnstretchedAtTwoWindowSizes)
+{
+    constexpr int32_t kHudFrame = 10;
+    PlayerBundle bundle;
+    ScriptedBuild build = GameLevelBuild();
+    build.scenes[0].behaviours.push_back({ kGameHudBackPanelName, kClickClass, true });
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const struct
+    {
+        std::vector<std::string> backEnd;
+        int32_t width, height;
+    } sizes[] = { { { "-headless" }, HostWindow::kDefaultWidth, HostWindow::kDefaultHeight }, { { "-window", "-window-size", "568", "320" }, 568, 320 } };
+    int32_t thickness[2] = { 0, 0 };
+    for (int32_t s = 0; s < 2; ++s)
+    {
+        const std::string folder = bundle.DataFolder() + "/../captures" + std::to_string(s);
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+        std::vector<std::string> arguments = sizes[s].backEnd;
+        for (const std::string& a : { std::string("-frames"), std::to_string(kHudFrame + 2), std::string("-capture-frames"), std::to_string(kHudFrame),
+                 std::string("-capture-dir"), folder })
+            arguments.push_back(a);
+        const ChildProcessResult run = bundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, arguments, s == 0 ? std::vector<std::pair<std::string, std::string>>()
+                                                                                                          : OffscreenWindowEnvironment());
+        ASSERT_FALSE(run.timedOut);
+        if (s == 1 && CountOccurrences(run.output, "HostWindow: ") > 0)
+            GTEST_SKIP() << "no offscreen SDL window here:\n" << run.output;
+        ASSERT_EQ(0, run.exitStatus) << run.output;
+        const CapturedFrame frame = ReadCapturedFrame(CapturedFramePath(folder, kHudFrame));
+        ASSERT_EQ(sizes[s].width, frame.width) << run.output;
+        ASSERT_EQ(sizes[s].height, frame.height) << run.output;
+        LoggedQuad panel;
+        ASSERT_TRUE(FindLoggedQuad(run.output, kGameHudBackPanelName, panel)) << run.output;
+        const int32_t across = RimRun(frame, panel.x0, (panel.y0 + panel.y1) / 2, 1, 0);
+        const int32_t down = RimRun(frame, (panel.x0 + panel.x1) / 2, panel.y0, 0, 1);
+        EXPECT_GT(across, 0) << "the rim at the left edge, size " << frame.width;
+        EXPECT_NEAR(across, down, 1) << "the rim is as thick across both edges, size " << frame.width;
+        thickness[s] = across;
+        if (HasFailure())
+            ADD_FAILURE() << run.output;
+    }
+    EXPECT_NEAR(thickness[0], 2 * thickness[1], 1) << "half as thick in half the window";
+}
 }

@@ -1,6 +1,8 @@
 #include "Platform/Host/Window/HostWindow.h"
 
 #include <SDL2/SDL.h>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include "Platform/Host/Application.h"
@@ -111,6 +113,48 @@ HostBackEnd ChooseHostBackEnd(int argc, const char** argv)
             chosen = kHostBackEndHeadless;
     }
     return chosen >= 0 ? static_cast<HostBackEnd>(chosen) : s_DefaultBackEnd;
+}
+
+namespace
+{
+const char kWindowSizeUsage[] = "expected -window-size W H, two whole numbers from 1 to 8192 (the window's width and height in screen units)";
+const long kMaxWindowSide = 8192;
+
+bool ParseWindowSide(const char* text, int32_t& side)
+{
+    if (text == nullptr || *text < '0' || *text > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 1 || value > kMaxWindowSide)
+        return false;
+    side = int32_t(value);
+    return true;
+}
+}
+
+bool ReadHostWindowSize(int argc, const char** argv, int32_t& width, int32_t& height)
+{
+    width = HostWindow::kDefaultWidth;
+    height = HostWindow::kDefaultHeight;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (strcmp(argv[i], "-window-size") != 0)
+            continue;
+        if (i + 2 >= argc)
+        {
+            fprintf(stderr, "The option -window-size needs two values: %s.\n", kWindowSizeUsage);
+            return false;
+        }
+        if (!ParseWindowSide(argv[i + 1], width) || !ParseWindowSide(argv[i + 2], height))
+        {
+            fprintf(stderr, "The option -window-size has the malformed value \"%s %s\": %s.\n", argv[i + 1], argv[i + 2], kWindowSizeUsage);
+            return false;
+        }
+        i += 2;
+    }
+    return true;
 }
 
 void SetDefaultHostBackEnd(HostBackEnd backEnd)

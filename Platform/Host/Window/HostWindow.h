@@ -17,6 +17,10 @@ enum HostBackEnd : int32_t
 // "-window" or "-headless" chooses (the last one given wins); without either,
 // the default back end.
 HostBackEnd ChooseHostBackEnd(int argc, const char** argv);
+// "-window-size W H": the window's size in screen units, each a whole
+// number from 1 to 8192; without it the default size. False, after a line
+// naming what was wrong and the accepted form, for a malformed one.
+bool ReadHostWindowSize(int argc, const char** argv, int32_t& width, int32_t& height);
 // Headless until a program sets another (tests stay on the virtual clock).
 void SetDefaultHostBackEnd(HostBackEnd backEnd);
 // A window when the environment names a display (DISPLAY or

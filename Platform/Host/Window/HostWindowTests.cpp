@@ -144,6 +144,31 @@ TEST_F(HostWindowTest, VirtualTimingKeepsTheHeadlessClockUnderTheWindow)
     SetHostWindowTiming(kHostWindowRealTime);
 }
 
+TEST(HostBackEnd, TheWindowSizeOptionTakesTwoWholeSidesFrom1To8192)
+{
+    struct Case { std::vector<const char*> arguments; bool accepted; int32_t width, height; };
+    Case cases[] = {
+        { { "app" }, true, HostWindow::kDefaultWidth, HostWindow::kDefaultHeight },
+        { { "app", "-window-size", "568", "320" }, true, 568, 320 },
+        { { "app", "-window-size", "1", "8192", "-frames", "3" }, true, 1, 8192 },
+        { { "app", "-window-size", "568" }, false, 0, 0 },
+        { { "app", "-window-size", "0", "320" }, false, 0, 0 },
+        { { "app", "-window-size", "568", "8193" }, false, 0, 0 },
+        { { "app", "-window-size", "-568", "320" }, false, 0, 0 },
+        { { "app", "-window-size", "568x", "320" }, false, 0, 0 },
+    };
+    for (Case& c : cases)
+    {
+        int32_t width = 0, height = 0;
+        EXPECT_EQ(c.accepted, ReadHostWindowSize(int(c.arguments.size()), c.arguments.data(), width, height)) << c.arguments.size();
+        if (c.accepted)
+        {
+            EXPECT_EQ(c.width, width);
+            EXPECT_EQ(c.height, height);
+        }
+    }
+}
+
 TEST(HostBackEnd, TheCommandLineChoosesElseTheDefault)
 {
     struct Case { std::vector<const char*> arguments; HostBackEnd fallback; HostBackEnd expected; };
