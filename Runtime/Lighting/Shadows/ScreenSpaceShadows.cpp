@@ -8,7 +8,9 @@
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Lighting/Lights/SharedLightData.h"
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Lighting/Shadows/ShadowMapRendering.h"
 #include "Runtime/Rendering/RenderLoops/DeferredRenderLoop.h"
+#include "Runtime/Rendering/RenderLoops/ForwardShadows.h"
 #include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Rendering/Settings/QualitySettings.h"
 #include "Runtime/Rendering/Targets/RenderBufferManager.h"
@@ -25,11 +27,6 @@ namespace
 {
 enum : int32_t
 {
-    kKeywordShadowsDepth = 5,
-    kKeywordShadowsScreen = 6,
-    kKeywordShadowsCube = 7,
-    kKeywordShadowsSoft = 8,
-    kKeywordShadowsSplitSpheres = 9,
     kLightEventBeforeScreenSpaceMask = 2,
     kLightEventAfterScreenSpaceMask = 3,
     kScreenSpaceMaskFormat = 0,
@@ -38,23 +35,6 @@ enum : int32_t
 const uint32_t kAllPassBits = 0xFFFFFFFFu;
 int32_t s_CollectorMaterialID = 0;
 
-int32_t ShadowMapTextureName()
-{
-    static const int32_t id = [] {
-        Varnith::FastPropertyName name;
-        name.Init("_ShadowMapTexture");
-        return name.index;
-    }();
-    return id;
-}
-
-void FireLightEvent(const SharedLightData& light, int32_t event, ShaderPassContext& context)
-{
-    const int32_t saved = context.firstWord;
-    context.firstWord = 1;
-    const_cast<SharedLightData&>(light).commandBuffers.Execute(event, kAllPassBits, context, nullptr);
-    context.firstWord = saved;
-}
 
 void SetSplitSpheres(ShaderPassContext& context, int32_t shadowType, int32_t projection)
 {
@@ -173,9 +153,9 @@ RenderTexture* CollectScreenSpaceShadows(Camera& camera, const SharedLightData& 
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetViewMatrix(identity);
-    material->SetTexture(ShadowMapTextureName(), &shadowMap);
+    material->SetTexture(GetShadowMapTextureName(), &shadowMap);
 
-    FireLightEvent(light, kLightEventBeforeScreenSpaceMask, passContext);
+    FireShadowLightEvent(light, kLightEventBeforeScreenSpaceMask, kAllPassBits, passContext);
     const int32_t pass = FindCollectorPass(*material->GetShader(), SoftShadowFilter(shadowType), NeedsInverseProjection(camera));
     const int32_t channels = material->SetPass(pass, passContext);
     if (channels >= 0)
@@ -193,6 +173,6 @@ RenderTexture* CollectScreenSpaceShadows(Camera& camera, const SharedLightData& 
     else
         passContext.keywords.Disable(kKeywordShadowsSoft);
     SetSplitSpheres(passContext, shadowType, projection);
-    FireLightEvent(light, kLightEventAfterScreenSpaceMask, passContext);
+    FireShadowLightEvent(light, kLightEventAfterScreenSpaceMask, kAllPassBits, passContext);
     return mask;
 }

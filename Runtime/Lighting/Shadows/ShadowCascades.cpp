@@ -18,11 +18,6 @@ const float kCascadeMarginTexels = 10.0f;
 const float kCloseFitSplitRadiusSquared = 1e18f;
 const float kCascadeInfinity = std::numeric_limits<float>::infinity();
 
-bool IsEmpty(const MinMaxAABB& box)
-{
-    return (box.m_Min.x == kCascadeInfinity && box.m_Min.y == kCascadeInfinity && box.m_Min.z == kCascadeInfinity)
-        || (box.m_Max.x == -kCascadeInfinity && box.m_Max.y == -kCascadeInfinity && box.m_Max.z == -kCascadeInfinity);
-}
 
 Vector3f ToLight(const DirectionalShadowInput& in, const Vector3f& origin, const Vector3f& p)
 {
@@ -63,7 +58,7 @@ void ComputeCascade(const DirectionalShadowInput& in, const DirectionalShadowCas
     cascade.worldToShadowTexture.SetIdentity();
     cascade.sphereCentre = Vector3f(0, 0, 0);
     sphere = Vector4f(0, 0, 0, -kCascadeInfinity);
-    if (IsEmpty(in.jobCasterBounds))
+    if (IsEmptyShadowBounds(in.jobCasterBounds))
     {
         cascade.lightView.SetIdentity();
         cascade.projection.SetOrtho(-1, 1, -1, 1, 0.1f, 10.0f);
@@ -144,6 +139,12 @@ void ComputeCascade(const DirectionalShadowInput& in, const DirectionalShadowCas
     if (in.projection != kShadowProjectionStableFit)
         sphere = Vector4f(0, 0, 0, kCloseFitSplitRadiusSquared);
 }
+}
+
+bool IsEmptyShadowBounds(const MinMaxAABB& box)
+{
+    return (box.m_Min.x == kCascadeInfinity && box.m_Min.y == kCascadeInfinity && box.m_Min.z == kCascadeInfinity)
+        || (box.m_Max.x == -kCascadeInfinity && box.m_Max.y == -kCascadeInfinity && box.m_Max.z == -kCascadeInfinity);
 }
 
 void ComputeDirectionalShadowCascades(const DirectionalShadowInput& in, DirectionalShadowCascades& out)

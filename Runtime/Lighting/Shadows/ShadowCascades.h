@@ -67,6 +67,9 @@ struct DirectionalShadowCascades
     int32_t cascadesDone = 0;
 };
 
+// All three minima +infinity, or all three maxima -infinity: no caster.
+bool IsEmptyShadowBounds(const MinMaxAABB& box);
+
 void ComputeDirectionalShadowCascades(const DirectionalShadowInput& in, DirectionalShadowCascades& out);
 
 // One caster node of a shadow map and the cascades it reaches.

@@ -27,12 +27,6 @@ namespace
 {
 const float kInfinity = std::numeric_limits<float>::infinity();
 
-bool IsEmptyBounds(const MinMaxAABB& box)
-{
-    return (box.m_Min.x == kInfinity && box.m_Min.y == kInfinity && box.m_Min.z == kInfinity)
-        || (box.m_Max.x == -kInfinity && box.m_Max.y == -kInfinity && box.m_Max.z == -kInfinity);
-}
-
 void ZeroMatrix(Matrix4x4f& m)
 {
     for (int i = 0; i < 16; ++i)
@@ -129,7 +123,7 @@ ShadowMapJobHeader::~ShadowMapJobHeader()
 ShadowMapJobHeader* PrepareShadowMap(const ShadowCullData& cullData, const SceneCullingParameters& sceneParameters, LightShadowCasters& casters,
     const ShadowMapLight& visible, const MinMaxAABB& casterBounds)
 {
-    if (visible.lightData == nullptr || IsEmptyBounds(casterBounds))
+    if (visible.lightData == nullptr || IsEmptyShadowBounds(casterBounds))
         return nullptr;
     WaitForShadowCasters(casters);
     GetShadowCasterCallbacks().culledShadowCasters.Invoke(&casters);
@@ -283,7 +277,7 @@ void ComputeShadowMapJob(ShadowMapJobHeader* header)
         else
             Grow(others, box);
     }
-    if (IsEmptyBounds(h.jobCasterBounds))
+    if (IsEmptyShadowBounds(h.jobCasterBounds))
         h.jobCasterBounds = others;
     for (Matrix4x4f& matrix : h.worldToShadow)
     {

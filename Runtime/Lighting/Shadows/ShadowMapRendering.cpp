@@ -67,13 +67,9 @@ Vector4f GetBuiltinVector(GfxDevice& device, int32_t index)
     return index >= 0 ? device.GetBuiltinParamValues().GetVector(index) : Vector4f(0, 0, 0, 0);
 }
 
-// The light's events run with the command-buffer flag set.
 void FireLightEvent(const ShadowMapJobHeader& header, int32_t event, uint32_t passBits, ShaderPassContext& context)
 {
-    const int32_t saved = context.firstWord;
-    context.firstWord = 1;
-    header.light->commandBuffers.Execute(event, passBits, context, nullptr);
-    context.firstWord = saved;
+    FireShadowLightEvent(*header.light, event, passBits, context);
 }
 
 // The spot and point bias, doubled for a -1..1 clip-space depth range.
@@ -134,6 +130,16 @@ void ClearShadowTarget(GfxDevice& device)
 {
     device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(1, 1, 1, 1), 1.0f, 0);
 }
+}
+
+void FireShadowLightEvent(const SharedLightData& light, int32_t event, uint32_t passBits, ShaderPassContext& context)
+{
+    const int32_t saved = context.firstWord;
+    context.firstWord = 1;
+    // The event table runs the light's buffers; the light data is shared
+    // for reading, the buffers are the light's own.
+    const_cast<SharedLightData&>(light).commandBuffers.Execute(event, passBits, context, nullptr);
+    context.firstWord = saved;
 }
 
 ShadowJobSplit SplitShadowCasterJobs(int32_t rangeCount, int32_t deviceJobCount, int32_t lightType, int32_t cascadesDone)

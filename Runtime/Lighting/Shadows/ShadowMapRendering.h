@@ -32,6 +32,10 @@ enum : uint32_t
     kShadowPassSpot = 1024
 };
 
+// Runs the light's command buffers of the event whose masks share a bit
+// with passBits, with the context's command-buffer flag set.
+void FireShadowLightEvent(const SharedLightData& light, int32_t event, uint32_t passBits, ShaderPassContext& context);
+
 // How a light's casters split into jobs: passes (cascades computed, 6
 // faces, or 1), jobs per pass, and all jobs.
 struct ShadowJobSplit

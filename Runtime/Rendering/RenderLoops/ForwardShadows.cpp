@@ -11,24 +11,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
 
-namespace
-{
-// Built-in keyword indices of the shadow keywords.
-enum : int32_t
-{
-    kKeywordShadowsDepth = 5,
-    kKeywordShadowsScreen = 6,
-    kKeywordShadowsCube = 7,
-    kKeywordShadowsSoft = 8,
-    kKeywordShadowsSplitSpheres = 9,
-    kKeywordShadowsSingleCascade = 10
-};
-// Shadow projection 1: stable fit, cascades chosen by split spheres.
-const int32_t kShadowProjectionStableFit = 1;
-// SetupRenderFresh flag after the shadow passes changed the render state.
-const uint32_t kShadowSetupFreshFlags = 4;
-
-int32_t ShadowMapTextureName()
+int32_t GetShadowMapTextureName()
 {
     static const int32_t id = [] {
         Varnith::FastPropertyName name;
@@ -37,6 +20,14 @@ int32_t ShadowMapTextureName()
     }();
     return id;
 }
+
+namespace
+{
+// Shadow projection 1: stable fit, cascades chosen by split spheres.
+const int32_t kShadowProjectionStableFit = 1;
+// SetupRenderFresh flag after the shadow passes changed the render state.
+const uint32_t kShadowSetupFreshFlags = 4;
+
 
 void GrowBounds(MinMaxAABB& bounds, const AABB& box)
 {
@@ -259,7 +250,7 @@ bool SetShadowParams(GfxDevice& device, ShaderPassContext& context, const Shadow
     const ShadowTextureBinding& texture = record.map.texture;
     if (texture.texture == 0)
         return false;
-    context.globalProperties.SetTextureById(ShadowMapTextureName(), texture.texture, texture.dimension, 0);
+    context.globalProperties.SetTextureById(GetShadowMapTextureName(), texture.texture, texture.dimension, 0);
     BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
     const RenderLoopBuiltins& builtins = GetRenderLoopBuiltins();
     const ShadowLightInfo& info = record.info;

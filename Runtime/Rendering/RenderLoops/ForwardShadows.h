@@ -43,6 +43,19 @@ void ReleaseShadowMaps(ForwardShaderRenderLoop& loop);
 // or null.
 const ShadowedLight* FindShadowedLight(const ForwardShaderRenderLoop& loop, const void* light);
 
+// Built-in keyword indices of the shadow keywords.
+enum ShadowKeyword : int32_t
+{
+    kKeywordShadowsDepth = 5,
+    kKeywordShadowsScreen = 6,
+    kKeywordShadowsCube = 7,
+    kKeywordShadowsSoft = 8,
+    kKeywordShadowsSplitSpheres = 9,
+    kKeywordShadowsSingleCascade = 10
+};
+// The property id of "_ShadowMapTexture", which receivers sample.
+int32_t GetShadowMapTextureName();
+
 // The light's shadow keywords: SHADOWS_SOFT for soft shadows where soft
 // shadows are allowed, SHADOWS_SPLIT_SPHERES for a shadowed directional
 // light under shadow projection 1, and exactly one of SHADOWS_SCREEN (the
