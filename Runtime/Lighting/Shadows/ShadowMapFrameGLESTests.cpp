@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
