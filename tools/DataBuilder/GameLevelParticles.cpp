@@ -194,6 +194,21 @@ bool SetUpCrystals(Object& object)
     return true;
 }
 
+// A renderer that draws its particles' trails too, with the same
+// material in the trails' slot.
+std::function<bool(Object&)> TrailRendererSetUp(int32_t material)
+{
+    const std::function<bool(Object&)> withMaterial = RendererSetUp(material);
+    return [withMaterial, material](Object& object) {
+        Renderer* renderer = dynamic_cast<Renderer*>(&object);
+        if (renderer == nullptr || !withMaterial(object))
+            return false;
+        renderer->SetMaterialCount(2);
+        renderer->SetMaterial(PPtr<Material>(material), 1);
+        return true;
+    };
+}
+
 // The crystals' renderer: mesh particles of the gem.
 std::function<bool(Object&)> CrystalRendererSetUp(int32_t material, int32_t gem)
 {
@@ -621,7 +636,7 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
     level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
     level.objects.push_back({ kGameBulletTrailName, kGamePlayerBulletName, true, Vector3f() });
     level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystem, &SetUpBulletTrail });
-    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
+    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, TrailRendererSetUp(materials.spark) });
 }
 
 bool FillGamePuffLoop(const ScriptedLevelContents& contents)
