@@ -183,7 +183,8 @@ void ExpectEmbers(const ChildProcessResult& run)
 {
     std::map<int, int> counts, puffs;
     std::map<int, int> sparkles;
-    int flashes = 0, flashParticles = 0, sparkleMost = 0, trailMost = 0, firstCrystals = -1;
+    std::map<int, int> emberSparks;
+    int flashes = 0, flashParticles = 0, sparkleMost = 0, trailMost = 0, firstCrystals = -1, flashSparksMost = 0;
     for (const std::string& line : LinesStartingWith(run.output, "particles "))
     {
         std::istringstream in(line);
@@ -205,7 +206,12 @@ void ExpectEmbers(const ChildProcessResult& run)
             puffs[frame] += count;
         if (!in.fail() && name == kGameCrystalsName && firstCrystals < 0)
             firstCrystals = count;
+        if (!in.fail() && name == kGameEmberSparksName)
+            emberSparks[frame] = count;
+        if (!in.fail() && name == kGameFlashSparksName)
+            flashSparksMost = std::max(flashSparksMost, count);
     }
+    EXPECT_GT(flashSparksMost, 0) << "dying flash particles throw sparks";
     EXPECT_GT(trailMost, 0) << "the bullets' streaks";
     EXPECT_GE(firstCrystals, kGameCrystalsPrewarmed) << "the crystals start prewarmed";
     std::vector<int> puffStarts;
@@ -247,6 +253,17 @@ void ExpectEmbers(const ChildProcessResult& run)
             ++checked;
         }
     EXPECT_GT(checked, 30) << "the embers' steady state is seen";
+    // Every dying ember throws 2 to 3 sparks: once the embers die at their
+    // rate, the sparks hold between the least and the most that allows.
+    double sparksSum = 0.0;
+    int sparksFrames = 0;
+    for (const auto& [frame, count] : emberSparks)
+        if (frame >= settled)
+            sparksSum += count, ++sparksFrames;
+    ASSERT_GT(sparksFrames, 30) << "the embers' sparks";
+    const double sparksMean = sparksSum / sparksFrames;
+    EXPECT_GE(sparksMean, double(kGameEmbersRate) * int32_t(kGameEmberSparksMin) * kGameEmberSparksLifetimes[0]) << "the embers' sparks";
+    EXPECT_LE(sparksMean, double(kGameEmbersRate) * int32_t(kGameEmberSparksMax) * kGameEmberSparksLifetimes[1]) << "the embers' sparks";
 }
 
 // One run of the test build on the data, with the seed and the script.
