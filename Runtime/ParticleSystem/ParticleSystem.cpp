@@ -284,6 +284,7 @@ void ParticleSystem::Clear()
 void ParticleSystem::ClearFromUpdate()
 {
     m_Particles->Clear();
+    m_Modules->lights.ReturnLightsToPool();
     m_State.queuedEmissions.clear_dealloc();
     m_State.cullTime = m_State.stopTime = 0.0;
     if (m_State.emissionStopped)

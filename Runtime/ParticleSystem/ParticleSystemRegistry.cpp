@@ -8,8 +8,11 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
+#include "Runtime/ParticleSystem/Modules/ParticleLightCulling.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleStreamChoice.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleSystemUpdate.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
@@ -22,6 +25,14 @@ namespace
     constexpr int32_t kParticleJobBatchThreshold = 100;
 
     float s_FrameDelta = 0.0f;
+
+    bool RendersMeshes(ParticleSystem& system)
+    {
+        GameObject* gameObject = system.GetGameObject();
+        const ParticleSystemRenderer* renderer =
+            gameObject != nullptr ? static_cast<const ParticleSystemRenderer*>(gameObject->FindComponentOfType(&TypeRecords::ParticleSystemRenderer)) : nullptr;
+        return renderer != nullptr && renderer->m_RenderMode == uint16_t(ParticleSystemRenderMode::Mesh);
+    }
 
     void UpdateSystemJob(void* userData)
     {
@@ -92,6 +103,9 @@ void PrepareEmitter(ParticleSystem& system)
     ShapeModule& shape = system.GetModules().shape;
     if (shape.GetEnabled())
         shape.AcquireMeshData(system, system.GetState().worldToLocal);
+    LightsModule& lights = system.GetModules().lights;
+    if (lights.GetEnabled())
+        lights.PrepareLightSource(RendersMeshes(system));
 }
 
 void PostUpdate(ParticleSystem& system)
@@ -107,6 +121,8 @@ void PostUpdate(ParticleSystem& system)
     PlaybackState& state = system.GetState();
     if (state.emissionStopped && system.GetParticleCount() == 0 && state.playState == kParticlesPlaying)
         state.playState = kParticlesStopped;
+    if (system.GetModules().lights.GetEnabled())
+        EnsureParticleLightCullingRegistered();
 }
 
 void ParticleSystemRegistry::BeginFrameUpdate(float dt)
@@ -147,7 +163,10 @@ void ParticleSystemRegistry::EndFrameUpdate()
         SyncUpdateJob(system);
         PostUpdate(system);
         if (system.GetState().playState == kParticlesStopped && system.GetParticleCount() == 0)
+        {
+            system.GetModules().lights.ReturnLightsToPool();
             Remove(system);
+        }
         else
             ++i;
     }

@@ -63,7 +63,7 @@ namespace
     }
 
     // The work after each step's integration, in order: the trigger
-    // volumes, then the trails.
+    // volumes, the particle lights, then the trails.
     void UpdateModulesPostSimulation(ParticleSystem& system, size_t first, float h)
     {
         ParticleStorage& p = system.GetParticles();
@@ -72,6 +72,8 @@ namespace
         const float steps[4] = { h, h, h, h };
         if (modules.trigger.GetEnabled())
             modules.trigger.Update(system.GetSettings(), system.GetState(), p, first, steps);
+        if (modules.lights.GetEnabled())
+            modules.lights.Update(system.GetSettings(), system.GetState(), p, modules);
         if (trail.GetEnabled())
             trail.Update(system.GetSettings(), system.GetState(), p, first, steps);
         else if (p.hasTrails)
