@@ -108,6 +108,7 @@ void ParticleSystem::Reset()
     modules.uv.Reset();
     modules.customData.Reset();
     modules.noise.Reset();
+    modules.collision.Reset();
     modules.trail.Reset();
     modules.trigger.Reset();
     modules.sub.Reset();
@@ -196,6 +197,7 @@ void ParticleSystem::ReseedModules(uint32_t seed)
     m_Modules->noise.scrollOffset = 0.0f;
     m_Modules->force.Reseed(seed);
     m_Modules->lights.Seed(seed);
+    m_Modules->collision.SeedRandom(seed);
 }
 
 void ParticleSystem::RestartRun()

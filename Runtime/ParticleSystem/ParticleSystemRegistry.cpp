@@ -13,6 +13,8 @@
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ParticleSystem/Simulation/ParticleRaycastBudget.h"
+#include "Runtime/ParticleSystem/Simulation/ParticleSystemMessages.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleStreamChoice.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleSystemUpdate.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
@@ -103,6 +105,12 @@ void PrepareEmitter(ParticleSystem& system)
     ShapeModule& shape = system.GetModules().shape;
     if (shape.GetEnabled())
         shape.AcquireMeshData(system, system.GetState().worldToLocal);
+    CollisionModule& collision = system.GetModules().collision;
+    if (collision.GetEnabled())
+    {
+        collision.PrepareUpdate(context);
+        collision.TransformPlanesToSimulationSpace(context, system.GetSettings(), system.GetState());
+    }
     LightsModule& lights = system.GetModules().lights;
     if (lights.GetEnabled())
         lights.PrepareLightSource(RendersMeshes(system));
@@ -111,6 +119,7 @@ void PrepareEmitter(ParticleSystem& system)
 void PostUpdate(ParticleSystem& system)
 {
     DisallowImmediateDestroyScope noImmediateDestruction;
+    SendParticleSystemMessages(system);
     system.GetUpdateContext().Clear();
     system.GetModules().shape.ReleaseMeshData();
     system.scalingModeChanged = false;
@@ -131,6 +140,7 @@ void ParticleSystemRegistry::BeginFrameUpdate(float dt)
         return;
     s_FrameDelta = dt;
     JobQueue* queue = GetJobQueue();
+    DistributeRaycastBudget(m_Active);
     for (ParticleSystem* system : m_Active)
         PrepareEmitter(*system);
     if (queue == nullptr)

@@ -62,14 +62,16 @@ namespace
         return trail.GetEnabled() && !trail.dieWithParticles && system.GetParticles().hasTrails;
     }
 
-    // The work after each step's integration, in order: the trigger
-    // volumes, the particle lights, then the trails.
+    // The work after each step's integration, in order: the collisions,
+    // the trigger volumes, the particle lights, then the trails.
     void UpdateModulesPostSimulation(ParticleSystem& system, size_t first, float h)
     {
         ParticleStorage& p = system.GetParticles();
         ParticleSystemModules& modules = system.GetModules();
         TrailModule& trail = modules.trail;
         const float steps[4] = { h, h, h, h };
+        if (modules.collision.GetEnabled())
+            modules.collision.Update(system.GetUpdateContext(), system.GetSettings(), system.GetState(), p, first, steps);
         if (modules.trigger.GetEnabled())
             modules.trigger.Update(system.GetSettings(), system.GetState(), p, first, steps);
         if (modules.lights.GetEnabled())
@@ -371,6 +373,7 @@ void UpdateSystem(ParticleSystem& system, uint32_t flags, uint64_t raycastBudget
     }
     if (modules.trail.GetEnabled())
         modules.trail.CountMeshVertices(system.GetParticles());
+    state.messagesPending = true;
     ComputeBounds(system);
 }
 
