@@ -111,10 +111,10 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { kGamePickupName, nullptr, { transform, sphere, animation, behaviour } },
         { kGamePickupBodyName, nullptr, { transform, sprite } },
         { kGamePowerUpName, nullptr, { transform, sphere, sprite, behaviour } },
-        // Its weapon's shot sound plays from the enemy itself.
-        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, &TypeRecords::AudioSource, behaviour, behaviour } },
+        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, behaviour, behaviour } },
         { GameActorBodyName(kGameWalledEnemyName), nullptr, { transform, sprite, animation } },
-        { kGameWalledEnemyMuzzleName, nullptr, { transform } },
+        // Its weapon's shot sound plays from its muzzle.
+        { kGameWalledEnemyMuzzleName, nullptr, { transform, &TypeRecords::AudioSource } },
         { kGameLookoutName, GameTexts::kUnarmedEnemyTag, { transform, body, sphere, sprite, behaviour } },
         { kGameSpawnerName, nullptr, { transform, behaviour } },
         // Made by painting: a chunk per 10 x 10 block, a merged box per
