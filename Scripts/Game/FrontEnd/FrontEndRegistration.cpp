@@ -16,8 +16,9 @@
 #include "Scripts/Game/FrontEnd/PauseControl.h"
 #include "Scripts/Game/FrontEnd/PreferenceSwitches.h"
 #include "Scripts/Game/FrontEnd/SceneButtons.h"
-#include "Scripts/Game/FrontEnd/FrontEndUi.h"
 #include "Scripts/Game/Level/LevelNeighbours.h"
+#include "Scripts/UI/Core/Graphic.h"
+#include "Scripts/UI/Graphics/Text.h"
 
 namespace TarvoGame
 {
@@ -240,7 +241,5 @@ namespace TarvoGame
     {
         LevelNeighbours& neighbours = GetLevelNeighbours();
         neighbours.setGroupText = &ShowGroupText;
-        neighbours.getUiText = &Ui::GetText;
-        neighbours.setUiText = &Ui::SetText;
     }
 }

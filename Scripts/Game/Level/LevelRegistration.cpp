@@ -11,6 +11,7 @@
 #include "Scripts/Game/Level/ItemPickup.h"
 #include "Scripts/Game/Level/LevelGoal.h"
 #include "Scripts/Game/Level/LevelManager.h"
+#include "Scripts/UI/Graphics/Text.h"
 
 namespace TarvoGame
 {
