@@ -431,5 +431,13 @@ namespace GameTexts
     constexpr const char* kBlastFireChildSuffix = "(Clone)";
     constexpr const char* kParticleBurstInitLog = "ParticleBurst: ready to emit.";
     constexpr const char* kBenchNoExplosionsLog = "ExplosionTestBench: no explosions to choose from.";
+    constexpr const char* kExplosionBenchSceneName = "ExplosionBench";
+    // The explosion bench's panel.
+    constexpr const char* kBenchNextSuffix = " (next)";
+    constexpr const char* kBenchRebuildWallButton = "Rebuild wall";
+    constexpr const char* kBenchNearCameraButton = "Camera: near";
+    constexpr const char* kBenchFarCameraButton = "Camera: far";
+    constexpr const char* kBenchGameSpeedLabel = "Game speed";
+    constexpr const char* kBenchDetailLabel = "Detail";
     constexpr const char* kTimedEmitterMissingLogFormat = "RandomTimedEmitter on {0} has no particle emitter.";
 }

@@ -18,6 +18,7 @@
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/AudioBanks/BankWriter.h"
 #include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelExplosions.h"
 #include "tools/DataBuilder/GameLevelMixer.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -33,6 +34,7 @@ const GameAudioClipDescription kGameAudioClips[] = {
     // 44.1 kHz: the rates the Vorbis setup table holds.
     { "Explosion", 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false },
     { "Goal Hum", 1, 22050, 1.0f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, true },
+    { kGameFarExplosionClipName, 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false, 0.35f, kGameExplosionClipName },
 };
 const size_t kGameAudioClipCount = sizeof(kGameAudioClips) / sizeof(kGameAudioClips[0]);
 
@@ -48,13 +50,14 @@ void AppendBytes(dynamic_array<uint8_t>& out, const dynamic_array<uint8_t>& byte
 // A tone per clip, its pitch from the clip's place in the table.
 float Tone(const GameAudioClipDescription& clip, uint32_t frame)
 {
-    return 0.25f * std::sin(2.0f * 3.14159265f * GameAudioClipPitch(clip) * float(frame) / float(clip.frequency));
+    return 0.25f * clip.gain * std::sin(2.0f * 3.14159265f * GameAudioClipPitch(clip) * float(frame) / float(clip.frequency));
 }
 }
 
 float GameAudioClipPitch(const GameAudioClipDescription& clip)
 {
-    return 220.0f * float(1 + (&clip - kGameAudioClips));
+    const GameAudioClipDescription* original = clip.copyOf != nullptr ? FindGameAudioClip(clip.copyOf) : nullptr;
+    return 220.0f * float(1 + ((original != nullptr ? original : &clip) - kGameAudioClips));
 }
 
 const GameAudioClipDescription* FindGameAudioClip(const char* name)
@@ -183,6 +186,7 @@ namespace
         AudioClip* hum = clipNamed(kGameGoalHumClipName);
         AddGameLevelShotSounds(level, clipNamed(kGamePlayerShotClipName), clipNamed(kGameEnemyShotClipName), mixer);
         AddGameLevelMusicFields(level, theme, clipNamed(kGameLevelCompleteClipName), clipNamed(kGameGameOverClipName));
+        AddGameBlastSounds(level, clipNamed(kGameExplosionClipName), clipNamed(kGameFarExplosionClipName));
         level.components.push_back({ kGameCameraName, &TypeRecords::AudioListener, nullptr });
         level.objects.push_back({ kGameMusicName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
         level.components.push_back({ kGameMusicName, &TypeRecords::AudioSource, [theme, mixer](Object& object) {

@@ -5,7 +5,9 @@
 // one sample after the other): the level theme (stereo, streamed), the
 // shots and the hit (IMA ADPCM), the pickup, the hurt sound (not
 // preloaded), the explosion (compressed in memory, Vorbis) and the goal hum
-// (loaded in the background), the others 16-bit PCM.
+// (loaded in the background), the others 16-bit PCM; and the explosion's
+// far copy, the same tone quieter, which explosions play when the camera
+// is far from them.
 #include <cstdint>
 #include <vector>
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -22,6 +24,8 @@ constexpr char kGameLevelCompleteClipName[] = "Pickup";
 constexpr char kGameGameOverClipName[] = "Hurt";
 // The object that plays the theme.
 constexpr char kGameMusicName[] = "Music";
+constexpr char kGameExplosionClipName[] = "Explosion";
+constexpr char kGameFarExplosionClipName[] = "Explosion Far";
 constexpr float kGameGoalHumMinDistance = 1.0f;
 constexpr float kGameGoalHumMaxDistance = 20.0f;
 
@@ -35,12 +39,15 @@ struct GameAudioClipDescription
     int32_t compressionFormat;
     bool preload;
     bool background;
+    // The tone's loudness, and the clip whose tone it repeats (none: its own).
+    float gain = 1.0f;
+    const char* copyOf = nullptr;
 };
 extern const GameAudioClipDescription kGameAudioClips[];
 extern const size_t kGameAudioClipCount;
 
 // The pitch of the tone the builder synthesises for a clip of the table:
-// 220 Hz times one more than its place.
+// 220 Hz times one more than its place (a copy's, its original's).
 float GameAudioClipPitch(const GameAudioClipDescription& clip);
 // Null for a name not in the table.
 const GameAudioClipDescription* FindGameAudioClip(const char* name);
