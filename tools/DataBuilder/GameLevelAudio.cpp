@@ -26,6 +26,8 @@ const GameAudioClipDescription kGameAudioClips[] = {
     // 44.1 kHz: the rates the Vorbis setup table holds.
     { kGameExplosionClipName, 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false, { 1540.0f } },
     { kGameGoalHumClipName, 1, 22050, 1.0f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, true, { 1760.0f } },
+    // The explosion's far copy: the same tone, quieter.
+    { kGameFarExplosionClipName, 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false, { 1540.0f }, 0.35f },
 };
 const size_t kGameAudioClipCount = sizeof(kGameAudioClips) / sizeof(kGameAudioClips[0]);
 
@@ -38,12 +40,12 @@ void AppendBytes(dynamic_array<uint8_t>& out, const dynamic_array<uint8_t>& byte
     std::copy(bytes.begin(), bytes.end(), out.begin() + at);
 }
 
-// The clip's note at the frame, a quarter of full scale.
+// The clip's note at the frame, a quarter of full scale times its gain.
 float Tone(const GameAudioClipDescription& clip, uint32_t frame, uint32_t frames)
 {
     const size_t notes = GameAudioClipNoteCount(clip);
     const float pitch = clip.notes[std::min(notes - 1, size_t(frame) * notes / frames)];
-    return 0.25f * std::sin(2.0f * 3.14159265f * pitch * float(frame) / float(clip.frequency));
+    return 0.25f * clip.gain * std::sin(2.0f * 3.14159265f * pitch * float(frame) / float(clip.frequency));
 }
 }
 

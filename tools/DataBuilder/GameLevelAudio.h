@@ -5,7 +5,9 @@
 // one sample after the other): the level theme (stereo, streamed), the
 // shots and the hit (IMA ADPCM), the pickup, the hurt sound (not
 // preloaded), the explosion (compressed in memory, Vorbis) and the goal hum
-// (loaded in the background), the others 16-bit PCM.
+// (loaded in the background), the others 16-bit PCM; and the explosion's
+// far copy, the same tone quieter, which explosions play when the camera
+// is far from them.
 #include <cstdint>
 #include <vector>
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -22,6 +24,7 @@ constexpr char kGameHitClipName[] = "Hit";
 constexpr char kGamePickupClipName[] = "Pickup";
 constexpr char kGameHurtClipName[] = "Hurt";
 constexpr char kGameExplosionClipName[] = "Explosion";
+constexpr char kGameFarExplosionClipName[] = "Explosion Far";
 // What the level manager plays on the music source at the level's end.
 constexpr const char* kGameLevelCompleteClipName = kGamePickupClipName;
 constexpr const char* kGameGameOverClipName = kGameHurtClipName;
@@ -40,6 +43,8 @@ struct GameAudioClipDescription
     bool background;
     // The pitches of its notes in order, 0 past the last.
     float notes[kGameAudioClipMaxNotes];
+    // The notes' loudness.
+    float gain = 1.0f;
 };
 extern const GameAudioClipDescription kGameAudioClips[];
 extern const size_t kGameAudioClipCount;

@@ -14,6 +14,7 @@
 #include "Scripts/Game/Level/LevelManager.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelExplosions.h"
 #include "tools/DataBuilder/GameLevelMixer.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -203,4 +204,5 @@ void AddGameLevelAudioSources(ScriptedLevel& level, const std::vector<AudioClip*
     AddGoalHum(level, levelClips.hum, mixer);
     AddActorSounds(level, levelClips, mixer);
     AddEffectSounds(level, levelClips, mixer);
+    AddGameBlastSounds(level, levelClips.explosion, named(kGameFarExplosionClipName));
 }
