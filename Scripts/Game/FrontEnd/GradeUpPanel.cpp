@@ -8,6 +8,7 @@
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Game/FrontEnd/ButtonPresses.h"
 #include "Scripts/Game/FrontEnd/CharacterRoster.h"
+#include "Scripts/Game/FrontEnd/Progression/SkillScreen.h"
 #include "Scripts/Game/Level/LevelProgress.h"
 
 namespace TarvoGame
@@ -86,8 +87,8 @@ namespace TarvoGame
     void GradeUpPanel::Continue()
     {
         skillScreenObject = GameObject::Find(GradeText(GameTexts::kSkillScreenObjectName));
-        if (skillScreenObject && refreshSkillScreen)
-            refreshSkillScreen(skillScreenObject);
+        if (skillScreenObject)
+            skillScreenObject->GetComponent<SkillScreen>()->Refresh();
         if (panelAnimator)
             panelAnimator->SetTrigger(GradeText(GameTexts::kPanelCloseTrigger));
     }
