@@ -311,6 +311,48 @@ namespace GameTexts
     constexpr const char* kResetLevelLogFormat = "Highest level reset to {0}";
     constexpr const char* kGradePointsMessageFormat = "You earned {0} skill points!";
 
+    // The front end's scenes by name (the level select is the level's
+    // default follow-up) and the first-run flag of the menu's bootstrap.
+    constexpr const char* kMenuSceneName = "Menu";
+    constexpr const char* kProgressionSceneName = "Progression";
+    constexpr const char* kStatisticsSceneName = "Statistics";
+    constexpr const char* kLevelSelectSceneName = kDefaultNextSceneName;
+    constexpr const char* kFirstRunKey = "FirstRunDone";
+    constexpr const char* kBootstrapHighestLevelLogFormat = "Stored highest level: {0}";
+    constexpr const char* kBootstrapDifficultyLogFormat = "Stored difficulty: {0}";
+    constexpr const char* kBootstrapCharacterLogFormat = "Stored character: {0}";
+    // The XP text of the skill screen and the status panel: the prefix, the
+    // XP, the separator and the next grade's threshold.
+    constexpr const char* kXpTextPrefix = "XP ";
+    constexpr const char* kXpTextSeparator = " / ";
+    // A skill press's three lines, the refused press's line, the skill
+    // event with its parameters (the character parameter is named by the
+    // character prefix) and the two named events: prefix + skill + suffix
+    // and prefix + skill + level infix + level.
+    constexpr const char* kSkillPressCharacterLogFormat = "Skill {0}: character {1}";
+    constexpr const char* kSkillPressValueLogFormat = "Skill {0}: level {1}";
+    constexpr const char* kSkillPressBusyLogFormat = "Skill {0}: busy {1}";
+    constexpr const char* kSkillRefusedLogFormat = "Skill {0}: no upgrade.";
+    constexpr const char* kSkillEventName = "SkillUpgrade";
+    constexpr const char* kSkillGradeParameter = "Grade";
+    constexpr const char* kSkillParameter = "Skill";
+    constexpr const char* kSkillLevelParameter = "Level";
+    constexpr const char* kSkillEventPrefix = "Skill";
+    constexpr const char* kSkillEventSuffix = "Upgrade";
+    constexpr const char* kSkillLevelEventInfix = "Level";
+    // The statistics: the numbers' format, a percentage's prefix and
+    // suffix, the survival figure's suffix, the causes of death (the names
+    // of the cause enumeration's values, in the order of the level flow's
+    // death counters) with their default display texts, and the lines.
+    constexpr const char* kStatisticsNumberFormat = "{0:D}";
+    constexpr const char* kPercentPrefix = "";
+    constexpr const char* kPercentSuffix = "%";
+    constexpr const char* kSurvivalSuffix = "%";
+    constexpr const char* kCauseOfDeathNames[] = { "Shot", "Blast", "Blade", "Fire", "Poison", "Shock", "Other", "Contact" };
+    constexpr const char* kCauseOfDeathTexts[] = { "Shot", "Blown up", "Stabbed", "Burnt", "Poisoned", "Zapped", "Other", "Crushed" };
+    constexpr const char* kCauseOfDeathLogFormat = "Most frequent cause of death: {0} ({1})";
+    constexpr const char* kStatisticsShownLog = "Lifetime statistics shown.";
+
     // Grade-up analytics: the grade-up event and its parameters (the
     // character parameter is named by the character prefix), the suffix of
     // the character's event, the grade event's prefix and the grade infix.
