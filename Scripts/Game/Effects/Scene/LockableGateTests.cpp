@@ -149,7 +149,7 @@ namespace
         EXPECT_FALSE(gate->GetComponent<TE::Collider>());
         EXPECT_EQ(1, CountNamed("Debris(Clone)"));
         RunFor(1.0);
-        const std::vector<RecordedCall> bools = Record().Starting("gate animator bool");
+        const std::vector<LevelTests::RecordedCall> bools = Record().Starting("gate animator bool");
         ASSERT_EQ(2u, bools.size());
         EXPECT_EQ("gate animator bool " + std::string(GameTexts::kGateOpeningParameter) + " on", bools[0].what);
         EXPECT_EQ("gate animator bool " + std::string(GameTexts::kGateOpenParameter) + " on", bools[1].what);
@@ -193,7 +193,7 @@ namespace
             RunFor(0.2);
         }
         ASSERT_EQ(3u, shown.size()) << "six seconds of touches every 0.2 s";
-        const std::vector<RecordedCall> shows = Record().Starting(GameTexts::kGateLockedSpriteName + std::string(" shows"));
+        const std::vector<LevelTests::RecordedCall> shows = Record().Starting(GameTexts::kGateLockedSpriteName + std::string(" shows"));
         EXPECT_EQ(3u, shows.size());
         EXPECT_TRUE(Record().Starting("Other shows").empty());
         if (!shows.empty())
