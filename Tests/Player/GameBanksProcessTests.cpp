@@ -80,7 +80,7 @@ TEST(GameBanksProcess, EveryBankTheBuilderWroteOpensThroughTheKitAndDecodesToIts
         const size_t note = size_t(format.lengthPCM) / GameAudioClipNoteCount(clip);
         ASSERT_GT(note, 256u);
         // Vorbis and IMA ADPCM are lossy; the tone keeps its level.
-        EXPECT_NEAR(0.25, ChannelToneAmplitude(decoded, format.channels, format.frequency, 64, note - 128, clip.notes[0]), 0.02);
+        EXPECT_NEAR(0.25 * clip.gain, ChannelToneAmplitude(decoded, format.channels, format.frequency, 64, note - 128, clip.notes[0]), 0.02);
         sound->release();
     }
     EXPECT_EQ(resource.size(), at) << "nothing after the last bank";
