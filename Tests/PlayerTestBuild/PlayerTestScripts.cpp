@@ -12,6 +12,7 @@
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/RectTransform.h"
+#include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/iOS/Notifications.h"
 #include "Platform/ScriptRuntime/Corlib/Collections/NonGenericCollections.h"
@@ -270,6 +271,12 @@ void LevelProbe::LateUpdate()
             FloatBits(rotation.w));
         const TarvoEngine::Vector3 scale = object->get_transform()->get_localScale();
         LogLine(prefix + "scale " + Text(objects->get_Item(i)) + " " + FloatBits(scale.x) + " " + FloatBits(scale.y) + " " + FloatBits(scale.z));
+        // A sprite renderer's sprite by name.
+        if (Ref<TarvoEngine::SpriteRenderer> renderer = object->GetComponent<TarvoEngine::SpriteRenderer>())
+        {
+            Ref<TarvoEngine::Sprite> sprite = renderer->get_sprite();
+            LogLine(prefix + "sprite " + Text(objects->get_Item(i)) + " " + (sprite != nullptr ? Text(sprite->get_name()) : std::string("none")));
+        }
         // A canvas's rectangle: its size (the size delta while the anchors
         // meet), its position and its scale.
         if (Ref<TarvoEngine::RectTransform> rect = As<TarvoEngine::RectTransform>(object->get_transform()))

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
+#include "Runtime/Player/Time/TimeManager.h"
 
 void Animator::RunUpdatePass(int32_t pass)
 {
@@ -72,6 +73,18 @@ void Animator::PrepareStage()
     }
     m_StateFlags &= ~uint32_t(kSendingEvents);
     SendStateMessages(*this, kStateTransitionMessages);
+}
+
+void Animator::CatchUpOnceSeen(bool owed)
+{
+    const TimeManager* time = GetTimeManager();
+    if (!IsAddedToManager() || time == nullptr || time->GetDeltaTime() == 0.0f || !m_Graph.IsValid() || !EnsureInitialized() ||
+        m_ControllerPlayable == nullptr)
+        return;
+    // Culled completely, it has not prepared while unseen either.
+    if (m_CullingMode == kCullingCompletely || owed)
+        PrepareStage();
+    ProcessStage();
 }
 
 void Animator::EvaluateOutputs(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output)
