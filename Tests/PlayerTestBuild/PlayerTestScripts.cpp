@@ -26,6 +26,7 @@
 #include "Scripts/Kits/Input/InputDevice.h"
 #include "Scripts/Kits/Input/InputManager.h"
 #include "Tests/PlayerTestBuild/GameCenterNotes.h"
+#include "Tests/PlayerTestBuild/BehaviourProbeScripts.h"
 #include "Tests/PlayerTestBuild/DirectorProbeScripts.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/PlayerTestBuild/LegacyStateProbe.h"
@@ -369,6 +370,7 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterGameLevelProbes(r);
     RegisterGameCenterNotes(r);
     RegisterDirectorProbeScripts(r);
+    RegisterBehaviourProbeScripts(r);
     RegisterUiSelectionProbe(r);
     RegisterUiTriggerProbe(r);
     RegisterUiRectProbe(r);

@@ -14,6 +14,7 @@
 #include "Runtime/Animation/Motus/ValueArray/ValueArrayMask.h"
 #include "Runtime/Animation/Playables/AnimationPlayable.h"
 #include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Playables/PoseBuffer.h"
 #include "Runtime/Objects/BaseClasses/DisallowImmediateDestroyScope.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -73,6 +74,11 @@ void Animator::PrepareStage()
     }
     m_StateFlags &= ~uint32_t(kSendingEvents);
     SendStateMessages(*this, kStateTransitionMessages);
+    // The frame's messages are out: a state entered on the first evaluated
+    // frame is only updated from now on.
+    for (const std::unique_ptr<AnimatorBehaviourSender>& sender : m_BehaviourSenders)
+        if (AnimatorControllerPlayable* playable = sender->GetPlayable(); playable != nullptr && IsInitialized())
+            playable->MarkFirstEvalSeen();
 }
 
 void Animator::CatchUpOnceSeen(bool owed)
