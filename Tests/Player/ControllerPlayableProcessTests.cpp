@@ -68,3 +68,39 @@ TEST(ControllerPlayableProcess, TheStateMachineLeavesIdleForRunOnTheTriggerAndCo
         ADD_FAILURE() << run.output;
 }
 }
+
+// A script's state machine behaviour on an Animator's controller, with the
+// long form of OnStateEnter: it receives the controller's playable and
+// reads and drives it (GetCurrentAnimatorStateInfo, GetFloat, GetParameter,
+// SetTrigger, CrossFade), and the state's clip sends its event to a method
+// taking the whole event.
+TEST(ControllerPlayableProcess, AStateBehaviourReceivesTheControllersPlayableAndDrivesIt)
+{
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), ScriptedLevel()));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 45, { "-behaviour-probe" });
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(0, run.exitStatus);
+    EXPECT_EQ(0u, LinesStartingWith(run.output, "behaviour probe could not").size()) << run.output;
+
+    // Idle sets Go, Run cross-fades back once, Idle sets Go again, and Run
+    // stays: each state is entered once per visit.
+    const std::vector<std::string> entered = LinesStartingWith(run.output, "behaviour enter ");
+    ASSERT_EQ(4u, entered.size()) << run.output;
+    const std::string idle = "Idle layer 0 playable 1 current 1 speed 1.5 parameter Speed";
+    EXPECT_EQ(idle, entered[0]);
+    EXPECT_EQ(0u, entered[1].rfind("Run layer 0 playable 1 ", 0)) << entered[1];
+    EXPECT_NE(std::string::npos, entered[1].find(" speed 1.5 parameter Speed")) << entered[1];
+    EXPECT_EQ(idle, entered[2]);
+    EXPECT_EQ(entered[1], entered[3]);
+    // The clip's event comes from the animator, at most once per loop of
+    // its half-second clip in the probe's 40 frames (at 30 a second) and in
+    // each of the four visits' first frames.
+    const std::vector<std::string> events = LinesStartingWith(run.output, "behaviour event ");
+    EXPECT_GE(events.size(), 2u);
+    EXPECT_LE(events.size(), 7u);
+    for (const std::string& line : events)
+        EXPECT_EQ("OnProbeEvent sentByAnimation 0 sentByAnimator 1", line);
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}

@@ -73,6 +73,12 @@ bool ReadProbeLine(std::istringstream& in, ProbeFrame& frame)
         frame.scales[name] = scale;
         return true;
     }
+    if (kind == "sprite")
+    {
+        std::string name;
+        in >> name >> frame.sprites[name];
+        return !in.fail();
+    }
     if (kind == "rect")
     {
         std::string name;

@@ -44,6 +44,8 @@ struct ProbeFrame
     std::map<std::string, ProbePosition> scales;
     // The named objects that have a RectTransform.
     std::map<std::string, ProbeRect> rects;
+    // The sprite names of the named objects that have a SpriteRenderer.
+    std::map<std::string, std::string> sprites;
     bool player = false;
     int32_t health = 0;
     int32_t weapon = 0;

@@ -25,6 +25,7 @@
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/PlayerTestBuild/UiSelectionProbe.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
+#include "tools/DataBuilder/GameLevelAnimators.h"
 #include "tools/DataBuilder/GameLevelClips.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
@@ -111,7 +112,9 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { kGamePickupName, nullptr, { transform, sphere, animation, behaviour } },
         { kGamePickupBodyName, nullptr, { transform, sprite } },
         { kGamePowerUpName, nullptr, { transform, sphere, sprite, behaviour } },
-        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, behaviour, behaviour } },
+        // Its animator shows its body's frames; its weapon's shot sound
+        // plays from its muzzle.
+        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, &TypeRecords::Animator, behaviour, behaviour } },
         { GameActorBodyName(kGameWalledEnemyName), nullptr, { transform, sprite, animation } },
         // Its weapon's shot sound plays from its muzzle.
         { kGameWalledEnemyMuzzleName, nullptr, { transform, &TypeRecords::AudioSource } },
@@ -216,9 +219,10 @@ TEST(GameLevelScene, TheLevelRunsWithTheWallsReadFromTheDataAndAPathThroughTheGa
     EXPECT_EQ(0, run.exitStatus);
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
     // The level's shared assets bring the builder's clips, each reported
-    // once with the range of its curves and events.
+    // once with the range of its curves and events, and the pose clips of
+    // the player and of both armed enemies.
     const std::vector<AuthoredClip> clips = GameLevelClipDescriptions(PPtr<Object>(), PPtr<Object>());
-    EXPECT_EQ(clips.size(), CountLinesStartingWith(run.output, "clip "));
+    EXPECT_EQ(clips.size() + kGamePlayerPoseClipCount + 2 * kGameEnemyPoseClipCount, CountLinesStartingWith(run.output, "clip "));
     for (const AuthoredClip& clip : clips)
     {
         const std::pair<float, float> range = AuthoredClipRange(clip);

@@ -23,6 +23,7 @@
 #include "Tests/Support/FrameComparison.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "Scripts/Game/GameTexts.h"
+#include "tools/DataBuilder/GameLevelAnimators.h"
 #include "tools/DataBuilder/GameLevelClips.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
@@ -367,6 +368,59 @@ TEST(LevelAnimationProcess, TheActorsBodiesPlayTheClipsTheirScriptsCrossFadeTo)
     EXPECT_GT(standing, 40);
     EXPECT_LT(flattest, 0.92f);
     EXPECT_GT(tallest, 1.025f);
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+// The player's Animator runs its controller on the game's parameters and
+// shows the body's frames: the idle frame while the player stands, both
+// walk frames in turn while it runs ("Moving" from the player's motor),
+// the shot frame after it fires ("Shoot" from its weapon), then the idle
+// frame again once the shot pose has played.
+TEST(LevelAnimationProcess, ThePlayersAnimatorShowsTheIdleWalkAndShotFrames)
+{
+    PlayerBundle bundle;
+    ASSERT_TRUE(WriteAnimatedLevel(bundle, ExtraProbe::kNone));
+    // The left stick right from frame kRunFrom to kRunTo, then one short
+    // burst of the fire stick from kFireAt.
+    constexpr int32_t kRunFrom = 40, kRunTo = 90, kFireAt = 110, kFireTo = 112;
+    const std::string script = bundle.DataFolder() + "/../input.txt";
+    {
+        std::ofstream out(script);
+        out << "1 0 0 0 0 0\n" << kRunFrom << " 1 0 0 0 0\n" << kRunTo << " 0 0 0 0 0\n" << kFireAt << " 0 0 1 0 0\n" << kFireTo << " 0 0 0 0 0\n";
+        ASSERT_TRUE(out.good());
+    }
+    ChildProcessResult run;
+    std::vector<ProbeFrame> frames;
+    ASSERT_TRUE(RunAnimatedLevel(bundle, { "-input-script", script }, run, frames));
+    const std::string body = GameActorBodyName(kGamePlayerCharacterName);
+    // A few frames for the motor and the transitions to follow the stick.
+    constexpr int32_t kSettle = 5;
+    const int32_t shotFrames = int32_t(kGameActorShotSeconds * 30.0f) + kSettle;
+    std::map<std::string, int32_t> running;
+    int32_t standing = 0, shotSeen = 0;
+    for (const ProbeFrame& frame : frames)
+    {
+        SCOPED_TRACE(frame.frame);
+        ASSERT_EQ(1u, frame.sprites.count(body));
+        const std::string& sprite = frame.sprites.at(body);
+        if (frame.frame >= kSettle && frame.frame < kRunFrom)
+        {
+            ++standing;
+            EXPECT_EQ("PlayerIdleFrame", sprite);
+        }
+        else if (frame.frame >= kRunFrom + kSettle && frame.frame < kRunTo)
+            ++running[sprite];
+        else if (frame.frame >= kFireAt && frame.frame < kFireAt + kSettle)
+            shotSeen += sprite == "PlayerShotFrame";
+        else if (frame.frame >= kFireTo + shotFrames + kSettle)
+            EXPECT_EQ("PlayerIdleFrame", sprite);
+    }
+    EXPECT_GT(standing, 30);
+    EXPECT_EQ(2u, running.size()) << "only the two walk frames while running";
+    EXPECT_GT(running["PlayerWalkFrameA"], 5);
+    EXPECT_GT(running["PlayerWalkFrameB"], 5);
+    EXPECT_GE(shotSeen, 1);
     if (HasFailure())
         ADD_FAILURE() << run.output;
 }

@@ -37,6 +37,7 @@
 #include "tools/DataBuilder/GameLevelLights.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelParticles.h"
+#include "tools/DataBuilder/GameLevelAnimators.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
@@ -137,6 +138,8 @@ bool AddRenderedLevelProbes(const ScriptedLevelContents& contents)
     crystals->system = String::NewFromUTF8(kGameCrystalsName);
     probe->frames = CapturedFrameNumbers();
     probe->objects = NamedObjects();
+    // The player's body: which frame its animator shows.
+    probe->objects->Add(String::NewFromUTF8(GameActorBodyName(kGamePlayerCharacterName)));
     probe->objects->Add(String::NewFromUTF8(kGameHudCanvasName));
     screen->frames = CapturedFrameNumbers();
     screen->objects = NamedObjects();
@@ -461,7 +464,17 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
         ASSERT_TRUE(screen.objects.at(GameTexts::kPlayerObjectName).has_value());
         const uint8_t* centre = PixelAt(frame, *screen.objects.at(GameTexts::kPlayerObjectName));
         ASSERT_NE(nullptr, centre);
-        EXPECT_TRUE(Near(centre, kGameSpriteColors[kGameSpritePlayer])) << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
+        // It shows the frame its animator chose, as the probe logged it: the
+        // idle frame (in the player's colour) while it stands, a walk frame
+        // or, when a shot has just left, the shot frame while it walks.
+        const std::map<std::string, std::string>& sprites = captured[number]->sprites;
+        ASSERT_EQ(1u, sprites.count(GameActorBodyName(kGamePlayerCharacterName)));
+        const std::string& shown = sprites.at(GameActorBodyName(kGamePlayerCharacterName));
+        const int32_t pose = int32_t(std::find(std::begin(kGamePlayerFrameNames), std::end(kGamePlayerFrameNames), shown) - std::begin(kGamePlayerFrameNames));
+        ASSERT_LT(pose, kGameActorFrameCount) << shown;
+        EXPECT_EQ(number == kStandingFrame, pose == kGameActorFrameIdle) << shown;
+        EXPECT_TRUE(Near(centre, kGamePlayerFrameColors[pose])) << shown << ": " << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
+        EXPECT_TRUE(pose != kGameActorFrameIdle || Near(centre, kGameSpriteColors[kGameSpritePlayer]));
         if (number == kStandingFrame)
         {
             ASSERT_EQ(1u, screen.offsets.at(GameTexts::kPlayerObjectName).size());

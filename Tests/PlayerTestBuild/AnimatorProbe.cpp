@@ -1,7 +1,6 @@
 #include "Tests/PlayerTestBuild/AnimatorProbe.h"
 #include <cstdio>
 #include "Runtime/Animation/Animator/Animator.h"
-#include "Runtime/Animation/Binding/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
 #include "Runtime/Animation/Director/PlayableGraph.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
@@ -50,12 +49,6 @@ AnimationClip* CompileBodyClip()
     AnimationClip* clip = static_cast<AnimationClip*>(Object::Produce(&TypeRecords::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
     if (clip == nullptr || !CompileClip(authored, *clip))
         return nullptr;
-    // The sprite goes through the renderer's own binding, as an authored
-    // binding of the animation module names it.
-    if (GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache())
-        for (GenericBinding& binding : clip->m_ClipBindingConstant.genericBindings)
-            if (binding.isPPtrCurve)
-                binding = cache->CreateGenericBinding("Body", &TypeRecords::SpriteRenderer, 0, "m_Sprite", true);
     return clip;
 }
 

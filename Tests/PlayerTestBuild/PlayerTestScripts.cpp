@@ -12,6 +12,7 @@
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/RectTransform.h"
+#include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/iOS/Notifications.h"
 #include "Platform/ScriptRuntime/Corlib/Collections/NonGenericCollections.h"
@@ -25,6 +26,7 @@
 #include "Scripts/Kits/Input/InputDevice.h"
 #include "Scripts/Kits/Input/InputManager.h"
 #include "Tests/PlayerTestBuild/GameCenterNotes.h"
+#include "Tests/PlayerTestBuild/BehaviourProbeScripts.h"
 #include "Tests/PlayerTestBuild/DirectorProbeScripts.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/PlayerTestBuild/LegacyStateProbe.h"
@@ -271,6 +273,12 @@ void LevelProbe::LateUpdate()
             FloatBits(rotation.w));
         const TarvoEngine::Vector3 scale = object->get_transform()->get_localScale();
         LogLine(prefix + "scale " + Text(objects->get_Item(i)) + " " + FloatBits(scale.x) + " " + FloatBits(scale.y) + " " + FloatBits(scale.z));
+        // A sprite renderer's sprite by name.
+        if (Ref<TarvoEngine::SpriteRenderer> renderer = object->GetComponent<TarvoEngine::SpriteRenderer>())
+        {
+            Ref<TarvoEngine::Sprite> sprite = renderer->get_sprite();
+            LogLine(prefix + "sprite " + Text(objects->get_Item(i)) + " " + (sprite != nullptr ? Text(sprite->get_name()) : std::string("none")));
+        }
         // A canvas's rectangle: its size (the size delta while the anchors
         // meet), its position and its scale.
         if (Ref<TarvoEngine::RectTransform> rect = As<TarvoEngine::RectTransform>(object->get_transform()))
@@ -363,6 +371,7 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterGameLevelProbes(r);
     RegisterGameCenterNotes(r);
     RegisterDirectorProbeScripts(r);
+    RegisterBehaviourProbeScripts(r);
     RegisterUiSelectionProbe(r);
     RegisterUiControlProbe(r);
     RegisterUiTriggerProbe(r);

@@ -141,7 +141,8 @@ namespace PlayerTests
     // in hexadecimal, or "none" when no object has the name) for each named
     // object, followed for a RectTransform by "rect <name> <width> <height>
     // <x> <y> <z> <scale x>" (its rectangle's size, position and local
-    // scale, bit patterns likewise), "player <health> <current weapon>" (or
+    // scale, bit patterns likewise), for a SpriteRenderer by "sprite <name>
+    // <sprite name>" ("none" without a sprite), "player <health> <current weapon>" (or
     // "player none"),
     // "counters" with the level's statistics counters in order, "collected"
     // with a 0 or 1 per collectable item, "levelComplete 0|1", and

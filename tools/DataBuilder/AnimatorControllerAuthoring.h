@@ -69,8 +69,9 @@ struct AuthoredLeaf
 {
     // Index into the controller's clip list.
     uint32_t clip = 0;
-    // The clip plays at 1 / duration of its speed (0 normal speed).
-    float duration = 0.0f;
+    // The clip plays at 1 / duration of its speed and lasts duration times
+    // its length (1 normal speed).
+    float duration = 1.0f;
     float cycleOffset = 0.0f;
     bool mirror = false;
     // Where the leaf sits for its parent's blend: the 1D threshold, the 2D

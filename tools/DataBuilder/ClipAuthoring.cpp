@@ -9,6 +9,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Rendering/Sprites/SpriteRendererAnimationBinding.h"
 
 namespace
 {
@@ -367,6 +368,11 @@ bool CompileClip(const AuthoredClip& authored, AnimationClip& clip)
             binding.attribute = IsTransformKind(curve.kind) ? TransformAttribute(curve.kind) : HashText(curve.attribute);
             binding.typeID = IsTransformKind(curve.kind) ? TypeRecords::Transform.classID : ClassIDOfType(curve.classID);
             binding.isPPtrCurve = curve.kind == AuthoredCurve::kSprite;
+            // A sprite goes through the renderer's own binding (its setter),
+            // as the animation module names it.
+            if (binding.isPPtrCurve && curve.classID == &TypeRecords::SpriteRenderer &&
+                SpriteRendererAnimationBinding().GenerateBinding(curve.attribute, true, binding))
+                binding.customType = kBindSpriteRendererSprite;
             bindings.genericBindings.push_back(binding);
             const uint32_t type = ValueTypeOf(curve.kind);
             layout.push_back(motus::ValueConstant{ binding.attribute, type, typedIndex[type]++ });

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Tests/Support/LogSink.h"
 #include "tools/DataBuilder/ClipAuthoring.h"
+#include "Runtime/Rendering/Renderers/RendererAnimationBindings.h"
 
 namespace
 {
@@ -96,12 +97,13 @@ TEST(ClipAuthoring, ACompiledClipSplitsItsBindingsIntoThreePartsInCurveOrder)
 
         const auto& bindings = clip.m_ClipBindingConstant.genericBindings;
         ASSERT_EQ(4u, bindings.size());
-        struct Expected { uint32_t path; uint32_t attribute; int32_t typeID; bool pptr; };
+        // The sprite goes through the renderer's own binding.
+        struct Expected { uint32_t path; uint32_t attribute; int32_t typeID; bool pptr; uint8_t customType; };
         const Expected expected[] = {
-            { Crc("body"), Crc("m_Color.a"), TypeRecords::SpriteRenderer.classID, false },
-            { Crc(""), Crc("m_Sprite"), TypeRecords::SpriteRenderer.classID, true },
-            { Crc("body"), 3, TypeRecords::Transform.classID, false },
-            { Crc("body/arm"), 1, TypeRecords::Transform.classID, false },
+            { Crc("body"), Crc("m_Color.a"), TypeRecords::SpriteRenderer.classID, false, 0 },
+            { Crc(""), 0, TypeRecords::SpriteRenderer.classID, true, kBindSpriteRendererSprite },
+            { Crc("body"), 3, TypeRecords::Transform.classID, false, 0 },
+            { Crc("body/arm"), 1, TypeRecords::Transform.classID, false, 0 },
         };
         for (size_t i = 0; i < 4; ++i)
         {
@@ -110,6 +112,7 @@ TEST(ClipAuthoring, ACompiledClipSplitsItsBindingsIntoThreePartsInCurveOrder)
             EXPECT_EQ(expected[i].attribute, bindings[i].attribute);
             EXPECT_EQ(expected[i].typeID, bindings[i].typeID);
             EXPECT_EQ(expected[i].pptr, bindings[i].isPPtrCurve);
+            EXPECT_EQ(expected[i].customType, bindings[i].customType);
         }
         ASSERT_EQ(2u, clip.m_ClipBindingConstant.pptrCurveMapping.size());
         EXPECT_EQ(6, clip.m_ClipBindingConstant.pptrCurveMapping[1].GetInstanceID());

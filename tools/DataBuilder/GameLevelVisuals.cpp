@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/TextRendering/Font.h"
@@ -186,22 +187,41 @@ Ref<TilesetBrush> GameLevelVisuals::GetBrush(GameTile tile) const
     return VisualScriptOf<TilesetBrush>(brushObjects[tile]);
 }
 
+Sprite* GameLevelVisuals::MakeDiscSprite(const char* name, int32_t side, const uint8_t (&colour)[4], Texture2D*& texture)
+{
+    texture = MakeVisualTexture(m_Objects, name, side, side, DrawSpriteDisc(side, colour));
+    Sprite* sprite = texture != nullptr ? m_Objects.Make<Sprite>(TypeRecords::Sprite) : nullptr;
+    if (sprite == nullptr)
+        return nullptr;
+    sprite->SetName(name);
+    sprite->Initialize(texture, Rectf(0.0f, 0.0f, float(side), float(side)), Vector2f(0.5f, 0.5f), 0, kSpriteMeshTypeFullRect,
+        Vector4f(0.0f, 0.0f, 0.0f, 0.0f), kGamePixelsPerUnit);
+    return sprite;
+}
+
 bool GameLevelVisuals::MakeSprites()
 {
     for (int32_t which = 0; which < kGameSpriteCount; ++which)
-    {
-        const int32_t side = kGameSpriteSides[which];
-        Texture2D* texture = MakeVisualTexture(m_Objects, kGameSpriteNames[which], side, side, DrawSpriteDisc(side, kGameSpriteColors[which]));
-        Sprite* sprite = texture != nullptr ? m_Objects.Make<Sprite>(TypeRecords::Sprite) : nullptr;
-        if (sprite == nullptr)
+        if ((sprites[which] = MakeDiscSprite(kGameSpriteNames[which], kGameSpriteSides[which], kGameSpriteColors[which], spriteTextures[which])) == nullptr)
             return false;
-        sprite->SetName(kGameSpriteNames[which]);
-        sprite->Initialize(texture, Rectf(0.0f, 0.0f, float(side), float(side)), Vector2f(0.5f, 0.5f), 0, kSpriteMeshTypeFullRect,
-            Vector4f(0.0f, 0.0f, 0.0f, 0.0f), kGamePixelsPerUnit);
-        spriteTextures[which] = texture;
-        sprites[which] = sprite;
-    }
-    return true;
+    // The actors' frames are as large as their sprites.
+    const auto framesOf = [this](GameSprite like, const char* const (&names)[kGameActorFrameCount], const uint8_t (&colours)[kGameActorFrameCount][4],
+                              Sprite* (&frames)[kGameActorFrameCount]) {
+        return MakeGameActorFrames(
+            [this, like](const char* name, const uint8_t (&colour)[4]) {
+                Texture2D* texture = nullptr;
+                Sprite* sprite = MakeDiscSprite(name, kGameSpriteSides[like], colour, texture);
+                frameAssets.insert(frameAssets.end(), { texture, sprite });
+                return sprite;
+            },
+            names, colours, frames);
+    };
+    if (!framesOf(kGameSpritePlayer, kGamePlayerFrameNames, kGamePlayerFrameColors, playerFrames) ||
+        !framesOf(kGameSpriteArmedEnemy, kGameEnemyFrameNames, kGameEnemyFrameColors, enemyFrames))
+        return false;
+    return MakeGameActorAnimator(m_Objects, kGamePlayerCharacterName, playerFrames, false, actorAnimators[0]) &&
+        MakeGameActorAnimator(m_Objects, kGameArmedEnemyName, enemyFrames, true, actorAnimators[1]) &&
+        MakeGameActorAnimator(m_Objects, kGameWalledEnemyName, enemyFrames, true, actorAnimators[2]);
 }
 
 Material* GameLevelVisuals::MakeParticleMaterial(const char* textureName, const char* materialName, int32_t side, const std::vector<ColorRGBA32>& pixels,
@@ -283,6 +303,9 @@ std::vector<Object*> GameLevelVisuals::Assets() const
         assets.push_back(sprites[which]);
     }
     assets.insert(assets.end(), clips.begin(), clips.end());
+    assets.insert(assets.end(), frameAssets.begin(), frameAssets.end());
+    for (const GameActorAnimator& animator : actorAnimators)
+        assets.insert(assets.end(), animator.assets.begin(), animator.assets.end());
     return assets;
 }
 
@@ -350,8 +373,9 @@ int32_t AddGameLevelVisuals(ScriptedLevel& level)
     const bool made = visuals->Make();
     if (!made)
         ErrorString("Sample data: the game level's visuals could not be made.");
-    // The chunks' procedural meshes are behaviours too.
-    for (const char* className : { "TileMapKit.Tileset", "TileMapKit.TilesetBrush", "TileMapKit.ChunkMesh" })
+    // The chunks' procedural meshes are behaviours too, and so are the
+    // enemies' idle behaviours.
+    for (const char* className : { "TileMapKit.Tileset", "TileMapKit.TilesetBrush", "TileMapKit.ChunkMesh", "TarvoGame.RandomAnimatorFloat" })
         level.orders.push_back({ className, 0 });
     const struct
     {
@@ -366,6 +390,12 @@ int32_t AddGameLevelVisuals(ScriptedLevel& level)
     // always.
     level.components.push_back({ kGamePickupName, &TypeRecords::Animation, visuals->AnimationSetUp({ kGamePickupBobClipName }, kCullByRendererVisibility) });
     level.components.push_back({ kGameGoalName, &TypeRecords::Animation, visuals->AnimationSetUp({ kGameGoalSpinClipName }, kCullAlways) });
+    // The actors' animators show their bodies' frames: idle, walking,
+    // firing; off screen the enemies' keep their state but write nothing.
+    const char* const animated[] = { kGamePlayerCharacterName, kGameArmedEnemyName, kGameWalledEnemyName };
+    for (size_t i = 0; i < std::size(animated); ++i)
+        level.components.push_back({ animated[i], &TypeRecords::Animator,
+            GameAnimatorSetUp(visuals->actorAnimators[i].controller, i == 0 ? Animator::kCullingAlwaysAnimate : Animator::kCullingUpdateTransforms) });
     // The actors' bodies idle until their scripts cross-fade to another of
     // their clips.
     level.components.push_back({ GameActorBodyName(kGamePlayerCharacterName), &TypeRecords::Animation,

@@ -24,6 +24,7 @@
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Scripts/Kits/TileMap/TileIndex.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/GameLevelAnimators.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
 // The pickup's sprite sorts after the level's other sprites and particles.
@@ -144,6 +145,13 @@ public:
     Sprite* sprites[kGameSpriteCount] = {};
     // GameLevelClipDescriptions' clips, in its order.
     std::vector<Object*> clips;
+    // The actors' frames (with their textures, in frameAssets), and the
+    // pose clips and controllers of the player, the armed enemy and the
+    // walled enemy.
+    Sprite* playerFrames[kGameActorFrameCount] = {};
+    Sprite* enemyFrames[kGameActorFrameCount] = {};
+    std::vector<Object*> frameAssets;
+    GameActorAnimator actorAnimators[3];
     // The effects' sparks: a soft disc under the sprite shader.
     Texture2D* particleTexture = nullptr;
     Material* particleMaterial = nullptr;
@@ -159,6 +167,8 @@ public:
 
 private:
     bool MakeAtlas();
+    // A disc of the colour on a texture of side texels, both kept.
+    Sprite* MakeDiscSprite(const char* name, int32_t side, const uint8_t (&colour)[4], Texture2D*& texture);
     bool MakeSprites();
     bool MakeParticleMaterials();
     Material* MakeParticleMaterial(const char* textureName, const char* materialName, int32_t side, const std::vector<ColorRGBA32>& pixels, Texture2D*& texture);

@@ -159,6 +159,10 @@ private:
 
     static void OnWatchedRendererEvent(void* userData, Object* renderer, int32_t eventType);
     void UpdateVisibility();
+    // Seen again in the running world with a controller's playable: one
+    // prepare stage (when culled completely, or when owed was set) and one
+    // process stage at once.
+    void CatchUpOnceSeen(bool owed);
     // 64 untargeted; else the OR of write over every controller playable
     // under the target outputs, in output order (0 when there are none).
     template<class Write>

@@ -56,9 +56,14 @@ void Animator::UpdateVisibility()
     const bool wasVisible = m_Visible;
     m_Visible = m_CullingMode == kCullingAlwaysAnimate ||
         std::any_of(m_WatchedRenderers.begin(), m_WatchedRenderers.end(), [](const WatchedRenderer& watched) { return watched.visible; });
-    // Seen again: the next stages evaluate whatever the culling skipped.
-    if (m_Visible && !wasVisible)
-        m_FirstEval = true;
+    if (!m_Visible || wasVisible)
+        return;
+    // Seen again: the next stages evaluate whatever the culling skipped,
+    // and a culled animator of the running world catches up at once.
+    const bool owed = m_FirstEval;
+    m_FirstEval = true;
+    if (m_CullingMode != kCullingAlwaysAnimate)
+        CatchUpOnceSeen(owed);
 }
 
 void Animator::WatchRenderers()

@@ -14,11 +14,13 @@
 #include "Runtime/Animation/Motus/ValueArray/ValueArrayMask.h"
 #include "Runtime/Animation/Playables/AnimationPlayable.h"
 #include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Playables/PoseBuffer.h"
 #include "Runtime/Objects/BaseClasses/DisallowImmediateDestroyScope.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Transform/TransformHierarchy.h"
+#include "Runtime/Player/Time/TimeManager.h"
 
 void Animator::RunUpdatePass(int32_t pass)
 {
@@ -72,6 +74,23 @@ void Animator::PrepareStage()
     }
     m_StateFlags &= ~uint32_t(kSendingEvents);
     SendStateMessages(*this, kStateTransitionMessages);
+    // The frame's messages are out: a state entered on the first evaluated
+    // frame is only updated from now on.
+    for (const std::unique_ptr<AnimatorBehaviourSender>& sender : m_BehaviourSenders)
+        if (AnimatorControllerPlayable* playable = sender->GetPlayable(); playable != nullptr && IsInitialized())
+            playable->MarkFirstEvalSeen();
+}
+
+void Animator::CatchUpOnceSeen(bool owed)
+{
+    const TimeManager* time = GetTimeManager();
+    if (!IsAddedToManager() || time == nullptr || time->GetDeltaTime() == 0.0f || !m_Graph.IsValid() || !EnsureInitialized() ||
+        m_ControllerPlayable == nullptr)
+        return;
+    // Culled completely, it has not prepared while unseen either.
+    if (m_CullingMode == kCullingCompletely || owed)
+        PrepareStage();
+    ProcessStage();
 }
 
 void Animator::EvaluateOutputs(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output)

@@ -26,6 +26,7 @@
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Player/Time/TimeTestSupport.h"
 #include "Runtime/Rendering/Sprites/SpriteRenderer.h"
 
 namespace AnimatorStagesTests
@@ -355,6 +356,39 @@ TEST_F(AnimatorStagesTest, UnseenAnimatorsWriteNothingAndMode2AlsoStopsPreparing
     EXPECT_FALSE(m_Animator->NeedsFirstEvaluation());
     DestroyObjectImmediate(renderer);
     EXPECT_FALSE(m_Animator->IsVisible()) << "the destroyed renderer left the watch";
+}
+
+// Culled completely while unseen, an animator of the running world that has
+// a controller's playable catches up the moment a renderer sees it: its
+// stages run at once and spend the owed evaluation. One that is not
+// registered (disabled) waits for its next stages.
+TEST_F(AnimatorStagesTest, ACulledAnimatorSeenAgainRunsItsStagesAtOnce)
+{
+    ManualClock clock;
+    ScopedTimeManager scopedTime;
+    StartClockAndFixedSteps(clock, *GetTimeManager());
+    SpriteRenderer* renderer = m_Objects.AddComponent<SpriteRenderer>(*m_Arm);
+    AnimatorController* controller = ProduceForTest<AnimatorController>();
+    motus::AnimatorControllerFields& fields = controller->GetFields();
+    fields.m_Controller = ControllerConstantTests::MakeFullConstant(fields.m_Allocator);
+    fields.m_AnimationClips.push_back(PPtr<AnimationClip>(m_Clip.clip->GetInstanceID()));
+    controller->AwakeAfterLoad(kDidLoadFromDisk);
+    m_Animator->m_Controller = PPtr<RuntimeAnimatorController>(controller->GetInstanceID());
+    m_Animator->m_CullingMode = Animator::kCullingCompletely;
+    m_Animator->Rebind(false);
+    PlayableGraph* own = PlayableGraph::FromHandle(m_Animator->GetGraph());
+    ASSERT_NE(nullptr, own);
+    own->Evaluate(kEvaluatePhase, 0.1);
+    for (bool registered : { false, true })
+    {
+        SCOPED_TRACE(registered);
+        m_Animator->SetEnabled(registered);
+        ASSERT_EQ(registered, m_Animator->IsAddedToManager());
+        renderer->RendererBecameInvisible();
+        renderer->RendererBecameVisible();
+        EXPECT_EQ(!registered, m_Animator->NeedsFirstEvaluation());
+    }
+    DestroySingleObject(controller);
 }
 
 TEST_F(AnimatorStagesTest, ThePrepareStageFiresEachPassedWindowUntilAnEventUnbindsTheAnimator)

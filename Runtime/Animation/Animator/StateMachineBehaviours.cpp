@@ -169,7 +169,10 @@ bool SendStateMessages(Animator& animator, uint32_t mask)
             const uint32_t current = uint32_t(step.m_CurrentStateMessages) & mask;
             const uint32_t next = uint32_t(step.m_NextStateMessages) & mask;
             const uint32_t interrupted = uint32_t(step.m_InterruptedStateMessages) & mask;
-            const bool wasInterrupted = step.m_Interrupted;
+            // A transition that ended in this step moved its source to the
+            // exit slot and its destination to the current one, as an
+            // interruption does.
+            const bool moved = step.m_Interrupted || step.m_TransitionCompleted;
             for (uint32_t layer = 0; layer < constant.m_LayerCount; ++layer)
             {
                 const motus::LayerConstant* layerConstant = motus::ElementOf(constant.m_LayerArray, constant.m_LayerCount, layer);
@@ -179,8 +182,8 @@ bool SendStateMessages(Animator& animator, uint32_t mask)
                 {
                     uint32_t word;
                     int32_t kind;
-                } sends[] = { { current, wasInterrupted ? kStateExit : kStateCurrent }, { interrupted, kStateInterrupted },
-                    { next, wasInterrupted ? kStateCurrent : kStateNext } };
+                } sends[] = { { current, moved ? kStateExit : kStateCurrent }, { interrupted, kStateInterrupted },
+                    { next, moved ? kStateCurrent : kStateNext } };
                 for (const auto& send : sends)
                 {
                     if (!animator.IsInitialized() || !sender->IsValid())

@@ -64,9 +64,9 @@ private:
 
 // The messages of mask that the last state machine steps of every
 // controller playable left, per state machine and then per layer that runs
-// it: the current state's (the exit state's while the step was
-// interrupted), the interrupted state's, the next state's (the current
-// state's while interrupted). Whether some method ran without an
+// it: the current state's (the exit state's when the step was interrupted
+// or ended a transition), the interrupted state's, the next state's (then
+// the current state's). Whether some method ran without an
 // exception; false at once for an unbound animator or one without
 // behaviours.
 bool SendStateMessages(Animator& animator, uint32_t mask);

@@ -1,4 +1,7 @@
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
+#include <cstring>
+#include "Runtime/Animation/Controller/StateMachine/StateMachineRecords.h"
+#include "Runtime/Objects/Animation/AnimatorInfoRecords.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Animation/Clips/Evaluation/ClipSampling.h"
 #include "Runtime/Animation/Clips/Evaluation/ClipTransforms.h"
@@ -59,6 +62,28 @@ void AnimationClipPlayable::SetClip(AnimationClip* clip)
 
 void AnimationClipPlayable::ApplyStateFields()
 {
+    // A clip its state plays this frame: the frame the state is entered its
+    // events at the start fire, later frames are ordinary; one that does
+    // not play passes no events.
+    const int32_t message = m_StateFields.m_MessageMask;
+    if (message == motus::kStateMessagesNone)
+        m_EventFlags = kClipEventOrdinaryFrame;
+    else if (message == motus::kStateMessagesEnter || m_PlayPhase == 0)
+    {
+        m_PlayPhase = 1;
+        m_EventFlags = kClipEventFirstFrame;
+    }
+    else
+    {
+        m_PlayPhase = 2;
+        m_EventFlags = kClipEventOrdinaryFrame;
+    }
+    // The state's record, as the events of an animator carry it.
+    const motus::StateClipFields& state = m_StateFields;
+    const AnimatorStateInfoNative info{ int32_t(state.m_StateNameID), int32_t(state.m_StatePathID), int32_t(state.m_StateFullPathID),
+        state.m_NormalizedTime, state.m_StateDuration, state.m_StateSpeed, state.m_SpeedMultiplier, int32_t(state.m_StateTagID), state.m_Loop ? 1 : 0 };
+    static_assert(sizeof(info) == sizeof(m_AnimatorStateInfo));
+    memcpy(m_AnimatorStateInfo, &info, sizeof(info));
     SetTime(m_StateFields.m_Time);
     m_PreviousTime = m_StateFields.m_PreviousTime;
     m_SpeedMultiplier = m_StateFields.m_SpeedMultiplier;

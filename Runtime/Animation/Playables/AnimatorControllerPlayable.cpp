@@ -314,6 +314,13 @@ void AnimatorControllerPlayable::EvaluateStateMachines(float deltaTime)
         if (!IsInitialized() || (m_BehaviourSender != nullptr && !m_BehaviourSender->IsValid()))
             return;
     }
+    // The steps wrote the times and settings of their states' clips; the
+    // clip playables take them, as the graph does not advance them below
+    // this node.
+    dynamic_array<AnimationClipPlayable*> clips(kMemTempAlloc);
+    CollectClipPlayables(clips);
+    for (AnimationClipPlayable* clip : clips)
+        clip->ApplyStateFields();
     // Consumed triggers go back to false; the others stay set.
     ValueArray& values = *m_Runtime.memory->m_Values.Get();
     for (uint32_t b = 0; b < workspace.m_TriggerFlagCount && b < values.m_BoolCount; ++b)

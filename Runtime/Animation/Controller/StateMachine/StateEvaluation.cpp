@@ -133,9 +133,11 @@ namespace
         return leaves.m_Duration;
     }
 
+    // The first evaluation is the frame that first had time (1), until the
+    // animator has sent its messages (2).
     int32_t EvaluationMessage(const StateMachineStepContext& context)
     {
-        return context.m_Input.m_FirstEval != 0 ? kStateMessagesEnter : kStateMessagesUpdate;
+        return context.m_Input.m_FirstEval == 1 ? kStateMessagesEnter : kStateMessagesUpdate;
     }
 }
 

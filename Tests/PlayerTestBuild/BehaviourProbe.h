@@ -1,0 +1,18 @@
+#pragma once
+// "-behaviour-probe": a script's state machine behaviour on an Animator's
+// controller, run by the real player loop. Frame 1 makes "BehaviourProbe"
+// (an Animator and a BehaviourProbeListener, over a child "Body") with a
+// controller: float "Speed" at 1.5, trigger "Go"; layer "Base" with "Idle"
+// (the default) and "Run", Idle to Run on Go, both playing a looping
+// half-second clip that moves Body and sends "OnProbeEvent" at 0.1 s, both
+// listing a BehaviourProbeState. The behaviour takes the long form of
+// OnStateEnter and writes, through Debug.Log,
+//   "behaviour enter <Idle|Run> layer <L> playable <0|1> current <0|1> speed <Speed> parameter <name of parameter 0>"
+// (current: the playable's current state on the layer is the one entered);
+// entering Idle it sets Go on the playable, entering Run the first time it
+// cross-fades the playable back to Idle. The listener's event method takes
+// the whole event and writes
+//   "behaviour event <function> sentByAnimation <0|1> sentByAnimator <0|1>".
+// Frame 40 destroys the probe and its assets.
+
+void StepBehaviourProbe(int frame);
