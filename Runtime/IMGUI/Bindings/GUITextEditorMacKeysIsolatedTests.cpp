@@ -8,6 +8,7 @@
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/IMGUI/Bindings/GUIPassTestSupport.h"
+#include "Runtime/IMGUI/Bindings/GUITextMeasureDoubles.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Scripts/Engine/IMGUI/Text/GUITextEditor.h"
 
@@ -15,16 +16,11 @@ namespace
 {
 using namespace TarvoEngine;
 
-void PixelPositionDouble(intptr_t, Rectf*, ScriptObject*, int32_t index, Vector2f* out) { *out = Vector2f(float(index) * 10, 0); }
-int32_t StringIndexDouble(intptr_t, Rectf*, ScriptObject*, Vector2f* point) { return int32_t(point->x / 10 + 0.5f); }
 int32_t MacFamilyDouble() { return 1; }
 
 struct MacDoubles
 {
-    ScopedInternalCallDouble<void(intptr_t, Rectf*, ScriptObject*, int32_t, Vector2f*)> pixel{
-        "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition", &PixelPositionDouble };
-    ScopedInternalCallDouble<int32_t(intptr_t, Rectf*, ScriptObject*, Vector2f*)> index{ "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex",
-        &StringIndexDouble };
+    GUITextMeasureDoubles::Doubles measure;
     ScopedInternalCallDouble<int32_t()> family{ "TarvoEngine.SystemInfo::get_operatingSystemFamily()", &MacFamilyDouble };
 };
 

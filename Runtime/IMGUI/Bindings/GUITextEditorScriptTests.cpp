@@ -8,6 +8,7 @@
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/IMGUI/Bindings/GUIPassTestSupport.h"
+#include "Runtime/IMGUI/Bindings/GUITextMeasureDoubles.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Scripts/Engine/IMGUI/GUIContent.h"
 #include "Scripts/Engine/IMGUI/GUIUtility.h"
@@ -18,8 +19,6 @@ namespace GUITextEditorTests
 {
 using namespace TarvoEngine;
 
-void PixelPositionDouble(intptr_t, Rectf*, ScriptObject*, int32_t index, Vector2f* out) { *out = Vector2f(float(index) * 10, 0); }
-int32_t StringIndexDouble(intptr_t, Rectf*, ScriptObject*, Vector2f* point) { return int32_t(point->x / 10 + 0.5f); }
 std::string s_CopyBuffer;
 ScriptObject* GetCopyBufferDouble() { return String::NewFromUTF8(s_CopyBuffer.c_str()).GetObject(); }
 void SetCopyBufferDouble(ScriptObject* text) { s_CopyBuffer = ScriptStringToUTF8(Ref<String>::FromObject(text)).c_str(); }
@@ -27,10 +26,7 @@ int32_t StandardFamilyDouble() { return 0; }
 
 struct EditorDoubles
 {
-    ScopedInternalCallDouble<void(intptr_t, Rectf*, ScriptObject*, int32_t, Vector2f*)> pixel{
-        "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition", &PixelPositionDouble };
-    ScopedInternalCallDouble<int32_t(intptr_t, Rectf*, ScriptObject*, Vector2f*)> index{ "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex",
-        &StringIndexDouble };
+    GUITextMeasureDoubles::Doubles measure;
     ScopedInternalCallDouble<ScriptObject*()> getBuffer{ "TarvoEngine.GUIUtility::get_systemCopyBuffer()", &GetCopyBufferDouble };
     ScopedInternalCallDouble<void(ScriptObject*)> setBuffer{ "TarvoEngine.GUIUtility::set_systemCopyBuffer(System.String)", &SetCopyBufferDouble };
     ScopedInternalCallDouble<int32_t()> family{ "TarvoEngine.SystemInfo::get_operatingSystemFamily()", &StandardFamilyDouble };

@@ -1,6 +1,8 @@
-// The script text field on a platform without an on-screen keyboard: the
-// length cut, focus and keys, typed characters, composition, clicks and
-// drags, and the password mask. Measuring is doubled as 10-point characters.
+// The script text field: on a platform without an on-screen keyboard the
+// length cut, focus and keys, typed characters, composition, clicks, drags
+// and the password mask; on one with a keyboard (doubled) the taps that
+// open it and the text it gives back. Measuring is doubled as 10-point
+// characters.
 #include <optional>
 #include <string>
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/IMGUI/Bindings/GUIPassTestSupport.h"
+#include "Runtime/IMGUI/Bindings/GUITextMeasureDoubles.h"
 #include "Runtime/Player/GUIEvents/InputEventRecord.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Scripts/Engine/IMGUI/GUI.h"
@@ -17,6 +20,7 @@
 #include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
 #include "Scripts/Engine/IMGUI/Styles/GUIStyle.h"
 #include "Scripts/Engine/IMGUI/Text/GUITextEditor.h"
+#include "Scripts/Engine/Input/TouchScreenKeyboard.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 
 namespace GUITextFieldTests
@@ -24,9 +28,18 @@ namespace GUITextFieldTests
 using namespace TarvoEngine;
 using Style = TarvoEngine::GUIStyle;
 
-void PixelPositionDouble(intptr_t, Rectf*, ScriptObject*, int32_t index, Vector2f* out) { *out = Vector2f(float(index) * 10, 0); }
-int32_t StringIndexDouble(intptr_t, Rectf* rect, ScriptObject*, Vector2f* point) { return int32_t((point->x - rect->x) / 10 + 0.5f); }
-int32_t DesktopPlatformDouble() { return 0; }
+// 0 has no on-screen keyboard, 8 (the target) has one.
+int32_t s_Platform = 0;
+int32_t PlatformDouble() { return s_Platform; }
+std::vector<std::string> s_Opened;
+void OpenKeyboardDouble(ScriptObject*, KeyboardArguments* arguments, ScriptObject* text, ScriptObject*)
+{
+    s_Opened.push_back(std::string(ScriptStringToUTF8(Ref<String>::FromObject(text)).c_str()) + (arguments->secure ? " secure" : ""));
+}
+std::string s_KeyboardText;
+bool s_KeyboardDone = false;
+ScriptObject* KeyboardTextDouble(ScriptObject*) { return String::NewFromUTF8(s_KeyboardText.c_str()).GetObject(); }
+bool KeyboardDoneDouble(ScriptObject*) { return s_KeyboardDone; }
 bool s_TextFieldInput = false;
 void TextFieldInputDouble(bool value) { s_TextFieldInput = value; }
 std::string s_Composition;
@@ -39,11 +52,14 @@ void DrawDouble(intptr_t, Rectf*, ScriptObject* content, int32_t, bool)
 
 struct FieldDoubles
 {
-    ScopedInternalCallDouble<void(intptr_t, Rectf*, ScriptObject*, int32_t, Vector2f*)> pixel{
-        "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition", &PixelPositionDouble };
-    ScopedInternalCallDouble<int32_t(intptr_t, Rectf*, ScriptObject*, Vector2f*)> index{ "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex",
-        &StringIndexDouble };
-    ScopedInternalCallDouble<int32_t()> platform{ "TarvoEngine.Application::get_platform()", &DesktopPlatformDouble };
+    GUITextMeasureDoubles::Doubles measure;
+    ScopedInternalCallDouble<int32_t()> platform{ "TarvoEngine.Application::get_platform()", &PlatformDouble };
+    ScopedInternalCallDouble<void(ScriptObject*, KeyboardArguments*, ScriptObject*, ScriptObject*)> open{
+        "TarvoEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper(TarvoEngine.TouchScreenKeyboard_InternalConstructorHelperArguments&,"
+        "System.String,System.String)",
+        &OpenKeyboardDouble };
+    ScopedInternalCallDouble<ScriptObject*(ScriptObject*)> keyboardText{ "TarvoEngine.TouchScreenKeyboard::get_text()", &KeyboardTextDouble };
+    ScopedInternalCallDouble<bool(ScriptObject*)> keyboardDone{ "TarvoEngine.TouchScreenKeyboard::get_done()", &KeyboardDoneDouble };
     ScopedInternalCallDouble<void(bool)> textFieldInput{ "TarvoEngine.GUIUtility::set_textFieldInput(System.Boolean)", &TextFieldInputDouble };
     ScopedInternalCallDouble<ScriptObject*()> composition{ "TarvoEngine.Input::get_compositionString()", &CompositionDouble };
     ScopedInternalCallDouble<void(intptr_t, Rectf*, ScriptObject*, int32_t, bool)> draw{ "TarvoEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2", &DrawDouble };
@@ -60,6 +76,10 @@ protected:
     {
         InsideGUIPassTest::SetUp();
         s_TextFieldInput = false;
+        s_Platform = 0;
+        s_Opened.clear();
+        s_KeyboardText.clear();
+        s_KeyboardDone = false;
         s_Composition.clear();
         s_Drawn.clear();
         GUI::set_skin(ScriptableObject::CreateInstance<GUISkin>());
@@ -68,10 +88,11 @@ protected:
         style = New<Style>();
     }
 
-    // One call of the field in the current event; whether it used it.
-    bool Field(bool multiline = false, int32_t maxLength = -1)
+    // One call of the field (or of another at the same place) in the
+    // current event; whether it used it.
+    bool Field(bool multiline = false, int32_t maxLength = -1, int32_t id = 0, const Ref<String>& secureText = Ref<String>())
     {
-        GUI::DoTextField(kFieldRect, kField, content.Get(), multiline, maxLength, style.Get());
+        GUI::DoTextField(kFieldRect, id != 0 ? id : kField, content.Get(), multiline, maxLength, style.Get(), secureText, u'*');
         return Event::get_current()->get_type() == EventType::Used;
     }
     static InputEventRecord& Record() { return *reinterpret_cast<InputEventRecord*>(Event::get_current()->m_Ptr); }
@@ -83,9 +104,9 @@ protected:
         Record().modifiers = modifiers;
     }
     std::string Text() const { return ScriptStringToUTF8(content.Get()->get_text()).c_str(); }
-    Ref<GUITextEditor> Editor() const
+    Ref<GUITextEditor> Editor(int32_t id = 0) const
     {
-        return As<GUITextEditor>(GUIUtility::GetStateObject(Type::Of(GUITextEditor::StaticClass()), kField));
+        return As<GUITextEditor>(GUIUtility::GetStateObject(Type::Of(GUITextEditor::StaticClass()), id != 0 ? id : kField));
     }
 
     int32_t kField = 0;
@@ -205,5 +226,40 @@ TEST_F(GUITextFieldScript, ThePasswordMaskShowsOnRepaintAndMouseDownOnly)
     At(EventType::Repaint, 0, 0);
     Field();
     EXPECT_EQ("abc", s_Drawn);
+}
+
+TEST_F(GUITextFieldScript, OnTheTouchPathATapOpensOneKeyboardAndItsTextComesBackOnRepaintsUntilDone)
+{
+    s_Platform = 8;
+    const int32_t other = kField + 1000;
+    At(EventType::MouseDown, 300, 5);
+    EXPECT_FALSE(Field());
+    EXPECT_TRUE(s_Opened.empty());
+    At(EventType::MouseDown, 10, 5);
+    EXPECT_TRUE(Field());
+    EXPECT_EQ((std::vector<std::string>{ "abc" }), s_Opened);
+    EXPECT_EQ(kField, GUIUtility::get_keyboardControl());
+    EXPECT_FALSE(Editor()->keyboardOnScreen.IsNull());
+    // A press in a second field drops the first one's keyboard and opens
+    // its own, with the password when it has one.
+    At(EventType::MouseDown, 10, 5);
+    EXPECT_TRUE(Field(false, -1, other, String::NewFromUTF8("pw")));
+    EXPECT_TRUE(Editor()->keyboardOnScreen.IsNull());
+    EXPECT_FALSE(Editor(other)->keyboardOnScreen.IsNull());
+    EXPECT_EQ((std::vector<std::string>{ "abc", "pw secure" }), s_Opened);
+    // Each repaint shows the keyboard's text (cut to the length), masked
+    // for the password; once done the field keeps it and reports a change.
+    s_KeyboardText = "secret";
+    GUI::set_changed(false);
+    At(EventType::Repaint, 0, 0);
+    Field(false, 4, other, String::NewFromUTF8("pw"));
+    EXPECT_EQ("secr", Text());
+    EXPECT_EQ("****", s_Drawn);
+    EXPECT_FALSE(GUI::get_changed());
+    s_KeyboardDone = true;
+    Field(false, -1, other, String::NewFromUTF8("pw"));
+    EXPECT_EQ("secret", Text());
+    EXPECT_TRUE(GUI::get_changed());
+    EXPECT_TRUE(Editor(other)->keyboardOnScreen.IsNull());
 }
 }
