@@ -8,7 +8,7 @@
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/IMGUI/Bindings/GUIPassTestSupport.h"
-#include "Runtime/IMGUI/Bindings/GUITextMeasureDoubles.h"
+#include "Runtime/IMGUI/Bindings/GUITextMeasureTestSupport.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Scripts/Engine/IMGUI/Text/GUITextEditor.h"
 

@@ -10,7 +10,7 @@
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/IMGUI/Bindings/GUIPassTestSupport.h"
-#include "Runtime/IMGUI/Bindings/GUITextMeasureDoubles.h"
+#include "Runtime/IMGUI/Bindings/GUITextMeasureTestSupport.h"
 #include "Runtime/Player/GUIEvents/InputEventRecord.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Scripts/Engine/IMGUI/GUI.h"
