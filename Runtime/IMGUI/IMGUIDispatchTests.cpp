@@ -33,7 +33,13 @@
 #include "Runtime/Player/Time/TimeTestSupport.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/Scripting/ModuleScriptClassCaches.h"
+#include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Engine/IMGUI/Event.h"
+#include "Scripts/Engine/IMGUI/GUI.h"
+#include "Scripts/Engine/IMGUI/GUIContent.h"
+#include "Scripts/Engine/IMGUI/GUIUtility.h"
+#include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Tests/Support/EngineScriptRegistry.h"
 #include "Tests/Support/LogSink.h"
 
@@ -450,5 +456,63 @@ namespace IMGUIDispatchTests
                 logged = logged || message.message.find("InvalidCastException") != std::string::npos;
             EXPECT_EQ(!handled, logged);
         }
+    }
+
+    // The desktop text field through the dispatcher: a press focuses it and
+    // queued key-down records edit it, each used and gone from the queue.
+    int32_t DesktopPlatform() { return 0; }
+    int32_t StandardFamily() { return 0; }
+    std::string& FieldText()
+    {
+        static std::string s_Text;
+        return s_Text;
+    }
+
+    InputEventRecord KeyDown(uint16_t keyCode, uint16_t character, int32_t modifiers)
+    {
+        InputEventRecord key(0);
+        key.type = kEventKeyDown;
+        key.keyCode = keyCode;
+        key.character = character;
+        key.modifiers = modifiers;
+        return key;
+    }
+
+    TEST_F(IMGUIDispatch, QueuedKeysEditTheTextFieldAPressFocusedOnADesktopPlatform)
+    {
+        ScopedInternalCallDouble<int32_t()> platform{ "TarvoEngine.Application::get_platform()", &DesktopPlatform };
+        ScopedInternalCallDouble<int32_t()> family{ "TarvoEngine.SystemInfo::get_operatingSystemFamily()", &StandardFamily };
+        static StaticRef<TarvoEngine::GUISkin> s_Skin;
+        s_Skin = TarvoEngine::ScriptableObject::CreateInstance<TarvoEngine::GUISkin>();
+        FieldText() = "abc";
+        Make("F", false);
+        OnGUIHook() = [](const std::string&) {
+            using namespace TarvoEngine;
+            GUI::set_skin(s_Skin.Get());
+            const Ref<GUIContent> content = New<GUIContent>(String::NewFromUTF8(FieldText().c_str()));
+            const int32_t id = GUIUtility::GetControlID(0, FocusType::Keyboard);
+            GUI::DoTextField(Rect(0, 0, 100, 20), id, content, false, -1, s_Skin.Get()->get_textField());
+            FieldText() = ScriptStringToUTF8(content->get_text()).c_str();
+        };
+        // A key before any press: the field has no focus and leaves it in
+        // the queue.
+        GetGUIEventManager()->QueueEvent(KeyDown(127, 0, kModifierFunctionKey));
+        RunIMGUIStep();
+        EXPECT_EQ((std::vector<int64_t>{ kEventKeyDown }), QueuedTypes());
+        GetGUIEventManager()->Clear();
+        Touch(true, 10, 230);
+        RunIMGUIStep();
+        Touch(false);
+        RunIMGUIStep();
+        EXPECT_EQ("abc", FieldText());
+        GetGUIEventManager()->Clear();
+        // Select all, delete, then Alt+Enter's line feed in a single line.
+        GetGUIEventManager()->QueueEvent(KeyDown('a', 0, kModifierControl));
+        GetGUIEventManager()->QueueEvent(KeyDown(127, 0, kModifierFunctionKey));
+        GetGUIEventManager()->QueueEvent(KeyDown(13, 10, kModifierAlt));
+        RunIMGUIStep();
+        EXPECT_EQ("\n", FieldText());
+        EXPECT_TRUE(QueuedTypes().empty());
+        OnGUIHook() = nullptr;
     }
 }

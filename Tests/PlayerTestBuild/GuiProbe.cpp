@@ -11,6 +11,9 @@
 #include "Scripts/Engine/IMGUI/Layout/AutoLayoutGroup.h"
 #include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
 #include "Scripts/Engine/IMGUI/Styles/GUIStyle.h"
+#include "Scripts/Engine/IMGUI/Text/GUITextEditor.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptReflection.h"
+#include "Scripts/Engine/IMGUI/GUIUtility.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Time/Time.h"
 
@@ -95,9 +98,65 @@ void GuiLayoutProbe::OnGUI()
     }
 }
 
+namespace
+{
+    // One text field of the probe (a password field shows its text masked);
+    // logs its keyboard coming and going, its text changing and each change
+    // it reports.
+    Ref<String> ProbeField(const char* name, const float (&r)[4], const Ref<String>& text, bool secure, bool& open)
+    {
+        using namespace TarvoEngine;
+        const Rect rect = RectOf(r);
+        const int32_t id = GUIUtility::GetControlID(0, FocusType::Keyboard, rect);
+        const Ref<GUIContent> content = New<GUIContent>(text);
+        GUI::set_changed(false);
+        if (secure)
+            GUI::DoTextField(rect, id, content, false, -1, GUI::get_skin()->get_textField(), text, u'*');
+        else
+            GUI::DoTextField(rect, id, content, false, 8, GUI::get_skin()->get_textField());
+        const std::string label = std::string("field ") + name + " ";
+        if (GUI::get_changed())
+            LogLine(label + "changed " + Frame());
+        const Ref<GUITextEditor> editor = As<GUITextEditor>(GUIUtility::GetStateObject(Type::Of(GUITextEditor::StaticClass()), id));
+        const bool nowOpen = !editor->keyboardOnScreen.IsNull();
+        if (nowOpen != open)
+            LogLine(label + (nowOpen ? "open " : "closed ") + Frame());
+        open = nowOpen;
+        const Ref<String> after = content->get_text();
+        if (ScriptStringToUTF8(after) == ScriptStringToUTF8(text))
+            return text;
+        LogLine(label + "text " + Frame() + " " + ScriptStringToUTF8(after).c_str());
+        return after;
+    }
+}
+
+void TextFieldProbe::OnGUI()
+{
+    using namespace TarvoEngine;
+    if (name.IsNull())
+        name = String::NewFromUTF8("");
+    if (password.IsNull())
+        password = String::NewFromUTF8("");
+    name = ProbeField("name", TextFieldProbeLayout::kName, name, false, nameOpen);
+    password = ProbeField("password", TextFieldProbeLayout::kPassword, password, true, passwordOpen);
+    Ref<Array<Ref<String>>> texts = Array<Ref<String>>::New(4);
+    const char* const kTexts[4] = { "one", "two", "three", "four" };
+    for (int32_t i = 0; i < 4; ++i)
+        texts->Set(i, String::NewFromUTF8(kTexts[i]));
+    GUI::set_changed(false);
+    const int32_t chosen = GUI::SelectionGrid(RectOf(TextFieldProbeLayout::kGrid), selected, texts, 2);
+    if (GUI::get_changed())
+        LogLine("grid " + Frame() + " " + std::to_string(chosen));
+    selected = chosen;
+}
+
 void RegisterGuiProbe(ScriptRegistration& r)
 {
     r.Class<GuiProbe>(kNamespace, "GuiProbe").MessageMethods().TARVO_FIELD(GuiProbe, controls, kFieldPublic);
     r.Class<GuiLayoutProbe>(kNamespace, "GuiLayoutProbe").MessageMethods();
+    r.Class<TextFieldProbe>(kNamespace, "TextFieldProbe")
+        .MessageMethods()
+        .TARVO_FIELD(TextFieldProbe, name, kFieldPublic)
+        .TARVO_FIELD(TextFieldProbe, password, kFieldPublic);
 }
 }

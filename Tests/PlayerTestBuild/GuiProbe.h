@@ -15,6 +15,12 @@
 //             toggle, a horizontal slider, a 10-point space and a flexible
 //             space; logs "layout click F" per click and, in its first
 //             Repaint, each laid-out entry as "layout rect I X Y W H".
+//   TextFieldProbe  a single-line field of at most 8 units, a password field
+//             masked with '*' and a 2-column grid of four texts; logs
+//             "field NAME open|closed F" as each field's on-screen keyboard
+//             comes and goes, "field NAME text F T" when a field's text
+//             changes, "field NAME changed F" at each GUI.changed, and
+//             "grid F I" per selection.
 #include "Scripts/Engine/EngineObject.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -43,6 +49,26 @@ namespace PlayerTests
         bool toggle = false;
         float slider = 0;
         bool logged = false;
+    };
+
+    class TextFieldProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(TextFieldProbe, TarvoEngine::MonoBehaviour, "TextFieldProbe", kNamespace, kImage)
+    public:
+        void OnGUI();
+
+        Ref<String> name;
+        Ref<String> password;
+        int32_t selected = -1;
+        bool nameOpen = false;
+        bool passwordOpen = false;
+    };
+
+    struct TextFieldProbeLayout
+    {
+        static constexpr float kName[4] = { 20, 20, 200, 30 };
+        static constexpr float kPassword[4] = { 20, 70, 200, 30 };
+        static constexpr float kGrid[4] = { 20, 120, 200, 60 };
     };
 
     // The probe's rectangles, in GUI points from the top left.

@@ -226,6 +226,11 @@ void RegisterGUIScriptClasses(ScriptRegistration& r)
     using DrawTextureMode = void (*)(Rect, const Ref<Texture>&, TextureScaleMode);
     using DrawTextureBlend = void (*)(Rect, const Ref<Texture>&, TextureScaleMode, bool);
     using DrawTextureAspect = void (*)(Rect, const Ref<Texture>&, TextureScaleMode, bool, float);
+    using TextField = void (*)(Rect, int32_t, const Ref<GUIContent>&, bool, int32_t, const Ref<GUIStyle>&);
+    using SecureTextField = void (*)(Rect, int32_t, const Ref<GUIContent>&, bool, int32_t, const Ref<GUIStyle>&, const Ref<String>&);
+    using MaskedTextField = void (*)(Rect, int32_t, const Ref<GUIContent>&, bool, int32_t, const Ref<GUIStyle>&, const Ref<String>&, char16_t);
+    using GridTexts = int32_t (*)(Rect, int32_t, const Ref<Array<Ref<String>>>&, int32_t);
+    using GridContents = int32_t (*)(Rect, int32_t, const Ref<Array<Ref<GUIContent>>>&, int32_t, const Ref<GUIStyle>&);
     r.Class<GUI>("TarvoEngine", "GUI")
         .TARVO_METHOD(GUI, get_skin)
         .TARVO_METHOD(GUI, set_skin)
@@ -257,7 +262,17 @@ void RegisterGUIScriptClasses(ScriptRegistration& r)
         .Method<static_cast<DrawTextureAspect>(&GUI::DrawTexture)>("DrawTexture")
         .TARVO_METHOD(GUI, BeginGroup)
         .TARVO_METHOD(GUI, EndGroup)
-        .TARVO_METHOD(GUI, CalculateScaledTextureRects);
+        .TARVO_METHOD(GUI, CalculateScaledTextureRects)
+        .Method<static_cast<TextField>(&GUI::DoTextField)>("DoTextField")
+        .Method<static_cast<SecureTextField>(&GUI::DoTextField)>("DoTextField")
+        .Method<static_cast<MaskedTextField>(&GUI::DoTextField)>("DoTextField")
+        .TARVO_METHOD(GUI, MaskedPasswordText)
+        .Method<static_cast<GridTexts>(&GUI::SelectionGrid)>("SelectionGrid")
+        .Method<static_cast<GridContents>(&GUI::SelectionGrid)>("SelectionGrid")
+        .TARVO_METHOD(GUI, DoButtonGrid)
+        .TARVO_METHOD(GUI, CalcTotalHorizSpacing)
+        .TARVO_METHOD(GUI, CalcMouseRects)
+        .TARVO_METHOD(GUI, GetButtonGridMouseSelection);
     RegisterSliderScriptClasses(r);
     RegisterGUILayoutScriptClasses(r);
     r.Class<TextureScaleMode>("TarvoEngine", "TextureScaleMode")

@@ -4,12 +4,14 @@
 // for one control, returning its new value; every one refuses to run
 // outside a GUI pass. Label, button and toggle are handled natively.
 #include <cstdint>
+#include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/IMGUI/GUITextureScale.h"
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Matrix4x4.h"
 #include "Scripts/Engine/Math/Rect.h"
+#include "Scripts/Engine/Math/Vector2.h"
 
 class String;
 
@@ -79,6 +81,35 @@ namespace TarvoEngine
         // it until EndGroup, in the same event.
         static void BeginGroup(Rect position, const Ref<GUIContent>& content, const Ref<GUIStyle>& style);
         static void EndGroup();
+        // A text field editing the content's text (cut to maxLength code
+        // units unless it is negative). With a secure text the field is a
+        // password field showing maskChar for each of its code units.
+        static void DoTextField(Rect position, int32_t id, const Ref<GUIContent>& content, bool multiline, int32_t maxLength, const Ref<GUIStyle>& style)
+        {
+            DoTextField(position, id, content, multiline, maxLength, style, Ref<String>(), 0);
+        }
+        static void DoTextField(Rect position, int32_t id, const Ref<GUIContent>& content, bool multiline, int32_t maxLength, const Ref<GUIStyle>& style,
+            const Ref<String>& secureText)
+        {
+            DoTextField(position, id, content, multiline, maxLength, style, secureText, 0);
+        }
+        static void DoTextField(Rect position, int32_t id, const Ref<GUIContent>& content, bool multiline, int32_t maxLength, const Ref<GUIStyle>& style,
+            const Ref<String>& secureText, char16_t maskChar);
+        // The mask on Repaint and MouseDown events, the password otherwise.
+        static Ref<String> MaskedPasswordText(const Ref<String>& password, char16_t maskChar);
+        // A grid of buttons, xCount to a row, of which the selected one is
+        // drawn on; the new selection.
+        static int32_t SelectionGrid(Rect position, int32_t selected, const Ref<Array<Ref<String>>>& texts, int32_t xCount);
+        static int32_t SelectionGrid(Rect position, int32_t selected, const Ref<Array<Ref<GUIContent>>>& contents, int32_t xCount, const Ref<GUIStyle>& style);
+        static int32_t DoButtonGrid(Rect position, int32_t selected, const Ref<Array<Ref<GUIContent>>>& contents, int32_t xCount, const Ref<GUIStyle>& style,
+            const Ref<GUIStyle>& firstStyle, const Ref<GUIStyle>& midStyle, const Ref<GUIStyle>& lastStyle);
+        static int32_t CalcTotalHorizSpacing(int32_t xCount, const Ref<GUIStyle>& firstStyle, const Ref<GUIStyle>& midStyle, const Ref<GUIStyle>& lastStyle);
+        static Ref<Array<Rect>> CalcMouseRects(Rect position, int32_t count, int32_t xCount, float elemWidth, float elemHeight, const Ref<GUIStyle>& style,
+            const Ref<GUIStyle>& firstStyle, const Ref<GUIStyle>& midStyle, const Ref<GUIStyle>& lastStyle);
+        // The first cell containing the point; else, with findNearest, the
+        // nearest one; else -1.
+        static int32_t GetButtonGridMouseSelection(const Ref<Array<Rect>>& buttonRects, Vector2 mousePos, bool findNearest);
+
         // The screen and source rectangles of a texture drawn by the mode.
         static bool CalculateScaledTextureRects(Rect position, TextureScaleMode mode, float imageAspect, Rect* screenRect, Rect* sourceRect)
         {
@@ -98,6 +129,8 @@ namespace TarvoEngine
         // clock.
         static inline int32_t scrollTroughSide = 0;
         static inline double nextScrollStepTime = 0;
+        // The text field holding the on-screen keyboard; -1 for none.
+        static inline int32_t s_HotTextField = -1;
         static double Now();
 
     private:

@@ -1,6 +1,7 @@
 #include "Scripts/Engine/IMGUI/GUILayout.h"
 
 #include "Platform/ScriptRuntime/Corlib/Boxing/AsObject.h"
+#include "Platform/ScriptRuntime/Corlib/Text/Strings.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptReflection.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
@@ -14,6 +15,7 @@
 #include "Scripts/Engine/IMGUI/Layout/AutoLayoutGroup.h"
 #include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
 #include "Scripts/Engine/IMGUI/Styles/GUIStyle.h"
+#include "Scripts/Engine/Input/Input.h"
 
 namespace TarvoEngine
 {
@@ -45,6 +47,28 @@ namespace TarvoEngine
         const Ref<GUIContent> content = GUIContent::Temp(text);
         const Ref<GUIStyle> style = GUI::get_skin()->get_toggle();
         return GUI::Toggle(GUILayoutUtility::GetRect(content, style, options), value, content, style);
+    }
+
+    Ref<String> GUILayout::TextField(const Ref<String>& text, int32_t maxLength, const Ref<Options>& options)
+    {
+        return DoTextField(text, maxLength, false, GUI::get_skin()->get_textField(), options);
+    }
+
+    Ref<String> GUILayout::TextArea(const Ref<String>& text, const Ref<Options>& options)
+    {
+        return DoTextField(text, -1, true, GUI::get_skin()->get_textArea(), options);
+    }
+
+    Ref<String> GUILayout::DoTextField(const Ref<String>& text, int32_t maxLength, bool multiline, const Ref<GUIStyle>& style, const Ref<Options>& options)
+    {
+        const int32_t id = GUIUtility::GetControlID(0, FocusType::Keyboard);
+        const bool focused = GUIUtility::get_keyboardControl() == id;
+        Ref<GUIContent> content = GUIContent::Temp(focused ? Strings::Concat(text, Input::get_compositionString()) : text);
+        const Rect rect = GUILayoutUtility::GetRect(content, style, options);
+        if (focused)
+            content = GUIContent::Temp(text);
+        GUI::DoTextField(rect, id, content, multiline, maxLength, style);
+        return content->get_text();
     }
 
     float GUILayout::HorizontalSlider(float value, float leftValue, float rightValue, const Ref<Options>& options)
@@ -159,10 +183,15 @@ void RegisterGUILayoutScriptClasses(ScriptRegistration& r)
     using GroupStyled = void (*)(const Ref<GUIContent>&, const Ref<GUIStyle>&, const Ref<Options>&);
     using AreaRect = void (*)(Rect);
     using AreaStyled = void (*)(Rect, const Ref<GUIContent>&, const Ref<GUIStyle>&);
+    using TextFieldPlain = Ref<String> (*)(const Ref<String>&, const Ref<Options>&);
+    using TextFieldLimited = Ref<String> (*)(const Ref<String>&, int32_t, const Ref<Options>&);
     r.Class<GUILayout>("TarvoEngine", "GUILayout")
         .TARVO_METHOD(GUILayout, Label)
         .TARVO_METHOD(GUILayout, Button)
         .TARVO_METHOD(GUILayout, Toggle)
+        .Method<static_cast<TextFieldPlain>(&GUILayout::TextField)>("TextField")
+        .Method<static_cast<TextFieldLimited>(&GUILayout::TextField)>("TextField")
+        .TARVO_METHOD(GUILayout, TextArea)
         .TARVO_METHOD(GUILayout, HorizontalSlider)
         .TARVO_METHOD(GUILayout, Space)
         .TARVO_METHOD(GUILayout, FlexibleSpace)

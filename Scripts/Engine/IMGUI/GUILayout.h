@@ -27,6 +27,12 @@ namespace TarvoEngine
         // True in the event in which it was clicked.
         static bool Button(const Ref<String>& text, const Ref<Options>& options);
         static bool Toggle(bool value, const Ref<String>& text, const Ref<Options>& options);
+        // A field in the text field style, measured with a pending
+        // composition appended while it has the keyboard; the text it left.
+        static Ref<String> TextField(const Ref<String>& text, const Ref<Options>& options) { return TextField(text, -1, options); }
+        static Ref<String> TextField(const Ref<String>& text, int32_t maxLength, const Ref<Options>& options);
+        // The same, multi-line, in the text area style.
+        static Ref<String> TextArea(const Ref<String>& text, const Ref<Options>& options);
         // Its natural size is a fixed measuring text's in the slider style.
         static float HorizontalSlider(float value, float leftValue, float rightValue, const Ref<Options>& options);
         // Along the current group's direction, without spacing or margins.
@@ -53,6 +59,7 @@ namespace TarvoEngine
     private:
         static void BeginGroup(const Ref<GUIContent>& content, const Ref<GUIStyle>& style, const Ref<Options>& options, bool isVertical);
         static Ref<Options> OneOption(const Ref<AutoLayoutOption>& option);
+        static Ref<String> DoTextField(const Ref<String>& text, int32_t maxLength, bool multiline, const Ref<GUIStyle>& style, const Ref<Options>& options);
         static bool InVerticalGroup();
     };
 }

@@ -7,6 +7,7 @@
 #include "Scripts/Engine/IMGUI/Layout/AutoLayoutRegistration.h"
 #include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
 #include "Scripts/Engine/IMGUI/Styles/GUIStyle.h"
+#include "Scripts/Engine/IMGUI/Text/GUITextEditor.h"
 
 void RegisterIMGUIScriptClasses(ScriptRegistration& r)
 {
@@ -17,4 +18,5 @@ void RegisterIMGUIScriptClasses(ScriptRegistration& r)
     RegisterGUIStyleScriptClasses(r);
     RegisterGUISkinScriptClasses(r);
     RegisterAutoLayoutScriptClasses(r);
+    RegisterGUITextEditorScriptClasses(r);
 }

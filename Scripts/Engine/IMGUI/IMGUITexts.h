@@ -8,6 +8,17 @@ namespace TarvoEngine::IMGUITexts
     // composition replaces a selection with it.
     constexpr const char* kNoContentText = "";
 
+    // The built-in font a style without a font of its own draws with.
+    constexpr const char* kDefaultFontName = "Arial.ttf";
+
+    // Pasting into a single-line field: a CR LF pair becomes one space
+    // before lone line feeds and carriage returns become spaces.
+    constexpr const char* kPasteLineBreak = "\r\n";
+    constexpr const char* kPasteLineBreakReplacement = " ";
+
+    // GUI.SelectionGrid given no columns.
+    constexpr const char* kButtonGridNoColumns = "A selection grid needs at least one cell per row; nothing is selected.";
+
     // What marks GUIStyle.clipOffset obsolete.
     constexpr const char* kClipOffsetObsolete =
         "warning Don't use clipOffset - put things inside BeginGroup instead. This functionality will be removed in a later version.";

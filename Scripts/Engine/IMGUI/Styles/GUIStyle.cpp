@@ -15,6 +15,8 @@
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Math/Mathf.h"
 #include "Scripts/Engine/NativeValues/RectOffset.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Engine/Resources/Resources.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Text/Font.h"
 #include "Scripts/Engine/Time/Time.h"
@@ -366,6 +368,14 @@ namespace TarvoEngine
     {
         static ICall<void(Ref<Font>)> s_Call{ "TarvoEngine.GUIStyle::SetDefaultFont(TarvoEngine.Font)" };
         s_Call(font);
+        s_DefaultFont = font;
+    }
+
+    Ref<Font> GUIStyle::GetDefaultFont()
+    {
+        if (!Object::op_Equality(s_DefaultFont.Get(), nullptr))
+            return s_DefaultFont;
+        return Resources::GetBuiltinResource<Font>(String::NewFromUTF8(IMGUITexts::kDefaultFontName));
     }
 
     Ref<GUIStyle> GUIStyle::op_Implicit(const Ref<String>& name)

@@ -160,6 +160,9 @@ namespace TarvoEngine
 
         static Ref<GUIStyle> get_none();
         static void SetDefaultFont(const Ref<Font>& font);
+        // The font drawing falls back to for a style without one: the font
+        // set above, else the built-in default font.
+        static Ref<Font> GetDefaultFont();
         // A style of the current skin by name; without a skin, logs and
         // gives the skin's error style.
         static Ref<GUIStyle> op_Implicit(const Ref<String>& name);
@@ -187,6 +190,7 @@ namespace TarvoEngine
 
         static inline bool s_ShowKeyboardFocus = true;
         static inline StaticRef<GUIStyle> s_None;
+        static inline StaticRef<Font> s_DefaultFont;
     };
 }
 
