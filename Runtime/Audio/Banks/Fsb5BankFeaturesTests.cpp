@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 #include "Platform/AudioKit/AudioKitMpegFixture.h"
 #include "Platform/AudioKit/AudioKitOggFixture.h"
 #include "Platform/AudioKit/AudioKitTestSupport.h"
+#include "Platform/AudioKit/Channel.h"
 #include "Runtime/Audio/Banks/BankTestSupport.h"
 #include "Runtime/Audio/Banks/Fsb5Codec.h"
 #include "Runtime/Audio/Banks/Fsb5SampleHeaderCache.h"
@@ -301,5 +305,34 @@ namespace
         ASSERT_EQ(blocks.size(), got);
         EXPECT_EQ(0, std::memcmp(blocks.data(), bank.data() + DataStart(bank), blocks.size()));
         EXPECT_EQ(ERR_MEMORY_CANTPOINT, opened.codec.canPoint(&opened.source.state));
+    }
+
+    // The stream decodes on its own thread through its own copy of the
+    // state the bank was opened with: the Vorbis decoder reads through
+    // that copy, not the opener's.
+    TEST(Fsb5BankFeatures, AStreamedVorbisSampleSoundsThroughTheStreamsOwnState)
+    {
+        BankLayout layout;
+        layout.mode = 15;
+        const std::vector<uint8_t> bank = WriteSoundBank(layout, { EncodeVorbisBankSample("tune", 2, 44100, Wave(2, 44100, 0.05f), 0.4f) });
+        ScopedSystem system;
+        ASSERT_EQ(OK, system->registerCodec(&Fsb5CodecDescription(), nullptr, 100));
+        Sound* sound = nullptr;
+        ASSERT_EQ(OK, OpenBankSound(system.Get(), bank.data(), bank.size(), &sound, MODE_CREATESTREAM));
+        Sound* sample = nullptr;
+        ASSERT_EQ(OK, sound->getSubSound(0, &sample));
+        Channel* channel = nullptr;
+        ASSERT_EQ(OK, PlayWhenReady(system, sample, false, &channel));
+        std::vector<float> out(8192);
+        float loudest = 0.0f;
+        for (int block = 0; block < 2000 && loudest < 0.1f; ++block)
+        {
+            ASSERT_EQ(OK, system->MixBlocks(1, out.data()));
+            for (float value : out)
+                loudest = std::max(loudest, std::fabs(value));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_GE(loudest, 0.1f);
+        sound->release();
     }
 }
