@@ -4,9 +4,11 @@
 // kept compressed.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -159,6 +161,67 @@ namespace
             OpenedBank failed(damaged, MODE_CREATESAMPLE);
             EXPECT_EQ(ERR_INTERNAL, failed.result) << "frequency code 11, attempt " << attempt;
         }
+        EXPECT_EQ(before, Fsb5SampleHeaderCache::GetEntryCount());
+    }
+
+    // A source whose read of the sample headers waits for the test's word
+    // (at most 5 s), then comes back short: a first open that fails while
+    // another opener of the bank waits for it.
+    struct StallingSource : BankMemorySource
+    {
+        explicit StallingSource(std::vector<uint8_t> data) : BankMemorySource(std::move(data)) { state.fileRead = &StallingRead; }
+        static Result StallingRead(CodecState* s, void* buffer, unsigned int size, unsigned int* got)
+        {
+            StallingSource& self = static_cast<StallingSource&>(Of(s));
+            if (++self.reads < 2)
+                return Read(s, buffer, size, got);
+            self.stalled.set_value();
+            self.release.get_future().wait_for(std::chrono::seconds(5));
+            *got = 0;
+            return ERR_FILE_EOF;
+        }
+        int reads = 0;
+        std::promise<void> stalled;
+        std::promise<void> release;
+    };
+
+    TEST(Fsb5BankFeatures, AWaiterOnAFirstOpenThatFailsReadsTheBankItselfAndNeverWaitsForGood)
+    {
+        const int before = Fsb5SampleHeaderCache::GetEntryCount();
+        BankLayout layout;
+        layout.guid[0] = 0x42;
+        const std::vector<uint8_t> bank = WriteSoundBank(layout, { PCMSample("a", 1, 100) });
+        StallingSource first(bank);
+        std::future<void> stalled = first.stalled.get_future();
+        Result firstResult = OK;
+        std::thread opener([&] { firstResult = Fsb5CodecDescription().open(&first.state, MODE_CREATESAMPLE, nullptr); });
+        ASSERT_EQ(std::future_status::ready, stalled.wait_for(std::chrono::seconds(5)));
+        Result secondResult = ERR_INTERNAL;
+        BankMemorySource second(bank);
+        std::promise<void> secondDone;
+        std::future<void> secondFinished = secondDone.get_future();
+        std::thread waiter([&] {
+            secondResult = Fsb5CodecDescription().open(&second.state, MODE_CREATESAMPLE, nullptr);
+            secondDone.set_value();
+        });
+        // Give the second opener time to find the loading entry.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        first.release.set_value();
+        opener.join();
+        if (secondFinished.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        {
+            // It waits for good: fail the run rather than hang it.
+            ADD_FAILURE() << "the second opener still waits";
+            std::_Exit(1);
+        }
+        waiter.join();
+        EXPECT_EQ(ERR_FILE_BAD, firstResult);
+        EXPECT_EQ(OK, secondResult);
+        CodecWaveFormat format{};
+        EXPECT_EQ(OK, Fsb5CodecDescription().getWaveFormat(&second.state, 0, &format));
+        EXPECT_STREQ("a", format.name);
+        Fsb5CodecDescription().close(&first.state);
+        Fsb5CodecDescription().close(&second.state);
         EXPECT_EQ(before, Fsb5SampleHeaderCache::GetEntryCount());
     }
 
