@@ -37,9 +37,8 @@ struct SourceSettings
 {
     bool playOnAwake = false;
     bool loop = false;
-    // 2D unless a roll-off is given.
+    // 3D (logarithmic roll-off between the distances), else 2D.
     bool spatial = false;
-    int32_t rolloff = kRolloffLogarithmic;
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
 };
@@ -53,7 +52,7 @@ ScriptedLevelComponent Source(const char* object, AudioClip* clip, AudioMixerGro
                 source.OutputAudioMixerGroup = group;
                 source.SetPlayOnAwake(settings.playOnAwake);
                 source.Loop = settings.loop;
-                source.rolloffMode = settings.rolloff;
+                source.rolloffMode = kRolloffLogarithmic;
                 source.MinDistance = settings.minDistance;
                 source.MaxDistance = settings.maxDistance;
                 source.SetSpatialBlend(settings.spatial ? 1.0f : 0.0f);
