@@ -17,6 +17,7 @@
 #include "Tests/Player/CaptureAnalysis.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameSoundSynthesis.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
@@ -113,19 +114,20 @@ namespace
         const StereoCapture capture = ReadStereoCapture(file);
         constexpr size_t kWindow = 4096;
         ASSERT_GT(capture.left.size(), clock + 4 * kWindow) << run.output;
-        const double theme = ClipPitch(kGameThemeClipName);
+        // The tune's note in the middle of a window (it plays from clock 0).
+        const auto tuneAt = [](size_t begin) { return GameSoundPitchAt(*FindGameAudioClip(kGameThemeClipName), (double(begin) + kWindow / 2.0) / kCaptureRate); };
         const double hum = ClipPitch(kGameGoalHumClipName);
-        EXPECT_NEAR(0.25, ToneAmplitude(capture.left, clock - kWindow, kWindow, theme), 0.03) << "the theme before";
+        EXPECT_NEAR(0.25, ToneAmplitude(capture.left, clock - kWindow, kWindow, tuneAt(clock - kWindow)), 0.03) << "the theme before";
         // A frame of audio later the update has applied it and the fader
         // has ramped down within a block.
         const size_t after = clock + 2 * kWindow;
         const double silent = std::pow(10.0, -90.0 / 20.0) * std::sqrt(2.0);
-        EXPECT_LT(ToneAmplitude(capture.left, after, kWindow, theme), silent) << "the music group after";
+        EXPECT_LT(ToneAmplitude(capture.left, after, kWindow, tuneAt(after)), silent) << "the music group after";
         EXPECT_GT(StereoToneAmplitude(capture, after, kWindow, hum), 0.005) << "the effects group sounds on";
     }
 
-    // Every shot the player fires starts its sound within a mixing block of
-    // the frame the probe first sees its source playing.
+    // Every shot the player fires starts its sound from the frame it is
+    // fired, which the probe sees playing in the frame after.
     TEST(AudioSourceProcess, ThePlayersShotsSoundFromTheFrameTheyAreFired)
     {
         PlayerBundle bundle;
@@ -146,6 +148,8 @@ namespace
         ASSERT_FALSE(shots.empty()) << run.output;
         const double pitch = ClipPitch(kGamePlayerShotClipName);
         constexpr size_t kBlock = 1024;
+        // A frame's audio at 30 frames a second.
+        constexpr size_t kFrameFrames = 1600;
         ASSERT_GT(shots.front().clock, 4 * kBlock);
         EXPECT_LT(StereoToneAmplitude(capture, shots.front().clock - 4 * kBlock, 2 * kBlock, pitch), 0.02) << "no shot before the first";
         int onsets = 0;
@@ -156,7 +160,7 @@ namespace
             previousFrame = line.frame;
             if (!onset || line.clock + 2 * kBlock > capture.left.size())
                 continue;
-            EXPECT_GT(StereoToneAmplitude(capture, line.clock, kBlock, pitch), 0.1) << "frame " << line.frame;
+            EXPECT_GT(StereoToneNear(capture, line.clock, kFrameFrames, kBlock, pitch), 0.1) << "frame " << line.frame;
             ++onsets;
         }
         EXPECT_GT(onsets, 0);

@@ -68,3 +68,17 @@ inline double LoudestStereoTone(const StereoCapture& capture, double frequency)
         loudest = std::max(loudest, StereoToneAmplitude(capture, begin, kWindow, frequency));
     return loudest;
 }
+
+// A sound whose pitch moves from the frequency on: its tone over a window
+// starting anywhere from `before` frames before the clock to a block after
+// it, at its strongest. The probe sees a source playing from the frame
+// after the one that started it, so its sound may begin a frame early.
+inline double StereoToneNear(const StereoCapture& capture, size_t clock, size_t before, size_t window, double frequency)
+{
+    constexpr size_t kStep = 128;
+    constexpr size_t kAfter = 1024;
+    double strongest = 0.0;
+    for (size_t begin = clock > before ? clock - before : 0; begin <= clock + kAfter; begin += kStep)
+        strongest = std::max(strongest, StereoToneAmplitude(capture, begin, window, frequency));
+    return strongest;
+}

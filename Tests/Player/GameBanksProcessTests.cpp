@@ -1,8 +1,9 @@
 // The game's sound banks as the data builder writes them: its resource file
 // is the banks of the clip table one after the other, and each opens
-// through the audio kit's bank codec and decodes to the clip's sound, at
-// its channel count, rate and length, its first note at its pitch.
+// through the audio kit's bank codec and decodes to the sound the builder
+// made, at its channel count, rate and length.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Tests/Support/FileBytes.h"
 #include "Runtime/Audio/SampleClip.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
+#include "tools/DataBuilder/GameSoundSynthesis.h"
 
 namespace
 {
@@ -22,21 +24,12 @@ uint32_t BankWord(const std::vector<unsigned char>& bytes, size_t at)
     return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
 }
 
-// The amplitude of a sine of the frequency in the first channel of the
-// interleaved frames [begin, begin + length), Hann-windowed.
-double ChannelToneAmplitude(const std::vector<float>& frames, int channels, double rate, size_t begin, size_t length, double frequency)
+double Rms(const std::vector<float>& samples, size_t count)
 {
-    const double pi = 3.14159265358979323846;
-    double re = 0.0, im = 0.0, windowSum = 0.0;
-    for (size_t i = 0; i < length; ++i)
-    {
-        const double window = 0.5 - 0.5 * std::cos(2.0 * pi * double(i) / double(length - 1));
-        const double value = frames[(begin + i) * size_t(channels)];
-        re += window * value * std::cos(2.0 * pi * frequency * double(i) / rate);
-        im += window * value * std::sin(2.0 * pi * frequency * double(i) / rate);
-        windowSum += window;
-    }
-    return 2.0 * std::sqrt(re * re + im * im) / windowSum;
+    double sum = 0.0;
+    for (size_t i = 0; i < count; ++i)
+        sum += double(samples[i]) * samples[i];
+    return std::sqrt(sum / double(std::max<size_t>(1, count)));
 }
 
 TEST(GameBanksProcess, EveryBankTheBuilderWroteOpensThroughTheKitAndDecodesToItsClip)
@@ -77,10 +70,29 @@ TEST(GameBanksProcess, EveryBankTheBuilderWroteOpensThroughTheKitAndDecodesToIts
         const double frames = double(clip.seconds) * clip.frequency;
         EXPECT_NEAR(frames, double(format.lengthPCM), clip.compressionFormat == kSampleClipCompressionVorbis ? 1024.0 : 64.0);
         const std::vector<float> decoded = AudioKit::SoundTestAccess::Frames(*sample);
-        const size_t note = size_t(format.lengthPCM) / GameAudioClipNoteCount(clip);
-        ASSERT_GT(note, 256u);
-        // Vorbis and IMA ADPCM are lossy; the tone keeps its level.
-        EXPECT_NEAR(0.25 * clip.gain, ChannelToneAmplitude(decoded, format.channels, format.frequency, 64, note - 128, clip.notes[0]), 0.02);
+        const std::vector<float> source = SynthesiseGameSound(clip);
+        const size_t compared = std::min(decoded.size(), source.size());
+        ASSERT_GT(compared, 1000u);
+        if (clip.compressionFormat == kSampleClipCompressionVorbis)
+        {
+            // Lossy: the level stays.
+            EXPECT_NEAR(Rms(source, compared), Rms(decoded, compared), 0.15 * Rms(source, compared));
+        }
+        else
+        {
+            // 16-bit PCM to its rounding, IMA ADPCM close by.
+            std::vector<float> error(compared);
+            float worst = 0.0f;
+            for (size_t k = 0; k < compared; ++k)
+            {
+                error[k] = decoded[k] - source[k];
+                worst = std::max(worst, std::fabs(error[k]));
+            }
+            if (clip.compressionFormat == kSampleClipCompressionADPCM)
+                EXPECT_LT(Rms(error, compared), 0.1 * Rms(source, compared));
+            else
+                EXPECT_LT(worst, 1.0f / 32768.0f + 1e-6f);
+        }
         sound->release();
     }
     EXPECT_EQ(resource.size(), at) << "nothing after the last bank";

@@ -18,10 +18,17 @@
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
+#include "tools/DataBuilder/GameSoundSynthesis.h"
+#include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
 
 namespace
 {
 constexpr size_t kBlock = 1024;
+// A frame's audio at 30 frames a second: the probe sees a source playing
+// from the frame after the one that started it.
+constexpr size_t kFrameFrames = 1600;
 // The route reaches the goal well before this.
 constexpr int kRouteFrames = 422;
 
@@ -72,13 +79,13 @@ std::vector<PlayingLine> Onsets(const std::vector<PlayingLine>& lines)
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
 
-// The frequency near the expected one (within 5 %) where the tone over the
+// The frequency near the expected one (within 2 %) where the tone over the
 // window is strongest.
 double StrongestPitch(const StereoCapture& capture, size_t begin, size_t length, double expected)
 {
     double best = 0.0;
     double bestAmplitude = -1.0;
-    for (double f = expected * 0.95; f <= expected * 1.05; f += 0.5)
+    for (double f = expected * 0.98; f <= expected * 1.02; f += 0.5)
     {
         const double amplitude = StereoToneAmplitude(capture, begin, length, f);
         if (amplitude > bestAmplitude)
@@ -90,6 +97,12 @@ double StrongestPitch(const StereoCapture& capture, size_t begin, size_t length,
 size_t NoteFrames(const GameAudioClipDescription& clip)
 {
     return size_t(clip.seconds * kCaptureRate) / GameAudioClipNoteCount(clip);
+}
+
+// The tune's note over the captured window (it plays from clock 0).
+double TuneAt(size_t begin, size_t length)
+{
+    return GameSoundPitchAt(*FindGameAudioClip(kGameThemeClipName), (double(begin) + double(length) / 2.0) / kCaptureRate);
 }
 
 bool WriteText(const std::string& path, const std::string& text)
@@ -116,9 +129,9 @@ TEST(GameSoundsProcess, AlongTheRouteEveryShotHitPickupAndTheLevelsEndSound)
     const std::vector<PlayingLine> lines = PlayingLines(run.output);
     const std::vector<PlayingLine> onsets = Onsets(lines);
 
-    // Each sound starts in the block after the frame that starts it: its
-    // pitch is there over the first block (the hit's low pitch needs a
-    // longer window to stand apart from the theme's).
+    // Each sound starts from the frame that starts it: its first pitch is
+    // there over a block from then (the hit's low pitch needs a longer
+    // window to stand apart from the tune's bass).
     const struct
     {
         const char* source;
@@ -140,7 +153,7 @@ TEST(GameSoundsProcess, AlongTheRouteEveryShotHitPickupAndTheLevelsEndSound)
         {
             if (!StartsWith(onset.source, start.source) || onset.clip != start.clip || onset.clock + 4 * kBlock > capture.left.size())
                 continue;
-            EXPECT_GT(StereoToneAmplitude(capture, onset.clock, start.window, pitch), 0.1) << "frame " << onset.frame;
+            EXPECT_GT(StereoToneNear(capture, onset.clock, kFrameFrames, start.window, pitch), 0.1) << "frame " << onset.frame;
             ++checked;
         }
         EXPECT_GT(checked, 0) << run.output;
@@ -173,8 +186,49 @@ TEST(GameSoundsProcess, AlongTheRouteEveryShotHitPickupAndTheLevelsEndSound)
             complete = &line;
     ASSERT_NE(nullptr, complete) << run.output;
     ASSERT_GT(capture.left.size(), complete->clock + note);
-    const double theme = FindGameAudioClip(kGameThemeClipName)->notes[0];
     EXPECT_GT(StereoToneAmplitude(capture, complete->clock, 2 * kBlock, pickup.notes[0]), 0.2);
-    EXPECT_LT(StereoToneAmplitude(capture, complete->clock + kBlock, 3 * kBlock, theme), 0.02);
+    EXPECT_LT(StereoToneAmplitude(capture, complete->clock + kBlock, 3 * kBlock, TuneAt(complete->clock + kBlock, 3 * kBlock)), 0.02) << "the theme is gone";
+}
+
+// The player dies on the probe's cue: the game over plays its clip on the
+// music source in place of the theme.
+TEST(GameSoundsProcess, ThePlayersDeathPlaysTheGameOverClipOnTheMusicSource)
+{
+    constexpr int kDeathFrame = 60;
+    ScriptedBuild build = GameLevelBuild();
+    ScriptedLevel& level = build.scenes[0];
+    level.objects.push_back({ "DeathProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    level.behaviours.push_back({ "DeathProbe", "PlayerTests.PlayerDeathProbe", true });
+    const auto fill = level.fill;
+    level.fill = [fill](const ScriptedLevelContents& contents) {
+        if (!fill(contents))
+            return false;
+        ScriptFrameScope frame;
+        Ref<PlayerTests::PlayerDeathProbe> probe = BehaviourOf<PlayerTests::PlayerDeathProbe>(contents, "DeathProbe", "PlayerTests.PlayerDeathProbe");
+        if (probe != nullptr)
+            probe->killFrame = kDeathFrame;
+        return probe != nullptr;
+    };
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const std::string file = bundle.DataFolder() + "/../death.wav";
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kDeathFrame + 30, { "-capture-audio", file });
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+    ASSERT_EQ(std::vector<std::string>{ std::to_string(kDeathFrame) }, LinesStartingWith(run.output, "death ")) << run.output;
+    const StereoCapture capture = ReadStereoCapture(file);
+    const PlayingLine* over = nullptr;
+    for (const PlayingLine& line : PlayingLines(run.output))
+        if (over == nullptr && line.source == kGameMusicName && line.clip == kGameGameOverClipName)
+            over = &line;
+    ASSERT_NE(nullptr, over) << run.output;
+    EXPECT_LE(over->frame - kDeathFrame, 1) << "seen playing in the frame of the death or the one after";
+    ASSERT_GT(capture.left.size(), over->clock + 4 * kBlock);
+    ASSERT_GT(over->clock, 4 * kBlock + 2 * kFrameFrames);
+    // The theme is stereo: both sides at its level before.
+    const size_t before = over->clock - 4 * kBlock - 2 * kFrameFrames;
+    EXPECT_NEAR(0.25 * std::sqrt(2.0), StereoToneAmplitude(capture, before, 4 * kBlock, TuneAt(before, 4 * kBlock)), 0.04) << "the theme before";
+    EXPECT_GT(StereoToneNear(capture, over->clock, 2 * kFrameFrames, kBlock, FindGameAudioClip(kGameGameOverClipName)->notes[0]), 0.1);
+    EXPECT_LT(StereoToneAmplitude(capture, over->clock + kBlock, 3 * kBlock, TuneAt(over->clock + kBlock, 3 * kBlock)), 0.02) << "the theme is gone";
 }
 }

@@ -38,6 +38,7 @@
 #include "Tests/PlayerTestBuild/GuiProbe.h"
 #include "Tests/PlayerTestBuild/UiGraphicProbes.h"
 #include "Tests/PlayerTestBuild/BlastProbe.h"
+#include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
 
 namespace PlayerTests
@@ -380,6 +381,7 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterUiGraphicProbes(r);
     RegisterLegacyStateProbe(r);
     RegisterPopupProbe(r);
+    RegisterPlayerDeathProbe(r);
     RegisterGuiProbe(r);
     RegisterBlastProbe(r);
     return r.GetErrorCount();

@@ -13,21 +13,21 @@
 #include "tools/DataBuilder/GameLevelMixer.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
-// Each clip's notes share its length equally; the pitches keep apart from
-// one another, so that a capture tells every clip's sound by its pitch.
+// The clips' pitches keep apart from one another, so that a capture tells
+// every clip's sound by its pitch; the tune's notes run from its first one
+// up to four semitones, its bass below 100 Hz.
 const GameAudioClipDescription kGameAudioClips[] = {
-    { kGameThemeClipName, 2, 22050, 3.0f, kSampleClipStreaming, kSampleClipCompressionPCM, true, false, { 220.0f } },
-    { kGamePlayerShotClipName, 1, 22050, 0.15f, kSampleClipDecompressOnLoad, kSampleClipCompressionADPCM, true, false, { 440.0f } },
-    { kGameEnemyShotClipName, 1, 22050, 0.15f, kSampleClipDecompressOnLoad, kSampleClipCompressionADPCM, true, false, { 550.0f } },
-    { kGameHitClipName, 1, 22050, 0.1f, kSampleClipDecompressOnLoad, kSampleClipCompressionADPCM, true, false, { 150.0f } },
-    // Three rising tones.
-    { kGamePickupClipName, 1, 22050, 0.3f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, false, { 660.0f, 880.0f, 1320.0f } },
-    { kGameHurtClipName, 1, 22050, 0.25f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, false, false, { 370.0f } },
+    { kGameThemeClipName, 2, 44100, 16.0f, kSampleClipStreaming, kSampleClipCompressionVorbis, true, false, { 932.33f }, GameSoundShape::kTune, true },
+    { kGamePlayerShotClipName, 1, 22050, 0.15f, kSampleClipDecompressOnLoad, kSampleClipCompressionADPCM, true, false, { 440.0f }, GameSoundShape::kFallingZap, true },
+    { kGameEnemyShotClipName, 1, 22050, 0.15f, kSampleClipDecompressOnLoad, kSampleClipCompressionADPCM, true, false, { 550.0f }, GameSoundShape::kFallingZap, true },
+    { kGameHitClipName, 1, 22050, 0.1f, kSampleClipDecompressOnLoad, kSampleClipCompressionADPCM, true, false, { 150.0f }, GameSoundShape::kThump, true },
+    { kGamePickupClipName, 1, 22050, 0.3f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, false, { 660.0f, 880.0f, 1320.0f }, GameSoundShape::kTones, true },
+    { kGameHurtClipName, 1, 22050, 0.25f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, false, false, { 370.0f }, GameSoundShape::kFallingZap, true },
     // 44.1 kHz: the rates the Vorbis setup table holds.
-    { kGameExplosionClipName, 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false, { 1540.0f } },
-    { kGameGoalHumClipName, 1, 22050, 1.0f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, true, { 1760.0f } },
-    // The explosion's far copy: the same tone, quieter.
-    { kGameFarExplosionClipName, 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false, { 1540.0f }, 0.35f },
+    { kGameExplosionClipName, 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false, {}, GameSoundShape::kNoiseBurst, false },
+    { kGameGoalHumClipName, 1, 22050, 1.0f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, true, { 220.0f }, GameSoundShape::kTones, true },
+    // The explosion's far copy: the same burst, quieter.
+    { kGameFarExplosionClipName, 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false, {}, GameSoundShape::kNoiseBurst, false, 0.35f },
 };
 const size_t kGameAudioClipCount = sizeof(kGameAudioClips) / sizeof(kGameAudioClips[0]);
 
@@ -38,14 +38,6 @@ void AppendBytes(dynamic_array<uint8_t>& out, const dynamic_array<uint8_t>& byte
     const size_t at = out.size();
     out.resize_uninitialized(at + bytes.size());
     std::copy(bytes.begin(), bytes.end(), out.begin() + at);
-}
-
-// The clip's note at the frame, a quarter of full scale times its gain.
-float Tone(const GameAudioClipDescription& clip, uint32_t frame, uint32_t frames)
-{
-    const size_t notes = GameAudioClipNoteCount(clip);
-    const float pitch = clip.notes[std::min(notes - 1, size_t(frame) * notes / frames)];
-    return 0.25f * clip.gain * std::sin(2.0f * 3.14159265f * pitch * float(frame) / float(clip.frequency));
 }
 }
 
@@ -68,25 +60,26 @@ const GameAudioClipDescription* FindGameAudioClip(const char* name)
 dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& clip)
 {
     // A sound bank of one sample: 16-bit, IMA ADPCM or Vorbis.
-    const uint32_t channels = uint32_t(clip.channels);
-    const uint32_t frames = uint32_t(clip.seconds * float(clip.frequency));
-    std::vector<float> tone(size_t(frames) * channels);
-    for (uint32_t frame = 0; frame < frames; ++frame)
-        for (uint32_t c = 0; c < channels; ++c)
-            tone[size_t(frame) * channels + c] = Tone(clip, frame, frames);
+    std::vector<float> frames = SynthesiseGameSound(clip);
     const bool vorbis = clip.compressionFormat == kSampleClipCompressionVorbis;
     BankSample sample;
     if (vorbis)
-        sample = EncodeVorbisBankSample(clip.name, clip.channels, clip.frequency, tone, 0.4f);
+    {
+        std::vector<uint8_t> setup;
+        sample = EncodeVorbisBankSample(clip.name, clip.channels, clip.frequency, frames, 0.4f, &setup);
+        if (!clip.compactVorbis)
+            sample.inlineSetup = std::move(setup);
+    }
     else
     {
         sample.name = clip.name;
         sample.channels = clip.channels;
         sample.rate = clip.frequency;
-        sample.frames = std::move(tone);
+        sample.frames = std::move(frames);
     }
     BankLayout layout;
     layout.mode = vorbis ? 15 : clip.compressionFormat == kSampleClipCompressionADPCM ? 7 : 2;
+    layout.compactVorbis = clip.compactVorbis;
     const std::vector<uint8_t> bank = WriteSoundBank(layout, { sample });
     dynamic_array<uint8_t> out(kMemTempAlloc);
     out.resize_uninitialized(bank.size());

@@ -2,16 +2,18 @@
 // The game's audio clips, written into the level's shared assets and
 // preloaded with it, each pointing into the resource file the builder
 // synthesises its sounds into ("sharedassets0.resource", one sound bank of
-// one sample after the other): the level theme (stereo, streamed), the
-// shots and the hit (IMA ADPCM), the pickup, the hurt sound (not
-// preloaded), the explosion (compressed in memory, Vorbis) and the goal hum
-// (loaded in the background), the others 16-bit PCM; and the explosion's
-// far copy, the same tone quieter, which explosions play when the camera
-// is far from them.
+// one sample after the other): the level's tune (16 s, stereo at 44.1 kHz,
+// streamed, Vorbis in the compact layout), the shots and the hit (IMA
+// ADPCM), the pickup's three rising tones, the hurt sound (not preloaded),
+// the explosion (compressed in memory, Vorbis in the extended layout with
+// its setup inline) and the goal's 220 Hz hum (loaded in the background),
+// the others 16-bit PCM; and the explosion's far copy, the same sound
+// quieter, which explosions play when the camera is far from them.
 #include <cstdint>
 #include <vector>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "tools/DataBuilder/GameLevelAudioSources.h"
+#include "tools/DataBuilder/GameSoundSynthesis.h"
 
 struct ScriptedLevel;
 
@@ -43,14 +45,17 @@ struct GameAudioClipDescription
     bool background;
     // The pitches of its notes in order, 0 past the last.
     float notes[kGameAudioClipMaxNotes];
-    // The notes' loudness.
+    GameSoundShape shape;
+    // Vorbis: the compact layout (the setup from the built-in table) or the
+    // extended one with the setup inline.
+    bool compactVorbis;
+    // The sound's loudness.
     float gain = 1.0f;
 };
 extern const GameAudioClipDescription kGameAudioClips[];
 extern const size_t kGameAudioClipCount;
 
-// How many notes the builder synthesises for a clip of the table (sines,
-// one after the other).
+// How many notes a clip of the table has.
 size_t GameAudioClipNoteCount(const GameAudioClipDescription& clip);
 // Null for a name not in the table.
 const GameAudioClipDescription* FindGameAudioClip(const char* name);

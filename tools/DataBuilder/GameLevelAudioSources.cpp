@@ -38,9 +38,8 @@ struct SourceSettings
 {
     bool playOnAwake = false;
     bool loop = false;
-    // 2D unless a roll-off is given.
+    // 3D (logarithmic roll-off between the distances), else 2D.
     bool spatial = false;
-    int32_t rolloff = kRolloffLogarithmic;
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
 };
@@ -54,7 +53,7 @@ ScriptedLevelComponent Source(const char* object, AudioClip* clip, AudioMixerGro
                 source.OutputAudioMixerGroup = group;
                 source.SetPlayOnAwake(settings.playOnAwake);
                 source.Loop = settings.loop;
-                source.rolloffMode = settings.rolloff;
+                source.rolloffMode = kRolloffLogarithmic;
                 source.MinDistance = settings.minDistance;
                 source.MaxDistance = settings.maxDistance;
                 source.SetSpatialBlend(settings.spatial ? 1.0f : 0.0f);
@@ -98,7 +97,6 @@ struct LevelClips
     AudioClip* hit;
     AudioClip* pickup;
     AudioClip* hurt;
-    AudioClip* explosion;
     AudioClip* complete;
     AudioClip* gameOver;
 };
@@ -155,14 +153,13 @@ void AddMusic(ScriptedLevel& level, const LevelClips& clips, const GameMixerGrou
     });
 }
 
-// The pooled effects sound each time the pool hands one out; the pickup's
-// effect where it is shown.
+// The pooled hit effect sounds each time the pool hands one out; the
+// pickup's effect where it is shown.
 void AddEffectSounds(ScriptedLevel& level, const LevelClips& clips, const GameMixerGroups& mixer)
 {
     SourceSettings onAwake;
     onAwake.playOnAwake = true;
     level.components.push_back(Source(kGameHitEffectName, clips.hit, mixer.effects, onAwake));
-    level.components.push_back(Source(kGameDeathEffectName, clips.explosion, mixer.effects, onAwake));
     level.objects.push_back({ kGamePickupEffectName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.prefabs.push_back(kGamePickupEffectName);
     level.components.push_back(Source(kGamePickupEffectName, clips.pickup, mixer.effects, onAwake));
@@ -197,7 +194,7 @@ void AddGameLevelAudioSources(ScriptedLevel& level, const std::vector<AudioClip*
         return static_cast<AudioClip*>(nullptr);
     };
     const LevelClips levelClips{ named(kGameThemeClipName), named(kGameGoalHumClipName), named(kGamePlayerShotClipName), named(kGameEnemyShotClipName),
-        named(kGameHitClipName), named(kGamePickupClipName), named(kGameHurtClipName), named(kGameExplosionClipName), named(kGameLevelCompleteClipName),
+        named(kGameHitClipName), named(kGamePickupClipName), named(kGameHurtClipName), named(kGameLevelCompleteClipName),
         named(kGameGameOverClipName) };
     level.components.push_back({ kGameCameraName, &TypeRecords::AudioListener, nullptr });
     AddMusic(level, levelClips, mixer);

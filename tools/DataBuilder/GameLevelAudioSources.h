@@ -5,9 +5,10 @@
 // plays the level's end on; the hum at the goal (3D); the weapons' shots
 // from a source on the player and on each armed enemy's muzzle (the
 // enemies also name the enemy shot as their single and burst shot sounds); the player's hurt
-// sound from a source on its hit point; the pooled hit and death effects,
-// which sound as the pool hands them out; and the item pickup's effect,
-// which sounds where it is shown.
+// sound from a source on its hit point; the pooled hit effect, which sounds
+// as the pool hands it out; and the item pickup's effect, which sounds
+// where it is shown. The player's death sounds as the level's game over,
+// on the music source.
 #include <vector>
 
 class AudioClip;

@@ -4,12 +4,18 @@
 // kept compressed.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 #include "Platform/AudioKit/AudioKitMpegFixture.h"
 #include "Platform/AudioKit/AudioKitOggFixture.h"
 #include "Platform/AudioKit/AudioKitTestSupport.h"
+#include "Platform/AudioKit/Channel.h"
 #include "Runtime/Audio/Banks/BankTestSupport.h"
 #include "Runtime/Audio/Banks/Fsb5Codec.h"
 #include "Runtime/Audio/Banks/Fsb5SampleHeaderCache.h"
@@ -158,6 +164,67 @@ namespace
         EXPECT_EQ(before, Fsb5SampleHeaderCache::GetEntryCount());
     }
 
+    // A source whose read of the sample headers waits for the test's word
+    // (at most 5 s), then comes back short: a first open that fails while
+    // another opener of the bank waits for it.
+    struct StallingSource : BankMemorySource
+    {
+        explicit StallingSource(std::vector<uint8_t> data) : BankMemorySource(std::move(data)) { state.fileRead = &StallingRead; }
+        static Result StallingRead(CodecState* s, void* buffer, unsigned int size, unsigned int* got)
+        {
+            StallingSource& self = static_cast<StallingSource&>(Of(s));
+            if (++self.reads < 2)
+                return Read(s, buffer, size, got);
+            self.stalled.set_value();
+            self.release.get_future().wait_for(std::chrono::seconds(5));
+            *got = 0;
+            return ERR_FILE_EOF;
+        }
+        int reads = 0;
+        std::promise<void> stalled;
+        std::promise<void> release;
+    };
+
+    TEST(Fsb5BankFeatures, AWaiterOnAFirstOpenThatFailsReadsTheBankItselfAndNeverWaitsForGood)
+    {
+        const int before = Fsb5SampleHeaderCache::GetEntryCount();
+        BankLayout layout;
+        layout.guid[0] = 0x42;
+        const std::vector<uint8_t> bank = WriteSoundBank(layout, { PCMSample("a", 1, 100) });
+        StallingSource first(bank);
+        std::future<void> stalled = first.stalled.get_future();
+        Result firstResult = OK;
+        std::thread opener([&] { firstResult = Fsb5CodecDescription().open(&first.state, MODE_CREATESAMPLE, nullptr); });
+        ASSERT_EQ(std::future_status::ready, stalled.wait_for(std::chrono::seconds(5)));
+        Result secondResult = ERR_INTERNAL;
+        BankMemorySource second(bank);
+        std::promise<void> secondDone;
+        std::future<void> secondFinished = secondDone.get_future();
+        std::thread waiter([&] {
+            secondResult = Fsb5CodecDescription().open(&second.state, MODE_CREATESAMPLE, nullptr);
+            secondDone.set_value();
+        });
+        // Give the second opener time to find the loading entry.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        first.release.set_value();
+        opener.join();
+        if (secondFinished.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        {
+            // It waits for good: fail the run rather than hang it.
+            ADD_FAILURE() << "the second opener still waits";
+            std::_Exit(1);
+        }
+        waiter.join();
+        EXPECT_EQ(ERR_FILE_BAD, firstResult);
+        EXPECT_EQ(OK, secondResult);
+        CodecWaveFormat format{};
+        EXPECT_EQ(OK, Fsb5CodecDescription().getWaveFormat(&second.state, 0, &format));
+        EXPECT_STREQ("a", format.name);
+        Fsb5CodecDescription().close(&first.state);
+        Fsb5CodecDescription().close(&second.state);
+        EXPECT_EQ(before, Fsb5SampleHeaderCache::GetEntryCount());
+    }
+
     TEST(Fsb5BankFeatures, AStreamWidensEachSampleToTheBanksWidestAndMasksFollowTheChannels)
     {
         const struct
@@ -301,5 +368,34 @@ namespace
         ASSERT_EQ(blocks.size(), got);
         EXPECT_EQ(0, std::memcmp(blocks.data(), bank.data() + DataStart(bank), blocks.size()));
         EXPECT_EQ(ERR_MEMORY_CANTPOINT, opened.codec.canPoint(&opened.source.state));
+    }
+
+    // The stream decodes on its own thread through its own copy of the
+    // state the bank was opened with: the Vorbis decoder reads through
+    // that copy, not the opener's.
+    TEST(Fsb5BankFeatures, AStreamedVorbisSampleSoundsThroughTheStreamsOwnState)
+    {
+        BankLayout layout;
+        layout.mode = 15;
+        const std::vector<uint8_t> bank = WriteSoundBank(layout, { EncodeVorbisBankSample("tune", 2, 44100, Wave(2, 44100, 0.05f), 0.4f) });
+        ScopedSystem system;
+        ASSERT_EQ(OK, system->registerCodec(&Fsb5CodecDescription(), nullptr, 100));
+        Sound* sound = nullptr;
+        ASSERT_EQ(OK, OpenBankSound(system.Get(), bank.data(), bank.size(), &sound, MODE_CREATESTREAM));
+        Sound* sample = nullptr;
+        ASSERT_EQ(OK, sound->getSubSound(0, &sample));
+        Channel* channel = nullptr;
+        ASSERT_EQ(OK, PlayWhenReady(system, sample, false, &channel));
+        std::vector<float> out(8192);
+        float loudest = 0.0f;
+        for (int block = 0; block < 2000 && loudest < 0.1f; ++block)
+        {
+            ASSERT_EQ(OK, system->MixBlocks(1, out.data()));
+            for (float value : out)
+                loudest = std::max(loudest, std::fabs(value));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_GE(loudest, 0.1f);
+        sound->release();
     }
 }

@@ -165,6 +165,11 @@ namespace Fsb5
     {
         Bank& bank = BankOf(state);
         *bytesRead = 0;
+        // A stream reads through its own copy of the state it was opened
+        // with: the sub-decoders follow it.
+        bank.mpegWindow.outer = state;
+        if (bank.vorbis != nullptr)
+            bank.vorbis->SetSource(state);
         if (bank.current < 0)
         {
             const Result positioned = SetPosition(state, 0, 0, TIMEUNIT_PCM);

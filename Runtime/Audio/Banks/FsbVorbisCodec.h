@@ -29,6 +29,9 @@ public:
     // pairs of little-endian 32-bit values, and its bytes in the source.
     AudioKit::Result Select(AudioKit::CodecState* source, int channels, int rate, uint32_t id, const uint8_t* seekTable, uint32_t seekEntries, unsigned int dataStart,
         unsigned int dataLength);
+    // The data source reads go to from now on: a stream reads through its
+    // own copy of the state the sample was selected with.
+    void SetSource(AudioKit::CodecState* source) { m_Source = source; }
     // Interleaved 16-bit PCM; fewer bytes at the end of the sample.
     AudioKit::Result Read(void* buffer, unsigned int size, unsigned int* bytesRead);
     AudioKit::Result SetPosition(unsigned int position);
