@@ -2,7 +2,8 @@
 // OpenGL ES): a tap on the scene fires the first projectile, whose burst
 // on the wall leaves a ring of shards; a tap on the panel's previous button
 // selects the last projectile (and fires nothing), which the next tap fires
-// and whose impact is an explosion; nothing logs an error.
+// and whose impact is an explosion; the object under the remove tag is gone
+// from the start; nothing logs an error.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
@@ -15,6 +16,7 @@
 #include "Tests/PlayerTestBuild/BlastProbe.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/ProjectileShowcaseScene.h"
 
 namespace ProjectileShowcaseTests
@@ -45,7 +47,8 @@ std::vector<ProbeSpec> Probes()
         blastFrames.push_back(frame);
     return { { "ShellProbe", std::string(kShowcaseProjectileNames[0]) + "(Clone)", { kFirstShot - 1, kFirstShot + 3 } },
         { "MineProbe", std::string(kShowcaseProjectileNames[2]) + "(Clone)", { kSecondShot - 1, kSecondShot + 3 } },
-        { "ShardProbe", std::string(kShowcaseShardName) + "(Clone)", shardFrames }, { "BlastProbe", "ShowcaseBlast(Clone)", blastFrames } };
+        { "ShardProbe", std::string(kShowcaseShardName) + "(Clone)", shardFrames }, { "BlastProbe", "ShowcaseBlast(Clone)", blastFrames },
+        { "ClutterProbe", kShowcaseClutterName, { 2 } } };
 }
 
 ScriptedBuild ShowcaseBuild()
@@ -119,5 +122,7 @@ TEST(ProjectileShowcaseProcess, TapsFireTheSelectedProjectileAndThePanelsButtonS
     }
     EXPECT_GE(FramesShowing(result.output, probes[2].frames), 3u) << "the shell's burst leaves its ring of shards: " << result.output;
     EXPECT_GE(FramesShowing(result.output, probes[3].frames), 3u) << "the mine's impact is an explosion: " << result.output;
+    EXPECT_EQ(std::vector<std::string>{ "none" }, LinesStartingWith(result.output, "blast 2 ")) << "the tagged clutter is removed at the start";
+    EXPECT_EQ(1, CountOccurrences(result.output, GameTexts::kTaggedRemovedLog)) << result.output;
 }
 }

@@ -21,6 +21,7 @@
 
 const char* const kShowcaseProjectileNames[3] = { "ShowcaseShell", "ShowcaseRocket", "ShowcaseMine" };
 const char kShowcaseShardName[] = "ShowcaseShard";
+const char kShowcaseClutterName[] = "ShowcaseClutter";
 
 // The scene's own names and steps, in a namespace of their own: the
 // builder's sources are compiled in batches.
@@ -40,6 +41,8 @@ const char kPuffName[] = "ShowcasePuff";
 const char kSmokeClusterName[] = "SmokeCluster";
 const char* const kSmokeNames[2] = { "SmokeA", "SmokeB" };
 const char kBlastName[] = "ShowcaseBlast";
+const char kConveyorName[] = "ShowcaseConveyor";
+const char kCleanerName[] = "ShowcaseCleaner";
 
 const char kLauncherClass[] = "TarvoGame.ProjectileLauncher";
 const char kPanelClass[] = "TarvoGame.ProjectileShowcaseGui";
@@ -54,6 +57,13 @@ const char kChildlessClass[] = "TarvoGame.DestroyWhenChildless";
 const char kFiveSecondsClass[] = "TarvoGame.DestroyWithinFiveSeconds";
 const char kUpdraftClass[] = "TarvoGame.UpwardPushZone";
 const char kBlastClass[] = "TarvoGame.Blast";
+const char kConveyorClass[] = "TarvoGame.ForwardPushZone";
+const char kMarkerClass[] = "TarvoGame.EmptyMarker";
+const char kSelfDestructClass[] = "TarvoGame.TimedSelfDestruct";
+const char kEulerLockClass[] = "TarvoGame.LockLocalEuler";
+const char kKeepRotationClass[] = "TarvoGame.KeepInitialRotation";
+const char kSurvivalClass[] = "TarvoGame.RandomSurvival";
+const char kTaggedRemoverClass[] = "TarvoGame.DestroyTaggedOnStart";
 
 const Vector3f kOrigin(0.0f, 0.0f, 0.0f);
 const Vector3f kCameraPosition(0.0f, 2.0f, -12.0f);
@@ -68,6 +78,13 @@ const Vector3f kFloorSize(30.0f, 1.0f, 30.0f);
 const Vector3f kUpdraftPosition(6.0f, 0.0f, 6.0f);
 const Vector3f kUpdraftSize(4.0f, 6.0f, 4.0f);
 const float kUpdraftStrength = 15.0f;
+const Vector3f kConveyorPosition(-6.0f, -2.5f, 0.0f);
+const Vector3f kConveyorSize(4.0f, 1.0f, 8.0f);
+const float kConveyorStrength = 10.0f;
+// A mine that hits nothing goes after this long.
+const float kMineLifetime = 6.0f;
+// One smoke puff of the cluster in two stays.
+const int32_t kSmokeSurvivalOdds = 2;
 const float kProjectileRadius = 0.3f;
 const float kProjectileScale = 4.0f;
 const float kRocketThrust = 20.0f;
@@ -94,6 +111,7 @@ void AddProjectile(ScriptedLevel& level, const GameLevelVisuals& visuals, const 
                                 } });
     level.components.push_back({ name, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(sprite) });
     level.behaviours.push_back({ name, kProjectileClass, true });
+    level.behaviours.push_back({ name, kMarkerClass, true });
     level.prefabs.push_back(name);
 }
 
@@ -131,6 +149,7 @@ void AddEffects(ScriptedLevel& level, const GameLevelVisuals& visuals)
         level.components.push_back({ kSmokeNames[i], &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteEnemyBullet) });
         level.behaviours.push_back({ kSmokeNames[i], kFiveSecondsClass, true });
     }
+    level.behaviours.push_back({ kSmokeNames[1], kSurvivalClass, true });
     level.prefabs.push_back(kSmokeClusterName);
 
     level.objects.push_back({ kBlastName, nullptr, true, kOrigin });
@@ -150,17 +169,27 @@ void AddShowcaseObjects(ScriptedLevel& level, const GameLevelVisuals& visuals)
     level.objects.push_back({ kUpdraftName, nullptr, true, kUpdraftPosition });
     level.components.push_back(DemoSolidBox(kUpdraftName, kUpdraftSize));
     level.behaviours.push_back({ kUpdraftName, kUpdraftClass, true });
+    level.objects.push_back({ kConveyorName, nullptr, true, kConveyorPosition });
+    level.components.push_back(DemoSolidBox(kConveyorName, kConveyorSize));
+    level.behaviours.push_back({ kConveyorName, kConveyorClass, true });
+    // Clears what the scene carries under the remove tag when it starts.
+    level.objects.push_back({ kCleanerName, nullptr, true, kOrigin });
+    level.behaviours.push_back({ kCleanerName, kTaggedRemoverClass, true });
+    level.objects.push_back({ kShowcaseClutterName, nullptr, true, kOrigin });
 
     level.objects.push_back({ GameTexts::kLauncherObjectName, nullptr, true, kOrigin });
     level.objects.push_back({ kMuzzleName, GameTexts::kLauncherObjectName, true, kMuzzlePosition });
     level.behaviours.push_back({ GameTexts::kLauncherObjectName, kLauncherClass, true });
+    level.behaviours.push_back({ kMuzzleName, kKeepRotationClass, true });
     level.objects.push_back({ GameTexts::kLauncherPanelObjectName, nullptr, true, kOrigin });
     level.behaviours.push_back({ GameTexts::kLauncherPanelObjectName, kPanelClass, true });
 
     AddProjectile(level, visuals, kShowcaseProjectileNames[0], kGameSpritePlayerBullet);
     AddProjectile(level, visuals, kShowcaseProjectileNames[1], kGameSpriteEnemyBullet);
     level.behaviours.push_back({ kShowcaseProjectileNames[1], kThrustClass, true });
+    level.behaviours.push_back({ kShowcaseProjectileNames[1], kEulerLockClass, true });
     AddProjectile(level, visuals, kShowcaseProjectileNames[2], kGameSpriteWeaponPowerUp);
+    level.behaviours.push_back({ kShowcaseProjectileNames[2], kSelfDestructClass, true });
     AddEffects(level, visuals);
 }
 
@@ -214,10 +243,16 @@ bool FillProjectiles(const ScriptedLevelContents& contents, const Ref<TarvoGame:
             return false;
     }
     Ref<TarvoGame::ForwardThrust> thrust = BehaviourOf<TarvoGame::ForwardThrust>(contents, kShowcaseProjectileNames[1], kThrustClass);
-    if (thrust == nullptr)
+    // The rocket never rolls about its flight's z axis.
+    Ref<TarvoGame::LockLocalEuler> upright = BehaviourOf<TarvoGame::LockLocalEuler>(contents, kShowcaseProjectileNames[1], kEulerLockClass);
+    Ref<TarvoGame::TimedSelfDestruct> mineLife = BehaviourOf<TarvoGame::TimedSelfDestruct>(contents, kShowcaseProjectileNames[2], kSelfDestructClass);
+    if (thrust == nullptr || upright == nullptr || mineLife == nullptr)
         return false;
     thrust->thrust = kRocketThrust;
-    return true;
+    upright->lockZ = true;
+    mineLife->lifetime = kMineLifetime;
+    mineLife->effect = GameObjectOf(contents, kPuffName);
+    return mineLife->effect != nullptr;
 }
 
 bool FillShowcase(const ScriptedLevelContents& contents)
@@ -226,11 +261,16 @@ bool FillShowcase(const ScriptedLevelContents& contents)
     Ref<TarvoGame::ProjectileLauncher> launcher = BehaviourOf<TarvoGame::ProjectileLauncher>(contents, GameTexts::kLauncherObjectName, kLauncherClass);
     Ref<TarvoGame::ProjectileShowcaseGui> panel = BehaviourOf<TarvoGame::ProjectileShowcaseGui>(contents, GameTexts::kLauncherPanelObjectName, kPanelClass);
     Ref<TarvoGame::UpwardPushZone> updraft = BehaviourOf<TarvoGame::UpwardPushZone>(contents, kUpdraftName, kUpdraftClass);
+    Ref<TarvoGame::ForwardPushZone> conveyor = BehaviourOf<TarvoGame::ForwardPushZone>(contents, kConveyorName, kConveyorClass);
+    Ref<TarvoGame::RandomSurvival> survival = BehaviourOf<TarvoGame::RandomSurvival>(contents, kSmokeNames[1], kSurvivalClass);
     Ref<TarvoEngine::Transform> camera = TransformOf(contents, kCameraName);
     Ref<TarvoEngine::Transform> wall = TransformOf(contents, kWallName);
-    if (launcher == nullptr || panel == nullptr || updraft == nullptr || camera == nullptr || wall == nullptr ||
-        !SetGameTag(contents, kCameraName, GameTexts::kMainCameraTag) || !FillProjectiles(contents, launcher) || !FillEffects(contents))
+    if (launcher == nullptr || panel == nullptr || updraft == nullptr || conveyor == nullptr || survival == nullptr || camera == nullptr || wall == nullptr ||
+        !SetGameTag(contents, kCameraName, GameTexts::kMainCameraTag) || !SetGameTag(contents, kShowcaseClutterName, GameTexts::kRemoveTag) ||
+        !FillProjectiles(contents, launcher) || !FillEffects(contents))
         return false;
+    conveyor->strength = kConveyorStrength;
+    survival->odds = kSmokeSurvivalOdds;
     camera->set_localEulerAngles(kCameraAngles);
     wall->set_localScale(TarvoEngine::Vector3(kWallSpriteScale, kWallSpriteScale, 1.0f));
     launcher->muzzle = TransformOf(contents, kMuzzleName);
