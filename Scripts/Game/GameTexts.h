@@ -474,6 +474,7 @@ namespace GameTexts
     constexpr const char* kParticleBurstInitLog = "ParticleBurst: ready to emit.";
     constexpr const char* kBenchNoExplosionsLog = "ExplosionTestBench: no explosions to choose from.";
     constexpr const char* kExplosionBenchSceneName = "ExplosionBench";
+    constexpr const char* kProjectileShowcaseSceneName = "ProjectileShowcase";
     // The effects' scene scripts: the namespace that keeps two of them apart
     // from the actors' classes of the same names, and the start-up remover's
     // log line (it removes the first object with the remove tag).

@@ -32,6 +32,7 @@
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
+#include "tools/DataBuilder/GameLevelSceneScripts.h"
 
 namespace
 {
@@ -76,7 +77,7 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
     // The two global files, each scene and its shared assets (the level's
     // followed by the resource file of its clips), the resources and the
     // built-in resources.
-    ASSERT_EQ(11u, files.size());
+    ASSERT_EQ(13u, files.size());
     EXPECT_EQ("sharedassets0.resource", std::string(files[4].name.c_str()));
     EXPECT_EQ("level1", std::string(files[5].name.c_str()));
     ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
@@ -104,7 +105,8 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { kGameItemsName, nullptr, { transform, behaviour } },
         { kGameItemIconName, nullptr, { transform } },
         { "Heart7", nullptr, { transform, &TypeRecords::SpriteRenderer } },
-        { GameTexts::kLevelManagerObjectName, nullptr, { transform, behaviour } },
+        // The level manager and the level's unlock table.
+        { GameTexts::kLevelManagerObjectName, nullptr, { transform, behaviour, behaviour } },
         // The animated children hold what moves; the colliders stay.
         { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, animation, &TypeRecords::AudioSource, behaviour } },
         { kGameMusicName, nullptr, { transform, &TypeRecords::AudioSource } },
@@ -120,6 +122,8 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { kGameWalledEnemyMuzzleName, nullptr, { transform, &TypeRecords::AudioSource } },
         { kGameLookoutName, GameTexts::kUnarmedEnemyTag, { transform, body, sphere, sprite, behaviour } },
         { kGameSpawnerName, nullptr, { transform, behaviour } },
+        { kGameSideGateName, GameTexts::kHitReactorTag, { transform, &TypeRecords::BoxCollider, behaviour } },
+        { kGameSpawnMarkerName, nullptr, { transform, sprite, behaviour } },
         // Made by painting: a chunk per 10 x 10 block, a merged box per
         // straight run of wall.
         { std::string(KitTexts::kChunkNamePrefix) + "1" + KitTexts::kChunkNameSeparator + "3", nullptr, { transform, behaviour } },

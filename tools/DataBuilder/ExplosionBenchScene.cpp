@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <memory>
 #include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
 #include "Runtime/ParticleSystem/Legacy/ParticleAnimator.h"
-#include "Runtime/Physics/Colliders/BoxCollider.h"
 #include "Runtime/Physics/Colliders/SphereCollider.h"
-#include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Effects/Blast.h"
@@ -20,6 +17,7 @@
 #include "Scripts/Game/Effects/ExplosionBench.h"
 #include "Scripts/Game/Effects/RandomTimedEmitter.h"
 #include "Scripts/Game/GameTexts.h"
+#include "tools/DataBuilder/DemoSceneParts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
 
@@ -94,33 +92,13 @@ bool SetUpFireAnimator(Object& object)
     return true;
 }
 
-bool SetUpCamera(Object& object)
-{
-    Camera* camera = dynamic_cast<Camera*>(&object);
-    if (camera == nullptr)
-        return false;
-    camera->SetClearFlags(kCameraClearSolidColor);
-    camera->SetBackgroundColor(ColorRGBAf(kGameClearColor[0] / 255.0f, kGameClearColor[1] / 255.0f, kGameClearColor[2] / 255.0f, 1.0f));
-    return true;
-}
-
-Vector3f BenchVector(TarvoEngine::Vector3 v) { return Vector3f(v.x, v.y, v.z); }
-
-ScriptedLevelComponent SolidBox(const char* object, Vector3f size)
-{
-    return { object, &TypeRecords::BoxCollider, [size](Object& collider) {
-                static_cast<::BoxCollider&>(collider).SetSize(size);
-                return true;
-            } };
-}
-
 void AddBenchObjects(ScriptedLevel& level, const GameLevelVisuals& visuals)
 {
     const Vector3f origin(0.0f, 0.0f, 0.0f);
-    level.objects.push_back({ kBenchCameraName, nullptr, true, BenchVector(TarvoGame::ExplosionTestBench::kNearCameraPosition) });
-    level.components.push_back({ kBenchCameraName, &TypeRecords::Camera, &SetUpCamera });
+    level.objects.push_back({ kBenchCameraName, nullptr, true, DemoVector(TarvoGame::ExplosionTestBench::kNearCameraPosition) });
+    level.components.push_back(DemoCamera(kBenchCameraName));
     level.objects.push_back({ kFloorName, nullptr, true, kFloorPosition });
-    level.components.push_back(SolidBox(kFloorName, kFloorSize));
+    level.components.push_back(DemoSolidBox(kFloorName, kFloorSize));
     level.objects.push_back({ kBenchObjectName, nullptr, true, origin });
     level.behaviours.push_back({ kBenchObjectName, kBenchClass, true });
 
@@ -128,7 +106,7 @@ void AddBenchObjects(ScriptedLevel& level, const GameLevelVisuals& visuals)
     level.objects.push_back({ kBenchWallName, nullptr, true, origin });
     level.objects.push_back({ kWallBodyName, kBenchWallName, true, kWallBodyOffset });
     level.components.push_back({ kWallBodyName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteFireButton) });
-    level.components.push_back(SolidBox(kWallBodyName, Vector3f(2.0f, 2.0f, 0.2f)));
+    level.components.push_back(DemoSolidBox(kWallBodyName, Vector3f(2.0f, 2.0f, 0.2f)));
     level.prefabs.push_back(kBenchWallName);
     for (const char* name : kBenchExplosionNames)
     {
@@ -222,17 +200,9 @@ ScriptedLevel ExplosionBenchScene()
 {
     using namespace ExplosionBenchParts;
     ScriptedLevel scene;
-    std::shared_ptr<GameLevelVisuals> visuals = std::make_shared<GameLevelVisuals>();
-    const bool made = visuals->Make();
-    if (!made)
-        ErrorString("Sample data: the explosion bench's visuals could not be made.");
-    AddBenchObjects(scene, *visuals);
-    // The visuals' assets hold the level's tileset and brushes too.
-    for (const char* className : { "TileMapKit.Tileset", "TileMapKit.TilesetBrush" })
-        scene.orders.push_back({ className, 0 });
-    scene.fill = [visuals, made](const ScriptedLevelContents& contents) { return made && FillBench(contents, *visuals); };
-    if (made)
-        scene.assets = visuals->Assets();
-    scene.addForeignObjects = [visuals](SerializedFileWriter& writer) { visuals->AddBuiltinReferences(writer); };
+    std::shared_ptr<GameLevelVisuals> visuals = AddDemoSceneVisuals(scene);
+    if (visuals)
+        AddBenchObjects(scene, *visuals);
+    scene.fill = [visuals](const ScriptedLevelContents& contents) { return visuals && FillBench(contents, *visuals); };
     return scene;
 }

@@ -9,6 +9,7 @@
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/ExplosionBenchScene.h"
 #include "tools/DataBuilder/GameLevelScene.h"
+#include "tools/DataBuilder/ProjectileShowcaseScene.h"
 
 // The level manager loads the follow-up scene by its name.
 core::string GameLevelScenePath() { return FormatString("Assets/Scenes/%s%d.tarvo", GameTexts::kLevelScenePrefix, kGameLevelNumber); }
@@ -90,7 +91,7 @@ void ConfigureGameManager(Object& manager)
     else if (PhysicsManager* physics = dynamic_cast<PhysicsManager*>(&manager))
         ConfigurePhysics(*physics);
     else if (BuildSettings* build = dynamic_cast<BuildSettings*>(&manager))
-        build->scenes = { GameLevelScenePath(), GameFollowUpScenePath(), ExplosionBenchScenePath() };
+        build->scenes = { GameLevelScenePath(), GameFollowUpScenePath(), ExplosionBenchScenePath(), ProjectileShowcaseScenePath() };
     else
         OrientLandscapeLeft(manager);
 }
@@ -109,7 +110,7 @@ uint32_t GameTagID(const char* tag)
 ScriptedBuild GameLevelBuild()
 {
     ScriptedBuild build;
-    build.scenes = { GameLevel(), GameFollowUpScene(), ExplosionBenchScene() };
+    build.scenes = { GameLevel(), GameFollowUpScene(), ExplosionBenchScene(), ProjectileShowcaseScene() };
     build.configureManager = &ConfigureGameManager;
     return build;
 }

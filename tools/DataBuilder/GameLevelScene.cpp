@@ -32,6 +32,7 @@
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelSceneScripts.h"
 #include "tools/DataBuilder/GameLevelXpPopup.h"
 #include "tools/DataBuilder/GameLevelTouchRig.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
@@ -98,7 +99,7 @@ const struct
     const char* prefab;
     int32_t preload;
 } kPooledPrefabs[] = { { kGamePlayerBulletName, 1 }, { kGameEnemyBulletName, 1 }, { kGameHitEffectName, 1 }, { kGameDeathEffectName, 1 },
-    { kGameArmedEnemyName, 0 }, { kGameXpPopupName, 1 }, { kGamePuffName, 1 } };
+    { kGameArmedEnemyName, 0 }, { kGameXpPopupName, 1 }, { kGamePuffName, 1 }, { kGameRingSparkName, 1 } };
 
 ScriptedLevelComponent Sphere(const char* object, float radius, bool trigger)
 {
@@ -367,6 +368,7 @@ ScriptedLevel GameLevel()
     AddEventSystem(level);
     level.orders.assign(kGameLevelClasses, kGameLevelClasses + kGameLevelClassCount);
     level.fill = &FillLevel;
+    AddGameLevelSceneScripts(level);
     const int32_t builtinFont = AddGameLevelVisuals(level);
     AddGameLevelHudImages(level, builtinFont);
     AddGameLevelAudio(level);

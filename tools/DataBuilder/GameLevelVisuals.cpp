@@ -37,6 +37,7 @@
 #include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
+#include "tools/DataBuilder/GameLevelSceneScripts.h"
 #include "tools/DataBuilder/GameLevelTouchRig.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -383,7 +384,8 @@ int32_t AddGameLevelVisuals(ScriptedLevel& level)
         GameSprite sprite;
     } renderers[] = { { GameActorBodyName(kGamePlayerCharacterName), kGameSpritePlayer }, { GameActorBodyName(kGameArmedEnemyName), kGameSpriteArmedEnemy },
         { GameActorBodyName(kGameWalledEnemyName), kGameSpriteArmedEnemy }, { kGameLookoutName, kGameSpriteUnarmedEnemy }, { kGamePlayerBulletName, kGameSpritePlayerBullet },
-        { kGameEnemyBulletName, kGameSpriteEnemyBullet }, { kGamePickupBodyName, kGameSpriteItemPickup }, { kGamePowerUpName, kGameSpriteWeaponPowerUp } };
+        { kGameEnemyBulletName, kGameSpriteEnemyBullet }, { kGamePickupBodyName, kGameSpriteItemPickup }, { kGamePowerUpName, kGameSpriteWeaponPowerUp },
+        { kGameRingSparkName, kGameSpritePlayerBullet } };
     for (const auto& entry : renderers)
         level.components.push_back({ entry.object, &TypeRecords::SpriteRenderer, visuals->SpriteRendererSetUp(entry.sprite) });
     // The pickup bobs while its body's sprite is in view; the goal spins

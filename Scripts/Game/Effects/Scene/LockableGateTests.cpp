@@ -197,7 +197,9 @@ namespace
         EXPECT_EQ(3u, shows.size());
         EXPECT_TRUE(Record().Starting("Other shows").empty());
         if (!shows.empty())
+        {
             EXPECT_EQ(GameTexts::kGateLockedSpriteName + std::string(" shows the lock"), shows[0].what);
+        }
         EXPECT_NEAR(2.0f, shown[1] - shown[0], 0.21f);
         EXPECT_TRUE(gate) << "locked";
     }

@@ -8,6 +8,7 @@
 namespace SceneScriptsTests
 {
     using namespace SidekickTests;
+    using LevelTests::RecordedCall;
 
     class SceneScriptsTest : public SidekickTest
     {
