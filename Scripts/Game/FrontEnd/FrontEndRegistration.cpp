@@ -9,6 +9,7 @@
 #include "Scripts/Game/FrontEnd/ActivationComponents.h"
 #include "Scripts/Game/FrontEnd/CharacterRoster.h"
 #include "Scripts/Game/FrontEnd/CharacterSummary.h"
+#include "Scripts/Game/FrontEnd/FrontEndScreensRegistration.h"
 #include "Scripts/Game/FrontEnd/GradeLadder.h"
 #include "Scripts/Game/FrontEnd/GradeUpPanel.h"
 #include "Scripts/Game/FrontEnd/MenuButtons.h"
@@ -235,6 +236,9 @@ namespace TarvoGame
         RegisterMenuButtons(r, ns);
         RegisterPauseMenu(r, ns);
         RegisterActivation(r, ns);
+        RegisterProgressionScreens(r, ns);
+        RegisterStatisticsScreens(r, ns);
+        RegisterMenuScreens(r, ns);
     }
 
     void FillFrontEndLevelNeighbours()

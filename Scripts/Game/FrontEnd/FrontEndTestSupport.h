@@ -22,6 +22,7 @@
 #include "Scripts/Game/FrontEnd/MenuButtons.h"
 #include "Scripts/Game/FrontEnd/PauseButtons.h"
 #include "Scripts/Game/FrontEnd/PauseControl.h"
+#include "Scripts/Game/FrontEnd/Progression/SkillScreen.h"
 #include "Scripts/Game/FrontEnd/SceneButtons.h"
 #include "Scripts/Game/Level/LevelProgress.h"
 #include "Scripts/UI/Controls/Button.h"
@@ -114,7 +115,7 @@ namespace FrontEndTests
             PauseButton::lastPressTime = 0.0f;
             ResumeButton::lastPressTime = 0.0f;
             LevelExitButton::lastPressTime = 0.0f;
-            GradeUpPanel::refreshSkillScreen = nullptr;
+            SkillScreen::Instance = Ref<SkillScreen>();
             TE::Time::set_timeScale(1.0f);
         }
 

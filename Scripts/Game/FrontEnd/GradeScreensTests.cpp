@@ -108,19 +108,18 @@ namespace FrontEndTests
         MakeRoster({ 1 });
         SetPref(CharacterKey(0, GameTexts::kCharacterXpSuffix), 150);
         Ref<GradeUpPanel> panel = MakePanel();
-        Ref<TE::GameObject> skillScreen = MakeGameObject(GameTexts::kSkillScreenObjectName);
-        static int s_Refreshes;
-        s_Refreshes = 0;
-        GradeUpPanel::refreshSkillScreen = [](const Ref<TE::GameObject>& screen) {
-            EXPECT_EQ(GameTexts::kSkillScreenObjectName, Utf8(screen->get_name()));
-            ++s_Refreshes;
-        };
+        Ref<SkillScreen> screen = MakeComponent<SkillScreen>(GameTexts::kSkillScreenObjectName);
+        screen->gradeBadges = Sprites({ "badge 0", "badge 1", "badge 2" });
+        Ref<TE::GameObject> skillScreen = screen->get_gameObject();
         MakeButton<GradeUpContinueButton>("Continue");
         RunFrames(1);
         ASSERT_TRUE(panel->panel->get_activeSelf());
+        // The screen shows the XP of its last refresh: one per Continue.
+        SetPref(CharacterKey(0, GameTexts::kCharacterXpSuffix), 170);
         Click("Continue");
+        SetPref(CharacterKey(0, GameTexts::kCharacterXpSuffix), 180);
         Click("Continue");
-        EXPECT_EQ(1, s_Refreshes);
+        EXPECT_EQ(170, screen->xp);
         EXPECT_EQ((std::vector<std::string>{ "grade animator trigger Open", "grade animator trigger Close" }), Record().Texts("grade animator"));
         RunFor(0.625);
         EXPECT_TRUE(panel->panel->get_activeSelf());
@@ -130,7 +129,6 @@ namespace FrontEndTests
         // Without a skill screen the close trigger is still set.
         TE::Object::DestroyImmediate(skillScreen);
         panel->Continue();
-        EXPECT_EQ(1, s_Refreshes);
         EXPECT_EQ(3u, Record().Texts("grade animator").size());
     }
 

@@ -9,6 +9,7 @@
 #include "Scripts/Game/FrontEnd/ButtonPresses.h"
 #include "Scripts/Game/FrontEnd/CharacterRoster.h"
 #include "Scripts/Game/FrontEnd/ImageHolders.h"
+#include "Scripts/Game/FrontEnd/Progression/SkillScreen.h"
 #include "Scripts/Game/Level/LevelProgress.h"
 #include "Scripts/UI/Graphics/Text.h"
 
@@ -88,8 +89,8 @@ namespace TarvoGame
     void GradeUpPanel::Continue()
     {
         skillScreenObject = GameObject::Find(GradeText(GameTexts::kSkillScreenObjectName));
-        if (skillScreenObject && refreshSkillScreen)
-            refreshSkillScreen(skillScreenObject);
+        if (skillScreenObject)
+            skillScreenObject->GetComponent<SkillScreen>()->Refresh();
         if (panelAnimator)
             panelAnimator->SetTrigger(GradeText(GameTexts::kPanelCloseTrigger));
     }

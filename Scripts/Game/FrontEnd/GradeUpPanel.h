@@ -32,10 +32,6 @@ namespace TarvoGame
         void CountGrades();
         void ApplyGradeUps();
 
-        // The skill screen's refresh on its object; the skill screen's class
-        // fills it, and while it is empty the refresh is skipped.
-        static inline void (*refreshSkillScreen)(const Ref<TarvoEngine::GameObject>& skillScreen) = nullptr;
-
         Ref<TarvoEngine::GameObject> panel;
         Ref<TarvoEngine::Animator> panelAnimator;
         // Their objects' images show the portrait and the grade badge.
