@@ -5,24 +5,42 @@
 
 namespace TarvoUI::AxisControls
 {
-    bool SearchesAlong(const Navigation& navigation, ControlAxis controlAxis, ControlAxis searchAxis)
+    Ref<Selectable> Neighbour(Selectable& control, MoveDirection side, int32_t direction)
     {
-        return !(navigation.m_Mode == NavigationMode::Automatic && controlAxis == searchAxis);
-    }
-
-    int32_t MoveStep(Selectable& control, MoveDirection move, int32_t direction)
-    {
-        const bool horizontal = AxisOf(direction) == ControlAxis::Horizontal;
-        const int32_t forward = IsReversed(direction) ? -1 : 1;
-        switch (move)
+        const bool horizontalSide = side == MoveDirection::Left || side == MoveDirection::Right;
+        const ControlAxis sideAxis = horizontalSide ? ControlAxis::Horizontal : ControlAxis::Vertical;
+        if (control.m_Navigation.m_Mode == NavigationMode::Automatic && sideAxis == AxisOf(direction))
+            return Ref<Selectable>();
+        switch (side)
         {
-            case MoveDirection::Left: return horizontal && control.FindNeighbourLeft() == nullptr ? -forward : 0;
-            case MoveDirection::Right: return horizontal && control.FindNeighbourRight() == nullptr ? forward : 0;
-            case MoveDirection::Up: return !horizontal && control.FindNeighbourUp() == nullptr ? forward : 0;
-            case MoveDirection::Down: return !horizontal && control.FindNeighbourDown() == nullptr ? -forward : 0;
+            case MoveDirection::Left: return control.Selectable::FindNeighbourLeft();
+            case MoveDirection::Right: return control.Selectable::FindNeighbourRight();
+            case MoveDirection::Up: return control.Selectable::FindNeighbourUp();
+            case MoveDirection::Down: return control.Selectable::FindNeighbourDown();
             case MoveDirection::None: break;
         }
-        return 0;
+        return Ref<Selectable>();
+    }
+
+    bool StepAlong(Selectable& control, MoveDirection move, int32_t direction, float value, float step, float& stepped)
+    {
+        if (!control.IsActive() || !control.IsInteractable())
+            return false;
+        const bool horizontal = AxisOf(direction) == ControlAxis::Horizontal;
+        const float forward = IsReversed(direction) ? -step : step;
+        float change = 0;
+        switch (move)
+        {
+            case MoveDirection::Left: change = horizontal && control.FindNeighbourLeft() == nullptr ? -forward : 0; break;
+            case MoveDirection::Right: change = horizontal && control.FindNeighbourRight() == nullptr ? forward : 0; break;
+            case MoveDirection::Up: change = !horizontal && control.FindNeighbourUp() == nullptr ? forward : 0; break;
+            case MoveDirection::Down: change = !horizontal && control.FindNeighbourDown() == nullptr ? -forward : 0; break;
+            case MoveDirection::None: break;
+        }
+        if (change == 0)
+            return false;
+        stepped = value + change;
+        return true;
     }
 
     void FlipLayout(const Ref<TarvoEngine::RectTransform>& rect, int32_t oldDirection, int32_t newDirection)

@@ -5,6 +5,7 @@
 // the value unless a neighbour lies that way; and a new direction can
 // carry the control's layout with it.
 #include <cstdint>
+#include "Platform/ScriptRuntime/Ref.h"
 #include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/UI/Events/EventEnums.h"
 
@@ -16,7 +17,6 @@ namespace TarvoEngine
 namespace TarvoUI
 {
     class Selectable;
-    struct Navigation;
 
     enum class ControlAxis : int32_t
     {
@@ -32,12 +32,14 @@ namespace TarvoUI
         inline float Along(TarvoEngine::Vector2 v, ControlAxis axis) { return axis == ControlAxis::Horizontal ? v.x : v.y; }
         inline float& AlongOf(TarvoEngine::Vector2& v, ControlAxis axis) { return axis == ControlAxis::Horizontal ? v.x : v.y; }
 
-        // Automatic navigation searches for no neighbour along the
-        // control's own axis, so the arrows along it change the value.
-        bool SearchesAlong(const Navigation& navigation, ControlAxis controlAxis, ControlAxis searchAxis);
-        // +1 or -1: the step a move along the axis gives the value (no
-        // neighbour that way); 0: the move goes to the selection.
-        int32_t MoveStep(Selectable& control, MoveDirection move, int32_t direction);
+        // The selectable's search on the side, except that automatic
+        // navigation finds no neighbour along the control's own axis, so
+        // the arrows along it change the value.
+        Ref<Selectable> Neighbour(Selectable& control, MoveDirection side, int32_t direction);
+        // True, with the value a step on, for a move along the axis of an
+        // active, interactable control with no neighbour that way; false
+        // when the move is the selection's.
+        bool StepAlong(Selectable& control, MoveDirection move, int32_t direction, float value, float step, float& stepped);
         // After a direction change: the layout's axes swapped when the axis
         // changed, mirrored on the new axis when the reversal changed (both
         // keeping positioning, through the whole hierarchy).

@@ -1,7 +1,9 @@
-// The button: which clicks and submits raise its event, and the pressed look
-// a submit holds through the fade duration of real time while the game is
-// paused.
+// The button: which clicks and submits raise its event, the stored calls
+// that run before the ones added at run time (one naming a method its
+// target lacks is passed over), and the pressed look a submit holds through
+// the fade duration of real time while the game is paused.
 #include <vector>
+#include "Scripts/Engine/Events/SerializedListener.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/UI/Controls/Button.h"
 #include "Scripts/UI/Core/UICoreTestSupport.h"
@@ -14,6 +16,11 @@ namespace UICoreTests
         std::vector<float> s_ButtonTints;
 
         void CountClick() { ++s_Clicks; }
+
+        StaticRef<TE::GameObject> s_Page;
+        bool s_PageShownAtRuntimeCall = true;
+
+        void SeePage() { s_PageShownAtRuntimeCall = s_Page.Get()->get_activeSelf(); }
 
         // Keeps the red of every tint it is asked for.
         class ButtonTintRecorder : public Graphic
@@ -86,6 +93,29 @@ namespace UICoreTests
                 button->OnSubmit(Ref<BaseEventInfo>());
                 EXPECT_EQ(c.enabled && c.interactable ? 1 : 0, s_Clicks) << "a submit presses whatever the pointer button";
             }
+        }
+
+        TEST_F(ButtonTest, StoredCallsRunBeforeRuntimeListenersAndOneNamingAMissingMethodIsPassedOver)
+        {
+            Ref<Button> button = MakeButton();
+            s_Page = MakeGameObject("Page");
+            for (const char* method : { "NoSuchMethod", "SetActive" })
+            {
+                Ref<TE::Events::SerializedListener> call = New<TE::Events::SerializedListener>();
+                call->m_TargetObject = s_Page.Get();
+                call->m_Method = GameTests::Text(method);
+                call->m_ArgumentMode = TE::Events::ListenerArgumentMode::Bool;
+                call->m_Argument->m_BoolArg = false;
+                button->get_onClick()->m_SerializedListeners->m_Entries->Add(call);
+            }
+            button->get_onClick()->AddListener(TE::Events::TarvoAction<>::FromFunction(&SeePage));
+            s_PageShownAtRuntimeCall = true;
+            button->Press();
+            EXPECT_EQ(1, s_Clicks);
+            EXPECT_FALSE(s_Page.Get()->get_activeSelf()) << "the stored call ran";
+            EXPECT_FALSE(s_PageShownAtRuntimeCall) << "before the listener added at run time";
+            EXPECT_EQ(0, CountLogged(TE::LogType::Error) + CountLogged(TE::LogType::Exception)) << "the missing method is passed over silently";
+            s_Page = Ref<TE::GameObject>();
         }
 
         TEST_F(ButtonTest, ASubmitHoldsThePressedLookForTheFadeDurationOfRealTimeWhilePaused)

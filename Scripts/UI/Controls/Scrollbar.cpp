@@ -179,35 +179,11 @@ namespace TarvoUI
 
     void Scrollbar::OnMove(const Ref<AxisEventInfo>& eventInfo)
     {
-        if (!IsActive() || !IsInteractable())
-        {
-            Selectable::OnMove(eventInfo);
-            return;
-        }
-        if (const int32_t step = AxisControls::MoveStep(*this, eventInfo->moveDir, int32_t(m_Direction)); step != 0)
-            SetValue(get_value() + float(step) * get_stepSize(), true);
+        float stepped = 0;
+        if (AxisControls::StepAlong(*this, eventInfo->moveDir, int32_t(m_Direction), get_value(), get_stepSize(), stepped))
+            SetValue(stepped, true);
         else
             Selectable::OnMove(eventInfo);
-    }
-
-    Ref<Selectable> Scrollbar::FindNeighbourLeft()
-    {
-        return AxisControls::SearchesAlong(m_Navigation, get_axis(), ControlAxis::Horizontal) ? Selectable::FindNeighbourLeft() : Ref<Selectable>();
-    }
-
-    Ref<Selectable> Scrollbar::FindNeighbourRight()
-    {
-        return AxisControls::SearchesAlong(m_Navigation, get_axis(), ControlAxis::Horizontal) ? Selectable::FindNeighbourRight() : Ref<Selectable>();
-    }
-
-    Ref<Selectable> Scrollbar::FindNeighbourUp()
-    {
-        return AxisControls::SearchesAlong(m_Navigation, get_axis(), ControlAxis::Vertical) ? Selectable::FindNeighbourUp() : Ref<Selectable>();
-    }
-
-    Ref<Selectable> Scrollbar::FindNeighbourDown()
-    {
-        return AxisControls::SearchesAlong(m_Navigation, get_axis(), ControlAxis::Vertical) ? Selectable::FindNeighbourDown() : Ref<Selectable>();
     }
 
     void Scrollbar::OnEnable()

@@ -76,10 +76,10 @@ namespace TarvoUI
         void OnPointerUp(const Ref<PointerEventInfo>& eventInfo) override;
         void OnMove(const Ref<AxisEventInfo>& eventInfo) override;
         void OnInitializePotentialDrag(const Ref<PointerEventInfo>& eventInfo) override { eventInfo->useDragThreshold = false; }
-        Ref<Selectable> FindNeighbourLeft() override;
-        Ref<Selectable> FindNeighbourRight() override;
-        Ref<Selectable> FindNeighbourUp() override;
-        Ref<Selectable> FindNeighbourDown() override;
+        Ref<Selectable> FindNeighbourLeft() override { return AxisControls::Neighbour(*this, MoveDirection::Left, int32_t(m_Direction)); }
+        Ref<Selectable> FindNeighbourRight() override { return AxisControls::Neighbour(*this, MoveDirection::Right, int32_t(m_Direction)); }
+        Ref<Selectable> FindNeighbourUp() override { return AxisControls::Neighbour(*this, MoveDirection::Up, int32_t(m_Direction)); }
+        Ref<Selectable> FindNeighbourDown() override { return AxisControls::Neighbour(*this, MoveDirection::Down, int32_t(m_Direction)); }
 
         void Rebuild(RebuildStage) override {}
         Ref<TarvoEngine::Transform> get_transform() override { return Component::get_transform(); }
