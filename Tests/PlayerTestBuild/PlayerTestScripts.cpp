@@ -27,6 +27,7 @@
 #include "Tests/PlayerTestBuild/GameCenterNotes.h"
 #include "Tests/PlayerTestBuild/DirectorProbeScripts.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
+#include "Tests/PlayerTestBuild/ParticleEventProbes.h"
 #include "Tests/PlayerTestBuild/LegacyStateProbe.h"
 #include "Tests/PlayerTestBuild/UiSelectionProbe.h"
 #include "Tests/PlayerTestBuild/UiRectProbe.h"
@@ -371,5 +372,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterPopupProbe(r);
     RegisterGuiProbe(r);
     RegisterBlastProbe(r);
+    RegisterParticleEventProbes(r);
     return r.GetErrorCount();
 }

@@ -1,0 +1,162 @@
+// Particle collisions with a plane and particles passing a trigger volume
+// in the test build's player loop, as the scripts on the systems hear of
+// them: "OnParticleCollision" once a frame for the run of events against
+// the plane's transform, no particle below the plane, and
+// "OnParticleTrigger" listing each particle once as it enters the volume
+// and once as it leaves.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Physics/Colliders/BoxCollider.h"
+#include "Tests/Player/PlayerBundle.h"
+#include "Tests/Player/PlayerLog.h"
+#include "tools/DataBuilder/ScriptedData.h"
+
+namespace
+{
+constexpr int kParticleEventFrames = 150;
+
+// Falling under gravity from 2 units above the floor plane, bouncing off it.
+bool SetUpFallingSystem(Object& object)
+{
+    ParticleSystem& system = static_cast<ParticleSystem&>(object);
+    system.GetSettings().autoRandomSeed = false;
+    system.GetSettings().randomSeed = 7;
+    system.GetSettings().moveWithTransform = kParticleSimulationWorld;
+    ParticleSystemModules& m = system.GetModules();
+    m.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    m.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 2.0f);
+    m.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.2f);
+    m.initial.gravityModifier.Reset(MinMaxCurve::ModeConstant, 1.0f);
+    m.shape.SetEnabled(false);
+    m.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 20.0f);
+    CollisionModule& collision = m.collision;
+    collision.SetEnabled(true);
+    collision.type = kParticleCollisionPlanes;
+    collision.collisionMessages = true;
+    collision.m_Bounce.Reset(MinMaxCurve::ModeConstant, 0.5f);
+    return true;
+}
+
+// Three particles at once moving +z at 2 units a second through the
+// volume one to three units ahead, entering and leaving it once each.
+bool SetUpCrossingSystem(Object& object)
+{
+    ParticleSystem& system = static_cast<ParticleSystem&>(object);
+    system.GetSettings().autoRandomSeed = false;
+    system.GetSettings().randomSeed = 9;
+    system.GetSettings().moveWithTransform = kParticleSimulationWorld;
+    ParticleSystemModules& m = system.GetModules();
+    m.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 2.0f);
+    m.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 10.0f);
+    m.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.1f);
+    m.shape.SetEnabled(false);
+    m.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    m.emission.m_BurstCount = 1;
+    m.emission.m_Bursts[0] = ParticleSystemEmissionBurst{ 0.0f, 3u, 3u, 1u, 0.01f };
+    TriggerModule& trigger = m.trigger;
+    trigger.SetEnabled(true);
+    trigger.inside = kTriggerIgnore;
+    trigger.outside = kTriggerIgnore;
+    trigger.enter = kTriggerCallback;
+    trigger.exit = kTriggerCallback;
+    return true;
+}
+
+bool SetUpVolume(Object& object)
+{
+    BoxCollider& box = static_cast<BoxCollider&>(object);
+    box.SetIsTrigger(true);
+    box.SetSize(Vector3f(2.0f, 2.0f, 2.0f));
+    return true;
+}
+
+ScriptedLevel ParticleEventLevel()
+{
+    ScriptedLevel level;
+    level.objects.push_back({ "Floor", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    level.objects.push_back({ "Falling", nullptr, true, Vector3f(0.0f, 2.0f, 0.0f) });
+    level.components.push_back({ "Falling", &TypeRecords::ParticleSystem, &SetUpFallingSystem });
+    level.behaviours.push_back({ "Falling", "PlayerTests.ParticleCollisionCounter", true });
+    level.objects.push_back({ "Volume", nullptr, true, Vector3f(20.0f, 0.0f, 2.0f) });
+    level.components.push_back({ "Volume", &TypeRecords::BoxCollider, &SetUpVolume });
+    level.objects.push_back({ "Crossing", nullptr, true, Vector3f(20.0f, 0.0f, 0.0f) });
+    level.components.push_back({ "Crossing", &TypeRecords::ParticleSystem, &SetUpCrossingSystem });
+    level.behaviours.push_back({ "Crossing", "PlayerTests.ParticleTriggerLogger", true });
+    level.fill = [](const ScriptedLevelContents& contents) {
+        GameObject* floor = contents.FindGameObject("Floor");
+        GameObject* falling = contents.FindGameObject("Falling");
+        GameObject* crossing = contents.FindGameObject("Crossing");
+        GameObject* volume = contents.FindGameObject("Volume");
+        if (floor == nullptr || falling == nullptr || crossing == nullptr || volume == nullptr)
+            return false;
+        auto systemOf = [](GameObject* object) { return static_cast<ParticleSystem*>(object->FindComponentOfType(&TypeRecords::ParticleSystem)); };
+        systemOf(falling)->GetModules().collision.planes[0] = floor->FindTransform();
+        systemOf(crossing)->GetModules().trigger.collisionShapes[0] = PPtr<Tarvo::Component>(volume->FindComponentOfType(&TypeRecords::BoxCollider));
+        return true;
+    };
+    return level;
+}
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+}
+
+TEST(ParticleEventProcess, CollisionsAndTriggerCrossingsReachTheSystemsScripts)
+{
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), ParticleEventLevel()));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kParticleEventFrames, {});
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+
+    // One message a frame with collisions, against the floor, counted in
+    // order, each with the frame's events behind it.
+    const std::vector<std::string> collisions = LinesStartingWith(run.output, "particle-collision ");
+    ASSERT_GT(collisions.size(), 10u) << run.output;
+    std::set<std::string> frames;
+    for (size_t k = 0; k < collisions.size(); ++k)
+    {
+        const std::vector<std::string> words = Words(collisions[k]);
+        ASSERT_EQ(5u, words.size()) << collisions[k];
+        EXPECT_TRUE(frames.insert(words[0]).second) << "one message a frame: " << collisions[k];
+        EXPECT_EQ(std::to_string(k + 1), words[1]);
+        EXPECT_EQ("Floor", words[2]);
+        EXPECT_NE("0", words[3]) << "a message has events behind it";
+        EXPECT_GE(std::stof(words[4]), 0.0f) << "no particle below the floor: " << collisions[k];
+    }
+
+    // Each particle enters once and leaves once, leaving after it entered.
+    std::map<std::string, int> entered, left;
+    for (const std::string& line : LinesStartingWith(run.output, "particle-trigger "))
+    {
+        const std::vector<std::string> words = Words(line);
+        ASSERT_GE(words.size(), 2u) << line;
+        std::map<std::string, int>& into = words[1] == "enter" ? entered : left;
+        for (size_t w = 2; w < words.size(); ++w)
+        {
+            EXPECT_EQ(0u, into.count(words[w])) << words[1] << " twice: " << line;
+            into[words[w]] = std::stoi(words[0]);
+        }
+    }
+    EXPECT_EQ((std::map<std::string, int>::size_type)3, entered.size()) << run.output;
+    EXPECT_EQ(entered.size(), left.size());
+    for (const auto& [index, frame] : entered)
+        EXPECT_LT(frame, left.count(index) != 0 ? left[index] : 0) << "particle " << index;
+    EXPECT_EQ(MissingEngineScriptEntries(), LoggedErrors(run.output)) << run.output;
+}
