@@ -1,9 +1,10 @@
-// Particle collisions with a plane and particles passing a trigger volume
-// in the test build's player loop, as the scripts on the systems hear of
-// them: "OnParticleCollision" once a frame for the run of events against
-// the plane's transform, no particle below the plane, and
-// "OnParticleTrigger" listing each particle once as it enters the volume
-// and once as it leaves.
+// Particle collisions with a plane and with a wall of the 3D world, and
+// particles passing a trigger volume, in the test build's player loop, as
+// the scripts on the systems hear of them: "OnParticleCollision" once a
+// frame for the run of events against the plane's transform, no particle
+// below the plane nor past the wall's near face, particles coming back off
+// the wall, and "OnParticleTrigger" listing each particle once as it enters
+// the volume and once as it leaves.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <map>
@@ -24,6 +25,10 @@
 namespace
 {
 constexpr int kParticleEventFrames = 150;
+constexpr float kWallShotSize = 0.1f;
+constexpr float kWallThickness = 0.2f;
+// The wall's centre, ahead of the shot's emitter at the origin of its row.
+constexpr float kWallZ = 1.5f;
 
 // Falling under gravity from 2 units above the floor plane, bouncing off it.
 bool SetUpFallingSystem(Object& object)
@@ -72,6 +77,37 @@ bool SetUpCrossingSystem(Object& object)
     return true;
 }
 
+// Fired along +z at 6 units a second into the wall a unit and a half
+// ahead, colliding with the 3D world as the muzzle flash does.
+bool SetUpWallShot(Object& object)
+{
+    ParticleSystem& system = static_cast<ParticleSystem&>(object);
+    system.GetSettings().autoRandomSeed = false;
+    system.GetSettings().randomSeed = 11;
+    system.GetSettings().moveWithTransform = kParticleSimulationWorld;
+    ParticleSystemModules& m = system.GetModules();
+    m.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 6.0f);
+    m.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 1.0f);
+    m.initial.startSize.Reset(MinMaxCurve::ModeConstant, kWallShotSize);
+    m.shape.SetEnabled(false);
+    m.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 30.0f);
+    CollisionModule& collision = m.collision;
+    collision.SetEnabled(true);
+    collision.type = kParticleCollisionWorld;
+    collision.collisionMode = kParticleCollision3D;
+    collision.m_Bounce.Reset(MinMaxCurve::ModeConstant, 0.6f);
+    collision.m_Dampen.Reset(MinMaxCurve::ModeConstant, 0.3f);
+    collision.quality = 1;
+    collision.voxelSize = 0.25f;
+    return true;
+}
+
+bool SetUpWall(Object& object)
+{
+    static_cast<BoxCollider&>(object).SetSize(Vector3f(2.0f, 2.0f, kWallThickness));
+    return true;
+}
+
 bool SetUpVolume(Object& object)
 {
     BoxCollider& box = static_cast<BoxCollider&>(object);
@@ -92,6 +128,11 @@ ScriptedLevel ParticleEventLevel()
     level.objects.push_back({ "Crossing", nullptr, true, Vector3f(20.0f, 0.0f, 0.0f) });
     level.components.push_back({ "Crossing", &TypeRecords::ParticleSystem, &SetUpCrossingSystem });
     level.behaviours.push_back({ "Crossing", "PlayerTests.ParticleTriggerLogger", true });
+    level.objects.push_back({ "Wall", nullptr, true, Vector3f(40.0f, 0.0f, kWallZ) });
+    level.components.push_back({ "Wall", &TypeRecords::BoxCollider, &SetUpWall });
+    level.objects.push_back({ "WallShot", nullptr, true, Vector3f(40.0f, 0.0f, 0.0f) });
+    level.components.push_back({ "WallShot", &TypeRecords::ParticleSystem, &SetUpWallShot });
+    level.behaviours.push_back({ "WallShot", "PlayerTests.ParticleExtentProbe", true });
     level.fill = [](const ScriptedLevelContents& contents) {
         GameObject* floor = contents.FindGameObject("Floor");
         GameObject* falling = contents.FindGameObject("Falling");
@@ -158,5 +199,22 @@ TEST(ParticleEventProcess, CollisionsAndTriggerCrossingsReachTheSystemsScripts)
     EXPECT_EQ(entered.size(), left.size());
     for (const auto& [index, frame] : entered)
         EXPECT_LT(frame, left.count(index) != 0 ? left[index] : 0) << "particle " << index;
+
+    // Fired into the wall, no particle passes its near face, and they come
+    // back off it.
+    const float nearFace = kWallZ - kWallThickness / 2.0f;
+    bool bounced = false;
+    size_t logged = 0;
+    for (const std::string& line : LinesStartingWith(run.output, "particle-extent "))
+    {
+        const std::vector<std::string> words = Words(line);
+        if (words.size() != 4)
+            continue;
+        ++logged;
+        EXPECT_LE(std::stof(words[2]), nearFace - kWallShotSize / 2.0f + 0.01f) << line;
+        bounced |= std::stof(words[3]) < 0.0f;
+    }
+    EXPECT_GT(logged, 100u) << run.output;
+    EXPECT_TRUE(bounced);
     EXPECT_EQ(MissingEngineScriptEntries(), LoggedErrors(run.output)) << run.output;
 }

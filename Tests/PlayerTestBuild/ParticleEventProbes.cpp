@@ -9,6 +9,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Modules/ParticleLightCulling.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Scripts/Engine/Time/Time.h"
 
@@ -17,13 +18,15 @@ namespace PlayerTests
 namespace
 {
     // The particles of the system on the behaviour's game object, found by
-    // its name.
+    // its name, once its update job is done.
     const ParticleStorage* ParticlesOf(TarvoEngine::MonoBehaviour& behaviour)
     {
         ::GameObject* object = ::GameObject::Find(ScriptStringToUTF8(behaviour.get_gameObject()->get_name()).c_str());
-        const ParticleSystem* system =
-            object != nullptr ? static_cast<const ParticleSystem*>(object->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
-        return system != nullptr ? &system->GetParticles() : nullptr;
+        ParticleSystem* system = object != nullptr ? static_cast<ParticleSystem*>(object->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+        if (system == nullptr)
+            return nullptr;
+        SyncUpdateJob(*system);
+        return &system->GetParticles();
     }
 
     std::string FrameNumberText()
@@ -65,6 +68,25 @@ void ParticleTriggerLogger::OnParticleTrigger()
     }
 }
 
+void ParticleExtentProbe::LateUpdate()
+{
+    const ParticleStorage* particles = ParticlesOf(*this);
+    if (particles == nullptr)
+        return;
+    std::string line = "particle-extent " + FrameNumberText() + " " + std::to_string(particles->Count());
+    if (particles->Count() != 0)
+    {
+        float farthest = particles->positionZ[0], slowest = particles->velocityZ[0];
+        for (size_t i = 1; i < particles->Count(); ++i)
+        {
+            farthest = std::max(farthest, particles->positionZ[i]);
+            slowest = std::min(slowest, particles->velocityZ[i]);
+        }
+        line += " " + std::to_string(farthest) + " " + std::to_string(slowest);
+    }
+    LogLine(line);
+}
+
 // Registered after the particle systems' own callback, so each pass's
 // count already holds their lights.
 void ParticleLightsProbe::Awake()
@@ -82,6 +104,7 @@ void RegisterParticleEventProbes(ScriptRegistration& r)
 {
     r.Class<ParticleCollisionCounter>(kNamespace, "ParticleCollisionCounter").MessageMethods();
     r.Class<ParticleTriggerLogger>(kNamespace, "ParticleTriggerLogger").MessageMethods();
+    r.Class<ParticleExtentProbe>(kNamespace, "ParticleExtentProbe").MessageMethods();
     r.Class<ParticleLightsProbe>(kNamespace, "ParticleLightsProbe").MessageMethods();
 }
 }

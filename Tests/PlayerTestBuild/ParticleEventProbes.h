@@ -10,6 +10,9 @@
 //     "OnParticleTrigger" logged as "particle-trigger F enter I..." and
 //     "particle-trigger F exit I...", the particles' indices in the system's
 //     lists
+//   "PlayerTests.ParticleExtentProbe", on a system: each LateUpdate logs
+//     "particle-extent F N Z V", its N particles' largest z and smallest z
+//     velocity ("particle-extent F 0" without particles)
 //   "PlayerTests.ParticleLightsProbe": from its Awake on, every light
 //     culling pass logs "particle-lights F T N", the pass's count N of
 //     lights of type T after the particle systems added theirs
@@ -34,6 +37,13 @@ namespace PlayerTests
         TARVO_CLASS_NAMED(ParticleTriggerLogger, TarvoEngine::MonoBehaviour, "ParticleTriggerLogger", kNamespace, kImage)
     public:
         void OnParticleTrigger();
+    };
+
+    class ParticleExtentProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(ParticleExtentProbe, TarvoEngine::MonoBehaviour, "ParticleExtentProbe", kNamespace, kImage)
+    public:
+        void LateUpdate();
     };
 
     class ParticleLightsProbe : public TarvoEngine::MonoBehaviour
