@@ -1,9 +1,9 @@
-// Particle collisions with a plane and with a wall of the 3D world, and
+// Particle collisions with a plane and with walls of the 3D and 2D worlds, and
 // particles passing a trigger volume, in the test build's player loop, as
 // the scripts on the systems hear of them: "OnParticleCollision" once a
 // frame for the run of events against the plane's transform, no particle
-// below the plane nor past the wall's near face, particles coming back off
-// the wall, and "OnParticleTrigger" listing each particle once as it enters
+// below the plane nor past a wall's near face, particles coming back off
+// the walls, and "OnParticleTrigger" listing each particle once as it enters
 // the volume and once as it leaves.
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Physics/Colliders/BoxCollider.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/PlayerLog.h"
 #include "tools/DataBuilder/ScriptedData.h"
@@ -102,6 +103,28 @@ bool SetUpWallShot(Object& object)
     return true;
 }
 
+// The same shot driven along +x by a velocity over its life, against a
+// wall of the 2D physics.
+bool SetUpWallShot2D(Object& object)
+{
+    SetUpWallShot(object);
+    ParticleSystemModules& m = static_cast<ParticleSystem&>(object).GetModules();
+    m.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    m.velocity.SetEnabled(true);
+    m.velocity.inWorldSpace = true;
+    m.velocity.x.Reset(MinMaxCurve::ModeConstant, 6.0f);
+    m.velocity.y.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    m.velocity.z.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    m.collision.collisionMode = kParticleCollision2D;
+    return true;
+}
+
+bool SetUpWall2D(Object& object)
+{
+    static_cast<BoxCollider2D&>(object).SetSize(Vector2f(kWallThickness, 2.0f));
+    return true;
+}
+
 bool SetUpWall(Object& object)
 {
     static_cast<BoxCollider&>(object).SetSize(Vector3f(2.0f, 2.0f, kWallThickness));
@@ -133,6 +156,11 @@ ScriptedLevel ParticleEventLevel()
     level.objects.push_back({ "WallShot", nullptr, true, Vector3f(40.0f, 0.0f, 0.0f) });
     level.components.push_back({ "WallShot", &TypeRecords::ParticleSystem, &SetUpWallShot });
     level.behaviours.push_back({ "WallShot", "PlayerTests.ParticleExtentProbe", true });
+    level.objects.push_back({ "Wall2D", nullptr, true, Vector3f(60.0f + kWallZ, 0.0f, 0.0f) });
+    level.components.push_back({ "Wall2D", &TypeRecords::BoxCollider2D, &SetUpWall2D });
+    level.objects.push_back({ "WallShot2D", nullptr, true, Vector3f(60.0f, 0.0f, 0.0f) });
+    level.components.push_back({ "WallShot2D", &TypeRecords::ParticleSystem, &SetUpWallShot2D });
+    level.behaviours.push_back({ "WallShot2D", "PlayerTests.ParticleExtentProbe", true });
     level.fill = [](const ScriptedLevelContents& contents) {
         GameObject* floor = contents.FindGameObject("Floor");
         GameObject* falling = contents.FindGameObject("Falling");
@@ -200,21 +228,26 @@ TEST(ParticleEventProcess, CollisionsAndTriggerCrossingsReachTheSystemsScripts)
     for (const auto& [index, frame] : entered)
         EXPECT_LT(frame, left.count(index) != 0 ? left[index] : 0) << "particle " << index;
 
-    // Fired into the wall, no particle passes its near face, and they come
-    // back off it.
-    const float nearFace = kWallZ - kWallThickness / 2.0f;
-    bool bounced = false;
-    size_t logged = 0;
+    // Fired into the walls, no particle passes a near face, and they come
+    // back off them: the 3D shot along z, the 2D one along x.
+    const float nearFace = kWallZ - kWallThickness / 2.0f - kWallShotSize / 2.0f + 0.01f;
+    int bounced[2] = {}, logged[2] = {};
     for (const std::string& line : LinesStartingWith(run.output, "particle-extent "))
     {
         const std::vector<std::string> words = Words(line);
-        if (words.size() != 4)
+        if (words.size() != 6)
             continue;
-        ++logged;
-        EXPECT_LE(std::stof(words[2]), nearFace - kWallShotSize / 2.0f + 0.01f) << line;
-        bounced |= std::stof(words[3]) < 0.0f;
+        // The 2D shot's particles start at x 60.
+        const int twoD = std::stof(words[2]) > 50.0f ? 1 : 0;
+        ++logged[twoD];
+        const float reach = twoD ? std::stof(words[2]) - 60.0f : std::stof(words[3]);
+        EXPECT_LE(reach, nearFace) << line;
+        bounced[twoD] += std::stof(words[twoD ? 4 : 5]) < 0.0f ? 1 : 0;
     }
-    EXPECT_GT(logged, 100u) << run.output;
-    EXPECT_TRUE(bounced);
+    for (int twoD : { 0, 1 })
+    {
+        EXPECT_GT(logged[twoD], 100) << twoD << run.output;
+        EXPECT_GT(bounced[twoD], 0) << twoD;
+    }
     EXPECT_EQ(MissingEngineScriptEntries(), LoggedErrors(run.output)) << run.output;
 }

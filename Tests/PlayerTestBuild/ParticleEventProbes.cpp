@@ -73,16 +73,18 @@ void ParticleExtentProbe::LateUpdate()
     const ParticleStorage* particles = ParticlesOf(*this);
     if (particles == nullptr)
         return;
-    std::string line = "particle-extent " + FrameNumberText() + " " + std::to_string(particles->Count());
-    if (particles->Count() != 0)
+    const ParticleStorage& p = *particles;
+    std::string line = "particle-extent " + FrameNumberText() + " " + std::to_string(p.Count());
+    if (p.Count() != 0)
     {
-        float farthest = particles->positionZ[0], slowest = particles->velocityZ[0];
-        for (size_t i = 1; i < particles->Count(); ++i)
+        float farX = p.positionX[0], farZ = p.positionZ[0], slowX = p.velocityX[0], slowZ = p.velocityZ[0];
+        for (size_t i = 1; i < p.Count(); ++i)
         {
-            farthest = std::max(farthest, particles->positionZ[i]);
-            slowest = std::min(slowest, particles->velocityZ[i]);
+            farX = std::max(farX, p.positionX[i]), farZ = std::max(farZ, p.positionZ[i]);
+            slowX = std::min(slowX, p.velocityX[i]), slowZ = std::min(slowZ, p.velocityZ[i]);
         }
-        line += " " + std::to_string(farthest) + " " + std::to_string(slowest);
+        for (float value : { farX, farZ, slowX, slowZ })
+            line += " " + std::to_string(value);
     }
     LogLine(line);
 }

@@ -11,8 +11,8 @@
 //     "particle-trigger F exit I...", the particles' indices in the system's
 //     lists
 //   "PlayerTests.ParticleExtentProbe", on a system: each LateUpdate logs
-//     "particle-extent F N Z V", its N particles' largest z and smallest z
-//     velocity ("particle-extent F 0" without particles)
+//     "particle-extent F N X Z U W", its N particles' largest x and z and
+//     smallest x and z velocities ("particle-extent F 0" without particles)
 //   "PlayerTests.ParticleLightsProbe": from its Awake on, every light
 //     culling pass logs "particle-lights F T N", the pass's count N of
 //     lights of type T after the particle systems added theirs
