@@ -31,20 +31,28 @@ constexpr float kWallThickness = 0.2f;
 // The wall's centre, ahead of the shot's emitter at the origin of its row.
 constexpr float kWallZ = 1.5f;
 
-// Falling under gravity from 2 units above the floor plane, bouncing off it.
-bool SetUpFallingSystem(Object& object)
+// A world-space system with its own seed whose particles start with the
+// speed, lifetime and size given, without a shape, emitting rate a second.
+ParticleSystemModules& WorldSystem(Object& object, int32_t seed, float speed, float lifetime, float size, float rate)
 {
     ParticleSystem& system = static_cast<ParticleSystem&>(object);
     system.GetSettings().autoRandomSeed = false;
-    system.GetSettings().randomSeed = 7;
+    system.GetSettings().randomSeed = seed;
     system.GetSettings().moveWithTransform = kParticleSimulationWorld;
     ParticleSystemModules& m = system.GetModules();
-    m.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.0f);
-    m.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 2.0f);
-    m.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.2f);
-    m.initial.gravityModifier.Reset(MinMaxCurve::ModeConstant, 1.0f);
+    m.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, speed);
+    m.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, lifetime);
+    m.initial.startSize.Reset(MinMaxCurve::ModeConstant, size);
     m.shape.SetEnabled(false);
-    m.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 20.0f);
+    m.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, rate);
+    return m;
+}
+
+// Falling under gravity from 2 units above the floor plane, bouncing off it.
+bool SetUpFallingSystem(Object& object)
+{
+    ParticleSystemModules& m = WorldSystem(object, 7, 0.0f, 2.0f, 0.2f, 20.0f);
+    m.initial.gravityModifier.Reset(MinMaxCurve::ModeConstant, 1.0f);
     CollisionModule& collision = m.collision;
     collision.SetEnabled(true);
     collision.type = kParticleCollisionPlanes;
@@ -57,16 +65,7 @@ bool SetUpFallingSystem(Object& object)
 // volume one to three units ahead, entering and leaving it once each.
 bool SetUpCrossingSystem(Object& object)
 {
-    ParticleSystem& system = static_cast<ParticleSystem&>(object);
-    system.GetSettings().autoRandomSeed = false;
-    system.GetSettings().randomSeed = 9;
-    system.GetSettings().moveWithTransform = kParticleSimulationWorld;
-    ParticleSystemModules& m = system.GetModules();
-    m.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 2.0f);
-    m.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 10.0f);
-    m.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.1f);
-    m.shape.SetEnabled(false);
-    m.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+    ParticleSystemModules& m = WorldSystem(object, 9, 2.0f, 10.0f, 0.1f, 0.0f);
     m.emission.m_BurstCount = 1;
     m.emission.m_Bursts[0] = ParticleSystemEmissionBurst{ 0.0f, 3u, 3u, 1u, 0.01f };
     TriggerModule& trigger = m.trigger;
@@ -82,16 +81,7 @@ bool SetUpCrossingSystem(Object& object)
 // ahead, colliding with the 3D world as the muzzle flash does.
 bool SetUpWallShot(Object& object)
 {
-    ParticleSystem& system = static_cast<ParticleSystem&>(object);
-    system.GetSettings().autoRandomSeed = false;
-    system.GetSettings().randomSeed = 11;
-    system.GetSettings().moveWithTransform = kParticleSimulationWorld;
-    ParticleSystemModules& m = system.GetModules();
-    m.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 6.0f);
-    m.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 1.0f);
-    m.initial.startSize.Reset(MinMaxCurve::ModeConstant, kWallShotSize);
-    m.shape.SetEnabled(false);
-    m.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 30.0f);
+    ParticleSystemModules& m = WorldSystem(object, 11, 6.0f, 1.0f, kWallShotSize, 30.0f);
     CollisionModule& collision = m.collision;
     collision.SetEnabled(true);
     collision.type = kParticleCollisionWorld;
