@@ -1,11 +1,20 @@
 // The noise module over 20,000 particles of three-dimensional noise with
 // two octaves on the calling thread, beside a plain per-particle loop that
-// evaluates the same curl of gradient noise one particle at a time.
+// evaluates the same curl of gradient noise one particle at a time; and the
+// collision module's world collisions of 1,000 particles at quality 0
+// falling onto the tile floor's box colliders, beside the raycast service's
+// batch sphere casts of the same segments.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
 #include <vector>
+#include "Runtime/Objects/Modules/RaycastModule.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemUpdateContext.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
+#include "bench/Support/BenchmarkColliderFloor.h"
 #include "bench/Support/BenchmarkObjectModel.h"
+#include "bench/Support/BenchmarkPhysicsWorld.h"
 #include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "Runtime/Core/Math/Random.h"
@@ -124,16 +133,97 @@ void PlainNoise(benchmark::State& state)
 }
 }
 
+namespace
+{
+constexpr size_t kCollidingParticles = 1000;
+constexpr float kCollisionStep = 0.02f;
+constexpr float kCollidingSize = 0.1f;
+
+// A block of particles whose step of 0.4 down, with a little sideways
+// drift, ends within their radius of the floor's tiles (tops at y 0): every
+// one collides.
+void FillColliding(ParticleStorage& p)
+{
+    p.Resize(kCollidingParticles);
+    for (size_t k = 0; k < kCollidingParticles; ++k)
+    {
+        p.positionX[k] = 10.05f + 0.125f * float(k % 32), p.positionY[k] = 0.01f + 0.01f * float(k % 4), p.positionZ[k] = 10.05f + 0.125f * float(k / 32);
+        p.velocityX[k] = 2.5f * float(int(k % 5) - 2), p.velocityY[k] = -20.0f, p.velocityZ[k] = 2.5f * float(int(k % 7) - 3);
+        p.sizeX[k] = kCollidingSize;
+    }
+}
+
+void ModuleWorldCollisions(benchmark::State& state)
+{
+    BenchmarkColliderFloor floor;
+    ParticleStorage* particles = ParticleStorage::Create();
+    FillColliding(*particles);
+    const std::vector<float> positionY(particles->positionY.begin(), particles->positionY.end());
+    const std::vector<float> velocityX(particles->velocityX.begin(), particles->velocityX.end());
+    const std::vector<float> velocityY(particles->velocityY.begin(), particles->velocityY.end());
+    const std::vector<float> velocityZ(particles->velocityZ.begin(), particles->velocityZ.end());
+    CollisionModule collision;
+    collision.SetEnabled(true);
+    collision.type = kParticleCollisionWorld;
+    ParticleSystemUpdateContext context;
+    ParticleSystemMainSettings settings;
+    settings.moveWithTransform = kParticleSimulationWorld;
+    PlaybackState playback;
+    const float steps[4] = { kCollisionStep, kCollisionStep, kCollisionStep, kCollisionStep };
+    for (auto _ : state)
+    {
+        // Each pass answers the same falling particles.
+        std::copy(positionY.begin(), positionY.end(), particles->positionY.begin());
+        std::copy(velocityX.begin(), velocityX.end(), particles->velocityX.begin());
+        std::copy(velocityY.begin(), velocityY.end(), particles->velocityY.begin());
+        std::copy(velocityZ.begin(), velocityZ.end(), particles->velocityZ.begin());
+        collision.Update(context, settings, playback, *particles, 0, steps);
+    }
+    ParticleStorage::Release(particles);
+}
+
+void DirectBatchCasts(benchmark::State& state)
+{
+    BenchmarkColliderFloor floor;
+    ParticleStorage* particles = ParticleStorage::Create();
+    FillColliding(*particles);
+    const ParticleStorage& p = *particles;
+    std::vector<RayPacket> packets(kCollidingParticles / 4);
+    for (size_t k = 0; k < kCollidingParticles; ++k)
+    {
+        RayPacket& packet = packets[k / 4];
+        const size_t lane = k % 4;
+        packet.laneIndex[lane] = int32_t(k);
+        packet.endX[lane] = p.positionX[k], packet.endY[lane] = p.positionY[k], packet.endZ[lane] = p.positionZ[k];
+        packet.originX[lane] = p.positionX[k] - p.velocityX[k] * kCollisionStep;
+        packet.originY[lane] = p.positionY[k] - p.velocityY[k] * kCollisionStep;
+        packet.originZ[lane] = p.positionZ[k] - p.velocityZ[k] * kCollisionStep;
+        packet.radius[lane] = kCollidingSize * 0.5f;
+    }
+    ParticleStorage::Release(particles);
+    dynamic_array<BatchCastResult> results(kMemPhysics);
+    for (auto _ : state)
+    {
+        results.clear();
+        GetIRaycast()->BatchSphereCast(packets.data(), int32_t(kCollidingParticles), results, -1, true, 256, kQueryTriggerUseGlobal, true);
+    }
+    state.counters["hits"] = double(results.size());
+}
+}
+
 TARVO_BENCHMARK_PROGRAM(ParticleNoiseBenchmarks)
 {
-    StartObjectModelBenchmark(argc, argv, nullptr);
+    StartPhysicsWorldBenchmark(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("ParticleNoise/ModuleNoise/20000", ModuleNoise)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ParticleNoise/PlainNoise/20000", PlainNoise)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ParticleCollision/ModuleWorld/1000", ModuleWorldCollisions)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ParticleCollision/DirectCasts/1000", DirectBatchCasts)->Unit(benchmark::kMicrosecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("\nRatio of time (lower is faster):\n");
     PrintTimeRatio(reporter, "ParticleNoise/ModuleNoise/20000", "ParticleNoise/PlainNoise/20000");
+    PrintTimeRatio(reporter, "ParticleCollision/ModuleWorld/1000", "ParticleCollision/DirectCasts/1000");
     benchmark::Shutdown();
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Files/FileContents.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextureContent.h"
+#include "Runtime/Lighting/Lights/SharedLightData.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/GameLevelLog.h"
@@ -332,6 +333,8 @@ std::string WriteRenderedLevel(const PlayerBundle& bundle)
     level.objects.push_back({ "FlashProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ "FlashProbe", "PlayerTests.ParticleProbe", true });
     level.orders.push_back({ "PlayerTests.ParticleProbe", 1000 });
+    level.objects.push_back({ "LightsProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    level.behaviours.push_back({ "LightsProbe", "PlayerTests.ParticleLightsProbe", true });
     const auto fill = level.fill;
     level.fill = [fill](const ScriptedLevelContents& contents) { return fill(contents) && AddRenderedLevelProbes(contents); };
     if (!BuildScriptedData(core::string(bundle.DataFolder().c_str()), build))
@@ -510,6 +513,23 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     const std::vector<std::string> flash = LinesStartingWith(lastOutput, "particle " + std::to_string(kFiringFrame) + " ");
     ASSERT_EQ(1u, flash.size()) << lastOutput;
     EXPECT_NE("none", flash[0]);
+    // Its lights reach the camera's light culling with each shot (the first
+    // in frame 2), four at most, and none before the first.
+    std::map<int, int> pointLights;
+    for (const std::string& line : LinesStartingWith(lastOutput, "particle-lights "))
+    {
+        int number = 0, type = 0, count = 0;
+        ASSERT_EQ(3, sscanf(line.c_str(), "%d %d %d", &number, &type, &count)) << line;
+        if (type == kLightTypePoint)
+            pointLights[number] = std::max(pointLights[number], count);
+    }
+    ASSERT_EQ(1u, pointLights.count(1)) << "the culling runs from the first frame";
+    EXPECT_EQ(0, pointLights[1]);
+    for (int number : { 2, 3 })
+        EXPECT_TRUE(pointLights[number] >= 1 && pointLights[number] <= 4) << "frame " << number << ": " << pointLights[number];
+    EXPECT_EQ(0, pointLights[12]) << "the lights go with their particles, before the next shot";
+    for (const auto& [number, count] : pointLights)
+        EXPECT_LE(count, 4) << "frame " << number;
 
     // The goal's embers drawn as billboards and the spawn point's crystals
     // as gem meshes: the oldest one's colour where the camera projects it.

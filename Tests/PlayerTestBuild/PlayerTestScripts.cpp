@@ -29,6 +29,7 @@
 #include "Tests/PlayerTestBuild/BehaviourProbeScripts.h"
 #include "Tests/PlayerTestBuild/DirectorProbeScripts.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
+#include "Tests/PlayerTestBuild/ParticleEventProbes.h"
 #include "Tests/PlayerTestBuild/LegacyStateProbe.h"
 #include "Tests/PlayerTestBuild/UiControlProbe.h"
 #include "Tests/PlayerTestBuild/UiSelectionProbe.h"
@@ -384,5 +385,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterPlayerDeathProbe(r);
     RegisterGuiProbe(r);
     RegisterBlastProbe(r);
+    RegisterParticleEventProbes(r);
     return r.GetErrorCount();
 }

@@ -2,7 +2,8 @@
 // the main settings, the size-by-speed, initial, size, colour, sheet,
 // custom data, shape, motion and noise modules
 // (velocity, force, clamp velocity, inherit velocity, rotation, rotation by
-// speed, external forces) and the particle colour and curve read with both streamed readers and with the safe reader over the
+// speed, external forces), the collision module and the particle colour and
+// curve read with both streamed readers and with the safe reader over the
 // current layout, then repaired and used as the system would use them.
 // Nothing may read past the bytes, and every count and clock stays finite.
 #include <cmath>
@@ -11,11 +12,13 @@
 #include <cstdlib>
 #include <initializer_list>
 #include "Runtime/ParticleSystem/Curves/MinMaxGradient.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettingsTestSupport.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleRenderModules.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemUpdateContext.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -252,6 +255,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         float out[4];
         curve.Evaluate4(t, r, out);
         curve.FindMinMaxDoubleIntegrated();
+
+        // The collision module repaired and answering plane records for a
+        // few particles, through its cache when its quality asks for one.
+        CollisionModule collision;
+        ReadEveryKind(bytes, collision, kind, "CollisionModule");
+        collision.CheckConsistency();
+        Check(collision.minKillSpeed <= collision.maxKillSpeed && collision.radiusScale >= 0.01f && collision.maxCollisionShapes >= 0);
+        collision.SeedRandom(3u);
+        ParticleSystemUpdateContext context;
+        collision.PrepareUpdate(context);
+        ParticleSystemMainSettings settings;
+        PlaybackState state;
+        ParticleStorage* particles = ParticleStorage::Create();
+        particles->Resize(6);
+        for (size_t i = 0; i < 6; ++i)
+        {
+            particles->positionY[i] = float(i) * 0.1f - 0.2f;
+            particles->velocityY[i] = -1.0f;
+            particles->sizeX[i] = 1.0f;
+        }
+        ParticleCollisionRecords records(kMemTempAlloc);
+        for (size_t i = 0; i < 6; ++i)
+            records.push_back(ParticleCollisionRecord{ int32_t(i), Vector3f(), Vector3f(0, -1, 0), Vector3f(0, 1, 0), Vector3f(0, 0.5f, 0), 1, 1 });
+        const CollisionParameters parameters{ &collision.m_Bounce, &collision.m_EnergyLossOnCollision, &collision.m_Dampen, 0.0f, 1e8f,
+            collision.radiusScale * 0.5f, collision.GetCache(), collision.voxelSize };
+        const float steps[4] = { 0.02f, 0.02f, 0.02f, 0.02f };
+        CollisionModule::ApplyCollisions(records, context, settings, state, *particles, parameters, collision.random, steps);
+        for (size_t i = 0; i < 6; ++i)
+            Check(std::isfinite(particles->velocityY[i]));
+        CollisionModule::ReleaseUpdateData(context);
+        ParticleStorage::Release(particles);
     }
     return 0;
 }

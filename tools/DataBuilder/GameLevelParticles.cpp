@@ -21,6 +21,7 @@
 #include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
@@ -267,6 +268,18 @@ bool SetUpMuzzleFlash(Object& object)
     modules.size.SetEnabled(true);
     modules.size.curve.Reset(MinMaxCurve::ModeCurve, 1.0f);
     SetKeys(modules.size.curve.GetOrCreateMaxCurve(), { Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.2f) });
+    // A flash fired into a wall bounces off the tiles, its queries shared
+    // out over the frames by the quality level's budget.
+    CollisionModule& collision = modules.collision;
+    collision.SetEnabled(true);
+    collision.type = kParticleCollisionWorld;
+    collision.collisionMode = kParticleCollision3D;
+    collision.collidesWith.m_Bits = 1u << kGameWallLayer;
+    collision.m_Bounce.Reset(MinMaxCurve::ModeConstant, 0.6f);
+    collision.m_Dampen.Reset(MinMaxCurve::ModeConstant, 0.3f);
+    collision.m_EnergyLossOnCollision.Reset(MinMaxCurve::ModeConstant, 0.2f);
+    collision.quality = 1;
+    collision.voxelSize = 0.25f;
     return true;
 }
 
@@ -446,7 +459,7 @@ bool SetUpFlashLightTemplate(Object& component)
     return true;
 }
 
-// A quarter of the flash particles carry a light, at most four a pass.
+// Every fourth flash particle carries a light, at most four a pass.
 bool LinkFlashLights(const ScriptedLevelContents& contents)
 {
     if (TypeRecords::Light.factory == nullptr)
@@ -460,6 +473,7 @@ bool LinkFlashLights(const ScriptedLevelContents& contents)
     LightsModule& lights = system->GetModules().lights;
     lights.SetEnabled(true);
     lights.ratio = kGameFlashLightRatio;
+    lights.randomDistribution = false;
     lights.maxLights = kGameFlashMaxLights;
     lights.light = PPtr<ReferencedClass<TypeRecords::Light> >(light->GetInstanceID());
     return true;

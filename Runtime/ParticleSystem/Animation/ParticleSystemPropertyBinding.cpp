@@ -4,6 +4,7 @@
 #include "Runtime/Objects/Animation/AnimationSeam.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ColorBySpeedModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ColorModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/CustomDataModulePropertyBindings.h"
@@ -12,6 +13,7 @@
 #include "Runtime/ParticleSystem/Modules/ForceModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/InheritVelocityModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/InitialModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/LightsModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/NoiseModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemPropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/RotationBySpeedModulePropertyBindings.h"
@@ -19,6 +21,8 @@
 #include "Runtime/ParticleSystem/Modules/ShapeModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/SizeBySpeedModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/SizeModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/TrailModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/TriggerModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/UVModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
@@ -51,9 +55,9 @@ namespace
         ParticleSystemPropertyBinding()
         {
             // The modules' order decides which of two equal hashes is found.
-            IParticleSystemModulePropertyBindings* const objects[] = { &m_ClampVelocity, &m_ColorBySpeed, &m_Color, &m_CustomData,
-                &m_ExternalForces, &m_Emission, &m_Force, &m_InheritVelocity, &m_Initial, &m_Noise, &m_RotationBySpeed, &m_Rotation,
-                &m_Shape, &m_SizeBySpeed, &m_Size, &m_UV, &m_Velocity };
+            IParticleSystemModulePropertyBindings* const objects[] = { &m_ClampVelocity, &m_Collision, &m_ColorBySpeed, &m_Color, &m_CustomData,
+                &m_ExternalForces, &m_Emission, &m_Force, &m_InheritVelocity, &m_Initial, &m_Lights, &m_Noise, &m_RotationBySpeed, &m_Rotation,
+                &m_Shape, &m_SizeBySpeed, &m_Size, &m_Trail, &m_Trigger, &m_UV, &m_Velocity };
             BuildParticleSystemPropertyBindingList(objects, sizeof(objects) / sizeof(objects[0]), m_Table);
         }
 
@@ -105,6 +109,7 @@ namespace
         ParticleSystemPropertyBindingList m_Table;
         // The module bindings are written through by the table's rows.
         mutable ClampVelocityModulePropertyBindings m_ClampVelocity;
+        mutable CollisionModulePropertyBindings m_Collision;
         mutable ColorBySpeedModulePropertyBindings m_ColorBySpeed;
         mutable ColorModulePropertyBindings m_Color;
         mutable CustomDataModulePropertyBindings m_CustomData;
@@ -113,12 +118,15 @@ namespace
         mutable ForceModulePropertyBindings m_Force;
         mutable InheritVelocityModulePropertyBindings m_InheritVelocity;
         mutable InitialModulePropertyBindings m_Initial;
+        mutable LightsModulePropertyBindings m_Lights;
         mutable NoiseModulePropertyBindings m_Noise;
         mutable RotationBySpeedModulePropertyBindings m_RotationBySpeed;
         mutable RotationModulePropertyBindings m_Rotation;
         mutable ShapeModulePropertyBindings m_Shape;
         mutable SizeBySpeedModulePropertyBindings m_SizeBySpeed;
         mutable SizeModulePropertyBindings m_Size;
+        mutable TrailModulePropertyBindings m_Trail;
+        mutable TriggerModulePropertyBindings m_Trigger;
         mutable UVModulePropertyBindings m_UV;
         mutable VelocityModulePropertyBindings m_Velocity;
     };

@@ -75,6 +75,11 @@ namespace
             { "InitialModule.startLifetime.scalar", true, &TypeRecords::Float },
             { "EmissionModule.m_Bursts.Array.data[0].minCount", true, &TypeRecords::Float },
             { "SubModule.enabled", false, nullptr },
+            { "CollisionModule.collidesWithDynamic", true, &TypeRecords::Float },
+            { "CollisionModule.interiorCollisions", true, &TypeRecords::Bool },
+            { "LightsModule.ratio", true, &TypeRecords::Float },
+            { "TrailModule.enabled", true, &TypeRecords::Bool },
+            { "TriggerModule.radiusScale", true, &TypeRecords::Float },
             { "", false, nullptr },
         };
         for (const Case& c : cases)

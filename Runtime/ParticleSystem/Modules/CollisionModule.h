@@ -101,7 +101,8 @@ public:
     // such plane in list order.
     static void TestPlanes(ParticleCollisionRecords& records, const ParticleSystemUpdateContext& context, const ParticleStorage& particles,
         float radiusFactor, size_t first);
-    // The response to every record, last to first.
+    // The response to every record, last to first, with the context's
+    // collision sub-emitters at each.
     static void ApplyCollisions(const ParticleCollisionRecords& records, ParticleSystemUpdateContext& context, const ParticleSystemMainSettings& settings,
         const PlaybackState& state, ParticleStorage& particles, const CollisionParameters& parameters, Rand4& random, const float* steps);
     // The world queries of particles [first, count) in the window the

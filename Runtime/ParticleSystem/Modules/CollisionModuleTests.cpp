@@ -10,8 +10,11 @@
 #include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleCollisionCache.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
+#include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemTestObjects.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemUpdateContext.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
@@ -358,5 +361,55 @@ namespace
         EXPECT_NE(key, ParticleCollisionCache::Key(Vector3f(-0.1f, 0.1f, 0.1f), Vector3f(0, -1, 0), v)) << "floor, not truncation";
         EXPECT_EQ(ParticleCollisionCache::Key(Vector3f(1e30f, 0, 0), Vector3f(1, 0, 0), v), ParticleCollisionCache::Key(Vector3f(3e30f, 0, 0), Vector3f(1, 0, 0), v))
             << "far cells share the outermost";
+    }
+}
+
+namespace
+{
+    // A parent falling onto a floor plane, whose every collision emits one
+    // burst of its collision sub-emitter.
+    TEST(CollisionSubEmitters, EachCollisionEmitsOneBurstIntoTheChild)
+    {
+        ParticleTestObjects objects;
+        Transform* floor = objects.AddGameObject("tarvo_test_floor").FindTransform();
+        ParticleSystem& child = objects.AddSystem("tarvo_test_child");
+        ParticleSystem& parent = objects.AddSystem("tarvo_test_parent");
+        parent.GetGameObject()->FindTransform()->SetPosition(Vector3f(0, 0.3f, 0));
+        for (ParticleSystem* system : { &child, &parent })
+        {
+            system->GetSettings().autoRandomSeed = false;
+            system->GetSettings().moveWithTransform = kParticleSimulationWorld;
+            ParticleSystemModules& m = system->GetModules();
+            m.initial.startLifetime.Reset(MinMaxCurve::ModeConstant, 10.0f);
+            m.initial.startSpeed.Reset(MinMaxCurve::ModeConstant, 0.0f);
+            m.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+            m.shape.SetEnabled(false);
+            system->Stop(0);
+        }
+        EmissionModule& burst = child.GetModules().emission;
+        burst.m_BurstCount = 1;
+        burst.m_Bursts[0].minCount = burst.m_Bursts[0].maxCount = 2;
+        ParticleSystemModules& m = parent.GetModules();
+        m.initial.gravityModifier.Reset(MinMaxCurve::ModeConstant, 1.0f);
+        m.collision.SetEnabled(true);
+        m.collision.collisionMessages = true;
+        m.collision.planes[0] = floor;
+        m.sub.SetEnabled(true);
+        m.sub.AppendSubEmitter(SubEmitterData{ PPtr<ParticleSystem>(&child), kSubEmitterCollision, 0 });
+        parent.Play(true);
+        parent.Emit(3);
+        size_t collisions = 0;
+        ParticleSystemRegistry& registry = GetParticleSystemRegistry();
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            registry.BeginFrameUpdate(0.02f);
+            registry.SyncAllUpdateJobs();
+            collisions += parent.GetParticles().collisionEvents.size();
+            registry.EndFrameUpdate();
+        }
+        ASSERT_GT(collisions, 0u);
+        EXPECT_EQ(2 * collisions, child.GetParticleCount());
+        parent.Stop(0);
+        child.Stop(0);
     }
 }

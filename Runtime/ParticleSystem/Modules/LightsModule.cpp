@@ -175,9 +175,10 @@ ParticleLightNode* LightsModule::AcquireNode()
 {
     // A node some culling pass or render job still holds keeps its values
     // until they let it go.
-    for (ParticleLightNode& node : m_FreeLights)
-        if (node.GetRefCount() == 1)
-            return &node;
+    ParticleLightNode* const last = m_FreeLights.back();
+    for (ParticleLightNode* node = m_FreeLights.front(); node != nullptr; node = node == last ? nullptr : static_cast<ParticleLightNode*>(node->GetNext()))
+        if (node->GetRefCount() == 1)
+            return node;
     return ParticleLightNode::Create(*m_LightData);
 }
 
@@ -270,6 +271,12 @@ void LightsModule::AddVisibleLights(const LightCullingCameraData& camera, const 
         if (++added == maxLights)
             return;
     }
+}
+
+float LightsModule::BoundsMarginFactor() const
+{
+    const float reach = m_LightData != nullptr ? LightReach(*m_LightData) : 1.0f;
+    return std::max(reach * rangeCurve.scalar, 1.0f);
 }
 
 void LightsModule::ReturnLightsToPool()

@@ -59,6 +59,10 @@ public:
     void AddVisibleLights(const LightCullingCameraData& camera, const LightCullingContext& context, dynamic_array<CameraLight>& lights, int32_t& count,
         int32_t lightType);
     void ReturnLightsToPool();
+    // What the particle bounds' margin is multiplied by, so that the
+    // particles' lights stay inside: max(the template's reach × the range
+    // curve's scalar, 1), the reach 1 without a template.
+    float BoundsMarginFactor() const;
     // Drops the template's record and every node of both lists.
     void Cleanup();
     ParticleLightList& GetActiveLights() { return m_ActiveLights; }

@@ -226,9 +226,13 @@ namespace
         Rebuild();
         EXPECT_EQ(0u, CountNodes(lights().GetActiveLights()));
         EXPECT_TRUE(Culled(kLightTypePoint).empty());
+        EXPECT_EQ(1.0f, lights().BoundsMarginFactor()) << "a reach of 1 without a template";
         UseTemplate(kLightTypePoint);
         Rebuild();
         EXPECT_EQ(4u, CountNodes(lights().GetActiveLights()));
+        EXPECT_EQ(2.0f, lights().BoundsMarginFactor()) << "the template's range";
+        lights().rangeCurve.scalar = 0.25f;
+        EXPECT_EQ(1.0f, lights().BoundsMarginFactor()) << "never below 1";
     }
 
     TEST_F(ParticleLightsTest, APointLightIsPlacedAndASpotLightLooksAlongTheMotion)

@@ -6,6 +6,7 @@
 #include <vector>
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModulePropertyBindings.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ColorBySpeedModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/ColorModulePropertyBindings.h"
 #include "Runtime/ParticleSystem/Modules/CustomDataModulePropertyBindings.h"
@@ -55,7 +56,7 @@ namespace
         BindingsFixture()
         {
             IParticleSystemModulePropertyBindings* objects[] = { &clamp, &emission, &initial, &shape, &velocity, &force, &rotation, &rotationBySpeed, &inherit,
-                &external, &color, &colorBySpeed, &size, &sizeBySpeed, &uv, &customData, &noise, &trail, &trigger, &lights };
+                &external, &color, &colorBySpeed, &size, &sizeBySpeed, &uv, &customData, &noise, &trail, &trigger, &lights, &collision };
             BuildParticleSystemPropertyBindingList(objects, sizeof(objects) / sizeof(objects[0]), list);
         }
 
@@ -89,6 +90,7 @@ namespace
         TrailModulePropertyBindings trail;
         TriggerModulePropertyBindings trigger;
         LightsModulePropertyBindings lights;
+        CollisionModulePropertyBindings collision;
         ParticleSystemPropertyBindingList list;
         CountingSystem system;
     };
@@ -97,7 +99,7 @@ namespace
     {
         EXPECT_EQ(int32_t(0xFAE4D396u), HashParticleBindingName("ClampVelocityModule.magnitude"));
         EXPECT_EQ(int32_t(0x40CA81B5u), HashParticleBindingName("EmissionModule.enabled"));
-        ASSERT_EQ(114u + 9u + 11u + 4u + 6u + 3u + 25u + 12u + 25u + 2u + 8u, list.size());
+        ASSERT_EQ(114u + 9u + 11u + 4u + 6u + 3u + 25u + 12u + 25u + 2u + 8u + 9u, list.size());
         for (size_t i = 1; i < list.size(); ++i)
             EXPECT_LT(list[i - 1].nameHash, list[i].nameHash);
         const ParticleSystemPropertyBindingEntry& magnitude = Find("ClampVelocityModule.magnitude");
@@ -335,7 +337,31 @@ namespace
             Set(flag.name, 1.0f);
             EXPECT_TRUE(*flag.field) << flag.name;
         }
-        for (const char* missing : { "TrailModule.textureMode", "TrailModule.worldSpace" })
+        CollisionModule& c = system.modules->collision;
+        const struct { const char* name; float value; const float* field; } collisionRows[] = {
+            { "CollisionModule.m_Dampen.scalar", 3.0f, &c.m_Dampen.scalar },
+            { "CollisionModule.m_Bounce.scalar", -1.0f, &c.m_Bounce.scalar },
+            { "CollisionModule.m_EnergyLossOnCollision.scalar", 0.5f, &c.m_EnergyLossOnCollision.scalar },
+            { "CollisionModule.minKillSpeed", 7.0f, &c.minKillSpeed },
+            { "CollisionModule.maxKillSpeed", -2.0f, &c.maxKillSpeed },
+            { "CollisionModule.radiusScale", 0.0f, &c.radiusScale },
+        };
+        for (const auto& row : collisionRows)
+        {
+            Set(row.name, row.value);
+            EXPECT_EQ(row.value, *row.field) << row.name << ": stored unrepaired";
+        }
+        // "collidesWithDynamic" reads as a float, "interiorCollisions" as a
+        // bool, both true beyond ±0.001.
+        Set("CollisionModule.collidesWithDynamic", 0.0005f);
+        EXPECT_FALSE(c.collidesWithDynamic);
+        EXPECT_EQ(&TypeRecords::Float, Find("CollisionModule.collidesWithDynamic").valueType);
+        Set("CollisionModule.interiorCollisions", 0.0005f);
+        EXPECT_FALSE(c.interiorCollisions);
+        EXPECT_EQ(&TypeRecords::Bool, Find("CollisionModule.interiorCollisions").valueType);
+        Set("CollisionModule.enabled", 1.0f);
+        EXPECT_TRUE(c.GetEnabled());
+        for (const char* missing : { "TrailModule.textureMode", "TrailModule.worldSpace", "CollisionModule.quality" })
             EXPECT_EQ(nullptr, FindParticleSystemPropertyBinding(list, missing)) << missing;
     }
 

@@ -29,6 +29,9 @@ namespace
             const Vector3f& scale = system.GetState().particleScale;
             margin *= std::max({ scale.x, scale.y, scale.z });
         }
+        const LightsModule& lights = system.GetModules().lights;
+        if (lights.GetEnabled())
+            margin *= lights.BoundsMarginFactor();
         return margin;
     }
 
