@@ -34,8 +34,9 @@ std::shared_ptr<GameLevelVisuals> AddDemoSceneVisuals(ScriptedLevel& scene)
         ErrorString("Sample data: a demo scene's visuals could not be made.");
         return nullptr;
     }
-    // The visuals' assets hold the level's tileset and brushes too.
-    for (const char* className : { "TileMapKit.Tileset", "TileMapKit.TilesetBrush" })
+    // The visuals' assets hold the level's tileset and brushes too, and the
+    // enemies' animator behaviours.
+    for (const char* className : { "TileMapKit.Tileset", "TileMapKit.TilesetBrush", "TarvoGame.RandomAnimatorFloat" })
         scene.orders.push_back({ className, 0 });
     scene.assets = visuals->Assets();
     scene.addForeignObjects = [visuals](SerializedFileWriter& writer) { visuals->AddBuiltinReferences(writer); };
