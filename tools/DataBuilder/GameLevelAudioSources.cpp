@@ -201,5 +201,5 @@ void AddGameLevelAudioSources(ScriptedLevel& level, const std::vector<AudioClip*
     AddGoalHum(level, levelClips.hum, mixer);
     AddActorSounds(level, levelClips, mixer);
     AddEffectSounds(level, levelClips, mixer);
-    AddGameBlastSounds(level, levelClips.explosion, named(kGameFarExplosionClipName));
+    AddGameBlastSounds(level, named(kGameExplosionClipName), named(kGameFarExplosionClipName));
 }
