@@ -11,6 +11,11 @@ namespace GameTexts
     // and the sound effects' group.
     constexpr const char* kMusicVolumeParameter = "MusicVolume";
     constexpr const char* kEffectsVolumeParameter = "EffectsVolume";
+    // The two volumes' preference keys (floats, the parameters' values as
+    // they are stored) and the options screen's line of the second.
+    constexpr const char* kMusicVolumeKey = "MusicVolume";
+    constexpr const char* kEffectsVolumeKey = "EffectsVolume";
+    constexpr const char* kEffectsVolumeLogFormat = "Effects volume: {0}";
 
     // The path tester looks for the level's tile map under this name and
     // logs the cell it stands on and the cell it was sent to.

@@ -238,6 +238,7 @@ namespace TarvoGame
         RegisterProgressionScreens(r, ns);
         RegisterStatisticsScreens(r, ns);
         RegisterMenuScreens(r, ns);
+        RegisterSettingsScreens(r, ns);
     }
 
     void FillFrontEndLevelNeighbours()

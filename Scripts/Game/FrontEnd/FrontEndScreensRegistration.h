@@ -1,6 +1,6 @@
 #pragma once
-// The registration of the progression, statistics and menu screens'
-// classes, called by RegisterFrontEnd.
+// The registration of the progression, statistics, menu and settings
+// screens' classes, called by RegisterFrontEnd.
 class ScriptRegistration;
 
 namespace TarvoGame
@@ -8,4 +8,5 @@ namespace TarvoGame
     void RegisterProgressionScreens(ScriptRegistration& r, const char* ns);
     void RegisterStatisticsScreens(ScriptRegistration& r, const char* ns);
     void RegisterMenuScreens(ScriptRegistration& r, const char* ns);
+    void RegisterSettingsScreens(ScriptRegistration& r, const char* ns);
 }
