@@ -239,6 +239,7 @@ namespace TarvoGame
         RegisterStatisticsScreens(r, ns);
         RegisterMenuScreens(r, ns);
         RegisterSettingsScreens(r, ns);
+        RegisterTitleScreens(r, ns);
     }
 
     void FillFrontEndLevelNeighbours()

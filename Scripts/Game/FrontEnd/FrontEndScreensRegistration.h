@@ -1,6 +1,6 @@
 #pragma once
-// The registration of the progression, statistics, menu and settings
-// screens' classes, called by RegisterFrontEnd.
+// The registration of the progression, statistics, menu, settings and
+// title screens' classes, called by RegisterFrontEnd.
 class ScriptRegistration;
 
 namespace TarvoGame
@@ -9,4 +9,5 @@ namespace TarvoGame
     void RegisterStatisticsScreens(ScriptRegistration& r, const char* ns);
     void RegisterMenuScreens(ScriptRegistration& r, const char* ns);
     void RegisterSettingsScreens(ScriptRegistration& r, const char* ns);
+    void RegisterTitleScreens(ScriptRegistration& r, const char* ns);
 }
