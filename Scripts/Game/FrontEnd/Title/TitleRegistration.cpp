@@ -1,3 +1,4 @@
+#include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Rendering/TextMesh.h"
