@@ -18,6 +18,7 @@
 #include "Runtime/ParticleSystem/Simulation/ParticleStreamChoice.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleSystemUpdate.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
+#include "Runtime/ParticleSystem/SubEmitters/SubEmitterTree.h"
 #include "Runtime/Player/Time/TimeManager.h"
 
 float SingleSeededValue(uint32_t seed)
@@ -39,6 +40,9 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
 
 ParticleSystem::~ParticleSystem()
 {
+    // An emitter's job may be spawning into a sub-emitter.
+    if (m_State.isSubEmitter)
+        GetParticleSystemRegistry().SyncAllUpdateJobs();
     if (listIndex >= 0)
         GetParticleSystemRegistry().Remove(*this);
     m_UpdateContext.Clear();
@@ -108,6 +112,7 @@ void ParticleSystem::Reset()
     modules.uv.Reset();
     modules.customData.Reset();
     modules.noise.Reset();
+    modules.collision.Reset();
     modules.trail.Reset();
     modules.trigger.Reset();
     modules.sub.Reset();
@@ -196,6 +201,7 @@ void ParticleSystem::ReseedModules(uint32_t seed)
     m_Modules->noise.scrollOffset = 0.0f;
     m_Modules->force.Reseed(seed);
     m_Modules->lights.Seed(seed);
+    m_Modules->collision.SeedRandom(seed);
 }
 
 void ParticleSystem::RestartRun()
@@ -214,7 +220,7 @@ void ParticleSystem::RestartRun()
     m_State.pendingTime = 0.0f;
     m_State.emission.invEmitCount = m_State.emission.emitFraction = 0.0f;
     m_State.emission.random.SetSeed(seed);
-    ReseedModules(seed);
+    RestartModules(*this);
 }
 
 void ParticleSystem::Play(bool allowPrewarm)
@@ -284,6 +290,7 @@ void ParticleSystem::Clear()
 void ParticleSystem::ClearFromUpdate()
 {
     m_Particles->Clear();
+    m_Modules->lights.ReturnLightsToPool();
     m_State.queuedEmissions.clear_dealloc();
     m_State.cullTime = m_State.stopTime = 0.0;
     if (m_State.emissionStopped)
@@ -408,7 +415,7 @@ void ParticleSystem::Simulate(float t, uint32_t flags)
     }
     else
     {
-        ReseedModules(uint32_t(m_Settings.randomSeed));
+        RestartModules(*this);
         m_State.restartPending = m_State.emissionStopped = true;
         m_State.stopTime = WorldTime();
         Clear();

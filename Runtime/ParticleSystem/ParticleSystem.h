@@ -96,10 +96,21 @@ public:
     bool scalingModeChanged = false;
     bool settingsChanged = false;
 
+    // The modules' own generators from the seed: their per-run state starts
+    // again.
+    void ReseedModules(uint32_t seed);
+
     // The registry's bookkeeping.
     int32_t listIndex = -1;
     bool updateJobPending = false;
     JobFence updateFence;
+    // The frames the system's sub-emitters were last marked from, it was
+    // last marked as a sub-emitter in, its job last scheduled in and a
+    // sub-emitter loop through it last reported in.
+    uint32_t walkedFrame = 0;
+    uint32_t subEmitterFrame = 0;
+    uint32_t scheduledFrame = 0;
+    uint32_t cycleReportFrame = 0;
 
     static void InitializeClass();
 
@@ -108,8 +119,6 @@ private:
     bool AliveAt(double now) const;
     void CatchUp(float seconds);
     void RestartRun();
-    // The modules' own generators from the seed.
-    void ReseedModules(uint32_t seed);
     void ListIfRunning();
     double WorldTime() const;
 

@@ -24,9 +24,15 @@ public:
     void Remove(ParticleSystem& system);
     const dynamic_array<ParticleSystem*>& GetActive() const { return m_Active; }
     uint32_t NextRandomSeed() { return m_Random.Get(); }
+    // Counts the frame updates begun.
+    uint32_t GetFrameIndex() const { return m_Frame; }
+    // Inside BeginFrameUpdate, whose marking decides the sub-emitters.
+    bool InFrameUpdate() const { return m_InFrameUpdate; }
 
-    // With a frame time above zero, one job per listed system (in batches
-    // handed over every 100 jobs; inline without a job queue).
+    // With a frame time above zero: the sub-emitters marked, then one job
+    // per tree member, root first, each sub-emitter's after its emitter's
+    // (in batches handed over every 100 jobs; inline without a job queue).
+    // Systems with a trigger module are complete when it returns.
     void BeginFrameUpdate(float dt);
     void EndFrameUpdate();
     void SyncAllUpdateJobs();
@@ -34,6 +40,8 @@ public:
 private:
     dynamic_array<ParticleSystem*> m_Active;
     Rand m_Random;
+    uint32_t m_Frame = 0;
+    bool m_InFrameUpdate = false;
 };
 
 // The registry; made on first use, main thread.
@@ -41,7 +49,9 @@ ParticleSystemRegistry& GetParticleSystemRegistry();
 // Waits for the system's update job when one is pending.
 void SyncUpdateJob(ParticleSystem& system);
 // What every system needs before its update: the emitter transform block,
-// the particle streams its modules use and what the modules prepare.
+// the particle streams its modules use and what the modules prepare (its
+// sub-emitters' records among them, each sub-emitter's job waited for and
+// its emitter transform and streams made ready for the spawns).
 void PrepareEmitter(ParticleSystem& system);
 // After the update, on the main thread with immediate destruction
 // disallowed: the prepared records freed, and a system that stopped and has

@@ -423,6 +423,28 @@ namespace
         EXPECT_EQ(-1, systems[2]->listIndex) << "stopped without particles leaves the list";
     }
 
+    // The trigger events reach scripts in the frame they happen: such a
+    // system's job is done when the frame update begins, and the post-update
+    // hands the lists over and empties them.
+    TEST_F(ParticleSystemTest, ATriggerSystemIsCompleteWhenTheFrameUpdateBegins)
+    {
+        ParticleSystemRegistry& registry = GetParticleSystemRegistry();
+        ParticleSystem& triggered = AddSystem();
+        ParticleSystem& plain = AddSystem();
+        triggered.GetModules().trigger.SetEnabled(true);
+        for (ParticleSystem* system : { &triggered, &plain })
+            system->Play();
+        registry.BeginFrameUpdate(0.1f);
+        EXPECT_FALSE(triggered.updateJobPending);
+        EXPECT_EQ(1u, triggered.GetParticleCount()) << "its update ran";
+        triggered.GetParticles().triggerLists[kParticleTriggerInside].push_back(0);
+        triggered.GetParticles().agePercent[0] = 150.0f;
+        registry.EndFrameUpdate();
+        EXPECT_TRUE(triggered.GetParticles().triggerLists[kParticleTriggerInside].empty());
+        EXPECT_EQ(100.00001f, triggered.GetParticles().agePercent[0]);
+        EXPECT_EQ(1u, plain.GetParticleCount());
+    }
+
     TEST_F(ParticleSystemTest, PrewarmStartsAsIfALifetimeHadRun)
     {
         struct Case

@@ -478,5 +478,39 @@ namespace GameTexts
     constexpr const char* kBlastFireChildSuffix = "(Clone)";
     constexpr const char* kParticleBurstInitLog = "ParticleBurst: ready to emit.";
     constexpr const char* kBenchNoExplosionsLog = "ExplosionTestBench: no explosions to choose from.";
+    constexpr const char* kExplosionBenchSceneName = "ExplosionBench";
+    // The effects' scene scripts: the namespace that keeps two of them apart
+    // from the actors' classes of the same names, and the start-up remover's
+    // log line (it removes the first object with the remove tag).
+    constexpr const char* kEffectsNamespace = "TarvoGame.Effects";
+    constexpr const char* kTaggedRemovedLog = "DestroyTaggedOnStart: the object tagged for removal is destroyed.";
+    // The lockable gate: its log line when a locked gate is touched, the
+    // two animator bools of its opening, the child sprite its locked
+    // reaction changes; the unlock table's refusal of a negative length.
+    constexpr const char* kGateLockedLog = "The gate is locked.";
+    constexpr const char* kGateOpeningParameter = "Opening";
+    constexpr const char* kGateOpenParameter = "Open";
+    constexpr const char* kGateLockedSpriteName = "Lock";
+    constexpr const char* kUnlockTableLengthLogFormat = "LevelUnlocks.SetUp: the length {0} is negative.";
+    // The contact hazard's log lines when an enemy reaches it, and the
+    // number format of the preference counters' texts.
+    constexpr const char* kContactPenaltyLog = "An enemy reached the hazard: the player loses a health point.";
+    constexpr const char* kContactPenaltyPlayerLogFormat = "The player stands at {0}.";
+    constexpr const char* kPrefsCounterFormat = "{0}";
+    // The projectile showcase: the objects the launcher and its panel find
+    // each other by, and the panel's captions and name label.
+    constexpr const char* kLauncherObjectName = "Launcher";
+    constexpr const char* kLauncherPanelObjectName = "LauncherPanel";
+    constexpr const char* kShowcasePreviousCaption = "<";
+    constexpr const char* kShowcaseNextCaption = ">";
+    constexpr const char* kShowcaseNameSeparator = " + ";
+    constexpr const char* kShowcaseNameSuffix = "";
+    // The explosion bench's panel.
+    constexpr const char* kBenchNextSuffix = " (next)";
+    constexpr const char* kBenchRebuildWallButton = "Rebuild wall";
+    constexpr const char* kBenchNearCameraButton = "Camera: near";
+    constexpr const char* kBenchFarCameraButton = "Camera: far";
+    constexpr const char* kBenchGameSpeedLabel = "Game speed";
+    constexpr const char* kBenchDetailLabel = "Detail";
     constexpr const char* kTimedEmitterMissingLogFormat = "RandomTimedEmitter on {0} has no particle emitter.";
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/ExplosionBenchScene.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
@@ -95,7 +96,7 @@ void ConfigureGameManager(Object& manager)
     else if (PhysicsManager* physics = dynamic_cast<PhysicsManager*>(&manager))
         ConfigurePhysics(*physics);
     else if (BuildSettings* build = dynamic_cast<BuildSettings*>(&manager))
-        build->scenes = { GameLevelScenePath(), GameFollowUpScenePath(), FrontEndScenePath(GameTexts::kMenuSceneName),
+        build->scenes = { GameLevelScenePath(), GameFollowUpScenePath(), ExplosionBenchScenePath(), FrontEndScenePath(GameTexts::kMenuSceneName),
             FrontEndScenePath(GameTexts::kLevelSelectSceneName), FrontEndScenePath(GameTexts::kStatisticsSceneName) };
     else
         OrientLandscapeLeft(manager);
@@ -115,7 +116,7 @@ uint32_t GameTagID(const char* tag)
 ScriptedBuild GameLevelBuild()
 {
     ScriptedBuild build;
-    build.scenes = { GameLevel(), GameProgressionScene(), GameMenuScene(), GameLevelSelectScene(), GameStatisticsScene() };
+    build.scenes = { GameLevel(), GameProgressionScene(), ExplosionBenchScene(), GameMenuScene(), GameLevelSelectScene(), GameStatisticsScene() };
     build.configureManager = &ConfigureGameManager;
     return build;
 }

@@ -36,6 +36,7 @@ const char kGamePuffName[] = "Puff";
 const float kGameEmberDiscShares[4] = { 1.0f, 0.95f, 0.9f, 0.85f };
 const char kGamePuffLoopName[] = "PuffLoop";
 const char kGameFlashSparksName[] = "FlashSparks";
+const char kGameEmberSparksName[] = "Sparks";
 const char kGameFlashLightName[] = "FlashLightTemplate";
 const ColorRGBA32 kGameSparkleStarColors[4] = { ColorRGBA32(255, 230, 80, 255), ColorRGBA32(255, 90, 200, 255), ColorRGBA32(120, 255, 120, 255),
     ColorRGBA32(130, 160, 255, 255) };
@@ -191,6 +192,21 @@ bool SetUpCrystals(Object& object)
     modules.velocity.SetEnabled(true);
     modules.velocity.y.Reset(MinMaxCurve::ModeConstant, 0.35f);
     return true;
+}
+
+// A renderer that draws its particles' trails too, with the same
+// material in the trails' slot.
+std::function<bool(Object&)> TrailRendererSetUp(int32_t material)
+{
+    const std::function<bool(Object&)> withMaterial = RendererSetUp(material);
+    return [withMaterial, material](Object& object) {
+        Renderer* renderer = dynamic_cast<Renderer*>(&object);
+        if (renderer == nullptr || !withMaterial(object))
+            return false;
+        renderer->SetMaterialCount(2);
+        renderer->SetMaterial(PPtr<Material>(material), 1);
+        return true;
+    };
 }
 
 // The crystals' renderer: mesh particles of the gem.
@@ -350,44 +366,65 @@ bool SetUpBulletTrail(Object& object)
     return true;
 }
 
-// The sparks a dying flash particle throws: a child system of the flash,
-// stopped and without a rate, whose one burst of 2 to 3 is what each death
-// emits, short-lived and in world space.
-bool SetUpFlashSparks(Object& object)
+// Sparks a dying particle throws: a child system stopped and without a
+// rate, whose one burst is what each death of its parent's particles emits,
+// short-lived and in world space.
+struct DeathSparksLook
 {
-    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
-    if (system == nullptr)
-        return false;
-    ParticleSystemMainSettings& settings = system->GetSettings();
-    settings.playOnAwake = false;
-    settings.looping = false;
-    settings.autoRandomSeed = false;
-    settings.randomSeed = kGameFlashSparksSeed;
-    settings.lengthInSec = 0.2f;
-    settings.moveWithTransform = kParticleSimulationWorld;
-    ParticleSystemModules& modules = system->GetModules();
-    SetBetween(modules.initial.startLifetime, 0.1f, 0.2f);
-    SetBetween(modules.initial.startSpeed, 2.0f, 4.0f);
-    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.08f);
-    modules.initial.startColor.maxColor = ColorRGBAf(1.0f, 0.8f, 0.3f, 1.0f);
-    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
-    modules.emission.m_BurstCount = 1;
-    modules.emission.m_Bursts[0].time = 0.0f;
-    modules.emission.m_Bursts[0].minCount = kGameFlashSparksMin;
-    modules.emission.m_Bursts[0].maxCount = kGameFlashSparksMax;
-    modules.shape.SetEnabled(true);
-    modules.shape.type = kShapeSphere;
-    modules.shape.radius.value = 0.02f;
-    return true;
+    int32_t seed;
+    uint32_t minCount;
+    uint32_t maxCount;
+    float lifetimes[2];
+    float speeds[2];
+    float size;
+    ColorRGBA32 color;
+};
+const DeathSparksLook kFlashSparksLook = { kGameFlashSparksSeed, kGameFlashSparksMin, kGameFlashSparksMax, { 0.1f, 0.2f }, { 2.0f, 4.0f }, 0.08f,
+    ColorRGBA32(255, 204, 76, 255) };
+const DeathSparksLook kEmberSparksLook = { kGameEmberSparksSeed, kGameEmberSparksMin, kGameEmberSparksMax,
+    { kGameEmberSparksLifetimes[0], kGameEmberSparksLifetimes[1] }, { 0.5f, 1.0f }, 0.06f, kGameEmberColor };
+
+std::function<bool(Object&)> DeathSparksSetUp(const DeathSparksLook& look)
+{
+    return [look](Object& object) {
+        ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+        if (system == nullptr)
+            return false;
+        ParticleSystemMainSettings& settings = system->GetSettings();
+        settings.playOnAwake = false;
+        settings.looping = false;
+        settings.autoRandomSeed = false;
+        settings.randomSeed = look.seed;
+        settings.lengthInSec = 0.2f;
+        settings.moveWithTransform = kParticleSimulationWorld;
+        ParticleSystemModules& modules = system->GetModules();
+        SetBetween(modules.initial.startLifetime, look.lifetimes[0], look.lifetimes[1]);
+        SetBetween(modules.initial.startSpeed, look.speeds[0], look.speeds[1]);
+        modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, look.size);
+        modules.initial.startColor.maxColor = ColorRGBAf(look.color.r / 255.0f, look.color.g / 255.0f, look.color.b / 255.0f, 1.0f);
+        modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, 0.0f);
+        modules.emission.m_BurstCount = 1;
+        modules.emission.m_Bursts[0].time = 0.0f;
+        modules.emission.m_Bursts[0].minCount = look.minCount;
+        modules.emission.m_Bursts[0].maxCount = look.maxCount;
+        modules.shape.SetEnabled(true);
+        modules.shape.type = kShapeSphere;
+        modules.shape.radius.value = 0.02f;
+        return true;
+    };
 }
 
-// Each flash particle's death emits the sparks' burst.
-bool LinkFlashSparks(const ScriptedLevelContents& contents)
+ParticleSystem* SystemNamed(const ScriptedLevelContents& contents, const char* name)
 {
-    const GameObject* flash = contents.FindGameObject(kGameMuzzleFlashName);
-    const GameObject* sparks = contents.FindGameObject(kGameFlashSparksName);
-    ParticleSystem* parent = flash != nullptr ? static_cast<ParticleSystem*>(flash->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
-    const ParticleSystem* child = sparks != nullptr ? static_cast<const ParticleSystem*>(sparks->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+    const GameObject* gameObject = contents.FindGameObject(name);
+    return gameObject != nullptr ? static_cast<ParticleSystem*>(gameObject->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+}
+
+// Each death of the parent's particles emits the child's burst.
+bool LinkDeathSparks(const ScriptedLevelContents& contents, const char* parentName, const char* childName)
+{
+    ParticleSystem* parent = SystemNamed(contents, parentName);
+    const ParticleSystem* child = SystemNamed(contents, childName);
     if (parent == nullptr || child == nullptr)
         return false;
     SubModule& sub = parent->GetModules().sub;
@@ -566,6 +603,9 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
     level.objects.push_back({ kGameEmbersName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystem, &SetUpEmbers });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.ember) });
+    level.objects.push_back({ kGameEmberSparksName, kGameEmbersName, true, Vector3f() });
+    level.components.push_back({ kGameEmberSparksName, &TypeRecords::ParticleSystem, DeathSparksSetUp(kEmberSparksLook) });
+    level.components.push_back({ kGameEmberSparksName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
     level.objects.push_back({ kGameCrystalsName, nullptr, true, kGamePlayerSpawnPosition });
     level.components.push_back({ kGameCrystalsName, &TypeRecords::ParticleSystem, &SetUpCrystals });
     level.components.push_back({ kGameCrystalsName, &TypeRecords::ParticleSystemRenderer, CrystalRendererSetUp(materials.spark, materials.gemMesh) });
@@ -583,7 +623,8 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
     level.components.push_back({ kGameSparkleName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.star) });
     const std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
     level.fill = [previous](const ScriptedLevelContents& contents) {
-        return (!previous || previous(contents)) && BoundSparkleByGoal(contents) && LinkFlashSparks(contents) && LinkFlashLights(contents);
+        return (!previous || previous(contents)) && BoundSparkleByGoal(contents) && LinkDeathSparks(contents, kGameMuzzleFlashName, kGameFlashSparksName) &&
+            LinkDeathSparks(contents, kGameEmbersName, kGameEmberSparksName) && LinkFlashLights(contents);
     };
     if (TypeRecords::Light.factory != nullptr)
     {
@@ -591,11 +632,11 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
         level.components.push_back({ kGameFlashLightName, &TypeRecords::Light, &SetUpFlashLightTemplate });
     }
     level.objects.push_back({ kGameFlashSparksName, kGameMuzzleFlashName, true, Vector3f() });
-    level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystem, &SetUpFlashSparks });
+    level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystem, DeathSparksSetUp(kFlashSparksLook) });
     level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
     level.objects.push_back({ kGameBulletTrailName, kGamePlayerBulletName, true, Vector3f() });
     level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystem, &SetUpBulletTrail });
-    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
+    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, TrailRendererSetUp(materials.spark) });
 }
 
 bool FillGamePuffLoop(const ScriptedLevelContents& contents)

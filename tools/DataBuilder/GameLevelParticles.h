@@ -63,6 +63,16 @@ enum : int32_t
 };
 constexpr float kGameBulletTrailLifetime = 0.4f;
 constexpr float kGameBulletTrailWidth = 0.1f;
+// The embers' death sub-emitter: each dying ember throws a burst of this
+// many sparks, living between these times.
+extern const char kGameEmberSparksName[];
+enum : int32_t
+{
+    kGameEmberSparksSeed = 4027,
+    kGameEmberSparksMin = 2,
+    kGameEmberSparksMax = 3
+};
+constexpr float kGameEmberSparksLifetimes[2] = { 0.2f, 0.4f };
 // The muzzle flash's death sub-emitter: each dying flash particle throws a
 // burst of this many sparks.
 extern const char kGameFlashSparksName[];

@@ -10,7 +10,9 @@
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModule.h"
 
+class ParticleStorage;
 class ParticleSystem;
+struct ParticleSystemUpdateContext;
 
 enum SubEmitterType : int32_t
 {
@@ -60,6 +62,11 @@ public:
     // entries.
     size_t GetSubEmitters(const ParticleSystem* self, ParticleSystem** systems, int32_t* properties, size_t& births, size_t& collisions,
         size_t& deaths) const;
+
+    // The birth emission for parent particles [first, end) of the context's
+    // system, four a group, steps holding each lane's step: every birth
+    // record emits while the particle's age lies in its child's window.
+    void Update(ParticleSystemUpdateContext& context, ParticleStorage& particles, size_t first, size_t end, const float* steps);
 
     static const char* GetTypeString() { return "SubModule"; }
     template<class TransferFunction>

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Math/ColorSpaceTestSupport.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
@@ -116,8 +117,9 @@ namespace
         // The fixture's material draws with its colour pass; another with
         // the pass given.
         // beforeDraw runs between the node's preparation and its draw.
+        // slot names the material slot drawn (1: the trails).
         int32_t Draw(std::vector<uint8_t>& pixels) { return Draw(pixels, *m_Material, 1); }
-        int32_t Draw(std::vector<uint8_t>& pixels, Material& material, int32_t pass, const std::function<void()>& beforeDraw = {})
+        int32_t Draw(std::vector<uint8_t>& pixels, Material& material, int32_t pass, const std::function<void()>& beforeDraw = {}, int32_t slot = 0)
         {
             QuadTargetGLES target(*device);
             device->SetProjectionMatrix(m_Camera->GetProjectionMatrix());
@@ -135,7 +137,7 @@ namespace
                 ShaderPassContext context;
                 context.CopyFrom(*ShaderPassContext::GetGlobal());
                 const uint32_t channels = uint32_t(material.SetPass(pass, context));
-                nodes[0].drawCallback(queue, 0, channels, 0);
+                nodes[0].drawCallback(queue, 0, channels, slot);
             }
             pixels = target.Pixels();
             return index;
@@ -314,6 +316,54 @@ namespace
         m_Meshes.erase(m_Meshes.begin());
         EXPECT_EQ(0, m_Renderer->m_Mesh.GetInstanceID());
         EXPECT_EQ(0u, m_Renderer->GetActiveMeshCount());
+    }
+
+    // The second material draws each trail as a ribbon from its particle
+    // back through its recorded points; the first draws the particles only.
+    TEST_F(ParticleSystemRendererOnGLES, TrailPixelsLieAlongTheRecordedPoints)
+    {
+        ScopedActiveColorSpace gamma(kGammaColorSpace);
+        // The line vertices' format, as the player resolves it at start-up.
+        ResolveStaticMeshVertexFormats();
+        Place(Vector3f(0, 0, -5), Quaternionf());
+        m_Renderer->m_RenderMode = uint16_t(ParticleSystemRenderMode::Billboard);
+        const Vector3f head(0.6f, 0.5f, 0.0f);
+        SetParticles({ { head, ColorRGBA32(0, 255, 0, 255), Vector3f() } }, 0.1f);
+        TrailModule& trail = m_System->GetModules().trail;
+        trail.SetEnabled(true);
+        trail.widthOverTrail.Reset(MinMaxCurve::ModeConstant, 0.2f);
+        trail.sizeAffectsWidth = false;
+        ParticleStorage& p = m_System->GetParticles();
+        p.EnableTrailData();
+        ASSERT_TRUE(p.hasTrails);
+        // Recorded oldest first: the trail bends down at (0.6, -0.5) and runs
+        // left to (-0.6, -0.5).
+        const Vector3f recorded[3] = { Vector3f(-0.6f, -0.5f, 0), Vector3f(0.0f, -0.5f, 0), Vector3f(0.6f, -0.5f, 0) };
+        for (uint64_t k = 0; k < 3; ++k)
+            p.trailData.Vertex(0, k) = TrailVertex{ recorded[k].x, recorded[k].y, recorded[k].z, float(k) };
+        p.trailData.oldest[0] = 0;
+        p.trailData.newest[0] = 2;
+        p.trailData.vertexCount[0] = 3;
+        // Ribbons are seen from both sides, as the game's sprite shader
+        // draws them.
+        SerializedShader form;
+        BuildClearShaderForm(form, "Fixture/ParticleTrailColour");
+        for (SerializedPass& pass : form.m_SubShaders[0].m_Passes)
+            pass.m_State.culling = SerializedShaderFloatValue(0.0f);
+        Material* twoSided = Material::CreateMaterial(objects.Load(form), 0);
+        const std::vector<int> green{ 0, 255, 0 }, black{ 0, 0, 0 };
+        std::vector<uint8_t> pixels;
+        ASSERT_EQ(0, Draw(pixels, *twoSided, 1, {}, 1));
+        for (const Vector3f& along : { Vector3f(0.6f, 0.0f, 0), Vector3f(0.3f, -0.5f, 0), Vector3f(-0.3f, -0.5f, 0) })
+            EXPECT_EQ(green, PixelAt(pixels, along)) << along.x << ", " << along.y;
+        for (const Vector3f& off : { Vector3f(-0.6f, 0.5f, 0), Vector3f(0.0f, 0.0f, 0), Vector3f(0.3f, 0.0f, 0) })
+            EXPECT_EQ(black, PixelAt(pixels, off)) << off.x << ", " << off.y;
+        ASSERT_EQ(0, Draw(pixels, *twoSided, 1, {}, 0));
+        EXPECT_EQ(black, PixelAt(pixels, Vector3f(0.3f, -0.5f, 0))) << "the particles' slot draws no trail";
+        trail.inheritParticleColor = false;
+        ASSERT_EQ(0, Draw(pixels, *twoSided, 1, {}, 1));
+        EXPECT_EQ((std::vector<int>{ 255, 255, 255 }), PixelAt(pixels, Vector3f(0.3f, -0.5f, 0))) << "white without the particle's colour";
+        DestroySingleObject(twoSided);
     }
 
     TEST_F(ParticleSystemRendererOnGLES, NoParticlesNoNodeAndNoLayout)

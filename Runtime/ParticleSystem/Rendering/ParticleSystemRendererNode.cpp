@@ -22,6 +22,7 @@
 #include "Runtime/ParticleSystem/Rendering/ParticleGeometryJobSetup.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleMeshGeometry.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleSort.h"
+#include "Runtime/ParticleSystem/Rendering/ParticleTrailGeometry.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Managers/RenderManager.h"
@@ -219,16 +220,43 @@ namespace
         vbo.DrawChunk(chunk, channels, node.channelMask, node.format->GetVertexDeclaration(channels), ranges.data(), int32_t(ranges.size()));
     }
 
+    // The trails as camera-facing strips of line vertices, one sub-range a
+    // trail.
+    void DrawParticleTrails(const ParticleRenderNodeData& node, const ParticleRenderArrays& arrays, uint32_t channels)
+    {
+        const uint32_t reserved = CountParticleTrailVertices(*node.storage);
+        GfxDevice& device = GetGfxDevice();
+        DynamicVBO& vbo = GetDynamicVBO(device);
+        DynamicVBOChunkHandle chunk;
+        if (reserved == 0 || !vbo.GetChunk(sizeof(LineVertex), reserved, 0, kPrimitiveTriangleStrip, &chunk) || chunk.vertexPointer == nullptr)
+            return;
+        dynamic_array<DynamicVBOSubRange> strips(kMemTempAlloc);
+        const uint32_t written = GenerateParticleTrails(static_cast<LineVertex*>(chunk.vertexPointer), reserved, node.job, *node.storage, arrays, strips);
+        vbo.ReleaseChunk(chunk, written, 0);
+        if (strips.empty())
+            return;
+        MeshVertexFormat* format = GetStaticMeshVertexFormat(kStaticFormatPositionColorUVFirst);
+        if (format == nullptr)
+            return;
+        device.SetWorldMatrixWithWinding(Matrix4x4f::identity, 0);
+        vbo.DrawChunk(chunk, channels, GetStaticMeshVertexFormatMask(kStaticFormatPositionColorUVFirst), format->GetVertexDeclaration(channels), strips.data(),
+            int32_t(strips.size()));
+    }
+
     void DrawParticles(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t slot)
     {
-        // The second material draws the trails.
-        if (slot == 1)
-            return;
         const ParticleRenderNodeData* node = static_cast<const ParticleRenderNodeData*>(queue.GetNodes()[nodeIndex].customData);
         if (node == nullptr || node->storage == nullptr || node->format == nullptr || node->storage->Count() == 0)
             return;
         RenderArrayStorage storage;
         const ParticleRenderArrays arrays = storage.Evaluate(node->job, *node->storage);
+        // The second material draws the trails.
+        if (slot == 1)
+        {
+            if (node->storage->GetModules()->trail.GetEnabled())
+                DrawParticleTrails(*node, arrays, channels);
+            return;
+        }
         if (node->job.settings.renderMode == ParticleSystemRenderMode::Mesh)
             DrawParticleMeshes(*node, arrays, channels);
         else

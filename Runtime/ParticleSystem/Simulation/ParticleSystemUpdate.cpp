@@ -10,29 +10,34 @@
 #include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleBounds.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
+#include "Runtime/ParticleSystem/SubEmitters/SubEmitterSpawn.h"
+#include "Runtime/ParticleSystem/SubEmitters/SubEmitterTree.h"
 #include "Runtime/Player/Time/TimeManager.h"
 
 namespace
 {
-    constexpr float kDefaultFixedStep = 0.02f;
-
-    float FixedStep()
-    {
-        const TimeManager* time = GetTimeManager();
-        return time != nullptr && IsGameWorldRunning() ? time->GetFixedDeltaTime() : kDefaultFixedStep;
-    }
-
     float MaximumParticleStep()
     {
         const TimeManager* time = GetTimeManager();
         return time != nullptr ? time->GetMaximumParticleTimestep() : 0.03f;
     }
 
-    // Removes the particles past the end of their life, the last one moving
-    // into each freed slot (which is then looked at again). A dead particle
-    // whose trail outlives it stays, at rest, until its ring is empty.
-    void KillDead(ParticleStorage& p, size_t from, bool keepTrails)
+    bool KeepsTrailsOfDead(ParticleSystem& system)
     {
+        const TrailModule& trail = system.GetModules().trail;
+        return trail.GetEnabled() && !trail.dieWithParticles && system.GetParticles().hasTrails;
+    }
+
+    // Removes the particles from `from` on past the end of their life, each
+    // through the death sub-emitters, the last one moving into each freed
+    // slot (which is then looked at again). A dead particle whose trail
+    // outlives it stays, at rest, until its ring is empty.
+    void KillDead(ParticleSystem& system, size_t from)
+    {
+        ParticleStorage& p = system.GetParticles();
+        const bool keepTrails = KeepsTrailsOfDead(system);
+        ParticleSystemUpdateContext& context = system.GetUpdateContext();
+        const bool deathEmitters = context.deathCount > 0 && system.GetModules().sub.GetEnabled();
         // Most steps kill nobody: a scan in vector lanes finds that first.
         const float* age = p.agePercent.data();
         bool anyDead = false;
@@ -51,27 +56,39 @@ namespace
                 p.animatedVelocityX[i] = p.animatedVelocityY[i] = p.animatedVelocityZ[i] = 0.0f;
                 ++i;
             }
+            else if (deathEmitters)
+                KillWithDeathEmitters(context, i);
             else
                 p.KillBySwap(i);
         }
     }
 
-    bool KeepsTrailsOfDead(ParticleSystem& system)
+    // The birth sub-emitters of particles [first, end), each lane's step h.
+    void EmitFromBirths(ParticleSystem& system, size_t first, size_t end, float h)
     {
-        const TrailModule& trail = system.GetModules().trail;
-        return trail.GetEnabled() && !trail.dieWithParticles && system.GetParticles().hasTrails;
+        ParticleSystemUpdateContext& context = system.GetUpdateContext();
+        SubModule& sub = system.GetModules().sub;
+        const float steps[4] = { h, h, h, h };
+        if (context.birthCount > 0 && sub.GetEnabled())
+            sub.Update(context, system.GetParticles(), first, end, steps);
     }
 
-    // The work after each step's integration, in order: the trigger
-    // volumes, then the trails.
+    // The work after each step's integration, in order: the birth
+    // sub-emitters, the collisions, the trigger volumes, the particle
+    // lights, then the trails.
     void UpdateModulesPostSimulation(ParticleSystem& system, size_t first, float h)
     {
         ParticleStorage& p = system.GetParticles();
         ParticleSystemModules& modules = system.GetModules();
         TrailModule& trail = modules.trail;
         const float steps[4] = { h, h, h, h };
+        EmitFromBirths(system, first, p.Count(), h);
+        if (modules.collision.GetEnabled())
+            modules.collision.Update(system.GetUpdateContext(), system.GetSettings(), system.GetState(), p, first, steps);
         if (modules.trigger.GetEnabled())
             modules.trigger.Update(system.GetSettings(), system.GetState(), p, first, steps);
+        if (modules.lights.GetEnabled())
+            modules.lights.Update(system.GetSettings(), system.GetState(), p, modules);
         if (trail.GetEnabled())
             trail.Update(system.GetSettings(), system.GetState(), p, first, steps);
         else if (p.hasTrails)
@@ -188,8 +205,14 @@ namespace
                 modules.force.IntegrateEmitted(settings, state, p, first, first + made);
             CloseEmissionGap(p, oldCount, first, made);
         }
-        KillDead(p, 0, KeepsTrailsOfDead(system));
+        KillDead(system, 0);
     }
+}
+
+float ParticleFixedStep()
+{
+    const TimeManager* time = GetTimeManager();
+    return time != nullptr && IsGameWorldRunning() ? time->GetFixedDeltaTime() : 0.02f;
 }
 
 float ParticleSubStep(float s, uint32_t flags, float maxStep, float fixedStep)
@@ -235,32 +258,50 @@ void UpdateModulesForRange(ParticleSystem& system, size_t first, size_t end, flo
 
 void StepParticles(ParticleSystem& system, float h)
 {
-    ParticleStorage& p = system.GetParticles();
-    ParticleSystemModules& modules = system.GetModules();
-    const size_t count = p.Count();
-    if (modules.shape.GetEnabled())
-        modules.shape.Update(system.GetSettings(), system.GetState(), h);
-    UpdateModulesForRange(system, 0, count, h, true);
-    float* __restrict age = p.agePercent.data();
-    const float* __restrict inverseLifetime = p.inverseStartLifetime.data();
-    for (size_t i = 0; i < count; ++i)
-        age[i] = std::min(age[i] + h * 100.0f * inverseLifetime[i], 100.00001f);
-    MoveStream(p.positionX.data(), p.velocityX.data(), p.animatedVelocityX.data(), count, h);
-    MoveStream(p.positionY.data(), p.velocityY.data(), p.animatedVelocityY.data(), count, h);
-    MoveStream(p.positionZ.data(), p.velocityZ.data(), p.animatedVelocityZ.data(), count, h);
-    if (p.hasRotationSpeed)
-    {
-        for (size_t i = 0; i < count; ++i)
-            p.rotationZ[i] += p.rotationSpeedZ[i] * h;
-        if (p.has3DRotation)
-            for (size_t i = 0; i < count; ++i)
-                p.rotationX[i] += p.rotationSpeedX[i] * h, p.rotationY[i] += p.rotationSpeedY[i] * h;
-    }
-    UpdateModulesPostSimulation(system, 0, h);
-    KillDead(p, 0, KeepsTrailsOfDead(system));
+    ShapeModule& shape = system.GetModules().shape;
+    if (shape.GetEnabled())
+        shape.Update(system.GetSettings(), system.GetState(), h);
+    StepParticleRange(system, 0, h);
 }
 
-void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float emissionStep, float remainingSteps)
+void StepParticleRange(ParticleSystem& system, size_t first, float h)
+{
+    ParticleStorage& p = system.GetParticles();
+    const size_t count = p.Count();
+    if (first >= count)
+        return;
+    UpdateModulesForRange(system, first, count, h, true);
+    const size_t n = count - first;
+    float* __restrict age = p.agePercent.data() + first;
+    const float* __restrict inverseLifetime = p.inverseStartLifetime.data() + first;
+    for (size_t i = 0; i < n; ++i)
+        age[i] = std::min(age[i] + h * 100.0f * inverseLifetime[i], 100.00001f);
+    MoveStream(p.positionX.data() + first, p.velocityX.data() + first, p.animatedVelocityX.data() + first, n, h);
+    MoveStream(p.positionY.data() + first, p.velocityY.data() + first, p.animatedVelocityY.data() + first, n, h);
+    MoveStream(p.positionZ.data() + first, p.velocityZ.data() + first, p.animatedVelocityZ.data() + first, n, h);
+    if (p.hasRotationSpeed)
+    {
+        for (size_t i = first; i < count; ++i)
+            p.rotationZ[i] += p.rotationSpeedZ[i] * h;
+        if (p.has3DRotation)
+            for (size_t i = first; i < count; ++i)
+                p.rotationX[i] += p.rotationSpeedX[i] * h, p.rotationY[i] += p.rotationSpeedY[i] * h;
+    }
+    UpdateModulesPostSimulation(system, first, h);
+    KillDead(system, first);
+}
+
+void EmitParticles(ParticleSystem& system, size_t count, size_t emissionLimit, float t, float emissionStep, float remainingSteps)
+{
+    PlaybackState& state = system.GetState();
+    ParticleEmissionSource source{ state.emitterToSimulation, &state.emission, state.emitterVelocity };
+    if (system.GetSettings().moveWithTransform == kParticleSimulationLocal)
+        source.frame.SetIdentity();
+    EmitParticlesFrom(system, source, count, emissionLimit, t, emissionStep, remainingSteps);
+}
+
+void EmitParticlesFrom(ParticleSystem& system, const ParticleEmissionSource& source, size_t count, size_t, float t, float emissionStep,
+    float remainingSteps)
 {
     if (count == 0)
         return;
@@ -273,17 +314,19 @@ void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float 
     const size_t n = p.GrowForEmission(count, size_t(std::max(modules.initial.maxNumParticles, 0)), first);
     if (n == 0)
         return;
-    Matrix4x4f frame;
-    frame.SetIdentity();
-    if (settings.moveWithTransform != kParticleSimulationLocal)
-        frame = state.emitterToSimulation;
+    const Matrix4x4f& frame = source.frame;
+    const EmissionState& emission = *source.emission;
+    // The inherit velocity module reads the emitter velocity from the run
+    // state: a sub-emitter's is its parent particle's for this emission.
+    const Vector3f ownEmitterVelocity = state.emitterVelocity;
+    state.emitterVelocity = source.emitterVelocity;
     modules.initial.Start(settings, p, frame, first, t);
     if (modules.shape.GetEnabled())
-        modules.shape.Start(p, EmissionTiming{ state.emission.invEmitCount, state.emission.emitFraction }, frame, state.shapeScale, first, true, n);
+        modules.shape.Start(p, EmissionTiming{ emission.invEmitCount, emission.emitFraction }, frame, state.shapeScale, first, true, n);
     if (modules.lights.GetEnabled())
         modules.lights.StartNewParticles(p, first, n);
     const float tn = t / settings.lengthInSec;
-    const Vector3f emitterStep = state.emitterVelocity * emissionStep;
+    const Vector3f emitterStep = source.emitterVelocity * emissionStep;
     for (size_t k = 0; k < n; ++k)
     {
         const size_t i = first + k;
@@ -291,7 +334,7 @@ void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float 
         p.velocityX[i] *= speed, p.velocityY[i] *= speed, p.velocityZ[i] *= speed;
         if (modules.inheritVelocity.GetEnabled())
             modules.inheritVelocity.ApplyAtBirth(settings, state, p, i, i + 1, tn);
-        const float f = std::clamp(state.emission.invEmitCount * (state.emission.emitFraction + float(k)), 0.0f, 1.0f);
+        const float f = std::clamp(emission.invEmitCount * (emission.emitFraction + float(k)), 0.0f, 1.0f);
         const float a = emissionStep * f;
         UpdateModulesForRange(system, i, i + 1, a, false);
         p.agePercent[i] += a * 100.0f * p.inverseStartLifetime[i];
@@ -301,9 +344,11 @@ void EmitParticles(ParticleSystem& system, size_t count, size_t, float t, float 
         p.positionZ[i] += (p.velocityZ[i] + p.animatedVelocityZ[i]) * a - emitterStep.z * back;
         if (p.hasRotationSpeed)
             p.rotationZ[i] += p.rotationSpeedZ[i] * a;
+        EmitFromBirths(system, i, i + 1, a);
     }
+    state.emitterVelocity = ownEmitterVelocity;
     CloseEmissionGap(p, oldCount, first, n);
-    KillDead(p, oldCount, KeepsTrailsOfDead(system));
+    KillDead(system, oldCount);
 }
 
 void UpdateSystem(ParticleSystem& system, uint32_t flags, uint64_t raycastBudget, float dt)
@@ -329,8 +374,12 @@ void UpdateSystem(ParticleSystem& system, uint32_t flags, uint64_t raycastBudget
     }
     state.previousEmitterPosition = emitterPosition;
     system.GetParticles().collisionEvents.clear();
+    // Each birth child's fraction of a particle rides on the parent particles.
+    const ParticleSystemUpdateContext& context = system.GetUpdateContext();
+    if (context.birthCount > 0 && modules.sub.GetEnabled())
+        system.GetParticles().SetSubEmitterAccumulators(context.SubEmitterBirthStateCount());
     const float s = std::max(settings.simulationSpeed, 0.0f) * dt;
-    const float subStep = ParticleSubStep(s, flags, MaximumParticleStep(), FixedStep());
+    const float subStep = ParticleSubStep(s, flags, MaximumParticleStep(), ParticleFixedStep());
     if (subStep >= 1e-5f && state.playState == kParticlesPlaying)
     {
         state.pendingTime += s;
@@ -369,6 +418,7 @@ void UpdateSystem(ParticleSystem& system, uint32_t flags, uint64_t raycastBudget
     }
     if (modules.trail.GetEnabled())
         modules.trail.CountMeshVertices(system.GetParticles());
+    state.messagesPending = true;
     ComputeBounds(system);
 }
 
@@ -384,11 +434,14 @@ bool ComputePrewarm(ParticleSystem& system, float t, float& simulationTime)
     const ParticleSystemMainSettings& settings = system.GetSettings();
     ParticleSystemModules& modules = system.GetModules();
     PlaybackState& state = system.GetState();
-    const float h0 = FixedStep();
+    const float h0 = ParticleFixedStep();
     const float lifetime = modules.initial.startLifetime.FindMinMax().second;
     if (!settings.looping && lifetime + settings.lengthInSec < t)
         return false;
-    const float w = lifetime;
+    // Long enough for the particles of the whole sub-emitter chain to
+    // settle as well.
+    const float chain = modules.sub.GetEnabled() ? SubEmitterLifetimeReach(system, lifetime) : 0.0f;
+    const float w = std::max(chain, lifetime);
     const float g = std::fmod(t, h0);
     double s = double(t) - w - g;
     float p = g + w;

@@ -17,8 +17,9 @@
 #include "Scripts/Game/FrontEnd/PauseControl.h"
 #include "Scripts/Game/FrontEnd/PreferenceSwitches.h"
 #include "Scripts/Game/FrontEnd/SceneButtons.h"
-#include "Scripts/Game/FrontEnd/FrontEndUi.h"
 #include "Scripts/Game/Level/LevelNeighbours.h"
+#include "Scripts/UI/Core/Graphic.h"
+#include "Scripts/UI/Graphics/Text.h"
 
 namespace TarvoGame
 {
@@ -246,7 +247,5 @@ namespace TarvoGame
     {
         LevelNeighbours& neighbours = GetLevelNeighbours();
         neighbours.setGroupText = &ShowGroupText;
-        neighbours.getUiText = &Ui::GetText;
-        neighbours.setUiText = &Ui::SetText;
     }
 }

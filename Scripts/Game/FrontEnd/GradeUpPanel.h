@@ -14,6 +14,11 @@ namespace TarvoEngine
     class Animator;
 }
 
+namespace TarvoUI
+{
+    class Text;
+}
+
 namespace TarvoGame
 {
     class GradeUpPanel : public TarvoEngine::MonoBehaviour
@@ -29,11 +34,11 @@ namespace TarvoGame
 
         Ref<TarvoEngine::GameObject> panel;
         Ref<TarvoEngine::Animator> panelAnimator;
-        // UI images' and texts' holders (components until the UI toolkit exists).
+        // Their objects' images show the portrait and the grade badge.
         Ref<TarvoEngine::Component> portraitTarget;
         Ref<TarvoEngine::Component> badgeTarget;
-        Ref<TarvoEngine::Component> gradeNameText;
-        Ref<TarvoEngine::Component> pointsMessageText;
+        Ref<TarvoUI::Text> gradeNameText;
+        Ref<TarvoUI::Text> pointsMessageText;
         int32_t pointsPerGrade = 0;
         int32_t character = 0;
         int32_t storedGrade = 0;
