@@ -1,6 +1,6 @@
 #pragma once
-// The registration of the progression, statistics, menu, settings and
-// title screens' classes, called by RegisterFrontEnd.
+// The registration of the later front-end screens' classes (progression,
+// statistics, menus, settings, title and rate prompt), called by RegisterFrontEnd.
 class ScriptRegistration;
 
 namespace TarvoGame
@@ -10,4 +10,5 @@ namespace TarvoGame
     void RegisterMenuScreens(ScriptRegistration& r, const char* ns);
     void RegisterSettingsScreens(ScriptRegistration& r, const char* ns);
     void RegisterTitleScreens(ScriptRegistration& r, const char* ns);
+    void RegisterRatingScreens(ScriptRegistration& r, const char* ns);
 }
