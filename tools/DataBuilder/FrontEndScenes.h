@@ -13,7 +13,8 @@
 //                           a selection button per character and continue
 //   GameStatisticsScene()   "Statistics": the lifetime statistics, the
 //                           character status panel on a canvas of its own,
-//                           and a legacy texture button back to the menu
+//                           and a back button to the menu that a legacy
+//                           texture button sends its load message too
 // The menu and the progression scene hold the game's character roster:
 // three characters, grades at 0, 100, 250, 500 and 1000 XP. Tools and
 // tests only.

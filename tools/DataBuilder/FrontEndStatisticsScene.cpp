@@ -22,6 +22,9 @@ namespace TG = TarvoGame;
 const char kStatisticsCanvasName[] = "StatisticsCanvas";
 const char kStatusCanvasName[] = "StatusCanvas";
 const char kStatisticsCameraName[] = "StatisticsCamera";
+// The menu's scene button, on a UI button; the legacy arrow sends it the
+// load message too.
+const char kStatisticsBackButtonName[] = "StatisticsBackButton";
 const Vector2f kStatisticsTopLeft(0.0f, 1.0f);
 const Vector2f kStatisticsBottomLeft(0.0f, 0.0f);
 // The message the back arrow sends its own object's scene button.
@@ -84,8 +87,8 @@ bool FillStatisticsScene(const ScriptedLevelContents& contents)
     panel->xpBar = BehaviourOf<TarvoUI::Image>(contents, "StatusXpBar", "TarvoUI.Image");
     panel->pointsBadge = GameObjectOf(contents, "StatusPointsBadge");
     back->message = String::NewFromUTF8(kStatisticsBackMessage);
-    back->receiver = GameObjectOf(contents, kGameStatisticsBackName);
-    return FillSceneLoad(contents, kGameStatisticsBackName, GameTexts::kMenuSceneName) && SetGameTag(contents, kStatisticsCameraName, GameTexts::kMainCameraTag);
+    back->receiver = GameObjectOf(contents, kStatisticsBackButtonName);
+    return FillSceneLoad(contents, kStatisticsBackButtonName, GameTexts::kMenuSceneName) && SetGameTag(contents, kStatisticsCameraName, GameTexts::kMainCameraTag);
 }
 
 // The back arrow: a legacy texture in the screen's lower-left corner,
@@ -102,8 +105,7 @@ void AddStatisticsBackArrow(ScriptedLevel& scene, const FrontEndSceneKit& kit)
                                     texture.SetPixelInset(Rectf(16.0f, 16.0f, 96.0f, 64.0f));
                                     return true;
                                 } });
-    for (const char* className : { "TarvoGame.TextureButton", "TarvoGame.LoadSceneButton" })
-        scene.behaviours.push_back({ kGameStatisticsBackName, className, true });
+    scene.behaviours.push_back({ kGameStatisticsBackName, "TarvoGame.TextureButton", true });
 }
 }
 
@@ -136,6 +138,8 @@ ScriptedLevel GameStatisticsScene()
         status.Label({ text.name, kStatusCanvasName, kStatisticsBottomLeft, Vector2f(x, 8.0f), Vector2f(76.0f, 24.0f) }, 14, "");
         x += 78.0f;
     }
+    kit.Button({ kStatisticsBackButtonName, kStatisticsCanvasName, Vector2f(1.0f, 0.0f), Vector2f(-40.0f, 40.0f), Vector2f(200.0f, 64.0f) }, "Back");
+    scene.behaviours.push_back({ kStatisticsBackButtonName, "TarvoGame.LoadSceneButton", true });
     AddStatisticsBackArrow(scene, kit);
     scene.fill = [kit](const ScriptedLevelContents& contents) {
         ScriptFrameScope frame;

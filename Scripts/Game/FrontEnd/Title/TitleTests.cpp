@@ -93,7 +93,7 @@ namespace FrontEndTests
     {
         Ref<TE::GameObject> object = MakeGameObject("Prompt");
         Ref<TE::SpriteRenderer> sprite = NativeComponent<TE::SpriteRenderer>(object, TypeRecords::SpriteRenderer);
-        Ref<FrontEnd::SpriteBlink> blink = object->AddComponent<FrontEnd::SpriteBlink>();
+        object->AddComponent<FrontEnd::SpriteBlink>();
         const float start = TE::Time::get_time();
         auto alphaAt = [&](float seconds) {
             RunFor(start + seconds - TE::Time::get_time(), 0.01);
