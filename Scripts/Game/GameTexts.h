@@ -11,6 +11,11 @@ namespace GameTexts
     // and the sound effects' group.
     constexpr const char* kMusicVolumeParameter = "MusicVolume";
     constexpr const char* kEffectsVolumeParameter = "EffectsVolume";
+    // The two volumes' preference keys (floats, the parameters' values as
+    // they are stored) and the options screen's line of the second.
+    constexpr const char* kMusicVolumeKey = "MusicVolume";
+    constexpr const char* kEffectsVolumeKey = "EffectsVolume";
+    constexpr const char* kEffectsVolumeLogFormat = "Effects volume: {0}";
 
     // The path tester looks for the level's tile map under this name and
     // logs the cell it stands on and the cell it was sent to.
@@ -352,6 +357,33 @@ namespace GameTexts
     constexpr const char* kCauseOfDeathTexts[] = { "Shot", "Blown up", "Stabbed", "Burnt", "Poisoned", "Zapped", "Other", "Crushed" };
     constexpr const char* kCauseOfDeathLogFormat = "Most frequent cause of death: {0} ({1})";
     constexpr const char* kStatisticsShownLog = "Lifetime statistics shown.";
+    // The rate prompt: its shown-before key (the declined key is
+    // kRatingDeclinedKey), its lines, the feedback link's head and joiners,
+    // the toggle's two labels, the store links (on hosts that resolve
+    // nowhere) with their identifiers and the share text around link A, and
+    // the feedback texts.
+    constexpr const char* kRatingShownKey = "RatingShown";
+    constexpr const char* kRatePromptVisibleLogFormat = "Rate prompt visible: {0}";
+    constexpr const char* kFeedbackLinkLogPrefix = "Feedback link: ";
+    constexpr const char* kFeedbackLinkHead = "mailto:feedback@tarvo.invalid?subject=";
+    constexpr const char* kFeedbackFirstJoiner = "&body=";
+    constexpr const char* kFeedbackSecondJoiner = "%0A%0A";
+    constexpr const char* kRatePromptShownLabel = "Hide rating";
+    constexpr const char* kRatePromptHiddenLabel = "Rate the game";
+    constexpr const char* kStoreIdentifierA = "tarvo-game";
+    constexpr const char* kStoreIdentifierC = "tarvo-game-c";
+    constexpr const char* kStoreIdentifierB = "tarvo-game-b";
+    constexpr const char* kStoreDefaultLinkA = "https://store-a.tarvo.invalid/";
+    constexpr const char* kStoreDefaultLinkB = "https://store-b.tarvo.invalid/";
+    constexpr const char* kStoreDefaultLinkC = "https://store-c.tarvo.invalid/";
+    constexpr const char* kStoreLinkPrefixA = "https://store-a.tarvo.invalid/app/";
+    constexpr const char* kStoreLinkPrefixB = "https://store-b.tarvo.invalid/app/";
+    constexpr const char* kStoreLinkPrefixC = "https://store-c.tarvo.invalid/app/";
+    constexpr const char* kSharePrefix = "Playing now: ";
+    constexpr const char* kShareSuffix = " - come along!";
+    constexpr const char* kFeedbackFirstText = "Game feedback";
+    constexpr const char* kFeedbackSecondText = "What could be better:";
+    constexpr const char* kFeedbackThirdText = "Sent from the game";
 
     // Grade-up analytics: the grade-up event and its parameters (the
     // character parameter is named by the character prefix), the suffix of

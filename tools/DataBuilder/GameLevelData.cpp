@@ -8,12 +8,18 @@
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/ExplosionBenchScene.h"
+#include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/ProjectileShowcaseScene.h"
 
 // The level manager loads the follow-up scene by its name.
 core::string GameLevelScenePath() { return FormatString("Assets/Scenes/%s%d.tarvo", GameTexts::kLevelScenePrefix, kGameLevelNumber); }
-core::string GameFollowUpScenePath() { return FormatString("Assets/Scenes/%s.tarvo", GameTexts::kDefaultNextSceneName); }
+core::string GameFollowUpScenePath() { return FormatString("Assets/Scenes/%s.tarvo", GameTexts::kProgressionSceneName); }
+
+namespace
+{
+core::string FrontEndScenePath(const char* name) { return FormatString("Assets/Scenes/%s.tarvo", name); }
+}
 
 // The movement motor moves after the actors that steer it have set its
 // direction for the step.
@@ -91,7 +97,9 @@ void ConfigureGameManager(Object& manager)
     else if (PhysicsManager* physics = dynamic_cast<PhysicsManager*>(&manager))
         ConfigurePhysics(*physics);
     else if (BuildSettings* build = dynamic_cast<BuildSettings*>(&manager))
-        build->scenes = { GameLevelScenePath(), GameFollowUpScenePath(), ExplosionBenchScenePath(), ProjectileShowcaseScenePath() };
+        build->scenes = { GameLevelScenePath(), GameFollowUpScenePath(), ExplosionBenchScenePath(), ProjectileShowcaseScenePath(),
+            FrontEndScenePath(GameTexts::kMenuSceneName),
+            FrontEndScenePath(GameTexts::kLevelSelectSceneName), FrontEndScenePath(GameTexts::kStatisticsSceneName) };
     else
         OrientLandscapeLeft(manager);
 }
@@ -110,7 +118,7 @@ uint32_t GameTagID(const char* tag)
 ScriptedBuild GameLevelBuild()
 {
     ScriptedBuild build;
-    build.scenes = { GameLevel(), GameFollowUpScene(), ExplosionBenchScene(), ProjectileShowcaseScene() };
+    build.scenes = { GameLevel(), GameProgressionScene(), ExplosionBenchScene(), ProjectileShowcaseScene(), GameMenuScene(), GameLevelSelectScene(), GameStatisticsScene() };
     build.configureManager = &ConfigureGameManager;
     return build;
 }

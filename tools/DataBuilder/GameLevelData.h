@@ -1,19 +1,21 @@
 #pragma once
 // The game's data for the headless player: the global managers with the
 // game's tags, layer names, physics, fixed step, build settings (the level,
-// then its follow-up scene) and the script assets of the game's classes
-// with their execution orders; the level of GameLevel() and the follow-up
-// scene of GameFollowUpScene() (GameLevelScene.h), the explosion bench
-// (ExplosionBenchScene.h) and the projectile showcase
-// (ProjectileShowcaseScene.h). Tools and tests only;
-// the game's script image is registered in the process.
+// its follow-up scene, the explosion bench, the projectile showcase, then
+// the menu, level select and statistics) and the script assets of the
+// game's classes with their execution orders; the level of GameLevel(), the
+// explosion bench (ExplosionBenchScene.h), the projectile showcase
+// (ProjectileShowcaseScene.h) and the front end's scenes (FrontEndScenes.h).
+// Tools and tests only; the game's script image is registered in the
+// process.
 //
 // Entry points for the builder's main and the whole-player tests:
 //   GameLevelBuild()           the build (scene 0 the level, scene 1 the
-//                              follow-up scene, scene 2 the explosion
-//                              bench, scene 3 the projectile showcase); a
-//                              caller may add objects
-//                              and behaviours to either scene before
+//                              follow-up progression scene, 2 the
+//                              explosion bench, 3 the projectile showcase,
+//                              4 the menu, 5 the level select, 6 the
+//                              statistics); a caller may add objects and
+//                              behaviours to a scene before
 //                              building it (a test's probes)
 //   BuildGameLevelData(folder) writes that build into the data folder
 #include <cstdint>

@@ -299,7 +299,7 @@ bool FillLevelFlow(const ScriptedLevelContents& contents)
         return false;
     manager->winConditionKind = TarvoGame::WinConditionKind::ReachGoal;
     manager->levelNumber = kGameLevelNumber;
-    manager->nextSceneName = String::NewFromUTF8(GameTexts::kDefaultNextSceneName);
+    manager->nextSceneName = String::NewFromUTF8(GameTexts::kProgressionSceneName);
     manager->spawnPoint = TransformOf(contents, kGamePlayerSpawnName);
     manager->waves = Array<Ref<TarvoGame::LevelWave>>::New(0);
     goal->completeOnPlayer = true;
@@ -382,3 +382,5 @@ ScriptedLevel GameFollowUpScene()
     AddEventSystem(scene);
     return scene;
 }
+
+void AddGameEventSystem(ScriptedLevel& level) { AddEventSystem(level); }

@@ -79,3 +79,5 @@ constexpr float kGameSpawnerInterval = 1.0f;
 
 ScriptedLevel GameLevel();
 ScriptedLevel GameFollowUpScene();
+// A scene's UI event system under its fixed name, as the level has it.
+void AddGameEventSystem(ScriptedLevel& level);

@@ -239,6 +239,9 @@ namespace TarvoGame
         RegisterProgressionScreens(r, ns);
         RegisterStatisticsScreens(r, ns);
         RegisterMenuScreens(r, ns);
+        RegisterSettingsScreens(r, ns);
+        RegisterTitleScreens(r, ns);
+        RegisterRatingScreens(r, ns);
     }
 
     void FillFrontEndLevelNeighbours()

@@ -1,6 +1,6 @@
 #pragma once
-// The registration of the progression, statistics and menu screens'
-// classes, called by RegisterFrontEnd.
+// The registration of the later front-end screens' classes (progression,
+// statistics, menus, settings, title and rate prompt), called by RegisterFrontEnd.
 class ScriptRegistration;
 
 namespace TarvoGame
@@ -8,4 +8,7 @@ namespace TarvoGame
     void RegisterProgressionScreens(ScriptRegistration& r, const char* ns);
     void RegisterStatisticsScreens(ScriptRegistration& r, const char* ns);
     void RegisterMenuScreens(ScriptRegistration& r, const char* ns);
+    void RegisterSettingsScreens(ScriptRegistration& r, const char* ns);
+    void RegisterTitleScreens(ScriptRegistration& r, const char* ns);
+    void RegisterRatingScreens(ScriptRegistration& r, const char* ns);
 }

@@ -2,14 +2,12 @@
 // What the progression, statistics and menu screens share: the selected
 // character and its keys as the preferences hold them, the UI writes they
 // make (each skipped while its element is not set, as the screens' optional
-// references are), the XP bar's progress and the click listener on the
-// button of a component's own object.
+// references are) and the XP bar's progress.
 #include <cstdint>
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Engine/EngineObject.h"
-#include "Scripts/Engine/Events/TarvoAction.h"
-#include "Scripts/Engine/Objects/ObjectGenerics.h"
-#include "Scripts/UI/Controls/Button.h"
+#include "Scripts/Engine/Math/Color.h"
+#include "Scripts/Engine/Rendering/Texture.h"
 
 namespace TarvoUI
 {
@@ -40,12 +38,4 @@ namespace TarvoGame::FrontEndViews
     float XpProgress(int32_t xp, int32_t currentThreshold, int32_t nextThreshold);
     // The bar's rect transform scaled to (progress, 1, 0).
     void ShowProgress(const Ref<TarvoUI::Graphic>& bar, float progress);
-
-    // Registers Method (a registered, parameterless method) of the
-    // component as a click listener of the Button on its own object.
-    template<auto Method, class T>
-    void ListenToOwnButton(T* component)
-    {
-        component->template GetComponent<TarvoUI::Button>()->get_onClick()->AddListener(TarvoEngine::Events::TarvoAction<>::template Bind<Method>(RefTo(component)));
-    }
 }

@@ -14,7 +14,7 @@ namespace TarvoGame
     void CharacterSelectButton::Start()
     {
         selected = SelectedCharacter();
-        ListenToOwnButton<&CharacterSelectButton::OnClick>(this);
+        ButtonPresses::ListenForClicks<&CharacterSelectButton::OnClick>(this);
         const int32_t id = static_cast<int32_t>(characterId);
         index = id >= 1 && id <= 19 ? id : 0;
         ReadFlags();

@@ -42,7 +42,7 @@ namespace TarvoGame
 
     void SkillUpgradeButton::Start()
     {
-        ListenToOwnButton<&SkillUpgradeButton::OnClick>(this);
+        ButtonPresses::ListenForClicks<&SkillUpgradeButton::OnClick>(this);
         skill = SkillNumberOf(skillKind);
         character = lastCharacter = SelectedCharacter();
     }

@@ -1,0 +1,169 @@
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Scripts/Game/FrontEnd/Progression/CharacterSelectButton.h"
+#include "Scripts/Game/FrontEnd/Progression/SkillRows.h"
+#include "Scripts/Game/FrontEnd/Progression/SkillScreen.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Scripts/UI/Graphics/Image.h"
+#include "tools/DataBuilder/FrontEndRoster.h"
+#include "tools/DataBuilder/FrontEndScenes.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelScene.h"
+
+const char kGameProgressionContinueName[] = "ProgressionContinue";
+
+namespace
+{
+namespace TG = TarvoGame;
+
+const char kProgressionCanvasName[] = "ProgressionCanvas";
+constexpr int32_t kSkillRowCount = 5;
+constexpr int32_t kSkillPipCount = 10;
+const char* const kSkillLabels[kSkillRowCount] = { "Health", "Armour", "Fire rate", "Damage", "Sidekicks" };
+const Vector2f kProgressionTopLeft(0.0f, 1.0f);
+const Vector2f kProgressionLeft(0.0f, 0.5f);
+
+// The screen's page of the selected character, left of the rows.
+const struct
+{
+    const char* name;
+    float y;
+    int32_t fontSize;
+} kSkillScreenLabels[] = { { "SkillName", -220.0f, 32 }, { "SkillDescription", -260.0f, 18 }, { "SkillGradeName", -300.0f, 24 }, { "SkillXp", -370.0f, 18 },
+    { "SkillKills", -410.0f, 20 }, { "SkillFreed", -440.0f, 20 }, { "SkillPoints", -480.0f, 28 } };
+
+core::string SkillRowPart(int32_t n, const char* part, int32_t k = -1) { return FormatString(k < 0 ? "Skill%d%s" : "Skill%d%s%d", n, part, k); }
+
+Ref<TarvoEngine::GameObject> NamedObject(const ScriptedLevelContents& contents, const core::string& name) { return GameObjectOf(contents, name.c_str()); }
+
+Ref<Array<Ref<TarvoEngine::GameObject>>> SkillPips(const ScriptedLevelContents& contents, int32_t n, const char* part)
+{
+    Ref<Array<Ref<TarvoEngine::GameObject>>> pips = Array<Ref<TarvoEngine::GameObject>>::New(kSkillPipCount);
+    for (int32_t k = 0; k < kSkillPipCount; ++k)
+        pips->Set(k, NamedObject(contents, SkillRowPart(n, part, k)));
+    return pips;
+}
+
+bool FillSkillScreen(const ScriptedLevelContents& contents, const FrontEndSceneKit& kit)
+{
+    Ref<TG::SkillScreen> screen = BehaviourOf<TG::SkillScreen>(contents, GameTexts::kSkillScreenObjectName, "TarvoGame.SkillScreen");
+    if (screen == nullptr)
+        return false;
+    screen->nameText = FrontEndTextOf(contents, "SkillName");
+    screen->descriptionText = FrontEndTextOf(contents, "SkillDescription");
+    screen->gradeNameText = FrontEndTextOf(contents, "SkillGradeName");
+    screen->xpText = FrontEndTextOf(contents, "SkillXp");
+    screen->killsText = FrontEndTextOf(contents, "SkillKills");
+    screen->freedText = FrontEndTextOf(contents, "SkillFreed");
+    screen->pointsText = FrontEndTextOf(contents, "SkillPoints");
+    screen->portraitTarget = BehaviourOf<TarvoUI::Image>(contents, "SkillPortrait", "TarvoUI.Image");
+    screen->badgeTarget = BehaviourOf<TarvoUI::Image>(contents, "SkillBadge", "TarvoUI.Image");
+    screen->xpBar = BehaviourOf<TarvoUI::Image>(contents, "SkillXpBar", "TarvoUI.Image");
+    screen->gradeBadges = GameGradeBadges(kit);
+    screen->defaultSelection = GameObjectOf(contents, kGameProgressionContinueName);
+    screen->upgradeButtons = Array<Ref<TarvoEngine::GameObject>>::New(kSkillRowCount);
+    for (int32_t n = 1; n <= kSkillRowCount; ++n)
+    {
+        Ref<TG::SkillLevelDisplay> row = BehaviourOf<TG::SkillLevelDisplay>(contents, SkillRowPart(n, "Row").c_str(), "TarvoGame.SkillLevelDisplay");
+        Ref<TG::SkillUpgradeButton> upgrade = BehaviourOf<TG::SkillUpgradeButton>(contents, SkillRowPart(n, "Upgrade").c_str(), "TarvoGame.SkillUpgradeButton");
+        if (row == nullptr || upgrade == nullptr)
+            return false;
+        row->skill = n;
+        row->levelPips = SkillPips(contents, n, "Level");
+        row->capPips = SkillPips(contents, n, "Cap");
+        row->upgradeButton = upgrade->get_gameObject();
+        upgrade->skillKind = static_cast<TG::SkillKind>(n - 1);
+        screen->upgradeButtons->Set(n - 1, row->upgradeButton);
+    }
+    return screen->nameText != nullptr && screen->portraitTarget != nullptr && screen->xpBar != nullptr && screen->defaultSelection != nullptr;
+}
+
+bool FillCharacterSelection(const ScriptedLevelContents& contents)
+{
+    for (int32_t i = 0; i < kGameRosterCharacterCount; ++i)
+    {
+        const core::string name = FormatString("SelectCharacter%d", i);
+        Ref<TG::CharacterSelectButton> button = BehaviourOf<TG::CharacterSelectButton>(contents, name.c_str(), "TarvoGame.CharacterSelectButton");
+        if (button == nullptr)
+            return false;
+        button->characterId = static_cast<TG::CharacterId>(i);
+        button->highlight = NamedObject(contents, name + "Highlight");
+        button->newBadge = NamedObject(contents, name + "New");
+        button->pointsBadge = NamedObject(contents, name + "PointsBadge");
+        button->pointsText = FrontEndTextOf(contents, (name + "Points").c_str());
+        if (button->highlight == nullptr || button->newBadge == nullptr || button->pointsBadge == nullptr || button->pointsText == nullptr)
+            return false;
+    }
+    return true;
+}
+
+void AddSkillScreen(ScriptedLevel& scene, FrontEndSceneKit& kit)
+{
+    scene.objects.push_back({ GameTexts::kSkillScreenObjectName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    scene.behaviours.push_back({ GameTexts::kSkillScreenObjectName, "TarvoGame.SkillScreen", true });
+    kit.Image({ "SkillPortrait", kProgressionCanvasName, kProgressionTopLeft, Vector2f(40.0f, -32.0f), Vector2f(160.0f, 160.0f) }, kFrontPortrait0);
+    kit.Image({ "SkillBadge", kProgressionCanvasName, kProgressionTopLeft, Vector2f(216.0f, -32.0f), Vector2f(64.0f, 64.0f) }, kFrontBadge0);
+    kit.Image({ "SkillXpBar", kProgressionCanvasName, kProgressionTopLeft, Vector2f(40.0f, -336.0f), Vector2f(320.0f, 20.0f) }, kFrontButtonHighlighted);
+    for (const auto& label : kSkillScreenLabels)
+        kit.Label({ label.name, kProgressionCanvasName, kProgressionTopLeft, Vector2f(40.0f, label.y), Vector2f(360.0f, 32.0f) }, label.fontSize, "");
+}
+
+// Each row: its name, ten cap rings with ten level discs over them, and
+// the upgrade button at its end.
+void AddSkillRows(FrontEndSceneKit& kit)
+{
+    for (int32_t n = 1; n <= kSkillRowCount; ++n)
+    {
+        const char* row = kit.Name(SkillRowPart(n, "Row"));
+        kit.Rect({ row, kProgressionCanvasName, kProgressionTopLeft, Vector2f(440.0f, -40.0f - 76.0f * (n - 1)), Vector2f(660.0f, 64.0f) });
+        kit.Label({ kit.Name(SkillRowPart(n, "Name")), row, kProgressionLeft, Vector2f(0.0f, 0.0f), Vector2f(150.0f, 40.0f) }, 22, kSkillLabels[n - 1]);
+        for (const char* part : { "Cap", "Level" })
+            for (int32_t k = 0; k < kSkillPipCount; ++k)
+                kit.Image({ kit.Name(SkillRowPart(n, part, k)), row, kProgressionLeft, Vector2f(160.0f + 36.0f * k, 0.0f), Vector2f(28.0f, 28.0f) },
+                    part[0] == 'C' ? kFrontCapPip : kFrontLevelPip);
+        const char* upgrade = kit.Name(SkillRowPart(n, "Upgrade"));
+        kit.Button({ upgrade, row, kProgressionLeft, Vector2f(540.0f, 0.0f), Vector2f(96.0f, 56.0f) }, "+");
+    }
+}
+
+void AddCharacterSelection(ScriptedLevel& scene, FrontEndSceneKit& kit)
+{
+    for (int32_t i = 0; i < kGameRosterCharacterCount; ++i)
+    {
+        const core::string name = FormatString("SelectCharacter%d", i);
+        const char* button = kit.Name(name);
+        kit.Button({ button, kProgressionCanvasName, Vector2f(0.0f, 0.0f), Vector2f(40.0f + 200.0f * i, 40.0f), Vector2f(180.0f, 72.0f) },
+            GameRosterCharacterName(i));
+        scene.behaviours.push_back({ button, "TarvoGame.CharacterSelectButton", true });
+        kit.Image({ kit.Name(name + "Highlight"), button, Vector2f(0.5f, 1.0f), Vector2f(0.0f, 8.0f), Vector2f(150.0f, 8.0f) }, kFrontButtonHighlighted, false);
+        kit.Image({ kit.Name(name + "New"), button, Vector2f(0.0f, 1.0f), Vector2f(-8.0f, 8.0f), Vector2f(24.0f, 24.0f) }, kFrontBadge4, false);
+        const char* badge = kit.Name(name + "PointsBadge");
+        kit.Image({ badge, button, Vector2f(1.0f, 1.0f), Vector2f(8.0f, 8.0f), Vector2f(32.0f, 32.0f) }, kFrontLevelPip, false);
+        kit.Label({ kit.Name(name + "Points"), badge, Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(32.0f, 32.0f) }, 18, "");
+    }
+}
+}
+
+ScriptedLevel GameProgressionScene()
+{
+    ScriptedLevel scene = GameFollowUpScene();
+    AddGameRoster(scene);
+    FrontEndSceneKit kit(scene, kProgressionCanvasName);
+    AddSkillScreen(scene, kit);
+    AddSkillRows(kit);
+    for (int32_t n = 1; n <= kSkillRowCount; ++n)
+    {
+        scene.behaviours.push_back({ kit.Name(SkillRowPart(n, "Row")), "TarvoGame.SkillLevelDisplay", true });
+        scene.behaviours.push_back({ kit.Name(SkillRowPart(n, "Upgrade")), "TarvoGame.SkillUpgradeButton", true });
+    }
+    AddCharacterSelection(scene, kit);
+    kit.Button({ kGameProgressionContinueName, kProgressionCanvasName, Vector2f(1.0f, 0.0f), Vector2f(-40.0f, 40.0f), Vector2f(240.0f, 72.0f) }, "Continue");
+    scene.behaviours.push_back({ kGameProgressionContinueName, "TarvoGame.LoadSceneButton", true });
+    std::function<bool(const ScriptedLevelContents&)> previous = scene.fill;
+    scene.fill = [kit, previous](const ScriptedLevelContents& contents) {
+        ScriptFrameScope frame;
+        return (!previous || previous(contents)) && FillGameRoster(contents, kit) && FillSkillScreen(contents, kit) && FillCharacterSelection(contents) &&
+            FillSceneLoad(contents, kGameProgressionContinueName, GameTexts::kMenuSceneName);
+    };
+    kit.Finish();
+    return scene;
+}

@@ -1,0 +1,139 @@
+#include "tools/DataBuilder/FrontEndScenes.h"
+
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Scripts/Game/FrontEnd/Menus/LevelSelectButton.h"
+#include "Scripts/Game/FrontEnd/Menus/MenuStartComponents.h"
+#include "Scripts/Game/FrontEnd/MenuButtons.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Scripts/UI/Events/EventSystem.h"
+#include "Scripts/UI/Graphics/Image.h"
+#include "tools/DataBuilder/FrontEndRoster.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelScene.h"
+
+const char kGameMenuPlayName[] = "MenuPlay";
+const char kGameMenuProgressionName[] = "MenuProgression";
+const char kGameMenuStatisticsName[] = "MenuStatistics";
+const char kGameMenuQuitName[] = "MenuQuit";
+const char kGameLevelSelectFirstName[] = "LevelButton1";
+
+namespace
+{
+namespace TG = TarvoGame;
+
+const char kMenuLoadSceneClass[] = "TarvoGame.LoadSceneButton";
+const char kMenuCanvasName[] = "MenuCanvas";
+const char kMenuStartName[] = "MenuStart";
+const char kMenuPointsMarkerName[] = "MenuPointsMarker";
+const char kLevelSelectCanvasName[] = "LevelSelectCanvas";
+const char kLevelSelectBackName[] = "LevelSelectBack";
+const char* const kDifficultyButtonNames[] = { "DifficultyEasy", "DifficultyNormal", "DifficultyHard", "DifficultyInsane" };
+const char* const kDifficultyMarkerNames[] = { "DifficultyEasyMarker", "DifficultyNormalMarker", "DifficultyHardMarker", "DifficultyInsaneMarker" };
+const Vector2f kMenuCentre(0.5f, 0.5f);
+const Vector2f kMenuTop(0.5f, 1.0f);
+const Vector2f kMenuBottom(0.5f, 0.0f);
+const Vector2f kMenuButtonSize(320.0f, 64.0f);
+
+// The scene's first selection, where a controller starts.
+bool SelectFirstInScene(const ScriptedLevelContents& contents, const char* object)
+{
+    Ref<TarvoUI::EventSystem> system = BehaviourOf<TarvoUI::EventSystem>(contents, GameTexts::kEventSystemObjectName, "TarvoUI.EventSystem");
+    Ref<TarvoEngine::GameObject> first = GameObjectOf(contents, object);
+    if (system == nullptr || first == nullptr)
+        return false;
+    system->m_FirstSelected = first;
+    return true;
+}
+
+bool FillMenu(const ScriptedLevelContents& contents, const FrontEndSceneKit& kit)
+{
+    ScriptFrameScope frame;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        Ref<TG::DifficultyButton> button = BehaviourOf<TG::DifficultyButton>(contents, kDifficultyButtonNames[i], "TarvoGame.DifficultyButton");
+        if (button == nullptr)
+            return false;
+        button->difficulty = static_cast<TG::DifficultyChoice>(i);
+        button->selectedMarker = GameObjectOf(contents, kDifficultyMarkerNames[i]);
+    }
+    Ref<TG::DifficultyDefault> difficulty = BehaviourOf<TG::DifficultyDefault>(contents, kMenuStartName, "TarvoGame.DifficultyDefault");
+    Ref<TG::SkillPointsIndicator> points = BehaviourOf<TG::SkillPointsIndicator>(contents, kMenuStartName, "TarvoGame.SkillPointsIndicator");
+    if (difficulty == nullptr || points == nullptr)
+        return false;
+    difficulty->defaultDifficulty = TG::DifficultyChoice::Normal;
+    points->marker = GameObjectOf(contents, kMenuPointsMarkerName);
+    points->markerBehaviour = BehaviourOf<TarvoEngine::Behaviour>(contents, kMenuPointsMarkerName, "TarvoUI.Image");
+    return FillGameRoster(contents, kit) && FillSceneLoad(contents, kGameMenuPlayName, GameTexts::kLevelSelectSceneName) &&
+        FillSceneLoad(contents, kGameMenuProgressionName, GameTexts::kProgressionSceneName) &&
+        FillSceneLoad(contents, kGameMenuStatisticsName, GameTexts::kStatisticsSceneName) && SelectFirstInScene(contents, kGameMenuPlayName);
+}
+
+bool FillLevelSelect(const ScriptedLevelContents& contents)
+{
+    ScriptFrameScope frame;
+    Ref<TG::LevelSelectButton> level = BehaviourOf<TG::LevelSelectButton>(contents, kGameLevelSelectFirstName, "TarvoGame.LevelSelectButton");
+    Ref<TG::LoadLevelButton> load = BehaviourOf<TG::LoadLevelButton>(contents, kGameLevelSelectFirstName, "TarvoGame.LoadLevelButton");
+    if (level == nullptr || load == nullptr)
+        return false;
+    // Open from the start: the first level needs no level before it.
+    level->levelNumber = kGameLevelNumber;
+    level->lockByHighestLevel = true;
+    level->requiredLevel = kGameLevelNumber;
+    load->sceneName = String::NewFromUTF8(FormatString("%s%d", GameTexts::kLevelScenePrefix, kGameLevelNumber).c_str());
+    return FillSceneLoad(contents, kLevelSelectBackName, GameTexts::kMenuSceneName) && SelectFirstInScene(contents, kGameLevelSelectFirstName);
+}
+}
+
+ScriptedLevel GameMenuScene()
+{
+    ScriptedLevel scene;
+    AddGameEventSystem(scene);
+    AddGameRoster(scene);
+    FrontEndSceneKit kit(scene, kMenuCanvasName);
+    kit.Label({ "MenuTitle", kMenuCanvasName, kMenuTop, Vector2f(0.0f, -32.0f), Vector2f(640.0f, 72.0f) }, 48, "Main Menu");
+    const struct
+    {
+        const char* name;
+        const char* label;
+        const char* className;
+    } buttons[] = { { kGameMenuPlayName, "Play", kMenuLoadSceneClass }, { kGameMenuProgressionName, "Characters", kMenuLoadSceneClass },
+        { kGameMenuStatisticsName, "Statistics", kMenuLoadSceneClass }, { kGameMenuQuitName, "Quit", "TarvoGame.QuitButton" } };
+    float y = 150.0f;
+    for (const auto& button : buttons)
+    {
+        kit.Button({ button.name, kMenuCanvasName, kMenuCentre, Vector2f(0.0f, y), kMenuButtonSize }, button.label);
+        scene.behaviours.push_back({ button.name, button.className, true });
+        y -= 84.0f;
+    }
+    kit.Image({ kMenuPointsMarkerName, kGameMenuProgressionName, Vector2f(1.0f, 1.0f), Vector2f(12.0f, 12.0f), Vector2f(28.0f, 28.0f) }, kFrontLevelPip);
+    const char* const difficultyLabels[] = { "Easy", "Normal", "Hard", "Insane" };
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        kit.Button({ kDifficultyButtonNames[i], kMenuCanvasName, kMenuBottom, Vector2f(-390.0f + 260.0f * i, 40.0f), Vector2f(220.0f, 56.0f) }, difficultyLabels[i]);
+        scene.behaviours.push_back({ kDifficultyButtonNames[i], "TarvoGame.DifficultyButton", true });
+        kit.Image({ kDifficultyMarkerNames[i], kDifficultyButtonNames[i], Vector2f(0.0f, 0.5f), Vector2f(8.0f, 0.0f), Vector2f(24.0f, 24.0f) }, kFrontLevelPip, false);
+    }
+    scene.objects.push_back({ kMenuStartName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    for (const char* className : { "TarvoGame.PreferenceBootstrap", "TarvoGame.DifficultyDefault", "TarvoGame.ShowCursor", "TarvoGame.SkillPointsIndicator" })
+        scene.behaviours.push_back({ kMenuStartName, className, true });
+    scene.fill = [kit](const ScriptedLevelContents& contents) { return FillMenu(contents, kit); };
+    kit.Finish();
+    return scene;
+}
+
+ScriptedLevel GameLevelSelectScene()
+{
+    ScriptedLevel scene;
+    AddGameEventSystem(scene);
+    FrontEndSceneKit kit(scene, kLevelSelectCanvasName);
+    kit.Label({ "LevelSelectTitle", kLevelSelectCanvasName, kMenuTop, Vector2f(0.0f, -32.0f), Vector2f(640.0f, 72.0f) }, 48, "Choose a Level");
+    kit.Button({ kGameLevelSelectFirstName, kLevelSelectCanvasName, kMenuCentre, Vector2f(0.0f, 40.0f), Vector2f(120.0f, 120.0f) }, "1");
+    for (const char* className : { "TarvoGame.LoadLevelButton", "TarvoGame.LevelSelectButton" })
+        scene.behaviours.push_back({ kGameLevelSelectFirstName, className, true });
+    kit.Button({ kLevelSelectBackName, kLevelSelectCanvasName, kMenuBottom, Vector2f(0.0f, 48.0f), kMenuButtonSize }, "Back");
+    scene.behaviours.push_back({ kLevelSelectBackName, kMenuLoadSceneClass, true });
+    scene.fill = &FillLevelSelect;
+    kit.Finish();
+    return scene;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The front end's scenes, as scripted levels built with the front-end kit:
+//   GameMenuScene()         "Menu": the play, progression, statistics and
+//                           quit buttons, the four difficulty buttons, the
+//                           points marker beside the progression button and
+//                           the start-up components (preferences, cursor,
+//                           difficulty default)
+//   GameLevelSelectScene()  "LevelSelect": a button per level, locked until
+//                           the level before it is done, and back
+//   GameProgressionScene()  "Progression", the level's follow-up scene (its
+//                           object and event system as GameFollowUpScene()
+//                           has them): the skill screen with five skill rows,
+//                           a selection button per character and continue
+//   GameStatisticsScene()   "Statistics": the lifetime statistics, the
+//                           character status panel on a canvas of its own,
+//                           and a back button to the menu that a legacy
+//                           texture button sends its load message too
+// The menu and the progression scene hold the game's character roster:
+// three characters, grades at 0, 100, 250, 500 and 1000 XP. Tools and
+// tests only.
+#include "tools/DataBuilder/ScriptedData.h"
+
+// Object names the checks read.
+extern const char kGameMenuPlayName[];
+extern const char kGameMenuProgressionName[];
+extern const char kGameMenuStatisticsName[];
+extern const char kGameMenuQuitName[];
+extern const char kGameLevelSelectFirstName[];
+extern const char kGameProgressionContinueName[];
+extern const char kGameStatisticsBackName[];
+constexpr int32_t kGameRosterCharacterCount = 3;
+
+ScriptedLevel GameMenuScene();
+ScriptedLevel GameLevelSelectScene();
+ScriptedLevel GameProgressionScene();
+ScriptedLevel GameStatisticsScene();
