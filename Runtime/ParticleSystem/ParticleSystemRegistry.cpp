@@ -177,8 +177,19 @@ void ParticleSystemRegistry::Remove(ParticleSystem& system)
     system.listIndex = -1;
 }
 
-void SyncUpdateJob(ParticleSystem& system)
+void ParticleSystemRegistry::WaitGeometryJobs()
 {
+    if (m_GeometryFence.IsEmpty())
+        return;
+    if (JobQueue* queue = GetJobQueue())
+        queue->WaitForJobFence(m_GeometryFence);
+    m_GeometryFence = JobFence();
+}
+
+void SyncUpdateJob(ParticleSystem& system, bool waitGeometry)
+{
+    if (waitGeometry)
+        GetParticleSystemRegistry().WaitGeometryJobs();
     if (!system.updateJobPending)
         return;
     if (JobQueue* queue = GetJobQueue())
@@ -227,6 +238,8 @@ void ParticleSystemRegistry::BeginFrameUpdate(float dt)
         return;
     s_FrameDelta = dt;
     ++m_Frame;
+    // The last frame's geometry jobs read particles this update changes.
+    WaitGeometryJobs();
     for (ParticleSystem* system : m_Active)
         system->GetState().isSubEmitter = false;
     // The marking lists the sub-emitters it reaches.
@@ -269,7 +282,7 @@ void ParticleSystemRegistry::EndFrameUpdate()
     while (i < m_Active.size())
     {
         ParticleSystem& system = *m_Active[i];
-        SyncUpdateJob(system);
+        SyncUpdateJob(system, false);
         PostUpdate(system);
         if (system.GetState().playState == kParticlesStopped && system.GetParticleCount() == 0)
             Remove(system);
