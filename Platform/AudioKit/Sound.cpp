@@ -78,13 +78,16 @@ namespace AudioKit
             sub->m_Type = m_Type;
             CodecWaveFormat format{};
             Result result = codec.getWaveFormat(&state, i, &format);
-            if (result == OK)
-                sub->TakeFormat(format);
-            if (result == OK && codec.soundCreate != nullptr)
+            if (result != OK)
+                return result;
+            sub->TakeFormat(format);
+            // Ready before the codec's sound-create, which may add sync
+            // points to it.
+            sub->SetOpenState(OPENSTATE_READY);
+            if (codec.soundCreate != nullptr)
                 result = codec.soundCreate(&state, i, sub);
             if (result != OK)
                 return result;
-            sub->SetOpenState(OPENSTATE_READY);
         }
         return OK;
     }

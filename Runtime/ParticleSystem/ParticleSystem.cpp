@@ -120,6 +120,7 @@ void ParticleSystem::Reset()
     modules.uv.Reset();
     modules.customData.Reset();
     modules.noise.Reset();
+    modules.collision.Reset();
     modules.trail.Reset();
     modules.trigger.Reset();
     modules.sub.Reset();
@@ -208,6 +209,7 @@ void ParticleSystem::ReseedModules(uint32_t seed)
     m_Modules->noise.scrollOffset = 0.0f;
     m_Modules->force.Reseed(seed);
     m_Modules->lights.Seed(seed);
+    m_Modules->collision.SeedRandom(seed);
 }
 
 void ParticleSystem::RestartRun()
@@ -296,6 +298,7 @@ void ParticleSystem::Clear()
 void ParticleSystem::ClearFromUpdate()
 {
     m_Particles->Clear();
+    m_Modules->lights.ReturnLightsToPool();
     m_State.queuedEmissions.clear_dealloc();
     m_State.cullTime = m_State.stopTime = 0.0;
     if (m_State.emissionStopped)

@@ -10,11 +10,14 @@
 #include "Runtime/Objects/BaseClasses/DisallowImmediateDestroyScope.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
-#include "Runtime/Objects/Messages/EngineMessages.h"
-#include "Runtime/Objects/Messages/MessageData.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
+#include "Runtime/ParticleSystem/Modules/ParticleLightCulling.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ParticleSystem/Simulation/ParticleRaycastBudget.h"
+#include "Runtime/ParticleSystem/Simulation/ParticleSystemMessages.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleStreamChoice.h"
 #include "Runtime/ParticleSystem/Simulation/ParticleSystemUpdate.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
@@ -24,26 +27,18 @@
 
 namespace
 {
-    // The trigger volumes' lists reach the system's scripts; a particle the
-    // trigger killed is then removed at the next update's age step.
-    void SendTriggerEvents(ParticleSystem& system)
-    {
-        if (GameObject* gameObject = system.GetGameObject())
-        {
-            const MessageData none = {};
-            gameObject->SendComponentMessage(EngineMessages::OnParticleTrigger, none);
-        }
-        ParticleStorage& p = system.GetParticles();
-        for (size_t i = 0; i < p.Count(); ++i)
-            p.agePercent[i] = std::min(p.agePercent[i], 100.00001f);
-        for (ParticleWordStream& list : p.triggerLists)
-            list.clear();
-    }
-
     // Jobs handed to the queue at a time.
     constexpr int32_t kParticleJobBatchThreshold = 100;
 
     float s_FrameDelta = 0.0f;
+
+    bool RendersMeshes(ParticleSystem& system)
+    {
+        GameObject* gameObject = system.GetGameObject();
+        const ParticleSystemRenderer* renderer =
+            gameObject != nullptr ? static_cast<const ParticleSystemRenderer*>(gameObject->FindComponentOfType(&TypeRecords::ParticleSystemRenderer)) : nullptr;
+        return renderer != nullptr && renderer->m_RenderMode == uint16_t(ParticleSystemRenderMode::Mesh);
+    }
 
     void UpdateSystemJob(void* userData)
     {
@@ -86,8 +81,10 @@ namespace
             const JobFence after = emitter != nullptr && emitter->updateJobPending ? emitter->updateFence : JobFence();
             m_Batch->ScheduleJob(system->updateFence, &UpdateSystemJob, system, after);
             system->updateJobPending = true;
-            // Trigger events reach scripts in this frame's post-update.
-            if (system->GetModules().trigger.GetEnabled())
+            // Trigger and world collision events reach scripts in this
+            // frame's post-update.
+            const ParticleSystemModules& modules = system->GetModules();
+            if (modules.trigger.GetEnabled() || (modules.collision.GetEnabled() && modules.collision.type == kParticleCollisionWorld))
                 m_Waits.push_back(system);
         }
 
@@ -213,13 +210,21 @@ void PrepareEmitter(ParticleSystem& system)
     ShapeModule& shape = system.GetModules().shape;
     if (shape.GetEnabled())
         shape.AcquireMeshData(system, system.GetState().worldToLocal);
+    CollisionModule& collision = system.GetModules().collision;
+    if (collision.GetEnabled())
+    {
+        collision.PrepareUpdate(context);
+        collision.TransformPlanesToSimulationSpace(context, system.GetSettings(), system.GetState());
+    }
+    LightsModule& lights = system.GetModules().lights;
+    if (lights.GetEnabled())
+        lights.PrepareLightSource(RendersMeshes(system));
 }
 
 void PostUpdate(ParticleSystem& system)
 {
     DisallowImmediateDestroyScope noImmediateDestruction;
-    if (system.GetModules().trigger.GetEnabled())
-        SendTriggerEvents(system);
+    SendParticleSystemMessages(system);
     system.GetUpdateContext().Clear();
     system.GetModules().shape.ReleaseMeshData();
     system.scalingModeChanged = false;
@@ -230,6 +235,8 @@ void PostUpdate(ParticleSystem& system)
     PlaybackState& state = system.GetState();
     if (state.emissionStopped && system.GetParticleCount() == 0 && state.playState == kParticlesPlaying)
         state.playState = kParticlesStopped;
+    if (system.GetModules().lights.GetEnabled())
+        EnsureParticleLightCullingRegistered();
 }
 
 void ParticleSystemRegistry::BeginFrameUpdate(float dt)
@@ -238,6 +245,7 @@ void ParticleSystemRegistry::BeginFrameUpdate(float dt)
         return;
     s_FrameDelta = dt;
     ++m_Frame;
+    DistributeRaycastBudget(m_Active);
     // The last frame's geometry jobs read particles this update changes.
     WaitGeometryJobs();
     for (ParticleSystem* system : m_Active)
@@ -285,7 +293,10 @@ void ParticleSystemRegistry::EndFrameUpdate()
         SyncUpdateJob(system, false);
         PostUpdate(system);
         if (system.GetState().playState == kParticlesStopped && system.GetParticleCount() == 0)
+        {
+            system.GetModules().lights.ReturnLightsToPool();
             Remove(system);
+        }
         else
             ++i;
     }

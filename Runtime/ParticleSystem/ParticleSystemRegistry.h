@@ -33,7 +33,8 @@ public:
     // With a frame time above zero: the sub-emitters marked, then one job
     // per tree member, root first, each sub-emitter's after its emitter's
     // (in batches handed over every 100 jobs; inline without a job queue).
-    // Systems with a trigger module are complete when it returns.
+    // Systems with a trigger module or world collisions are complete when
+    // it returns.
     void BeginFrameUpdate(float dt);
     void EndFrameUpdate();
     void SyncAllUpdateJobs();

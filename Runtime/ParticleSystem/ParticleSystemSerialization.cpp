@@ -38,6 +38,7 @@ namespace
         transfer.Transfer(m.colorBySpeed, "ColorBySpeedModule");
         m.colorBySpeed.CheckConsistency();
         transfer.Transfer(m.collision, "CollisionModule");
+        m.collision.CheckConsistency();
         transfer.Transfer(m.trigger, "TriggerModule");
         m.trigger.CheckConsistency();
         transfer.Transfer(m.sub, "SubModule");

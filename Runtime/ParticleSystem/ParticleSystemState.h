@@ -63,8 +63,18 @@ struct PlaybackState
     // The next Play starts from the beginning.
     bool restartPending = false;
     bool emissionStopped = false;
-    // This frame's collision raycast budget, a multiple of 4.
+    // This frame's collision raycast budget, a multiple of 4; the world
+    // collision queries use it up across the frame's steps.
     uint64_t raycastBudget = 0;
+    // The first particle of the next window of world collision queries.
+    uint64_t collisionQueryStart = 0;
+    // The collision quality the budget's interval was taken for (-1 none
+    // yet), the frames between budgets and the frames left until the next.
+    int32_t raycastQuality = -1;
+    int32_t raycastInterval = 0;
+    int32_t raycastCountdown = 0;
+    // An update ran whose collision and trigger messages are not sent yet.
+    bool messagesPending = false;
     bool isSubEmitter = false;
     bool proceduralCapable = false;
     // A runtime change forbids the procedural shortcuts until a restart.

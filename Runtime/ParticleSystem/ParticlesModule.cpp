@@ -3,6 +3,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Objects/Modules/ParticleSystemModule.h"
+#include "Runtime/ParticleSystem/Modules/ParticleLightCulling.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
@@ -38,6 +39,7 @@ namespace
     void ParticlesModuleCleanup()
     {
         GetParticleSystemRegistry().SyncAllUpdateJobs();
+        UnregisterParticleLightCulling();
         GetGlobalCallbacks().afterSceneIntegrated.Unregister(&ParticleSystemsAfterSceneIntegrated);
         PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
         callbacks.steps[kPlayerLoopParticleSystemsBeginUpdateSlot] = nullptr;

@@ -169,12 +169,12 @@ void RecordParticleContact(const ParticleQueryGroup& group, int lane, const Part
     const float travelLength = travel.Length();
     ParticleCollisionRecord record;
     record.particleIndex = group.index[lane];
-    record.previousPosition = Vector3f(previous.x, previous.y, group.z[lane]);
-    record.direction = travelLength > kParticleStillDistance2D ? Vector3f(travel.x / travelLength, travel.y / travelLength, 0.0f) : Vector3f(0.0f, 0.0f, 0.0f);
+    record.start = Vector3f(previous.x, previous.y, group.z[lane]);
+    record.travel = travelLength > kParticleStillDistance2D ? Vector3f(travel.x / travelLength, travel.y / travelLength, 0.0f) : Vector3f(0.0f, 0.0f, 0.0f);
     record.normal = Vector3f(normal.x, normal.y, 0.0f);
-    record.position = Vector3f(position.x, position.y, group.z[lane]);
+    record.hitPoint = Vector3f(position.x, position.y, group.z[lane]);
     record.colliderInstanceID = collider.GetInstanceID();
-    record.rigidbodyOrColliderInstanceID = rigidbody != nullptr ? rigidbody->GetInstanceID() : collider.GetInstanceID();
+    record.bodyInstanceID = rigidbody != nullptr ? rigidbody->GetInstanceID() : collider.GetInstanceID();
     output.push_back(record);
 }
 }

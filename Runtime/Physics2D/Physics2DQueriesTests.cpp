@@ -343,9 +343,9 @@ TEST_F(Physics2DQueryTest, ParticlesStopAtTheFirstShapeAndArePushedOut)
         if (row.records == 0)
             continue;
         EXPECT_EQ(floor.GetInstanceID(), records[0].colliderInstanceID) << row.name;
-        EXPECT_EQ(floor.GetInstanceID(), records[0].rigidbodyOrColliderInstanceID) << row.name;
+        EXPECT_EQ(floor.GetInstanceID(), records[0].bodyInstanceID) << row.name;
         EXPECT_NEAR(1.0f, records[0].normal.y, 1e-4f) << row.name;
-        EXPECT_EQ(2.0f, records[0].position.z) << row.name;
+        EXPECT_EQ(2.0f, records[0].hitPoint.z) << row.name;
     }
 
     // Starting 0.1 deep (the floor's skin is 0.01): out by (0.1 - slop) *
@@ -356,8 +356,8 @@ TEST_F(Physics2DQueryTest, ParticlesStopAtTheFirstShapeAndArePushedOut)
     Manager().ParticleCollisionQuery(&deep, 1, -1, 4, records);
     ASSERT_EQ(1u, records.size());
     EXPECT_NEAR(1.0f, records[0].normal.y, 1e-4f);
-    EXPECT_NEAR(0.01f + 0.019f, records[0].position.y, 1e-5f);
-    EXPECT_EQ(Vector3f(0.0f, 0.0f, 0.0f), records[0].direction);
+    EXPECT_NEAR(0.01f + 0.019f, records[0].hitPoint.y, 1e-5f);
+    EXPECT_EQ(Vector3f(0.0f, 0.0f, 0.0f), records[0].travel);
 }
 
 TEST_F(Physics2DQueryTest, TheCandidateLimitBoundsTheShapesConsidered)

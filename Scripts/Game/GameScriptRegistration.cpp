@@ -8,7 +8,6 @@
 #include "Scripts/Game/Actors/SidekickRegistration.h"
 #include "Scripts/Game/Actors/UnarmedCombatRegistration.h"
 #include "Scripts/Game/FrontEnd/FrontEndRegistration.h"
-#include "Scripts/Game/FrontEnd/FrontEndUi.h"
 #include "Scripts/Game/Pathfinding/JumpPointGrid.h"
 #include "Scripts/Game/Pathfinding/JumpPointPathTester.h"
 #include "Scripts/Game/Pathfinding/JumpPointSearch.h"
@@ -146,6 +145,5 @@ int32_t RegisterGameFrontEndClasses()
     TarvoGame::RegisterHud(r);
     TarvoGame::RegisterFrontEnd(r);
     TarvoGame::FillFrontEndLevelNeighbours();
-    TarvoGame::FillFrontEndUiToolkit();
     return r.GetErrorCount();
 }

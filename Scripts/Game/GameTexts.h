@@ -311,6 +311,48 @@ namespace GameTexts
     constexpr const char* kResetLevelLogFormat = "Highest level reset to {0}";
     constexpr const char* kGradePointsMessageFormat = "You earned {0} skill points!";
 
+    // The front end's scenes by name (the level select is the level's
+    // default follow-up) and the first-run flag of the menu's bootstrap.
+    constexpr const char* kMenuSceneName = "Menu";
+    constexpr const char* kProgressionSceneName = "Progression";
+    constexpr const char* kStatisticsSceneName = "Statistics";
+    constexpr const char* kLevelSelectSceneName = kDefaultNextSceneName;
+    constexpr const char* kFirstRunKey = "FirstRunDone";
+    constexpr const char* kBootstrapHighestLevelLogFormat = "Stored highest level: {0}";
+    constexpr const char* kBootstrapDifficultyLogFormat = "Stored difficulty: {0}";
+    constexpr const char* kBootstrapCharacterLogFormat = "Stored character: {0}";
+    // The XP text of the skill screen and the status panel: the prefix, the
+    // XP, the separator and the next grade's threshold.
+    constexpr const char* kXpTextPrefix = "XP ";
+    constexpr const char* kXpTextSeparator = " / ";
+    // A skill press's three lines, the refused press's line, the skill
+    // event with its parameters (the character parameter is named by the
+    // character prefix) and the two named events: prefix + skill + suffix
+    // and prefix + skill + level infix + level.
+    constexpr const char* kSkillPressCharacterLogFormat = "Skill {0}: character {1}";
+    constexpr const char* kSkillPressValueLogFormat = "Skill {0}: level {1}";
+    constexpr const char* kSkillPressBusyLogFormat = "Skill {0}: busy {1}";
+    constexpr const char* kSkillRefusedLogFormat = "Skill {0}: no upgrade.";
+    constexpr const char* kSkillEventName = "SkillUpgrade";
+    constexpr const char* kSkillGradeParameter = "Grade";
+    constexpr const char* kSkillParameter = "Skill";
+    constexpr const char* kSkillLevelParameter = "Level";
+    constexpr const char* kSkillEventPrefix = "Skill";
+    constexpr const char* kSkillEventSuffix = "Upgrade";
+    constexpr const char* kSkillLevelEventInfix = "Level";
+    // The statistics: the numbers' format, a percentage's prefix and
+    // suffix, the survival figure's suffix, the causes of death (the names
+    // of the cause enumeration's values, in the order of the level flow's
+    // death counters) with their default display texts, and the lines.
+    constexpr const char* kStatisticsNumberFormat = "{0:D}";
+    constexpr const char* kPercentPrefix = "";
+    constexpr const char* kPercentSuffix = "%";
+    constexpr const char* kSurvivalSuffix = "%";
+    constexpr const char* kCauseOfDeathNames[] = { "Shot", "Blast", "Blade", "Fire", "Poison", "Shock", "Other", "Contact" };
+    constexpr const char* kCauseOfDeathTexts[] = { "Shot", "Blown up", "Stabbed", "Burnt", "Poisoned", "Zapped", "Other", "Crushed" };
+    constexpr const char* kCauseOfDeathLogFormat = "Most frequent cause of death: {0} ({1})";
+    constexpr const char* kStatisticsShownLog = "Lifetime statistics shown.";
+
     // Grade-up analytics: the grade-up event and its parameters (the
     // character parameter is named by the character prefix), the suffix of
     // the character's event, the grade event's prefix and the grade infix.
@@ -431,5 +473,39 @@ namespace GameTexts
     constexpr const char* kBlastFireChildSuffix = "(Clone)";
     constexpr const char* kParticleBurstInitLog = "ParticleBurst: ready to emit.";
     constexpr const char* kBenchNoExplosionsLog = "ExplosionTestBench: no explosions to choose from.";
+    constexpr const char* kExplosionBenchSceneName = "ExplosionBench";
+    // The effects' scene scripts: the namespace that keeps two of them apart
+    // from the actors' classes of the same names, and the start-up remover's
+    // log line (it removes the first object with the remove tag).
+    constexpr const char* kEffectsNamespace = "TarvoGame.Effects";
+    constexpr const char* kTaggedRemovedLog = "DestroyTaggedOnStart: the object tagged for removal is destroyed.";
+    // The lockable gate: its log line when a locked gate is touched, the
+    // two animator bools of its opening, the child sprite its locked
+    // reaction changes; the unlock table's refusal of a negative length.
+    constexpr const char* kGateLockedLog = "The gate is locked.";
+    constexpr const char* kGateOpeningParameter = "Opening";
+    constexpr const char* kGateOpenParameter = "Open";
+    constexpr const char* kGateLockedSpriteName = "Lock";
+    constexpr const char* kUnlockTableLengthLogFormat = "LevelUnlocks.SetUp: the length {0} is negative.";
+    // The contact hazard's log lines when an enemy reaches it, and the
+    // number format of the preference counters' texts.
+    constexpr const char* kContactPenaltyLog = "An enemy reached the hazard: the player loses a health point.";
+    constexpr const char* kContactPenaltyPlayerLogFormat = "The player stands at {0}.";
+    constexpr const char* kPrefsCounterFormat = "{0}";
+    // The projectile showcase: the objects the launcher and its panel find
+    // each other by, and the panel's captions and name label.
+    constexpr const char* kLauncherObjectName = "Launcher";
+    constexpr const char* kLauncherPanelObjectName = "LauncherPanel";
+    constexpr const char* kShowcasePreviousCaption = "<";
+    constexpr const char* kShowcaseNextCaption = ">";
+    constexpr const char* kShowcaseNameSeparator = " + ";
+    constexpr const char* kShowcaseNameSuffix = "";
+    // The explosion bench's panel.
+    constexpr const char* kBenchNextSuffix = " (next)";
+    constexpr const char* kBenchRebuildWallButton = "Rebuild wall";
+    constexpr const char* kBenchNearCameraButton = "Camera: near";
+    constexpr const char* kBenchFarCameraButton = "Camera: far";
+    constexpr const char* kBenchGameSpeedLabel = "Game speed";
+    constexpr const char* kBenchDetailLabel = "Detail";
     constexpr const char* kTimedEmitterMissingLogFormat = "RandomTimedEmitter on {0} has no particle emitter.";
 }

@@ -54,6 +54,8 @@ namespace UITexts
     constexpr const char* kHighlightedTrigger = "Highlighted";
     constexpr const char* kPressedTrigger = "Pressed";
     constexpr const char* kDisabledTrigger = "Disabled";
+    // The toggle, then the group it is not registered with.
+    constexpr const char* kToggleNotInGroup = "The toggle {0} is not registered with the toggle group {1}.";
     constexpr const char* kWorkerMeshName = "Shared UI Mesh";
     constexpr const char* kTooManyVertices = "A UI mesh holds fewer than 65000 vertices.";
 

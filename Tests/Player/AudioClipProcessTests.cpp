@@ -78,14 +78,14 @@ namespace
         PlayerBundle bundle;
         ASSERT_TRUE(BuildGameLevelData(core::string(bundle.DataFolder().c_str())));
         const std::string file = bundle.DataFolder() + "/../run.wav";
-        // The pickup's tone, 0.3 s at a quarter of full scale.
+        // The pickup's tones, 0.1 s each at a quarter of full scale.
         const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 30, { "-capture-audio", file, "-play-audio-clip", "Pickup" });
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(0, run.exitStatus) << run.output;
         EXPECT_EQ(std::vector<std::string>{ "playing" }, LinesStartingWith(run.output, "audio clip Pickup channel ")) << run.output;
         // Mono, panned at constant power from where the listener hears it,
         // beside the tones of the level's own sources.
-        const double peak = LoudestStereoTone(ReadStereoCapture(file), GameAudioClipPitch(*FindGameAudioClip("Pickup")));
+        const double peak = LoudestStereoTone(ReadStereoCapture(file), FindGameAudioClip(kGamePickupClipName)->notes[0]);
         EXPECT_NEAR(0.25, peak, 0.03);
     }
 
@@ -140,7 +140,7 @@ namespace
         PlayerBundle bundle;
         ASSERT_TRUE(BuildGameLevelData(core::string(bundle.DataFolder().c_str())));
         const std::string capture = bundle.DataFolder() + "/../run.wav";
-        // Between the level's tones, which are multiples of 220 Hz.
+        // Apart from the pitches of the level's clips.
         const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 30, { "-capture-audio", capture, "-play-user-clip", "330" });
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(0, run.exitStatus) << run.output;

@@ -22,7 +22,7 @@
 
 namespace
 {
-    double ClipPitch(const char* name) { return GameAudioClipPitch(*FindGameAudioClip(name)); }
+    double ClipPitch(const char* name) { return FindGameAudioClip(name)->notes[0]; }
 
     struct SourceLine
     {

@@ -72,7 +72,7 @@ TEST_F(GameLevelManagers, TheGamesTagsLayersPhysicsStepAndScenesAreWritten)
     std::vector<std::string> scenes;
     for (const core::string& scene : build->scenes)
         scenes.push_back(scene.c_str());
-    EXPECT_EQ((std::vector<std::string>{ "Assets/Scenes/Level1.tarvo", "Assets/Scenes/LevelSelect.tarvo" }), scenes);
+    EXPECT_EQ((std::vector<std::string>{ "Assets/Scenes/Level1.tarvo", "Assets/Scenes/LevelSelect.tarvo", "Assets/Scenes/ExplosionBench.tarvo" }), scenes);
 }
 }
 
@@ -102,7 +102,7 @@ TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirCompon
     const TypeRecord* const bullet[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::SphereCollider, &TypeRecords::MonoBehaviour };
     const TypeRecord* const effect[] = { &TypeRecords::GameObject, &TypeRecords::Transform };
     const TypeRecord* const deathBlast[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::MonoBehaviour, &TypeRecords::MonoBehaviour,
-        &TypeRecords::MonoBehaviour, &TypeRecords::MonoBehaviour };
+        &TypeRecords::MonoBehaviour, &TypeRecords::MonoBehaviour, &TypeRecords::MonoBehaviour };
     const TypeRecord* const impactBlast[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::MonoBehaviour, &TypeRecords::MonoBehaviour };
     const TypeRecord* const actor[] = { &TypeRecords::GameObject, &TypeRecords::Transform, &TypeRecords::Rigidbody, &TypeRecords::SphereCollider,
         &TypeRecords::MonoBehaviour, &TypeRecords::MonoBehaviour };
@@ -120,7 +120,7 @@ TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirCompon
         const TypeRecord* const* types;
     } prefabs[] = { { kGamePlayerBulletName, false, 0, 4, bullet }, { kGameEnemyBulletName, false, 0, 4, bullet },
         { kGameHitEffectName, false, 0, 2, effect }, { kGameDeathEffectName, false, 0, 2, effect },
-        { kGameEnemyDeathBlastName, true, 0, 6, deathBlast }, { kGameImpactBlastName, true, 0, 4, impactBlast },
+        { kGameEnemyDeathBlastName, true, 0, 7, deathBlast }, { kGameImpactBlastName, true, 0, 4, impactBlast },
         { kGamePlayerCharacterName, true, GameTagID(GameTexts::kPlayerTag), 6, actor }, { GameActorBodyName(kGamePlayerCharacterName), true, 0, 2, child },
         { kGamePlayerMuzzleNames[0], true, 0, 2, child },
         { kGamePlayerMuzzleNames[1], true, 0, 2, child }, { kGamePlayerMuzzleNames[2], true, 0, 2, child }, { kGamePlayerMuzzleNames[3], true, 0, 2, child },
@@ -140,7 +140,7 @@ TEST_F(GameLevelManagers, ThePrefabsAreWrittenIntoTheSharedAssetsWithTheirCompon
     }
     EXPECT_EQ(nullptr, file->FindObjectType(localID));
     Rigidbody* body = Make<Rigidbody>();
-    file->ReadObject(kFirstPrefabLocalID + 24, 1, true, nullptr, nullptr, *body);
+    file->ReadObject(kFirstPrefabLocalID + 25, 1, true, nullptr, nullptr, *body);
     EXPECT_EQ(uint32_t(kFreezeRotationX | kFreezeRotationY), body->GetConstraints());
     SphereCollider* collider = Make<SphereCollider>();
     file->ReadObject(kFirstPrefabLocalID + 2, 1, true, nullptr, nullptr, *collider);

@@ -75,7 +75,7 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
     // The two global files, each scene and its shared assets (the level's
     // followed by the resource file of its clips), the resources and the
     // built-in resources.
-    ASSERT_EQ(9u, files.size());
+    ASSERT_EQ(11u, files.size());
     EXPECT_EQ("sharedassets0.resource", std::string(files[4].name.c_str()));
     EXPECT_EQ("level1", std::string(files[5].name.c_str()));
     ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
@@ -111,10 +111,10 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { kGamePickupName, nullptr, { transform, sphere, animation, behaviour } },
         { kGamePickupBodyName, nullptr, { transform, sprite } },
         { kGamePowerUpName, nullptr, { transform, sphere, sprite, behaviour } },
-        // Its weapon's shot sound plays from the enemy itself.
-        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, &TypeRecords::AudioSource, behaviour, behaviour } },
+        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, behaviour, behaviour } },
         { GameActorBodyName(kGameWalledEnemyName), nullptr, { transform, sprite, animation } },
-        { kGameWalledEnemyMuzzleName, nullptr, { transform } },
+        // Its weapon's shot sound plays from its muzzle.
+        { kGameWalledEnemyMuzzleName, nullptr, { transform, &TypeRecords::AudioSource } },
         { kGameLookoutName, GameTexts::kUnarmedEnemyTag, { transform, body, sphere, sprite, behaviour } },
         { kGameSpawnerName, nullptr, { transform, behaviour } },
         // Made by painting: a chunk per 10 x 10 block, a merged box per

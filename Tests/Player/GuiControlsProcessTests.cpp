@@ -2,7 +2,7 @@
 // scene draws in the default skin the builder wrote, scripted touches
 // press its button, toggle and slider, and captured frames show the skin's
 // state fills, the label's text and the tinted texture where the probe put
-// them. A second probe with the automatic layout off gets no Layout event; a
+// them, clipped to its group or rect. A second probe with the automatic layout off gets no Layout event; a
 // third lays its controls out in a column inside an area.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -74,6 +74,16 @@ float CentreY(const float (&r)[4]) { return r[1] + r[3] / 2; }
 // The captured pixel at a GUI point (rows from the top).
 const uint8_t* PixelAt(const CapturedFrame& frame, float x, float y) { return frame.At(int32_t(x), frame.height - 1 - int32_t(y)); }
 
+// Near-white text pixels in the 60 points right of a rect, its height.
+int32_t TextPixelsRightOf(const CapturedFrame& frame, const float (&r)[4])
+{
+    int32_t count = 0;
+    for (float y = r[1]; y < r[1] + r[3]; ++y)
+        for (float x = r[0] + r[2] + 1; x < r[0] + r[2] + 60; ++x)
+            count += PixelAt(frame, x, y)[0] > 200 ? 1 : 0;
+    return count;
+}
+
 TEST(GuiControls, TheProbesControlsReactToTouchesAndDrawInTheDefaultSkin)
 {
     PlayerBundle bundle;
@@ -136,6 +146,16 @@ TEST(GuiControls, TheProbesControlsReactToTouchesAndDrawInTheDefaultSkin)
     }
     EXPECT_GT(textInside, 20);
     EXPECT_EQ(0, textRight);
+    // Clipping: the box three times as wide as its group shows only inside
+    // it; the clipped label's text stops at its rect, the overflowing one's
+    // goes on past it.
+    const float (&group)[4] = GuiProbeLayout::kGroup;
+    const float groupY = CentreY(group);
+    EXPECT_TRUE(PixelIs(idle, int32_t(group[0] + 10), idle.height - 1 - int32_t(groupY), 150, 150, 150));
+    for (float x = group[0] + group[2] + 2; x < group[0] + group[2] * 3; x += 4)
+        EXPECT_EQ(0, PixelAt(idle, x, groupY)[0]) << "box past its group at x " << x;
+    EXPECT_EQ(0, TextPixelsRightOf(idle, GuiProbeLayout::kClippedLabel));
+    EXPECT_GT(TextPixelsRightOf(idle, GuiProbeLayout::kOverflowLabel), 20);
     if (HasFailure())
         ADD_FAILURE() << run.output;
 }

@@ -9,19 +9,10 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Lighting/Lights/Light.h"
-#include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Rendering/Camera/Camera.h"
-#include "Runtime/Rendering/MeshRenderers/MeshFilter.h"
-#include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
 #include "Runtime/Rendering/Settings/QualitySettings.h"
-#include "Runtime/Shaders/Materials/Material.h"
-#include "Tests/Player/PlayerBundle.h"
-#include "Tests/Support/FrameComparison.h"
-#include "tools/DataBuilder/DataBuilderParts.h"
-#include "tools/DataBuilder/ScriptedData.h"
+#include "Tests/Player/LitSceneParts.h"
 
 namespace
 {
@@ -32,42 +23,12 @@ const float kFieldOfView = 60.0f;
 const float kShadowStrength = 0.75f;
 const int32_t kCapturedFrame = 3;
 
-Mesh* MakeSquare(SampleObjects& objects, const char* name, float half)
+ScriptedLevelComponent ShadowSquareRenderer(const char* object, Material* material, uint32_t castShadows, bool receive)
 {
-    Mesh* mesh = objects.Make<Mesh>(TypeRecords::Mesh);
-    if (mesh == nullptr)
-        return nullptr;
-    mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
-    mesh->SetName(name);
-    const Vector3f positions[4] = { Vector3f(-half, -half, 0), Vector3f(half, -half, 0), Vector3f(half, half, 0), Vector3f(-half, half, 0) };
-    const ColorRGBAf colors[4] = { ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1) };
-    const float uvs[8] = { 0, 0, 1, 0, 1, 1, 0, 1 };
-    const uint16_t triangles[6] = { 0, 2, 1, 0, 3, 2 };
-    mesh->SetVertices(positions, 4);
-    mesh->SetColors(colors, 4);
-    mesh->SetUVs(0, uvs, 2, 4);
-    mesh->SetSubMeshCount(1, false);
-    return mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles) ? mesh : nullptr;
-}
-
-ScriptedLevelComponent SquareRenderer(const char* object, Material* material, uint32_t castShadows, bool receive)
-{
-    return { object, &TypeRecords::MeshRenderer, [material, castShadows, receive](Object& component) {
-                MeshRenderer& renderer = static_cast<MeshRenderer&>(component);
-                renderer.SetMaterialCount(1);
-                renderer.SetMaterial(PPtr<Material>(material->GetInstanceID()), 0);
-                renderer.SetShadowCastingMode(castShadows);
-                renderer.SetFlagBits(kRendererReceiveShadowsBit, receive);
-                return true;
-            } };
-}
-
-ScriptedLevelComponent SquareMesh(const char* object, Mesh* mesh)
-{
-    return { object, &TypeRecords::MeshFilter, [mesh](Object& component) {
-                static_cast<MeshFilter&>(component).SetSharedMesh(mesh->GetInstanceID());
-                return true;
-            } };
+    return SquareRenderer(object, material, [castShadows, receive](MeshRenderer& renderer) {
+        renderer.SetShadowCastingMode(castShadows);
+        renderer.SetFlagBits(kRendererReceiveShadowsBit, receive);
+    });
 }
 
 const float kLocalLightDepth = -2.0f;
@@ -108,10 +69,10 @@ struct ShadowedScene
                                         return true;
                                     } });
         level.components.push_back(SquareMesh("Wall", wall));
-        level.components.push_back(SquareRenderer("Wall", lit, 0, true));
+        level.components.push_back(ShadowSquareRenderer("Wall", lit, 0, true));
         level.components.push_back(SquareMesh("Caster", caster));
         // Shadows only: the square itself is never drawn.
-        level.components.push_back(SquareRenderer("Caster", lit, 3, false));
+        level.components.push_back(ShadowSquareRenderer("Caster", lit, 3, false));
         const int32_t type = lightType;
         level.components.push_back({ "Lamp", &TypeRecords::Light, [type](Object& component) {
                                         Light& light = static_cast<Light&>(component);
@@ -159,16 +120,7 @@ CapturedFrame RunAndCapture(void (*configure)(Object&), const std::string& name,
     ScriptedBuild build;
     build.scenes.push_back(scene.level);
     build.configureManager = configure;
-    PlayerBundle bundle;
-    if (!BuildScriptedData(core::string(bundle.DataFolder().c_str()), build))
-        return CapturedFrame();
-    const std::string folder = bundle.DataFolder() + "/../" + name;
-    mkdir(folder.c_str(), 0755);
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kCapturedFrame + 1,
-        { "-capture-frames", std::to_string(kCapturedFrame), "-capture-dir", folder });
-    EXPECT_FALSE(run.timedOut) << run.output;
-    EXPECT_EQ(0, run.exitStatus) << run.output;
-    return ReadCapturedFrame(CapturedFramePath(folder, kCapturedFrame));
+    return RunAndCaptureFrame(build, name, kCapturedFrame);
 }
 
 TEST(ShadowedScene, TheSquaresShadowDarkensTheWallWhereItsCornersFallAlongTheLight)

@@ -20,6 +20,7 @@
 #include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelPauseMenu.h"
 #include "tools/DataBuilder/GameLevelTouchRig.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
 
@@ -67,36 +68,29 @@ bool FillTouchProbe(const ScriptedLevelContents& contents)
     return ProbeEveryFrame(contents, kTouchProbeObject, kLastFrame, { GameTexts::kPlayerObjectName, kTouchFirstBullet });
 }
 
-const char kPauseButtonObject[] = "PauseButton";
-
-// The level's pause button, as the pause menu will carry it, without the
-// debounce that keeps a controller from pausing in a run's first seconds.
+// The HUD's pause button without the debounce that keeps a controller
+// from pausing in a run's first seconds.
 bool FillPauseButton(const ScriptedLevelContents& contents)
 {
-    Ref<TarvoGame::PauseButton> button = BehaviourOf<TarvoGame::PauseButton>(contents, kPauseButtonObject, "TarvoGame.PauseButton");
+    Ref<TarvoGame::PauseButton> button = BehaviourOf<TarvoGame::PauseButton>(contents, kGamePauseButtonName, "TarvoGame.PauseButton");
     if (button == nullptr)
         return false;
     button->pressDelay = 0.0f;
     return true;
 }
 
-// The game level with the probe (and with a pause button when asked), and
-// the touch script beside it; the script's path, empty when something
-// failed.
-std::string WriteTouchLevel(const PlayerBundle& bundle, const std::string& touchScript, bool withPauseButton)
+// The game level with the probe (and with its pause button undelayed when
+// asked), and the touch script beside it; the script's path, empty when
+// something failed.
+std::string WriteTouchLevel(const PlayerBundle& bundle, const std::string& touchScript, bool undelayedPause)
 {
     ScriptedBuild build = GameLevelBuild();
     ScriptedLevel& level = build.scenes[0];
     level.objects.push_back({ kTouchProbeObject, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ kTouchProbeObject, "PlayerTests.LevelProbe", true });
-    if (withPauseButton)
-    {
-        level.objects.push_back({ kPauseButtonObject, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
-        level.behaviours.push_back({ kPauseButtonObject, "TarvoGame.PauseButton", true });
-    }
     const auto fill = level.fill;
-    level.fill = [fill, withPauseButton](const ScriptedLevelContents& contents) {
-        return fill(contents) && FillTouchProbe(contents) && (!withPauseButton || FillPauseButton(contents));
+    level.fill = [fill, undelayedPause](const ScriptedLevelContents& contents) {
+        return fill(contents) && FillTouchProbe(contents) && (!undelayedPause || FillPauseButton(contents));
     };
     if (!BuildScriptedData(core::string(bundle.DataFolder().c_str()), build))
         return std::string();

@@ -1,6 +1,7 @@
 #include "Tests/PlayerTestBuild/AudioSourceProbe.h"
 
 #include <cstdio>
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -20,8 +21,9 @@ void ReportAudioSources(int frame)
         const Transform* transform = source.GetGameObject() != nullptr ? source.GetGameObject()->FindTransform() : nullptr;
         if (transform == nullptr || !source.IsPlaying())
             continue;
-        printf("audio source %s distance %.4f clock %llu frame %d\n", source.GetGameObject()->GetName(), Magnitude(transform->GetPosition() - listener->GetPosition()), clock,
-            frame);
+        const AudioClip* clip = source.GetAudioClip();
+        printf("audio source %s distance %.4f clock %llu frame %d clip %s\n", source.GetGameObject()->GetName(), Magnitude(transform->GetPosition() - listener->GetPosition()), clock,
+            frame, clip != nullptr ? clip->GetName() : "none");
     }
     fflush(stdout);
 }

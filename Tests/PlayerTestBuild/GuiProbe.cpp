@@ -10,6 +10,7 @@
 #include "Scripts/Engine/IMGUI/GUILayoutUtility.h"
 #include "Scripts/Engine/IMGUI/Layout/AutoLayoutGroup.h"
 #include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
+#include "Scripts/Engine/IMGUI/Styles/GUIStyle.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Time/Time.h"
 
@@ -22,6 +23,16 @@ namespace
     Rect RectOf(const float (&r)[4]) { return Rect(r[0], r[1], r[2], r[3]); }
 
     std::string Frame() { return std::to_string(TarvoEngine::Time::get_frameCount()); }
+
+    // The skin's label on one line with the given clipping.
+    void LabelClipped(const float (&r)[4], TarvoEngine::TextClipping clipping)
+    {
+        using namespace TarvoEngine;
+        const Ref<GUIStyle> style = New<GUIStyle>(GUI::get_skin()->get_label());
+        style->set_wordWrap(false);
+        style->set_clipping(clipping);
+        GUI::Label(RectOf(r), String::NewFromUTF8("GUI probe"), style);
+    }
 }
 
 void GuiProbe::Awake() { set_useGUILayout(controls); }
@@ -50,6 +61,11 @@ void GuiProbe::OnGUI()
     GUI::set_color(Color(1, 0, 1, 1));
     GUI::DrawTexture(RectOf(GuiProbeLayout::kTexture), Texture2D::get_whiteTexture());
     GUI::set_color(tint);
+    GUI::BeginGroup(RectOf(GuiProbeLayout::kGroup), GUIContent::get_none(), GUIStyle::get_none());
+    GUI::Box(Rect(0, 0, GuiProbeLayout::kGroup[2] * 3, GuiProbeLayout::kGroup[3]), GUIContent::get_none(), skin->get_box());
+    GUI::EndGroup();
+    LabelClipped(GuiProbeLayout::kClippedLabel, TextClipping::Clip);
+    LabelClipped(GuiProbeLayout::kOverflowLabel, TextClipping::Overflow);
 }
 
 void GuiLayoutProbe::OnGUI()

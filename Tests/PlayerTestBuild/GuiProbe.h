@@ -5,7 +5,10 @@
 //             the label "GUI probe", a button, a toggle, a horizontal slider
 //             from 0 to 10 and a magenta-tinted white texture, logging
 //             "gui click F" per click, "gui toggle F on|off" and
-//             "gui slider F V" when the values change; every OnGUI pass in
+//             "gui slider F V" when the values change; below the box a box
+//             three times as wide as the group it is in, and the label's
+//             text in two rects narrower than it, clipped and overflowing;
+//             every OnGUI pass in
 //             a Layout event logs "gui layout NAME F". Awake turns the
 //             automatic layout off for a probe without controls.
 //   GuiLayoutProbe  lays out in an area a column of a label, a button, a
@@ -52,6 +55,9 @@ namespace PlayerTests
         static constexpr float kSlider[4] = { 40, 170, 220, 20 };
         static constexpr float kTexture[4] = { 200, 70, 60, 40 };
         static constexpr float kArea[4] = { 400, 20, 300, 400 };
+        static constexpr float kGroup[4] = { 20, 300, 30, 30 };
+        static constexpr float kClippedLabel[4] = { 20, 340, 30, 30 };
+        static constexpr float kOverflowLabel[4] = { 20, 380, 30, 30 };
     };
 
     void RegisterGuiProbe(ScriptRegistration& r);

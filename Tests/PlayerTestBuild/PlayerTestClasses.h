@@ -1,8 +1,8 @@
 #pragma once
 // Classes that only the player's tests and its test build register (IDs
 // from 90900): a component that cancels every quit, two witnesses of the
-// shutdown passes that write what they see when they are destroyed, and the
-// network probe.
+// shutdown passes that write what they see when they are destroyed, the
+// network probe, and the light probes of the probe-lit scene.
 #include <cstdio>
 #include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Objects/GameObject/Component.h"
@@ -12,6 +12,7 @@
 #include "Runtime/Objects/Messages/MessageHandler.h"
 #include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Lighting/Probes/LightProbeTestSupport.h"
 #include "Tests/PlayerTestBuild/NetworkProbe.h"
 
 // Script code's way to refuse a quit: it clears both quit-request bytes in
@@ -78,4 +79,5 @@ inline void RegisterPlayerTestClasses()
     RegisterTestClass<ShutdownWitness>(ShutdownWitness::s_TypeRecord, TypeRecords::Object, "ShutdownWitness", 90901);
     RegisterTestClass<ShutdownManagerWitness>(ShutdownManagerWitness::s_TypeRecord, TypeRecords::GameManager, "ShutdownManagerWitness", 90902);
     RegisterTestClass<NetworkProbe>(NetworkProbe::s_TypeRecord, TypeRecords::Component, "NetworkProbe", 90903, &NetworkProbe::InitializeClass);
+    RegisterTestLightProbeClass();
 }

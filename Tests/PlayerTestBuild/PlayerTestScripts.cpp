@@ -28,6 +28,7 @@
 #include "Tests/PlayerTestBuild/DirectorProbeScripts.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/PlayerTestBuild/LegacyStateProbe.h"
+#include "Tests/PlayerTestBuild/UiControlProbe.h"
 #include "Tests/PlayerTestBuild/UiSelectionProbe.h"
 #include "Tests/PlayerTestBuild/UiRectProbe.h"
 #include "Tests/PlayerTestBuild/CanvasQuadProbe.h"
@@ -363,6 +364,7 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterGameCenterNotes(r);
     RegisterDirectorProbeScripts(r);
     RegisterUiSelectionProbe(r);
+    RegisterUiControlProbe(r);
     RegisterUiTriggerProbe(r);
     RegisterUiRectProbe(r);
     RegisterCanvasQuadProbe(r);

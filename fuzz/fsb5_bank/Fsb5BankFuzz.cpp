@@ -1,5 +1,6 @@
 // Sound banks under arbitrary bytes: opened from memory through the kit as
-// a sample (every sub-sound decoded) and as a stream (played a few blocks);
+// a sample (every sub-sound decoded), as a compressed sample (IMA ADPCM kept
+// as stored, the others decoded) and as a stream (played a few blocks);
 // each either opens or is refused with a result, and what opens releases.
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // A copy of its own, so a read past the bank is a read past an allocation.
     const std::vector<uint8_t> bank(data, data + size);
-    for (AudioKit::Mode mode : { AudioKit::MODE_CREATESAMPLE, AudioKit::MODE_CREATESTREAM })
+    for (AudioKit::Mode mode : { AudioKit::MODE_CREATESAMPLE, AudioKit::MODE_CREATECOMPRESSEDSAMPLE, AudioKit::MODE_CREATESTREAM })
     {
         AudioKit::CreateSoundExInfo info{};
         info.cbsize = AudioKit::kCreateSoundExInfoSize;

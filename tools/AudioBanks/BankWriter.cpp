@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "Platform/AudioKit/AudioKitMpegFixture.h"
 #include "Platform/AudioKit/AudioKitOggFixture.h"
 #include "Platform/AudioKit/Codec/ImaAdpcm.h"
 #include "Runtime/Core/Utilities/CRC32.h"
@@ -123,6 +124,11 @@ std::vector<uint8_t> WriteSoundBank(const BankLayout& layout, const std::vector<
         uint32_t length = 0;
         if (layout.mode == 15)
             encoded = EncodeVorbis(layout, sample, seekTable, length);
+        else if (layout.mode == 11)
+        {
+            encoded = AudioKit::MakeMpegAudio(sample.channels, sample.rate, sample.frames);
+            length = uint32_t(AudioKit::DecodeMpegAudioReference(encoded).size() / size_t(std::max(sample.channels, 1)));
+        }
         else
         {
             encoded = EncodePCM(layout, sample);
@@ -139,6 +145,22 @@ std::vector<uint8_t> WriteSoundBank(const BankLayout& layout, const std::vector<
             chunks.push_back({ 2, Words({ uint32_t(sample.rate) }) });
         if (sample.loop)
             chunks.push_back({ 3, Words({ sample.loopStart, sample.loopEnd }) });
+        if (!sample.syncPoints.empty())
+        {
+            std::vector<uint8_t> points;
+            for (const auto& [frame, name] : sample.syncPoints)
+            {
+                PutWord(points, frame, 4);
+                if (!sample.namedSyncPoints)
+                    continue;
+                const size_t at = points.size();
+                points.resize(at + 256, 0);
+                std::memcpy(points.data() + at, name.data(), std::min<size_t>(name.size(), 255));
+            }
+            chunks.push_back({ sample.namedSyncPoints ? 4u : 5u, points });
+        }
+        if (sample.speakerMap >= 0)
+            chunks.push_back({ 8, { uint8_t(sample.speakerMap) } });
         if (layout.mode == 15)
         {
             std::vector<uint8_t> vorbis;

@@ -3,10 +3,13 @@
 // the product): version 1 headers (or version 0 in either header layout),
 // samples of 8-bit, 16-bit or float PCM in either byte order, or Vorbis in
 // the compact or the extended layout with seek tables and, in the extended
-// one, inline setups, or IMA ADPCM; frequency and channel chunks for what the header word
-// cannot say, loop chunks, a name table, the GUID and the hash.
+// one, inline setups, or IMA ADPCM, or MPEG audio from the machine's MPEG
+// encoder; frequency and channel chunks for what the header word cannot
+// say, loop, sync-point and speaker-map chunks, a name table, the GUID and
+// the hash.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct BankSample
@@ -27,12 +30,19 @@ struct BankSample
     bool loop = false;
     uint32_t loopStart = 0;
     uint32_t loopEnd = 0;
+    // Sync points (frame, name): with their names (chunk type 4) or
+    // without (type 5).
+    std::vector<std::pair<uint32_t, std::string>> syncPoints;
+    bool namedSyncPoints = true;
+    // The speaker map chunk's value; none when negative.
+    int speakerMap = -1;
 };
 
 struct BankLayout
 {
     // The sample format of every sample: 1 PCM8, 2 PCM16, 5 float, 7 IMA
-    // ADPCM (our encoder, 36-byte blocks of 64 frames a channel), 15 Vorbis.
+    // ADPCM (our encoder, 36-byte blocks of 64 frames a channel), 11 MPEG
+    // (128 kbit/s, the length what the MPEG decoder makes of it), 15 Vorbis.
     uint32_t mode = 2;
     uint32_t version = 1;
     // Version 0: the 64-byte header layout (hash at 40, GUID at 48).

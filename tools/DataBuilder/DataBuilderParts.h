@@ -147,9 +147,10 @@ bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);
 // class is not registered.
 bool AddSampleRenderSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID, const ColorRGBAf& ambient = ColorRGBAf(1, 1, 1, 1));
 // A scene's lightmap settings at localID, with their defaults: no
-// lightmaps, no light probes, shadow-mask mode 2, default GI settings. True,
+// lightmaps, the light probes given (none by default), shadow-mask mode 2,
+// default GI settings. True,
 // adding nothing, where the class is not registered.
-bool AddSampleLightmapSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID);
+bool AddSampleLightmapSettings(SampleObjects& objects, SerializedFileWriter& writer, int64_t localID, Object* lightProbes = nullptr);
 
 // An object of the class with its defaults (Reset), or null, logged, when
 // the class is not registered.

@@ -5,34 +5,29 @@
 #include <cstring>
 #include <memory>
 #include "Runtime/Audio/AudioClip.h"
-#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Types/ClassTable.h"
-#include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Scripts/Engine/Audio/AudioSource.h"
-#include "Scripts/Game/Actors/Enemy.h"
-#include "Scripts/Game/Actors/Player.h"
-#include "Scripts/Game/GameTexts.h"
-#include "Scripts/Game/Level/LevelManager.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/AudioBanks/BankWriter.h"
-#include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelAudioSources.h"
 #include "tools/DataBuilder/GameLevelMixer.h"
-#include "tools/DataBuilder/GameLevelPrefabs.h"
-#include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
+// Each clip's notes share its length equally; the pitches keep apart from
+// one another, so that a capture tells every clip's sound by its pitch.
 const GameAudioClipDescription kGameAudioClips[] = {
-    { "Level Theme", 2, 22050, 3.0f, kSampleClipStreaming, kSampleClipCompressionPCM, true, false },
-    { "Player Shot", 1, 22050, 0.15f, kSampleClipDecompressOnLoad, kSampleClipCompressionADPCM, true, false },
-    { "Enemy Shot", 1, 22050, 0.15f, kSampleClipDecompressOnLoad, kSampleClipCompressionADPCM, true, false },
-    { "Hit", 1, 22050, 0.1f, kSampleClipDecompressOnLoad, kSampleClipCompressionADPCM, true, false },
-    { "Pickup", 1, 22050, 0.3f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, false },
-    { "Hurt", 1, 22050, 0.25f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, false, false },
+    { kGameThemeClipName, 2, 22050, 3.0f, kSampleClipStreaming, kSampleClipCompressionPCM, true, false, { 220.0f } },
+    { kGamePlayerShotClipName, 1, 22050, 0.15f, kSampleClipDecompressOnLoad, kSampleClipCompressionADPCM, true, false, { 440.0f } },
+    { kGameEnemyShotClipName, 1, 22050, 0.15f, kSampleClipDecompressOnLoad, kSampleClipCompressionADPCM, true, false, { 550.0f } },
+    { kGameHitClipName, 1, 22050, 0.1f, kSampleClipDecompressOnLoad, kSampleClipCompressionADPCM, true, false, { 150.0f } },
+    // Three rising tones.
+    { kGamePickupClipName, 1, 22050, 0.3f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, false, { 660.0f, 880.0f, 1320.0f } },
+    { kGameHurtClipName, 1, 22050, 0.25f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, false, false, { 370.0f } },
     // 44.1 kHz: the rates the Vorbis setup table holds.
-    { "Explosion", 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false },
-    { "Goal Hum", 1, 22050, 1.0f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, true },
+    { kGameExplosionClipName, 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false, { 1540.0f } },
+    { kGameGoalHumClipName, 1, 22050, 1.0f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, true, { 1760.0f } },
+    // The explosion's far copy: the same tone, quieter.
+    { kGameFarExplosionClipName, 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false, { 1540.0f }, 0.35f },
 };
 const size_t kGameAudioClipCount = sizeof(kGameAudioClips) / sizeof(kGameAudioClips[0]);
 
@@ -45,16 +40,21 @@ void AppendBytes(dynamic_array<uint8_t>& out, const dynamic_array<uint8_t>& byte
     std::copy(bytes.begin(), bytes.end(), out.begin() + at);
 }
 
-// A tone per clip, its pitch from the clip's place in the table.
-float Tone(const GameAudioClipDescription& clip, uint32_t frame)
+// The clip's note at the frame, a quarter of full scale times its gain.
+float Tone(const GameAudioClipDescription& clip, uint32_t frame, uint32_t frames)
 {
-    return 0.25f * std::sin(2.0f * 3.14159265f * GameAudioClipPitch(clip) * float(frame) / float(clip.frequency));
+    const size_t notes = GameAudioClipNoteCount(clip);
+    const float pitch = clip.notes[std::min(notes - 1, size_t(frame) * notes / frames)];
+    return 0.25f * clip.gain * std::sin(2.0f * 3.14159265f * pitch * float(frame) / float(clip.frequency));
 }
 }
 
-float GameAudioClipPitch(const GameAudioClipDescription& clip)
+size_t GameAudioClipNoteCount(const GameAudioClipDescription& clip)
 {
-    return 220.0f * float(1 + (&clip - kGameAudioClips));
+    size_t count = 0;
+    while (count < kGameAudioClipMaxNotes && clip.notes[count] > 0.0f)
+        ++count;
+    return count;
 }
 
 const GameAudioClipDescription* FindGameAudioClip(const char* name)
@@ -73,7 +73,7 @@ dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& c
     std::vector<float> tone(size_t(frames) * channels);
     for (uint32_t frame = 0; frame < frames; ++frame)
         for (uint32_t c = 0; c < channels; ++c)
-            tone[size_t(frame) * channels + c] = Tone(clip, frame);
+            tone[size_t(frame) * channels + c] = Tone(clip, frame, frames);
     const bool vorbis = clip.compressionFormat == kSampleClipCompressionVorbis;
     BankSample sample;
     if (vorbis)
@@ -92,119 +92,6 @@ dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& c
     out.resize_uninitialized(bank.size());
     std::copy(bank.begin(), bank.end(), out.begin());
     return out;
-}
-
-namespace
-{
-    const char kShooterPlayerClass[] = "TarvoGame.Player";
-    const char kShooterEnemyClass[] = "TarvoGame.Enemy";
-    const char kMusicPlayerClass[] = "TarvoGame.LevelManager";
-
-    // A 2D source of the effects group that plays the clip when a weapon
-    // fires it, not on awake.
-    ScriptedLevelComponent ShotSource(const char* object, AudioClip* clip, const GameMixerGroups& mixer)
-    {
-        return { object, &TypeRecords::AudioSource, [clip, mixer](Object& component) {
-                    AudioSource& source = static_cast<AudioSource&>(component);
-                    source.m_audioClip = PPtr<AudioClip>(clip);
-                    source.OutputAudioMixerGroup = mixer.effects;
-                    source.SetPlayOnAwake(false);
-                    source.SetSpatialBlend(0.0f);
-                    return clip != nullptr;
-                } };
-    }
-
-    // The player's weapons and the armed enemies' weapon fire their shot
-    // sounds from a source on the shooter.
-    void AddGameLevelShotSounds(ScriptedLevel& level, AudioClip* playerShot, AudioClip* enemyShot, const GameMixerGroups& mixer)
-    {
-        const char* const enemies[] = { kGameArmedEnemyName, kGameWalledEnemyName };
-        level.components.push_back(ShotSource(kGamePlayerCharacterName, playerShot, mixer));
-        for (const char* enemy : enemies)
-            level.components.push_back(ShotSource(enemy, enemyShot, mixer));
-        const auto fill = level.fill;
-        level.fill = [fill](const ScriptedLevelContents& contents) {
-            if (fill && !fill(contents))
-                return false;
-            ScriptFrameScope frame;
-            Ref<TarvoGame::Player> player = BehaviourOf<TarvoGame::Player>(contents, kGamePlayerCharacterName, kShooterPlayerClass);
-            Ref<TarvoEngine::AudioSource> playerSource = ComponentOf<TarvoEngine::AudioSource>(contents, kGamePlayerCharacterName, TypeRecords::AudioSource);
-            if (player == nullptr || playerSource == nullptr)
-                return false;
-            player->weapon0.sound = playerSource;
-            player->weapon1.sound = playerSource;
-            for (const char* name : { kGameArmedEnemyName, kGameWalledEnemyName })
-            {
-                Ref<TarvoGame::Enemy> enemy = BehaviourOf<TarvoGame::Enemy>(contents, name, kShooterEnemyClass);
-                Ref<TarvoEngine::AudioSource> source = ComponentOf<TarvoEngine::AudioSource>(contents, name, TypeRecords::AudioSource);
-                if (enemy == nullptr || source == nullptr)
-                    return false;
-                enemy->weapon0.sound = source;
-            }
-            return true;
-        };
-    }
-
-    Ref<TarvoEngine::AudioClip> ClipScript(AudioClip* clip) { return ScriptOf<TarvoEngine::AudioClip>(Scripting::GetScriptingWrapper(clip)); }
-
-    // The level manager plays the theme on the music object's source, and
-    // the level's end on it.
-    void AddGameLevelMusicFields(ScriptedLevel& level, AudioClip* theme, AudioClip* complete, AudioClip* gameOver)
-    {
-        const auto fill = level.fill;
-        level.fill = [fill, theme, complete, gameOver](const ScriptedLevelContents& contents) {
-            if (fill && !fill(contents))
-                return false;
-            ScriptFrameScope frame;
-            Ref<TarvoGame::LevelManager> manager = BehaviourOf<TarvoGame::LevelManager>(contents, GameTexts::kLevelManagerObjectName, kMusicPlayerClass);
-            if (manager == nullptr || theme == nullptr || complete == nullptr || gameOver == nullptr)
-                return false;
-            manager->musicSource = ComponentOf<TarvoEngine::AudioSource>(contents, kGameMusicName, TypeRecords::AudioSource);
-            manager->levelMusic = ClipScript(theme);
-            manager->levelCompleteClip = ClipScript(complete);
-            manager->gameOverClip = ClipScript(gameOver);
-            return manager->musicSource != nullptr;
-        };
-    }
-
-    // The level's sounds: the listener on the camera, the theme on a
-    // music object of its own (2D) into the mixer's music group, the hum
-    // at the goal (3D, heard from 20 units on, full at 1) into its effects
-    // group.
-    void AddGameLevelAudioSources(ScriptedLevel& level, const std::vector<AudioClip*>& clips, const GameMixerGroups& mixer)
-    {
-        const auto clipNamed = [&clips](const char* name) {
-            for (AudioClip* clip : clips)
-                if (std::strcmp(clip->GetName(), name) == 0)
-                    return clip;
-            return static_cast<AudioClip*>(nullptr);
-        };
-        AudioClip* theme = clipNamed(kGameThemeClipName);
-        AudioClip* hum = clipNamed(kGameGoalHumClipName);
-        AddGameLevelShotSounds(level, clipNamed(kGamePlayerShotClipName), clipNamed(kGameEnemyShotClipName), mixer);
-        AddGameLevelMusicFields(level, theme, clipNamed(kGameLevelCompleteClipName), clipNamed(kGameGameOverClipName));
-        level.components.push_back({ kGameCameraName, &TypeRecords::AudioListener, nullptr });
-        level.objects.push_back({ kGameMusicName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
-        level.components.push_back({ kGameMusicName, &TypeRecords::AudioSource, [theme, mixer](Object& object) {
-                                        AudioSource& source = static_cast<AudioSource&>(object);
-                                        source.m_audioClip = PPtr<AudioClip>(theme);
-                                        source.OutputAudioMixerGroup = mixer.music;
-                                        source.Loop = true;
-                                        source.SetSpatialBlend(0.0f);
-                                        return theme != nullptr;
-                                    } });
-        level.components.push_back({ kGameGoalName, &TypeRecords::AudioSource, [hum, mixer](Object& object) {
-                                        AudioSource& source = static_cast<AudioSource&>(object);
-                                        source.m_audioClip = PPtr<AudioClip>(hum);
-                                        source.OutputAudioMixerGroup = mixer.effects;
-                                        source.Loop = true;
-                                        source.rolloffMode = kRolloffLogarithmic;
-                                        source.MinDistance = kGameGoalHumMinDistance;
-                                        source.MaxDistance = kGameGoalHumMaxDistance;
-                                        source.SetSpatialBlend(1.0f);
-                                        return hum != nullptr;
-                                    } });
-    }
 }
 
 void AddGameLevelAudio(ScriptedLevel& level)

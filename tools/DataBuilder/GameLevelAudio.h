@@ -5,10 +5,13 @@
 // one sample after the other): the level theme (stereo, streamed), the
 // shots and the hit (IMA ADPCM), the pickup, the hurt sound (not
 // preloaded), the explosion (compressed in memory, Vorbis) and the goal hum
-// (loaded in the background), the others 16-bit PCM.
+// (loaded in the background), the others 16-bit PCM; and the explosion's
+// far copy, the same tone quieter, which explosions play when the camera
+// is far from them.
 #include <cstdint>
 #include <vector>
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "tools/DataBuilder/GameLevelAudioSources.h"
 
 struct ScriptedLevel;
 
@@ -17,13 +20,16 @@ constexpr char kGameThemeClipName[] = "Level Theme";
 constexpr char kGameGoalHumClipName[] = "Goal Hum";
 constexpr char kGamePlayerShotClipName[] = "Player Shot";
 constexpr char kGameEnemyShotClipName[] = "Enemy Shot";
+constexpr char kGameHitClipName[] = "Hit";
+constexpr char kGamePickupClipName[] = "Pickup";
+constexpr char kGameHurtClipName[] = "Hurt";
+constexpr char kGameExplosionClipName[] = "Explosion";
+constexpr char kGameFarExplosionClipName[] = "Explosion Far";
 // What the level manager plays on the music source at the level's end.
-constexpr char kGameLevelCompleteClipName[] = "Pickup";
-constexpr char kGameGameOverClipName[] = "Hurt";
-// The object that plays the theme.
-constexpr char kGameMusicName[] = "Music";
-constexpr float kGameGoalHumMinDistance = 1.0f;
-constexpr float kGameGoalHumMaxDistance = 20.0f;
+constexpr const char* kGameLevelCompleteClipName = kGamePickupClipName;
+constexpr const char* kGameGameOverClipName = kGameHurtClipName;
+
+constexpr size_t kGameAudioClipMaxNotes = 3;
 
 struct GameAudioClipDescription
 {
@@ -35,21 +41,23 @@ struct GameAudioClipDescription
     int32_t compressionFormat;
     bool preload;
     bool background;
+    // The pitches of its notes in order, 0 past the last.
+    float notes[kGameAudioClipMaxNotes];
+    // The notes' loudness.
+    float gain = 1.0f;
 };
 extern const GameAudioClipDescription kGameAudioClips[];
 extern const size_t kGameAudioClipCount;
 
-// The pitch of the tone the builder synthesises for a clip of the table:
-// 220 Hz times one more than its place.
-float GameAudioClipPitch(const GameAudioClipDescription& clip);
+// How many notes the builder synthesises for a clip of the table (sines,
+// one after the other).
+size_t GameAudioClipNoteCount(const GameAudioClipDescription& clip);
 // Null for a name not in the table.
 const GameAudioClipDescription* FindGameAudioClip(const char* name);
 // The sound bank of a clip as the builder synthesises it.
 dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& clip);
 
 // Adds the clips to the level's preloaded assets and the resource file to
-// its files, the game's mixer to its assets, a listener to the camera, the
-// theme on a music object (the level manager's music source, with the
-// clips of the level's end), the hum at the goal and the weapons' shot
-// sounds on the player and the armed enemies.
+// its files, the game's mixer to its assets, and the level's sources
+// (GameLevelAudioSources.h).
 void AddGameLevelAudio(ScriptedLevel& level);

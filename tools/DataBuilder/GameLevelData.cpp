@@ -7,6 +7,7 @@
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/ExplosionBenchScene.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
 // The level manager loads the follow-up scene by its name.
@@ -89,7 +90,7 @@ void ConfigureGameManager(Object& manager)
     else if (PhysicsManager* physics = dynamic_cast<PhysicsManager*>(&manager))
         ConfigurePhysics(*physics);
     else if (BuildSettings* build = dynamic_cast<BuildSettings*>(&manager))
-        build->scenes = { GameLevelScenePath(), GameFollowUpScenePath() };
+        build->scenes = { GameLevelScenePath(), GameFollowUpScenePath(), ExplosionBenchScenePath() };
     else
         OrientLandscapeLeft(manager);
 }
@@ -108,7 +109,7 @@ uint32_t GameTagID(const char* tag)
 ScriptedBuild GameLevelBuild()
 {
     ScriptedBuild build;
-    build.scenes = { GameLevel(), GameFollowUpScene() };
+    build.scenes = { GameLevel(), GameFollowUpScene(), ExplosionBenchScene() };
     build.configureManager = &ConfigureGameManager;
     return build;
 }

@@ -3,12 +3,14 @@
 // game's tags, layer names, physics, fixed step, build settings (the level,
 // then its follow-up scene) and the script assets of the game's classes
 // with their execution orders; the level of GameLevel() and the follow-up
-// scene of GameFollowUpScene() (GameLevelScene.h). Tools and tests only;
+// scene of GameFollowUpScene() (GameLevelScene.h) and the explosion bench
+// (ExplosionBenchScene.h). Tools and tests only;
 // the game's script image is registered in the process.
 //
 // Entry points for the builder's main and the whole-player tests:
 //   GameLevelBuild()           the build (scene 0 the level, scene 1 the
-//                              follow-up scene); a caller may add objects
+//                              follow-up scene, scene 2 the explosion
+//                              bench); a caller may add objects
 //                              and behaviours to either scene before
 //                              building it (a test's probes)
 //   BuildGameLevelData(folder) writes that build into the data folder

@@ -1,5 +1,9 @@
 #include "tools/DataBuilder/GameLevelExplosions.h"
 
+#include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Game/Effects/Blast.h"
 #include "Scripts/Game/Effects/BlastActionParts.h"
 #include "Scripts/Game/Effects/BlastParticleParts.h"
@@ -14,6 +18,7 @@ const char kBlastClass[] = "TarvoGame.Blast";
 const char kSmokeClass[] = "TarvoGame.BlastSmoke";
 const char kForceClass[] = "TarvoGame.BlastForce";
 const char kSparksClass[] = "TarvoGame.BlastSparks";
+const char kSoundClass[] = "TarvoGame.BlastSound";
 // The smoke's own duration: its second cloud keeps it whatever the
 // composer's, so it is authored short enough for the effect's lifetime.
 const float kDeathSmokeDuration = 1.6f;
@@ -69,6 +74,28 @@ void AddGameExplosions(ScriptedLevel& level)
     }
     level.behaviours.push_back({ kGameEnemyDeathBlastName, kSmokeClass, true });
     level.behaviours.push_back({ kGameEnemyDeathBlastName, kForceClass, true });
+    level.behaviours.push_back({ kGameEnemyDeathBlastName, kSoundClass, true });
+}
+
+void AddGameBlastSounds(ScriptedLevel& level, AudioClip* nearClip, AudioClip* farClip)
+{
+    const auto fill = level.fill;
+    level.fill = [fill, nearClip, farClip](const ScriptedLevelContents& contents) {
+        if (fill && !fill(contents))
+            return false;
+        ScriptFrameScope frame;
+        Ref<TarvoGame::BlastSound> sound = BehaviourOf<TarvoGame::BlastSound>(contents, kGameEnemyDeathBlastName, kSoundClass);
+        if (sound == nullptr || nearClip == nullptr || farClip == nullptr)
+            return false;
+        const auto clips = [](AudioClip* clip) {
+            Ref<Array<Ref<TarvoEngine::AudioClip>>> list = Array<Ref<TarvoEngine::AudioClip>>::New(1);
+            list->Set(0, ScriptOf<TarvoEngine::AudioClip>(Scripting::GetScriptingWrapper(clip)));
+            return list;
+        };
+        sound->nearClips = clips(nearClip);
+        sound->farClips = clips(farClip);
+        return true;
+    };
 }
 
 bool FillGameExplosions(const ScriptedLevelContents& contents)

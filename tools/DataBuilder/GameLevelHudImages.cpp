@@ -17,6 +17,7 @@
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelHudLabels.h"
+#include "tools/DataBuilder/GameLevelPauseMenu.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
 const char kGameHudBackPanelName[] = "HudBackPanel";
@@ -207,4 +208,5 @@ void AddGameLevelHudImages(ScriptedLevel& level, int32_t builtinFont)
         level.assets.insert(level.assets.end(), assets.begin(), assets.end());
     }
     AddGameLevelHudLabels(level, builtinFont, sheet->sprites[kGameUiSpritePanel]);
+    AddGameLevelPauseMenu(level, builtinFont, sheet->sprites[kGameUiSpritePanel]);
 }

@@ -5,8 +5,8 @@
 // canvas, at the screen's upper-right corner, a sliced panel behind the
 // counters holding the portrait, clipped round by a mask, and the grade
 // badge; the health meter's portrait and badge holders are those images.
-// The HUD's labels follow them. Added after the level's visuals, whose
-// assets it extends. Tools and tests only.
+// The HUD's labels and the pause menu follow them. Added after the level's
+// visuals, whose assets it extends. Tools and tests only.
 #include <functional>
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector2.h"

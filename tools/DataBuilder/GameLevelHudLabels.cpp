@@ -25,6 +25,12 @@ const char kGameHudMessageName[] = "HudMessage";
 const char kGameLevelStartText[] = "Reach the goal!";
 const ColorRGBA32 kGameHudTextColour(250, 220, 90, 255);
 
+Ref<TarvoEngine::Font> GameHudFont(int32_t builtinFont)
+{
+    Object* object = builtinFont != 0 ? InstanceIDToObject(builtinFont) : nullptr;
+    return object != nullptr ? ScriptOf<TarvoEngine::Font>(Scripting::GetScriptingWrapper(object)) : Ref<TarvoEngine::Font>();
+}
+
 namespace
 {
 namespace TE = TarvoEngine;
@@ -62,12 +68,6 @@ const GameHudRect kHudLabelRects[] = {
     { kGameHudCountersName, kGameHudCanvasName, Vector2f(0.0f, 1.0f), Vector2f(16.0f, -16.0f), Vector2f(260.0f, 40.0f) },
     { kGameHudMessagePanelName, kGameHudCanvasName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -16.0f), Vector2f(24.0f, 40.0f) },
 };
-
-Ref<TE::Font> FontScriptOf(int32_t font)
-{
-    Object* object = font != 0 ? InstanceIDToObject(font) : nullptr;
-    return object != nullptr ? ScriptOf<TE::Font>(Scripting::GetScriptingWrapper(object)) : Ref<TE::Font>();
-}
 
 bool FillLabel(const ScriptedLevelContents& contents, const HudLabel& label, const Ref<TE::Font>& font)
 {
@@ -112,7 +112,7 @@ bool FillLayout(const ScriptedLevelContents& contents, Sprite* panelSprite)
     return true;
 }
 
-Ref<TE::Component> LabelOf(const ScriptedLevelContents& contents, const char* name) { return BehaviourOf<TE::Component>(contents, name, kHudTextClass); }
+Ref<TarvoUI::Text> LabelOf(const ScriptedLevelContents& contents, const char* name) { return BehaviourOf<TarvoUI::Text>(contents, name, kHudTextClass); }
 
 bool FillMeterAndFlow(const ScriptedLevelContents& contents)
 {
@@ -125,7 +125,7 @@ bool FillMeterAndFlow(const ScriptedLevelContents& contents)
     meter->characterNameLabel = LabelOf(contents, kGameHudCharacterNameName);
     meter->difficultyLabel = LabelOf(contents, kGameHudDifficultyName);
     meter->mirrorLabel = LabelOf(contents, kHudMirrorName);
-    meter->messageLabels = Array<Ref<TE::Component>>::New(1);
+    meter->messageLabels = Array<Ref<TarvoUI::Text>>::New(1);
     meter->messageLabels->Set(0, LabelOf(contents, kGameHudMessageName));
     // The level flow's messages go to the meter's message line.
     manager->messageText = meter;
@@ -158,7 +158,7 @@ void AddGameLevelHudLabels(ScriptedLevel& level, int32_t builtinFont, Sprite* pa
     level.fill = [previous, builtinFont, panelSprite](const ScriptedLevelContents& contents) {
         if (previous && !previous(contents))
             return false;
-        const Ref<TE::Font> font = FontScriptOf(builtinFont);
+        const Ref<TE::Font> font = GameHudFont(builtinFont);
         for (const HudLabel& label : kHudLabels)
             if (!FillLabel(contents, label, font))
                 return false;

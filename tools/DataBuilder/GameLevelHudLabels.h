@@ -8,10 +8,16 @@
 // manager shows its start text on the message line. Added by the HUD's
 // images, after the back panel. Tools and tests only.
 #include <cstdint>
+#include "Platform/ScriptRuntime/Ref.h"
 #include "Runtime/Core/Math/Color.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
 class Sprite;
+
+namespace TarvoEngine
+{
+    class Font;
+}
 
 extern const char kGameHudCountersName[];
 extern const char kGameHudKillsName[];
@@ -25,6 +31,9 @@ extern const ColorRGBA32 kGameHudTextColour;
 // What the message line shows from half a second into the level, for three
 // seconds.
 extern const char kGameLevelStartText[];
+
+// The script object of the built-in font's stand-in (none for 0).
+Ref<TarvoEngine::Font> GameHudFont(int32_t builtinFont);
 
 // builtinFont: the instance id of the built-in font's stand-in; 0 leaves the
 // labels without a font.

@@ -22,6 +22,7 @@
 #include "Scripts/Game/Pooling/SpawnPool.h"
 #include "Scripts/Game/Spawning/TimedSpawners.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
+#include "Scripts/UI/Graphics/Text.h"
 #include "Scripts/UI/Layout/CanvasScaler.h"
 #include "tools/DataBuilder/GameLevelHudImages.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
@@ -268,7 +269,7 @@ bool FillHud(const ScriptedLevelContents& contents)
             return false;
         meter->heartRenderers->Set(i, heart);
     }
-    meter->messageLabels = Array<Ref<TarvoEngine::Component>>::New(0);
+    meter->messageLabels = Array<Ref<TarvoUI::Text>>::New(0);
     meter->hideOnLevelEnd = GameObjectOf(contents, kGameHeartsName);
     meter->mirrorSource = GameObjectOf(contents, kGameHudName);
     meter->portraitSprites = Array<Ref<TarvoEngine::Sprite>>::New(1);

@@ -4,7 +4,8 @@
 // shader, the clear shader, the default skin and its textures; and, at file IDs of their own, what other
 // files reference: the sprite shader with the default sprite material, the
 // blits' copy shader, the canvas's two default shaders, the lights' halo
-// shader and the immediate-mode GUI's three shaders. The built-in font
+// shader and the immediate-mode GUI's three shaders; the plane primitive's
+// mesh "New-Plane.fbx" (the heatwave's plane). The built-in font
 // "Arial.ttf" (its font, material and texture) is a dynamic font over
 // Liberation Sans Regular from the system's package.
 #include "tools/DataBuilder/DataBuilderParts.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
@@ -85,6 +87,7 @@ struct SampleBuiltinResources
     FixtureBytes fontShaderRecord{ kMemTempAlloc };
     TextRendering::Font* font = nullptr;
     Texture2D* fontTexture = nullptr;
+    Mesh* planeMesh = nullptr;
 };
 
 const char* const kUIShaderNames[2] = { kUIDefaultShaderName, kUIDefaultETC1ShaderName };
@@ -108,6 +111,36 @@ const int32_t kBuiltinFontSize = 16;
 const int32_t kBuiltinFontTextureSide = 256;
 // Sprites draw among the transparent records, in sorting order.
 const int32_t kSpriteRenderQueue = 3000;
+
+const int64_t kBuiltinPlaneFileID = 10209;
+const float kBuiltinPlaneHalfSide = 5.0f;
+
+// The plane primitive's mesh: ten units square in x and z round the
+// origin, facing up, its texture once over it; left out where meshes
+// cannot be made.
+bool MakeBuiltinPlane(SampleObjects& objects, SampleBuiltinResources& resources)
+{
+    if (TypeRecords::Mesh.factory == nullptr)
+        return true;
+    Mesh* mesh = objects.Make<Mesh>(TypeRecords::Mesh);
+    if (mesh == nullptr)
+        return false;
+    mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    mesh->SetName("New-Plane");
+    const float h = kBuiltinPlaneHalfSide;
+    const Vector3f positions[4] = { Vector3f(-h, 0.0f, -h), Vector3f(h, 0.0f, -h), Vector3f(-h, 0.0f, h), Vector3f(h, 0.0f, h) };
+    const Vector3f normals[4] = { Vector3f(0.0f, 1.0f, 0.0f), Vector3f(0.0f, 1.0f, 0.0f), Vector3f(0.0f, 1.0f, 0.0f), Vector3f(0.0f, 1.0f, 0.0f) };
+    const float uvs[8] = { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f };
+    const uint16_t triangles[6] = { 0, 2, 1, 1, 2, 3 };
+    mesh->SetVertices(positions, 4);
+    mesh->SetNormals(normals, 4);
+    mesh->SetUVs(0, uvs, 2, 4);
+    mesh->SetSubMeshCount(1, false);
+    if (!mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles))
+        return false;
+    resources.planeMesh = mesh;
+    return true;
+}
 
 // The logo's picture: a disc in the logo colour ringed in white, on a
 // transparent ground, so the centre is one solid colour and the corners
@@ -382,6 +415,8 @@ bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_arra
     AddShaderRecord(writer, kSampleSkyShaderFileID, resources.skyShader, resources.skyShaderRecord);
     writer.AddObject(*resources.skyboxMaterial, kSampleSkyboxMaterialFileID);
     AddSampleGameSkin(writer, resources.skin);
+    if (resources.planeMesh != nullptr)
+        writer.AddObject(*resources.planeMesh, kBuiltinPlaneFileID);
     return WriteSampleFile(writer, bytes);
 }
 }
@@ -473,7 +508,7 @@ bool AddSampleBuiltinResourcesFile(SampleDataFiles& files)
     return resources.errorShader != nullptr && resources.clearShader != nullptr && MakeEngineLogo(objects, resources) && MakeSoftSpot(objects, resources)
         && MakeSpriteResources(objects, resources) && MakeSkyResources(objects, resources) && MakeUIShaders(objects, resources) && MakeGUIShaders(objects, resources)
         && MakeSampleGameSkinTextures(objects, resources.gameSkin) && MakeBuiltinFont(objects, resources)
-        && MakeSampleGameSkin(objects, resources.gameSkin, *resources.font, resources.skin)
+        && MakeSampleGameSkin(objects, resources.gameSkin, *resources.font, resources.skin) && MakeBuiltinPlane(objects, resources)
         && AddSampleFile(files, kSampleBuiltinResourcesFileName, WriteBuiltinResources(resources, file.bytes), file);
 }
 

@@ -406,7 +406,7 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const core::string& sharedAs
     SampleObjects settingsObjects;
     const int64_t settingsID = 1 + CountObjectsAndComponents(sceneObjects);
     if (!AddLevelObjects(writer, sceneObjects, scripts, 1) || !AddSampleRenderSettings(settingsObjects, writer, settingsID, level.ambient)
-        || !AddSampleLightmapSettings(settingsObjects, writer, settingsID + 1) || !WriteSampleFile(writer, bytes))
+        || !AddSampleLightmapSettings(settingsObjects, writer, settingsID + 1, level.lightProbes) || !WriteSampleFile(writer, bytes))
         return false;
     SampleObjects sharedObjects;
     Object* preload = sharedObjects.Make<Object>(TypeRecords::PreloadData);

@@ -119,6 +119,9 @@ struct ScriptedLevel
     std::vector<SampleDataFile> resourceFiles;
     // The scene's flat ambient light.
     ColorRGBAf ambient = ColorRGBAf(1, 1, 1, 1);
+    // The light probes the scene's lightmap settings name: one of the
+    // assets, or none.
+    Object* lightProbes = nullptr;
 };
 
 // The scenes of a build in build order over one set of script assets (the

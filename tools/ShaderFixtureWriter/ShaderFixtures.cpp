@@ -939,8 +939,8 @@ const LitSpriteVariant kLitSpriteVariants[] = { { kLitSpriteBaseSource, {} }, { 
 enum { kLitSpriteBaseFirst = 0, kLitSpriteBaseCount = 4, kLitSpriteAddFirst = 4, kLitSpriteAddCount = 6, kLitSpriteCasterFirst = 10, kLitSpriteCasterCount = 2 };
 
 // A pass of the lit sprite with one variant per blob from first on, each
-// under its keywords.
-SerializedPass MakeLitSpritePass(const char* lightMode, uint32_t first, uint32_t count)
+// under its keywords; with inlineSources the code is held in the form.
+SerializedPass MakeLitSpritePass(const char* lightMode, uint32_t first, uint32_t count, bool inlineSources)
 {
     SerializedPass pass;
     pass.m_Type = kSerializedPassNormal;
@@ -951,7 +951,7 @@ SerializedPass MakeLitSpritePass(const char* lightMode, uint32_t first, uint32_t
         for (uint32_t blob = first; blob < first + count; ++blob)
         {
             SerializedSubProgram variant;
-            FillOverlayProgram(variant, blob, "");
+            FillOverlayProgram(variant, inlineSources ? kNoProgramBlobIndex : blob, kLitSpriteVariants[blob].source);
             variant.m_Channels.Bind(2, -1);
             variant.m_Channels.Bind(3, 14);
             for (const char* keyword : kLitSpriteVariants[blob].keywords)
@@ -962,17 +962,16 @@ SerializedPass MakeLitSpritePass(const char* lightMode, uint32_t first, uint32_t
 }
 }
 
-bool WriteLitSpriteShaderRecord(const char* name, FixtureBytes& record)
+void BuildLitSpriteShaderForm(SerializedShader& form, const char* name, bool inlineSources)
 {
-    SerializedShader form;
     form.m_Name = name;
     AddWhiteMainTexProperty(form);
     AddVectorProperty(form, "_RendererColor", 1, { 1, 1, 1, 1 });
     AddVectorProperty(form, "_Flip", 1, { 1, 1, 0, 0 });
     form.m_SubShaders.resize(1);
-    SerializedPass base = MakeLitSpritePass("FORWARDBASE", kLitSpriteBaseFirst, kLitSpriteBaseCount);
+    SerializedPass base = MakeLitSpritePass("FORWARDBASE", kLitSpriteBaseFirst, kLitSpriteBaseCount, inlineSources);
     SetBlendedOverState(base.m_State);
-    SerializedPass add = MakeLitSpritePass("FORWARDADD", kLitSpriteAddFirst, kLitSpriteAddCount);
+    SerializedPass add = MakeLitSpritePass("FORWARDADD", kLitSpriteAddFirst, kLitSpriteAddCount, inlineSources);
     SetBlendedOverState(add.m_State);
     // One, One: each light adds its share.
     add.m_State.rtBlend[0].srcBlend = SerializedShaderFloatValue(1.0f);
@@ -980,13 +979,19 @@ bool WriteLitSpriteShaderRecord(const char* name, FixtureBytes& record)
     add.m_State.rtBlend[0].srcBlendAlpha = SerializedShaderFloatValue(0.0f);
     add.m_State.rtBlend[0].destBlendAlpha = SerializedShaderFloatValue(1.0f);
     // Casters write depth (and a cube's distances) whatever faces the light.
-    SerializedPass caster = MakeLitSpritePass("SHADOWCASTER", kLitSpriteCasterFirst, kLitSpriteCasterCount);
+    SerializedPass caster = MakeLitSpritePass("SHADOWCASTER", kLitSpriteCasterFirst, kLitSpriteCasterCount, inlineSources);
     caster.m_State.culling = SerializedShaderFloatValue(0.0f);
     caster.m_State.zTest = SerializedShaderFloatValue(4.0f);
     caster.m_State.zWrite = SerializedShaderFloatValue(1.0f);
     form.m_SubShaders[0].m_Passes.push_back(base);
     form.m_SubShaders[0].m_Passes.push_back(add);
     form.m_SubShaders[0].m_Passes.push_back(caster);
+}
+
+bool WriteLitSpriteShaderRecord(const char* name, FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildLitSpriteShaderForm(form, name, false);
     ShaderRecordList<FixtureBytes> entries;
     for (const LitSpriteVariant& variant : kLitSpriteVariants)
     {

@@ -139,6 +139,9 @@ bool WriteLightHaloShaderRecord(const char* name, FixtureBytes& record);
 // the squared light coordinate of "tarvo_WorldToLight", SPOT by its cookie
 // and "_LightTextureB0", DIRECTIONAL by its direction.
 bool WriteLitSpriteShaderRecord(const char* name, FixtureBytes& record);
+// Its form; with inlineSources every variant's code is held in the form
+// (for a shader made in the process), else it names its program blob.
+void BuildLitSpriteShaderForm(SerializedShader& form, const char* name, bool inlineSources);
 
 // A skybox: one pass of GLSL ES 3.0 drawing "_Tint" at the far plane (depth
 // tested, no depth write, no culling), whatever the projection.

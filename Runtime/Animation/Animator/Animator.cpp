@@ -49,6 +49,7 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
 Animator::~Animator()
 {
     ClearBindings();
+    DropBehaviourSenders();
 }
 
 const TypeRecord* Animator::GetTypeRecord() const
@@ -79,6 +80,7 @@ void Animator::AwakeAfterLoad(AwakeFromLoadMode mode)
 void Animator::CleanupBeforeDestroy()
 {
     ClearBindings();
+    DropBehaviourSenders();
     UnwatchRenderers();
     // The graph goes later, with the director's commands; its output must
     // not reach this animator then.

@@ -9,7 +9,10 @@
 // writes it to the scene. A change of its clips or its controller clears
 // the bindings; the next stage binds again.
 #include <cstdint>
+#include <memory>
+#include <vector>
 #include "Runtime/Animation/Animator/AnimatorClipBinding.h"
+#include "Runtime/Animation/Animator/StateMachineBehaviours.h"
 #include "Runtime/Animation/Controller/RuntimeAnimatorController.h"
 #include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
 #include "Runtime/Animation/Playables/AnimationOutputTarget.h"
@@ -85,11 +88,20 @@ public:
 
     // With reset the bound properties take their defaults first.
     void Rebind(bool reset);
-    // Binds the avatar, the graph and the clips of the target outputs; false
-    // when the game object is inactive or nothing could bind.
+    // Binds the avatar, the graph and the clips of the target outputs, then
+    // binds every playable under them again; false when the game object is
+    // inactive or nothing could bind.
     bool Initialize();
     bool IsInitialized() const { return m_AvatarBound && m_ClipBinding.IsBound(); }
+    // Binds when unbound, and hands the speed to the controller's playable.
     bool EnsureInitialized();
+    // The playback speed of the controller's playable (1 at first).
+    float GetSpeed() const { return m_Speed; }
+    void SetSpeed(float speed) { m_Speed = speed; }
+    // Some controller playable under the outputs has state machine
+    // behaviours; each such playable has a sender of this animator.
+    bool HasBehaviours() const { return m_HasBehaviours; }
+    const std::vector<std::unique_ptr<AnimatorBehaviourSender> >& GetBehaviourSenders() const { return m_BehaviourSenders; }
     void ClearBindings();
     // The controller playable leaves the own output and the graph.
     void DropControllerPlayable();
@@ -160,6 +172,10 @@ private:
     // Every playable under the target outputs binds again (dirty or unbound
     // ones only unless forced).
     void RebindPlayables(bool force);
+    // One sender per controller playable under the outputs, kept for those
+    // already served; the playables of dropped senders forget them.
+    void AttachBehaviourSenders();
+    void DropBehaviourSenders();
     void ClearControllerSide();
     void WriteDefaultValues();
     void PrepareStage();
@@ -184,6 +200,9 @@ private:
     AnimationPlayableOutput* m_Output = nullptr;
     // The playable made for m_Controller, the source of m_Output.
     AnimatorControllerPlayable* m_ControllerPlayable = nullptr;
+    float m_Speed = 1.0f;
+    bool m_HasBehaviours = false;
+    std::vector<std::unique_ptr<AnimatorBehaviourSender> > m_BehaviourSenders;
 };
 
 void RegisterAnimatorClass();

@@ -4,6 +4,7 @@
 // it bound to its hierarchy, and the playables bound to those clips.
 #include "Runtime/Animation/Animator/Animator.h"
 
+#include <algorithm>
 #include "Runtime/Animation/Binding/AnimationSetBindings.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
@@ -66,6 +67,8 @@ bool Animator::EnsureInitialized()
 {
     if (!IsInitialized())
         Initialize();
+    if (m_ControllerPlayable != nullptr)
+        m_ControllerPlayable->SetSpeed(m_Speed);
     return IsInitialized();
 }
 
@@ -165,6 +168,43 @@ void Animator::RebindPlayables(bool force)
     for (AnimationPlayableOutput* output : m_TargetOutputs)
         if (AnimationPlayable* source = output->FindRootAnimationPlayable())
             BindPlayableTree(*source, m_ClipBinding.settings, force);
+    AttachBehaviourSenders();
+}
+
+void Animator::AttachBehaviourSenders()
+{
+    dynamic_array<AnimatorControllerPlayable*> playables(kMemTempAlloc);
+    for (AnimationPlayableOutput* output : m_TargetOutputs)
+        if (AnimationPlayable* source = output->FindRootAnimationPlayable())
+            source->CollectControllerPlayables(playables);
+    std::vector<std::unique_ptr<AnimatorBehaviourSender> > senders;
+    bool hasBehaviours = false;
+    for (AnimatorControllerPlayable* playable : playables)
+    {
+        if (std::any_of(senders.begin(), senders.end(),
+                [playable](const std::unique_ptr<AnimatorBehaviourSender>& sender) { return sender->GetPlayable() == playable; }))
+            continue;
+        auto kept = std::find_if(m_BehaviourSenders.begin(), m_BehaviourSenders.end(),
+            [playable](const std::unique_ptr<AnimatorBehaviourSender>& sender) { return sender != nullptr && sender->GetPlayable() == playable; });
+        senders.push_back(kept != m_BehaviourSenders.end() ? std::move(*kept) : std::make_unique<AnimatorBehaviourSender>(*this, *playable));
+        playable->SetBehaviourSender(senders.back().get());
+        hasBehaviours = hasBehaviours || playable->HasBehaviours();
+    }
+    DropBehaviourSenders();
+    m_BehaviourSenders = std::move(senders);
+    m_HasBehaviours = hasBehaviours;
+}
+
+void Animator::DropBehaviourSenders()
+{
+    for (const std::unique_ptr<AnimatorBehaviourSender>& sender : m_BehaviourSenders)
+    {
+        AnimatorControllerPlayable* playable = sender != nullptr ? sender->GetPlayable() : nullptr;
+        if (playable != nullptr && playable->GetBehaviourSender() == sender.get())
+            playable->SetBehaviourSender(nullptr);
+    }
+    m_BehaviourSenders.clear();
+    m_HasBehaviours = false;
 }
 
 void Animator::ClearControllerSide()

@@ -60,10 +60,8 @@ void Animator::PrepareStage()
     for (AnimationPlayableOutput* output : m_TargetOutputs)
         if (AnimationPlayable* source = output->FindRootAnimationPlayable())
             source->CollectEventWindows(windows, 1.0f);
-    if (windows.empty())
-        return;
-    // An event may unbind, disable or destroy the animator: it stays until
-    // the scope ends, and the loop stops once it is unbound.
+    // An event or a behaviour may unbind, disable or destroy the animator:
+    // it stays until the scope ends, and the loops stop once it is unbound.
     DisallowImmediateDestroyScope keepObjects;
     m_StateFlags |= kSendingEvents;
     for (const ClipEventWindow& window : windows)
@@ -73,6 +71,7 @@ void Animator::PrepareStage()
         AnimationClip::FireAnimationEvents(window, *this);
     }
     m_StateFlags &= ~uint32_t(kSendingEvents);
+    SendStateMessages(*this, kStateTransitionMessages);
 }
 
 void Animator::EvaluateOutputs(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output)

@@ -356,6 +356,12 @@ void AnimatorControllerPlayable::AllocateBindings(const PlayableEvaluationSettin
     MarkBound();
 }
 
+void AnimatorControllerPlayable::DeallocateBindings()
+{
+    m_BehaviourSender = nullptr;
+    AnimationPlayable::DeallocateBindings();
+}
+
 void AnimatorControllerPlayable::EvaluatePose(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input,
     PlayableEvaluationOutput& output)
 {

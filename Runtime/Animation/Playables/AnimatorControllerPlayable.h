@@ -107,7 +107,10 @@ public:
     void CollectEventWindows(dynamic_array<ClipEventWindow>& windows, float weight) override;
     void CollectControllerPlayables(dynamic_array<AnimatorControllerPlayable*>& playables) override;
     void LinkAssetUsers(UserLinkList& users) override;
+    // Takes the settings' behaviour sender.
     void AllocateBindings(const PlayableEvaluationSettings& settings) override;
+    // Forgets the behaviour sender: it belongs to the binding.
+    void DeallocateBindings() override;
     Object* GetAsset() const override;
 
     // Once per playable: the runtime data of the controller's constant (a
@@ -127,6 +130,10 @@ public:
     bool HasBehaviours() const;
     const dynamic_array<int32_t>& GetBehaviours() const { return m_Behaviours; }
     const motus::StateMachineBehaviourVectorDescription* GetBehaviourVectorDescription() const;
+    // Where the state machine steps send their messages; null sends none
+    // and takes no transition.
+    motus::IStateMachineBehaviourSender* GetBehaviourSender() const { return m_BehaviourSender; }
+    void SetBehaviourSender(motus::IStateMachineBehaviourSender* sender) { m_BehaviourSender = sender; }
 
     // Runs the state machines for the frame's delta time; an unforced call
     // does nothing while a recorded memory plays back.

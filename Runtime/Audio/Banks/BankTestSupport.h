@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 #include "Platform/AudioKit/Codec/Codec.h"
+#include "Platform/AudioKit/System.h"
 
 struct BankMemorySource
 {
@@ -44,3 +45,14 @@ struct BankMemorySource
     size_t at = 0;
     AudioKit::CodecState state;
 };
+
+// The bank's bytes opened from memory as a kit sound.
+inline AudioKit::Result OpenBankSound(AudioKit::System& system, const uint8_t* bank, size_t size, AudioKit::Sound** sound, AudioKit::Mode mode = AudioKit::MODE_CREATESAMPLE)
+{
+    AudioKit::CreateSoundExInfo info{};
+    info.cbsize = AudioKit::kCreateSoundExInfoSize;
+    info.length = unsigned(size);
+    info.suggestedsoundtype = AudioKit::SOUND_TYPE_FSB;
+    *sound = nullptr;
+    return system.createSound(reinterpret_cast<const char*>(bank), AudioKit::MODE_OPENMEMORY | mode, &info, sound);
+}

@@ -18,15 +18,7 @@ namespace
     struct BankSystem
     {
         BankSystem() { EXPECT_EQ(OK, system->registerCodec(&Fsb5CodecDescription(), nullptr, 100)); }
-        Result Open(const std::vector<uint8_t>& bank, Sound** sound, Mode mode = MODE_CREATESAMPLE)
-        {
-            CreateSoundExInfo info{};
-            info.cbsize = kCreateSoundExInfoSize;
-            info.length = unsigned(bank.size());
-            info.suggestedsoundtype = SOUND_TYPE_FSB;
-            *sound = nullptr;
-            return system->createSound(reinterpret_cast<const char*>(bank.data()), MODE_OPENMEMORY | mode, &info, sound);
-        }
+        Result Open(const std::vector<uint8_t>& bank, Sound** sound, Mode mode = MODE_CREATESAMPLE) { return OpenBankSound(system.Get(), bank.data(), bank.size(), sound, mode); }
         ScopedSystem system;
     };
 

@@ -12,7 +12,7 @@ const int32_t kBuiltinSamplerModes[kBuiltinSamplerCount][2] = { { 0, 1 }, { 1, 1
 }
 
 GlesDeviceState::GlesDeviceState()
-    : m_Table(nullptr), m_ActiveUnit(-1), m_UnitsInUse(0), m_Units(), m_BuiltinSamplers(), m_Program(0), m_Blend(nullptr),
+    : m_Table(nullptr), m_UnitsInUse(0), m_Units(), m_BuiltinSamplers(), m_Program(0), m_Blend(nullptr),
       m_Depth(nullptr), m_Stencil(nullptr), m_Raster(nullptr), m_StencilReference(-1), m_NoDepth(nullptr), m_NoColorWrites(nullptr),
       m_DefaultBlend(nullptr), m_DefaultStencil(nullptr), m_DefaultRaster(nullptr)
 {
@@ -25,7 +25,6 @@ void GlesDeviceState::Reset(const GLContextDefaults& context)
     for (TextureUnit& unit : m_Units)
         unit = TextureUnit{ kNoTexture, kNoSamplerObject, 0 };
     m_UnitsInUse = 0;
-    m_ActiveUnit = -1;
     m_Program = 0;
     boundProgram = nullptr;
     boundParameters = nullptr;
@@ -54,11 +53,6 @@ void GlesDeviceState::SetTexture(uint32_t name, uint32_t target, int32_t unit, i
     if (unit < 0 || unit >= kGLMaxTextureUnits)
         return;
     GLFunctionTable& gl = *m_Table;
-    if (m_ActiveUnit != unit)
-    {
-        gl.SetActiveTexture(unit);
-        m_ActiveUnit = unit;
-    }
     TextureUnit& record = m_Units[unit];
     if (record.samplerKind != samplerKind && GetGraphicsCaps().hasCompute)
     {
@@ -74,8 +68,10 @@ void GlesDeviceState::SetTexture(uint32_t name, uint32_t target, int32_t unit, i
     }
     if (unit >= m_UnitsInUse)
         m_UnitsInUse = unit + 1;
-    else if (record.name == name)
-        return;
+    // Uploads and queries bind through the function table on whichever unit
+    // is active, so only the table's cache knows what a unit holds: it skips
+    // the calls that change nothing. The unit stays active for the caller.
+    gl.SetActiveTexture(unit);
     gl.BindTexture(name, target);
     record.name = name;
     record.target = target;

@@ -137,7 +137,6 @@ private:
     void MakeDefaultStates();
 
     GLFunctionTable* m_Table;
-    int32_t m_ActiveUnit;
     int32_t m_UnitsInUse;
     TextureUnit m_Units[kGLMaxTextureUnits];
     uint32_t m_BuiltinSamplers[kBuiltinSamplerCount];

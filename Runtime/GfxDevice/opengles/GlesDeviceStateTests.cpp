@@ -44,6 +44,24 @@ TEST_F(GlesDeviceStateTest, TexturesTakeTheBuiltInSamplerOfTheirKind)
     glDeleteTextures(2, textures);
 }
 
+// An upload binds its texture through the function table on whichever unit
+// is active; the unit's next use must bind the right texture again.
+TEST_F(GlesDeviceStateTest, ATextureBoundBehindTheStateIsBoundAgainOnItsUnit)
+{
+    ASSERT_NE(nullptr, CreateDevice());
+    GlesDeviceState& state = device->GetState();
+    GLuint textures[2] = {};
+    glGenTextures(2, textures);
+    state.SetTexture(textures[0], GL_TEXTURE_2D, 1, kNoSamplerObject);
+    device->GetFunctionTable().BindTexture(textures[1], GL_TEXTURE_2D);
+    state.SetTexture(textures[0], GL_TEXTURE_2D, 1, kNoSamplerObject);
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLint(textures[0]), bound);
+    glDeleteTextures(2, textures);
+}
+
 TEST_F(GlesDeviceStateTest, ProgramsAreReboundWhenTheCapsForceIt)
 {
     ASSERT_NE(nullptr, CreateDevice());

@@ -107,6 +107,11 @@ SharedLightData::SharedLightData(MemoryLabel label)
 }
 
 SharedLightData::SharedLightData(SharedLightData& other)
+    : SharedLightData(other, other.m_Label)
+{
+}
+
+SharedLightData::SharedLightData(SharedLightData& other, MemoryLabel label)
     : ThreadSharedObject()
     , ownerID(other.ownerID)
     , m_Color(other.m_Color)
@@ -138,7 +143,7 @@ SharedLightData::SharedLightData(SharedLightData& other)
     , localToWorld(other.localToWorld)
     , worldToLocal(other.worldToLocal)
     , m_BounceIntensity(other.m_BounceIntensity)
-    , m_Label(other.m_Label)
+    , m_Label(label)
 {
 }
 

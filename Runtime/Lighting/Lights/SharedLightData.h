@@ -105,6 +105,9 @@ public:
     // Count 1, same label, every field copied; the command buffers through
     // the event table's copy.
     SharedLightData(SharedLightData& other);
+    // The same copy, owned under another label (the record a private copy
+    // of a light that another system allocates and frees).
+    SharedLightData(SharedLightData& other, MemoryLabel label);
     ~SharedLightData() override = default;
 
     MemoryLabel GetMemoryLabel() const { return m_Label; }

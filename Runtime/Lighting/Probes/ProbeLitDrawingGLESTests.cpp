@@ -12,10 +12,9 @@
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Lighting/Lightmaps/LightmapSettings.h"
 #include "Runtime/Lighting/Lightmaps/SolidPixelsTestSupport.h"
-#include "Runtime/Lighting/Probes/LightProbeAsset.h"
+#include "Runtime/Lighting/Probes/LightProbeTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
-#include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Rendering/RenderLoops/ForwardRenderJob.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopTestSupport.h"
 #include "Runtime/Rendering/RenderLoops/RenderNodeBatcher.h"
@@ -25,57 +24,9 @@
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
-// Class ID 90950, base Object: four probes in one tetrahedron, probe 3 at
-// the origin, the identity taking a point to its first three weights.
-class TestLightProbeObject : public Object, public ILightProbeAsset
-{
-public:
-    TestLightProbeObject(MemoryLabel label, ObjectCreationMode) : Object(label)
-    {
-        for (int32_t p = 0; p < 4; ++p)
-            for (int32_t i = 0; i < kLightProbeCoefficientCount; ++i)
-                coefficients[p * kLightProbeCoefficientCount + i] = 0.0f;
-        // Probe p holds an ambient term (coefficient 0 of each channel)
-        // of its own colour.
-        const float colours[4][3] = { { 0.9f, 0.1f, 0.1f }, { 0.1f, 0.9f, 0.1f }, { 0.1f, 0.1f, 0.9f }, { 0.5f, 0.5f, 0.5f } };
-        for (int32_t p = 0; p < 4; ++p)
-            for (int32_t c = 0; c < 3; ++c)
-                coefficients[p * kLightProbeCoefficientCount + c * 9] = colours[p][c];
-    }
-
-    const TypeRecord* GetTypeRecord() const override { return GetStaticTypeRecord(); }
-    static const TypeRecord* GetStaticTypeRecord() { return &s_TypeRecord; }
-
-    void GetView(LightProbesView& out) const override
-    {
-        out = LightProbesView{};
-        out.tetrahedra = &cell;
-        out.positions = positions;
-        out.hullRays = positions;
-        out.coefficients = coefficients;
-        out.probeCount = 4;
-        out.tetrahedronCount = 1;
-    }
-    const LightProbeSetRecord* GetProbeSets(int32_t& count) const override
-    {
-        count = 0;
-        return nullptr;
-    }
-    int32_t GetExpectedRealtimeDataID() const override { return 0; }
-    void StoreRealtimeData(const RealtimeProbeData*) override {}
-
-    Vector3f positions[4] = { Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0) };
-    LightProbeTetrahedron cell = { { 0, 1, 2, 3 }, { -1, -1, -1, -1 }, { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0 } };
-    float coefficients[4 * kLightProbeCoefficientCount];
-
-    static TypeRecord s_TypeRecord;
-};
-
-TypeRecord TestLightProbeObject::s_TypeRecord;
-
 void RegisterTestClasses()
 {
-    RegisterTestClass<TestLightProbeObject>(TestLightProbeObject::s_TypeRecord, TypeRecords::Object, "TestLightProbeObject", 90950);
+    RegisterTestLightProbeClass();
 }
 
 namespace

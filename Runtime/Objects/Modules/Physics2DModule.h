@@ -38,17 +38,20 @@ struct ParticleTriggerQueryGroup
     int32_t inside[4];
 };
 
-// One particle collision the 2D query reports to the particle system.
+// One particle collision a physics query reports to the particle system's
+// collision module, in world space: the particle, where its segment starts,
+// the segment's unit direction, the surface normal, the point where the
+// particle's centre rests on the surface, and the instance IDs of the
+// collider and of its body (the collider's own without one).
 struct ParticleCollisionRecord
 {
     int32_t particleIndex;
-    Vector3f previousPosition;
-    Vector3f direction;
+    Vector3f start;
+    Vector3f travel;
     Vector3f normal;
-    Vector3f position;
+    Vector3f hitPoint;
     int32_t colliderInstanceID;
-    // The attached rigid body's, else the collider's own.
-    int32_t rigidbodyOrColliderInstanceID;
+    int32_t bodyInstanceID;
 };
 
 class IPhysics2D

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -45,6 +46,7 @@ void ParticleSystemUpdateContext::Clear()
         FreeWithLabel(windZones, kMemTempJobAlloc);
     windZones = nullptr;
     windZoneCount = 0;
+    CollisionModule::ReleaseUpdateData(*this);
 }
 
 bool ParticleSystemUpdateContext::PrepareSubEmitters(const ParticleSubEmitterChildren& children)

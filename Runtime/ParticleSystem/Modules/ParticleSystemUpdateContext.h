@@ -10,6 +10,7 @@
 
 class ParticleSystem;
 class ParticleSystemMainSettings;
+struct CollisionPlane;
 struct ParticleSystemModules;
 struct PlaybackState;
 
@@ -62,8 +63,8 @@ struct ParticleSystemUpdateContext
 {
     // The first three set, everything else zero.
     void Init(ParticleSystem* system, ParticleSystemMainSettings* settings, PlaybackState* state);
-    // Frees the sub-emitter and wind records and zeroes their pointers and
-    // counts.
+    // Frees the sub-emitter and wind records and the collision planes and
+    // zeroes their pointers and counts.
     void Clear();
     // One record per child, births first, then collisions, then deaths;
     // each child is marked as driven by a parent. False without the memory
@@ -89,4 +90,7 @@ struct ParticleSystemUpdateContext
     WindZoneRecord* windZones = nullptr;
     size_t windZoneCount = 0;
     float windPulseTime = 0.0f;
+    // "TempJobAlloc", owned: the collision module's planes of the frame.
+    CollisionPlane* collisionPlanes = nullptr;
+    size_t collisionPlaneCount = 0;
 };

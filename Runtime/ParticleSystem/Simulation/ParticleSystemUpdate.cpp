@@ -74,7 +74,8 @@ namespace
     }
 
     // The work after each step's integration, in order: the birth
-    // sub-emitters, the trigger volumes, then the trails.
+    // sub-emitters, the collisions, the trigger volumes, the particle
+    // lights, then the trails.
     void UpdateModulesPostSimulation(ParticleSystem& system, size_t first, float h)
     {
         ParticleStorage& p = system.GetParticles();
@@ -82,8 +83,12 @@ namespace
         TrailModule& trail = modules.trail;
         const float steps[4] = { h, h, h, h };
         EmitFromBirths(system, first, p.Count(), h);
+        if (modules.collision.GetEnabled())
+            modules.collision.Update(system.GetUpdateContext(), system.GetSettings(), system.GetState(), p, first, steps);
         if (modules.trigger.GetEnabled())
             modules.trigger.Update(system.GetSettings(), system.GetState(), p, first, steps);
+        if (modules.lights.GetEnabled())
+            modules.lights.Update(system.GetSettings(), system.GetState(), p, modules);
         if (trail.GetEnabled())
             trail.Update(system.GetSettings(), system.GetState(), p, first, steps);
         else if (p.hasTrails)
@@ -413,6 +418,7 @@ void UpdateSystem(ParticleSystem& system, uint32_t flags, uint64_t raycastBudget
     }
     if (modules.trail.GetEnabled())
         modules.trail.CountMeshVertices(system.GetParticles());
+    state.messagesPending = true;
     ComputeBounds(system);
 }
 

@@ -385,7 +385,13 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         const RenderNodeBatchFields batchFields = BatchFieldsOf(copy);
         const uint32_t batchingFlags = copy.batchKey[0] & ~((entry.passWord & kPassWordLightmappedOrProbeLit) != 0 ? uint32_t(kBatchKeyDynamicBatchable) : 0u);
         const bool isAdd = lightMode == Varnith::kLightModeForwardAdd;
-        const bool setState = isAdd || previousWasAdd || !keyValid || CompareForwardDrawKeys(key, previous) != kBatchBreakNone
+        // Consecutive nodes mostly share a source (the zero coefficients of
+        // passes that are not forward base): compare only a new one. New
+        // harmonics need the pass applied again: a pass takes the built-in
+        // values when it is applied, not at each draw.
+        const float* sh = lightMode == Varnith::kLightModeForwardBase ? block.sh : zeroSH;
+        const bool newHarmonics = sh != state.shSource && std::memcmp(sh, state.sh, sizeof(state.sh)) != 0;
+        const bool setState = isAdd || previousWasAdd || !keyValid || newHarmonics || CompareForwardDrawKeys(key, previous) != kBatchBreakNone
             || batcher.CanJoinBatch(batchFields, batchingFlags) != kBatchBreakNone;
         previousWasAdd = isAdd;
         if (setState)
@@ -404,15 +410,9 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         // draws instanced or not.
         state.instanced = !setState && batcher.IsInstancing();
         SetLODFade(state, LODFadeOf(copy, node));
-        // Consecutive nodes mostly share a source (the zero coefficients of
-        // passes that are not forward base): compare only a new one.
-        const float* sh = lightMode == Varnith::kLightModeForwardBase ? block.sh : zeroSH;
-        if (sh != state.shSource)
-        {
-            if (std::memcmp(sh, state.sh, sizeof(state.sh)) != 0)
-                SetSphericalHarmonics(state, sh);
-            state.shSource = sh;
-        }
+        if (newHarmonics)
+            SetSphericalHarmonics(state, sh);
+        state.shSource = sh;
         UpdateProbeVolume(state, sceneHasLightProbes, copy.proxyVolumeIndex);
         if (material == nullptr || entry.pass == nullptr)
             continue;

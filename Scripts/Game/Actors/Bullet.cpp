@@ -14,6 +14,7 @@
 #include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Actors/Sidekick.h"
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
+#include "Scripts/Game/Effects/Scene/LockableGate.h"
 #include "Scripts/Game/Actors/DifficultyLevels.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
@@ -121,6 +122,15 @@ namespace TarvoGame
         ActorEffects::Show(impactEffectPrefab, poolImpactEffect, get_transform()->get_position(), impactEffectLifetime);
         Remove();
         SetOwnerTag();
+        ReactToHit(target);
+    }
+
+    void Bullet::ReactToHit(const Ref<GameObject>& target)
+    {
+        if (!HasTag(target, GameTexts::kHitReactorTag))
+            return;
+        if (Ref<LockableGate> gate = target->GetComponent<LockableGate>())
+            gate->OnShot(damageType, ownerKind);
     }
 
     void Bullet::StepFuse(float frameTime)
@@ -217,6 +227,8 @@ namespace TarvoGame
             else
                 Damage(target, other->get_attachedRigidbody()->get_velocity());
         }
+        else
+            ReactToHit(target);
         Ref<Bullet> bullet = target->GetComponent<Bullet>();
         if (bullet && bullet->explodesOnContact && bullet->detonatedByBlasts)
             bullet->Explode();

@@ -76,6 +76,8 @@ namespace TarvoGame
     private:
         void Fly(float step);
         void HitReceiver(const Ref<TarvoEngine::Collider>& hit, TarvoEngine::Vector3 point);
+        // A gate carrying the hit-reactor tag learns of the hit.
+        void ReactToHit(const Ref<TarvoEngine::GameObject>& target);
         void StepFuse(float frameTime);
         void SquadTrigger(const Ref<TarvoEngine::Collider>& other);
         void Remove();

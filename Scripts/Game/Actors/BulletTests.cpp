@@ -10,6 +10,7 @@
 #include "Scripts/Game/Actors/DamageKinds.h"
 #include "Scripts/Game/Actors/Sidekick.h"
 #include "Scripts/Game/Actors/UnarmedEnemy.h"
+#include "Scripts/Game/Effects/Scene/LockableGate.h"
 #include "Scripts/Game/Pooling/PoolManager.h"
 #include "Scripts/Game/Pooling/PrefabPool.h"
 #include "Scripts/Game/Pooling/SpawnPool.h"
@@ -293,6 +294,48 @@ namespace
             EXPECT_EQ(expected, Counters(kPlayerHits, 5)) << "kind " << c.kind;
             RunFor(kStep, kStep);
             EXPECT_FALSE(mine) << "the blast sets off a waiting bullet (kind " << c.kind << ")";
+        }
+    }
+
+    TEST_F(BulletTest, ARayHitAndAFuseBlastTellAGateOnAHitReactorTheirDamageTypeAndOwnerKind)
+    {
+        // Only an armed enemy's bullet of damage type 2 (projectile kind 1)
+        // breaks the gates.
+        const struct
+        {
+            const char* what;
+            int32_t shooter;
+            bool fuse;
+            bool breaks;
+        } cases[] = { { "an armed enemy's ray hit", 2, false, true }, { "the player's ray hit", 0, false, false }, { "an armed enemy's fuse blast", 2, true, true },
+            { "the player's fuse blast", 0, true, false } };
+        float x = 0.0f;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            x += 10.0f;
+            Ref<TE::GameObject> target = Target(Vector3(x, 1.5f, 0.0f), GameTexts::kHitReactorTag, false);
+            Ref<LockableGate> gate = target->AddComponent<LockableGate>();
+            (*gate->breakByEnemyShot)[1] = true;
+            AddBody(target);
+            RunFor(kStep, kStep);
+            Ref<Bullet> bullet = Fire(BulletPrefab([&](const Ref<Bullet>& b) {
+                b->shooter = c.shooter;
+                b->projectileKind = 1;
+                if (!c.fuse)
+                    return;
+                b->fuse = true;
+                b->fuseTime = 0.05f;
+                b->minSpeed = b->maxSpeed = 0.0f;
+                b->GetComponent<TE::SphereCollider>()->set_radius(1.2f);
+                b->GetComponent<TE::Collider>()->set_isTrigger(true);
+                Native<::Rigidbody>(AddBody(b->get_gameObject()))->SetIsKinematic(true);
+            }), Vector3(x, 0.0f, 0.0f));
+            for (int32_t frame = 0; frame < 20 && !Parked(bullet); ++frame)
+                RunFor(kStep, kStep);
+            ASSERT_TRUE(Parked(bullet));
+            RunFor(kStep, kStep);
+            EXPECT_EQ(!c.breaks, bool(target)) << "the gate breaks only for its damage type and owner kind";
         }
     }
 

@@ -90,6 +90,7 @@ namespace ActorTests
         static constexpr uint32_t kSidekickTag = TagManager::kFirstUserTag + 6;
         static constexpr uint32_t kUnarmedTag = TagManager::kFirstUserTag + 7;
         static constexpr uint32_t kDestructibleTag = TagManager::kFirstUserTag + 10;
+        static constexpr uint32_t kHitReactorTag = TagManager::kFirstUserTag + 12;
 
         void SetUp() override
         {
@@ -104,6 +105,8 @@ namespace ActorTests
             m_Tags->RegisterTag(kSidekickTag, GameTexts::kSidekickTag);
             m_Tags->RegisterTag(kUnarmedTag, GameTexts::kUnarmedEnemyTag);
             m_Tags->RegisterTag(kDestructibleTag, GameTexts::kDestructibleTag);
+            // Bullets ask every object they hit whether it reacts to hits.
+            m_Tags->RegisterTag(kHitReactorTag, GameTexts::kHitReactorTag);
         }
 
         void TearDown() override

@@ -7,8 +7,9 @@
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Actors/Player.h"
-#include "Scripts/Game/FrontEnd/FrontEndUi.h"
+#include "Scripts/Game/FrontEnd/ImageHolders.h"
 #include "Scripts/Game/Level/LevelManager.h"
+#include "Scripts/UI/Graphics/Text.h"
 
 namespace TarvoGame
 {
@@ -40,13 +41,13 @@ namespace TarvoGame
     {
         Init();
         if (killsLabel)
-            Ui::SetText(killsLabel, HudText(GameTexts::kHudCounterInitialText));
+            killsLabel->set_text(HudText(GameTexts::kHudCounterInitialText));
         if (prisonersLabel)
-            Ui::SetText(prisonersLabel, HudText(GameTexts::kHudCounterInitialText));
+            prisonersLabel->set_text(HudText(GameTexts::kHudCounterInitialText));
         shownKills = 0;
         shownPrisoners = 0;
         difficulty = PlayerPrefs::GetInt(HudText(GameTexts::kDifficultyKey));
-        Ui::SetText(difficultyLabel, HudText(DifficultyName(difficulty)));
+        difficultyLabel->set_text(HudText(DifficultyName(difficulty)));
     }
 
     void HealthMeter::Init()
@@ -94,12 +95,12 @@ namespace TarvoGame
         const int32_t freed = (*counters)[kFreedCounter];
         if (killsLabel && kills != shownKills)
         {
-            Ui::SetText(killsLabel, Strings::Format(HudText("{0}"), kills));
+            killsLabel->set_text(Strings::Format(HudText("{0}"), kills));
             shownKills = kills;
         }
         if (prisonersLabel && freed != shownPrisoners)
         {
-            Ui::SetText(prisonersLabel, Strings::Format(HudText("{0}"), freed));
+            prisonersLabel->set_text(Strings::Format(HudText("{0}"), freed));
             shownPrisoners = freed;
         }
     }
@@ -110,21 +111,21 @@ namespace TarvoGame
         ShowCounters();
         if (LevelManager::levelComplete)
             hideOnLevelEnd->SetActive(false);
-        Ui::SetText(mirrorLabel, mirrorSource->ToString());
+        mirrorLabel->set_text(mirrorSource->ToString());
     }
 
     void HealthMeter::ShowCharacter(int32_t character, const Ref<String>& name, int32_t grade)
     {
-        Ui::SetImageSprite(portraitHolder, (*portraitSprites)[character]);
-        Ui::SetText(characterNameLabel, name);
-        Ui::SetImageSprite(badgeHolder, (*badgeSprites)[grade]);
+        ImageHolders::ShowSprite(portraitHolder, (*portraitSprites)[character]);
+        characterNameLabel->set_text(name);
+        ImageHolders::ShowSprite(badgeHolder, (*badgeSprites)[grade]);
     }
 
     void HealthMeter::set_MessageText(const Ref<String>& text)
     {
-        for (Ref<Component> label : messageLabels)
-            Ui::SetText(label, text);
+        for (Ref<TarvoUI::Text> label : messageLabels)
+            label->set_text(text);
     }
 
-    Ref<String> HealthMeter::get_MessageText() { return Ui::GetText((*messageLabels)[0]); }
+    Ref<String> HealthMeter::get_MessageText() { return (*messageLabels)[0]->get_text(); }
 }

@@ -3,8 +3,7 @@
 // row of hearts or as a scaled bar, the level's armed-enemy kill and
 // freed-prisoner counters (written only when they change), the difficulty,
 // the playing character's portrait, name and badge, the level flow's
-// message line and one mirrored text. It writes no game state; its labels
-// and images are reached through the front end's UI seam.
+// message line and one mirrored text. It writes no game state.
 #include <cstdint>
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
@@ -16,6 +15,11 @@ namespace TarvoEngine
 {
     class Sprite;
     class SpriteRenderer;
+}
+
+namespace TarvoUI
+{
+    class Text;
 }
 
 namespace TarvoGame
@@ -44,24 +48,25 @@ namespace TarvoGame
         Ref<Array<Ref<TarvoEngine::SpriteRenderer>>> heartRenderers;
         Ref<TarvoEngine::Sprite> fullHeartSprite;
         Ref<TarvoEngine::Sprite> emptyHeartSprite;
-        Ref<Array<Ref<TarvoEngine::Component>>> messageLabels;
+        Ref<Array<Ref<TarvoUI::Text>>> messageLabels;
         bool useBar = false;
         Ref<TarvoEngine::GameObject> healthBarObject;
         Ref<TarvoEngine::GameObject> hideOnLevelEnd;
         bool initialized = false;
-        Ref<TarvoEngine::Component> killsLabel;
-        Ref<TarvoEngine::Component> prisonersLabel;
+        Ref<TarvoUI::Text> killsLabel;
+        Ref<TarvoUI::Text> prisonersLabel;
         int32_t shownKills = -1;
         int32_t shownPrisoners = 0;
         int32_t difficulty = 0;
-        Ref<TarvoEngine::Component> difficultyLabel;
+        Ref<TarvoUI::Text> difficultyLabel;
+        // Their objects' images show the portrait and the badge.
         Ref<TarvoEngine::Component> portraitHolder;
         Ref<TarvoEngine::Component> badgeHolder;
-        Ref<TarvoEngine::Component> characterNameLabel;
+        Ref<TarvoUI::Text> characterNameLabel;
         Ref<Array<Ref<TarvoEngine::Sprite>>> portraitSprites;
         Ref<Array<Ref<TarvoEngine::Sprite>>> badgeSprites;
         Ref<TarvoEngine::Object> mirrorSource;
-        Ref<TarvoEngine::Component> mirrorLabel;
+        Ref<TarvoUI::Text> mirrorLabel;
         float maxHealth = 0.0f;
         float healthRatio = 0.0f;
         bool maxHealthKnown = false;

@@ -4,6 +4,7 @@
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Game/Actors/HealthMeter.h"
 #include "Scripts/Game/Actors/WeaponIndicator.h"
+#include "Scripts/UI/Graphics/Text.h"
 
 namespace TarvoGame
 {

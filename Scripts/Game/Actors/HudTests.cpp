@@ -36,21 +36,21 @@ namespace FrontEndTests
                 meter->heartRenderers->Set(i, Child(holder, ("Heart" + std::to_string(i)).c_str())->AddComponent<TE::SpriteRenderer>());
             meter->fullHeartSprite = RealSprite("full");
             meter->emptyHeartSprite = RealSprite("empty");
-            meter->messageLabels = Array<Ref<TE::Component>>::New(2);
-            meter->messageLabels->Set(0, Element("Message"));
-            meter->messageLabels->Set(1, Element("MessageShadow"));
+            meter->messageLabels = Array<Ref<TarvoUI::Text>>::New(2);
+            meter->messageLabels->Set(0, TextElement("Message"));
+            meter->messageLabels->Set(1, TextElement("MessageShadow"));
             meter->healthBarObject = MakeGameObject("Bar");
             meter->hideOnLevelEnd = MakeGameObject("Hint");
-            meter->killsLabel = Element("Kills");
-            meter->prisonersLabel = Element("Prisoners");
-            meter->difficultyLabel = Element("Difficulty");
-            meter->portraitHolder = Element("Portrait");
-            meter->badgeHolder = Element("Badge");
-            meter->characterNameLabel = Element("Name");
+            meter->killsLabel = TextElement("Kills");
+            meter->prisonersLabel = TextElement("Prisoners");
+            meter->difficultyLabel = TextElement("Difficulty");
+            meter->portraitHolder = ImageElement("Portrait");
+            meter->badgeHolder = ImageElement("Badge");
+            meter->characterNameLabel = TextElement("Name");
             meter->portraitSprites = Sprites({ "portrait 0", "portrait 1" });
             meter->badgeSprites = Sprites({ "badge 0", "badge 1", "badge 2" });
             meter->mirrorSource = MakeGameObject("Mirrored");
-            meter->mirrorLabel = Element("Mirror");
+            meter->mirrorLabel = TextElement("Mirror");
             configure(meter);
             holder->SetActive(true);
             return meter;
@@ -156,17 +156,13 @@ namespace FrontEndTests
         EXPECT_EQ("Wave 1", Ui().texts["MessageShadow"]);
         EXPECT_EQ("Wave 1", Utf8(meter->get_MessageText()));
 
-        // The level's text group is the meter's message line; the game-over
-        // text goes through the seam.
+        // The level's text group is the meter's message line.
         FillFrontEndLevelNeighbours();
         LevelNeighbours& neighbours = GetLevelNeighbours();
         neighbours.setGroupText(Cast<TE::Component>(meter), Text("Go"));
         EXPECT_EQ("Go", Ui().texts["MessageShadow"]);
-        neighbours.setGroupText(Element("NotAMeter"), Text("Stop"));
+        neighbours.setGroupText(TextElement("NotAMeter"), Text("Stop"));
         EXPECT_EQ("Go", Ui().texts["Message"]);
-        Ref<TE::Component> gameOver = Element("GameOver");
-        neighbours.setUiText(gameOver, Text("Shot"));
-        EXPECT_EQ("Shot", Utf8(neighbours.getUiText(gameOver)));
     }
 
     TEST_F(HudTest, TheWeaponIndicatorLightsTheCurrentTypeAndLogsAnInvalidOneOnce)

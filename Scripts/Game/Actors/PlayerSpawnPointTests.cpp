@@ -17,9 +17,9 @@ namespace FrontEndTests
         {
             Ref<HealthMeter> meter = MakeComponent<HealthMeter>("Hud");
             meter->set_enabled(false);
-            meter->portraitHolder = Element("Portrait");
-            meter->badgeHolder = Element("Badge");
-            meter->characterNameLabel = Element("Name");
+            meter->portraitHolder = ImageElement("Portrait");
+            meter->badgeHolder = ImageElement("Badge");
+            meter->characterNameLabel = TextElement("Name");
             meter->portraitSprites = Sprites({ "portrait 0", "portrait 1", "portrait 2" });
             meter->badgeSprites = Sprites({ "badge 0", "badge 1", "badge 2" });
         }

@@ -10,6 +10,7 @@
 #include "Scripts/Game/Effects/BlastParticleParts.h"
 #include "Scripts/Game/Effects/ExplosionBench.h"
 #include "Scripts/Game/Effects/RandomTimedEmitter.h"
+#include "Scripts/Game/Effects/Scene/SceneScriptsRegistration.h"
 
 namespace TarvoGame
 {
@@ -335,5 +336,6 @@ namespace TarvoGame
         RegisterParticleParts(r, ns);
         RegisterActionParts(r, ns);
         RegisterSceneTools(r, ns);
+        RegisterGameSceneScriptClasses(r);
     }
 }

@@ -2,7 +2,10 @@
 
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Engine/Camera/Camera.h"
+#include "Platform/ScriptRuntime/Corlib/Text/Strings.h"
+#include "Scripts/Engine/IMGUI/GUILayout.h"
 #include "Scripts/Engine/Input/Input.h"
+#include "Scripts/Engine/Input/Screen.h"
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Math/Quaternion.h"
 #include "Scripts/Engine/Math/Ray.h"
@@ -72,5 +75,45 @@ namespace TarvoGame
         if (!clickBlockArea.Contains(Input::get_mousePosition()) && Input::GetMouseButtonDown(0))
             SpawnExplosion();
         Time::set_timeScale(timeScale);
+    }
+
+    namespace
+    {
+        void PlaceMainCamera(Vector3 position, Vector3 angles)
+        {
+            if (Ref<Camera> camera = Camera::get_main())
+            {
+                camera->get_transform()->set_position(position);
+                camera->get_transform()->set_eulerAngles(angles);
+            }
+        }
+
+        bool PanelButton(const char* text) { return GUILayout::Button(String::NewFromUTF8(text), Ref<GUILayout::Options>()); }
+
+        float PanelSlider(const char* label, float value)
+        {
+            GUILayout::Label(String::NewFromUTF8(label), Ref<GUILayout::Options>());
+            return GUILayout::HorizontalSlider(value, 0.0f, 1.0f, Ref<GUILayout::Options>());
+        }
+    }
+
+    void ExplosionTestBench::OnGUI()
+    {
+        guiArea = Rect(kPanelLeft, float(Screen::get_height()) - kPanelRise, kPanelWidth, kPanelHeight);
+        GUILayout::BeginArea(guiArea);
+        GUILayout::BeginVertical(Ref<GUILayout::Options>());
+        const Ref<String> name = currentExplosion ? currentExplosion->get_name() : String::NewFromUTF8("");
+        if (GUILayout::Button(Strings::Concat(name, String::NewFromUTF8(GameTexts::kBenchNextSuffix)), Ref<GUILayout::Options>()))
+            NextExplosion();
+        if (PanelButton(GameTexts::kBenchRebuildWallButton))
+            RebuildWall();
+        if (PanelButton(GameTexts::kBenchNearCameraButton))
+            PlaceMainCamera(kNearCameraPosition, kNearCameraAngles);
+        if (PanelButton(GameTexts::kBenchFarCameraButton))
+            PlaceMainCamera(kFarCameraPosition, kFarCameraAngles);
+        timeScale = PanelSlider(GameTexts::kBenchGameSpeedLabel, timeScale);
+        detail = PanelSlider(GameTexts::kBenchDetailLabel, detail);
+        GUILayout::EndVertical();
+        GUILayout::EndArea();
     }
 }

@@ -5,7 +5,9 @@
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Game/FrontEnd/ButtonPresses.h"
 #include "Scripts/Game/FrontEnd/CharacterRoster.h"
+#include "Scripts/Game/FrontEnd/ImageHolders.h"
 #include "Scripts/Game/Level/LevelProgress.h"
+#include "Scripts/UI/Graphics/Text.h"
 
 namespace TarvoGame
 {
@@ -29,14 +31,14 @@ namespace TarvoGame
         character = PlayerPrefs::GetInt(SummaryText(GameTexts::kSelectedCharacterKey));
         rosterObject = GameObject::Find(SummaryText(GameTexts::kRosterObjectName));
         rosterObject->GetComponent<CharacterRoster>()->LoadCharacter(character);
-        Ui::SetText(nameText, CharacterRoster::CurrentName.Get());
-        Ui::SetImageSprite(portraitTarget, CharacterRoster::CurrentPortrait.Get());
-        Ui::SetImageSprite(badgeTarget, CharacterRoster::CurrentGradeBadge.Get());
-        Ui::SetText(gradeNameText, CharacterRoster::CurrentGradeName.Get());
+        nameText->set_text(CharacterRoster::CurrentName.Get());
+        ImageHolders::ShowSprite(portraitTarget, CharacterRoster::CurrentPortrait.Get());
+        ImageHolders::ShowSprite(badgeTarget, CharacterRoster::CurrentGradeBadge.Get());
+        gradeNameText->set_text(CharacterRoster::CurrentGradeName.Get());
         earned = PlayerPrefs::GetInt(CharacterKey(character, GameTexts::kCharacterEarnedSuffix));
         spent = PlayerPrefs::GetInt(CharacterKey(character, GameTexts::kCharacterSpentSuffix));
         available = earned - spent;
-        Ui::SetText(pointsText, Strings::Format(SummaryText("{0}"), available));
+        pointsText->set_text(Strings::Format(SummaryText("{0}"), available));
         ButtonPresses::SetActive(pointsBadge, available > 0);
     }
 

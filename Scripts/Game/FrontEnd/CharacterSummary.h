@@ -8,6 +8,11 @@
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Kits/KitTexts.h"
 
+namespace TarvoUI
+{
+    class Text;
+}
+
 namespace TarvoGame
 {
     class CharacterSummary : public TarvoEngine::MonoBehaviour
@@ -18,12 +23,12 @@ namespace TarvoGame
         void Refresh();
         void ShowNoticeBadge();
 
-        // UI texts and images' holders (components until the UI toolkit exists).
-        Ref<TarvoEngine::Component> nameText;
+        Ref<TarvoUI::Text> nameText;
+        // Their objects' images show the portrait and the grade badge.
         Ref<TarvoEngine::Component> portraitTarget;
         Ref<TarvoEngine::Component> badgeTarget;
-        Ref<TarvoEngine::Component> gradeNameText;
-        Ref<TarvoEngine::Component> pointsText;
+        Ref<TarvoUI::Text> gradeNameText;
+        Ref<TarvoUI::Text> pointsText;
         Ref<TarvoEngine::GameObject> pointsBadge;
         Ref<TarvoEngine::GameObject> newCharacterBadge;
         int32_t character = 0;

@@ -9,6 +9,7 @@
 #include "Scripts/Game/FrontEnd/ActivationComponents.h"
 #include "Scripts/Game/FrontEnd/CharacterRoster.h"
 #include "Scripts/Game/FrontEnd/CharacterSummary.h"
+#include "Scripts/Game/FrontEnd/FrontEndScreensRegistration.h"
 #include "Scripts/Game/FrontEnd/GradeLadder.h"
 #include "Scripts/Game/FrontEnd/GradeUpPanel.h"
 #include "Scripts/Game/FrontEnd/MenuButtons.h"
@@ -16,8 +17,9 @@
 #include "Scripts/Game/FrontEnd/PauseControl.h"
 #include "Scripts/Game/FrontEnd/PreferenceSwitches.h"
 #include "Scripts/Game/FrontEnd/SceneButtons.h"
-#include "Scripts/Game/FrontEnd/FrontEndUi.h"
 #include "Scripts/Game/Level/LevelNeighbours.h"
+#include "Scripts/UI/Core/Graphic.h"
+#include "Scripts/UI/Graphics/Text.h"
 
 namespace TarvoGame
 {
@@ -234,13 +236,14 @@ namespace TarvoGame
         RegisterMenuButtons(r, ns);
         RegisterPauseMenu(r, ns);
         RegisterActivation(r, ns);
+        RegisterProgressionScreens(r, ns);
+        RegisterStatisticsScreens(r, ns);
+        RegisterMenuScreens(r, ns);
     }
 
     void FillFrontEndLevelNeighbours()
     {
         LevelNeighbours& neighbours = GetLevelNeighbours();
         neighbours.setGroupText = &ShowGroupText;
-        neighbours.getUiText = &Ui::GetText;
-        neighbours.setUiText = &Ui::SetText;
     }
 }

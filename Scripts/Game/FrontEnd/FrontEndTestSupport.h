@@ -1,11 +1,10 @@
 #pragma once
 // The front end's and the HUD's tests: the actor fixture (frames on the
 // manual clock, a fresh preference store, a scriptable controller, the
-// player's record reset) with a recording UI seam. A text element, image
-// holder or graphic is any component; the seam records it by its object's
-// name, keeps the texts it was given, and keeps each click listener so a
-// test can click the button's object by name. The class-wide front-end
-// state is reset around every case.
+// player's record reset) with UI texts and images that record every write
+// by their object's name and keep the texts they were given. Buttons are
+// the toolkit's: a test clicks the button of an object by name. The
+// class-wide front-end state is reset around every case.
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
@@ -18,13 +17,16 @@
 #include "Scripts/Game/Actors/ActorTestSupport.h"
 #include "Scripts/Game/Actors/HealthMeter.h"
 #include "Scripts/Game/FrontEnd/CharacterRoster.h"
-#include "Scripts/Game/FrontEnd/FrontEndUi.h"
+#include "Scripts/Game/FrontEnd/UiRecorderTestSupport.h"
 #include "Scripts/Game/FrontEnd/GradeUpPanel.h"
 #include "Scripts/Game/FrontEnd/MenuButtons.h"
 #include "Scripts/Game/FrontEnd/PauseButtons.h"
 #include "Scripts/Game/FrontEnd/PauseControl.h"
+#include "Scripts/Game/FrontEnd/Progression/SkillScreen.h"
 #include "Scripts/Game/FrontEnd/SceneButtons.h"
 #include "Scripts/Game/Level/LevelProgress.h"
+#include "Scripts/UI/Controls/Button.h"
+#include "Scripts/UI/Events/EventSystem.h"
 #include "Tests/Support/LogSink.h"
 
 namespace FrontEndTests
@@ -40,7 +42,6 @@ namespace FrontEndTests
     {
         std::vector<std::string> calls;
         std::map<std::string, std::string> texts;
-        std::vector<std::string> listenerObjects;
 
         std::vector<std::string> Starting(const std::string& prefix) const
         {
@@ -58,8 +59,6 @@ namespace FrontEndTests
         return s_Record;
     }
 
-    inline std::string NameOf(const Ref<TE::Component>& element) { return element ? Utf8(element->get_gameObject()->get_name()) : std::string("<none>"); }
-    inline std::string NameOf(const Ref<TE::GameObject>& object) { return object ? Utf8(object->get_name()) : std::string("<none>"); }
     inline std::string SpriteName(const Ref<TE::Sprite>& sprite) { return sprite.GetObject() ? Record().Label(sprite.GetObject()) : std::string("<none>"); }
 
     class FrontEndTest : public ActorTests::ActorTest
@@ -70,34 +69,25 @@ namespace FrontEndTests
             ActorTest::SetUp();
             Ui() = UiRecord();
             AnalyticsTests::Recorded().Clear();
-            s_Listeners = New<List<Ref<TarvoAction<>>>>();
-            FrontEndUi& ui = GetFrontEndUi();
-            ui.getText = [](const Ref<TE::Component>& text) {
-                const auto found = Ui().texts.find(NameOf(text));
-                return found == Ui().texts.end() ? Ref<String>() : Text(found->second.c_str());
+            GameUiTests::EnsureUiRecordersRegistered();
+            GameUiTests::UiReporters::text = [](const std::string& element, const Ref<String>& value) {
+                Ui().texts[element] = Utf8(value);
+                Ui().calls.push_back("text " + element + " = " + Utf8(value));
             };
-            ui.setText = [](const Ref<TE::Component>& text, const Ref<String>& value) {
-                Ui().texts[NameOf(text)] = Utf8(value);
-                Ui().calls.push_back("text " + NameOf(text) + " = " + Utf8(value));
+            GameUiTests::UiReporters::sprite = [](const std::string& element, const Ref<TE::Sprite>& sprite) {
+                Ui().calls.push_back("image " + element + " = " + SpriteName(sprite));
             };
-            ui.setImageSprite = [](const Ref<TE::Component>& holder, const Ref<TE::Sprite>& sprite) { Ui().calls.push_back("image " + NameOf(holder) + " = " + SpriteName(sprite)); };
-            ui.setColour = [](const Ref<TE::Component>& graphic, TE::Color colour) {
+            GameUiTests::UiReporters::colour = [](const std::string& element, TE::Color colour) {
                 char text[96];
-                std::snprintf(text, sizeof(text), "colour %s = %.2g %.2g %.2g %.2g", NameOf(graphic).c_str(), colour.r, colour.g, colour.b, colour.a);
+                std::snprintf(text, sizeof(text), "colour %s = %.2g %.2g %.2g %.2g", element.c_str(), colour.r, colour.g, colour.b, colour.a);
                 Ui().calls.push_back(text);
             };
-            ui.addClickListener = [](const Ref<TE::GameObject>& buttonObject, const Ref<TarvoAction<>>& listener) {
-                Ui().listenerObjects.push_back(NameOf(buttonObject));
-                s_Listeners.Get()->Add(listener);
-            };
-            ui.setSelected = [](const Ref<TE::GameObject>& eventSystem, const Ref<TE::GameObject>& selected) { Ui().calls.push_back("select " + NameOf(selected) + " on " + NameOf(eventSystem)); };
             ResetFrontEndStatics();
         }
 
         void TearDown() override
         {
-            GetFrontEndUi() = FrontEndUi();
-            s_Listeners = Ref<List<Ref<TarvoAction<>>>>();
+            GameUiTests::ClearUiReporters();
             ResetFrontEndStatics();
             for (int32_t id : m_Sprites)
                 if (Object* sprite = InstanceIDToObject(id))
@@ -125,21 +115,27 @@ namespace FrontEndTests
             PauseButton::lastPressTime = 0.0f;
             ResumeButton::lastPressTime = 0.0f;
             LevelExitButton::lastPressTime = 0.0f;
-            GradeUpPanel::refreshSkillScreen = nullptr;
+            SkillScreen::Instance = Ref<SkillScreen>();
             TE::Time::set_timeScale(1.0f);
         }
 
-        // Runs every click listener added for the object of the name.
+        // A primary click on the button of the active object of the name.
         static void Click(const std::string& objectName)
         {
-            int32_t clicked = 0;
-            for (size_t i = 0; i < Ui().listenerObjects.size(); ++i)
-                if (Ui().listenerObjects[i] == objectName)
-                {
-                    s_Listeners.Get()->get_Item(static_cast<int32_t>(i))->Invoke();
-                    ++clicked;
-                }
-            EXPECT_LT(0, clicked) << objectName << " has no click listener";
+            Ref<TE::GameObject> object = TE::GameObject::Find(Text(objectName.c_str()));
+            ASSERT_TRUE(object != nullptr) << objectName;
+            Ref<TarvoUI::Button> button = object->GetComponent<TarvoUI::Button>();
+            ASSERT_TRUE(button != nullptr) << objectName << " has no button";
+            button->OnPointerClick(New<TarvoUI::PointerEventInfo>(Ref<TarvoUI::EventSystem>()));
+        }
+
+        // A button of the name with the front end's component T beside it.
+        template<class T>
+        Ref<T> MakeButton(const char* name, const Ref<TE::GameObject>& parent = nullptr)
+        {
+            Ref<TE::GameObject> object = parent ? Child(parent, name) : MakeGameObject(name);
+            object->AddComponent<TarvoUI::Button>();
+            return object->AddComponent<T>();
         }
 
         // The scene loads requested while the log was open, by name.
@@ -177,8 +173,11 @@ namespace FrontEndTests
         static Ref<String> CharacterKey(int32_t character, const char* suffix) { return LevelProgress::CharacterKey(character, suffix); }
         static Ref<String> LevelKey(int32_t level) { return LevelProgress::LevelCompletedKey(level); }
 
-        // A UI element stand-in: a component on a new object of the name.
-        Ref<TE::Component> Element(const char* name) { return Cast<TE::Component>(MakeGameObject(name)->get_transform()); }
+        // A recording text on a new object of the name.
+        Ref<TarvoUI::Text> TextElement(const char* name) { return GameUiTests::AddUiElement<GameUiTests::RecordingText>(MakeGameObject(name)); }
+        // A recording image on a new object of the name: a graphic, and the
+        // holder of its own image.
+        Ref<TarvoUI::Image> ImageElement(const char* name) { return GameUiTests::AddUiElement<GameUiTests::RecordingImage>(MakeGameObject(name)); }
 
         // A real sprite without a texture, labelled, destroyed after the case.
         Ref<TE::Sprite> RealSprite(const char* label)
@@ -240,6 +239,5 @@ namespace FrontEndTests
         }
 
         std::vector<int32_t> m_Sprites;
-        static inline StaticRef<List<Ref<TarvoAction<>>>> s_Listeners;
     };
 }

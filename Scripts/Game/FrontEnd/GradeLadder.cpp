@@ -1,7 +1,9 @@
 #include "Scripts/Game/FrontEnd/GradeLadder.h"
 
 #include "Scripts/Game/FrontEnd/CharacterRoster.h"
-#include "Scripts/Game/FrontEnd/FrontEndUi.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/UI/Graphics/Image.h"
+#include "Scripts/UI/Graphics/Text.h"
 
 namespace TarvoGame
 {
@@ -21,16 +23,16 @@ namespace TarvoGame
         const int32_t names = roster->gradeNames->GetLength();
         for (int32_t i = 0; i < names; ++i)
         {
-            Ref<Component> text = (*gradeNameTexts)[i];
-            Ui::SetText(text, (*roster->gradeNames)[i]);
-            Ui::SetColour(text, White(i <= currentGrade ? 1.0f : kDimmedNameAlpha));
+            Ref<TarvoUI::Text> text = (*gradeNameTexts)[i];
+            text->set_text((*roster->gradeNames)[i]);
+            text->set_color(White(i <= currentGrade ? 1.0f : kDimmedNameAlpha));
         }
         const int32_t badges = roster->gradeBadges->GetLength();
         for (int32_t j = 0; j < badges; ++j)
         {
-            Ref<Component> badge = (*badgeTargets)[j];
-            Ui::SetImageSprite(badge, (*roster->gradeBadges)[j]);
-            Ui::SetColour(badge, White(j <= currentGrade ? 1.0f : kDimmedBadgeAlpha));
+            Ref<TarvoUI::Image> badge = (*badgeTargets)[j]->GetComponent<TarvoUI::Image>();
+            badge->set_sprite((*roster->gradeBadges)[j]);
+            badge->set_color(White(j <= currentGrade ? 1.0f : kDimmedBadgeAlpha));
         }
         const int32_t markers = currentMarkers->GetLength();
         for (int32_t k = 0; k < markers; ++k)

@@ -7,6 +7,11 @@
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Kits/KitTexts.h"
 
+namespace TarvoUI
+{
+    class Text;
+}
+
 namespace TarvoGame
 {
     class GradeLadder : public TarvoEngine::MonoBehaviour
@@ -22,8 +27,8 @@ namespace TarvoGame
         // as many entries as the roster's grade names and badges.
         void Refresh();
 
-        // UI texts and images' holders (components until the UI toolkit exists).
-        Ref<Array<Ref<TarvoEngine::Component>>> gradeNameTexts;
+        Ref<Array<Ref<TarvoUI::Text>>> gradeNameTexts;
+        // Their objects' images show the grade badges.
         Ref<Array<Ref<TarvoEngine::Component>>> badgeTargets;
         Ref<Array<Ref<TarvoEngine::Component>>> currentMarkers;
         int32_t currentGrade = 0;

@@ -17,10 +17,10 @@ namespace FrontEndTests
             Ref<GradeUpPanel> panel = MakeComponent<GradeUpPanel>(GameTexts::kGradeUpPanelObjectName);
             panel->panel = MakeGameObject("Panel");
             panel->panelAnimator = StandIn<TE::Animator>("grade animator");
-            panel->portraitTarget = Element("Portrait");
-            panel->badgeTarget = Element("Badge");
-            panel->gradeNameText = Element("GradeName");
-            panel->pointsMessageText = Element("PointsMessage");
+            panel->portraitTarget = ImageElement("Portrait");
+            panel->badgeTarget = ImageElement("Badge");
+            panel->gradeNameText = TextElement("GradeName");
+            panel->pointsMessageText = TextElement("PointsMessage");
             panel->pointsPerGrade = 3;
             return panel;
         }
@@ -108,19 +108,18 @@ namespace FrontEndTests
         MakeRoster({ 1 });
         SetPref(CharacterKey(0, GameTexts::kCharacterXpSuffix), 150);
         Ref<GradeUpPanel> panel = MakePanel();
-        Ref<TE::GameObject> skillScreen = MakeGameObject(GameTexts::kSkillScreenObjectName);
-        static int s_Refreshes;
-        s_Refreshes = 0;
-        GradeUpPanel::refreshSkillScreen = [](const Ref<TE::GameObject>& screen) {
-            EXPECT_EQ(GameTexts::kSkillScreenObjectName, Utf8(screen->get_name()));
-            ++s_Refreshes;
-        };
-        MakeComponent<GradeUpContinueButton>("Continue");
+        Ref<SkillScreen> screen = MakeComponent<SkillScreen>(GameTexts::kSkillScreenObjectName);
+        screen->gradeBadges = Sprites({ "badge 0", "badge 1", "badge 2" });
+        Ref<TE::GameObject> skillScreen = screen->get_gameObject();
+        MakeButton<GradeUpContinueButton>("Continue");
         RunFrames(1);
         ASSERT_TRUE(panel->panel->get_activeSelf());
+        // The screen shows the XP of its last refresh: one per Continue.
+        SetPref(CharacterKey(0, GameTexts::kCharacterXpSuffix), 170);
         Click("Continue");
+        SetPref(CharacterKey(0, GameTexts::kCharacterXpSuffix), 180);
         Click("Continue");
-        EXPECT_EQ(1, s_Refreshes);
+        EXPECT_EQ(170, screen->xp);
         EXPECT_EQ((std::vector<std::string>{ "grade animator trigger Open", "grade animator trigger Close" }), Record().Texts("grade animator"));
         RunFor(0.625);
         EXPECT_TRUE(panel->panel->get_activeSelf());
@@ -130,7 +129,6 @@ namespace FrontEndTests
         // Without a skill screen the close trigger is still set.
         TE::Object::DestroyImmediate(skillScreen);
         panel->Continue();
-        EXPECT_EQ(1, s_Refreshes);
         EXPECT_EQ(3u, Record().Texts("grade animator").size());
     }
 
@@ -143,11 +141,11 @@ namespace FrontEndTests
         SetPref(CharacterKey(2, GameTexts::kCharacterSpentSuffix), 1);
         SetPref(GameTexts::kCharacterUnlockedNoticeKey, 1);
         Ref<CharacterSummary> summary = MakeComponent<CharacterSummary>("Summary");
-        summary->nameText = Element("Name");
-        summary->portraitTarget = Element("Portrait");
-        summary->badgeTarget = Element("Badge");
-        summary->gradeNameText = Element("GradeName");
-        summary->pointsText = Element("Points");
+        summary->nameText = TextElement("Name");
+        summary->portraitTarget = ImageElement("Portrait");
+        summary->badgeTarget = ImageElement("Badge");
+        summary->gradeNameText = TextElement("GradeName");
+        summary->pointsText = TextElement("Points");
         summary->pointsBadge = MakeGameObject("PointsBadge");
         summary->newCharacterBadge = MakeGameObject("NewBadge");
         RunFrames(1);
@@ -181,14 +179,14 @@ namespace FrontEndTests
     TEST_F(GradeScreensTest, TheLadderDimsTheGradesAboveTheCurrentOneAndMarksOnlyIt)
     {
         Ref<GradeLadder> ladder = MakeComponent<GradeLadder>(GameTexts::kGradeLadderObjectName);
-        ladder->gradeNameTexts = Array<Ref<TE::Component>>::New(3);
+        ladder->gradeNameTexts = Array<Ref<TarvoUI::Text>>::New(3);
         ladder->badgeTargets = Array<Ref<TE::Component>>::New(3);
         ladder->currentMarkers = Array<Ref<TE::Component>>::New(3);
         for (int32_t i = 0; i < 3; ++i)
         {
-            ladder->gradeNameTexts->Set(i, Element(("Name" + std::to_string(i)).c_str()));
-            ladder->badgeTargets->Set(i, Element(("Badge" + std::to_string(i)).c_str()));
-            ladder->currentMarkers->Set(i, Element(("Marker" + std::to_string(i)).c_str()));
+            ladder->gradeNameTexts->Set(i, TextElement(("Name" + std::to_string(i)).c_str()));
+            ladder->badgeTargets->Set(i, ImageElement(("Badge" + std::to_string(i)).c_str()));
+            ladder->currentMarkers->Set(i, MakeGameObject(("Marker" + std::to_string(i)).c_str())->get_transform());
         }
         RunFrames(1);
         EXPECT_TRUE(Ui().calls.empty()) << "no roster yet";

@@ -8,7 +8,10 @@
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Game/FrontEnd/ButtonPresses.h"
 #include "Scripts/Game/FrontEnd/CharacterRoster.h"
+#include "Scripts/Game/FrontEnd/ImageHolders.h"
+#include "Scripts/Game/FrontEnd/Progression/SkillScreen.h"
 #include "Scripts/Game/Level/LevelProgress.h"
+#include "Scripts/UI/Graphics/Text.h"
 
 namespace TarvoGame
 {
@@ -34,9 +37,9 @@ namespace TarvoGame
         storedGrade = PlayerPrefs::GetInt(CharacterKey(character, GameTexts::kCharacterLevelSuffix));
         rosterObject = GameObject::Find(GradeText(GameTexts::kRosterObjectName));
         rosterObject->GetComponent<CharacterRoster>()->LoadCharacter(character);
-        Ui::SetImageSprite(portraitTarget, CharacterRoster::CurrentPortrait.Get());
-        Ui::SetImageSprite(badgeTarget, CharacterRoster::CurrentGradeBadge.Get());
-        Ui::SetText(gradeNameText, CharacterRoster::CurrentGradeName.Get());
+        ImageHolders::ShowSprite(portraitTarget, CharacterRoster::CurrentPortrait.Get());
+        ImageHolders::ShowSprite(badgeTarget, CharacterRoster::CurrentGradeBadge.Get());
+        gradeNameText->set_text(CharacterRoster::CurrentGradeName.Get());
         xp = PlayerPrefs::GetInt(CharacterKey(character, GameTexts::kCharacterXpSuffix));
     }
 
@@ -65,7 +68,7 @@ namespace TarvoGame
         Ref<String> earnedKey = CharacterKey(character, GameTexts::kCharacterEarnedSuffix);
         const int32_t newEarned = PlayerPrefs::GetInt(earnedKey) + gainedPoints;
         PlayerPrefs::SetInt(earnedKey, newEarned);
-        Ui::SetText(pointsMessageText, Strings::Format(GradeText(GameTexts::kGradePointsMessageFormat), gainedPoints));
+        pointsMessageText->set_text(Strings::Format(GradeText(GameTexts::kGradePointsMessageFormat), gainedPoints));
         PlayerPrefs::Save();
 
         typedef Dictionary<Ref<String>, Ref<ScriptObject>> Parameters;
@@ -86,8 +89,8 @@ namespace TarvoGame
     void GradeUpPanel::Continue()
     {
         skillScreenObject = GameObject::Find(GradeText(GameTexts::kSkillScreenObjectName));
-        if (skillScreenObject && refreshSkillScreen)
-            refreshSkillScreen(skillScreenObject);
+        if (skillScreenObject)
+            skillScreenObject->GetComponent<SkillScreen>()->Refresh();
         if (panelAnimator)
             panelAnimator->SetTrigger(GradeText(GameTexts::kPanelCloseTrigger));
     }

@@ -14,6 +14,11 @@ namespace TarvoEngine
     class Animator;
 }
 
+namespace TarvoUI
+{
+    class Text;
+}
+
 namespace TarvoGame
 {
     class GradeUpPanel : public TarvoEngine::MonoBehaviour
@@ -27,17 +32,13 @@ namespace TarvoGame
         void CountGrades();
         void ApplyGradeUps();
 
-        // The skill screen's refresh on its object; the skill screen's class
-        // fills it, and while it is empty the refresh is skipped.
-        static inline void (*refreshSkillScreen)(const Ref<TarvoEngine::GameObject>& skillScreen) = nullptr;
-
         Ref<TarvoEngine::GameObject> panel;
         Ref<TarvoEngine::Animator> panelAnimator;
-        // UI images' and texts' holders (components until the UI toolkit exists).
+        // Their objects' images show the portrait and the grade badge.
         Ref<TarvoEngine::Component> portraitTarget;
         Ref<TarvoEngine::Component> badgeTarget;
-        Ref<TarvoEngine::Component> gradeNameText;
-        Ref<TarvoEngine::Component> pointsMessageText;
+        Ref<TarvoUI::Text> gradeNameText;
+        Ref<TarvoUI::Text> pointsMessageText;
         int32_t pointsPerGrade = 0;
         int32_t character = 0;
         int32_t storedGrade = 0;

@@ -11,6 +11,7 @@
 #include "Scripts/Game/FrontEnd/ButtonPresses.h"
 #include "Scripts/Game/FrontEnd/GradeUpPanel.h"
 #include "Scripts/Game/Level/LevelProgress.h"
+#include "Scripts/UI/Core/Graphic.h"
 
 namespace TarvoGame
 {
@@ -81,7 +82,7 @@ namespace TarvoGame
         }
         const bool selected = current == index;
         ButtonPresses::SetActive(selectedMarker, selected);
-        Ui::SetColour(tintTarget, selected ? selectedColour : normalColour);
+        tintTarget->set_color(selected ? selectedColour : normalColour);
         get_gameObject()->SetActive(true);
     }
 

@@ -19,6 +19,11 @@
 
 class IEnumerator;
 
+namespace TarvoUI
+{
+    class Graphic;
+}
+
 namespace TarvoGame
 {
     enum class DifficultyChoice : int32_t
@@ -67,8 +72,7 @@ namespace TarvoGame
 
         CharacterSlot character = CharacterSlot::Character0;
         Ref<TarvoEngine::GameObject> selectedMarker;
-        // A UI graphic (a component until the UI toolkit exists).
-        Ref<TarvoEngine::Component> tintTarget;
+        Ref<TarvoUI::Graphic> tintTarget;
         TarvoEngine::Color selectedColour;
         TarvoEngine::Color normalColour;
         bool unlockByLevel = false;

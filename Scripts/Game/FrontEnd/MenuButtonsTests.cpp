@@ -10,7 +10,7 @@ namespace FrontEndTests
         // A difficulty button of the enumeration value with its marker.
         Ref<DifficultyButton> MakeDifficultyButton(const char* name, int32_t choice)
         {
-            Ref<DifficultyButton> button = MakeComponent<DifficultyButton>(name);
+            Ref<DifficultyButton> button = MakeButton<DifficultyButton>(name);
             button->difficulty = static_cast<DifficultyChoice>(choice);
             button->selectedMarker = MakeGameObject((std::string(name) + "Marker").c_str());
             return button;
@@ -22,10 +22,10 @@ namespace FrontEndTests
         Ref<CharacterSlotButton> MakeSlot(int32_t character, Configure configure)
         {
             const std::string name = "Slot" + std::to_string(character);
-            Ref<CharacterSlotButton> slot = MakeComponent<CharacterSlotButton>(name.c_str());
+            Ref<CharacterSlotButton> slot = MakeButton<CharacterSlotButton>(name.c_str());
             slot->character = static_cast<CharacterSlot>(character);
             slot->selectedMarker = MakeGameObject((name + "Marker").c_str());
-            slot->tintTarget = Element((name + "Tint").c_str());
+            slot->tintTarget = ImageElement((name + "Tint").c_str());
             slot->selectedColour = TE::Color(1, 0, 0, 1);
             slot->normalColour = TE::Color(0, 0, 1, 1);
             configure(slot);
@@ -102,7 +102,7 @@ namespace FrontEndTests
     TEST_F(MenuButtonsTest, TheResetAndUnlockAidsWriteWhatTheyAreSetTo)
     {
         SetPref(GameTexts::kHighestLevelKey, 12);
-        MakeComponent<ResetLevelButton>("Reset");
+        MakeButton<ResetLevelButton>("Reset");
         RunFrames(1);
         LogCapture log;
         Click("Reset");

@@ -6,6 +6,7 @@
 #include "Scripts/Game/FrontEnd/ButtonPresses.h"
 #include "Scripts/Game/FrontEnd/PauseControl.h"
 #include "Scripts/Game/Level/LevelManager.h"
+#include "Scripts/UI/Events/EventSystem.h"
 
 namespace TarvoGame
 {
@@ -49,7 +50,7 @@ namespace TarvoGame
         ButtonPresses::SetActive(pausePanel, true);
         ButtonPresses::SetActive(firstControl, true);
         if (Ref<GameObject> eventSystem = GameObject::Find(PauseText(GameTexts::kEventSystemObjectName)))
-            Ui::SetSelected(eventSystem, firstControl);
+            eventSystem->GetComponent<TarvoUI::EventSystem>()->SetSelectedGameObject(firstControl);
         get_gameObject()->SetActive(false);
     }
 

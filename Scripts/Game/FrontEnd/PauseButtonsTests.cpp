@@ -7,6 +7,7 @@ namespace FrontEndTests
     struct PauseMenu
     {
         Ref<TE::Animator> panelAnimator;
+        Ref<TarvoUI::EventSystem> eventSystem;
         Ref<TE::GameObject> panel;
         Ref<TE::GameObject> secondPanel;
         Ref<TE::GameObject> firstControl;
@@ -24,18 +25,18 @@ namespace FrontEndTests
         PauseMenu MakePauseMenu()
         {
             PauseMenu menu;
-            MakeGameObject(GameTexts::kEventSystemObjectName);
+            menu.eventSystem = MakeComponent<TarvoUI::EventSystem>(GameTexts::kEventSystemObjectName);
             menu.panelAnimator = StandIn<TE::Animator>("panel animator");
             menu.panel = MakeGameObject("PausePanel");
             menu.panel->SetActive(false);
             menu.secondPanel = MakeGameObject("SecondPanel");
             menu.firstControl = Child(menu.panel, "FirstControl");
             menu.firstControl->SetActive(false);
-            menu.pause = MakeComponent<TarvoGame::PauseButton>("PauseButton");
+            menu.pause = MakeButton<TarvoGame::PauseButton>("PauseButton");
             menu.pause->pausePanel = menu.panel;
             menu.pause->firstControl = menu.firstControl;
             menu.pause->panelAnimator = menu.panelAnimator;
-            menu.resume = Child(menu.panel, "ResumeButton")->AddComponent<TarvoGame::ResumeButton>();
+            menu.resume = MakeButton<TarvoGame::ResumeButton>("ResumeButton", menu.panel);
             menu.resume->pauseButton = menu.pause->get_gameObject();
             menu.resume->pausePanel = menu.panel;
             menu.resume->secondPanel = menu.secondPanel;
@@ -69,7 +70,7 @@ namespace FrontEndTests
         ExpectPaused(menu, "first press");
         RunFrames(4);
         ExpectPaused(menu, "held paused");
-        EXPECT_EQ((std::vector<std::string>{ "select FirstControl on EventSystem" }), Ui().Starting("select"));
+        EXPECT_TRUE(TE::Object::op_Equality(menu.firstControl, menu.eventSystem->get_currentSelected()));
         EXPECT_TRUE(menu.firstControl->get_activeSelf());
 
         // Resuming is not debounced; the pause button shown again does not
@@ -116,7 +117,7 @@ namespace FrontEndTests
     TEST_F(PauseMenuTest, TheLevelExitResumesAndLeavesTheLevelOnce)
     {
         MakeManager([](const Ref<LevelManager>& manager) { manager->nextSceneName = Text("Next"); });
-        Ref<LevelExitButton> exit = MakeComponent<LevelExitButton>("Exit");
+        Ref<LevelExitButton> exit = MakeButton<LevelExitButton>("Exit");
         RunFrames(1);
         PauseControl::Pause();
         EXPECT_TRUE(PauseControl::isPaused);
@@ -132,9 +133,9 @@ namespace FrontEndTests
 
     TEST_F(PauseMenuTest, LevelAndSceneButtonsRestoreTheTimeScaleAndLoadTheirScene)
     {
-        Ref<LoadLevelButton> level = MakeComponent<LoadLevelButton>("Level");
+        Ref<LoadLevelButton> level = MakeButton<LoadLevelButton>("Level");
         level->sceneName = Text("Menu");
-        Ref<LoadSceneButton> scene = MakeComponent<LoadSceneButton>("Scene");
+        Ref<LoadSceneButton> scene = MakeButton<LoadSceneButton>("Scene");
         scene->sceneName = Text("Credits");
         RunFrames(1);
         const std::pair<int32_t, const char*> cases[] = { { 7, "Level7" }, { 12, "Level12" }, { 0, "Menu" }, { -3, "Menu" } };
@@ -156,7 +157,7 @@ namespace FrontEndTests
 
     TEST_F(PauseMenuTest, TheSceneButtonKeepsItsOwnLastPress)
     {
-        Ref<LoadSceneButton> scene = MakeComponent<LoadSceneButton>("Scene");
+        Ref<LoadSceneButton> scene = MakeButton<LoadSceneButton>("Scene");
         scene->sceneName = Text("Credits");
         InputKitDevice& pad = AddPad();
         RunFor(10.2);
@@ -171,7 +172,7 @@ namespace FrontEndTests
 
     TEST_F(PauseMenuTest, TheLinkButtonHandsItsLinkToTheSystem)
     {
-        MakeComponent<OpenUrlButton>("Link")->url = Text("https://example.test/help");
+        MakeButton<OpenUrlButton>("Link")->url = Text("https://example.test/help");
         RunFrames(1);
         HeadlessURLOpener opener;
         SetURLOpener(&opener);

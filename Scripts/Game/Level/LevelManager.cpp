@@ -18,6 +18,7 @@
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/LevelNeighbours.h"
 #include "Scripts/Game/Level/LevelProgress.h"
+#include "Scripts/UI/Graphics/Text.h"
 
 namespace TarvoGame
 {
@@ -358,8 +359,9 @@ namespace TarvoGame
         slowingDown = true;
         co_yield WaitSeconds(kGameOverMessageDelay);
         LevelNeighbours& neighbours = GetLevelNeighbours();
-        if (neighbours.getUiText && neighbours.setUiText && neighbours.getUiText(gameOverText))
-            neighbours.setUiText(gameOverText, gameOverMessage.Get());
+        // A level without a game-over text (the sample level's) skips it.
+        if (gameOverText != nullptr && gameOverText->get_text() != nullptr)
+            gameOverText->set_text(gameOverMessage.Get());
         if (gameOverAnimator && neighbours.gameOverTriggerId)
             gameOverAnimator->SetTrigger(neighbours.gameOverTriggerId());
         co_yield WaitSeconds(kGameOverPanelDelay);

@@ -24,6 +24,11 @@ namespace TarvoEngine
     class AudioSource;
 }
 
+namespace TarvoUI
+{
+    class Text;
+}
+
 namespace TarvoGame
 {
     class LevelManager : public TarvoEngine::MonoBehaviour
@@ -97,8 +102,7 @@ namespace TarvoGame
         Ref<TarvoEngine::AudioSource> winSound;
         Ref<TarvoEngine::Animator> gameOverAnimator;
         Ref<TarvoEngine::AudioSource> gameOverSound;
-        // A UI text (a component until the UI toolkit exists).
-        Ref<TarvoEngine::Component> gameOverText;
+        Ref<TarvoUI::Text> gameOverText;
         bool showStartText = false;
         Ref<String> startText;
         Ref<TarvoEngine::Transform> spawnPoint;

@@ -1,8 +1,8 @@
 #pragma once
-// The level's one seam to classes of the game and the UI toolkit that are
-// not built yet: a table of function slots that the class filling each slot
-// sets at start-up. An empty slot skips its step. The UI texts arrive as the
-// components they are until their classes exist.
+// The level's one seam to classes of the game that are not built yet: a
+// table of function slots that the class filling each slot sets at
+// start-up. An empty slot skips its step. The text group arrives as the
+// component it is until its class exists.
 #include <cstdint>
 #include "Platform/ScriptRuntime/Ref.h"
 
@@ -27,9 +27,6 @@ namespace TarvoGame
         void (*playPanelSwitch)(const Ref<TarvoEngine::GameObject>& panelSwitch) = nullptr;
         // TextGroup.SetText: the same text on every UI text of the group.
         void (*setGroupText)(const Ref<TarvoEngine::Component>& textGroup, const Ref<String>& text) = nullptr;
-        // A UI text's text, read and set.
-        Ref<String> (*getUiText)(const Ref<TarvoEngine::Component>& uiText) = nullptr;
-        void (*setUiText)(const Ref<TarvoEngine::Component>& uiText, const Ref<String>& text) = nullptr;
         // The shared animator parameter id of the game-over trigger.
         int32_t (*gameOverTriggerId)() = nullptr;
     };

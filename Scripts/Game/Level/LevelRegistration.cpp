@@ -11,6 +11,8 @@
 #include "Scripts/Game/Level/ItemPickup.h"
 #include "Scripts/Game/Level/LevelGoal.h"
 #include "Scripts/Game/Level/LevelManager.h"
+#include "Scripts/Game/Level/LevelUnlocks.h"
+#include "Scripts/UI/Graphics/Text.h"
 
 namespace TarvoGame
 {
@@ -175,5 +177,11 @@ namespace TarvoGame
         RegisterLevelRecords(r, GameTexts::kGameNamespace);
         RegisterLevelManager(r, GameTexts::kGameNamespace);
         RegisterLevelObjects(r, GameTexts::kGameNamespace);
+        r.Class<LevelUnlocks>(GameTexts::kGameNamespace, "LevelUnlocks")
+            .TARVO_METHOD(LevelUnlocks, SetUp)
+            .TARVO_METHOD(LevelUnlocks, get_Length)
+            .TARVO_METHOD(LevelUnlocks, IsUnlocked)
+            .TARVO_METHOD(LevelUnlocks, get_Entries);
+        r.Class<LevelUnlockTable>(GameTexts::kGameNamespace, "LevelUnlockTable").TARVO_FIELD(LevelUnlockTable, length, kFieldPublic).MessageMethods();
     }
 }

@@ -8,36 +8,17 @@
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Level/LevelProgress.h"
+#include "Scripts/Game/Level/StatCounters.h"
 
 namespace TarvoGame
 {
     using namespace TarvoEngine;
     using LevelProgress::AddToPreference;
     using LevelProgress::CharacterKey;
+    using namespace StatCounters;
 
     namespace
     {
-        // Where each counter group starts.
-        enum StatCounter : int32_t
-        {
-            kKills = 0,
-            kFreedPrisoners = 1,
-            kXp = 2,
-            kPlayerShots = 3,
-            kPlayerHits = 8,
-            kPlayerKillsByType = 13,
-            kPlayerDeaths = 18,
-            kSidekickShots = 26,
-            kSidekickHits = 31,
-            kSidekickKillsByType = 36,
-            kSidekickDeaths = 41,
-            kEnemyShots = 49,
-            kEnemyHits = 54,
-            kDeathsByEnemies = 60,
-            kEnemyDeathsByType = 66,
-            kFirstLifetimeCounter = 3
-        };
-
         // The damage types of a group's counters, in counter order.
         constexpr int32_t kFiveTypes[] = { 1, 2, 4, 3, 5 };
         constexpr int32_t kSixTypes[] = { 1, 2, 4, 3, 5, 0 };

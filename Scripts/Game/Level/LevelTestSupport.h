@@ -17,6 +17,7 @@
 #include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
+#include "Scripts/Game/FrontEnd/UiRecorderTestSupport.h"
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Level/LevelNeighbours.h"
@@ -92,8 +93,6 @@ namespace LevelTests
         neighbours.clearPowerUps = [] { Record().Add("power-ups cleared"); };
         neighbours.playPanelSwitch = [](const Ref<TE::GameObject>& panel) { Record().Add("panel " + (panel ? Utf8(panel->get_name()) : std::string("none"))); };
         neighbours.setGroupText = [](const Ref<TE::Component>&, const Ref<String>& text) { Record().Add("message " + Utf8(text)); };
-        neighbours.getUiText = [](const Ref<TE::Component>&) { return Record().uiText.empty() ? Ref<String>() : Text(Record().uiText.c_str()); };
-        neighbours.setUiText = [](const Ref<TE::Component>&, const Ref<String>& text) { Record().Add("game over text " + Utf8(text)); };
         neighbours.gameOverTriggerId = [] { return kGameOverTriggerId; };
     }
 
@@ -127,6 +126,9 @@ namespace LevelTests
             m_Tags->RegisterTag(kSpawnedTag, kSpawnedTagName);
             Record() = LevelRecord();
             FillRecordingNeighbours();
+            // The UI texts' writes (the game-over text's) join the record.
+            GameUiTests::EnsureUiRecordersRegistered();
+            GameUiTests::UiReporters::text = [](const std::string&, const Ref<String>& text) { Record().Add("game over text " + Utf8(text)); };
             char pattern[] = "/tmp/tarvo-level-XXXXXX";
             ASSERT_NE(nullptr, mkdtemp(pattern));
             m_Folder = pattern;
@@ -151,6 +153,7 @@ namespace LevelTests
                 for (Ref<TE::GameObject> left : SpawnedCopies(tag))
                     TE::Object::DestroyImmediate(left);
             GetLevelNeighbours() = LevelNeighbours();
+            GameUiTests::ClearUiReporters();
             ::PlayerPrefs::SetStore(nullptr);
             delete m_Store;
             (void)system(("rm -rf '" + m_Folder + "'").c_str());
@@ -201,7 +204,9 @@ namespace LevelTests
             manager->winAnimator = Labelled<TE::Animator>("win animator");
             manager->gameOverAnimator = Labelled<TE::Animator>("game over animator");
             manager->messageText = holder->get_transform();
-            manager->gameOverText = holder->get_transform();
+            // The game-over text holds the record's text (none when empty).
+            manager->gameOverText = GameUiTests::AddUiElement<GameUiTests::RecordingText>(MakeGameObject("GameOverText"));
+            manager->gameOverText->m_Text = Record().uiText.empty() ? Ref<String>() : Text(Record().uiText.c_str());
             manager->spawnPoint = MakeGameObject("SpawnPoint")->get_transform();
             Ref<TE::GameObject> effect = MakeGameObject("SpawnEffect");
             effect->set_tag(Text("Effect"));

@@ -201,5 +201,6 @@ namespace TarvoUI
         RegisterSelectableRecords(r);
         RegisterSelectable(r);
         RegisterButton(r);
+        RegisterValueControlClasses(r);
     }
 }

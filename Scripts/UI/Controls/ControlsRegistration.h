@@ -5,4 +5,6 @@ namespace TarvoUI
 {
     // The interactive controls: the selectable base and its records.
     void RegisterControlClasses(ScriptRegistration& r);
+    // The toggle and its group, the slider and the scrollbar.
+    void RegisterValueControlClasses(ScriptRegistration& r);
 }

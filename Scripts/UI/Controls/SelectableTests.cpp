@@ -3,13 +3,16 @@
 // white of a cleared control), the sprite swap, the neighbour search (ties,
 // candidates beside the origin, controls without navigation) and explicit
 // neighbours, the selection rules of pointer-down and the interactable
-// switch, and the canvas-group walk.
+// switch, the canvas-group walk, and the animator triggers of the animated
+// look.
+#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Scripts/UI/Controls/Selectable.h"
 #include "Scripts/UI/Core/UICoreTestSupport.h"
 #include "Scripts/UI/Events/EventSystem.h"
 #include "Scripts/UI/Graphics/Image.h"
+#include "Tests/Support/ScriptText.h"
 
 namespace UICoreTests
 {
@@ -166,6 +169,38 @@ namespace UICoreTests
             EXPECT_TRUE(ObjectEquals(pressed, image->m_OverrideSprite));
             control->ApplyState(InteractionState::Normal, false);
             EXPECT_TRUE(image->m_OverrideSprite.IsNull());
+        }
+
+        // The animator's calls a look makes, in order.
+        std::vector<std::string>& AnimatorCalls()
+        {
+            static std::vector<std::string> s_Calls;
+            return s_Calls;
+        }
+
+        bool s_BoundPlayables = true;
+
+        bool AnswerBoundPlayables(ScriptObject*) { return s_BoundPlayables; }
+        void RecordResetTrigger(ScriptObject*, ScriptObject* name) { AnimatorCalls().push_back("reset " + ScriptText(Ref<String>::FromObject(name))); }
+        void RecordSetTrigger(ScriptObject*, ScriptObject* name) { AnimatorCalls().push_back("set " + ScriptText(Ref<String>::FromObject(name))); }
+
+        TEST_F(SelectableTest, TheAnimationLookResetsTheFourTriggersThenSetsItsOwnOnlyWithBoundPlayables)
+        {
+            ASSERT_TRUE(OverrideInternalCall("TarvoEngine.Animator::get_hasBoundPlayables()", &AnswerBoundPlayables));
+            ASSERT_TRUE(OverrideInternalCall("TarvoEngine.Animator::ResetTriggerString(System.String)", &RecordResetTrigger));
+            ASSERT_TRUE(OverrideInternalCall("TarvoEngine.Animator::SetTriggerString(System.String)", &RecordSetTrigger));
+            Ref<TE::GameObject> object = MakeElement("Animated", s_Canvas.Get());
+            object->AddComponent<TE::Animator>();
+            Ref<Selectable> control = object->AddComponent<Selectable>();
+            control->set_transition(TransitionKind::Animation);
+            AnimatorCalls().clear();
+            s_BoundPlayables = true;
+            control->ApplyState(InteractionState::Highlighted, false);
+            EXPECT_EQ((std::vector<std::string>{ "reset Normal", "reset Pressed", "reset Highlighted", "reset Disabled", "set Highlighted" }), AnimatorCalls());
+            AnimatorCalls().clear();
+            s_BoundPlayables = false;
+            control->ApplyState(InteractionState::Pressed, false);
+            EXPECT_TRUE(AnimatorCalls().empty()) << "an animator without bound playables is left alone";
         }
 
         TEST_F(SelectableTest, TheSearchTakesTheBestAlignedNearestControlAndTheEarlierOnATie)

@@ -1,0 +1,166 @@
+#include "tools/DataBuilder/GameLevelPauseMenu.h"
+
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Rendering/Sprites/Sprite.h"
+#include "Scripts/Engine/Events/SerializedListener.h"
+#include "Scripts/Engine/IMGUI/Styles/GUIStyleEnums.h"
+#include "Scripts/Game/FrontEnd/PauseButtons.h"
+#include "Scripts/UI/Controls/Button.h"
+#include "Scripts/UI/Graphics/Image.h"
+#include "Scripts/UI/Graphics/Text.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelHudImages.h"
+#include "tools/DataBuilder/GameLevelHudLabels.h"
+#include "tools/DataBuilder/GameLevelScene.h"
+
+const char kGamePauseButtonName[] = "PauseButton";
+const char kGamePausePanelName[] = "PausePanel";
+const char kGamePauseResumeName[] = "PauseResume";
+const char kGamePauseExitName[] = "PauseExit";
+const char kGamePauseOptionsName[] = "PauseOptions";
+const char kGamePauseOptionsPageName[] = "PauseOptionsPage";
+const char kGamePauseBackName[] = "PauseBack";
+
+namespace
+{
+namespace TE = TarvoEngine;
+
+const char kPauseImageClass[] = "TarvoUI.Image";
+const char kPauseButtonClass[] = "TarvoUI.Button";
+const char kPauseTextClass[] = "TarvoUI.Text";
+const char kSetActiveMethod[] = "SetActive";
+constexpr int32_t kPauseLabelSize = 28;
+
+// The panel and its page are centred on the screen; the buttons hang from
+// the top centre of the panel (Back from the page's bottom centre).
+const GameHudRect kPanelRects[] = {
+    { kGamePauseButtonName, kGameHudCanvasName, Vector2f(0.0f, 1.0f), Vector2f(16.0f, -80.0f), Vector2f(72.0f, 72.0f) },
+    { kGamePausePanelName, kGameHudCanvasName, Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(360.0f, 320.0f) },
+    { kGamePauseResumeName, kGamePausePanelName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -24.0f), Vector2f(240.0f, 72.0f) },
+    { kGamePauseExitName, kGamePausePanelName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -124.0f), Vector2f(240.0f, 72.0f) },
+    { kGamePauseOptionsName, kGamePausePanelName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -224.0f), Vector2f(240.0f, 72.0f) },
+    { kGamePauseOptionsPageName, kGamePausePanelName, Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(360.0f, 320.0f) },
+    { kGamePauseBackName, kGamePauseOptionsPageName, Vector2f(0.5f, 0.0f), Vector2f(0.0f, 24.0f), Vector2f(240.0f, 72.0f) },
+};
+
+// Hidden until the pause button shows them.
+bool StartsShown(const char* name) { return name != kGamePausePanelName && name != kGamePauseOptionsPageName; }
+
+struct PauseLabel
+{
+    const char* name;
+    const char* button;
+    const char* text;
+};
+
+const PauseLabel kPauseLabels[] = {
+    { "PauseResumeLabel", kGamePauseResumeName, "Resume" },
+    { "PauseExitLabel", kGamePauseExitName, "Exit" },
+    { "PauseOptionsLabel", kGamePauseOptionsName, "Options" },
+    { "PauseBackLabel", kGamePauseBackName, "Back" },
+};
+
+const char* const kPauseButtons[] = { kGamePauseButtonName, kGamePauseResumeName, kGamePauseExitName, kGamePauseOptionsName, kGamePauseBackName };
+
+// A stored call of the page object's SetActive with the bound flag.
+void AddSetActiveCall(const Ref<TarvoUI::Button>& button, const Ref<TE::GameObject>& page, bool active)
+{
+    Ref<TE::Events::SerializedListener> call = New<TE::Events::SerializedListener>();
+    call->m_TargetObject = page;
+    call->m_Method = String::NewFromUTF8(kSetActiveMethod);
+    call->m_ArgumentMode = TE::Events::ListenerArgumentMode::Bool;
+    call->m_Argument->m_BoolArg = active;
+    button->m_OnClick->m_SerializedListeners->m_Entries->Add(call);
+}
+
+// A sliced panel tinted by the state, the column's buttons navigating up
+// and down only.
+bool FillButton(const ScriptedLevelContents& contents, const char* name, const Ref<TE::Sprite>& panel)
+{
+    Ref<TarvoUI::Image> image = BehaviourOf<TarvoUI::Image>(contents, name, kPauseImageClass);
+    Ref<TarvoUI::Button> button = BehaviourOf<TarvoUI::Button>(contents, name, kPauseButtonClass);
+    if (image == nullptr || button == nullptr)
+        return false;
+    image->m_Sprite = panel;
+    image->m_Type = TarvoUI::ImageType::Sliced;
+    button->m_TargetGraphic = image;
+    button->m_Colors.m_HighlightedColor = TE::Color(kGamePauseHighlight[0], kGamePauseHighlight[1], kGamePauseHighlight[2], kGamePauseHighlight[3]);
+    const bool inColumn = name == kGamePauseResumeName || name == kGamePauseExitName || name == kGamePauseOptionsName;
+    if (inColumn)
+        button->m_Navigation.m_Mode = TarvoUI::NavigationMode::Vertical;
+    return true;
+}
+
+bool FillLabel(const ScriptedLevelContents& contents, const PauseLabel& label, const Ref<TE::Font>& font)
+{
+    Ref<TarvoUI::Text> text = BehaviourOf<TarvoUI::Text>(contents, label.name, kPauseTextClass);
+    if (text == nullptr)
+        return false;
+    text->m_Text = String::NewFromUTF8(label.text);
+    text->m_FontData->m_Font = font;
+    text->m_FontData->m_FontSize = kPauseLabelSize;
+    text->m_FontData->m_Alignment = int32_t(TE::TextAnchor::MiddleCenter);
+    text->m_RaycastTarget = false;
+    return true;
+}
+
+bool FillPauseMenu(const ScriptedLevelContents& contents, Sprite* panelSprite, int32_t builtinFont)
+{
+    const Ref<TE::Sprite> panel = ScriptOf<TE::Sprite>(Scripting::GetScriptingWrapper(panelSprite));
+    Ref<TarvoUI::Image> backdrop = BehaviourOf<TarvoUI::Image>(contents, kGamePausePanelName, kPauseImageClass);
+    Ref<TarvoUI::Image> page = BehaviourOf<TarvoUI::Image>(contents, kGamePauseOptionsPageName, kPauseImageClass);
+    Ref<TarvoGame::PauseButton> pause = BehaviourOf<TarvoGame::PauseButton>(contents, kGamePauseButtonName, "TarvoGame.PauseButton");
+    Ref<TarvoGame::ResumeButton> resume = BehaviourOf<TarvoGame::ResumeButton>(contents, kGamePauseResumeName, "TarvoGame.ResumeButton");
+    Ref<TarvoUI::Button> options = BehaviourOf<TarvoUI::Button>(contents, kGamePauseOptionsName, kPauseButtonClass);
+    Ref<TarvoUI::Button> back = BehaviourOf<TarvoUI::Button>(contents, kGamePauseBackName, kPauseButtonClass);
+    if (backdrop == nullptr || page == nullptr || pause == nullptr || resume == nullptr || options == nullptr || back == nullptr)
+        return false;
+    for (Ref<TarvoUI::Image> sheet : { backdrop, page })
+    {
+        sheet->m_Sprite = panel;
+        sheet->m_Type = TarvoUI::ImageType::Sliced;
+    }
+    for (const char* name : kPauseButtons)
+        if (!FillButton(contents, name, panel))
+            return false;
+    const Ref<TE::Font> font = GameHudFont(builtinFont);
+    for (const PauseLabel& label : kPauseLabels)
+        if (!FillLabel(contents, label, font))
+            return false;
+    pause->pausePanel = GameObjectOf(contents, kGamePausePanelName);
+    pause->firstControl = GameObjectOf(contents, kGamePauseResumeName);
+    resume->pauseButton = GameObjectOf(contents, kGamePauseButtonName);
+    resume->pausePanel = pause->pausePanel;
+    resume->secondPanel = GameObjectOf(contents, kGamePauseOptionsPageName);
+    AddSetActiveCall(options, resume->secondPanel, true);
+    AddSetActiveCall(back, resume->secondPanel, false);
+    return pause->pausePanel != nullptr && pause->firstControl != nullptr && resume->pauseButton != nullptr && resume->secondPanel != nullptr;
+}
+}
+
+void AddGameLevelPauseMenu(ScriptedLevel& level, int32_t builtinFont, Sprite* panelSprite)
+{
+    for (const GameHudRect& placed : kPanelRects)
+    {
+        level.objects.push_back({ placed.name, placed.parent, StartsShown(placed.name), Vector3f(0.0f, 0.0f, 0.0f), true, kGameUILayer });
+        level.components.push_back({ placed.name, &TypeRecords::CanvasRenderer, PlaceGameHudRect(placed) });
+        level.behaviours.push_back({ placed.name, kPauseImageClass, true });
+    }
+    for (const char* name : kPauseButtons)
+        level.behaviours.push_back({ name, kPauseButtonClass, true });
+    level.behaviours.push_back({ kGamePauseButtonName, "TarvoGame.PauseButton", true });
+    level.behaviours.push_back({ kGamePauseResumeName, "TarvoGame.ResumeButton", true });
+    level.behaviours.push_back({ kGamePauseExitName, "TarvoGame.LevelExitButton", true });
+    for (const PauseLabel& label : kPauseLabels)
+    {
+        const GameHudRect placed = { label.name, label.button, Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(240.0f, 72.0f) };
+        level.objects.push_back({ label.name, label.button, true, Vector3f(0.0f, 0.0f, 0.0f), true, kGameUILayer });
+        level.components.push_back({ label.name, &TypeRecords::CanvasRenderer, PlaceGameHudRect(placed) });
+        level.behaviours.push_back({ label.name, kPauseTextClass, true });
+    }
+    std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
+    level.fill = [previous, builtinFont, panelSprite](const ScriptedLevelContents& contents) {
+        return (!previous || previous(contents)) && FillPauseMenu(contents, panelSprite, builtinFont);
+    };
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The level's pause menu on the HUD canvas, of the UI toolkit's controls:
+// at the upper left, below the counters, a pause button (a sliced panel
+// tinted by its state) that pauses and shows the hidden pause panel with
+// Resume selected; on the panel a column of Resume, Exit and Options
+// buttons with vertical navigation; Options shows the panel's second page
+// through a stored call (its object's SetActive with true), whose Back
+// button hides it again (SetActive with false). The page is where the
+// volume sliders go. Each button's label is a text in the built-in font.
+// Tools and tests only.
+#include <cstdint>
+#include "tools/DataBuilder/ScriptedData.h"
+
+class Sprite;
+
+extern const char kGamePauseButtonName[];
+extern const char kGamePausePanelName[];
+extern const char kGamePauseResumeName[];
+extern const char kGamePauseExitName[];
+extern const char kGamePauseOptionsName[];
+extern const char kGamePauseOptionsPageName[];
+extern const char kGamePauseBackName[];
+
+// The tint of a highlighted (selected) pause-menu button.
+constexpr float kGamePauseHighlight[4] = { 1.0f, 0.8f, 0.3f, 1.0f };
+
+// builtinFont: the instance id of the built-in font's stand-in;
+// panelSprite: the UI sheet's sliced panel.
+void AddGameLevelPauseMenu(ScriptedLevel& level, int32_t builtinFont, Sprite* panelSprite);
