@@ -6,8 +6,10 @@
 #include "Runtime/ParticleSystem/Modules/ParticleCollisionCache.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemUpdateContext.h"
+#include "Runtime/ParticleSystem/Modules/SubModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
+#include "Runtime/ParticleSystem/SubEmitters/SubEmitterSpawn.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 namespace
@@ -246,7 +248,7 @@ void CollisionModule::TestPlanes(ParticleCollisionRecords& records, const Partic
     }
 }
 
-void CollisionModule::ApplyCollisions(const ParticleCollisionRecords& records, ParticleSystemUpdateContext&, const ParticleSystemMainSettings& settings,
+void CollisionModule::ApplyCollisions(const ParticleCollisionRecords& records, ParticleSystemUpdateContext& context, const ParticleSystemMainSettings& settings,
     const PlaybackState& state, ParticleStorage& p, const CollisionParameters& parameters, Rand4& random, const float* steps)
 {
     const size_t n = records.size();
@@ -302,6 +304,8 @@ void CollisionModule::ApplyCollisions(const ParticleCollisionRecords& records, P
         p.positionX[m] = moved.x, p.positionY[m] = moved.y, p.positionZ[m] = moved.z;
         const Vector3f bounced = Reflect(velocity, normal, keep[r], bounceLoss[r]) - animated;
         p.velocityX[m] = bounced.x, p.velocityY[m] = bounced.y, p.velocityZ[m] = bounced.z;
+        if (context.collisionCount > 0 && context.system != nullptr)
+            SpawnFromEvent(context, kSubEmitterCollision, m);
         if (p.hasCollisionEvents && record.colliderInstanceID != 0)
         {
             ParticleCollisionEvent event{ hit, normal, velocity, record.colliderInstanceID, record.bodyInstanceID };

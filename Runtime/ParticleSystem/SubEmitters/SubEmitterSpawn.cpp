@@ -148,16 +148,20 @@ void EmitFromParentEvent(ParticleSystem& subEmitter, const SubEmitterSpawn& spaw
             StepParticleRange(subEmitter, first, h);
 }
 
-void KillWithDeathEmitters(ParticleSystemUpdateContext& context, size_t i)
+void SpawnFromEvent(ParticleSystemUpdateContext& context, int32_t type, size_t i)
 {
-    // Each death starts a counter of its own from the emitter's generator,
-    // whose cursor and accumulator are 0: no spread inside the step.
     const uint32_t seed = context.state->emission.random.x;
-    for (size_t k = 0; k < context.deathCount; ++k)
+    const size_t entries = type == kSubEmitterCollision ? context.collisionCount : context.deathCount;
+    for (size_t k = 0; k < entries; ++k)
     {
         EmissionState fresh;
         fresh.random.SetSeed(seed);
-        SpawnFromParticle(fresh, context, kSubEmitterDeath, int32_t(k), i, kEventInstant, kEventInstant, 1.0f);
+        SpawnFromParticle(fresh, context, type, int32_t(k), i, kEventInstant, kEventInstant, 1.0f);
     }
+}
+
+void KillWithDeathEmitters(ParticleSystemUpdateContext& context, size_t i)
+{
+    SpawnFromEvent(context, kSubEmitterDeath, i);
     context.system->GetParticles().KillBySwap(i);
 }
