@@ -38,11 +38,19 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
     m_State.emissionStopped = true;
 }
 
-ParticleSystem::~ParticleSystem()
+void ParticleSystem::CleanupBeforeDestroy()
 {
-    // An emitter's job may be spawning into a sub-emitter.
+    // On the main thread, before the object goes (its destructor may run on
+    // the batch-delete thread): an emitter's job may be spawning into it.
     if (m_State.isSubEmitter)
         GetParticleSystemRegistry().SyncAllUpdateJobs();
+    if (listIndex >= 0)
+        GetParticleSystemRegistry().Remove(*this);
+    Component::CleanupBeforeDestroy();
+}
+
+ParticleSystem::~ParticleSystem()
+{
     if (listIndex >= 0)
         GetParticleSystemRegistry().Remove(*this);
     m_UpdateContext.Clear();

@@ -27,6 +27,9 @@ class ParticleSystem : public Tarvo::Component
 public:
     ParticleSystem(MemoryLabel label, ObjectCreationMode mode);
     ~ParticleSystem() override;
+    // Leaves the active list, waiting first for every update job when some
+    // emitter may be spawning into it.
+    void CleanupBeforeDestroy() override;
 
     const TypeRecord* GetTypeRecord() const override;
     static const TypeRecord* GetStaticTypeRecord();

@@ -81,8 +81,10 @@ namespace
             const JobFence after = emitter != nullptr && emitter->updateJobPending ? emitter->updateFence : JobFence();
             m_Batch->ScheduleJob(system->updateFence, &UpdateSystemJob, system, after);
             system->updateJobPending = true;
-            // Trigger events reach scripts in this frame's post-update.
-            if (system->GetModules().trigger.GetEnabled())
+            // Trigger and world collision events reach scripts in this
+            // frame's post-update.
+            const ParticleSystemModules& modules = system->GetModules();
+            if (modules.trigger.GetEnabled() || (modules.collision.GetEnabled() && modules.collision.type == kParticleCollisionWorld))
                 m_Waits.push_back(system);
         }
 
@@ -172,8 +174,19 @@ void ParticleSystemRegistry::Remove(ParticleSystem& system)
     system.listIndex = -1;
 }
 
-void SyncUpdateJob(ParticleSystem& system)
+void ParticleSystemRegistry::WaitGeometryJobs()
 {
+    if (m_GeometryFence.IsEmpty())
+        return;
+    if (JobQueue* queue = GetJobQueue())
+        queue->WaitForJobFence(m_GeometryFence);
+    m_GeometryFence = JobFence();
+}
+
+void SyncUpdateJob(ParticleSystem& system, bool waitGeometry)
+{
+    if (waitGeometry)
+        GetParticleSystemRegistry().WaitGeometryJobs();
     if (!system.updateJobPending)
         return;
     if (JobQueue* queue = GetJobQueue())
@@ -233,6 +246,8 @@ void ParticleSystemRegistry::BeginFrameUpdate(float dt)
     s_FrameDelta = dt;
     ++m_Frame;
     DistributeRaycastBudget(m_Active);
+    // The last frame's geometry jobs read particles this update changes.
+    WaitGeometryJobs();
     for (ParticleSystem* system : m_Active)
         system->GetState().isSubEmitter = false;
     // The marking lists the sub-emitters it reaches.
@@ -275,7 +290,7 @@ void ParticleSystemRegistry::EndFrameUpdate()
     while (i < m_Active.size())
     {
         ParticleSystem& system = *m_Active[i];
-        SyncUpdateJob(system);
+        SyncUpdateJob(system, false);
         PostUpdate(system);
         if (system.GetState().playState == kParticlesStopped && system.GetParticleCount() == 0)
         {

@@ -7,6 +7,7 @@
 // a system first waits for its job through SyncUpdateJob.
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Core/Math/Random.h"
 
 class ParticleSystem;
@@ -32,22 +33,29 @@ public:
     // With a frame time above zero: the sub-emitters marked, then one job
     // per tree member, root first, each sub-emitter's after its emitter's
     // (in batches handed over every 100 jobs; inline without a job queue).
-    // Systems with a trigger module are complete when it returns.
+    // Systems with a trigger module or world collisions are complete when
+    // it returns.
     void BeginFrameUpdate(float dt);
     void EndFrameUpdate();
     void SyncAllUpdateJobs();
+    // The fence of the geometry jobs last scheduled, which read the
+    // particles of the systems they draw.
+    void SetGeometryFence(const JobFence& fence) { m_GeometryFence = fence; }
+    void WaitGeometryJobs();
 
 private:
     dynamic_array<ParticleSystem*> m_Active;
     Rand m_Random;
     uint32_t m_Frame = 0;
+    JobFence m_GeometryFence;
     bool m_InFrameUpdate = false;
 };
 
 // The registry; made on first use, main thread.
 ParticleSystemRegistry& GetParticleSystemRegistry();
-// Waits for the system's update job when one is pending.
-void SyncUpdateJob(ParticleSystem& system);
+// Waits for the system's update job when one is pending, and first, with
+// waitGeometry, for the geometry jobs that may be reading its particles.
+void SyncUpdateJob(ParticleSystem& system, bool waitGeometry = true);
 // What every system needs before its update: the emitter transform block,
 // the particle streams its modules use and what the modules prepare (its
 // sub-emitters' records among them, each sub-emitter's job waited for and

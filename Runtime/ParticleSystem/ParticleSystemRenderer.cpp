@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
+#include "Runtime/ParticleSystem/Rendering/ParticleGeometryJobs.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
@@ -181,6 +183,7 @@ void ParticleSystemRenderer::InitializeClass()
     if (RendererUpdateTable* table = GetRendererUpdateTable())
         table->RegisterRendererType(kRendererTypeParticleSystem, &UpdateBounds, &CreateLineBoundsJobData, &CreateSingleLineBoundsJobData, &FinishLineBoundsJobData);
     RegisterParticleSystemRendererMessages();
+    GetGlobalCallbacks().rendererKindCulling[kRendererTypeParticleSystem].Register(&ScheduleParticleGeometryJobs);
 }
 
 uint32_t ParticleSystemRenderer::GetVertexStreamCount() const

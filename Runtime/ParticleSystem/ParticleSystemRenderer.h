@@ -11,11 +11,15 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
+#include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleVertexLayout.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"
 
+class Camera;
 class Mesh;
 class ParticleSystem;
+struct ParticleCameraView;
+struct ParticleGeometryJob;
 struct ParticleRenderSettings;
 struct RendererUpdateJobData;
 struct TransformAccess;
@@ -53,6 +57,22 @@ public:
     const ParticleVertexLayout& GetVertexLayout() const { return m_VertexLayout; }
     // The settings from the render mode to the pivot, and the layout's.
     void CopyRenderSettings(ParticleRenderSettings& out) const;
+    // The job record of the system's particles for the camera: the
+    // settings, the matrices and limits, the sheet constants.
+    void PrepareGeometryJob(const ParticleCameraView& camera, const ParticleSystem& system, ParticleGeometryJob& job) const;
+
+    // Billboards a frame's geometry job writes for one camera: the chunk,
+    // where this renderer's vertices start in it and how many particles;
+    // the quad indices at the chunk's start serve every renderer of it.
+    struct PrefilledGeometry
+    {
+        DynamicVBOChunkHandle chunk;
+        const Camera* camera = nullptr;
+        uint32_t vertexByteOffset = 0;
+        uint32_t particleCount = 0;
+    };
+    // Set by the scheduling, taken by the next render node for that camera.
+    PrefilledGeometry prefilled;
 
     // The usable meshes in slot order: a mesh with exactly one sub-mesh
     // and positions, its triangles as a 16-bit list (strips converted).

@@ -385,3 +385,13 @@ void GenerateParticleQuads(uint8_t* output, const ParticleGeometryJob& job, cons
     else
         GenerateForMode<false>(output, in);
 }
+
+void WriteParticleQuadIndices(uint16_t* output, uint32_t quads)
+{
+    for (uint32_t k = 0; k < quads; ++k)
+    {
+        const uint16_t v = uint16_t(4 * k);
+        const uint16_t quad[6] = { v, uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3) };
+        std::copy(quad, quad + 6, output + 6 * k);
+    }
+}

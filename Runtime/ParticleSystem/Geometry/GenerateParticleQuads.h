@@ -22,3 +22,9 @@ enum { kStandardParticleVertexSize = 36 };
 // separate axis sizes need the general form, and for billboards by the
 // rotation kind and the facing alignment.
 void GenerateParticleQuads(uint8_t* output, const ParticleGeometryJob& job, const ParticleStorage& particles, const ParticleRenderArrays& arrays);
+// The most billboards one draw takes: their 4 vertices each stay within
+// 16-bit indices.
+constexpr uint32_t kMaxBillboardsPerDraw = 16384;
+// Two triangles a quad over its four vertices, for quads consecutive
+// quads: (0, 1, 2), (0, 2, 3), then the next four vertices.
+void WriteParticleQuadIndices(uint16_t* output, uint32_t quads);

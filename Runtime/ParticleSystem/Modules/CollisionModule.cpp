@@ -6,9 +6,9 @@
 #include "Runtime/ParticleSystem/Modules/ParticleCollisionCache.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemMainSettings.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemUpdateContext.h"
+#include "Runtime/ParticleSystem/Modules/SubModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
-#include "Runtime/ParticleSystem/Modules/SubModule.h"
 #include "Runtime/ParticleSystem/SubEmitters/SubEmitterSpawn.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
@@ -304,8 +304,8 @@ void CollisionModule::ApplyCollisions(const ParticleCollisionRecords& records, P
         p.positionX[m] = moved.x, p.positionY[m] = moved.y, p.positionZ[m] = moved.z;
         const Vector3f bounced = Reflect(velocity, normal, keep[r], bounceLoss[r]) - animated;
         p.velocityX[m] = bounced.x, p.velocityY[m] = bounced.y, p.velocityZ[m] = bounced.z;
-        if (context.collisionCount != 0)
-            SpawnInstantSubEmitters(context, kSubEmitterCollision, m);
+        if (context.collisionCount > 0 && context.system != nullptr)
+            SpawnFromEvent(context, kSubEmitterCollision, m);
         if (p.hasCollisionEvents && record.colliderInstanceID != 0)
         {
             ParticleCollisionEvent event{ hit, normal, velocity, record.colliderInstanceID, record.bodyInstanceID };

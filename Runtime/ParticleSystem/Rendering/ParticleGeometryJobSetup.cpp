@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Rendering/Camera/Camera.h"
 
 namespace
 {
@@ -54,6 +55,20 @@ void SetParticleNormalConstants(ParticleGeometryJob& job)
     const bool plane = mode == ParticleSystemRenderMode::HorizontalBillboard || mode == ParticleSystemRenderMode::VerticalBillboard;
     const Vector3f facing = plane ? UnitOrZero(Cross(job.planeRight, job.planeUp)) : Vector3f(0.0f, 0.0f, 1.0f);
     job.normalFlat = job.cameraToWorld.MultiplyVector3(facing) * std::sin(a);
+}
+
+ParticleCameraView CameraViewOf(const Camera* camera)
+{
+    ParticleCameraView view{ Matrix4x4f::identity, Matrix4x4f::identity, Vector3f(), true, 1.0f };
+    if (camera == nullptr)
+        return view;
+    view.worldToCamera = camera->GetWorldToCameraMatrix();
+    if (!InvertAffineMatrix4x4(view.worldToCamera, view.cameraToWorld))
+        view.cameraToWorld = Matrix4x4f();
+    view.velocity = camera->GetVelocity();
+    view.orthographic = camera->GetOrthographic();
+    view.projectionScaleX = camera->GetProjectionMatrix().Get(0, 0);
+    return view;
 }
 
 void PrepareParticleGeometryJob(const ParticleCameraView& camera, const ParticleSystem& system, ParticleGeometryJob& job)

@@ -4,6 +4,7 @@
 // plane axes, the normal constants and the texture-sheet constants.
 #include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
 
+class Camera;
 class ParticleSystem;
 
 // What the job takes of the camera.
@@ -17,6 +18,9 @@ struct ParticleCameraView
     // (perspective) or at any depth (orthographic).
     float projectionScaleX;
 };
+
+// The camera's view; the identity for none.
+ParticleCameraView CameraViewOf(const Camera* camera);
 
 // The texture-sheet module's share: tiles, channel mask and flips.
 struct ParticleSheetSettings

@@ -19,8 +19,11 @@
 #include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/ParticleSystem/Rendering/ParticleGeometryJobs.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
+#include "Runtime/Rendering/Culling/CullResults.h"
 #include "Runtime/Rendering/Camera/CameraTestSupport.h"
 #include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
@@ -278,6 +281,54 @@ namespace
             m_Effect = nullptr;
         }));
         EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), PixelAt(pixels, at));
+    }
+
+    // The frame's geometry job writes the billboards of every visible
+    // renderer into one chunk before the draws; a draw shows them as the
+    // draw-time path would, over the chunk's shared quad indices, and a
+    // system destroyed while the job is pending leaves its particles to the
+    // job (nothing freed under the address sanitizer).
+    TEST_F(ParticleSystemRendererOnGLES, BillboardsTheFrameGeometryJobWroteAreDrawn)
+    {
+        ScopedActiveColorSpace gamma(kGammaColorSpace);
+        Place(Vector3f(0, 0, -5), Quaternionf());
+        m_Renderer->m_RenderMode = uint16_t(ParticleSystemRenderMode::Billboard);
+        GameObject* other = CreateGameObject("Other", { "Transform", "ParticleSystem", "ParticleSystemRenderer" });
+        ParticleSystem& otherSystem = *static_cast<ParticleSystem*>(other->FindComponentOfType(&TypeRecords::ParticleSystem));
+        ParticleSystemRenderer& otherRenderer = *static_cast<ParticleSystemRenderer*>(other->FindComponentOfType(&TypeRecords::ParticleSystemRenderer));
+        otherSystem.GetSettings().moveWithTransform = kParticleSimulationWorld;
+        otherRenderer.m_MaxParticleSize = 1.0f;
+        ParticleStorage& p = otherSystem.GetParticles();
+        p.Resize(5);
+        for (size_t i = 0; i < 5; ++i)
+        {
+            p.positionX[i] = -0.5f, p.positionY[i] = 0.5f, p.positionZ[i] = 0.0f;
+            p.sizeX[i] = 0.1f;
+        }
+        const Vector3f at(0.4f, -0.4f, 0.0f);
+        SetParticles({ { at, ColorRGBA32(0, 0, 255, 255), Vector3f() } }, 0.4f);
+        const Matrix4x4f worldToCamera = m_Camera->GetWorldToCameraMatrix();
+        BaseRenderer* visible[2] = { &otherRenderer, m_Renderer };
+        RendererNodeList list{ visible, 2, m_Camera, &worldToCamera };
+        ScheduleParticleGeometryJobs(nullptr, &list);
+        EXPECT_EQ(m_Camera, m_Renderer->prefilled.camera);
+        EXPECT_EQ(1u, m_Renderer->prefilled.particleCount);
+        EXPECT_GT(m_Renderer->prefilled.vertexByteOffset, 0u) << "after the other renderer's eight quads";
+        // Written already: a colour changed once the jobs are done is not
+        // what the draw shows.
+        GetParticleSystemRegistry().WaitGeometryJobs();
+        const ColorRGBA32 red(255, 0, 0, 255);
+        std::memcpy(&m_System->GetParticles().color[0], &red, 4);
+        std::vector<uint8_t> pixels;
+        ASSERT_EQ(0, Draw(pixels));
+        EXPECT_EQ(nullptr, m_Renderer->prefilled.camera) << "taken by the node";
+        EXPECT_EQ((std::vector<int>{ 0, 0, 255 }), PixelAt(pixels, at));
+        EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), PixelAt(pixels, Vector3f(-0.5f, 0.5f, 0))) << "the other renderer is not this node's";
+
+        ScheduleParticleGeometryJobs(nullptr, &list);
+        DestroyObjectImmediate(other);
+        ASSERT_EQ(0, Draw(pixels));
+        EXPECT_EQ((std::vector<int>{ 255, 0, 0 }), PixelAt(pixels, at));
     }
 
     TEST_F(ParticleSystemRendererOnGLES, MeshParticlesDrawTheirMeshAndSkipMeshesTheyCannotDraw)

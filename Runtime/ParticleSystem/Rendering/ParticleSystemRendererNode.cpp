@@ -14,14 +14,13 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Geometry/GenerateParticleQuads.h"
-#include "Runtime/ParticleSystem/Modules/ParticleRenderModules.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleGeometryJobSetup.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleMeshGeometry.h"
-#include "Runtime/ParticleSystem/Rendering/ParticleSort.h"
+#include "Runtime/ParticleSystem/Rendering/ParticleRenderArrayStorage.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleTrailGeometry.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Rendering/Camera/Camera.h"
@@ -30,10 +29,6 @@
 
 namespace
 {
-    // The most billboards one draw takes: their 4 vertices each stay
-    // within 16-bit indices.
-    constexpr uint32_t kMaxBillboardsPerDraw = 16384;
-
     // What a frame's node keeps until the queue is cleaned up.
     struct ParticleRenderNodeData
     {
@@ -43,76 +38,25 @@ namespace
         uint32_t channelMask;
         // Mesh mode: the renderer whose mesh cache the draw reads.
         const ParticleSystemRenderer* renderer;
+        // Billboards the frame's geometry job wrote; none without a camera.
+        ParticleSystemRenderer::PrefilledGeometry prefilled;
     };
 
-    ParticleSheetSettings SheetSettingsOf(const UVModule& uv)
+    // Billboard runs of at most 16,384 over the chunk's shared quad
+    // indices, each starting its vertices 4 × n × stride further on.
+    void DrawBillboardRuns(const ParticleRenderNodeData& node, const DynamicVBOChunkHandle& chunk, uint32_t vertexByteOffset, uint32_t count, uint32_t channels)
     {
-        ParticleSheetSettings sheet;
-        sheet.enabled = uv.GetEnabled();
-        sheet.tilesX = uint32_t(uv.tilesX);
-        sheet.tilesY = uint32_t(uv.tilesY);
-        sheet.uvChannelMask = uint32_t(uv.uvChannelMask);
-        sheet.flipU = uv.flipU;
-        sheet.flipV = uv.flipV;
-        return sheet;
-    }
-
-    ParticleCameraView CurrentCameraView()
-    {
-        ParticleCameraView view{ Matrix4x4f::identity, Matrix4x4f::identity, Vector3f(), true, 1.0f };
-        const Camera* camera = GetRenderManager().GetCurrentCameraPtr();
-        if (camera == nullptr)
-            return view;
-        view.worldToCamera = camera->GetWorldToCameraMatrix();
-        if (!InvertAffineMatrix4x4(view.worldToCamera, view.cameraToWorld))
-            view.cameraToWorld = Matrix4x4f();
-        view.velocity = camera->GetVelocity();
-        view.orthographic = camera->GetOrthographic();
-        view.projectionScaleX = camera->GetProjectionMatrix().Get(0, 0);
-        return view;
-    }
-
-    // The per-particle arrays of one draw, rounded up to four.
-    struct RenderArrayStorage
-    {
-        dynamic_array<uint32_t> color{ kMemTempAlloc };
-        dynamic_array<float> sizeX{ kMemTempAlloc }, sizeY{ kMemTempAlloc }, sizeZ{ kMemTempAlloc };
-        dynamic_array<float> frames{ kMemTempAlloc };
-        dynamic_array<ParticleSortEntry> order{ kMemTempAlloc };
-
-        ParticleRenderArrays Evaluate(const ParticleGeometryJob& job, const ParticleStorage& particles)
+        const uint32_t stride = node.job.settings.vertexStride;
+        dynamic_array<DynamicVBOSubRange> ranges(kMemTempAlloc);
+        for (uint32_t first = 0; first < count; first += kMaxBillboardsPerDraw)
         {
-            const size_t rounded = (particles.Count() + 3) / 4 * 4;
-            color.resize_uninitialized(rounded);
-            sizeX.resize_uninitialized(rounded);
-            if (particles.has3DSize)
-            {
-                sizeY.resize_uninitialized(rounded);
-                sizeZ.resize_uninitialized(rounded);
-            }
-            // The sheet frames only while the sheet runs: the job's sheet
-            // constants were set from the same switch.
-            ParticleSystemModules& modules = *particles.GetModules();
-            const bool sheet = modules.uv.GetEnabled();
-            if (sheet)
-                frames.resize_uninitialized(rounded);
-            // The drawn colours, sizes and frames: the particles' own,
-            // tinted, scaled and animated by the rendering modules.
-            UpdateModulesForRendering(modules, particles,
-                ParticleRenderBuffers{ reinterpret_cast<ColorRGBA32*>(color.data()), sizeX.data(), particles.has3DSize ? sizeY.data() : nullptr,
-                    particles.has3DSize ? sizeZ.data() : nullptr, sheet ? frames.data() : nullptr });
-            const float* y = particles.has3DSize ? sizeY.data() : sizeX.data();
-            const float* z = particles.has3DSize ? sizeZ.data() : sizeX.data();
-            ParticleRenderArrays arrays{ color.data(), sizeX.data(), y, z, sheet ? frames.data() : nullptr, nullptr };
-            if (job.settings.sortMode != ParticleSortMode::None)
-            {
-                order.resize_uninitialized(rounded);
-                SortParticles(job.settings.sortMode, particles, job.simulationToView, order.data());
-                arrays.order = order.data();
-            }
-            return arrays;
+            const uint32_t n = std::min(kMaxBillboardsPerDraw, count - first);
+            ranges.push_back(DynamicVBOSubRange{ stride, vertexByteOffset + 4 * first * stride, 4 * n, 0, 6 * n });
         }
-    };
+        GfxDevice& device = GetGfxDevice();
+        device.SetWorldMatrixWithWinding(Matrix4x4f::identity, 0);
+        GetDynamicVBO(device).DrawChunk(chunk, channels, node.channelMask, node.format->GetVertexDeclaration(channels), ranges.data(), int32_t(ranges.size()));
+    }
 
     // One mesh's channels read for this draw.
     struct MeshChannelCopy
@@ -200,24 +144,9 @@ namespace
         if (!vbo.GetChunk(stride, vertices, perDraw * 6, kPrimitiveTriangles, &chunk) || chunk.vertexPointer == nullptr || chunk.indexPointer == nullptr)
             return;
         GenerateParticleQuads(static_cast<uint8_t*>(chunk.vertexPointer), node.job, particles, arrays);
-        // One run of quad indices serves every draw: each starts its
-        // vertices 4 × n × stride further on.
-        uint16_t* indices = static_cast<uint16_t*>(chunk.indexPointer);
-        for (uint32_t k = 0; k < perDraw; ++k)
-        {
-            const uint16_t v = uint16_t(4 * k);
-            const uint16_t quad[6] = { v, uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3) };
-            std::copy(quad, quad + 6, indices + 6 * k);
-        }
+        WriteParticleQuadIndices(static_cast<uint16_t*>(chunk.indexPointer), perDraw);
         vbo.ReleaseChunk(chunk, vertices, perDraw * 6);
-        dynamic_array<DynamicVBOSubRange> ranges(kMemTempAlloc);
-        for (uint32_t first = 0; first < count; first += kMaxBillboardsPerDraw)
-        {
-            const uint32_t n = std::min(kMaxBillboardsPerDraw, count - first);
-            ranges.push_back(DynamicVBOSubRange{ stride, 4 * first * stride, 4 * n, 0, 6 * n });
-        }
-        device.SetWorldMatrixWithWinding(Matrix4x4f::identity, 0);
-        vbo.DrawChunk(chunk, channels, node.channelMask, node.format->GetVertexDeclaration(channels), ranges.data(), int32_t(ranges.size()));
+        DrawBillboardRuns(node, chunk, 0, count, channels);
     }
 
     // The trails as camera-facing strips of line vertices, one sub-range a
@@ -248,7 +177,7 @@ namespace
         const ParticleRenderNodeData* node = static_cast<const ParticleRenderNodeData*>(queue.GetNodes()[nodeIndex].customData);
         if (node == nullptr || node->storage == nullptr || node->format == nullptr || node->storage->Count() == 0)
             return;
-        RenderArrayStorage storage;
+        ParticleRenderArrayStorage storage(kMemTempAlloc);
         const ParticleRenderArrays arrays = storage.Evaluate(node->job, *node->storage);
         // The second material draws the trails.
         if (slot == 1)
@@ -259,6 +188,8 @@ namespace
         }
         if (node->job.settings.renderMode == ParticleSystemRenderMode::Mesh)
             DrawParticleMeshes(*node, arrays, channels);
+        else if (node->prefilled.camera != nullptr)
+            DrawBillboardRuns(*node, node->prefilled.chunk, node->prefilled.vertexByteOffset, node->prefilled.particleCount, channels);
         else
             DrawParticleBillboards(*node, arrays, channels);
     }
@@ -273,6 +204,21 @@ namespace
     }
 }
 
+void ParticleSystemRenderer::PrepareGeometryJob(const ParticleCameraView& camera, const ParticleSystem& system, ParticleGeometryJob& job) const
+{
+    CopyRenderSettings(job.settings);
+    PrepareParticleGeometryJob(camera, system, job);
+    const UVModule& uv = system.GetModules().uv;
+    ParticleSheetSettings sheet;
+    sheet.enabled = uv.GetEnabled();
+    sheet.tilesX = uint32_t(uv.tilesX);
+    sheet.tilesY = uint32_t(uv.tilesY);
+    sheet.uvChannelMask = uint32_t(uv.uvChannelMask);
+    sheet.flipU = uv.flipU;
+    sheet.flipV = uv.flipV;
+    SetParticleSheetConstants(sheet, uv.GetEnabled(), job);
+}
+
 ParticleSystem* ParticleSystemRenderer::FindSiblingSystem() const
 {
     GameObject* gameObject = GetGameObject();
@@ -284,7 +230,8 @@ int32_t ParticleSystemRenderer::AppendRenderNode(RenderNode* nodes, const Render
     ParticleSystem* system = FindSiblingSystem();
     if (system == nullptr)
         return -1;
-    SyncUpdateJob(*system);
+    // The frame's geometry jobs only read the particles.
+    SyncUpdateJob(*system, false);
     if (system->GetParticleCount() == 0)
         return -1;
     const ParticleSystemRenderMode mode = ParticleSystemRenderMode(m_RenderMode);
@@ -303,9 +250,13 @@ int32_t ParticleSystemRenderer::AppendRenderNode(RenderNode* nodes, const Render
     if (node == nullptr)
         return index;
     new (node) ParticleRenderNodeData{};
-    CopyRenderSettings(node->job.settings);
-    PrepareParticleGeometryJob(CurrentCameraView(), *system, node->job);
-    SetParticleSheetConstants(SheetSettingsOf(system->GetModules().uv), system->GetModules().uv.GetEnabled(), node->job);
+    const Camera* camera = GetRenderManager().GetCurrentCameraPtr();
+    PrepareGeometryJob(CameraViewOf(camera), *system, node->job);
+    // The billboards the frame's geometry job wrote for this camera, if
+    // their chunk is still this frame's.
+    if (prefilled.camera == camera && camera != nullptr && mode != ParticleSystemRenderMode::Mesh && IsDynamicVBOChunkValid(GetDynamicVBO(GetGfxDevice()), prefilled.chunk))
+        node->prefilled = prefilled;
+    prefilled = PrefilledGeometry();
     ChannelLayout channels = {};
     BuildInterleavedChannelLayout(m_VertexLayout.channelMask, m_VertexLayout.formats, channels);
     node->format = GetMeshVertexFormatManager().GetMeshVertexFormat(channels);

@@ -148,10 +148,8 @@ void EmitFromParentEvent(ParticleSystem& subEmitter, const SubEmitterSpawn& spaw
             StepParticleRange(subEmitter, first, h);
 }
 
-void SpawnInstantSubEmitters(ParticleSystemUpdateContext& context, int32_t type, size_t i)
+void SpawnFromEvent(ParticleSystemUpdateContext& context, int32_t type, size_t i)
 {
-    // Each event starts a counter of its own from the emitter's generator,
-    // whose cursor and accumulator are 0: no spread inside the step.
     const uint32_t seed = context.state->emission.random.x;
     const size_t entries = type == kSubEmitterCollision ? context.collisionCount : context.deathCount;
     for (size_t k = 0; k < entries; ++k)
@@ -164,6 +162,6 @@ void SpawnInstantSubEmitters(ParticleSystemUpdateContext& context, int32_t type,
 
 void KillWithDeathEmitters(ParticleSystemUpdateContext& context, size_t i)
 {
-    SpawnInstantSubEmitters(context, kSubEmitterDeath, i);
+    SpawnFromEvent(context, kSubEmitterDeath, i);
     context.system->GetParticles().KillBySwap(i);
 }

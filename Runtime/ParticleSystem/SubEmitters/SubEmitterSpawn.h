@@ -44,8 +44,9 @@ uint64_t SubEmitterBurstCount(uint32_t minCount, uint32_t maxCount, uint32_t ran
 void SpawnFromParticle(EmissionState& emission, ParticleSystemUpdateContext& context, int32_t type, int32_t entry, size_t particle, float a, float b,
     float c);
 void EmitFromParentEvent(ParticleSystem& subEmitter, const SubEmitterSpawn& spawn);
-// The context's collision or death entries for particle i (type 1 or 2),
-// each one burst count.
-void SpawnInstantSubEmitters(ParticleSystemUpdateContext& context, int32_t type, size_t i);
+// A collision (type 1) or death (type 2) of particle i: each entry of the
+// event from a counter of its own seeded with the emitter's generator,
+// whose cursor and accumulator are 0 (no spread inside the step).
+void SpawnFromEvent(ParticleSystemUpdateContext& context, int32_t type, size_t i);
 // Runs the context's death entries for particle i, then removes it by swap.
 void KillWithDeathEmitters(ParticleSystemUpdateContext& context, size_t i);

@@ -166,6 +166,28 @@ namespace
         }
     }
 
+    // A particle hitting the floor plane throws the collision sub-emitter's
+    // burst.
+    TEST_F(SubEmitterTest, ACollisionEmitsTheCollisionSubEmittersBurst)
+    {
+        ParticleSystem& parent = AddSystem("Parent", 5.0f);
+        ParticleSystem& splash = AddSystem("Splash", 1.0f);
+        SetBurst(splash, 2, 2);
+        AddSubEmitter(parent, splash, kSubEmitterCollision);
+        CollisionModule& collision = parent.GetModules().collision;
+        collision.SetEnabled(true);
+        collision.planes[0] = m_Objects.AddGameObject("Floor").FindTransform();
+        parent.Emit(1);
+        parent.GetParticles().positionY[0] = 0.05f;
+        parent.GetParticles().velocityY[0] = -1.0f;
+        parent.GetState().playState = kParticlesPlaying;
+        PrepareEmitter(parent);
+        UpdateSystem(parent, 0, 0, 0.1f);
+        EXPECT_GT(parent.GetParticles().velocityY[0], 0.0f) << "it bounced";
+        EXPECT_EQ(2u, splash.GetParticleCount());
+        PostUpdate(parent);
+    }
+
     // A living parent particle feeds its birth sub-emitter at that system's
     // rate, its fraction of a particle carried from step to step.
     TEST_F(SubEmitterTest, ABirthSubEmitterEmitsAtItsRateOverTheParentsLife)
