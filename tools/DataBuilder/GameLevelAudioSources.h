@@ -7,8 +7,9 @@
 // enemies also name the enemy shot as their single and burst shot sounds); the player's hurt
 // sound from a source on its hit point; the pooled hit effect, which sounds
 // as the pool hands it out; and the item pickup's effect, which sounds
-// where it is shown. The player's death sounds as the level's game over,
-// on the music source.
+// where it is shown; and the enemies' death blast, which plays the
+// explosion near the camera and its quieter copy far from it. The player's
+// death sounds as the level's game over, on the music source.
 #include <vector>
 
 class AudioClip;
