@@ -8,6 +8,9 @@
 #include "Runtime/Lighting/Culling/DeferredLightRecords.h"
 #include "Runtime/Lighting/Culling/PerObjectLightCulling.h"
 #include "Runtime/Lighting/Culling/SceneLights.h"
+#include "Runtime/Lighting/CullingGroups/CullingGroup.h"
+#include "Runtime/Lighting/CullingGroups/CullingGroupCulling.h"
+#include "Runtime/Scripting/Bindings/CullingGroupBindings.h"
 #include "Runtime/Lighting/Forward/ForwardLighting.h"
 #include "Runtime/Lighting/Forward/LightmapBindings.h"
 #include "Runtime/Rendering/Culling/SharedRendererScene.h"
@@ -31,11 +34,15 @@ void LightingModuleInitialize()
     if (s_LightingModule == nullptr)
         s_LightingModule = NewWithLabel<LightingModule>(kMemRenderer);
     SetLightModule(s_LightingModule);
+    CreateCullingGroupRegistry();
+    SetCullingGroupDestroyFunction(&DestroyCullingGroup);
 }
 
 void LightingModuleCleanup()
 {
     ReleaseSkyboxBuffers();
+    SetCullingGroupDestroyFunction(nullptr);
+    DestroyCullingGroupRegistry();
     if (GetLightModule() == s_LightingModule)
         SetLightModule(nullptr);
     DeleteWithLabel(s_LightingModule, kMemRenderer);
@@ -54,6 +61,12 @@ void LightingModule::RefreshAllLights()
 }
 
 void LightingModule::CullLights(Camera& camera, CullResults& results) { CullLightsForCamera(camera, results); }
+
+void LightingModule::ProcessCullingGroups(const CullingParameters& parameters, int32_t cameraInstanceID)
+{
+    if (const CullingGroupRegistry* registry = GetCullingGroupRegistry())
+        ::ProcessCullingGroups(*registry, parameters, cameraInstanceID, JobFence());
+}
 
 void LightingModule::PrepareSceneLights(const CullResults& results, SharedRendererScene& scene)
 {

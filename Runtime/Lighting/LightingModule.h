@@ -21,6 +21,7 @@ public:
     bool GetFog() override;
     void SetFog(bool enabled) override;
     void CullLights(Camera& camera, CullResults& results) override;
+    void ProcessCullingGroups(const CullingParameters& parameters, int32_t cameraInstanceID) override;
     void PrepareSceneLights(const CullResults& results, SharedRendererScene& scene) override;
     void BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount, bool vertexLit,
         float fade, ForwardLightRuns& runs, ForwardLightBlock& block) override;

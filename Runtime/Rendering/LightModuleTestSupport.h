@@ -17,6 +17,7 @@ public:
     Vector4f GetAmbientColor() override { return Vector4f(0, 0, 0, 0); }
     bool GetFog() override { return false; }
     void SetFog(bool) override {}
+    void ProcessCullingGroups(const CullingParameters&, int32_t) override {}
     void SetupShadowCasterDrawing(ShaderPassContext&, int32_t) override {}
     bool IsShadowRenderingEnabled(const Camera&) override { return false; }
     bool GetLightShadowInfo(const void*, ShadowLightInfo&) override { return false; }

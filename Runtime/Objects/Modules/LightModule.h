@@ -17,6 +17,7 @@
 class BaseRenderer;
 class Camera;
 class CullResults;
+struct CullingParameters;
 class GfxDevice;
 class RenderLoopContext;
 class SharedRendererScene;
@@ -291,6 +292,10 @@ public:
     // the camera sees go into the results, which then say whether there are
     // any. Without lighting a cull has no lights.
     virtual void CullLights(Camera& camera, CullResults& results) { (void)camera, (void)results; }
+    // The culling groups' pass of a camera's cull, before its scene culling:
+    // the registered groups' spheres are tested and banded, and the groups
+    // that target this camera report their changes to their scripts.
+    virtual void ProcessCullingGroups(const CullingParameters& parameters, int32_t cameraInstanceID) = 0;
     // The snapshot's copy of the cull's lights and the per-node light lists
     // (scheduled behind the snapshot's light-list fence).
     virtual void PrepareSceneLights(const CullResults& results, SharedRendererScene& scene) { (void)results, (void)scene; }
