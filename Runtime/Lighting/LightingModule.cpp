@@ -19,6 +19,7 @@
 #include "Runtime/Lighting/Lightmaps/LightmapSettings.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Probes/LightProbes.h"
+#include "Runtime/Lighting/Projectors/ProjectorNodes.h"
 #include "Runtime/Lighting/Probes/TetrahedronSearch.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
 #include "Runtime/Lighting/Sky/SkyboxDrawing.h"
@@ -66,6 +67,11 @@ void LightingModule::ProcessCullingGroups(const CullingParameters& parameters, i
 {
     if (const CullingGroupRegistry* registry = GetCullingGroupRegistry())
         ::ProcessCullingGroups(*registry, parameters, cameraInstanceID, JobFence());
+}
+
+int32_t LightingModule::AppendProjectorNode(int32_t key, uint32_t nodeIndex, const Projector& projector, RenderNodeQueue& queue, PageAllocationCursor& cursor)
+{
+    return ::AppendProjectorNode(key, nodeIndex, projector, queue, cursor);
 }
 
 void LightingModule::PrepareSceneLights(const CullResults& results, SharedRendererScene& scene)

@@ -18,6 +18,7 @@ public:
     bool GetFog() override { return false; }
     void SetFog(bool) override {}
     void ProcessCullingGroups(const CullingParameters&, int32_t) override {}
+    int32_t AppendProjectorNode(int32_t, uint32_t, const Projector&, RenderNodeQueue&, PageAllocationCursor&) override { return 0; }
     void SetupShadowCasterDrawing(ShaderPassContext&, int32_t) override {}
     bool IsShadowRenderingEnabled(const Camera&) override { return false; }
     bool GetLightShadowInfo(const void*, ShadowLightInfo&) override { return false; }

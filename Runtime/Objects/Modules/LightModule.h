@@ -18,6 +18,9 @@ class BaseRenderer;
 class Camera;
 class CullResults;
 struct CullingParameters;
+class PageAllocationCursor;
+class Projector;
+class RenderNodeQueue;
 class GfxDevice;
 class RenderLoopContext;
 class SharedRendererScene;
@@ -296,6 +299,10 @@ public:
     // the registered groups' spheres are tested and banded, and the groups
     // that target this camera report their changes to their scripts.
     virtual void ProcessCullingGroups(const CullingParameters& parameters, int32_t cameraInstanceID) = 0;
+    // After a queue's prepared nodes: the projector's node at nodeIndex,
+    // covering the prepared nodes in its frustum, with its data from the
+    // cursor. 1 when a node was written, else 0.
+    virtual int32_t AppendProjectorNode(int32_t key, uint32_t nodeIndex, const Projector& projector, RenderNodeQueue& queue, PageAllocationCursor& cursor) = 0;
     // The snapshot's copy of the cull's lights and the per-node light lists
     // (scheduled behind the snapshot's light-list fence).
     virtual void PrepareSceneLights(const CullResults& results, SharedRendererScene& scene) { (void)results, (void)scene; }
