@@ -19,6 +19,8 @@
 #include "Runtime/Lighting/Lightmaps/LightmapSettings.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Probes/LightProbes.h"
+#include "Runtime/Lighting/Probes/ReflectionProbeBlending.h"
+#include "Runtime/Lighting/Probes/ReflectionProbeManager.h"
 #include "Runtime/Lighting/Projectors/ProjectorNodes.h"
 #include "Runtime/Lighting/Probes/TetrahedronSearch.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
@@ -67,6 +69,23 @@ void LightingModule::ProcessCullingGroups(const CullingParameters& parameters, i
 {
     if (const CullingGroupRegistry* registry = GetCullingGroupRegistry())
         ::ProcessCullingGroups(*registry, parameters, cameraInstanceID, JobFence());
+}
+
+bool LightingModule::GetProbeSource(const Transform* transform, const AABB& bounds, AABB& outBounds, int32_t& outIndex, int32_t& outImportance)
+{
+    return ::GetProbeSource(transform, bounds, outBounds, outIndex, outImportance);
+}
+
+void LightingModule::CopyReflectionProbeData(ReflectionProbeSetData& out)
+{
+    if (const ReflectionProbeManager* probes = GetReflectionProbeManager())
+        out.CopyFrom(probes->GetPublishedData());
+}
+
+void LightingModule::BlendReflectionProbes(const ReflectionProbeSetData& probes, const RenderNode& node, const ReflectionProbeBlendData& defaultBlend,
+    ReflectionProbeBlendData& out)
+{
+    ::BlendReflectionProbes(probes, node, defaultBlend, out);
 }
 
 int32_t LightingModule::AppendProjectorNode(int32_t key, uint32_t nodeIndex, const Projector& projector, RenderNodeQueue& queue, PageAllocationCursor& cursor)

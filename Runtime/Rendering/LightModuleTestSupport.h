@@ -18,6 +18,17 @@ public:
     bool GetFog() override { return false; }
     void SetFog(bool) override {}
     void ProcessCullingGroups(const CullingParameters&, int32_t) override {}
+    bool GetProbeSource(const Transform*, const AABB& bounds, AABB& outBounds, int32_t& outIndex, int32_t& outImportance) override
+    {
+        outBounds = bounds;
+        outIndex = outImportance = -1;
+        return false;
+    }
+    void CopyReflectionProbeData(ReflectionProbeSetData&) override {}
+    void BlendReflectionProbes(const ReflectionProbeSetData&, const RenderNode&, const ReflectionProbeBlendData& defaultBlend, ReflectionProbeBlendData& out) override
+    {
+        out = defaultBlend;
+    }
     int32_t AppendProjectorNode(int32_t, uint32_t, const Projector&, RenderNodeQueue&, PageAllocationCursor&) override { return 0; }
     void SetupShadowCasterDrawing(ShaderPassContext&, int32_t) override {}
     bool IsShadowRenderingEnabled(const Camera&) override { return false; }

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Memory/PageAllocator.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Lighting/Projectors/Projector.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -201,7 +202,7 @@ int32_t AppendProjectorNode(int32_t key, uint32_t nodeIndex, const Projector& pr
     data->nodes = indices;
 
     RenderNode& node = nodes[nodeIndex];
-    std::memset(&node, 0, sizeof(node));
+    node = RenderNode{};
     node.nodeKind = kRenderNodeQueueCallback;
     node.layer = key;
     node.queueCallback = &DrawProjectorNode;

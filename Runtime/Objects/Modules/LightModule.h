@@ -44,10 +44,56 @@ struct LightProbePositionRecord
     int32_t index;
 };
 
-// How a node's two reflection probes mix.
-struct ReflectionProbeBlendInfo
+// What a shader needs of one reflection cubemap.
+struct ReflectionProbeBlendSlot
 {
-    float weights[2];
+    AABB box;
+    int32_t textureId;
+    Vector4f hdrDecode;
+    // The probe's world position.
+    Vector3f position;
+    // 1 or 0.
+    float boxProjection;
+};
+
+// A drawn node's two cubemaps; the shaders give slot 0 the weight blend and
+// slot 1 the rest.
+struct ReflectionProbeBlendData
+{
+    ReflectionProbeBlendSlot slots[2];
+    float blend;
+
+    void Clear();
+};
+
+// One published cube probe.
+struct ReflectionProbeData
+{
+    // The built-in "TarvoBlackCube" when the probe has no texture.
+    int32_t textureId;
+    Vector4f hdrDecode;
+    Vector3f boxOffset;
+    float blendDistance;
+    Matrix4x4f localToWorld;
+    int32_t importance;
+    // 0 when none.
+    int32_t textureInstanceId;
+    bool boxProjection;
+    int32_t probeInstanceId;
+};
+
+// The published probes (a box and a data entry each) and the scene's
+// default reflection, copied into each camera's snapshot.
+struct ReflectionProbeSetData
+{
+    explicit ReflectionProbeSetData(MemoryLabel label);
+
+    // The source's arrays and default blend.
+    void CopyFrom(const ReflectionProbeSetData& source);
+
+    dynamic_array<AABB> bounds;
+    dynamic_array<ReflectionProbeData> data;
+    ReflectionProbeBlendData defaultBlend;
 };
 
 // One cell of the probes' tetrahedralisation: its four probe indices (the
@@ -277,14 +323,17 @@ public:
         (void)probes, (void)position, (void)cachedIndex;
         out = LightProbePositionRecord{ { 0.0f, 0.0f, 0.0f, 0.0f }, 0.0f, -1 };
     }
-    // The two reflection probes for the renderer at the position (0xFFFF
-    // none) and how they mix.
-    virtual void ChooseReflectionProbes(const BaseRenderer& renderer, Transform* anchor, const Vector3f& position, uint16_t* indices, ReflectionProbeBlendInfo& blend)
-    {
-        (void)renderer, (void)anchor, (void)position;
-        indices[0] = indices[1] = 0xFFFF;
-        blend = ReflectionProbeBlendInfo{ { 0.0f, 0.0f } };
-    }
+    // Where a packed node samples reflection probes: its bounds, around the
+    // transform's position when a transform is given, and the probe data
+    // index and importance of a probe on the transform's object (-1 none).
+    // True when such a probe is used explicitly.
+    virtual bool GetProbeSource(const Transform* transform, const AABB& bounds, AABB& outBounds, int32_t& outIndex, int32_t& outImportance) = 0;
+    // The published probes into a camera's snapshot.
+    virtual void CopyReflectionProbeData(ReflectionProbeSetData& out) = 0;
+    // A drawn node's two cubemaps and their blend from the snapshot's probes
+    // (render jobs call it).
+    virtual void BlendReflectionProbes(const ReflectionProbeSetData& probes, const RenderNode& node, const ReflectionProbeBlendData& defaultBlend,
+        ReflectionProbeBlendData& out) = 0;
     // Whether light-probe proxy volumes render at all.
     virtual bool IsProxyVolumeRenderingEnabled() { return false; }
     // The index of the proxy volume of the renderer (on its own game object

@@ -62,6 +62,9 @@ SharedRendererScene* CullResults::GetSharedRendererScene()
     // The snapshot's own copy of the visible lights, and the per-node light
     // lists behind its light-list fence.
     if (ILightModule* lights = GetLightModule())
+    {
         lights->PrepareSceneLights(*this, *m_SharedScene);
+        lights->CopyReflectionProbeData(m_SharedScene->reflectionProbes);
+    }
     return m_SharedScene;
 }

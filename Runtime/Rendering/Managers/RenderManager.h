@@ -73,6 +73,10 @@ public:
     // Every camera of the off-screen, then the on-screen list destroys its
     // intermediate renderers (frames that are not rendered).
     void ClearCameraIntermediateRenderers();
+    // Registered with the graphics device's release callbacks while the
+    // manager exists: the scene's and every camera's intermediate
+    // renderers go before the device does.
+    static void ClearIntermediateRenderersForDevice();
 
     // The immediate-mode GUI's behaviours, in the order they joined; each
     // leaves before it is destroyed. Ensuring runs every pending start step
