@@ -82,6 +82,12 @@ void LightingModule::CopyReflectionProbeData(ReflectionProbeSetData& out)
         out.CopyFrom(probes->GetPublishedData());
 }
 
+void LightingModule::GetDeferredReflections(DeferredReflectionsView& out)
+{
+    const ReflectionProbeManager* probes = GetReflectionProbeManager();
+    out = probes != nullptr ? probes->GetDeferredReflections() : DeferredReflectionsView{ nullptr, 0, 0, Vector4f(1, 1, 0, 0) };
+}
+
 void LightingModule::BlendReflectionProbes(const ReflectionProbeSetData& probes, const RenderNode& node, const ReflectionProbeBlendData& defaultBlend,
     ReflectionProbeBlendData& out)
 {

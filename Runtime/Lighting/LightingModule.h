@@ -39,6 +39,7 @@ public:
     bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) override;
     void GetDeferredLights(const CullResults& results, DeferredLightsView& out) override;
     void SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) override;
+    void GetDeferredReflections(DeferredReflectionsView& out) override;
     // The render settings' skybox material (there is no skybox component).
     Material* GetSkyboxMaterial(const GameObject* cameraObject) override;
     void RenderSkybox(Material& material, Camera& camera) override;

@@ -129,7 +129,8 @@ TEST(ReflectionProbeBlending, ANodesUsageAndExplicitProbeWord)
 }
 
 // With no probe at all only the default blend is published: both slots the
-// unbounded box over the default reflection, here the black cube.
+// unbounded box over the default reflection, here the black cube, which the
+// deferred reflections take as well.
 TEST(ReflectionProbeBlending, TheManagerPublishesOnlyTheDefaultBlendWithoutProbes)
 {
     ReflectionProbeManager manager;
@@ -146,4 +147,7 @@ TEST(ReflectionProbeBlending, TheManagerPublishesOnlyTheDefaultBlendWithoutProbe
         EXPECT_EQ(1.0f, slot.hdrDecode.x);
     }
     EXPECT_EQ(0.0f, published.defaultBlend.blend);
+    const DeferredReflectionsView deferred = manager.GetDeferredReflections();
+    EXPECT_EQ(0, deferred.count);
+    EXPECT_EQ(int32_t(GetBlackCubeTextureID()), deferred.defaultTexture) << "the deferred reflections fall back to the same cube";
 }

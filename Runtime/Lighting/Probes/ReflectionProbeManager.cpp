@@ -47,6 +47,12 @@ void ReflectionProbeManager::RebuildProbeData()
     m_Published.data.clear();
 }
 
+DeferredReflectionsView ReflectionProbeManager::GetDeferredReflections() const
+{
+    const ReflectionProbeBlendSlot& fallback = m_Published.defaultBlend.slots[0];
+    return DeferredReflectionsView{ nullptr, 0, fallback.textureId, fallback.hdrDecode };
+}
+
 ReflectionProbeManager* GetReflectionProbeManager() { return s_ReflectionProbes; }
 
 void CreateReflectionProbeManager()

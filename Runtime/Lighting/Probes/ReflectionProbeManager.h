@@ -19,6 +19,9 @@ public:
     // "TarvoBlackCube" without one), and the published probes.
     void RebuildProbeData();
     const ReflectionProbeSetData& GetPublishedData() const { return m_Published; }
+    // The default reflection as the deferred reflections draw it (there is
+    // no probe to add).
+    DeferredReflectionsView GetDeferredReflections() const;
 
 private:
     int32_t m_DefaultReflection = 0;
