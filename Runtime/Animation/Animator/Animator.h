@@ -4,9 +4,9 @@
 // hierarchy and its components, owns a graph with the output
 // "AnimatorOuput" that its controller's playable feeds, and is evaluated by
 // the director in the phases its update mode selects: a prepare stage that
-// makes sure it is bound and fires the clips' animation events, and a
-// process stage that evaluates the pose and
-// writes it to the scene. A change of its clips or its controller clears
+// makes sure it is bound, evaluates the pose, fires the clips' animation
+// events and applies the frame's root motion, and a process stage that
+// writes the pose to the scene. A change of its clips or its controller clears
 // the bindings; the next stage binds again.
 #include <cstdint>
 #include <memory>
@@ -14,9 +14,12 @@
 #include "Runtime/Animation/Animator/AnimatorClipBinding.h"
 #include "Runtime/Animation/Animator/StateMachineBehaviours.h"
 #include "Runtime/Animation/Controller/RuntimeAnimatorController.h"
+#include "Runtime/Animation/Motus/Math/Xform.h"
 #include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
 #include "Runtime/Animation/Playables/AnimationOutputTarget.h"
 #include "Runtime/Core/Jobs/JobFence.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/Animation/PlayableHandle.h"
 #include "Runtime/Objects/GameObject/Behaviour.h"
 #include "Runtime/Player/Utilities/UserLinkList.h"
@@ -118,6 +121,21 @@ public:
     // culling would skip them; cleared by an evaluation with time.
     bool NeedsFirstEvaluation() const { return m_FirstEval; }
 
+    // The frame's root motion in world space, derived from the evaluated
+    // pose in the prepare stage; zero while the pose carries none.
+    struct RootMotionValues
+    {
+        Vector3f deltaPosition;
+        Quaternionf deltaRotation;
+        Vector3f velocity;
+        Vector3f angularVelocity;
+        float gravityWeight = 0.0f;
+    };
+    const RootMotionValues& GetRootMotion() const { return m_RootMotion; }
+    // The root's position and rotation with the frame's root motion applied.
+    Vector3f GetTargetPosition() const;
+    Quaternionf GetTargetRotation() const;
+
     // Whether a playable output targets the animator.
     bool HasBoundPlayables() const { return !m_TargetOutputs.empty(); }
     int32_t SetFloat(uint32_t id, float value);
@@ -184,6 +202,16 @@ private:
     void WriteDefaultValues();
     void PrepareStage();
     void ProcessStage();
+    // The outputs evaluated into the pose buffer, and the root motion values
+    // derived from the pose's root motion frame against the root transform.
+    void EvaluateFrame();
+    void DeriveRootMotion();
+    // After the frame's messages: "OnAnimatorMove" to the scripts, the
+    // behaviours' "OnStateMove"; when neither handles the move and root
+    // motion is applied, "OnAnimatorMoveBuiltin", else the root transform
+    // takes the target itself.
+    void ApplyRootMotion();
+    void ApplyBuiltinRootMotion();
     void EvaluateOutputs(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output);
 
     motus::memory::MotusAllocator m_AvatarAllocator;
@@ -192,6 +220,12 @@ private:
     bool m_AvatarBound = false;
     AnimatorClipBinding m_ClipBinding;
     PlayableEvaluationState m_EvaluationState;
+    // The pose buffer holds this binding's evaluation of a frame.
+    bool m_PoseEvaluated = false;
+    // The root transform's position, rotation and scale, then the target the
+    // frame's root motion moves it to.
+    motus::xform m_AvatarX;
+    RootMotionValues m_RootMotion;
     dynamic_array<AnimationPlayableOutput*> m_TargetOutputs{ kMemDynamicArray };
     UserLinkList m_ClipLinks;
     UserLinkList m_ControllerLinks;
