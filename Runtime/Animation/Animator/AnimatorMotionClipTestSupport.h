@@ -14,6 +14,7 @@
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
+#include "Runtime/Objects/Types/ClassTable.h"
 
 struct MotionClip
 {

@@ -7,11 +7,13 @@
 // the target itself.
 #include "Runtime/Animation/Animator/Animator.h"
 
+#include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Motus/Math/CoreMathConversions.h"
 #include "Runtime/Animation/Motus/RootMotion/RootMotionFrame.h"
 #include "Runtime/Objects/Animation/RootMotionData.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
+#include "Runtime/Objects/Messages/MessageData.h"
 #include "Runtime/Objects/Transform/Transform.h"
 
 namespace
