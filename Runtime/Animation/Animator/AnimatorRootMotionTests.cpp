@@ -5,7 +5,7 @@
 #include <cmath>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Animation/Animator/Animator.h"
-#include "Runtime/Animation/Animator/AnimatorMotionClipTestSupport.h"
+#include "Runtime/Animation/Animator/AnimatorClipTestSupport.h"
 #include "Runtime/Animation/Director/DirectorTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"

@@ -7,6 +7,7 @@
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Animator/AnimatorClipTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
@@ -78,15 +79,7 @@ struct ArmClip
 
     ArmClip()
     {
-        motus::ClipMuscleConstant* constant = clip->CreateMuscleClip(1024);
-        constant->m_StartTime = 0.0f;
-        constant->m_StopTime = 1.0f;
-        motus::DenseClip& dense = constant->m_Clip->m_DenseClip;
-        dense.m_FrameCount = 2;
-        dense.m_CurveCount = 3;
-        dense.m_SampleRate = 1.0f;
-        dense.m_SampleArraySize = uint32_t(samples.size());
-        dense.m_SampleArray.Reset(samples.data());
+        MakeTwoFrameDenseClip(*clip, samples);
         GenericBinding position;
         position.path = Hash("Arm");
         position.attribute = 1;

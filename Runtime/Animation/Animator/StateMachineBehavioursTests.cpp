@@ -6,7 +6,7 @@
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Animation/Animator/Animator.h"
-#include "Runtime/Animation/Animator/AnimatorMotionClipTestSupport.h"
+#include "Runtime/Animation/Animator/AnimatorClipTestSupport.h"
 #include "Runtime/Animation/Animator/StateMachineBehaviourChecks.h"
 #include "Runtime/Animation/Controller/AnimatorController.h"
 #include "Runtime/Animation/Controller/Constant/ControllerConstantTestSupport.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Test support: a one-second clip whose motion curves move the root from
-// (0, 0, 0) to (2, 0, 0) in two dense frames, and an output of a graph of
-// its own that feeds it to an animator.
+// Test support: one-second clips of three dense curves over two frames, one
+// of them whose motion curves move the root from (0, 0, 0) to (2, 0, 0),
+// and an output of a graph of its own that feeds it to an animator.
 #include <cstring>
 #include <vector>
 #include "Runtime/Animation/Animator/Animator.h"
@@ -16,6 +16,22 @@
 #include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 
+// The clip's muscle constant: from 0 to 1 second, three dense curves whose
+// two frames are the six samples (kept by the caller).
+inline motus::ClipMuscleConstant* MakeTwoFrameDenseClip(AnimationClip& clip, std::vector<float>& samples)
+{
+    motus::ClipMuscleConstant* constant = clip.CreateMuscleClip(1024);
+    constant->m_StartTime = 0.0f;
+    constant->m_StopTime = 1.0f;
+    motus::DenseClip& dense = constant->m_Clip->m_DenseClip;
+    dense.m_FrameCount = 2;
+    dense.m_CurveCount = 3;
+    dense.m_SampleRate = 1.0f;
+    dense.m_SampleArraySize = uint32_t(samples.size());
+    dense.m_SampleArray.Reset(samples.data());
+    return constant;
+}
+
 struct MotionClip
 {
     AnimationClip* clip = ProduceForTest<AnimationClip>();
@@ -23,15 +39,7 @@ struct MotionClip
 
     MotionClip()
     {
-        motus::ClipMuscleConstant* constant = clip->CreateMuscleClip(1024);
-        constant->m_StartTime = 0.0f;
-        constant->m_StopTime = 1.0f;
-        motus::DenseClip& dense = constant->m_Clip->m_DenseClip;
-        dense.m_FrameCount = 2;
-        dense.m_CurveCount = 3;
-        dense.m_SampleRate = 1.0f;
-        dense.m_SampleArraySize = uint32_t(samples.size());
-        dense.m_SampleArray.Reset(samples.data());
+        motus::ClipMuscleConstant* constant = MakeTwoFrameDenseClip(*clip, samples);
         for (int32_t slot = 0; slot < 3; ++slot)
         {
             // Slots 0-2 are the motion translation.
