@@ -64,6 +64,8 @@ bool CreateAnimatorClipBinding(AnimatorClipBinding& binding, const AnimationSetB
     settings.avatar = &avatar;
     settings.clipBindings = binding.entries.data();
     settings.clipBindingCount = uint32_t(binding.entries.size());
+    settings.floatBindings = binding.set->floatBindings;
+    settings.floatBindingCount = binding.set->floatBindingCount;
     settings.gravityWeightIndex = clipSet.m_FirstWord;
     settings.intTableStride = sizeof(PPtr<Object>);
     settings.entriesCarryCurveCounts = true;
