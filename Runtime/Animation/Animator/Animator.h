@@ -136,6 +136,27 @@ public:
     Vector3f GetTargetPosition() const;
     Quaternionf GetTargetRotation() const;
 
+    // A match of the root to a target while the current state of layer 0
+    // (stateID: its name, path or full path id) runs from normalized time
+    // start to end: each frame's root motion is corrected so the root
+    // reaches position (each axis at its positionWeight) and rotation (at
+    // rotationWeight) by end. The match ends once reached, when layer 0 is
+    // in transition or in another state (that frame takes the whole
+    // correction), and start goes back to -1.
+    struct MatchTarget
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f positionWeight = Vector3f(1.0f, 1.0f, 1.0f);
+        float rotationWeight = 1.0f;
+        float start = -1.0f;
+        float end = 1.0f;
+        int32_t stateID = -1;
+    };
+    // A start below 0 or an end before it is refused with an error.
+    void StartTargetMatching(const MatchTarget& target);
+    const MatchTarget& GetMatchTarget() const { return m_MatchTarget; }
+
     // Whether a playable output targets the animator.
     bool HasBoundPlayables() const { return !m_TargetOutputs.empty(); }
     int32_t SetFloat(uint32_t id, float value);
@@ -212,6 +233,8 @@ private:
     // takes the target itself.
     void ApplyRootMotion();
     void ApplyBuiltinRootMotion();
+    // Moves the frame's target toward the match target; whether it did.
+    bool ApplyTargetMatch(float deltaTime);
     void EvaluateOutputs(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output);
 
     motus::memory::MotusAllocator m_AvatarAllocator;
@@ -226,6 +249,7 @@ private:
     // frame's root motion moves it to.
     motus::xform m_AvatarX;
     RootMotionValues m_RootMotion;
+    MatchTarget m_MatchTarget;
     dynamic_array<AnimationPlayableOutput*> m_TargetOutputs{ kMemDynamicArray };
     UserLinkList m_ClipLinks;
     UserLinkList m_ControllerLinks;

@@ -51,10 +51,11 @@ Quaternionf Animator::GetTargetRotation() const
 
 void Animator::DeriveRootMotion()
 {
-    Transform* root = GetGameObject()->FindTransform();
-    if (root == nullptr)
+    Transform* rootTransform = GetGameObject()->FindTransform();
+    if (rootTransform == nullptr)
         return;
-    m_AvatarX = RootTransformX(*root);
+    const motus::xform root = RootTransformX(*rootTransform);
+    m_AvatarX = root;
     const motus::RootMotionFrame* frame = m_ClipBinding.pose->m_RootMotion;
     if (frame == nullptr)
         return;
@@ -70,6 +71,17 @@ void Animator::DeriveRootMotion()
     m_RootMotion.gravityWeight = frame->m_GravityWeight;
     m_AvatarX.t = m_AvatarX.t + displacement;
     m_AvatarX.q = motus::QuatNormalize(motus::QuatMul(q, turn));
+    if (!ApplyTargetMatch(frame->m_DeltaTime))
+        return;
+    // The matched target is where the frame moves the root.
+    motus::RootMotionFrame matched;
+    motus::InitRootMotionFrame(matched);
+    matched.m_DeltaTime = frame->m_DeltaTime;
+    motus::SetVelocitiesFromTransform(matched, motus::xform{ m_AvatarX.t - root.t, motus::QuatMul(motus::QuatConjugate(root.q), m_AvatarX.q) });
+    m_RootMotion.deltaPosition = ToVector3(m_AvatarX.t - root.t);
+    m_RootMotion.deltaRotation = ToQuaternion(motus::QuatMul(motus::QuatConjugate(root.q), m_AvatarX.q));
+    m_RootMotion.velocity = ToVector3(matched.m_LinearVelocity);
+    m_RootMotion.angularVelocity = ToVector3(motus::QuatRotate(root.q, matched.m_AngularVelocity));
 }
 
 void Animator::ApplyRootMotion()
