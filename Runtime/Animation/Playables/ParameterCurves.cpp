@@ -31,6 +31,17 @@ int32_t MappedFloatSlot(const ValueArrayConstant& layout, const ValueArray& valu
     const uint32_t slot = layout.m_ValueArray.Get()[entry].m_Index;
     return slot < values.m_FloatCount ? int32_t(slot) : -1;
 }
+
+// exchange(parameter entry, the pose's float) for every mapped parameter
+// whose float the values hold.
+template<class Values, class Exchange>
+void ForEachMappedParameter(const ValueArrayConstant& parameters, const ValueArrayConstant& layout, Values& values, const int32_t* map, Exchange exchange)
+{
+    const ValueConstant* entries = parameters.m_ValueArray.Get();
+    for (uint32_t p = 0; map != nullptr && p < parameters.m_Count; ++p)
+        if (const int32_t slot = MappedFloatSlot(layout, values, map[p]); slot >= 0)
+            exchange(entries[p], values.m_FloatValues.Get()[slot]);
+}
 }
 
 int32_t* CreateParameterCurveMap(const ValueArrayConstant& parameters, const ValueArrayConstant& layout, const GenericBinding* floatBindings,
@@ -67,39 +78,27 @@ bool IsParameterMapped(const int32_t* map, const ValueArrayConstant& parameters,
 void WriteParametersToValues(const ValueArrayConstant& parameters, const ValueArray& parameterValues, const ValueArrayConstant& layout, ValueArray& values,
     const int32_t* map)
 {
-    const ValueConstant* entries = parameters.m_ValueArray.Get();
-    for (uint32_t p = 0; map != nullptr && p < parameters.m_Count; ++p)
-    {
-        const int32_t slot = MappedFloatSlot(layout, values, map[p]);
-        const uint32_t index = entries[p].m_Index;
-        if (slot < 0)
-            continue;
-        float* target = values.m_FloatValues.Get() + slot;
-        if (entries[p].m_Type == kFloatType && index < parameterValues.m_FloatCount)
-            *target = parameterValues.m_FloatValues.Get()[index];
-        else if (entries[p].m_Type == kIntType && index < parameterValues.m_IntCount)
-            *target = float(parameterValues.m_IntValues.Get()[index]);
-        else if ((entries[p].m_Type == kBoolType || entries[p].m_Type == kTriggerType) && index < parameterValues.m_BoolCount)
-            *target = parameterValues.m_BoolValues.Get()[index] != 0 ? 1.0f : 0.0f;
-    }
+    ForEachMappedParameter(parameters, layout, values, map, [&parameterValues](const ValueConstant& entry, float& pose) {
+        const uint32_t index = entry.m_Index;
+        if (entry.m_Type == kFloatType && index < parameterValues.m_FloatCount)
+            pose = parameterValues.m_FloatValues.Get()[index];
+        else if (entry.m_Type == kIntType && index < parameterValues.m_IntCount)
+            pose = float(parameterValues.m_IntValues.Get()[index]);
+        else if ((entry.m_Type == kBoolType || entry.m_Type == kTriggerType) && index < parameterValues.m_BoolCount)
+            pose = parameterValues.m_BoolValues.Get()[index] != 0 ? 1.0f : 0.0f;
+    });
 }
 
 void ReadParametersFromValues(const ValueArrayConstant& layout, const ValueArray& values, const ValueArrayConstant& parameters, ValueArray& parameterValues,
     const int32_t* map)
 {
-    const ValueConstant* entries = parameters.m_ValueArray.Get();
-    for (uint32_t p = 0; map != nullptr && p < parameters.m_Count; ++p)
-    {
-        const int32_t slot = MappedFloatSlot(layout, values, map[p]);
-        const uint32_t index = entries[p].m_Index;
-        if (slot < 0)
-            continue;
-        const float* source = values.m_FloatValues.Get() + slot;
-        if (entries[p].m_Type == kFloatType && index < parameterValues.m_FloatCount)
-            parameterValues.m_FloatValues.Get()[index] = *source;
-        else if (entries[p].m_Type == kIntType && index < parameterValues.m_IntCount)
-            parameterValues.m_IntValues.Get()[index] = int32_t(std::lround(*source));
-        else if ((entries[p].m_Type == kBoolType || entries[p].m_Type == kTriggerType) && index < parameterValues.m_BoolCount)
-            parameterValues.m_BoolValues.Get()[index] = *source != 0.0f ? 1 : 0;
-    }
+    ForEachMappedParameter(parameters, layout, values, map, [&parameterValues](const ValueConstant& entry, float pose) {
+        const uint32_t index = entry.m_Index;
+        if (entry.m_Type == kFloatType && index < parameterValues.m_FloatCount)
+            parameterValues.m_FloatValues.Get()[index] = pose;
+        else if (entry.m_Type == kIntType && index < parameterValues.m_IntCount)
+            parameterValues.m_IntValues.Get()[index] = int32_t(std::lround(pose));
+        else if ((entry.m_Type == kBoolType || entry.m_Type == kTriggerType) && index < parameterValues.m_BoolCount)
+            parameterValues.m_BoolValues.Get()[index] = pose != 0.0f ? 1 : 0;
+    });
 }
