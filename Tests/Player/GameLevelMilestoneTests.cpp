@@ -21,6 +21,7 @@
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/PlayerLog.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
+#include "tools/DataBuilder/GameLevelAnimators.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelMap.h"
@@ -66,7 +67,8 @@ const char kProbeObject[] = "MilestoneProbe";
 // the checks follow.
 bool FillLevelProbe(const ScriptedLevelContents& contents)
 {
-    return ProbeEveryFrame(contents, kProbeObject, kFrameCap, { GameTexts::kPlayerObjectName, kGamePlayerSpawnName, kGameWalledEnemyName, kGameLookoutName });
+    return ProbeEveryFrame(contents, kProbeObject, kFrameCap,
+        { GameTexts::kPlayerObjectName, kGamePlayerSpawnName, kGameWalledEnemyName, kGameLookoutName, kGameGoalPivotName, kGameItemsName });
 }
 
 bool FillStatisticsProbe(const ScriptedLevelContents& contents)
@@ -378,6 +380,15 @@ void ExpectGoal(const ChildProcessResult& run, const std::vector<ProbeFrame>& fr
     // The statistics go when the won sequence starts, in the frame after.
     const ProbeFrame& counted = complete->frame < frames.back().frame ? *(complete + 1) : *complete;
     EXPECT_EQ(Counter(counted, kKillsCounter), key(GameTexts::kLifetimeKillsKey));
+    // The goal's animator swells its pivot once "Complete" fires, the HUD's
+    // the items' column once the level is won; by the level's last frame
+    // both hold their poses' ends.
+    ASSERT_EQ(1u, frames.front().scales.count(kGameGoalPivotName));
+    ASSERT_EQ(1u, frames.back().scales.count(kGameItemsName));
+    EXPECT_NEAR(1.0f, frames.front().scales.at(kGameGoalPivotName).x, 1e-4f);
+    EXPECT_NEAR(1.0f, frames.front().scales.at(kGameItemsName).x, 1e-4f);
+    EXPECT_NEAR(kGameGoalCompleteScale, frames.back().scales.at(kGameGoalPivotName).x, 1e-3f);
+    EXPECT_NEAR(kGameHudWonScale, frames.back().scales.at(kGameItemsName).x, 1e-3f);
     for (size_t counter = kFirstLifetimeCounter; counter < kCounterCount; ++counter)
         EXPECT_EQ(Counter(counted, counter), key("LifetimeStat" + std::to_string(counter))) << counter;
     // The game's shaders were warmed up before its first frame.

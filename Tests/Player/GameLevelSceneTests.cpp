@@ -100,7 +100,8 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { kGameCameraName, GameTexts::kMainCameraTag, { transform, &TypeRecords::Camera, &TypeRecords::AudioListener, behaviour, behaviour, behaviour } },
         { kGamePlayerSpawnName, nullptr, { transform, &TypeRecords::SpriteRenderer, behaviour } },
         { GameTexts::kEffectsPoolName, nullptr, { transform, behaviour } },
-        { kGameHudName, nullptr, { transform, behaviour } },
+        // The level manager triggers the HUD's animator.
+        { kGameHudName, nullptr, { transform, &TypeRecords::Animator, behaviour } },
         { kGameHeartsName, nullptr, { transform } },
         { kGameItemsName, nullptr, { transform, behaviour } },
         { kGameItemIconName, nullptr, { transform } },
@@ -108,7 +109,7 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         // The level manager and the level's unlock table.
         { GameTexts::kLevelManagerObjectName, nullptr, { transform, behaviour, behaviour } },
         // The animated children hold what moves; the colliders stay.
-        { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, animation, &TypeRecords::AudioSource, behaviour } },
+        { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, animation, &TypeRecords::Animator, &TypeRecords::AudioSource, behaviour } },
         { kGameMusicName, nullptr, { transform, &TypeRecords::AudioSource } },
         { kGameGoalPivotName, nullptr, { transform } },
         { kGamePickupName, nullptr, { transform, sphere, animation, behaviour } },
@@ -224,9 +225,10 @@ TEST(GameLevelScene, TheLevelRunsWithTheWallsReadFromTheDataAndAPathThroughTheGa
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
     // The level's shared assets bring the builder's clips, each reported
     // once with the range of its curves and events, and the pose clips of
-    // the player and of both armed enemies.
+    // the player, of both armed enemies, of the goal and of the HUD.
     const std::vector<AuthoredClip> clips = GameLevelClipDescriptions(PPtr<Object>(), PPtr<Object>());
-    EXPECT_EQ(clips.size() + kGamePlayerPoseClipCount + 2 * kGameEnemyPoseClipCount, CountLinesStartingWith(run.output, "clip "));
+    EXPECT_EQ(clips.size() + kGamePlayerPoseClipCount + 2 * kGameEnemyPoseClipCount + kGameGoalPoseClipCount + kGameHudPoseClipCount,
+        CountLinesStartingWith(run.output, "clip "));
     for (const AuthoredClip& clip : clips)
     {
         const std::pair<float, float> range = AuthoredClipRange(clip);

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include "Runtime/Animation/Binding/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/Clips/Muscle/ClipMuscleConstant.h"
+#include "Runtime/Animation/Motus/Names/BuiltinBindingNames.h"
 #include "Runtime/Animation/Motus/ValueArray/ValueType.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -30,6 +33,17 @@ enum ClipPart
 uint32_t HashText(const core::string& text)
 {
     return CRCDone(CRCFeed(CRCBegin(), text.c_str(), text.size()));
+}
+
+// A float curve on the Animator that names one of its own channels
+// ("MotionT.x" ... "RootQ.w", the goals, the muscles) drives that channel:
+// its slot, else -1.
+int32_t AnimatorChannelSlot(const AuthoredCurve& curve)
+{
+    if (curve.kind != AuthoredCurve::kFloat || curve.classID != &TypeRecords::Animator)
+        return -1;
+    motus::BuildBuiltinBindingNames();
+    return motus::FindBuiltinBindingSlot(HashText(curve.attribute));
 }
 
 bool IsTransformKind(AuthoredCurve::Kind kind)
@@ -180,6 +194,20 @@ uint32_t MeasureMuscleClip(const motus::ClipMuscleConstant& constant)
     size = Place(size, clip.m_Binding->m_Count * sizeof(motus::ValueConstant), 4);
     return uint32_t(size);
 }
+}
+
+AuthoredKey AuthoredVectorKey(float time, float x, float y, float z)
+{
+    return AuthoredKey{ time, { x, y, z, 0.0f }, {}, {} };
+}
+
+AuthoredCurve AuthoredKeyedCurve(AuthoredCurve::Kind kind, std::vector<AuthoredKey> keys, const char* path)
+{
+    AuthoredCurve curve;
+    curve.kind = kind;
+    curve.path = path;
+    curve.keys = std::move(keys);
+    return curve;
 }
 
 int32_t AuthoredValueCount(AuthoredCurve::Kind kind)
@@ -373,6 +401,12 @@ bool CompileClip(const AuthoredClip& authored, AnimationClip& clip)
             if (binding.isPPtrCurve && curve.classID == &TypeRecords::SpriteRenderer &&
                 SpriteRendererAnimationBinding().GenerateBinding(curve.attribute, true, binding))
                 binding.customType = kBindSpriteRendererSprite;
+            // The clip's index array maps an animator channel to its curve.
+            if (const int32_t slot = AnimatorChannelSlot(curve); slot >= 0 && slot < motus::kClipIndexArrayCount)
+            {
+                binding.customType = kBindAnimatorChannel;
+                constant->m_IndexArray[slot] = int32_t(curveIndex);
+            }
             bindings.genericBindings.push_back(binding);
             const uint32_t type = ValueTypeOf(curve.kind);
             layout.push_back(motus::ValueConstant{ binding.attribute, type, typedIndex[type]++ });

@@ -26,7 +26,11 @@
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "tools/DataBuilder/GameLevelClips.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+#include "Scripts/Engine/Animation/Animator.h"
 #include "Scripts/Game/GameTexts.h"
+#include "Scripts/Game/Level/LevelGoal.h"
+#include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
 #include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
@@ -222,7 +226,8 @@ bool GameLevelVisuals::MakeSprites()
         return false;
     return MakeGameActorAnimator(m_Objects, kGamePlayerCharacterName, playerFrames, false, actorAnimators[0]) &&
         MakeGameActorAnimator(m_Objects, kGameArmedEnemyName, enemyFrames, true, actorAnimators[1]) &&
-        MakeGameActorAnimator(m_Objects, kGameWalledEnemyName, enemyFrames, true, actorAnimators[2]);
+        MakeGameActorAnimator(m_Objects, kGameWalledEnemyName, enemyFrames, true, actorAnimators[2]) && MakeGameGoalAnimator(m_Objects, goalAnimator) &&
+        MakeGameHudAnimator(m_Objects, hudAnimator);
 }
 
 Material* GameLevelVisuals::MakeParticleMaterial(const char* textureName, const char* materialName, int32_t side, const std::vector<ColorRGBA32>& pixels,
@@ -305,8 +310,8 @@ std::vector<Object*> GameLevelVisuals::Assets() const
     }
     assets.insert(assets.end(), clips.begin(), clips.end());
     assets.insert(assets.end(), frameAssets.begin(), frameAssets.end());
-    for (const GameActorAnimator& animator : actorAnimators)
-        assets.insert(assets.end(), animator.assets.begin(), animator.assets.end());
+    for (const GameActorAnimator* animator : { &actorAnimators[0], &actorAnimators[1], &actorAnimators[2], &goalAnimator, &hudAnimator })
+        assets.insert(assets.end(), animator->assets.begin(), animator->assets.end());
     return assets;
 }
 
@@ -345,6 +350,23 @@ const char kPixelCameraClassName[] = "Camera2DKit.PixelCamera";
 
 // The map repainted (the goal's rectangle in the goal tile), its chunk
 // meshes to be built at start, and the pixel camera set up.
+// The goal triggers the animator on its object when completed, the level
+// manager the HUD's when the game is over or won.
+bool FillGameFlowAnimators(const ScriptedLevelContents& contents)
+{
+    Ref<TarvoGame::LevelGoal> goal = BehaviourOf<TarvoGame::LevelGoal>(contents, kGameGoalName, "TarvoGame.LevelGoal");
+    Ref<TarvoGame::LevelManager> manager = BehaviourOf<TarvoGame::LevelManager>(contents, GameTexts::kLevelManagerObjectName, "TarvoGame.LevelManager");
+    Ref<TarvoEngine::Animator> goalAnimator = ComponentOf<TarvoEngine::Animator>(contents, kGameGoalName, TypeRecords::Animator);
+    Ref<TarvoEngine::Animator> hudAnimator = ComponentOf<TarvoEngine::Animator>(contents, kGameHudName, TypeRecords::Animator);
+    if (goal == nullptr || manager == nullptr || goalAnimator == nullptr || hudAnimator == nullptr)
+        return false;
+    goal->animateOnComplete = true;
+    goal->goalAnimator = goalAnimator;
+    manager->gameOverAnimator = hudAnimator;
+    manager->winAnimator = hudAnimator;
+    return true;
+}
+
 bool FillGameLevelVisuals(const ScriptedLevelContents& contents, const GameLevelVisuals& visuals)
 {
     Ref<TileSystem> system = VisualScriptOf<TileSystem>(contents.FindBehaviour(GameTexts::kTileMapObjectName, kTileSystemClassName));
@@ -363,7 +385,7 @@ bool FillGameLevelVisuals(const ScriptedLevelContents& contents, const GameLevel
         if (Ref<Chunk> chunk = (*chunks)[i]; TarvoEngine::Object::op_Implicit(chunk) && chunk->HasProceduralMesh())
             chunk->GetProceduralMesh(false)->isBuilt = false;
     SetUpGamePixelCamera(pixelCamera);
-    return FillGameTouchRigLooks(contents, VisualScriptOf<TarvoEngine::Sprite>(visuals.sprites[kGameSpriteStickRing]),
+    return FillGameFlowAnimators(contents) && FillGameTouchRigLooks(contents, VisualScriptOf<TarvoEngine::Sprite>(visuals.sprites[kGameSpriteStickRing]),
         VisualScriptOf<TarvoEngine::Sprite>(visuals.sprites[kGameSpriteStickKnob]), VisualScriptOf<TarvoEngine::Sprite>(visuals.sprites[kGameSpriteFireButton]));
 }
 }
@@ -398,6 +420,10 @@ int32_t AddGameLevelVisuals(ScriptedLevel& level)
     for (size_t i = 0; i < std::size(animated); ++i)
         level.components.push_back({ animated[i], &TypeRecords::Animator,
             GameAnimatorSetUp(visuals->actorAnimators[i].controller, i == 0 ? Animator::kCullingAlwaysAnimate : Animator::kCullingUpdateTransforms) });
+    // The goal swells once completed; the HUD's hearts drop when the game
+    // is over, its items' column swells when the level is won.
+    level.components.push_back({ kGameGoalName, &TypeRecords::Animator, GameAnimatorSetUp(visuals->goalAnimator.controller, Animator::kCullingAlwaysAnimate) });
+    level.components.push_back({ kGameHudName, &TypeRecords::Animator, GameAnimatorSetUp(visuals->hudAnimator.controller, Animator::kCullingAlwaysAnimate) });
     // The actors' bodies idle until their scripts cross-fade to another of
     // their clips.
     level.components.push_back({ GameActorBodyName(kGamePlayerCharacterName), &TypeRecords::Animation,

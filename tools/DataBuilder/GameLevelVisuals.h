@@ -152,6 +152,9 @@ public:
     Sprite* enemyFrames[kGameActorFrameCount] = {};
     std::vector<Object*> frameAssets;
     GameActorAnimator actorAnimators[3];
+    // The goal's animator, and the HUD's, which the level manager triggers.
+    GameActorAnimator goalAnimator;
+    GameActorAnimator hudAnimator;
     // The effects' sparks: a soft disc under the sprite shader.
     Texture2D* particleTexture = nullptr;
     Material* particleMaterial = nullptr;
