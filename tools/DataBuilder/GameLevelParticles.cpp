@@ -92,6 +92,25 @@ ParticleSystemModules& LoopingFromAwake(ParticleSystem& system, int32_t seed, fl
     return system.GetModules();
 }
 
+// Keys (time, value) with flat tangents.
+void SetKeys(AnimationCurve& curve, std::initializer_list<Keyframe> keys)
+{
+    curve.Assign(keys.begin(), keys.end());
+}
+
+// A trail in the particle's colour whose points live the share of the
+// particle's life, a point every 0.05 units, the width at the particle
+// narrowing to nothing at the trail's end.
+void SetUpTaperedTrail(TrailModule& trail, float lifetime, float width)
+{
+    trail.SetEnabled(true);
+    trail.lifetime.Reset(MinMaxCurve::ModeConstant, lifetime);
+    trail.minVertexDistance = 0.05f;
+    trail.inheritParticleColor = true;
+    trail.widthOverTrail.Reset(MinMaxCurve::ModeCurve, width);
+    SetKeys(trail.widthOverTrail.GetOrCreateMaxCurve(), { Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f) });
+}
+
 // Embers rising from the goal: looping, playing on awake with a fixed seed,
 // 20 a second living 1.5 s each, lifted by a negative gravity modifier,
 // born on a circle round the goal whose birth point loops half a turn a
@@ -143,14 +162,10 @@ bool SetUpEmbers(Object& object)
     }
     modules.uv.SetEnabled(true);
     modules.uv.tilesX = modules.uv.tilesY = 2;
+    SetUpTaperedTrail(modules.trail, kGameEmberTrailLifetime, kGameEmberTrailWidth);
     return true;
 }
 
-// Keys (time, value) with flat tangents.
-void SetKeys(AnimationCurve& curve, std::initializer_list<Keyframe> keys)
-{
-    curve.Assign(keys.begin(), keys.end());
-}
 
 // A gradient from one colour and alpha at time 0 to another at time 1.
 void SetTwoKeyGradient(MinMaxGradient& gradient, const ColorRGBAf& from, const ColorRGBAf& to)
@@ -195,17 +210,17 @@ bool SetUpCrystals(Object& object)
     return true;
 }
 
-// A renderer that draws its particles' trails too, with the same
+// A renderer that draws its particles' trails too, with the trail
 // material in the trails' slot.
-std::function<bool(Object&)> TrailRendererSetUp(int32_t material)
+std::function<bool(Object&)> TrailRendererSetUp(int32_t material, int32_t trailMaterial)
 {
     const std::function<bool(Object&)> withMaterial = RendererSetUp(material);
-    return [withMaterial, material](Object& object) {
+    return [withMaterial, trailMaterial](Object& object) {
         Renderer* renderer = dynamic_cast<Renderer*>(&object);
-        if (renderer == nullptr || !withMaterial(object))
+        if (renderer == nullptr || trailMaterial == 0 || !withMaterial(object))
             return false;
         renderer->SetMaterialCount(2);
-        renderer->SetMaterial(PPtr<Material>(material), 1);
+        renderer->SetMaterial(PPtr<Material>(trailMaterial), 1);
         return true;
     };
 }
@@ -369,13 +384,7 @@ bool SetUpBulletTrail(Object& object)
     modules.shape.SetEnabled(false);
     modules.inheritVelocity.SetEnabled(true);
     modules.inheritVelocity.m_Curve.Reset(MinMaxCurve::ModeConstant, 1.0f);
-    TrailModule& trail = modules.trail;
-    trail.SetEnabled(true);
-    trail.lifetime.Reset(MinMaxCurve::ModeConstant, kGameBulletTrailLifetime);
-    trail.minVertexDistance = 0.05f;
-    trail.inheritParticleColor = true;
-    trail.widthOverTrail.Reset(MinMaxCurve::ModeCurve, kGameBulletTrailWidth);
-    SetKeys(trail.widthOverTrail.GetOrCreateMaxCurve(), { Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f) });
+    SetUpTaperedTrail(modules.trail, kGameBulletTrailLifetime, kGameBulletTrailWidth);
     return true;
 }
 
@@ -616,7 +625,7 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
     }
     level.objects.push_back({ kGameEmbersName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystem, &SetUpEmbers });
-    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.ember) });
+    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, TrailRendererSetUp(materials.ember, materials.spark) });
     level.objects.push_back({ kGameEmberSparksName, kGameEmbersName, true, Vector3f() });
     level.components.push_back({ kGameEmberSparksName, &TypeRecords::ParticleSystem, DeathSparksSetUp(kEmberSparksLook) });
     level.components.push_back({ kGameEmberSparksName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
@@ -650,7 +659,7 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
     level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
     level.objects.push_back({ kGameBulletTrailName, kGamePlayerBulletName, true, Vector3f() });
     level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystem, &SetUpBulletTrail });
-    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, TrailRendererSetUp(materials.spark) });
+    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, TrailRendererSetUp(materials.spark, materials.spark) });
 }
 
 bool FillGamePuffLoop(const ScriptedLevelContents& contents)

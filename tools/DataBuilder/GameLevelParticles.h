@@ -41,6 +41,10 @@ enum : int32_t { kGameEmberTileSide = 16 };
 extern const float kGameEmberDiscShares[4];
 // The circle round the goal they are born on.
 constexpr float kGameEmbersRadius = 0.4f;
+// Each ember's short trail: its points live this share of the ember's life,
+// and it is this wide at the ember, narrowing to nothing.
+constexpr float kGameEmberTrailLifetime = 0.2f;
+constexpr float kGameEmberTrailWidth = 0.06f;
 extern const char kGameEmbersName[];
 extern const char kGameCrystalsName[];
 extern const char kGameMuzzleFlashName[];
