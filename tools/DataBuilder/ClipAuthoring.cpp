@@ -9,6 +9,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/ParticleSystem/Animation/ParticleSystemPropertyBinding.h"
 #include "Runtime/Rendering/Sprites/SpriteRendererAnimationBinding.h"
 
 namespace
@@ -373,6 +374,10 @@ bool CompileClip(const AuthoredClip& authored, AnimationClip& clip)
             if (binding.isPPtrCurve && curve.classID == &TypeRecords::SpriteRenderer &&
                 SpriteRendererAnimationBinding().GenerateBinding(curve.attribute, true, binding))
                 binding.customType = kBindSpriteRendererSprite;
+            // A particle system's values go through its own binding, by the
+            // path's hash.
+            if (curve.kind == AuthoredCurve::kFloat && curve.classID == &TypeRecords::ParticleSystem)
+                binding.customType = kBindParticleSystem;
             bindings.genericBindings.push_back(binding);
             const uint32_t type = ValueTypeOf(curve.kind);
             layout.push_back(motus::ValueConstant{ binding.attribute, type, typedIndex[type]++ });

@@ -74,7 +74,8 @@ void WriteLegacyClip(const AuthoredClip& authored, AnimationClip& clip);
 // frame past the stop time) and its generic bindings in curve order (CRC-32
 // path and attribute ids, transform attributes 1-4, sprites by their index
 // in pptrCurveMapping, a sprite renderer's sprite through the renderer's
-// own binding); m_MuscleClipSize is the bytes the constant takes.
+// own binding, a particle system's float by its path through the system's
+// binding); m_MuscleClipSize is the bytes the constant takes.
 // False, logged, when the allocator cannot hold it or a curve's values do
 // not match its kind.
 bool CompileClip(const AuthoredClip& authored, AnimationClip& clip);

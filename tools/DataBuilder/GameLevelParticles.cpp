@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -506,6 +507,19 @@ bool BoundSparkleByGoal(const ScriptedLevelContents& contents)
     return true;
 }
 
+// An Animator that plays the controller whether or not it is seen.
+std::function<bool(Object&)> PulseAnimatorSetUp(int32_t controller)
+{
+    return [controller](Object& object) {
+        Animator* animator = dynamic_cast<Animator*>(&object);
+        if (animator == nullptr || controller == 0)
+            return false;
+        animator->m_Controller = PPtr<RuntimeAnimatorController>(controller);
+        animator->m_CullingMode = Animator::kCullingAlwaysAnimate;
+        return true;
+    };
+}
+
 // Either particle renderer draws its billboards with the material.
 std::function<bool(Object&)> RendererSetUp(int32_t material)
 {
@@ -626,6 +640,7 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
     level.objects.push_back({ kGameEmbersName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystem, &SetUpEmbers });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, TrailRendererSetUp(materials.ember, materials.spark) });
+    level.components.push_back({ kGameEmbersName, &TypeRecords::Animator, PulseAnimatorSetUp(materials.embersPulse) });
     level.objects.push_back({ kGameEmberSparksName, kGameEmbersName, true, Vector3f() });
     level.components.push_back({ kGameEmberSparksName, &TypeRecords::ParticleSystem, DeathSparksSetUp(kEmberSparksLook) });
     level.components.push_back({ kGameEmberSparksName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });

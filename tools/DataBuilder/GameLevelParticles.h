@@ -134,11 +134,14 @@ struct GameParticleMaterials
     int32_t star = 0;
     int32_t ember = 0;
     int32_t gemMesh = 0;
+    // The embers' pulse controller.
+    int32_t embersPulse = 0;
 };
 
 // Each effect object gets an emitter of the count, an animator and a
 // renderer drawing with the spark material; the goal gets its embers (drawn
-// with the ember sheet) and its sparkle (drawn with the star sheet), the
+// with the ember sheet, their trails with the spark material, their rate
+// pulsed by an Animator playing the pulse controller) and its sparkle (drawn with the star sheet), the
 // spawn point its crystals, copies of the gem mesh, the player's centre
 // muzzle its flash and the player's bullet its streak (both drawn with the
 // spark material), the flash its sparks (a child system, the death

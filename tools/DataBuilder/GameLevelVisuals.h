@@ -30,6 +30,7 @@
 // The pickup's sprite sorts after the level's other sprites and particles.
 constexpr int16_t kGamePickupSortingOrder = 1;
 
+class AnimatorController;
 class Camera;
 class Mesh;
 class Sprite;
@@ -163,6 +164,9 @@ public:
     Material* emberMaterial = nullptr;
     // The crystals' mesh.
     Mesh* gemMesh = nullptr;
+    // The embers' pulse: its controller, and it with its clip.
+    AnimatorController* embersPulse = nullptr;
+    std::vector<Object*> embersPulseAssets;
     SampleBuiltinReferences builtins;
 
 private:
