@@ -100,11 +100,13 @@ void SetKeys(AnimationCurve& curve, std::initializer_list<Keyframe> keys)
 }
 
 // A trail in the particle's colour whose points live the share of the
-// particle's life, a point every 0.05 units, the width at the particle
-// narrowing to nothing at the trail's end.
+// particle's life, a point every 0.05 units, the width (in units, not a
+// share of the particle's size) at the particle narrowing to nothing at
+// the trail's end.
 void SetUpTaperedTrail(TrailModule& trail, float lifetime, float width)
 {
     trail.SetEnabled(true);
+    trail.sizeAffectsWidth = false;
     trail.lifetime.Reset(MinMaxCurve::ModeConstant, lifetime);
     trail.minVertexDistance = 0.05f;
     trail.inheritParticleColor = true;
@@ -560,6 +562,21 @@ std::vector<ColorRGBA32> DrawSoftDisc(int32_t side)
     return pixels;
 }
 
+std::vector<ColorRGBA32> DrawTrailStripe(int32_t side)
+{
+    std::vector<ColorRGBA32> pixels(size_t(side) * size_t(side), ColorRGBA32(255, 255, 255, 0));
+    const float half = float(side) * 0.5f;
+    for (int32_t y = 0; y < side; ++y)
+    {
+        // Opaque over the middle half across, fading to clear at the edges.
+        const float across = std::fabs(float(y) + 0.5f - half) / half;
+        const uint8_t alpha = uint8_t(std::clamp((1.0f - across) * 2.0f, 0.0f, 1.0f) * 255.0f + 0.5f);
+        for (int32_t x = 0; x < side; ++x)
+            pixels[size_t(y) * size_t(side) + size_t(x)].a = alpha;
+    }
+    return pixels;
+}
+
 std::vector<ColorRGBA32> DrawEmberSheet(int32_t tileSide)
 {
     const int32_t side = tileSide * 2;
@@ -639,7 +656,7 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
     }
     level.objects.push_back({ kGameEmbersName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystem, &SetUpEmbers });
-    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, TrailRendererSetUp(materials.ember, materials.spark) });
+    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, TrailRendererSetUp(materials.ember, materials.trail) });
     level.components.push_back({ kGameEmbersName, &TypeRecords::Animator, PulseAnimatorSetUp(materials.embersPulse) });
     level.objects.push_back({ kGameEmberSparksName, kGameEmbersName, true, Vector3f() });
     level.components.push_back({ kGameEmberSparksName, &TypeRecords::ParticleSystem, DeathSparksSetUp(kEmberSparksLook) });
@@ -674,7 +691,7 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
     level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
     level.objects.push_back({ kGameBulletTrailName, kGamePlayerBulletName, true, Vector3f() });
     level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystem, &SetUpBulletTrail });
-    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, TrailRendererSetUp(materials.spark, materials.spark) });
+    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, TrailRendererSetUp(materials.spark, materials.trail) });
 }
 
 bool FillGamePuffLoop(const ScriptedLevelContents& contents)

@@ -162,6 +162,9 @@ public:
     // The embers' 2 × 2 sheet of discs under the sprite shader.
     Texture2D* emberTexture = nullptr;
     Material* emberMaterial = nullptr;
+    // The particle trails' stripe under the sprite shader.
+    Texture2D* trailTexture = nullptr;
+    Material* trailMaterial = nullptr;
     // The crystals' mesh.
     Mesh* gemMesh = nullptr;
     // The embers' pulse: its controller, and it with its clip.
