@@ -222,7 +222,8 @@ void ScheduleParticleGeometryJobs(SceneCullingParameters*, RendererNodeList* lis
         SyncUpdateJob(*system, false);
         if (system->GetParticleCount() == 0)
             continue;
-        renderer.RefreshMeshCacheIfChanged();
+        if (renderer.m_RenderMode == uint16_t(ParticleSystemRenderMode::Mesh))
+            renderer.RefreshMeshCacheIfChanged();
         renderer.UpdateVertexLayout();
         if (renderer.m_RenderMode != uint16_t(ParticleSystemRenderMode::Mesh))
             largest = std::max(largest, std::min(uint32_t(system->GetParticleCount()), kMaxBillboardsPerDraw));

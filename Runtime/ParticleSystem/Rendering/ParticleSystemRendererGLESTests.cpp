@@ -108,6 +108,25 @@ namespace
             return Material::CreateMaterial(objects.Load(form), 0);
         }
 
+        // A second effect of five white billboards of the size at (-0.5,
+        // 0.5), drawn in world space; the caller destroys it.
+        GameObject* MakeOtherEffect(float size)
+        {
+            GameObject* other = CreateGameObject("Other", { "Transform", "ParticleSystem", "ParticleSystemRenderer" });
+            ParticleSystem& system = *static_cast<ParticleSystem*>(other->FindComponentOfType(&TypeRecords::ParticleSystem));
+            system.GetSettings().moveWithTransform = kParticleSimulationWorld;
+            static_cast<ParticleSystemRenderer*>(other->FindComponentOfType(&TypeRecords::ParticleSystemRenderer))->m_MaxParticleSize = 1.0f;
+            ParticleStorage& p = system.GetParticles();
+            p.Resize(5);
+            for (size_t i = 0; i < 5; ++i)
+            {
+                p.positionX[i] = -0.5f, p.positionY[i] = 0.5f, p.positionZ[i] = 0.0f;
+                p.sizeX[i] = size;
+                p.color[i] = 0xFFFFFFFFu;
+            }
+            return other;
+        }
+
         // Trail points recorded oldest first for particle 0.
         void RecordTrail(const std::vector<Vector3f>& points)
         {
@@ -324,18 +343,8 @@ namespace
         ScopedActiveColorSpace gamma(kGammaColorSpace);
         Place(Vector3f(0, 0, -5), Quaternionf());
         m_Renderer->m_RenderMode = uint16_t(ParticleSystemRenderMode::Billboard);
-        GameObject* other = CreateGameObject("Other", { "Transform", "ParticleSystem", "ParticleSystemRenderer" });
-        ParticleSystem& otherSystem = *static_cast<ParticleSystem*>(other->FindComponentOfType(&TypeRecords::ParticleSystem));
+        GameObject* other = MakeOtherEffect(0.1f);
         ParticleSystemRenderer& otherRenderer = *static_cast<ParticleSystemRenderer*>(other->FindComponentOfType(&TypeRecords::ParticleSystemRenderer));
-        otherSystem.GetSettings().moveWithTransform = kParticleSimulationWorld;
-        otherRenderer.m_MaxParticleSize = 1.0f;
-        ParticleStorage& p = otherSystem.GetParticles();
-        p.Resize(5);
-        for (size_t i = 0; i < 5; ++i)
-        {
-            p.positionX[i] = -0.5f, p.positionY[i] = 0.5f, p.positionZ[i] = 0.0f;
-            p.sizeX[i] = 0.1f;
-        }
         const Vector3f at(0.4f, -0.4f, 0.0f);
         SetParticles({ { at, ColorRGBA32(0, 0, 255, 255), Vector3f() } }, 0.4f);
         const Matrix4x4f worldToCamera = m_Camera->GetWorldToCameraMatrix();
@@ -373,19 +382,8 @@ namespace
         ScopedActiveColorSpace gamma(kGammaColorSpace);
         ResolveStaticMeshVertexFormats();
         Place(Vector3f(0, 0, -5), Quaternionf());
-        GameObject* other = CreateGameObject("Other", { "Transform", "ParticleSystem", "ParticleSystemRenderer" });
-        ParticleSystem& otherSystem = *static_cast<ParticleSystem*>(other->FindComponentOfType(&TypeRecords::ParticleSystem));
+        GameObject* other = MakeOtherEffect(0.2f);
         ParticleSystemRenderer& otherRenderer = *static_cast<ParticleSystemRenderer*>(other->FindComponentOfType(&TypeRecords::ParticleSystemRenderer));
-        otherSystem.GetSettings().moveWithTransform = kParticleSimulationWorld;
-        otherRenderer.m_MaxParticleSize = 1.0f;
-        ParticleStorage& o = otherSystem.GetParticles();
-        o.Resize(5);
-        for (size_t i = 0; i < 5; ++i)
-        {
-            o.positionX[i] = -0.5f, o.positionY[i] = 0.5f, o.positionZ[i] = 0.0f;
-            o.sizeX[i] = 0.2f;
-            o.color[i] = 0xFFFFFFFFu;
-        }
         m_Renderer->m_RenderMode = uint16_t(ParticleSystemRenderMode::Mesh);
         m_Renderer->m_Mesh = PPtr<Mesh>(MakeSquare().GetInstanceID());
         SetParticles({ { Vector3f(0.3f, 0.3f, 0), ColorRGBA32(0, 255, 0, 255), Vector3f() } }, 0.4f);
