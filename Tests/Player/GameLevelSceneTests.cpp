@@ -29,6 +29,7 @@
 #include "tools/DataBuilder/GameLevelClips.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelEmberPulse.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -224,11 +225,13 @@ TEST(GameLevelScene, TheLevelRunsWithTheWallsReadFromTheDataAndAPathThroughTheGa
     EXPECT_EQ(0, run.exitStatus);
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
     // The level's shared assets bring the builder's clips, each reported
-    // once with the range of its curves and events, and the pose clips of
-    // the player, of both armed enemies, of the goal and of the HUD.
+    // once with the range of its curves and events, the pose clips of the
+    // player, of both armed enemies, of the goal and of the HUD, and the
+    // embers' pulse.
     const std::vector<AuthoredClip> clips = GameLevelClipDescriptions(PPtr<Object>(), PPtr<Object>());
-    EXPECT_EQ(clips.size() + kGamePlayerPoseClipCount + 2 * kGameEnemyPoseClipCount + kGameGoalPoseClipCount + kGameHudPoseClipCount,
+    EXPECT_EQ(clips.size() + kGamePlayerPoseClipCount + 2 * kGameEnemyPoseClipCount + kGameGoalPoseClipCount + kGameHudPoseClipCount + 1,
         CountLinesStartingWith(run.output, "clip "));
+    EXPECT_EQ(1u, LinesStartingWith(run.output, std::string("clip ") + kGameEmbersPulseName + " ").size());
     for (const AuthoredClip& clip : clips)
     {
         const std::pair<float, float> range = AuthoredClipRange(clip);

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/ParticleSystem/Animation/ParticleSystemPropertyBinding.h"
 #include "Runtime/Rendering/Sprites/SpriteRendererAnimationBinding.h"
 
 namespace
@@ -407,6 +408,10 @@ bool CompileClip(const AuthoredClip& authored, AnimationClip& clip)
                 binding.customType = kBindAnimatorChannel;
                 constant->m_IndexArray[slot] = int32_t(curveIndex);
             }
+            // A particle system's values go through its own binding, by the
+            // path's hash.
+            if (curve.kind == AuthoredCurve::kFloat && curve.classID == &TypeRecords::ParticleSystem)
+                binding.customType = kBindParticleSystem;
             bindings.genericBindings.push_back(binding);
             const uint32_t type = ValueTypeOf(curve.kind);
             layout.push_back(motus::ValueConstant{ binding.attribute, type, typedIndex[type]++ });

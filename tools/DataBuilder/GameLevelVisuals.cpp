@@ -38,6 +38,8 @@
 #include "Scripts/Kits/TileMap/TileData.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
 #include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
+#include "Runtime/Animation/Controller/AnimatorController.h"
+#include "tools/DataBuilder/GameLevelEmberPulse.h"
 #include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -249,8 +251,11 @@ bool GameLevelVisuals::MakeParticleMaterials()
     particleMaterial = MakeParticleMaterial("SparkTexture", "Sparks", kGameSparkTextureSide, DrawSoftDisc(kGameSparkTextureSide), particleTexture);
     starMaterial = MakeParticleMaterial("StarSheet", "Stars", kGameSparkleTileSide * 2, DrawStarSheet(kGameSparkleTileSide), starTexture);
     emberMaterial = MakeParticleMaterial("EmberSheet", "Embers", kGameEmberTileSide * 2, DrawEmberSheet(kGameEmberTileSide), emberTexture);
+    trailMaterial = MakeParticleMaterial("TrailStripe", "Trails", kGameSparkTextureSide, DrawTrailStripe(kGameSparkTextureSide), trailTexture);
     gemMesh = MakeGemMesh(m_Objects);
-    return particleMaterial != nullptr && starMaterial != nullptr && emberMaterial != nullptr && gemMesh != nullptr;
+    embersPulse = MakeGameEmbersPulse(m_Objects, embersPulseAssets);
+    return particleMaterial != nullptr && starMaterial != nullptr && emberMaterial != nullptr && trailMaterial != nullptr && gemMesh != nullptr &&
+        embersPulse != nullptr;
 }
 
 std::function<bool(Object& component)> GameLevelVisuals::SpriteRendererSetUp(GameSprite which) const
@@ -301,7 +306,7 @@ std::function<bool(Object& component)> GameLevelVisuals::AnimationSetUp(std::vec
 std::vector<Object*> GameLevelVisuals::Assets() const
 {
     std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject, particleTexture, particleMaterial, starTexture, starMaterial, emberTexture, emberMaterial,
-        gemMesh };
+        trailTexture, trailMaterial, gemMesh };
     assets.insert(assets.end(), brushObjects, brushObjects + kGameTileCount);
     for (int32_t which = 0; which < kGameSpriteCount; ++which)
     {
@@ -312,6 +317,7 @@ std::vector<Object*> GameLevelVisuals::Assets() const
     assets.insert(assets.end(), frameAssets.begin(), frameAssets.end());
     for (const GameActorAnimator* animator : { &actorAnimators[0], &actorAnimators[1], &actorAnimators[2], &goalAnimator, &hudAnimator })
         assets.insert(assets.end(), animator->assets.begin(), animator->assets.end());
+    assets.insert(assets.end(), embersPulseAssets.begin(), embersPulseAssets.end());
     return assets;
 }
 
@@ -434,7 +440,7 @@ int32_t AddGameLevelVisuals(ScriptedLevel& level)
             visuals->AnimationSetUp({ GameTexts::kIdleClipName, GameTexts::kWalkClipName, GameTexts::kShootClipName }, kCullAlways) });
     const auto idOf = [](const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; };
     AddGameParticleEffects(level, GameParticleMaterials{ idOf(visuals->particleMaterial), idOf(visuals->starMaterial), idOf(visuals->emberMaterial),
-                                      idOf(visuals->gemMesh) });
+                                      idOf(visuals->trailMaterial), idOf(visuals->gemMesh), idOf(visuals->embersPulse) });
     AddGameXpPopup(level, visuals->builtins.fontMaterial != nullptr ? visuals->builtins.fontMaterial->GetInstanceID() : 0);
     for (ScriptedLevelComponent& component : level.components)
         if (component.type == &TypeRecords::Camera && strcmp(component.object, kGameCameraName) == 0)

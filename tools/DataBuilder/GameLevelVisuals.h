@@ -30,6 +30,7 @@
 // The pickup's sprite sorts after the level's other sprites and particles.
 constexpr int16_t kGamePickupSortingOrder = 1;
 
+class AnimatorController;
 class Camera;
 class Mesh;
 class Sprite;
@@ -164,8 +165,14 @@ public:
     // The embers' 2 × 2 sheet of discs under the sprite shader.
     Texture2D* emberTexture = nullptr;
     Material* emberMaterial = nullptr;
+    // The particle trails' stripe under the sprite shader.
+    Texture2D* trailTexture = nullptr;
+    Material* trailMaterial = nullptr;
     // The crystals' mesh.
     Mesh* gemMesh = nullptr;
+    // The embers' pulse: its controller, and it with its clip.
+    AnimatorController* embersPulse = nullptr;
+    std::vector<Object*> embersPulseAssets;
     SampleBuiltinReferences builtins;
 
 private:
