@@ -4,6 +4,7 @@
 #include "Platform/Host/HostClock.h"
 #include "Platform/Video/AVPlayerItemVideoOutput.h"
 #include "Platform/Video/MediaByteSource.h"
+#include "Platform/Video/MTAudioProcessingTap.h"
 #include "Platform/Video/MediaContainer.h"
 #include "Platform/Video/VideoQueues.h"
 
@@ -257,7 +258,8 @@ std::vector<PlayerItemAudio::Tap> AVPlayerItem::TapsOfMix() const
         for (const AVPlayerItemTrack& track : m_Tracks)
         {
             const MediaTrackInfo& info = track.assetTrack.info;
-            if (track.enabled && info.type == kMediaTrackAudio && info.trackID == parameters.trackID)
+            const bool playable = info.channels > 0 && uint32_t(info.channels) <= kAudioBufferListMaxBuffers && info.sampleRate > 0 && info.sampleRate <= PlayerItemAudio::kMaxSampleRate;
+            if (track.enabled && playable && info.type == kMediaTrackAudio && info.trackID == parameters.trackID)
                 taps.push_back(PlayerItemAudio::Tap{track.assetTrack.index, info.channels, info.sampleRate, parameters.audioTapProcessor});
         }
     }

@@ -12,6 +12,8 @@ namespace
 {
     // A time at or after this close to the end renders the end.
     constexpr double kEndTolerance = 1e-9;
+    // Later than any movie's block (about eleven days).
+    constexpr double kLatestBlockSeconds = 1e6;
 }
 
 PlayerItemAudio::PlayerItemAudio(const std::shared_ptr<AVURLAsset>& asset) : m_Asset(asset), m_Duration(asset->GetDurationSeconds()), m_Queue("PlayerItemAudio")
@@ -38,7 +40,7 @@ bool PlayerItemAudio::Open(const std::vector<Tap>& taps, double seconds)
     m_Decoder.reset(new MediaDecoder(*m_Container));
     for (const Tap& tap : taps)
     {
-        if (tap.channels <= 0 || uint32_t(tap.channels) > kAudioBufferListMaxBuffers || tap.sampleRate <= 0 || !m_Decoder->EnableAudio(tap.track, error))
+        if (!m_Decoder->EnableAudio(tap.track, error))
             continue;
         TrackState state;
         state.tap = tap;
@@ -75,18 +77,21 @@ bool PlayerItemAudio::Pull()
     const MediaDecoder::Result result = m_Decoder->Next(frame, block, error);
     if (result == MediaDecoder::kEnd || result == MediaDecoder::kFailed)
         return false;
-    if (result != MediaDecoder::kAudioBlock || block.frames <= 0)
+    // A block's time comes from the file: one no track could reach is
+    // dropped rather than sized by.
+    if (result != MediaDecoder::kAudioBlock || block.frames <= 0 || !std::isfinite(block.time) || std::fabs(block.time) > kLatestBlockSeconds)
         return true;
     for (TrackState& track : m_Tracks)
     {
         if (track.tap.track != block.track || block.channels != track.tap.channels)
             continue;
         // Frames before what the queue holds (a seek lands on the packet
-        // before the time) are dropped; a gap is silence.
+        // before the time) are dropped; a gap is silence, up to a second
+        // of it (a longer one is a jump in the file's times, not a pause).
         const int64_t queued = track.fifoStart + int64_t(track.planes[0].size());
         const int64_t start = std::llround(block.time * track.tap.sampleRate);
         const int64_t skip = std::clamp<int64_t>(queued - start, 0, block.frames);
-        const size_t gap = start > queued ? size_t(start - queued) : 0;
+        const size_t gap = start > queued && start - queued <= track.tap.sampleRate ? size_t(start - queued) : 0;
         for (int32_t c = 0; c < block.channels; ++c)
         {
             std::vector<float>& plane = track.planes[size_t(c)];

@@ -21,6 +21,9 @@ class PlayerItemAudio
 {
 public:
     static constexpr long kBlockFrames = 1024;
+    // A tapped track must have 1 to kAudioBufferListMaxBuffers channels at
+    // a rate up to this; the item gives other tracks' taps nothing.
+    static constexpr int32_t kMaxSampleRate = 768000;
 
     struct Tap
     {
