@@ -58,7 +58,12 @@ struct RecordingTap
 class PlayerItemAudioTest : public testing::Test
 {
 protected:
-    void TearDown() override { HostRunLoop::Main().Reset(); }
+    void TearDown() override
+    {
+        // The audio rounds' last timer finds its item gone and ends.
+        HostRunLoop::Main().RunUntil(GetHostTime() + 0.05);
+        HostRunLoop::Main().Reset();
+    }
 
     static bool RunUntil(const std::function<bool()>& done)
     {

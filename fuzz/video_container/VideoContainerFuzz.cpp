@@ -94,10 +94,14 @@ namespace
             for (int frame = 0; frame < 30 && item->GetStatus() == AVPlayerItemStatusReadyToPlay; ++frame)
                 output->CopyPixelBufferForItemTime(CMTimeMakeWithSeconds(frame / 30.0, 600), nullptr);
             TapEveryAudioTrack(*item);
-            player->SetRate(1.0f);
+            // The item's own clock, so no end-of-item timer of the player
+            // (the movie may claim any length) outlives the input.
+            item->SetRate(1.0f);
             HostRunLoop::Main().RunUntil(GetHostTime() + 0.5);
         }
         asset->GetResourceLoader().SetDelegate(nullptr, nullptr);
+        // The audio rounds' last timer finds its item gone and ends.
+        HostRunLoop::Main().RunUntil(GetHostTime() + 0.05);
         HostRunLoop::Main().Reset();
     }
 

@@ -38,6 +38,8 @@ protected:
     void TearDown() override
     {
         AVURLAsset::FailNextTracksLoads(0);
+        // An item's audio rounds' last timer finds it gone and ends.
+        HostRunLoop::Main().RunUntil(GetHostTime() + 0.05);
         HostRunLoop::Main().Reset();
     }
 
