@@ -22,19 +22,21 @@ namespace TarvoEngine
     Rect GUI::DoWindow(int32_t id, Rect clientRect, const Ref<WindowFunction>& func, const Ref<GUIContent>& title, const Ref<GUIStyle>& style,
         const Ref<GUISkin>& skin, bool forceRect)
     {
-        static ICall<void(int32_t, int32_t, Rect*, Ref<WindowFunction>, Ref<GUIContent>, Ref<GUIStyle>, Ref<GUISkin>, bool, Rect*)> s_Call{
+        static ICall<void(int32_t, int32_t, Rectf*, Ref<WindowFunction>, Ref<GUIContent>, Ref<GUIStyle>, Ref<GUISkin>, bool, Rectf*)> s_Call{
             "TarvoEngine.GUI::INTERNAL_CALL_Internal_DoWindow(System.Int32,System.Int32,TarvoEngine.Rect&,TarvoEngine.GUI/WindowFunction,"
             "TarvoEngine.GUIContent,TarvoEngine.GUIStyle,TarvoEngine.GUISkin,System.Boolean,TarvoEngine.Rect&)"
         };
-        Rect result;
-        s_Call(id, GUIUtility::s_PassInstanceID, &clientRect, func, title, style, skin, forceRect, &result);
-        return result;
+        Rectf client = ToNative(clientRect);
+        Rectf result;
+        s_Call(id, GUIUtility::s_PassInstanceID, &client, func, title, style, skin, forceRect, &result);
+        return Rect(result.x, result.y, result.width, result.height);
     }
 
     void GUI::DragWindow(Rect position)
     {
-        static ICall<void(Rect*)> s_Call{ "TarvoEngine.GUI::INTERNAL_CALL_DragWindow(TarvoEngine.Rect&)" };
-        s_Call(&position);
+        static ICall<void(Rectf*)> s_Call{ "TarvoEngine.GUI::INTERNAL_CALL_DragWindow(TarvoEngine.Rect&)" };
+        Rectf rect = ToNative(position);
+        s_Call(&rect);
     }
 
     void GUI::CallWindowDelegate(const Ref<WindowFunction>& func, int32_t id, int32_t, const Ref<GUISkin>& skin, int32_t forceRect, float width,
