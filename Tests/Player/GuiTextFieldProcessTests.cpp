@@ -12,6 +12,7 @@
 #include <vector>
 #include "Platform/Host/Window/HostWindow.h"
 #include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/GuiTouchLines.h"
 #include "Tests/Player/OverlaySceneParts.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/PlayerTestBuild/GuiProbe.h"
@@ -22,6 +23,7 @@
 
 namespace GuiTextFieldTests
 {
+using namespace GuiTouchLines;
 using PlayerTests::TextFieldProbeLayout;
 
 constexpr int kRunFrames = 28;
@@ -37,16 +39,6 @@ ScriptedBuild TextFieldBuild()
     scene.objects.push_back({ "Fields", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     scene.behaviours.push_back({ "Fields", "PlayerTests.TextFieldProbe", true });
     return build;
-}
-
-// A touch at the GUI point (rows from the top) for the frames from..to,
-// released after.
-std::string Tap(int from, int to, float x, float y)
-{
-    std::string lines;
-    for (int frame = from; frame <= to; ++frame)
-        lines += std::to_string(frame) + " touches 0 " + std::to_string(int(x)) + " " + std::to_string(HostWindow::kDefaultHeight - int(y)) + "\n";
-    return lines + std::to_string(to + 1) + " touches\n";
 }
 
 // The ink inside a field's border (GUI points from the top left): pixels
@@ -81,9 +73,6 @@ FieldInk InkIn(const CapturedFrame& frame, const float (&r)[4])
         ink.topRuns += inked(x, topRow) && !inked(x - 1, topRow) ? 1 : 0;
     return ink;
 }
-
-float CentreX(const float (&r)[4]) { return r[0] + r[2] / 2; }
-float CentreY(const float (&r)[4]) { return r[1] + r[3] / 2; }
 
 TEST(GuiTextField, TapsOpenOneFieldsKeyboardAtATimeAndSelectAGridCell)
 {
