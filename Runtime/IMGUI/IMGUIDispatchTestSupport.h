@@ -246,4 +246,59 @@ namespace IMGUIDispatchTests
         IMGUIScriptClasses m_SavedTable = {};
         const ScriptMethodInfo* m_SavedMouseMoved = nullptr;
     };
+
+    // A desktop text field: the platform doubled as one without an on-screen
+    // keyboard and the operating-system family as given; while it lives, the
+    // OnGUI hook draws one field over (0, 0, 100, 20) in a default skin,
+    // holding FieldText() ("abc" at first).
+    inline std::string& FieldText()
+    {
+        static std::string s_Text;
+        return s_Text;
+    }
+
+    class DesktopTextField
+    {
+    public:
+        explicit DesktopTextField(int32_t family)
+        {
+            Family() = family;
+            s_Skin = TarvoEngine::ScriptableObject::CreateInstance<TarvoEngine::GUISkin>();
+            FieldText() = "abc";
+            OnGUIHook() = [](const std::string&) {
+                using namespace TarvoEngine;
+                GUI::set_skin(s_Skin.Get());
+                const Ref<GUIContent> content = New<GUIContent>(String::NewFromUTF8(FieldText().c_str()));
+                const int32_t id = GUIUtility::GetControlID(0, FocusType::Keyboard);
+                GUI::DoTextField(Rect(0, 0, 100, 20), id, content, false, -1, s_Skin.Get()->get_textField());
+                FieldText() = ScriptStringToUTF8(content->get_text()).c_str();
+            };
+        }
+        ~DesktopTextField() { OnGUIHook() = nullptr; }
+        DesktopTextField(const DesktopTextField&) = delete;
+        DesktopTextField& operator=(const DesktopTextField&) = delete;
+
+    private:
+        static int32_t DesktopPlatform() { return 0; }
+        static int32_t& Family()
+        {
+            static int32_t s_Family = 0;
+            return s_Family;
+        }
+        static int32_t AskedFamily() { return Family(); }
+
+        static inline StaticRef<TarvoEngine::GUISkin> s_Skin;
+        ScopedInternalCallDouble<int32_t()> m_Platform{ "TarvoEngine.Application::get_platform()", &DesktopPlatform };
+        ScopedInternalCallDouble<int32_t()> m_Family{ "TarvoEngine.SystemInfo::get_operatingSystemFamily()", &AskedFamily };
+    };
+
+    inline InputEventRecord KeyDown(uint16_t keyCode, uint16_t character, int32_t modifiers)
+    {
+        InputEventRecord key(0);
+        key.type = kEventKeyDown;
+        key.keyCode = keyCode;
+        key.character = character;
+        key.modifiers = modifiers;
+        return key;
+    }
 }

@@ -237,40 +237,10 @@ namespace IMGUIDispatchTests
 
     // The desktop text field through the dispatcher: a press focuses it and
     // queued key-down records edit it, each used and gone from the queue.
-    int32_t DesktopPlatform() { return 0; }
-    int32_t StandardFamily() { return 0; }
-    std::string& FieldText()
-    {
-        static std::string s_Text;
-        return s_Text;
-    }
-
-    InputEventRecord KeyDown(uint16_t keyCode, uint16_t character, int32_t modifiers)
-    {
-        InputEventRecord key(0);
-        key.type = kEventKeyDown;
-        key.keyCode = keyCode;
-        key.character = character;
-        key.modifiers = modifiers;
-        return key;
-    }
-
     TEST_F(IMGUIDispatch, QueuedKeysEditTheTextFieldAPressFocusedOnADesktopPlatform)
     {
-        ScopedInternalCallDouble<int32_t()> platform{ "TarvoEngine.Application::get_platform()", &DesktopPlatform };
-        ScopedInternalCallDouble<int32_t()> family{ "TarvoEngine.SystemInfo::get_operatingSystemFamily()", &StandardFamily };
-        static StaticRef<TarvoEngine::GUISkin> s_Skin;
-        s_Skin = TarvoEngine::ScriptableObject::CreateInstance<TarvoEngine::GUISkin>();
-        FieldText() = "abc";
+        const DesktopTextField field(0);
         Make("F", false);
-        OnGUIHook() = [](const std::string&) {
-            using namespace TarvoEngine;
-            GUI::set_skin(s_Skin.Get());
-            const Ref<GUIContent> content = New<GUIContent>(String::NewFromUTF8(FieldText().c_str()));
-            const int32_t id = GUIUtility::GetControlID(0, FocusType::Keyboard);
-            GUI::DoTextField(Rect(0, 0, 100, 20), id, content, false, -1, s_Skin.Get()->get_textField());
-            FieldText() = ScriptStringToUTF8(content->get_text()).c_str();
-        };
         // A key before any press: the field has no focus and leaves it in
         // the queue.
         GetGUIEventManager()->QueueEvent(KeyDown(127, 0, kModifierFunctionKey));
@@ -290,6 +260,5 @@ namespace IMGUIDispatchTests
         RunIMGUIStep();
         EXPECT_EQ("\n", FieldText());
         EXPECT_TRUE(QueuedTypes().empty());
-        OnGUIHook() = nullptr;
     }
 }
