@@ -115,7 +115,9 @@ namespace GUIWindowScriptTests
             EXPECT_EQ(c.seen, seen);
             EXPECT_EQ(m_Outer.Get().GetObject(), GUI::get_skin().GetObject()) << "the skin from before the call";
             if (c.forceRect != 0)
+            {
                 EXPECT_EQ(120, GUILayoutUtility::Working()->currentGroup->rect.get_width()) << "laid out at its size";
+            }
         }
         // Another event replays the tree the layout recorded.
         seen.clear();

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/Modules/IMGUIModule.h"
 #include "Runtime/Objects/Scripting/ScriptingBridge.h"
 
+class ScriptObject;
 struct DisplayGUIState;
 
 struct GUIWindowRecord
