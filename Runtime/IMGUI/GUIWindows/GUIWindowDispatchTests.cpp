@@ -261,4 +261,32 @@ namespace GUIWindowDispatchTests
         EXPECT_EQ(1, Windows().modalWindow->id);
         EXPECT_EQ(1u, Windows().windows.size()) << "the refused window is not made";
     }
+
+    TEST_F(GUIWindowDispatch, TabInsideAFocusedWindowGoesRoundItsControlsOnly)
+    {
+        m_Windows = { { 1, Rectf(100, 0, 100, 100) } };
+        std::vector<int32_t> windowIDs;
+        int32_t behaviourID = 0;
+        GUIBracket::WindowHook() = [&windowIDs](int32_t) {
+            windowIDs.clear();
+            for (int32_t hint = 1; hint <= 2; ++hint)
+                windowIDs.push_back(GetControlID(GetCurrentGUIState(), hint, kFocusKeyboard));
+        };
+        m_InPass = [&behaviourID](DisplayGUIState& state) { behaviourID = GetControlID(state, 3, kFocusKeyboard); };
+        Send(kEventMouseDown, 150, 50);
+        ASSERT_EQ(1, Windows().focusedWindow);
+        ASSERT_EQ(2u, windowIDs.size());
+        const std::vector<int32_t> ids = windowIDs;
+        GetGUIDispatcher()->focus[0].keyboardControl = ids[0];
+        for (int32_t expected : { ids[1], ids[0] })
+        {
+            InputEventRecord tab(0);
+            tab.type = kEventKeyDown;
+            tab.keyCode = 9;
+            DoGUIEvent(tab, true);
+            EXPECT_EQ(expected, GetGUIDispatcher()->focus[0].keyboardControl);
+        }
+        EXPECT_NE(0, behaviourID);
+        EXPECT_EQ(ids, windowIDs);
+    }
 }
