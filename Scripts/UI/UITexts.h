@@ -87,4 +87,21 @@ namespace UITexts
     constexpr const char* kEventAlphaThresholdObsolete = "eventAlphaThreshold is 1 - alphaHitTestMinimumThreshold: set that one.";
     constexpr const char* kTooManyTilesPrefix = "The tiled image ";
     constexpr const char* kTooManyTilesSuffix = " needs more than 65000 vertices; its tiles are made larger to fit.";
+
+    // The input field. Text assignment drops the first unit always and the
+    // other two in single-line fields.
+    constexpr char16_t kInputRemovedAlways = u'\0';
+    constexpr char16_t kInputRemovedSingleLine[] = { u'\n', u'\t' };
+    constexpr const char* kDecimalPoint = ".";
+    constexpr const char* kApostrophe = "'";
+    constexpr const char* kEmailSpecialCharacters = "!#$%&'*+-/=?^_`{|}~";
+    // What word-wise caret steps stop at.
+    constexpr char16_t kWordSeparators[6] = { u' ', u'.', u',', u'\t', u'\r', u'\n' };
+    // After the field's name: the caret object's.
+    constexpr const char* kCaretObjectSuffix = " Input Caret";
+    // The command a GUI select-all sends (the GUI text editor's too).
+    constexpr const char* kSelectAllCommand = "SelectAll";
+    constexpr const char* kOnValueChangeObsolete = "onValueChange has been renamed to onValueChanged";
+    constexpr const char* kScreenToLocalObsolete =
+        "This function is no longer used. Please use RectTransformUtility.ScreenPointToLocalPointInRectangle() instead.";
 }

@@ -202,5 +202,6 @@ namespace TarvoUI
         RegisterSelectable(r);
         RegisterButton(r);
         RegisterValueControlClasses(r);
+        RegisterInputFieldClasses(r);
     }
 }

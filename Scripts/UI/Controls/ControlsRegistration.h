@@ -7,4 +7,6 @@ namespace TarvoUI
     void RegisterControlClasses(ScriptRegistration& r);
     // The toggle and its group, the slider and the scrollbar.
     void RegisterValueControlClasses(ScriptRegistration& r);
+    // The input field with its records and events.
+    void RegisterInputFieldClasses(ScriptRegistration& r);
 }
