@@ -203,5 +203,6 @@ namespace TarvoUI
         RegisterButton(r);
         RegisterValueControlClasses(r);
         RegisterInputFieldClasses(r);
+        RegisterScrollRectClasses(r);
     }
 }

@@ -9,4 +9,6 @@ namespace TarvoUI
     void RegisterValueControlClasses(ScriptRegistration& r);
     // The input field with its records and events.
     void RegisterInputFieldClasses(ScriptRegistration& r);
+    // The scroll rect with its movement and scrollbar records.
+    void RegisterScrollRectClasses(ScriptRegistration& r);
 }
