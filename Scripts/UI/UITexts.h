@@ -104,4 +104,17 @@ namespace UITexts
     constexpr const char* kOnValueChangeObsolete = "onValueChange has been renamed to onValueChanged";
     constexpr const char* kScreenToLocalObsolete =
         "This function is no longer used. Please use RectTransformUtility.ScreenPointToLocalPointInRectangle() instead.";
+
+    // The dropdown's template refusals (the first with the dropdown as
+    // context, the others with the template) and the names it gives.
+    constexpr const char* kDropdownNoTemplate = "The dropdown has no template: assign the rect transform of its list's template.";
+    constexpr const char* kDropdownNoItemToggle =
+        "The dropdown's template holds no toggle below its root: the item is a child of the template with a toggle on it.";
+    constexpr const char* kDropdownItemParentNotRect = "The dropdown template's item has a parent without a rect transform.";
+    constexpr const char* kDropdownItemTextOutside = "The dropdown's item text is not on the template's item or below it.";
+    constexpr const char* kDropdownItemImageOutside = "The dropdown's item image is not on the template's item or below it.";
+    constexpr const char* kDropdownListName = "Dropdown List";
+    constexpr const char* kDropdownBlockerName = "Blocker";
+    constexpr const char* kDropdownItemPrefix = "Item ";
+    constexpr const char* kDropdownItemSeparator = ": ";
 }

@@ -204,5 +204,6 @@ namespace TarvoUI
         RegisterValueControlClasses(r);
         RegisterInputFieldClasses(r);
         RegisterScrollRectClasses(r);
+        RegisterDropdownClasses(r);
     }
 }

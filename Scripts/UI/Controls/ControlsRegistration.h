@@ -11,4 +11,6 @@ namespace TarvoUI
     void RegisterInputFieldClasses(ScriptRegistration& r);
     // The scroll rect with its movement and scrollbar records.
     void RegisterScrollRectClasses(ScriptRegistration& r);
+    // The dropdown with its option records and items.
+    void RegisterDropdownClasses(ScriptRegistration& r);
 }
