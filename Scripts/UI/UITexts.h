@@ -87,4 +87,69 @@ namespace UITexts
     constexpr const char* kEventAlphaThresholdObsolete = "eventAlphaThreshold is 1 - alphaHitTestMinimumThreshold: set that one.";
     constexpr const char* kTooManyTilesPrefix = "The tiled image ";
     constexpr const char* kTooManyTilesSuffix = " needs more than 65000 vertices; its tiles are made larger to fit.";
+
+    // The input field. Text assignment drops the first unit always and the
+    // other two in single-line fields.
+    constexpr char16_t kInputRemovedAlways = u'\0';
+    constexpr char16_t kInputRemovedSingleLine[] = { u'\n', u'\t' };
+    constexpr const char* kDecimalPoint = ".";
+    constexpr const char* kApostrophe = "'";
+    constexpr const char* kEmailSpecialCharacters = "!#$%&'*+-/=?^_`{|}~";
+    // What word-wise caret steps stop at.
+    constexpr char16_t kWordSeparators[6] = { u' ', u'.', u',', u'\t', u'\r', u'\n' };
+    // After the field's name: the caret object's.
+    constexpr const char* kCaretObjectSuffix = " Input Caret";
+    // The command a GUI select-all sends (the GUI text editor's too).
+    constexpr const char* kSelectAllCommand = "SelectAll";
+    constexpr const char* kOnValueChangeObsolete = "onValueChange has been renamed to onValueChanged";
+    constexpr const char* kScreenToLocalObsolete =
+        "This function is no longer used. Please use RectTransformUtility.ScreenPointToLocalPointInRectangle() instead.";
+
+    // The dropdown's template refusals (the first with the dropdown as
+    // context, the others with the template) and the names it gives.
+    constexpr const char* kDropdownNoTemplate = "The dropdown has no template: assign the rect transform of its list's template.";
+    constexpr const char* kDropdownNoItemToggle =
+        "The dropdown's template holds no toggle below its root: the item is a child of the template with a toggle on it.";
+    constexpr const char* kDropdownItemParentNotRect = "The dropdown template's item has a parent without a rect transform.";
+    constexpr const char* kDropdownItemTextOutside = "The dropdown's item text is not on the template's item or below it.";
+    constexpr const char* kDropdownItemImageOutside = "The dropdown's item image is not on the template's item or below it.";
+    constexpr const char* kDropdownListName = "Dropdown List";
+    constexpr const char* kDropdownBlockerName = "Blocker";
+    constexpr const char* kDropdownItemPrefix = "Item ";
+    constexpr const char* kDropdownItemSeparator = ": ";
+
+    // The standard control factory's object names and fixed texts.
+    constexpr const char* kFactoryPanel = "Panel";
+    constexpr const char* kFactoryButton = "Button";
+    constexpr const char* kFactoryText = "Text";
+    constexpr const char* kFactoryImage = "Image";
+    constexpr const char* kFactoryRawImage = "RawImage";
+    constexpr const char* kFactorySlider = "Slider";
+    constexpr const char* kFactoryScrollbar = "Scrollbar";
+    constexpr const char* kFactoryToggle = "Toggle";
+    constexpr const char* kFactoryInputField = "InputField";
+    constexpr const char* kFactoryDropdown = "Dropdown";
+    constexpr const char* kFactoryScrollView = "Scroll View";
+    constexpr const char* kFactoryBackground = "Background";
+    constexpr const char* kFactoryFillArea = "Fill Area";
+    constexpr const char* kFactoryFill = "Fill";
+    constexpr const char* kFactoryHandleSlideArea = "Handle Slide Area";
+    constexpr const char* kFactoryHandle = "Handle";
+    constexpr const char* kFactorySlidingArea = "Sliding Area";
+    constexpr const char* kFactoryCheckmark = "Checkmark";
+    constexpr const char* kFactoryLabel = "Label";
+    constexpr const char* kFactoryPlaceholder = "Placeholder";
+    constexpr const char* kFactoryArrow = "Arrow";
+    constexpr const char* kFactoryTemplate = "Template";
+    constexpr const char* kFactoryViewport = "Viewport";
+    constexpr const char* kFactoryContent = "Content";
+    constexpr const char* kFactoryItem = "Item";
+    constexpr const char* kFactoryItemBackground = "Item Background";
+    constexpr const char* kFactoryItemCheckmark = "Item Checkmark";
+    constexpr const char* kFactoryItemLabel = "Item Label";
+    constexpr const char* kFactoryHorizontalScrollbar = "Scrollbar Horizontal";
+    constexpr const char* kFactoryVerticalScrollbar = "Scrollbar Vertical";
+    constexpr const char* kFactoryInitialText = "New Text";
+    constexpr const char* kFactoryPlaceholderText = "Enter text...";
+    constexpr const char* kFactoryOptionTexts[3] = { "Option A", "Option B", "Option C" };
 }

@@ -32,6 +32,7 @@
 #include "Tests/PlayerTestBuild/ParticleEventProbes.h"
 #include "Tests/PlayerTestBuild/LegacyStateProbe.h"
 #include "Tests/PlayerTestBuild/UiControlProbe.h"
+#include "Tests/PlayerTestBuild/UiInputProbe.h"
 #include "Tests/PlayerTestBuild/UiSelectionProbe.h"
 #include "Tests/PlayerTestBuild/UiRectProbe.h"
 #include "Tests/PlayerTestBuild/CanvasQuadProbe.h"
@@ -376,6 +377,7 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterBehaviourProbeScripts(r);
     RegisterUiSelectionProbe(r);
     RegisterUiControlProbe(r);
+    RegisterUiInputProbe(r);
     RegisterUiTriggerProbe(r);
     RegisterUiRectProbe(r);
     RegisterCanvasQuadProbe(r);

@@ -12,6 +12,7 @@
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelHudImages.h"
 #include "tools/DataBuilder/GameLevelHudLabels.h"
+#include "tools/DataBuilder/GameLevelPauseList.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
 const char kGamePauseButtonName[] = "PauseButton";
@@ -163,4 +164,5 @@ void AddGameLevelPauseMenu(ScriptedLevel& level, int32_t builtinFont, Sprite* pa
     level.fill = [previous, builtinFont, panelSprite](const ScriptedLevelContents& contents) {
         return (!previous || previous(contents)) && FillPauseMenu(contents, panelSprite, builtinFont);
     };
+    AddGameLevelPauseList(level, builtinFont, panelSprite);
 }

@@ -5,8 +5,9 @@
 // Resume selected; on the panel a column of Resume, Exit and Options
 // buttons with vertical navigation; Options shows the panel's second page
 // through a stored call (its object's SetActive with true), whose Back
-// button hides it again (SetActive with false). The page is where the
-// volume sliders go. Each button's label is a text in the built-in font.
+// button hides it again (SetActive with false). The page shows the level's
+// results as a scrolling list (GameLevelPauseList.h). Each button's label
+// is a text in the built-in font.
 // Tools and tests only.
 #include <cstdint>
 #include "tools/DataBuilder/ScriptedData.h"

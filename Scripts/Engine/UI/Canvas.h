@@ -61,6 +61,8 @@ namespace TarvoEngine
         // order they were added.
         static void SendWillRenderCanvases();
         static void UpdateCanvasesNow() { SendWillRenderCanvases(); }
+        // Every pending layout and graphic rebuild, now.
+        static void ForceUpdateCanvases() { SendWillRenderCanvases(); }
 
         static inline StaticRef<CanvasRenderEventHandler> canvasRenderEvent;
     };

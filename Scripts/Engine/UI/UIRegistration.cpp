@@ -41,7 +41,8 @@ void RegisterUIScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(Canvas, add_canvasRenderEvent)
         .TARVO_METHOD(Canvas, remove_canvasRenderEvent)
         .TARVO_METHOD(Canvas, SendWillRenderCanvases)
-        .TARVO_METHOD(Canvas, UpdateCanvasesNow);
+        .TARVO_METHOD(Canvas, UpdateCanvasesNow)
+        .TARVO_METHOD(Canvas, ForceUpdateCanvases);
     ScriptClassBuilder<Canvas::CanvasRenderEventHandler> handler = r.Class<Canvas::CanvasRenderEventHandler>("", "CanvasRenderEventHandler");
     handler.Parent<MulticastDelegate>().DeclaredIn<Canvas>();
     Canvas::CanvasRenderEventHandler::RegisterScriptMembers(handler);

@@ -202,5 +202,8 @@ namespace TarvoUI
         RegisterSelectable(r);
         RegisterButton(r);
         RegisterValueControlClasses(r);
+        RegisterInputFieldClasses(r);
+        RegisterScrollRectClasses(r);
+        RegisterDropdownClasses(r);
     }
 }
