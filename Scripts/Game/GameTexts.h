@@ -213,6 +213,8 @@ namespace GameTexts
     constexpr const char* kFollowCameraNoCameraLog = "ThirdPersonFollowCamera: no camera to move; the component turns itself off.";
     constexpr const char* kFollowCameraNoWalkerLog = "ThirdPersonFollowCamera: its object has no ThirdPersonWalker; the camera stays put.";
     constexpr const char* kFollowCameraSnapButtonName = "Fire2";
+    // The scene where the character controls are tried out.
+    constexpr const char* kControlsDemoSceneName = "ControlsDemo";
     constexpr const char* kPlayerTag = "Player";
     constexpr const char* kSidekickTag = "Sidekick";
     constexpr const char* kArmedEnemyTag = kEnemyTag;

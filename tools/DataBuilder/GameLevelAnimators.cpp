@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Game/Actors/Props/EffectComponents.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/AnimatorControllerAuthoring.h"
