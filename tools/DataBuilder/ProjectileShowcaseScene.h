@@ -6,8 +6,10 @@
 // buttons step through them. Their effects are the scene scripts': rings
 // of shards made at once or one after another, blinking puffs, a cluster of
 // smoke that goes once its puffs have, an explosion; a conveyor, and an
-// object under the remove tag that the scene clears at its start. Tools and
-// tests only.
+// object under the remove tag that the scene clears at its start. A cube
+// takes the active device's button colour and turns with it, and a pair
+// turns with the sticks of a keyboard-and-mouse device attached at the
+// input kit's set-up. Tools and tests only.
 #include "tools/DataBuilder/ScriptedData.h"
 
 extern const char* const kShowcaseProjectileNames[3];

@@ -28,6 +28,20 @@ namespace InputKit
                 ErrorString(DescribeScriptException(exception).c_str());
         }
 
+        // Each script handler added holds one entry of the kit's set-up
+        // handlers, which it gives up once raised: the first raised runs
+        // every handler pending, the others find none.
+        void OnKitSetup(void*)
+        {
+            InputKitManager::RemoveSetupHandler(&OnKitSetup, nullptr);
+            if (!ScriptRuntime::IsInitialized())
+                return;
+            ScriptObject* exception = nullptr;
+            ScriptRuntime::InvokeMethod(ScriptLookup::FindMethod(InputManager::StaticClass(), "Internal_Setup", 0), nullptr, nullptr, &exception);
+            if (exception != nullptr)
+                ErrorString(DescribeScriptException(exception).c_str());
+        }
+
         void OnDeviceAttached(InputKitDevice& device, void*) { RaiseScriptEvent("Internal_DeviceAttached", device); }
         void OnDeviceDetached(InputKitDevice& device, void*) { RaiseScriptEvent("Internal_DeviceDetached", device); }
 
@@ -59,6 +73,24 @@ namespace InputKit
     void InputManager::set_InvertYAxis(bool invert)
     {
         InputKitManager::SetInvertYAxis(invert);
+    }
+
+    void InputManager::add_OnSetup(const Ref<Action<>>& handler)
+    {
+        EnsureClassInitialized<InputManager>();
+        if (handler == nullptr)
+            return;
+        CombineAtomically(s_PendingSetup, handler);
+        InputKitManager::AddSetupHandler(&OnKitSetup, nullptr);
+    }
+
+    void InputManager::Internal_Setup()
+    {
+        EnsureClassInitialized<InputManager>();
+        const Ref<Action<>> handlers = s_PendingSetup.Get();
+        s_PendingSetup = nullptr;
+        if (handlers)
+            handlers->Invoke();
     }
 
     void InputManager::add_OnDeviceAttached(const Ref<DeviceEvent>& handler)
