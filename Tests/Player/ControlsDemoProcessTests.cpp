@@ -2,7 +2,7 @@
 // driven by key lines through the engine's input manager and by scripted
 // touches: the arrow keys walk both characters and shift makes the walker
 // run (its clips move its body, higher when running), space makes both
-// jump, the main camera follows the walker, the platform sways, the
+// jump, the main camera and a ring follow the walker, the platform sways, the
 // spinner turns its fixed angle a frame, a tap on the selection bar picks
 // its third text, and a finger moving in the track area moves the touch
 // device's right stick while a short touch there taps its control for one
@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -109,12 +108,7 @@ TEST(ControlsDemoProcess, KeysDriveBothCharactersAndTouchesReachTheBarAndTheTrac
 {
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), DemoBuild()));
-    const std::string script = bundle.DataFolder() + "/../input.txt";
-    FILE* file = fopen(script.c_str(), "w");
-    ASSERT_NE(nullptr, file);
-    const std::string lines = InputLines();
-    const bool written = fputs(lines.c_str(), file) >= 0;
-    ASSERT_TRUE(fclose(file) == 0 && written);
+    const std::string script = WriteInputFile(bundle.DataFolder() + "/../input.txt", InputLines().c_str());
     const ChildProcessResult result = bundle.Run(TARVO_PLAYER_TEST_BUILD, kRunFrames, { "-input-script", script });
     ASSERT_FALSE(result.timedOut) << result.output;
     ASSERT_EQ(0, result.exitStatus) << result.output;
@@ -161,6 +155,12 @@ TEST(ControlsDemoProcess, KeysDriveBothCharactersAndTouchesReachTheBarAndTheTrac
     const int settled = kBarTap;
     EXPECT_NEAR(walker.at(settled)[0], camera.at(settled)[0], 0.05f);
     EXPECT_NEAR(7.0f, walker.at(settled)[2] - camera.at(settled)[2], 0.3f);
+    // The ring stands where the walker stood when the ring's Update ran:
+    // after the walker's move of the frame or before it.
+    const auto ring = Lines(result.output, "ring");
+    for (const int frame : { kWalkFrom + 10, kRunFrom + 10, kKeysOff - 1 })
+        EXPECT_LT(std::min(Distance2D(walker.at(frame), ring.at(frame)), Distance2D(walker.at(frame - 1), ring.at(frame))), 1e-3f) << frame;
+    EXPECT_GT(ring.at(kKeysOff)[2] - ring.at(kWalkFrom)[2], 5.0f);
     // The platform sways 3 either way of -10; the spinner turns 1.75° a frame.
     float left = 0, right = -100;
     for (const auto& [frame, values] : platform)

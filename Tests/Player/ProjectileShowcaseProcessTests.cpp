@@ -3,7 +3,8 @@
 // on the wall leaves a ring of shards; a tap on the panel's previous button
 // selects the last projectile (and fires nothing), which the next tap fires
 // and whose impact is an explosion; the object under the remove tag is gone
-// from the start; nothing logs an error.
+// from the start, and the banner a moment later; the keyboard-and-mouse
+// device turns the device tests' objects; nothing logs an error.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
@@ -78,12 +79,14 @@ ScriptedBuild ShowcaseBuild()
         Ref<PlayerTests::LevelProbe> turns = BehaviourOf<PlayerTests::LevelProbe>(contents, "LevelProbe", "PlayerTests.LevelProbe");
         if (turns == nullptr)
             return false;
-        turns->frames = Array<int32_t>::New(2);
-        (*turns->frames)[0] = kKeysFrom - 1;
-        (*turns->frames)[1] = kKeysTo;
+        turns->frames = Array<int32_t>::New(3);
+        (*turns->frames)[0] = 2;
+        (*turns->frames)[1] = kKeysFrom - 1;
+        (*turns->frames)[2] = kKeysTo;
         turns->objects = New<List<Ref<String>>>();
         for (const char* name : kTurnedObjects)
             turns->objects->Add(String::NewFromUTF8(name));
+        turns->objects->Add(String::NewFromUTF8(kShowcaseBannerName));
         for (const ProbeSpec& spec : Probes())
         {
             Ref<PlayerTests::BlastProbe> probe = BehaviourOf<PlayerTests::BlastProbe>(contents, spec.object, "PlayerTests.BlastProbe");
@@ -142,6 +145,9 @@ TEST(ProjectileShowcaseProcess, TapsFireTheSelectedProjectileAndThePanelsButtonS
     EXPECT_GE(FramesShowing(result.output, probes[3].frames), 3u) << "the mine's impact is an explosion: " << result.output;
     EXPECT_EQ(std::vector<std::string>{ "none" }, LinesStartingWith(result.output, "blast 2 ")) << "the tagged clutter is removed at the start";
     EXPECT_EQ(1, CountOccurrences(result.output, GameTexts::kTaggedRemovedLog)) << result.output;
+    // The banner stands at the start and is gone 0.5 to 1 s later.
+    EXPECT_EQ(1u, LinesStartingWith(result.output, std::string("probe 2 object ") + kShowcaseBannerName + " ").size()) << result.output;
+    EXPECT_EQ(std::vector<std::string>{ "none" }, LinesStartingWith(result.output, "probe " + std::to_string(kKeysTo) + " object " + kShowcaseBannerName + " "));
     // The keyboard-and-mouse device, attached at the kit's set-up, becomes
     // the active device with up held: the pair's left object and the
     // controller test's cube turn with its left stick.

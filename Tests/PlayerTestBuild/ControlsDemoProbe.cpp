@@ -46,6 +46,11 @@ void ControlsDemoProbe::LateUpdate()
         const TarvoEngine::Vector3 at = camera->get_transform()->get_position();
         LogLine(prefix + "camera " + Number(at.x) + " " + Number(at.y) + " " + Number(at.z));
     }
+    if (Ref<TarvoEngine::GameObject> ring = DemoObject(kDemoWalkerRingName))
+    {
+        const TarvoEngine::Vector3 at = ring->get_transform()->get_position();
+        LogLine(prefix + "ring " + Number(at.x) + " " + Number(at.y) + " " + Number(at.z));
+    }
     if (Ref<TarvoEngine::GameObject> platform = DemoObject(kDemoPlatformName))
         LogLine(prefix + "platform " + Number(platform->get_transform()->get_position().x));
     if (Ref<TarvoEngine::GameObject> spinner = DemoObject(kDemoSpinnerName))

@@ -5,6 +5,7 @@
 //   "demo F walker X Y Z YAW S BY"  the walker, its state and its body's
 //                                   local height (its clips move the body)
 //   "demo F camera X Y Z"           the main camera
+//   "demo F ring X Y Z"             the ring following the walker
 //   "demo F platform X"             the swaying platform
 //   "demo F spinner YAW"
 //   "demo F bar N"                  the selection bar's index

@@ -52,6 +52,7 @@ const char kSpinnerClass[] = "TarvoGame.YawSpinner";
 const char kBarClass[] = "TarvoGame.TextSelectionBar";
 const char kHubClass[] = "TarvoGame.TouchControlHub";
 const char kTrackAreaClass[] = "TarvoGame.ScreenTrackArea";
+const char kFollowTagClass[] = "TarvoGame.FollowTaggedObject";
 
 const Vector3f kOrigin(0.0f, 0.0f, 0.0f);
 const Vector3f kCameraPosition(0.0f, 3.0f, -8.0f);
@@ -181,6 +182,9 @@ void AddDemoObjects(ScriptedLevel& level, const GameLevelVisuals& visuals, const
     level.components.push_back({ kDemoWalkerName, &TypeRecords::Animation, LegacyAnimationSetUp(assets.ClipIDs(), kCullAlways) });
     level.behaviours.push_back({ kDemoWalkerName, kWalkerClass, true });
     level.behaviours.push_back({ kDemoWalkerName, kFollowCameraClass, true });
+    level.objects.push_back({ kDemoWalkerRingName, nullptr, true, kWalkerPosition });
+    level.components.push_back({ kDemoWalkerRingName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteStickRing) });
+    level.behaviours.push_back({ kDemoWalkerRingName, kFollowTagClass, true });
 
     level.objects.push_back({ kDemoSpinnerName, nullptr, true, kSpinnerPosition });
     level.components.push_back({ kDemoSpinnerName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteWeaponPowerUp) });

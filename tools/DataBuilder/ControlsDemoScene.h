@@ -3,7 +3,8 @@
 // floor, a slope too steep to climb, a platform swaying along x, a capsule
 // character driven by the character motor through the platform input
 // controller, and a walker with clips of its own (idle, walk, run, jump
-// pose) that the main camera follows; a selection bar, a spinner, and a
+// pose) that the main camera follows and a ring follows; a selection bar, a
+// spinner, and a
 // touch rig whose track area feeds the right stick and taps control 19.
 // The arrow keys, shift and space drive both characters. Tools and tests
 // only.
@@ -16,6 +17,8 @@ inline constexpr char kDemoPlatformName[] = "SwayingPlatform";
 inline constexpr char kDemoSpinnerName[] = "Spinner";
 inline constexpr char kDemoSelectionBarName[] = "SelectionBar";
 inline constexpr char kDemoTrackAreaName[] = "LookTrackArea";
+// A ring that stands wherever the walker (the player-tagged object) is.
+inline constexpr char kDemoWalkerRingName[] = "WalkerRing";
 extern const char* const kDemoSelectionTexts[4];
 // The walker's clips, in the walker's order: idle, walk, run, jump pose.
 extern const char* const kDemoWalkerClipNames[4];

@@ -23,6 +23,7 @@
 const char* const kShowcaseProjectileNames[3] = { "ShowcaseShell", "ShowcaseRocket", "ShowcaseMine" };
 const char kShowcaseShardName[] = "ShowcaseShard";
 const char kShowcaseClutterName[] = "ShowcaseClutter";
+const char kShowcaseBannerName[] = "ShowcaseBanner";
 
 // The scene's own names and steps, in a namespace of their own: the
 // builder's sources are compiled in batches.
@@ -46,6 +47,7 @@ const char kConveyorName[] = "ShowcaseConveyor";
 const char kCleanerName[] = "ShowcaseCleaner";
 const char kControllerCubeName[] = "ControllerTestCube";
 const char kVirtualDeviceName[] = "VirtualDevice";
+const char kBannerRemoverName[] = "BannerRemover";
 const char* const kVirtualStickNames[2] = { "VirtualLeftStick", "VirtualRightStick" };
 
 const char kLauncherClass[] = "TarvoGame.ProjectileLauncher";
@@ -70,6 +72,7 @@ const char kSurvivalClass[] = "TarvoGame.RandomSurvival";
 const char kTaggedRemoverClass[] = "TarvoGame.DestroyTaggedOnStart";
 const char kControllerTestClass[] = "TarvoGame.ControllerTest";
 const char kVirtualDeviceClass[] = "TarvoGame.VirtualDeviceTest";
+const char kTargetRemoverClass[] = "TarvoGame.DestroyTargetAfterRandomDelay";
 
 const Vector3f kOrigin(0.0f, 0.0f, 0.0f);
 const Vector3f kCameraPosition(0.0f, 2.0f, -12.0f);
@@ -91,6 +94,10 @@ const float kConveyorStrength = 10.0f;
 // device colours and turns, and a pair the keyboard-and-mouse device turns.
 const Vector3f kControllerCubePosition(-9.0f, 4.0f, 6.0f);
 const Vector3f kVirtualStickPositions[2] = { Vector3f(-5.0f, 5.0f, 6.0f), Vector3f(-2.0f, 5.0f, 6.0f) };
+// A banner over the wall that a remover takes away within the first second.
+const Vector3f kBannerPosition(4.0f, 7.0f, 8.0f);
+const float kBannerMinLife = 0.5f;
+const float kBannerMaxLife = 1.0f;
 // A mine that hits nothing goes after this long.
 const float kMineLifetime = 6.0f;
 // One smoke puff of the cluster in two stays.
@@ -204,6 +211,10 @@ void AddShowcaseObjects(ScriptedLevel& level, const GameLevelVisuals& visuals)
     }
     level.objects.push_back({ kVirtualDeviceName, nullptr, true, kOrigin });
     level.behaviours.push_back({ kVirtualDeviceName, kVirtualDeviceClass, true });
+    level.objects.push_back({ kShowcaseBannerName, nullptr, true, kBannerPosition });
+    level.components.push_back({ kShowcaseBannerName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteFireButton) });
+    level.objects.push_back({ kBannerRemoverName, nullptr, true, kOrigin });
+    level.behaviours.push_back({ kBannerRemoverName, kTargetRemoverClass, true });
 
     AddProjectile(level, visuals, kShowcaseProjectileNames[0], kGameSpritePlayerBullet);
     AddProjectile(level, visuals, kShowcaseProjectileNames[1], kGameSpriteEnemyBullet);
@@ -300,11 +311,15 @@ bool FillShowcase(const ScriptedLevelContents& contents)
     panel->labelRect = kPanelLabel;
     updraft->strength = kUpdraftStrength;
     Ref<TarvoGame::VirtualDeviceTest> devices = BehaviourOf<TarvoGame::VirtualDeviceTest>(contents, kVirtualDeviceName, kVirtualDeviceClass);
-    if (devices == nullptr)
+    Ref<TarvoGame::DestroyTargetAfterRandomDelay> remover = BehaviourOf<TarvoGame::DestroyTargetAfterRandomDelay>(contents, kBannerRemoverName, kTargetRemoverClass);
+    if (devices == nullptr || remover == nullptr)
         return false;
+    remover->target = GameObjectOf(contents, kShowcaseBannerName);
+    remover->minDelay = kBannerMinLife;
+    remover->maxDelay = kBannerMaxLife;
     devices->leftStickObject = GameObjectOf(contents, kVirtualStickNames[0]);
     devices->rightStickObject = GameObjectOf(contents, kVirtualStickNames[1]);
-    return launcher->muzzle != nullptr && devices->leftStickObject != nullptr && devices->rightStickObject != nullptr;
+    return launcher->muzzle != nullptr && devices->leftStickObject != nullptr && devices->rightStickObject != nullptr && remover->target != nullptr;
 }
 }
 
