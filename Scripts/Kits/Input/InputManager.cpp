@@ -3,29 +3,18 @@
 #include "Platform/InputKit/InputKitDevice.h"
 #include "Platform/InputKit/InputKitManager.h"
 #include "Platform/ScriptRuntime/Invocation/ClassInitialization.h"
-#include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
-#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
-#include "Platform/ScriptRuntime/ScriptExceptions.h"
-#include "Platform/ScriptRuntime/ScriptRuntime.h"
-#include "Runtime/Core/Logging/LogAssert.h"
+#include "Scripts/Kits/Input/KitHandlerInvocation.h"
 
 namespace InputKit
 {
     namespace
     {
-        // Engine code reaches script code only through the invocation, which
-        // catches whatever a handler throws; that is logged.
         void RaiseScriptEvent(const char* method, InputKitDevice& device)
         {
-            if (!ScriptRuntime::IsInitialized())
-                return;
             int32_t serial = device.GetSerial();
             void* args[] = { &serial };
-            ScriptObject* exception = nullptr;
-            ScriptRuntime::InvokeMethod(ScriptLookup::FindMethod(InputManager::StaticClass(), method, 1), nullptr, args, &exception);
-            if (exception != nullptr)
-                ErrorString(DescribeScriptException(exception).c_str());
+            InvokeKitHandler(InputManager::StaticClass(), method, 1, args);
         }
 
         // Each script handler added holds one entry of the kit's set-up
@@ -34,12 +23,7 @@ namespace InputKit
         void OnKitSetup(void*)
         {
             InputKitManager::RemoveSetupHandler(&OnKitSetup, nullptr);
-            if (!ScriptRuntime::IsInitialized())
-                return;
-            ScriptObject* exception = nullptr;
-            ScriptRuntime::InvokeMethod(ScriptLookup::FindMethod(InputManager::StaticClass(), "Internal_Setup", 0), nullptr, nullptr, &exception);
-            if (exception != nullptr)
-                ErrorString(DescribeScriptException(exception).c_str());
+            InvokeKitHandler(InputManager::StaticClass(), "Internal_Setup", 0, nullptr);
         }
 
         void OnDeviceAttached(InputKitDevice& device, void*) { RaiseScriptEvent("Internal_DeviceAttached", device); }

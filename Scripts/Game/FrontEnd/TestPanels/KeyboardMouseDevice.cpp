@@ -2,16 +2,12 @@
 
 #include "Platform/InputKit/InputKitControlType.h"
 #include "Platform/InputKit/InputKitManager.h"
-#include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
-#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
-#include "Platform/ScriptRuntime/ScriptExceptions.h"
-#include "Platform/ScriptRuntime/ScriptRuntime.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
-#include "Runtime/Core/Logging/LogAssert.h"
 #include "Scripts/Engine/Input/Input.h"
 #include "Scripts/Engine/Input/KeyCode.h"
 #include "Scripts/Engine/Math/Mathf.h"
+#include "Scripts/Kits/Input/KitHandlerInvocation.h"
 
 namespace TarvoGame
 {
@@ -30,17 +26,10 @@ namespace TarvoGame
         bool Held(TE::KeyCode key) { return InputKitManager::IsKeyHeld(int32_t(key)); }
         float KeyPair(TE::KeyCode negative, TE::KeyCode positive) { return (Held(negative) ? -1.0f : 0.0f) + (Held(positive) ? 1.0f : 0.0f); }
 
-        // Engine code reaches script code only through the invocation, which
-        // catches whatever a device throws; that is logged.
         void OnUpdateDevices(uint64_t tick, float dt, void*)
         {
-            if (!ScriptRuntime::IsInitialized())
-                return;
             void* args[] = { &tick, &dt };
-            ScriptObject* exception = nullptr;
-            ScriptRuntime::InvokeMethod(ScriptLookup::FindMethod(KeyboardMouseDevice::StaticClass(), "Internal_Update", 2), nullptr, args, &exception);
-            if (exception != nullptr)
-                ErrorString(DescribeScriptException(exception).c_str());
+            InputKit::InvokeKitHandler(KeyboardMouseDevice::StaticClass(), "Internal_Update", 2, args);
         }
 
         // Once per process, whatever the runtime's restarts.
