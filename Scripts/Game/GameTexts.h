@@ -213,6 +213,8 @@ namespace GameTexts
     constexpr const char* kFollowCameraNoCameraLog = "ThirdPersonFollowCamera: no camera to move; the component turns itself off.";
     constexpr const char* kFollowCameraNoWalkerLog = "ThirdPersonFollowCamera: its object has no ThirdPersonWalker; the camera stays put.";
     constexpr const char* kFollowCameraSnapButtonName = "Fire2";
+    // The scene where the character controls are tried out.
+    constexpr const char* kControlsDemoSceneName = "ControlsDemo";
     constexpr const char* kPlayerTag = "Player";
     constexpr const char* kSidekickTag = "Sidekick";
     constexpr const char* kArmedEnemyTag = kEnemyTag;
@@ -533,6 +535,12 @@ namespace GameTexts
     constexpr const char* kShowcaseNextCaption = ">";
     constexpr const char* kShowcaseNameSeparator = " + ";
     constexpr const char* kShowcaseNameSuffix = "";
+    // The test panels: the keyboard-and-mouse device's name and the mouse
+    // axes it reads, and the separator of the touch list's fields.
+    constexpr const char* kKeyboardMouseDeviceName = "Keyboard and Mouse";
+    constexpr const char* kMouseXAxisName = "Mouse X";
+    constexpr const char* kMouseYAxisName = "Mouse Y";
+    constexpr const char* kTouchListSeparator = ", ";
     // The explosion bench's panel.
     constexpr const char* kBenchNextSuffix = " (next)";
     constexpr const char* kBenchRebuildWallButton = "Rebuild wall";

@@ -73,7 +73,8 @@ TEST_F(GameLevelManagers, TheGamesTagsLayersPhysicsStepAndScenesAreWritten)
     for (const core::string& scene : build->scenes)
         scenes.push_back(scene.c_str());
     EXPECT_EQ((std::vector<std::string>{ "Assets/Scenes/Level1.tarvo", "Assets/Scenes/Progression.tarvo", "Assets/Scenes/ExplosionBench.tarvo",
-                  "Assets/Scenes/ProjectileShowcase.tarvo", "Assets/Scenes/Menu.tarvo", "Assets/Scenes/LevelSelect.tarvo", "Assets/Scenes/Statistics.tarvo" }),
+                  "Assets/Scenes/ProjectileShowcase.tarvo", "Assets/Scenes/Menu.tarvo", "Assets/Scenes/LevelSelect.tarvo", "Assets/Scenes/Statistics.tarvo",
+                  "Assets/Scenes/ControlsDemo.tarvo" }),
         scenes);
 }
 }

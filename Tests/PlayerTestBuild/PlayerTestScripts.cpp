@@ -40,6 +40,7 @@
 #include "Tests/PlayerTestBuild/GuiProbe.h"
 #include "Tests/PlayerTestBuild/UiGraphicProbes.h"
 #include "Tests/PlayerTestBuild/BlastProbe.h"
+#include "Tests/PlayerTestBuild/ControlsDemoProbe.h"
 #include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
 
@@ -387,6 +388,7 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterPlayerDeathProbe(r);
     RegisterGuiProbe(r);
     RegisterBlastProbe(r);
+    RegisterControlsDemoProbe(r);
     RegisterParticleEventProbes(r);
     return r.GetErrorCount();
 }

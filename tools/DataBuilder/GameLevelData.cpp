@@ -6,6 +6,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Scripts/Game/GameTexts.h"
+#include "tools/DataBuilder/ControlsDemoScene.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/ExplosionBenchScene.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
@@ -99,7 +100,8 @@ void ConfigureGameManager(Object& manager)
     else if (BuildSettings* build = dynamic_cast<BuildSettings*>(&manager))
         build->scenes = { GameLevelScenePath(), GameFollowUpScenePath(), ExplosionBenchScenePath(), ProjectileShowcaseScenePath(),
             FrontEndScenePath(GameTexts::kMenuSceneName),
-            FrontEndScenePath(GameTexts::kLevelSelectSceneName), FrontEndScenePath(GameTexts::kStatisticsSceneName) };
+            FrontEndScenePath(GameTexts::kLevelSelectSceneName), FrontEndScenePath(GameTexts::kStatisticsSceneName),
+            ControlsDemoScenePath() };
     else
         OrientLandscapeLeft(manager);
 }
@@ -118,7 +120,8 @@ uint32_t GameTagID(const char* tag)
 ScriptedBuild GameLevelBuild()
 {
     ScriptedBuild build;
-    build.scenes = { GameLevel(), GameProgressionScene(), ExplosionBenchScene(), ProjectileShowcaseScene(), GameMenuScene(), GameLevelSelectScene(), GameStatisticsScene() };
+    build.scenes = { GameLevel(), GameProgressionScene(), ExplosionBenchScene(), ProjectileShowcaseScene(), GameMenuScene(), GameLevelSelectScene(), GameStatisticsScene(),
+        ControlsDemoScene() };
     build.configureManager = &ConfigureGameManager;
     return build;
 }

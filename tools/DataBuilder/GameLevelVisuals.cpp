@@ -289,12 +289,17 @@ std::function<bool(Object& component)> GameLevelVisuals::AnimationSetUp(std::vec
                 clip = made->GetInstanceID();
         named.push_back(clip);
     }
-    return [named, cullingType](Object& component) {
+    return LegacyAnimationSetUp(named, cullingType);
+}
+
+std::function<bool(Object& component)> LegacyAnimationSetUp(std::vector<int32_t> clips, int32_t cullingType)
+{
+    return [clips, cullingType](Object& component) {
         Animation* animation = dynamic_cast<Animation*>(&component);
-        if (animation == nullptr || named.empty() || std::count(named.begin(), named.end(), 0) != 0)
+        if (animation == nullptr || clips.empty() || std::count(clips.begin(), clips.end(), 0) != 0)
             return false;
-        animation->m_Animation = PPtr<AnimationClip>(named.front());
-        for (int32_t clip : named)
+        animation->m_Animation = PPtr<AnimationClip>(clips.front());
+        for (int32_t clip : clips)
             animation->m_Animations.push_back(PPtr<AnimationClip>(clip));
         animation->m_PlayAutomatically = true;
         animation->m_WrapMode = kGameLoopWrapMode;

@@ -100,6 +100,11 @@ constexpr int32_t kGameSpriteRenderQueue = 3000;
 Texture2D* MakeVisualTexture(SampleObjects& objects, const char* name, int32_t width, int32_t height, const std::vector<ColorRGBA32>& pixels,
     int32_t filterMode = 0);
 
+// Sets up an Animation component with the clips (instance IDs), the first
+// played on waking, looping, with the culling type; fails when a clip is
+// missing (0).
+std::function<bool(Object& component)> LegacyAnimationSetUp(std::vector<int32_t> clips, int32_t cullingType);
+
 class GameLevelVisuals
 {
 public:
@@ -114,9 +119,7 @@ public:
     // Sets up a SpriteRenderer component to draw the sprite with the
     // built-in default sprite material; for ScriptedLevelComponent.
     std::function<bool(Object& component)> SpriteRendererSetUp(GameSprite sprite) const;
-    // Sets up an Animation component with the named clips of `clips`, the
-    // first played on waking, looping, with the culling type; fails when
-    // a name has no clip.
+    // LegacyAnimationSetUp with the named clips of `clips`.
     std::function<bool(Object& component)> AnimationSetUp(std::vector<const char*> clipNames, int32_t cullingType) const;
 
     // The objects a writer stores with the level (textures, sprites, the
