@@ -1,6 +1,9 @@
 // The front end's scenes in the shipped player: each starts and runs
-// without an error as the first scene of a build.
+// without an error as the first scene of a build; on the menu the arrow
+// keys (the navigation axis) move the selection between its buttons and a pointer click on the play
+// button loads level select.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -29,7 +32,8 @@ struct FrontEndScene
     ScriptedLevel (*make)();
 };
 
-const FrontEndScene kFrontEndScenes[] = { { GameTexts::kMenuSceneName, &GameMenuScene }, { GameTexts::kLevelSelectSceneName, &GameLevelSelectScene },
+constexpr size_t kFrontEndSceneCount = 4;
+const FrontEndScene kFrontEndScenes[kFrontEndSceneCount] = { { GameTexts::kMenuSceneName, &GameMenuScene }, { GameTexts::kLevelSelectSceneName, &GameLevelSelectScene },
     { GameTexts::kProgressionSceneName, &GameProgressionScene }, { GameTexts::kStatisticsSceneName, &GameStatisticsScene } };
 
 // The front end's scenes with the one of the index first.
@@ -38,9 +42,9 @@ ScriptedBuild FrontEndBuild(size_t first)
     ScriptedBuild build;
     build.configureManager = &ConfigureFrontEndBuild;
     s_FrontEndOrder.clear();
-    for (size_t k = 0; k < 4; ++k)
+    for (size_t k = 0; k < kFrontEndSceneCount; ++k)
     {
-        const FrontEndScene& scene = kFrontEndScenes[(first + k) % 4];
+        const FrontEndScene& scene = kFrontEndScenes[(first + k) % kFrontEndSceneCount];
         build.scenes.push_back(scene.make());
         s_FrontEndOrder.push_back(FormatString("Assets/Scenes/%s.tarvo", scene.name));
     }
@@ -50,7 +54,7 @@ ScriptedBuild FrontEndBuild(size_t first)
 
 TEST(FrontEndProcess, EveryFrontEndSceneStartsAndRunsWithoutAnError)
 {
-    for (size_t first = 0; first < 4; ++first)
+    for (size_t first = 0; first < kFrontEndSceneCount; ++first)
     {
         SCOPED_TRACE(kFrontEndScenes[first].name);
         PlayerBundle bundle;
@@ -64,4 +68,78 @@ TEST(FrontEndProcess, EveryFrontEndSceneStartsAndRunsWithoutAnError)
         ASSERT_EQ(1u, closing.size()) << run.output;
         EXPECT_EQ(std::string(" s, level 0 \"") + kFrontEndScenes[first].name + "\" loaded", closing[0].substr(closing[0].find(" s, "))) << closing[0];
     }
+}
+
+namespace FrontEndMenuCases
+{
+// The frames of the script: Down and then Up, then a tap on the
+// play button at its place on the 1136 x 640 screen (the canvas's reference
+// size): centred, 150 units above the middle.
+constexpr int kDownKey = 20;
+constexpr int kUpKey = 26;
+constexpr int kPlayTap = 32;
+constexpr int kMenuLastFrame = 50;
+constexpr float kPlayX = 568.0f, kPlayY = 470.0f;
+
+std::string MenuInputScript()
+{
+    char text[256];
+    std::snprintf(text, sizeof(text), "%d keys down\n%d keys\n%d keys up\n%d keys\n%d touches 0 %g %g\n%d touches\n", kDownKey, kDownKey + 1, kUpKey, kUpKey + 1, kPlayTap,
+        kPlayX, kPlayY, kPlayTap + 1);
+    return text;
+}
+
+// The frames of the lines "ui F select NAME" for the name.
+std::vector<int> SelectFrames(const std::string& output, const char* name)
+{
+    std::vector<int> frames;
+    for (const std::string& line : LinesStartingWith(output, "ui "))
+    {
+        int frame = 0;
+        char what[32] = {}, object[64] = {};
+        if (std::sscanf(line.c_str(), "%d %31s %63s", &frame, what, object) == 3 && std::string(what) == "select" && std::string(object) == name)
+            frames.push_back(frame);
+    }
+    return frames;
+}
+
+TEST(FrontEndProcess, TheArrowKeysMoveTheMenuSelectionAndAClickOnPlayLoadsLevelSelect)
+{
+    ScriptedBuild build = FrontEndBuild(0);
+    ScriptedLevel& menu = build.scenes[0];
+    for (const char* name : { kGameMenuPlayName, kGameMenuProgressionName })
+        menu.behaviours.push_back({ name, "PlayerTests.UiSelectionProbe", true });
+    build.scenes[1].behaviours.push_back({ kGameLevelSelectFirstName, "PlayerTests.UiControlProbe", true });
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const std::string script = bundle.DataFolder() + "/../menu.txt";
+    FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(file != nullptr);
+    std::fputs(MenuInputScript().c_str(), file);
+    std::fclose(file);
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kMenuLastFrame, { "-input-script", script });
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+
+    // Play starts selected; Down moves to the button below it and Up back
+    // to play.
+    const std::vector<int> play = SelectFrames(run.output, kGameMenuPlayName);
+    const std::vector<int> below = SelectFrames(run.output, kGameMenuProgressionName);
+    ASSERT_EQ(2u, play.size()) << run.output;
+    ASSERT_EQ(1u, below.size()) << run.output;
+    EXPECT_LT(play[0], kDownKey);
+    EXPECT_GE(below[0], kDownKey);
+    EXPECT_LT(below[0], kUpKey);
+    EXPECT_GE(play[1], kUpKey);
+    EXPECT_LT(play[1], kPlayTap);
+
+    // The click on play loads level select, whose first button starts after it.
+    int started = -1;
+    for (const std::string& line : LinesStartingWith(run.output, "uicontrol "))
+        if (line.find(std::string(" start ") + kGameLevelSelectFirstName) != std::string::npos)
+            started = std::stoi(line);
+    EXPECT_GT(started, kPlayTap) << run.output;
+    EXPECT_LT(started, kMenuLastFrame);
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+}
 }

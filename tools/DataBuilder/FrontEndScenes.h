@@ -2,15 +2,17 @@
 // The front end's scenes, as scripted levels built with the front-end kit:
 //   GameMenuScene()         "Menu": the play, progression, statistics and
 //                           quit buttons, the four difficulty buttons, the
-//                           points marker beside the progression button and
-//                           the start-up components (preferences, cursor,
-//                           difficulty default)
+//                           points marker beside the progression button,
+//                           the selected character's card, the demo list
+//                           and the start-up components (preferences,
+//                           cursor, difficulty default)
 //   GameLevelSelectScene()  "LevelSelect": a button per level, locked until
 //                           the level before it is done, and back
 //   GameProgressionScene()  "Progression", the level's follow-up scene (its
 //                           object and event system as GameFollowUpScene()
 //                           has them): the skill screen with five skill rows,
-//                           a selection button per character and continue
+//                           the grade ladder, a selection button per
+//                           character and continue
 //   GameStatisticsScene()   "Statistics": the lifetime statistics, the
 //                           character status panel on a canvas of its own,
 //                           and a back button to the menu that a legacy
@@ -26,6 +28,9 @@ extern const char kGameMenuProgressionName[];
 extern const char kGameMenuStatisticsName[];
 extern const char kGameMenuQuitName[];
 extern const char kGameLevelSelectFirstName[];
+// The menu's demo list: a scene button per demo scene of the build.
+constexpr int32_t kGameMenuDemoCount = 2;
+extern const char* const kGameMenuDemoNames[kGameMenuDemoCount];
 extern const char kGameProgressionContinueName[];
 extern const char kGameStatisticsBackName[];
 constexpr int32_t kGameRosterCharacterCount = 3;
