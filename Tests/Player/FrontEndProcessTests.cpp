@@ -1,7 +1,8 @@
 // The front end's scenes in the shipped player: each starts and runs
 // without an error as the first scene of a build; on the menu the arrow
 // keys (the navigation axis) move the selection between its buttons and a pointer click on the play
-// button loads level select.
+// button loads level select; the options panel's slider sets and stores a
+// volume and the rate prompt opens the store link after a high rating.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "tools/DataBuilder/FrontEndMenuPanels.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelData.h"
 
@@ -140,6 +142,73 @@ TEST(FrontEndProcess, TheArrowKeysMoveTheMenuSelectionAndAClickOnPlayLoadsLevelS
             started = std::stoi(line);
     EXPECT_GT(started, kPlayTap) << run.output;
     EXPECT_LT(started, kMenuLastFrame);
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+}
+
+// Screen spots of the menu's panels on the 1136 x 640 screen: the right
+// column's Options and Rate buttons; the options panel (560 x 340,
+// centred) with the music slider's track from x 484 to 792 at y 372 and
+// Close at its bottom; the rate panel (640 x 400, centred) with star i at
+// x 316 + 56 i, y 414, and the store part's button.
+struct MenuSpot
+{
+    int frame;
+    float x, y;
+};
+constexpr MenuSpot kOptionsTap = { 20, 972.0f, 386.0f };
+constexpr MenuSpot kSliderTap = { 26, 638.0f, 372.0f };
+constexpr MenuSpot kCloseTap = { 32, 568.0f, 204.0f };
+constexpr MenuSpot kRateTap = { 36, 972.0f, 314.0f };
+constexpr MenuSpot kStarTap = { 40, 652.0f, 414.0f };
+constexpr MenuSpot kStoreTap = { 44, 568.0f, 270.0f };
+constexpr int kPanelsLastFrame = 56;
+
+TEST(FrontEndProcess, TheOptionsSliderSetsAVolumeAndAHighRatingOpensTheStoreLink)
+{
+    ScriptedBuild build = FrontEndBuild(0);
+    build.scenes[0].behaviours.push_back({ kGameMusicSliderName, "PlayerTests.UiControlProbe", true });
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    std::string text;
+    for (const MenuSpot& spot : { kOptionsTap, kSliderTap, kCloseTap, kRateTap, kStarTap, kStoreTap })
+    {
+        char line[96];
+        std::snprintf(line, sizeof(line), "%d touches 0 %g %g\n%d touches\n", spot.frame, spot.x, spot.y, spot.frame + 1);
+        text += line;
+    }
+    const std::string script = bundle.DataFolder() + "/../panels.txt";
+    FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(file != nullptr);
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kPanelsLastFrame, { "-input-script", script });
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+
+    // The panel's start writes the stored volumes back; the tap halfway
+    // along the music track sets -40 dB.
+    EXPECT_NE(std::string::npos, run.output.find("Effects volume: 0")) << run.output;
+    int sliderFrame = -1;
+    std::string lastValue;
+    for (const std::string& line : LinesStartingWith(run.output, "uicontrol "))
+        if (line.find(std::string(" value ") + kGameMusicSliderName) != std::string::npos)
+        {
+            sliderFrame = std::stoi(line);
+            lastValue = line.substr(line.rfind(' ') + 1);
+        }
+    EXPECT_EQ("-40.000", lastValue) << run.output;
+    EXPECT_GE(sliderFrame, kSliderTap.frame);
+
+    // The prompt starts hidden, the Rate button shows it, star 7 of 10
+    // (3.5 of 5) shows the store part, whose button opens the store link.
+    const size_t hidden = run.output.find("Rate prompt visible: False");
+    const size_t shown = run.output.find("Rate prompt visible: True");
+    const size_t opened = run.output.find("Opening URL https://store-a.tarvo.invalid/app/");
+    ASSERT_NE(std::string::npos, hidden) << run.output;
+    ASSERT_NE(std::string::npos, shown) << run.output;
+    ASSERT_NE(std::string::npos, opened) << run.output;
+    EXPECT_LT(hidden, shown);
+    EXPECT_LT(shown, opened);
     EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
 }
 }

@@ -7,12 +7,16 @@
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/UI/Canvas.h"
 #include "Scripts/Engine/IMGUI/Styles/GUIStyleEnums.h"
+#include "Scripts/Engine/Events/SerializedListener.h"
 #include "Scripts/UI/Controls/Button.h"
+#include "Scripts/UI/Controls/Slider.h"
 #include "Scripts/UI/Graphics/Image.h"
 #include "Scripts/UI/Graphics/Text.h"
 #include "Scripts/UI/Layout/CanvasScaler.h"
@@ -29,6 +33,7 @@ namespace TE = TarvoEngine;
 
 const char kFrontImageClass[] = "TarvoUI.Image";
 const char kFrontTextClass[] = "TarvoUI.Text";
+const char kFrontSliderClass[] = "TarvoUI.Slider";
 const char kFrontScalerClass[] = "TarvoUI.CanvasScaler";
 const char kFrontSheetName[] = "FrontEndSheet";
 
@@ -72,17 +77,20 @@ ColorRGBA32 FrontCellPixel(int32_t which, int32_t x, int32_t y)
 
 struct FrontElementSpec
 {
-    enum Kind { kImage, kLabel, kButton } kind;
+    enum Kind { kImage, kLabel, kButton, kSlider } kind;
     const char* name;
     FrontEndSprite sprite;
     int32_t fontSize;
     const char* text;
     const char* buttonClass;
+    float minimum = 0.0f;
+    float maximum = 0.0f;
 };
 
 Ref<TE::Font> FrontFontOf(Object* font) { return font != nullptr ? ScriptOf<TE::Font>(Scripting::GetScriptingWrapper(font)) : Ref<TE::Font>(); }
 
 core::string FrontLabelName(const char* button) { return core::string(button) + "Label"; }
+core::string FrontSliderPart(const char* slider, const char* part) { return core::string(slider) + part; }
 }
 
 struct FrontEndSceneKit::State
@@ -165,6 +173,23 @@ struct FrontEndSceneKit::State
         return FillLabel(contents, FrontLabelName(spec.name).c_str(), spec.fontSize, spec.text);
     }
 
+    bool FillSlider(const ScriptedLevelContents& contents, const FrontElementSpec& spec) const
+    {
+        Ref<TarvoUI::Slider> slider = ScriptOf<TarvoUI::Slider>(contents.FindBehaviour(spec.name, kFrontSliderClass));
+        Ref<TarvoUI::Image> handle = BehaviourOf<TarvoUI::Image>(contents, FrontSliderPart(spec.name, "Handle").c_str(), kFrontImageClass);
+        if (slider == nullptr || handle == nullptr || !FillImage(contents, spec.name, kFrontButtonDisabled) ||
+            !FillImage(contents, FrontSliderPart(spec.name, "Fill").c_str(), kFrontButtonHighlighted) ||
+            !FillImage(contents, FrontSliderPart(spec.name, "Handle").c_str(), kFrontButtonNormal))
+            return false;
+        slider->m_FillRect = As<TE::RectTransform>(TransformOf(contents, FrontSliderPart(spec.name, "Fill").c_str()));
+        slider->m_HandleRect = As<TE::RectTransform>(TransformOf(contents, FrontSliderPart(spec.name, "Handle").c_str()));
+        slider->m_TargetGraphic = handle;
+        slider->m_MinValue = spec.minimum;
+        slider->m_MaxValue = spec.maximum;
+        slider->m_Value = spec.minimum;
+        return slider->m_FillRect != nullptr && slider->m_HandleRect != nullptr;
+    }
+
     bool Fill(const ScriptedLevelContents& contents) const
     {
         for (const char* canvasName : canvasNames)
@@ -180,6 +205,7 @@ struct FrontEndSceneKit::State
         {
             const bool filled = spec.kind == FrontElementSpec::kImage ? FillImage(contents, spec.name, spec.sprite)
                 : spec.kind == FrontElementSpec::kLabel                ? FillLabel(contents, spec.name, spec.fontSize, spec.text)
+                : spec.kind == FrontElementSpec::kSlider               ? FillSlider(contents, spec)
                                                                   : FillButton(contents, spec);
             if (!filled)
             {
@@ -241,6 +267,42 @@ void FrontEndSceneKit::Button(const FrontEndPlace& place, const char* label, con
     m_State->elements.push_back({ FrontElementSpec::kButton, place.name, kFrontButtonNormal, int32_t(place.size.y * 0.45f), label, buttonClass });
 }
 
+void FrontEndSceneKit::Stretched(const char* name, const char* parent, Vector2f sizeDelta)
+{
+    m_Level.objects.push_back({ name, parent, true, Vector3f(0.0f, 0.0f, 0.0f), true, kGameUILayer });
+    m_Level.components.push_back({ name, &TypeRecords::CanvasRenderer, [sizeDelta](Object& component) {
+                                      GameObject* object = static_cast<Tarvo::Component&>(component).GetGameObject();
+                                      RectTransform* rect = object != nullptr ? static_cast<RectTransform*>(object->FindComponentOfType(&TypeRecords::RectTransform)) : nullptr;
+                                      if (rect == nullptr)
+                                          return false;
+                                      rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
+                                      rect->SetAnchorMax(Vector2f(1.0f, 1.0f));
+                                      rect->SetSizeDelta(sizeDelta);
+                                      return true;
+                                  } });
+}
+
+void FrontEndSceneKit::Slider(const FrontEndPlace& place, float minimum, float maximum)
+{
+    Rect(place);
+    m_Level.behaviours.push_back({ place.name, kFrontImageClass, true });
+    m_Level.behaviours.push_back({ place.name, kFrontSliderClass, true });
+    const char* fillArea = Name(FrontSliderPart(place.name, "FillArea"));
+    const char* fill = Name(FrontSliderPart(place.name, "Fill"));
+    const char* handleArea = Name(FrontSliderPart(place.name, "HandleArea"));
+    const char* handle = Name(FrontSliderPart(place.name, "Handle"));
+    Stretched(fillArea, place.name, Vector2f(-16.0f, -16.0f));
+    Stretched(fill, fillArea, Vector2f(0.0f, 0.0f));
+    Stretched(handleArea, place.name, Vector2f(-place.size.y, 0.0f));
+    Stretched(handle, handleArea, Vector2f(place.size.y, 0.0f));
+    for (const char* image : { fill, handle })
+        m_Level.behaviours.push_back({ image, kFrontImageClass, true });
+    FrontElementSpec spec = { FrontElementSpec::kSlider, place.name, kFrontButtonDisabled, 0, nullptr, nullptr };
+    spec.minimum = minimum;
+    spec.maximum = maximum;
+    m_State->elements.push_back(spec);
+}
+
 const char* FrontEndSceneKit::Name(const core::string& name)
 {
     m_State->names.push_back(name);
@@ -269,6 +331,17 @@ bool FrontEndSceneKit::Finish()
         AddBuiltinReferencesAsForeignObjects(writer, state->builtins);
     };
     return true;
+}
+
+void AddFrontEndStoredCall(TE::Events::TarvoEventBase& event, const Ref<TE::Object>& target, const char* method, int32_t argumentMode, int32_t argument)
+{
+    Ref<TE::Events::SerializedListener> call = New<TE::Events::SerializedListener>();
+    call->m_TargetObject = target;
+    call->m_Method = String::NewFromUTF8(method);
+    call->m_ArgumentMode = TE::Events::ListenerArgumentMode(argumentMode);
+    call->m_Argument->m_IntArg = argument;
+    call->m_Argument->m_BoolArg = argument != 0;
+    event.m_SerializedListeners->m_Entries->Add(call);
 }
 
 Ref<TarvoUI::Text> FrontEndTextOf(const ScriptedLevelContents& contents, const char* name) { return BehaviourOf<TarvoUI::Text>(contents, name, kFrontTextClass); }

@@ -8,6 +8,7 @@
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/UI/Events/EventSystem.h"
 #include "Scripts/UI/Graphics/Image.h"
+#include "tools/DataBuilder/FrontEndMenuPanels.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
@@ -182,6 +183,11 @@ ScriptedLevel GameMenuScene()
     for (const char* className : { "TarvoGame.PreferenceBootstrap", "TarvoGame.DifficultyDefault", "TarvoGame.ShowCursor", "TarvoGame.SkillPointsIndicator" })
         scene.behaviours.push_back({ kMenuStartName, className, true });
     scene.fill = [kit](const ScriptedLevelContents& contents) { return FillMenu(contents, kit); };
+    // Below the demo list, in the same column.
+    const float columnTop = -80.0f - 72.0f * kGameMenuDemoCount;
+    AudioMixer* mixer = AddFrontEndVolumes(scene, kMenuStartName);
+    AddMenuOptionsPanel(scene, kit, kMenuCanvasName, columnTop, mixer);
+    AddMenuRatePrompt(scene, kit, kMenuCanvasName, columnTop - 72.0f, kMenuStartName);
     kit.Finish();
     return scene;
 }
