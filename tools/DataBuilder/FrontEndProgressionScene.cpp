@@ -5,6 +5,7 @@
 #include "Scripts/Game/FrontEnd/Progression/SkillScreen.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/UI/Graphics/Image.h"
+#include "Scripts/UI/Graphics/Text.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelContents.h"
