@@ -321,6 +321,7 @@ namespace GameTexts
 
     // The front end's scenes by name (the level select is the level's
     // default follow-up) and the first-run flag of the menu's bootstrap.
+    constexpr const char* kTitleSceneName = "Title";
     constexpr const char* kMenuSceneName = "Menu";
     constexpr const char* kProgressionSceneName = "Progression";
     constexpr const char* kStatisticsSceneName = "Statistics";

@@ -1,10 +1,12 @@
 // The front end's scenes in the shipped player: each starts and runs
 // without an error as the first scene of a build; on the menu the arrow
 // keys (the navigation axis) move the selection between its buttons and a pointer click on the play
-// button loads level select; the options panel's slider sets and stores a
+// button loads level select; taps through the title's pages load the menu
+// while the title loop plays on; the options panel's slider sets and stores a
 // volume and the rate prompt opens the store link after a high rating.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -34,8 +36,11 @@ struct FrontEndScene
     ScriptedLevel (*make)();
 };
 
-constexpr size_t kFrontEndSceneCount = 4;
-const FrontEndScene kFrontEndScenes[kFrontEndSceneCount] = { { GameTexts::kMenuSceneName, &GameMenuScene }, { GameTexts::kLevelSelectSceneName, &GameLevelSelectScene },
+// The title first and the menu second, as the title loads build index 1.
+constexpr size_t kFrontEndSceneCount = 5;
+constexpr size_t kMenuFirst = 1;
+const FrontEndScene kFrontEndScenes[kFrontEndSceneCount] = { { GameTexts::kTitleSceneName, &GameTitleScene }, { GameTexts::kMenuSceneName, &GameMenuScene },
+    { GameTexts::kLevelSelectSceneName, &GameLevelSelectScene },
     { GameTexts::kProgressionSceneName, &GameProgressionScene }, { GameTexts::kStatisticsSceneName, &GameStatisticsScene } };
 
 // The front end's scenes with the one of the index first.
@@ -107,7 +112,7 @@ std::vector<int> SelectFrames(const std::string& output, const char* name)
 
 TEST(FrontEndProcess, TheArrowKeysMoveTheMenuSelectionAndAClickOnPlayLoadsLevelSelect)
 {
-    ScriptedBuild build = FrontEndBuild(0);
+    ScriptedBuild build = FrontEndBuild(kMenuFirst);
     ScriptedLevel& menu = build.scenes[0];
     for (const char* name : { kGameMenuPlayName, kGameMenuProgressionName })
         menu.behaviours.push_back({ name, "PlayerTests.UiSelectionProbe", true });
@@ -165,7 +170,7 @@ constexpr int kPanelsLastFrame = 56;
 
 TEST(FrontEndProcess, TheOptionsSliderSetsAVolumeAndAHighRatingOpensTheStoreLink)
 {
-    ScriptedBuild build = FrontEndBuild(0);
+    ScriptedBuild build = FrontEndBuild(kMenuFirst);
     build.scenes[0].behaviours.push_back({ kGameMusicSliderName, "PlayerTests.UiControlProbe", true });
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
@@ -209,6 +214,61 @@ TEST(FrontEndProcess, TheOptionsSliderSetsAVolumeAndAHighRatingOpensTheStoreLink
     ASSERT_NE(std::string::npos, opened) << run.output;
     EXPECT_LT(hidden, shown);
     EXPECT_LT(shown, opened);
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+}
+
+TEST(FrontEndProcess, TapsThroughTheTitlePagesLoadTheMenuWhileTheTitleLoopPlaysOn)
+{
+    // A tap: a key held and the touch (the primary button) going down.
+    const int taps[] = { 40, 60, 80, 100 };
+    constexpr int kTitleLastFrame = 160;
+    ScriptedBuild build = FrontEndBuild(0);
+    build.scenes[0].behaviours.push_back({ kGameTitleMusicName, "PlayerTests.MusicProbe", true });
+    build.scenes[1].behaviours.push_back({ kGameMenuPlayName, "PlayerTests.UiControlProbe", true });
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    std::string text;
+    for (int frame : taps)
+    {
+        char line[128];
+        std::snprintf(line, sizeof(line), "%d keys space\n%d touches 0 568 320\n%d keys\n%d touches\n", frame, frame, frame + 1, frame + 1);
+        text += line;
+    }
+    const std::string script = bundle.DataFolder() + "/../title.txt";
+    FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(file != nullptr);
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kTitleLastFrame, { "-input-script", script });
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+
+    // The menu starts half a second after the last page's tap, not before.
+    int menuStart = -1;
+    for (const std::string& line : LinesStartingWith(run.output, "uicontrol "))
+        if (line.find(std::string(" start ") + kGameMenuPlayName) != std::string::npos)
+            menuStart = std::stoi(line);
+    EXPECT_GT(menuStart, taps[3]) << run.output;
+    EXPECT_LT(menuStart, kTitleLastFrame);
+
+    // The title's player plays its loop in every frame, on into the menu.
+    int before = 0, after = 0;
+    for (const std::string& line : LinesStartingWith(run.output, "music "))
+    {
+        const int frame = std::stoi(line);
+        EXPECT_EQ(std::string(" ") + kGameTitleMusicName + " Title Loop playing", line.substr(line.find(' '))) << line;
+        (frame < menuStart ? before : after) += 1;
+    }
+    EXPECT_GT(before, 100);
+    EXPECT_GT(after, 10) << "the persistent player outlives the title";
+
+    // The title fixed the frame rate at 60 for the run: 160 frames take
+    // 160 / 60 s of game time.
+    const std::vector<std::string> closing = LinesStartingWith(run.output, "Run ended after ");
+    ASSERT_EQ(1u, closing.size()) << run.output;
+    const size_t at = closing[0].find("game time ");
+    ASSERT_NE(std::string::npos, at) << closing[0];
+    EXPECT_NEAR(kTitleLastFrame / 60.0, std::atof(closing[0].c_str() + at + 10), 0.05) << closing[0];
     EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
 }
 }

@@ -39,6 +39,7 @@
 #include "Tests/PlayerTestBuild/GuiProbe.h"
 #include "Tests/PlayerTestBuild/UiGraphicProbes.h"
 #include "Tests/PlayerTestBuild/BlastProbe.h"
+#include "Tests/PlayerTestBuild/MusicProbe.h"
 #include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
 
@@ -383,6 +384,7 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterLegacyStateProbe(r);
     RegisterPopupProbe(r);
     RegisterPlayerDeathProbe(r);
+    RegisterMusicProbe(r);
     RegisterGuiProbe(r);
     RegisterBlastProbe(r);
     RegisterParticleEventProbes(r);

@@ -156,11 +156,13 @@ void ChainFill(ScriptedLevel& scene, std::function<bool(const ScriptedLevelConte
 }
 }
 
-AudioMixer* AddFrontEndVolumes(ScriptedLevel& scene, const char* loaderObject)
+AudioMixer* FrontEndMixerOf(const GameMixerGroups& groups) { return groups.music != nullptr ? static_cast<AudioMixer*>(groups.music->m_AudioMixer) : nullptr; }
+
+GameMixerGroups AddFrontEndVolumes(ScriptedLevel& scene, const char* loaderObject)
 {
     std::shared_ptr<SampleObjects> objects = std::make_shared<SampleObjects>();
     const GameMixerGroups groups = AddGameLevelMixer(scene, *objects);
-    AudioMixer* mixer = groups.music != nullptr ? static_cast<AudioMixer*>(groups.music->m_AudioMixer) : nullptr;
+    AudioMixer* mixer = FrontEndMixerOf(groups);
     scene.behaviours.push_back({ loaderObject, "TarvoGame.VolumeLoader", true });
     ChainFill(scene, [objects, mixer, loaderObject](const ScriptedLevelContents& contents) {
         Ref<TG::VolumeLoader> loader = BehaviourOf<TG::VolumeLoader>(contents, loaderObject, "TarvoGame.VolumeLoader");
@@ -169,7 +171,7 @@ AudioMixer* AddFrontEndVolumes(ScriptedLevel& scene, const char* loaderObject)
         loader->mixer = MixerScript(mixer);
         return true;
     });
-    return mixer;
+    return groups;
 }
 
 void AddMenuOptionsPanel(ScriptedLevel& scene, FrontEndSceneKit& kit, const char* canvas, float columnTop, AudioMixer* mixer)

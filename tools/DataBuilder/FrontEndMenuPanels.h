@@ -27,9 +27,13 @@ constexpr int32_t kGameRateStarCount = 10;
 constexpr int32_t kGameRateKillThreshold = 10;
 
 class AudioMixer;
+struct GameMixerGroups;
 
-// The scene's mixer; null, with a logged error, when it could not be made.
-AudioMixer* AddFrontEndVolumes(ScriptedLevel& scene, const char* loaderObject);
+// The scene's mixer groups; null ones, with a logged error, when the mixer
+// could not be made.
+GameMixerGroups AddFrontEndVolumes(ScriptedLevel& scene, const char* loaderObject);
+// The groups' mixer; null for null groups.
+AudioMixer* FrontEndMixerOf(const GameMixerGroups& groups);
 // columnTop: where the panel's button hangs below the canvas's upper right
 // corner. Call after the scene's own fill is set and before the kit
 // finishes.

@@ -10,7 +10,11 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
 #include "Runtime/Rendering/Sprites/Sprite.h"
+#include "Runtime/Rendering/Sprites/SpriteRenderer.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/TextRendering/TextMesh/TextMesh.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/UI/Canvas.h"
 #include "Scripts/Engine/IMGUI/Styles/GUIStyleEnums.h"
@@ -278,6 +282,47 @@ void FrontEndSceneKit::Stretched(const char* name, const char* parent, Vector2f 
                                       rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
                                       rect->SetAnchorMax(Vector2f(1.0f, 1.0f));
                                       rect->SetSizeDelta(sizeDelta);
+                                      return true;
+                                  } });
+}
+
+void FrontEndSceneKit::WorldText(const char* name, const char* parent, Vector3f position, float characterSize, const char* text)
+{
+    m_Level.objects.push_back({ name, parent, true, position });
+    std::shared_ptr<State> state = m_State;
+    m_Level.components.push_back({ name, &TypeRecords::MeshRenderer, [state](Object& component) {
+                                      MeshRenderer& renderer = static_cast<MeshRenderer&>(component);
+                                      renderer.SetMaterialCount(1);
+                                      renderer.SetMaterial(PPtr<Material>(state->builtins.fontMaterial), 0);
+                                      return state->builtins.fontMaterial != nullptr;
+                                  } });
+    const core::string shown(text);
+    m_Level.components.push_back({ name, &TypeRecords::TextMesh, [state, characterSize, shown](Object& component) {
+                                      TextRendering::TextMesh& mesh = static_cast<TextRendering::TextMesh&>(component);
+                                      if (state->builtins.font == nullptr)
+                                          return false;
+                                      mesh.SetFont(state->builtins.font->GetInstanceID());
+                                      mesh.SetAnchor(int16_t(TE::TextAnchor::MiddleCenter));
+                                      mesh.SetAlignment(1);
+                                      mesh.SetCharacterSize(characterSize);
+                                      mesh.SetText(shown);
+                                      return true;
+                                  } });
+}
+
+void FrontEndSceneKit::WorldSprite(const char* name, const char* parent, Vector3f position, FrontEndSprite sprite, float scale)
+{
+    m_Level.objects.push_back({ name, parent, true, position });
+    std::shared_ptr<State> state = m_State;
+    m_Level.components.push_back({ name, &TypeRecords::SpriteRenderer, [state, sprite, scale](Object& component) {
+                                      SpriteRenderer& renderer = static_cast<SpriteRenderer&>(component);
+                                      Transform* transform = renderer.GetGameObject() != nullptr ? renderer.GetGameObject()->FindTransform() : nullptr;
+                                      if (transform == nullptr || state->builtins.spriteMaterial == nullptr)
+                                          return false;
+                                      transform->SetLocalScale(Vector3f(scale, scale, 1.0f));
+                                      renderer.SetMaterialCount(1);
+                                      renderer.SetMaterial(PPtr<Material>(state->builtins.spriteMaterial), 0);
+                                      renderer.SetSprite(PPtr<Sprite>(state->sprites[sprite]));
                                       return true;
                                   } });
 }

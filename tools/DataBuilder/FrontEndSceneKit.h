@@ -84,6 +84,11 @@ public:
     // with a square handle; the slider's value starts at the minimum.
     void Slider(const FrontEndPlace& place, float minimum, float maximum);
 
+    // World-space pieces, for a scene's camera: a text mesh in the built-in
+    // font, centred on the object; and a sprite of the sheet at the scale.
+    void WorldText(const char* name, const char* parent, Vector3f position, float characterSize, const char* text);
+    void WorldSprite(const char* name, const char* parent, Vector3f position, FrontEndSprite sprite, float scale);
+
     // A name that lives as long as the level's fill, for objects whose
     // names are made.
     const char* Name(const core::string& name);

@@ -10,6 +10,7 @@
 #include "Scripts/UI/Graphics/Image.h"
 #include "tools/DataBuilder/FrontEndMenuPanels.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
+#include "tools/DataBuilder/GameLevelMixer.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -185,8 +186,8 @@ ScriptedLevel GameMenuScene()
     scene.fill = [kit](const ScriptedLevelContents& contents) { return FillMenu(contents, kit); };
     // Below the demo list, in the same column.
     const float columnTop = -80.0f - 72.0f * kGameMenuDemoCount;
-    AudioMixer* mixer = AddFrontEndVolumes(scene, kMenuStartName);
-    AddMenuOptionsPanel(scene, kit, kMenuCanvasName, columnTop, mixer);
+    const GameMixerGroups mixer = AddFrontEndVolumes(scene, kMenuStartName);
+    AddMenuOptionsPanel(scene, kit, kMenuCanvasName, columnTop, FrontEndMixerOf(mixer));
     AddMenuRatePrompt(scene, kit, kMenuCanvasName, columnTop - 72.0f, kMenuStartName);
     kit.Finish();
     return scene;

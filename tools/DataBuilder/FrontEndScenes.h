@@ -1,5 +1,11 @@
 #pragma once
 // The front end's scenes, as scripted levels built with the front-end kit:
+//   GameTitleScene()        "Title": the title in an outlined text mesh, its
+//                           three pages shown one tap at a time, a blinking
+//                           tap prompt, a random pair of portraits, the
+//                           frame rate fixed at 60, the stored volumes
+//                           applied and the title loop on a music player;
+//                           after the last page it loads build index 1
 //   GameMenuScene()         "Menu": the play, progression, statistics and
 //                           quit buttons, the four difficulty buttons, the
 //                           points marker beside the progression button,
@@ -23,6 +29,7 @@
 #include "tools/DataBuilder/ScriptedData.h"
 
 // Object names the checks read.
+extern const char kGameTitleMusicName[];
 extern const char kGameMenuPlayName[];
 extern const char kGameMenuProgressionName[];
 extern const char kGameMenuStatisticsName[];
@@ -35,6 +42,7 @@ extern const char kGameProgressionContinueName[];
 extern const char kGameStatisticsBackName[];
 constexpr int32_t kGameRosterCharacterCount = 3;
 
+ScriptedLevel GameTitleScene();
 ScriptedLevel GameMenuScene();
 ScriptedLevel GameLevelSelectScene();
 ScriptedLevel GameProgressionScene();
