@@ -2,7 +2,8 @@
 // without an error as the first scene of a build; on the menu the arrow
 // keys (the navigation axis) move the selection between its buttons and a pointer click on the play
 // button loads level select; taps through the title's pages load the menu
-// while the title loop plays on; the options panel's slider sets and stores a
+// while the title loop plays on; on the statistics screen the legacy back
+// arrow loads the menu and the status panel lives on into it; the options panel's slider sets and stores a
 // volume and the rate prompt opens the store link after a high rating.
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -39,6 +40,7 @@ struct FrontEndScene
 // The title first and the menu second, as the title loads build index 1.
 constexpr size_t kFrontEndSceneCount = 5;
 constexpr size_t kMenuFirst = 1;
+constexpr size_t kStatisticsFirst = 4;
 const FrontEndScene kFrontEndScenes[kFrontEndSceneCount] = { { GameTexts::kTitleSceneName, &GameTitleScene }, { GameTexts::kMenuSceneName, &GameMenuScene },
     { GameTexts::kLevelSelectSceneName, &GameLevelSelectScene },
     { GameTexts::kProgressionSceneName, &GameProgressionScene }, { GameTexts::kStatisticsSceneName, &GameStatisticsScene } };
@@ -269,6 +271,28 @@ TEST(FrontEndProcess, TapsThroughTheTitlePagesLoadTheMenuWhileTheTitleLoopPlaysO
     const size_t at = closing[0].find("game time ");
     ASSERT_NE(std::string::npos, at) << closing[0];
     EXPECT_NEAR(kTitleLastFrame / 60.0, std::atof(closing[0].c_str() + at + 10), 0.05) << closing[0];
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+}
+
+TEST(FrontEndProcess, TheLegacyBackArrowLoadsTheMenuAndTheStatusPanelLivesOnIntoIt)
+{
+    // The arrow's texture is inset 16 to 112 across and 16 to 80 up.
+    constexpr int kArrowTap = 20;
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), FrontEndBuild(kStatisticsFirst)));
+    const std::string script = bundle.DataFolder() + "/../arrow.txt";
+    FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(file != nullptr);
+    std::fprintf(file, "%d touches 0 64 48\n%d touches\n", kArrowTap, kArrowTap + 1);
+    std::fclose(file);
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 50, { "-input-script", script });
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("\"Menu\" loaded")) << run.output;
+    // The menu's listing of the objects after its load holds the panel's.
+    const size_t menu = run.output.find("GameObject MenuCanvas under (root)");
+    ASSERT_NE(std::string::npos, menu) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("GameObject StatusCanvas under (root)", menu)) << run.output;
     EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
 }
 }

@@ -8,7 +8,7 @@
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
-#include "Runtime/Objects/Transform/RectTransform.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
 #include "Runtime/Rendering/Sprites/Sprite.h"
@@ -20,11 +20,11 @@
 #include "Scripts/Engine/IMGUI/Styles/GUIStyleEnums.h"
 #include "Scripts/Engine/Events/SerializedListener.h"
 #include "Scripts/UI/Controls/Button.h"
-#include "Scripts/UI/Controls/Slider.h"
 #include "Scripts/UI/Graphics/Image.h"
 #include "Scripts/UI/Graphics/Text.h"
 #include "Scripts/UI/Layout/CanvasScaler.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/FrontEndSliders.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelHudImages.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -37,7 +37,6 @@ namespace TE = TarvoEngine;
 
 const char kFrontImageClass[] = "TarvoUI.Image";
 const char kFrontTextClass[] = "TarvoUI.Text";
-const char kFrontSliderClass[] = "TarvoUI.Slider";
 const char kFrontScalerClass[] = "TarvoUI.CanvasScaler";
 const char kFrontSheetName[] = "FrontEndSheet";
 
@@ -94,7 +93,6 @@ struct FrontElementSpec
 Ref<TE::Font> FrontFontOf(Object* font) { return font != nullptr ? ScriptOf<TE::Font>(Scripting::GetScriptingWrapper(font)) : Ref<TE::Font>(); }
 
 core::string FrontLabelName(const char* button) { return core::string(button) + "Label"; }
-core::string FrontSliderPart(const char* slider, const char* part) { return core::string(slider) + part; }
 }
 
 struct FrontEndSceneKit::State
@@ -179,19 +177,7 @@ struct FrontEndSceneKit::State
 
     bool FillSlider(const ScriptedLevelContents& contents, const FrontElementSpec& spec) const
     {
-        Ref<TarvoUI::Slider> slider = ScriptOf<TarvoUI::Slider>(contents.FindBehaviour(spec.name, kFrontSliderClass));
-        Ref<TarvoUI::Image> handle = BehaviourOf<TarvoUI::Image>(contents, FrontSliderPart(spec.name, "Handle").c_str(), kFrontImageClass);
-        if (slider == nullptr || handle == nullptr || !FillImage(contents, spec.name, kFrontButtonDisabled) ||
-            !FillImage(contents, FrontSliderPart(spec.name, "Fill").c_str(), kFrontButtonHighlighted) ||
-            !FillImage(contents, FrontSliderPart(spec.name, "Handle").c_str(), kFrontButtonNormal))
-            return false;
-        slider->m_FillRect = As<TE::RectTransform>(TransformOf(contents, FrontSliderPart(spec.name, "Fill").c_str()));
-        slider->m_HandleRect = As<TE::RectTransform>(TransformOf(contents, FrontSliderPart(spec.name, "Handle").c_str()));
-        slider->m_TargetGraphic = handle;
-        slider->m_MinValue = spec.minimum;
-        slider->m_MaxValue = spec.maximum;
-        slider->m_Value = spec.minimum;
-        return slider->m_FillRect != nullptr && slider->m_HandleRect != nullptr;
+        return FillFrontEndSlider(contents, spec.name, spec.minimum, spec.maximum, Script(kFrontButtonDisabled), Script(kFrontButtonHighlighted), Script(kFrontButtonNormal));
     }
 
     bool Fill(const ScriptedLevelContents& contents) const
@@ -271,21 +257,6 @@ void FrontEndSceneKit::Button(const FrontEndPlace& place, const char* label, con
     m_State->elements.push_back({ FrontElementSpec::kButton, place.name, kFrontButtonNormal, int32_t(place.size.y * 0.45f), label, buttonClass });
 }
 
-void FrontEndSceneKit::Stretched(const char* name, const char* parent, Vector2f sizeDelta)
-{
-    m_Level.objects.push_back({ name, parent, true, Vector3f(0.0f, 0.0f, 0.0f), true, kGameUILayer });
-    m_Level.components.push_back({ name, &TypeRecords::CanvasRenderer, [sizeDelta](Object& component) {
-                                      GameObject* object = static_cast<Tarvo::Component&>(component).GetGameObject();
-                                      RectTransform* rect = object != nullptr ? static_cast<RectTransform*>(object->FindComponentOfType(&TypeRecords::RectTransform)) : nullptr;
-                                      if (rect == nullptr)
-                                          return false;
-                                      rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
-                                      rect->SetAnchorMax(Vector2f(1.0f, 1.0f));
-                                      rect->SetSizeDelta(sizeDelta);
-                                      return true;
-                                  } });
-}
-
 void FrontEndSceneKit::WorldText(const char* name, const char* parent, Vector3f position, float characterSize, const char* text)
 {
     m_Level.objects.push_back({ name, parent, true, position });
@@ -329,19 +300,7 @@ void FrontEndSceneKit::WorldSprite(const char* name, const char* parent, Vector3
 
 void FrontEndSceneKit::Slider(const FrontEndPlace& place, float minimum, float maximum)
 {
-    Rect(place);
-    m_Level.behaviours.push_back({ place.name, kFrontImageClass, true });
-    m_Level.behaviours.push_back({ place.name, kFrontSliderClass, true });
-    const char* fillArea = Name(FrontSliderPart(place.name, "FillArea"));
-    const char* fill = Name(FrontSliderPart(place.name, "Fill"));
-    const char* handleArea = Name(FrontSliderPart(place.name, "HandleArea"));
-    const char* handle = Name(FrontSliderPart(place.name, "Handle"));
-    Stretched(fillArea, place.name, Vector2f(-16.0f, -16.0f));
-    Stretched(fill, fillArea, Vector2f(0.0f, 0.0f));
-    Stretched(handleArea, place.name, Vector2f(-place.size.y, 0.0f));
-    Stretched(handle, handleArea, Vector2f(place.size.y, 0.0f));
-    for (const char* image : { fill, handle })
-        m_Level.behaviours.push_back({ image, kFrontImageClass, true });
+    AddFrontEndSlider(m_Level, { place.name, place.parent, place.anchor, place.position, place.size }, [this](const core::string& name) { return Name(name); });
     FrontElementSpec spec = { FrontElementSpec::kSlider, place.name, kFrontButtonDisabled, 0, nullptr, nullptr };
     spec.minimum = minimum;
     spec.maximum = maximum;

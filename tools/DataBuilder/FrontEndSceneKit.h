@@ -77,11 +77,8 @@ public:
     // the label as a child named name + "Label".
     void Button(const FrontEndPlace& place, const char* label, const char* buttonClass = kFrontSpriteSwapButtonClass);
 
-    // A rect stretched over its parent, sizeDelta larger than it.
-    void Stretched(const char* name, const char* parent, Vector2f sizeDelta);
-    // A slider from minimum to maximum in the sheet's sprites: its track
-    // (a sliced button image), a fill area with the fill, and a handle area
-    // with a square handle; the slider's value starts at the minimum.
+    // A slider from minimum to maximum (FrontEndSliders.h) in the sheet's
+    // sprites; its value starts at the minimum.
     void Slider(const FrontEndPlace& place, float minimum, float maximum);
 
     // World-space pieces, for a scene's camera: a text mesh in the built-in
