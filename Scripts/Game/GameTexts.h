@@ -17,6 +17,9 @@ namespace GameTexts
     constexpr const char* kEffectsVolumeKey = "EffectsVolume";
     constexpr const char* kEffectsVolumeLogFormat = "Effects volume: {0}";
 
+    // The name of each of a text outline's copies.
+    constexpr const char* kTextOutlineCopyName = "Outline";
+
     // The path tester looks for the level's tile map under this name and
     // logs the cell it stands on and the cell it was sent to.
     constexpr const char* kTileMapObjectName = "TileMap";
@@ -320,6 +323,7 @@ namespace GameTexts
 
     // The front end's scenes by name (the level select is the level's
     // default follow-up) and the first-run flag of the menu's bootstrap.
+    constexpr const char* kTitleSceneName = "Title";
     constexpr const char* kMenuSceneName = "Menu";
     constexpr const char* kProgressionSceneName = "Progression";
     constexpr const char* kStatisticsSceneName = "Statistics";

@@ -41,6 +41,7 @@
 #include "Tests/PlayerTestBuild/UiGraphicProbes.h"
 #include "Tests/PlayerTestBuild/BlastProbe.h"
 #include "Tests/PlayerTestBuild/ControlsDemoProbe.h"
+#include "Tests/PlayerTestBuild/MusicProbe.h"
 #include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
 
@@ -386,6 +387,7 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterLegacyStateProbe(r);
     RegisterPopupProbe(r);
     RegisterPlayerDeathProbe(r);
+    RegisterMusicProbe(r);
     RegisterGuiProbe(r);
     RegisterBlastProbe(r);
     RegisterControlsDemoProbe(r);
