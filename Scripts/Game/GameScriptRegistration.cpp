@@ -17,6 +17,7 @@
 #include "Scripts/Game/Demo/DemoRegistration.h"
 #include "Scripts/Game/Effects/EffectsRegistration.h"
 #include "Scripts/Game/Level/LevelRegistration.h"
+#include "Scripts/Game/Minimap/MinimapRegistration.h"
 #include "Scripts/Game/Pooling/PoolingRegistration.h"
 #include "Scripts/Game/Spawning/LevelSpawnerRegistration.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
@@ -123,6 +124,7 @@ int32_t RegisterGameLevelClasses()
     TarvoGame::RegisterDemo(r);
     TarvoGame::RegisterGameControlClasses(r);
     TarvoGame::RegisterGameEffectClasses(r);
+    TarvoGame::RegisterMinimap(r);
     return r.GetErrorCount();
 }
 

@@ -213,6 +213,21 @@ namespace GameTexts
     constexpr const char* kFollowCameraNoCameraLog = "ThirdPersonFollowCamera: no camera to move; the component turns itself off.";
     constexpr const char* kFollowCameraNoWalkerLog = "ThirdPersonFollowCamera: its object has no ThirdPersonWalker; the camera stays put.";
     constexpr const char* kFollowCameraSnapButtonName = "Fire2";
+    // The minimap: the picture's refusals and warnings, the layer and names
+    // of the view's children, and the frame's complaint about a shape it
+    // does not know.
+    constexpr const char* kMinimapNotGenerated = "The minimap picture has not been generated yet.";
+    constexpr const char* kMinimapGeneratedTwice = "The minimap picture has already been generated.";
+    constexpr const char* kMinimapNoTiles = "The tile system holds no tile to draw a minimap from.";
+    constexpr const char* kMinimapTextureGone = "The minimap texture has been destroyed.";
+    constexpr const char* kMinimapDestroyedTileSystem = "The tile system has been destroyed.";
+    constexpr const char* kMinimapTileSystemParameter = "tileSystem";
+    constexpr const char* kMinimapNoViewLog = "MinimapSource: there is no minimap view; no picture is built.";
+    constexpr const char* kMinimapNoTilesLog = "MinimapSource: the tile system holds no tile; no picture is built.";
+    constexpr const char* kMinimapUiLayerName = "UI";
+    constexpr const char* kMinimapBackgroundName = "MinimapBackground";
+    constexpr const char* kMinimapMapName = "MinimapMap";
+    constexpr const char* kMinimapShapeLogFormat = "MinimapFrame: unknown frame shape {0}; the point is not clamped.";
     constexpr const char* kPlayerTag = "Player";
     constexpr const char* kSidekickTag = "Sidekick";
     constexpr const char* kArmedEnemyTag = kEnemyTag;
