@@ -18,6 +18,7 @@
 #include "Scripts/Game/Effects/EffectsRegistration.h"
 #include "Scripts/Game/Level/LevelRegistration.h"
 #include "Scripts/Game/Minimap/MinimapRegistration.h"
+#include "Scripts/Game/Scene/SceneRegistration.h"
 #include "Scripts/Game/Pooling/PoolingRegistration.h"
 #include "Scripts/Game/Spawning/LevelSpawnerRegistration.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
@@ -137,6 +138,8 @@ int32_t RegisterGameActorClasses()
     TarvoGame::RegisterUnarmedCombat(r);
     TarvoGame::RegisterPowerUps(r);
     TarvoGame::RegisterProps(r);
+    // After the power-ups: the speed pick-up is one.
+    TarvoGame::RegisterGameSceneClasses(r);
     TarvoGame::FillActorLevelNeighbours();
     return r.GetErrorCount();
 }

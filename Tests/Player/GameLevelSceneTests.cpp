@@ -77,7 +77,7 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
     // The two global files, each scene and its shared assets (the level's
     // followed by the resource file of its clips), the resources and the
     // built-in resources.
-    ASSERT_EQ(19u, files.size());
+    ASSERT_EQ(21u, files.size());
     EXPECT_EQ("sharedassets0.resource", std::string(files[4].name.c_str()));
     EXPECT_EQ("level1", std::string(files[5].name.c_str()));
     ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
@@ -96,7 +96,9 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         const char* tag;
         std::vector<const TypeRecord*> components;
     } expected[] = {
-        { GameTexts::kTileMapObjectName, nullptr, { transform, behaviour, behaviour, behaviour } },
+        // Its last behaviour draws the minimap; the marked objects (the goal
+        // and the enemies) end with their minimap markers.
+        { GameTexts::kTileMapObjectName, nullptr, { transform, behaviour, behaviour, behaviour, behaviour } },
         { kGameCameraName, GameTexts::kMainCameraTag, { transform, &TypeRecords::Camera, &TypeRecords::AudioListener, behaviour, behaviour, behaviour } },
         { kGamePlayerSpawnName, nullptr, { transform, &TypeRecords::SpriteRenderer, behaviour } },
         { GameTexts::kEffectsPoolName, nullptr, { transform, behaviour } },
@@ -108,7 +110,7 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         // The level manager and the level's unlock table.
         { GameTexts::kLevelManagerObjectName, nullptr, { transform, behaviour, behaviour } },
         // The animated children hold what moves; the colliders stay.
-        { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, animation, &TypeRecords::AudioSource, behaviour } },
+        { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, animation, &TypeRecords::AudioSource, behaviour, behaviour } },
         { kGameMusicName, nullptr, { transform, &TypeRecords::AudioSource } },
         { kGameGoalPivotName, nullptr, { transform } },
         { kGamePickupName, nullptr, { transform, sphere, animation, behaviour } },
@@ -116,11 +118,11 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { kGamePowerUpName, nullptr, { transform, sphere, sprite, behaviour } },
         // Its animator shows its body's frames; its weapon's shot sound
         // plays from its muzzle.
-        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, &TypeRecords::Animator, behaviour, behaviour } },
+        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, &TypeRecords::Animator, behaviour, behaviour, behaviour } },
         { GameActorBodyName(kGameWalledEnemyName), nullptr, { transform, sprite, animation } },
         // Its weapon's shot sound plays from its muzzle.
         { kGameWalledEnemyMuzzleName, nullptr, { transform, &TypeRecords::AudioSource } },
-        { kGameLookoutName, GameTexts::kUnarmedEnemyTag, { transform, body, sphere, sprite, behaviour } },
+        { kGameLookoutName, GameTexts::kUnarmedEnemyTag, { transform, body, sphere, sprite, behaviour, behaviour } },
         { kGameSpawnerName, nullptr, { transform, behaviour } },
         { kGameSideGateName, GameTexts::kHitReactorTag, { transform, &TypeRecords::BoxCollider, behaviour } },
         { kGameSpawnMarkerName, nullptr, { transform, sprite, behaviour } },

@@ -11,6 +11,7 @@
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/ProjectileShowcaseScene.h"
+#include "tools/DataBuilder/SceneKitDemoScene.h"
 
 // The level manager loads the follow-up scene by its name.
 core::string GameLevelScenePath() { return FormatString("Assets/Scenes/%s%d.tarvo", GameTexts::kLevelScenePrefix, kGameLevelNumber); }
@@ -57,7 +58,8 @@ namespace
 // built in.
 const char* const kGameTags[] = { GameTexts::kEnemyTag, GameTexts::kSidekickTag, GameTexts::kUnarmedEnemyTag, GameTexts::kNeutralAttackerTag,
     GameTexts::kDamageZoneAttackerTag, GameTexts::kDestructibleTag, GameTexts::kHitReactorTag, GameTexts::kAlertTriggerTag, GameTexts::kWhitePiecesTag,
-    GameTexts::kFlashExemptTag, GameTexts::kDamagerTag, GameTexts::kClearTag, GameTexts::kRemoveTag, GameTexts::kShatterTag, GameTexts::kMagnetTag };
+    GameTexts::kFlashExemptTag, GameTexts::kDamagerTag, GameTexts::kClearTag, GameTexts::kRemoveTag, GameTexts::kShatterTag, GameTexts::kMagnetTag,
+    GameTexts::kPlacerAnchorTagA, GameTexts::kPlacerAnchorTagB, GameTexts::kPlacerAnchorTagC, GameTexts::kPlacerAnchorTagD };
 
 // The engine's built-in tags the game's objects carry.
 const struct
@@ -99,7 +101,7 @@ void ConfigureGameManager(Object& manager)
     else if (BuildSettings* build = dynamic_cast<BuildSettings*>(&manager))
         build->scenes = { GameLevelScenePath(), GameFollowUpScenePath(), ExplosionBenchScenePath(), ProjectileShowcaseScenePath(),
             FrontEndScenePath(GameTexts::kMenuSceneName),
-            FrontEndScenePath(GameTexts::kLevelSelectSceneName), FrontEndScenePath(GameTexts::kStatisticsSceneName) };
+            FrontEndScenePath(GameTexts::kLevelSelectSceneName), FrontEndScenePath(GameTexts::kStatisticsSceneName), SceneKitDemoScenePath() };
     else
         OrientLandscapeLeft(manager);
 }
@@ -118,7 +120,8 @@ uint32_t GameTagID(const char* tag)
 ScriptedBuild GameLevelBuild()
 {
     ScriptedBuild build;
-    build.scenes = { GameLevel(), GameProgressionScene(), ExplosionBenchScene(), ProjectileShowcaseScene(), GameMenuScene(), GameLevelSelectScene(), GameStatisticsScene() };
+    build.scenes = { GameLevel(), GameProgressionScene(), ExplosionBenchScene(), ProjectileShowcaseScene(), GameMenuScene(), GameLevelSelectScene(), GameStatisticsScene(),
+        SceneKitDemoScene() };
     build.configureManager = &ConfigureGameManager;
     return build;
 }

@@ -30,6 +30,7 @@
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelLights.h"
 #include "tools/DataBuilder/GameLevelMap.h"
+#include "tools/DataBuilder/GameLevelMinimap.h"
 #include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelSceneScripts.h"
@@ -371,6 +372,7 @@ ScriptedLevel GameLevel()
     AddGameLevelSceneScripts(level);
     const int32_t builtinFont = AddGameLevelVisuals(level);
     AddGameLevelHudImages(level, builtinFont);
+    AddGameLevelMinimap(level);
     AddGameLevelAudio(level);
     return level;
 }

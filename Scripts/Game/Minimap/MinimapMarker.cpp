@@ -1,5 +1,7 @@
 #include "Scripts/Game/Minimap/MinimapMarker.h"
 
+#include "Platform/ScriptRuntime/Corlib/Text/Strings.h"
+#include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Engine/Math/Mathf.h"
 #include "Scripts/Engine/RectTransform.h"
 #include "Scripts/Engine/Transform.h"
@@ -22,7 +24,7 @@ namespace TarvoGame
 
     void MinimapMarker::Awake()
     {
-        Ref<String> name = get_gameObject()->get_name();
+        Ref<String> name = Strings::Concat(get_gameObject()->get_name(), String::NewFromUTF8(GameTexts::kMinimapMarkerSuffix));
         Ref<GameObject> holder = useEdgeFrame ? MinimapFrame::Instance->CreateMarkerObject(name) : MinimapView::Instance->CreateChild(name);
         onEdgeFrame = useEdgeFrame;
         icon = holder->AddComponent<TarvoUI::Image>();

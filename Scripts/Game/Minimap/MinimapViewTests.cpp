@@ -185,7 +185,7 @@ namespace MinimapTests
             RunFrames(1);
             const std::string what = Show(Vector2(c.x, c.y));
             EXPECT_TRUE(marker->iconTransform->get_parent() == (c.onFrame ? MinimapFrame::Instance->get_transform() : m_View->get_transform())) << what;
-            EXPECT_EQ(Utf8(marker->iconTransform->get_gameObject()->get_name()), "Enemy");
+            EXPECT_EQ(Utf8(marker->iconTransform->get_gameObject()->get_name()), "Enemy (minimap)");
             ExpectNear(marker->iconTransform->get_anchoredPosition(), c.place, what);
             EXPECT_NEAR(marker->icon->get_color().a, c.alpha, 1e-4f) << what;
             EXPECT_EQ(marker->icon->get_color().r, 1.0f) << what;
