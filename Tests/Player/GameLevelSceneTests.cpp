@@ -31,6 +31,7 @@
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelHazards.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelSceneScripts.h"
 
@@ -126,6 +127,9 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { kGameSpawnerName, nullptr, { transform, behaviour } },
         { kGameSideGateName, GameTexts::kHitReactorTag, { transform, &TypeRecords::BoxCollider, behaviour } },
         { kGameSpawnMarkerName, nullptr, { transform, sprite, behaviour } },
+        // The corner hazard and the spinning speed boost.
+        { kGameSpikeHazardName, nullptr, { transform, &TypeRecords::BoxCollider, behaviour } },
+        { kGameSpeedBoostName, nullptr, { transform, sphere, sprite, behaviour, behaviour } },
         // Made by painting: a chunk per 10 x 10 block, a merged box per
         // straight run of wall.
         { std::string(KitTexts::kChunkNamePrefix) + "1" + KitTexts::kChunkNameSeparator + "3", nullptr, { transform, behaviour } },

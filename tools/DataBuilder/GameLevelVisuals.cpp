@@ -26,6 +26,7 @@
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "tools/DataBuilder/GameLevelClips.h"
+#include "tools/DataBuilder/GameLevelHazards.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
 #include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
@@ -385,7 +386,7 @@ int32_t AddGameLevelVisuals(ScriptedLevel& level)
     } renderers[] = { { GameActorBodyName(kGamePlayerCharacterName), kGameSpritePlayer }, { GameActorBodyName(kGameArmedEnemyName), kGameSpriteArmedEnemy },
         { GameActorBodyName(kGameWalledEnemyName), kGameSpriteArmedEnemy }, { kGameLookoutName, kGameSpriteUnarmedEnemy }, { kGamePlayerBulletName, kGameSpritePlayerBullet },
         { kGameEnemyBulletName, kGameSpriteEnemyBullet }, { kGamePickupBodyName, kGameSpriteItemPickup }, { kGamePowerUpName, kGameSpriteWeaponPowerUp },
-        { kGameRingSparkName, kGameSpritePlayerBullet } };
+        { kGameRingSparkName, kGameSpritePlayerBullet }, { kGameSpeedBoostName, kGameSpriteWeaponPowerUp } };
     for (const auto& entry : renderers)
         level.components.push_back({ entry.object, &TypeRecords::SpriteRenderer, visuals->SpriteRendererSetUp(entry.sprite) });
     // The pickup bobs while its body's sprite is in view; the goal spins
