@@ -32,6 +32,7 @@
 #include "tools/DataBuilder/GameLevelEmberPulse.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelHazards.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelSceneScripts.h"
 
@@ -97,7 +98,9 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         const char* tag;
         std::vector<const TypeRecord*> components;
     } expected[] = {
-        { GameTexts::kTileMapObjectName, nullptr, { transform, behaviour, behaviour, behaviour } },
+        // Its last behaviour draws the minimap; the marked objects (the goal
+        // and the enemies) end with their minimap markers.
+        { GameTexts::kTileMapObjectName, nullptr, { transform, behaviour, behaviour, behaviour, behaviour } },
         { kGameCameraName, GameTexts::kMainCameraTag, { transform, &TypeRecords::Camera, &TypeRecords::AudioListener, behaviour, behaviour, behaviour } },
         { kGamePlayerSpawnName, nullptr, { transform, &TypeRecords::SpriteRenderer, behaviour } },
         { GameTexts::kEffectsPoolName, nullptr, { transform, behaviour } },
@@ -110,7 +113,7 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         // The level manager and the level's unlock table.
         { GameTexts::kLevelManagerObjectName, nullptr, { transform, behaviour, behaviour } },
         // The animated children hold what moves; the colliders stay.
-        { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, animation, &TypeRecords::Animator, &TypeRecords::AudioSource, behaviour } },
+        { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, animation, &TypeRecords::Animator, &TypeRecords::AudioSource, behaviour, behaviour } },
         { kGameMusicName, nullptr, { transform, &TypeRecords::AudioSource } },
         { kGameGoalPivotName, nullptr, { transform } },
         { kGamePickupName, nullptr, { transform, sphere, animation, behaviour } },
@@ -118,14 +121,17 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { kGamePowerUpName, nullptr, { transform, sphere, sprite, behaviour } },
         // Its animator shows its body's frames; its weapon's shot sound
         // plays from its muzzle.
-        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, &TypeRecords::Animator, behaviour, behaviour } },
+        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, &TypeRecords::Animator, behaviour, behaviour, behaviour } },
         { GameActorBodyName(kGameWalledEnemyName), nullptr, { transform, sprite, animation } },
         // Its weapon's shot sound plays from its muzzle.
         { kGameWalledEnemyMuzzleName, nullptr, { transform, &TypeRecords::AudioSource } },
-        { kGameLookoutName, GameTexts::kUnarmedEnemyTag, { transform, body, sphere, sprite, behaviour } },
+        { kGameLookoutName, GameTexts::kUnarmedEnemyTag, { transform, body, sphere, sprite, behaviour, behaviour } },
         { kGameSpawnerName, nullptr, { transform, behaviour } },
         { kGameSideGateName, GameTexts::kHitReactorTag, { transform, &TypeRecords::BoxCollider, behaviour } },
         { kGameSpawnMarkerName, nullptr, { transform, sprite, behaviour } },
+        // The corner hazard and the spinning speed boost.
+        { kGameSpikeHazardName, nullptr, { transform, &TypeRecords::BoxCollider, behaviour } },
+        { kGameSpeedBoostName, nullptr, { transform, sphere, sprite, behaviour, behaviour } },
         // Made by painting: a chunk per 10 x 10 block, a merged box per
         // straight run of wall.
         { std::string(KitTexts::kChunkNamePrefix) + "1" + KitTexts::kChunkNameSeparator + "3", nullptr, { transform, behaviour } },

@@ -12,6 +12,7 @@
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/ProjectileShowcaseScene.h"
+#include "tools/DataBuilder/SceneKitDemoScene.h"
 
 // The level manager loads the follow-up scene by its name.
 core::string GameLevelScenePath() { return FormatString("Assets/Scenes/%s%d.tarvo", GameTexts::kLevelScenePrefix, kGameLevelNumber); }
@@ -58,7 +59,8 @@ namespace
 // built in.
 const char* const kGameTags[] = { GameTexts::kEnemyTag, GameTexts::kSidekickTag, GameTexts::kUnarmedEnemyTag, GameTexts::kNeutralAttackerTag,
     GameTexts::kDamageZoneAttackerTag, GameTexts::kDestructibleTag, GameTexts::kHitReactorTag, GameTexts::kAlertTriggerTag, GameTexts::kWhitePiecesTag,
-    GameTexts::kFlashExemptTag, GameTexts::kDamagerTag, GameTexts::kClearTag, GameTexts::kRemoveTag, GameTexts::kShatterTag, GameTexts::kMagnetTag };
+    GameTexts::kFlashExemptTag, GameTexts::kDamagerTag, GameTexts::kClearTag, GameTexts::kRemoveTag, GameTexts::kShatterTag, GameTexts::kMagnetTag,
+    GameTexts::kPlacerAnchorTagA, GameTexts::kPlacerAnchorTagB, GameTexts::kPlacerAnchorTagC, GameTexts::kPlacerAnchorTagD };
 
 // The engine's built-in tags the game's objects carry.
 const struct
@@ -101,7 +103,7 @@ void ConfigureGameManager(Object& manager)
         build->scenes = { GameLevelScenePath(), GameFollowUpScenePath(), ExplosionBenchScenePath(), ProjectileShowcaseScenePath(),
             FrontEndScenePath(GameTexts::kMenuSceneName),
             FrontEndScenePath(GameTexts::kLevelSelectSceneName), FrontEndScenePath(GameTexts::kStatisticsSceneName),
-            ControlsDemoScenePath() };
+            ControlsDemoScenePath(), SceneKitDemoScenePath() };
     else
         OrientLandscapeLeft(manager);
 }
@@ -121,7 +123,7 @@ ScriptedBuild GameLevelBuild()
 {
     ScriptedBuild build;
     build.scenes = { GameLevel(), GameProgressionScene(), ExplosionBenchScene(), ProjectileShowcaseScene(), GameMenuScene(), GameLevelSelectScene(), GameStatisticsScene(),
-        ControlsDemoScene() };
+        ControlsDemoScene(), SceneKitDemoScene() };
     build.configureManager = &ConfigureGameManager;
     return build;
 }

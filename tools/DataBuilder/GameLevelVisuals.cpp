@@ -28,6 +28,7 @@
 #include "tools/DataBuilder/GameLevelClips.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "Scripts/Engine/Animation/Animator.h"
+#include "tools/DataBuilder/GameLevelHazards.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Game/Level/LevelGoal.h"
 #include "Scripts/Game/Level/LevelManager.h"
@@ -418,7 +419,7 @@ int32_t AddGameLevelVisuals(ScriptedLevel& level)
     } renderers[] = { { GameActorBodyName(kGamePlayerCharacterName), kGameSpritePlayer }, { GameActorBodyName(kGameArmedEnemyName), kGameSpriteArmedEnemy },
         { GameActorBodyName(kGameWalledEnemyName), kGameSpriteArmedEnemy }, { kGameLookoutName, kGameSpriteUnarmedEnemy }, { kGamePlayerBulletName, kGameSpritePlayerBullet },
         { kGameEnemyBulletName, kGameSpriteEnemyBullet }, { kGamePickupBodyName, kGameSpriteItemPickup }, { kGamePowerUpName, kGameSpriteWeaponPowerUp },
-        { kGameRingSparkName, kGameSpritePlayerBullet } };
+        { kGameRingSparkName, kGameSpritePlayerBullet }, { kGameSpeedBoostName, kGameSpriteWeaponPowerUp } };
     for (const auto& entry : renderers)
         level.components.push_back({ entry.object, &TypeRecords::SpriteRenderer, visuals->SpriteRendererSetUp(entry.sprite) });
     // The pickup bobs while its body's sprite is in view; the goal spins
