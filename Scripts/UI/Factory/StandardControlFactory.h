@@ -6,6 +6,7 @@
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Vector2.h"
+#include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/UI/UITexts.h"
 
 namespace TarvoUI
