@@ -17,6 +17,13 @@ namespace GameTexts
     constexpr const char* kEffectsVolumeKey = "EffectsVolume";
     constexpr const char* kEffectsVolumeLogFormat = "Effects volume: {0}";
 
+    // The small utility components' texts: the scene loader's line before
+    // the scene's name, the link opener's link and the 2D value logger's
+    // format.
+    constexpr const char* kClickToLoadLogPrefix = "Loading scene ";
+    constexpr const char* kWebLink = "https://www.tarvo.invalid/";
+    constexpr const char* kVector2LogFormat = "Vector2: ({0}, {1})";
+
     // The name of each of a text outline's copies.
     constexpr const char* kTextOutlineCopyName = "Outline";
 

@@ -2,8 +2,8 @@
 // without an error as the first scene of a build; on the menu the arrow
 // keys (the navigation axis) move the selection between its buttons and a pointer click on the play
 // button loads level select; taps through the title's pages load the menu
-// while the title loop plays on; on the statistics screen the legacy back
-// arrow loads the menu and the status panel lives on into it; the options panel's slider sets and stores a
+// while the title loop plays on; on the statistics screen a tap on the
+// legacy back arrow loads the menu and the status panel lives on into it; the options panel's slider sets and stores a
 // volume and the rate prompt opens the store link after a high rating.
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -156,7 +156,8 @@ TEST(FrontEndProcess, TheArrowKeysMoveTheMenuSelectionAndAClickOnPlayLoadsLevelS
 // column's Options and Rate buttons; the options panel (560 x 340,
 // centred) with the music slider's track from x 484 to 792 at y 372 and
 // Close at its bottom; the rate panel (640 x 400, centred) with star i at
-// x 316 + 56 i, y 414, and the store part's button.
+// x 316 + 56 i, y 414, and the store part's button; the column's website
+// button below Rate.
 struct MenuSpot
 {
     int frame;
@@ -168,16 +169,17 @@ constexpr MenuSpot kCloseTap = { 32, 568.0f, 204.0f };
 constexpr MenuSpot kRateTap = { 36, 972.0f, 314.0f };
 constexpr MenuSpot kStarTap = { 40, 652.0f, 414.0f };
 constexpr MenuSpot kStoreTap = { 44, 568.0f, 270.0f };
+constexpr MenuSpot kWebsiteTap = { 48, 972.0f, 242.0f };
 constexpr int kPanelsLastFrame = 56;
 
-TEST(FrontEndProcess, TheOptionsSliderSetsAVolumeAndAHighRatingOpensTheStoreLink)
+TEST(FrontEndProcess, TheOptionsSliderSetsAVolumeAndAHighRatingAndTheWebsiteButtonOpenTheirLinks)
 {
     ScriptedBuild build = FrontEndBuild(kMenuFirst);
     build.scenes[0].behaviours.push_back({ kGameMusicSliderName, "PlayerTests.UiControlProbe", true });
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
     std::string text;
-    for (const MenuSpot& spot : { kOptionsTap, kSliderTap, kCloseTap, kRateTap, kStarTap, kStoreTap })
+    for (const MenuSpot& spot : { kOptionsTap, kSliderTap, kCloseTap, kRateTap, kStarTap, kStoreTap, kWebsiteTap })
     {
         char line[96];
         std::snprintf(line, sizeof(line), "%d touches 0 %g %g\n%d touches\n", spot.frame, spot.x, spot.y, spot.frame + 1);
@@ -216,6 +218,7 @@ TEST(FrontEndProcess, TheOptionsSliderSetsAVolumeAndAHighRatingOpensTheStoreLink
     ASSERT_NE(std::string::npos, opened) << run.output;
     EXPECT_LT(hidden, shown);
     EXPECT_LT(shown, opened);
+    EXPECT_NE(std::string::npos, run.output.find("Opening URL https://www.tarvo.invalid/", opened)) << "the column's website button";
     EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
 }
 
@@ -274,9 +277,10 @@ TEST(FrontEndProcess, TapsThroughTheTitlePagesLoadTheMenuWhileTheTitleLoopPlaysO
     EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
 }
 
-TEST(FrontEndProcess, TheLegacyBackArrowLoadsTheMenuAndTheStatusPanelLivesOnIntoIt)
+TEST(FrontEndProcess, ATapOnTheStatisticsBackArrowLoadsTheMenuAndTheStatusPanelLivesOnIntoIt)
 {
-    // The arrow's texture is inset 16 to 112 across and 16 to 80 up.
+    // The arrow's texture is inset 16 to 112 across and 16 to 80 up; a tap
+    // anywhere on the screen loads the menu as well.
     constexpr int kArrowTap = 20;
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), FrontEndBuild(kStatisticsFirst)));
@@ -289,6 +293,7 @@ TEST(FrontEndProcess, TheLegacyBackArrowLoadsTheMenuAndTheStatusPanelLivesOnInto
     ASSERT_FALSE(run.timedOut) << run.output;
     ASSERT_EQ(0, run.exitStatus) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("\"Menu\" loaded")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("Loading scene Menu")) << run.output;
     // The menu's listing of the objects after its load holds the panel's.
     const size_t menu = run.output.find("GameObject MenuCanvas under (root)");
     ASSERT_NE(std::string::npos, menu) << run.output;

@@ -27,6 +27,7 @@ const char kGameMusicSliderName[] = "MusicSlider";
 const char kGameEffectsSliderName[] = "EffectsSlider";
 const char kGameMenuRateName[] = "MenuRate";
 const char kGameRatePanelName[] = "RatePanel";
+const char kGameMenuWebsiteName[] = "MenuWebsite";
 
 namespace
 {
@@ -244,4 +245,11 @@ void AddMenuRatePrompt(ScriptedLevel& scene, FrontEndSceneKit& kit, const char* 
     kit.Button({ kRateCloseName, kGameRatePanelName, kPanelBottom, Vector2f(0.0f, 20.0f), Vector2f(220.0f, 56.0f) }, "Not now");
     scene.behaviours.push_back({ kRateCloseName, "TarvoGame.RatePromptCloseButton", true });
     ChainFill(scene, [assets, promptObject](const ScriptedLevelContents& contents) { return FillRatePrompt(contents, *assets, promptObject); });
+}
+
+void AddMenuWebLink(ScriptedLevel& scene, FrontEndSceneKit& kit, const char* canvas, float columnTop)
+{
+    kit.Button({ kGameMenuWebsiteName, canvas, kColumnCorner, Vector2f(-24.0f, columnTop), kColumnButtonSize }, "Website");
+    scene.behaviours.push_back({ kGameMenuWebsiteName, "TarvoGame.WebLinkOpener", true });
+    ChainFill(scene, [](const ScriptedLevelContents& contents) { return CallOnClick(contents, kGameMenuWebsiteName, "TarvoGame.WebLinkOpener", "Open"); });
 }

@@ -13,6 +13,7 @@
 //                           the feedback part with their buttons and a
 //                           close button; the prompt opens by itself once
 //                           after ten lifetime kills
+//   AddMenuWebLink          "Website": opens the game's link
 // Tools and tests only.
 #include "tools/DataBuilder/FrontEndSceneKit.h"
 
@@ -23,6 +24,7 @@ extern const char kGameMusicSliderName[];
 extern const char kGameEffectsSliderName[];
 extern const char kGameMenuRateName[];
 extern const char kGameRatePanelName[];
+extern const char kGameMenuWebsiteName[];
 constexpr int32_t kGameRateStarCount = 10;
 constexpr int32_t kGameRateKillThreshold = 10;
 
@@ -38,5 +40,6 @@ AudioMixer* FrontEndMixerOf(const GameMixerGroups& groups);
 // corner. Call after the scene's own fill is set and before the kit
 // finishes.
 void AddMenuOptionsPanel(ScriptedLevel& scene, FrontEndSceneKit& kit, const char* canvas, float columnTop, AudioMixer* mixer);
+void AddMenuWebLink(ScriptedLevel& scene, FrontEndSceneKit& kit, const char* canvas, float columnTop);
 // promptObject: the always-active object that carries the prompt.
 void AddMenuRatePrompt(ScriptedLevel& scene, FrontEndSceneKit& kit, const char* canvas, float columnTop, const char* promptObject);

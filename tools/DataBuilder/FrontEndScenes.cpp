@@ -5,6 +5,7 @@
 #include "Scripts/Game/FrontEnd/Menus/LevelSelectButton.h"
 #include "Scripts/Game/FrontEnd/Menus/MenuStartComponents.h"
 #include "Scripts/Game/FrontEnd/MenuButtons.h"
+#include "Scripts/Game/FrontEnd/Utilities/UtilityComponents.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/UI/Events/EventSystem.h"
 #include "Scripts/UI/Graphics/Image.h"
@@ -70,6 +71,14 @@ bool FillSummary(const ScriptedLevelContents& contents)
     summary->badgeTarget = BehaviourOf<TarvoUI::Image>(contents, "SummaryBadge", "TarvoUI.Image");
     summary->pointsBadge = GameObjectOf(contents, kMenuSummaryPointsBadgeName);
     summary->newCharacterBadge = GameObjectOf(contents, kMenuSummaryNewName);
+    // The waiting badge pulses between white and gold.
+    Ref<TG::ColorPingPong> pulse = BehaviourOf<TG::ColorPingPong>(contents, kMenuSummaryNewName, "TarvoGame.ColorPingPong");
+    if (pulse == nullptr)
+        return false;
+    pulse->colorA = TarvoEngine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    pulse->colorB = TarvoEngine::Color(1.0f, 0.8f, 0.2f, 1.0f);
+    pulse->period = 0.5f;
+    pulse->useUiGraphic = true;
     return summary->nameText != nullptr && summary->gradeNameText != nullptr && summary->pointsText != nullptr && summary->portraitTarget != nullptr &&
         summary->badgeTarget != nullptr && summary->pointsBadge != nullptr && summary->newCharacterBadge != nullptr;
 }
@@ -136,6 +145,7 @@ void AddSummaryCard(ScriptedLevel& scene, FrontEndSceneKit& kit)
     kit.Image({ kMenuSummaryPointsBadgeName, kMenuSummaryName, kMenuTopLeft, Vector2f(0.0f, -124.0f), Vector2f(40.0f, 40.0f) }, kFrontLevelPip, false);
     kit.Label({ "SummaryPoints", kMenuSummaryPointsBadgeName, kMenuCentre, Vector2f(0.0f, 0.0f), Vector2f(40.0f, 40.0f) }, 20, "");
     kit.Image({ kMenuSummaryNewName, kMenuSummaryName, kMenuTopLeft, Vector2f(52.0f, -124.0f), Vector2f(40.0f, 40.0f) }, kFrontBadge4, false);
+    scene.behaviours.push_back({ kMenuSummaryNewName, "TarvoGame.ColorPingPong", true });
 }
 
 // A scene button per demo scene of the build, down the right side.
@@ -189,6 +199,7 @@ ScriptedLevel GameMenuScene()
     const GameMixerGroups mixer = AddFrontEndVolumes(scene, kMenuStartName);
     AddMenuOptionsPanel(scene, kit, kMenuCanvasName, columnTop, FrontEndMixerOf(mixer));
     AddMenuRatePrompt(scene, kit, kMenuCanvasName, columnTop - 72.0f, kMenuStartName);
+    AddMenuWebLink(scene, kit, kMenuCanvasName, columnTop - 144.0f);
     kit.Finish();
     return scene;
 }

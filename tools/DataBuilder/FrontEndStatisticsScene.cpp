@@ -6,6 +6,7 @@
 #include "Scripts/Game/FrontEnd/Menus/TextureButtons.h"
 #include "Scripts/Game/FrontEnd/Statistics/CharacterStatusPanel.h"
 #include "Scripts/Game/FrontEnd/Statistics/StatisticsScreen.h"
+#include "Scripts/Game/FrontEnd/Utilities/UtilityComponents.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/UI/Graphics/Image.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
@@ -74,8 +75,10 @@ bool FillStatisticsScene(const ScriptedLevelContents& contents)
     Ref<TG::StatisticsScreen> screen = BehaviourOf<TG::StatisticsScreen>(contents, "StatisticsScreen", "TarvoGame.StatisticsScreen");
     Ref<TG::CharacterStatusPanel> panel = BehaviourOf<TG::CharacterStatusPanel>(contents, kStatusCanvasName, "TarvoGame.CharacterStatusPanel");
     Ref<TG::TextureButton> back = BehaviourOf<TG::TextureButton>(contents, kGameStatisticsBackName, "TarvoGame.TextureButton");
-    if (screen == nullptr || panel == nullptr || back == nullptr)
+    Ref<TG::ClickToLoadScene> anywhere = BehaviourOf<TG::ClickToLoadScene>(contents, "StatisticsScreen", "TarvoGame.ClickToLoadScene");
+    if (screen == nullptr || panel == nullptr || back == nullptr || anywhere == nullptr)
         return false;
+    anywhere->sceneName = String::NewFromUTF8(GameTexts::kMenuSceneName);
     for (const auto& figure : kStatisticsFigures)
         if ((screen.operator->()->*figure.field = FrontEndTextOf(contents, figure.name)) == nullptr)
             return false;
@@ -116,7 +119,9 @@ ScriptedLevel GameStatisticsScene()
     FrontEndSceneKit kit(scene, kStatisticsCanvasName);
     kit.Label({ "StatisticsTitle", kStatisticsCanvasName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -24.0f), Vector2f(640.0f, 64.0f) }, 40, "Statistics");
     scene.objects.push_back({ "StatisticsScreen", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
-    scene.behaviours.push_back({ "StatisticsScreen", "TarvoGame.StatisticsScreen", true });
+    // A tap anywhere leaves for the menu too.
+    for (const char* className : { "TarvoGame.StatisticsScreen", "TarvoGame.ClickToLoadScene" })
+        scene.behaviours.push_back({ "StatisticsScreen", className, true });
     float y = -110.0f;
     for (const auto& figure : kStatisticsFigures)
     {

@@ -241,6 +241,7 @@ namespace TarvoGame
         RegisterMenuScreens(r, ns);
         RegisterSettingsScreens(r, ns);
         RegisterTitleScreens(r, ns);
+        RegisterUtilityComponents(r, ns);
         RegisterRatingScreens(r, ns);
     }
 

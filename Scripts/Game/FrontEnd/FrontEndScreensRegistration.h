@@ -1,6 +1,7 @@
 #pragma once
 // The registration of the later front-end screens' classes (progression,
-// statistics, menus, settings, title and rate prompt), called by RegisterFrontEnd.
+// statistics, menus, settings, title and rate prompt) and the small utility
+// components, called by RegisterFrontEnd.
 class ScriptRegistration;
 
 namespace TarvoGame
@@ -11,4 +12,5 @@ namespace TarvoGame
     void RegisterSettingsScreens(ScriptRegistration& r, const char* ns);
     void RegisterTitleScreens(ScriptRegistration& r, const char* ns);
     void RegisterRatingScreens(ScriptRegistration& r, const char* ns);
+    void RegisterUtilityComponents(ScriptRegistration& r, const char* ns);
 }

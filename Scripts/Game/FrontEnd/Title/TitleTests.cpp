@@ -4,6 +4,7 @@
 #include <set>
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
+#include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Player/Input/KeyNames.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
@@ -148,6 +149,8 @@ namespace FrontEndTests
 
             Ref<TE::Transform> transform = object->get_transform();
             ASSERT_EQ(TextOutline::kCopies, transform->get_childCount());
+            const Renderer* ownNative = static_cast<const Renderer*>(Scripting::GetWrapperNativePtr(ToScriptingObject(own.GetObject())));
+            ASSERT_NE(0u, ownNative->GetShadowCastingMode()) << "a new renderer casts shadows, so the copies' settings decide";
             std::set<ScriptObject*> materials;
             for (int32_t i = 0; i < TextOutline::kCopies; ++i)
             {
@@ -161,7 +164,11 @@ namespace FrontEndTests
                 EXPECT_NEAR(1.0f + TextOutline::kDirections[i][0] * c.length / 100.0f, at.x, 1e-5f) << i;
                 EXPECT_NEAR(2.0f + TextOutline::kDirections[i][1] * c.length / 100.0f, at.y, 1e-5f) << i;
                 EXPECT_NEAR(5.1f, at.z, 1e-5f) << "just behind the text";
-                materials.insert(child->GetComponent<TE::Renderer>()->get_sharedMaterial().GetObject());
+                Ref<TE::Renderer> renderer = child->GetComponent<TE::Renderer>();
+                materials.insert(renderer->get_sharedMaterial().GetObject());
+                const Renderer* native = static_cast<const Renderer*>(Scripting::GetWrapperNativePtr(ToScriptingObject(renderer.GetObject())));
+                EXPECT_EQ(0u, native->GetShadowCastingMode()) << "casts no shadow";
+                EXPECT_EQ(0u, native->GetFlags() & kRendererReceiveShadowsBit) << "receives none";
             }
             materials.insert(ToScriptObject(Scripting::GetScriptingWrapper(shared)));
             EXPECT_EQ(size_t(TextOutline::kCopies + 1), materials.size()) << "each copy draws with a material of its own";

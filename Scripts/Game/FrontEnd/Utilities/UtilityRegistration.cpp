@@ -1,0 +1,43 @@
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Game/FrontEnd/FrontEndScreensRegistration.h"
+#include "Scripts/Game/FrontEnd/Utilities/UtilityComponents.h"
+#include "Scripts/UI/Core/Graphic.h"
+
+namespace TarvoGame
+{
+    namespace
+    {
+        constexpr uint32_t kUtilitySetting = kFieldPublic;
+        constexpr uint32_t kUtilityRunTime = kFieldPrivate | kFieldNotSerialized;
+    }
+
+    void RegisterUtilityComponents(ScriptRegistration& r, const char* ns)
+    {
+        r.Class<ClickToLoadScene>(ns, "ClickToLoadScene").TARVO_FIELD(ClickToLoadScene, sceneName, kUtilitySetting).MessageMethods();
+        r.Class<ColorPingPong>(ns, "ColorPingPong")
+            .TARVO_FIELD(ColorPingPong, colorA, kUtilitySetting)
+            .TARVO_FIELD(ColorPingPong, colorB, kUtilitySetting)
+            .TARVO_FIELD(ColorPingPong, period, kUtilitySetting)
+            .TARVO_FIELD(ColorPingPong, useUiGraphic, kUtilitySetting)
+            .TARVO_FIELD(ColorPingPong, spriteRenderer, kUtilityRunTime)
+            .TARVO_FIELD(ColorPingPong, graphic, kUtilityRunTime)
+            .MessageMethods();
+        r.Class<AcceleratingColorPingPong>(ns, "AcceleratingColorPingPong")
+            .TARVO_FIELD(AcceleratingColorPingPong, colorA, kUtilitySetting)
+            .TARVO_FIELD(AcceleratingColorPingPong, colorB, kUtilitySetting)
+            .TARVO_FIELD(AcceleratingColorPingPong, period, kUtilitySetting)
+            .TARVO_FIELD(AcceleratingColorPingPong, periodChangePerFrame, kUtilitySetting)
+            .TARVO_FIELD(AcceleratingColorPingPong, useUiGraphic, kUtilitySetting)
+            .TARVO_FIELD(AcceleratingColorPingPong, spriteRenderer, kUtilityRunTime)
+            .TARVO_FIELD(AcceleratingColorPingPong, graphic, kUtilityRunTime)
+            .MessageMethods();
+        r.Class<RandomAnimationSpeed>(ns, "RandomAnimationSpeed")
+            .TARVO_FIELD(RandomAnimationSpeed, speed, kUtilitySetting)
+            .TARVO_FIELD(RandomAnimationSpeed, minimumSpeed, kUtilitySetting)
+            .TARVO_FIELD(RandomAnimationSpeed, maximumSpeed, kUtilitySetting)
+            .TARVO_FIELD(RandomAnimationSpeed, clipName, kUtilitySetting)
+            .MessageMethods();
+        r.Class<WebLinkOpener>(ns, "WebLinkOpener").MessageMethods().TARVO_METHOD(WebLinkOpener, Open);
+        r.Class<Vector2Logger>(ns, "Vector2Logger").MessageMethods().TARVO_METHOD(Vector2Logger, Log);
+    }
+}
