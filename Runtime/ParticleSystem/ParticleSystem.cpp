@@ -20,6 +20,8 @@
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/ParticleSystem/SubEmitters/SubEmitterTree.h"
 #include "Runtime/Player/Time/TimeManager.h"
+#include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
+#include "Runtime/Rendering/MeshRenderers/SkinnedMeshRenderer.h"
 
 float SingleSeededValue(uint32_t seed)
 {
@@ -480,14 +482,30 @@ ParticleSystem* ParticleSystem::FindRootSystem()
     return root;
 }
 
+Transform* ParticleSystem::ShapeRendererTransform() const
+{
+    const ShapeModule& shape = m_Modules->shape;
+    if (!shape.GetEnabled())
+        return nullptr;
+    Renderer* renderer = nullptr;
+    if (shape.type == kShapeMeshRenderer)
+        renderer = static_cast<MeshRenderer*>(shape.m_MeshRenderer);
+    else if (shape.type == kShapeSkinnedMeshRenderer)
+        renderer = static_cast<SkinnedMeshRenderer*>(shape.m_SkinnedMeshRenderer);
+    GameObject* owner = renderer != nullptr ? renderer->GetGameObject() : nullptr;
+    return owner != nullptr ? owner->FindTransform() : nullptr;
+}
+
 void ParticleSystem::UpdateEmitterTransform()
 {
-    Transform* transform = GetGameObject() != nullptr ? GetGameObject()->FindTransform() : nullptr;
+    // A renderer shape emits where its renderer is, at its full scale.
+    Transform* const source = ShapeRendererTransform();
+    Transform* transform = source != nullptr ? source : GetGameObject() != nullptr ? GetGameObject()->FindTransform() : nullptr;
     if (transform == nullptr)
         return;
     PlaybackState& s = m_State;
     s.shapeScale = s.particleScale = Vector3f(1.0f, 1.0f, 1.0f);
-    switch (m_Settings.scalingMode)
+    switch (source != nullptr ? 0 : m_Settings.scalingMode)
     {
         case 0:
             s.localToWorld = transform->GetLocalToWorldMatrix();

@@ -13,6 +13,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
 
 class ParticleStorage;
+class Transform;
 struct ParticleSystemModules;
 
 // Simulate's flags.
@@ -85,8 +86,11 @@ public:
     void SetPlayOnAwakeInHierarchy(bool playOnAwake);
     // The topmost system up the transform parents with one each.
     ParticleSystem* FindRootSystem();
-    // Recomputes the emitter transform block from the transform.
+    // Recomputes the emitter transform block from the transform, or from
+    // the renderer's when a mesh-renderer or skinned-mesh-renderer shape
+    // has one.
     void UpdateEmitterTransform();
+    Transform* ShapeRendererTransform() const;
     // Whether the particles can be evaluated in closed form.
     bool ComputeProceduralCapable() const;
     // Culled pause and catch-up, from the renderer's visibility.

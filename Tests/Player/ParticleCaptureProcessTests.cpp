@@ -1,9 +1,9 @@
 // Particle systems in the player's own frames, over a black orthographic
 // view, drawn with the sprite shader: one particle flying right leaves its
 // trail along the path behind it and none ahead (none at all without the
-// trails' material slot); particles emitted from a mesh renderer's two
-// triangles, of areas 3 : 1, lie only on them, about three quarters on the
-// larger; particles shot at a wall of the 3D world never show beyond its
+// trails' material slot); particles emitted from the two triangles of a
+// mesh renderer on another object, of areas 3 : 1, lie only on them where
+// the renderer is, about three quarters on the larger; particles shot at a wall of the 3D world never show beyond its
 // near face (without the collision module they do).
 #include <gtest/gtest.h>
 #include <cmath>
@@ -34,6 +34,9 @@ constexpr float kTrailRowY = 0.5f;
 const Vector3f kLargeTriangle[3] = { Vector3f(-1.5f, -1.0f, 0), Vector3f(0.0f, -1.0f, 0), Vector3f(-1.5f, 1.0f, 0) };
 const Vector3f kSmallTriangle[3] = { Vector3f(0.5f, -1.0f, 0), Vector3f(1.5f, -1.0f, 0), Vector3f(0.5f, 0.0f, 0) };
 constexpr uint32_t kMeshShapeParticles = 400;
+// The mesh renderer stands apart from the system: its particles are placed
+// on the renderer's triangles where the renderer is.
+const Vector3f kMeshSourcePosition(0.3f, 0.4f, 0.0f);
 
 // The wall's centre and thickness, ahead of the shot's emitter.
 constexpr float kCaptureWallX = 0.5f;
@@ -235,20 +238,23 @@ TEST(ParticleCaptureProcess, ATrailLiesAlongThePathBehindItsParticleAndNoneAhead
 
 TEST(ParticleCaptureProcess, MeshRendererShapedParticlesLieOnItsTrianglesByArea)
 {
-    // The mesh renderer draws nothing itself: it has no material.
+    // The mesh renderer, on an object of its own, draws nothing itself: it
+    // has no material.
     const auto withMesh = [](ScriptedLevel& level, SampleObjects& objects) {
         Mesh* mesh = MakeTwoTriangles(objects);
         if (mesh == nullptr)
             return false;
         level.assets.push_back(mesh);
-        level.components.push_back(SquareMesh("Effect", mesh));
-        level.components.push_back({ "Effect", &TypeRecords::MeshRenderer, nullptr });
+        level.objects.push_back({ "Source", nullptr, true, kMeshSourcePosition });
+        level.components.push_back(SquareMesh("Source", mesh));
+        level.components.push_back({ "Source", &TypeRecords::MeshRenderer, nullptr });
         level.fill = [](const ScriptedLevelContents& contents) {
             GameObject* effect = contents.FindGameObject("Effect");
-            if (effect == nullptr)
+            GameObject* source = contents.FindGameObject("Source");
+            if (effect == nullptr || source == nullptr)
                 return false;
             ParticleSystem* system = static_cast<ParticleSystem*>(effect->FindComponentOfType(&TypeRecords::ParticleSystem));
-            Object* renderer = effect->FindComponentOfType(&TypeRecords::MeshRenderer);
+            Object* renderer = source->FindComponentOfType(&TypeRecords::MeshRenderer);
             if (system == nullptr || renderer == nullptr)
                 return false;
             system->GetModules().shape.m_MeshRenderer = PPtr<MeshRenderer>(renderer->GetInstanceID());
@@ -268,8 +274,9 @@ TEST(ParticleCaptureProcess, MeshRendererShapedParticlesLieOnItsTrianglesByArea)
             const uint8_t* pixel = frame.At(x, y);
             if (pixel[0] < 128)
                 continue;
-            const float wx = (float(x) + 0.5f - float(frame.width) * 0.5f) / PixelsPerUnit(frame);
-            const float wy = (float(y) + 0.5f - float(frame.height) * 0.5f) / PixelsPerUnit(frame);
+            // In the source's space.
+            const float wx = (float(x) + 0.5f - float(frame.width) * 0.5f) / PixelsPerUnit(frame) - kMeshSourcePosition.x;
+            const float wy = (float(y) + 0.5f - float(frame.height) * 0.5f) / PixelsPerUnit(frame) - kMeshSourcePosition.y;
             if (DistanceOutside(kLargeTriangle, wx, wy) <= reach)
                 ++large;
             else if (DistanceOutside(kSmallTriangle, wx, wy) <= reach)

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <optional>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,9 @@ constexpr int kFiringFrame = 3;
 // it was fired; a frame later its sparks are out.
 constexpr int kImpactFrame = 6;
 constexpr int kStandingFrame = 30;
+// The muzzle flash measured at two shots, each in the frame of the shot and
+// the next: the first while the player stands, one while it runs right.
+constexpr int32_t kFlashMeanFrames[4] = { kFiringFrame - 1, kFiringFrame, 66, 67 };
 constexpr int kMovedFrame = 100;
 // The particle probes turn the camera to the spawn point's crystals, then
 // to the goal's embers.
@@ -133,6 +137,9 @@ bool AddRenderedLevelProbes(const ScriptedLevelContents& contents)
     flash->frame = kFiringFrame;
     flash->system = String::NewFromUTF8(kGameMuzzleFlashName);
     flash->moveCamera = false;
+    flash->meanFrames = Array<int32_t>::New(4);
+    for (int32_t k = 0; k < 4; ++k)
+        (*flash->meanFrames)[k] = kFlashMeanFrames[k];
     embers->frame = kEmberFrame;
     embers->system = String::NewFromUTF8(kGameEmbersName);
     crystals->frame = kCrystalFrame;
@@ -513,6 +520,31 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     const std::vector<std::string> flash = LinesStartingWith(lastOutput, "particle " + std::to_string(kFiringFrame) + " ");
     ASSERT_EQ(1u, flash.size()) << lastOutput;
     EXPECT_NE("none", flash[0]);
+    // The flash inherits half the player's velocity: a frame after a shot
+    // fired on the run its particles lie further right of where the muzzle
+    // fired than after a shot fired standing, by about half the muzzle's
+    // step over that frame.
+    std::map<int, std::vector<float>> means;
+    for (const std::string& line : LinesStartingWith(lastOutput, "particle-mean "))
+    {
+        std::istringstream in(line);
+        int number = 0;
+        std::vector<float> values(6);
+        in >> number;
+        for (float& value : values)
+            in >> value;
+        if (!in.fail())
+            means[number] = values;
+    }
+    for (int32_t number : kFlashMeanFrames)
+        ASSERT_EQ(1u, means.count(number)) << "the flash at frame " << number << "\n" << lastOutput;
+    const float standing = means[kFlashMeanFrames[1]][0] - means[kFlashMeanFrames[0]][3];
+    const float running = means[kFlashMeanFrames[3]][0] - means[kFlashMeanFrames[2]][3];
+    const float step = means[kFlashMeanFrames[3]][3] - means[kFlashMeanFrames[2]][3];
+    EXPECT_GT(step, 0.05f) << "the player runs right";
+    EXPECT_NEAR(0.0f, means[kFlashMeanFrames[1]][3] - means[kFlashMeanFrames[0]][3], 1e-4f) << "the player stands";
+    EXPECT_GT(running - standing, 0.25f * step) << "running " << running << ", standing " << standing;
+
     // Its lights reach the camera's light culling with each shot (the first
     // in frame 2), four at most, and none before the first.
     std::map<int, int> pointLights;

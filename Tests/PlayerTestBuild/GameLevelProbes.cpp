@@ -55,6 +55,32 @@ namespace
         return true;
     }
 
+    void LogParticleMean(const char* name, int32_t now)
+    {
+        const std::string prefix = "particle-mean " + std::to_string(now) + " ";
+        GameObject* object = GameObject::Find(name);
+        ParticleSystem* system = object != nullptr ? static_cast<ParticleSystem*>(object->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+        if (system == nullptr)
+            return LogLine(prefix + "none");
+        SyncUpdateJob(*system);
+        const ParticleStorage& p = system->GetParticles();
+        if (p.Count() == 0)
+            return LogLine(prefix + "none");
+        const bool world = system->GetSettings().moveWithTransform == kParticleSimulationWorld;
+        const PlaybackState& state = system->GetState();
+        Vector3f sum;
+        for (size_t i = 0; i < p.Count(); ++i)
+        {
+            const Vector3f local(p.positionX[i], p.positionY[i], p.positionZ[i]);
+            sum += world ? local : state.localToWorld.MultiplyPoint3(local);
+        }
+        const Vector3f mean = sum / float(p.Count());
+        const Vector3f at = state.localToWorld.GetPosition();
+        char text[160];
+        snprintf(text, sizeof(text), "%.5f %.5f %.5f %.5f %.5f %.5f", mean.x, mean.y, mean.z, at.x, at.y, at.z);
+        LogLine(prefix + text);
+    }
+
     void LogKey(const Ref<String>& key)
     {
         LogLine("statistics " + std::string(ScriptStringToUTF8(key).c_str()) + " " + std::to_string(TarvoEngine::PlayerPrefs::GetInt(key)));
@@ -126,6 +152,9 @@ void ScreenProbe::LateUpdate()
 void ParticleProbe::LateUpdate()
 {
     const int32_t now = TarvoEngine::Time::get_frameCount();
+    for (int64_t k = 0; meanFrames != nullptr && system != nullptr && k < meanFrames->GetLength(); ++k)
+        if ((*meanFrames)[k] == now)
+            LogParticleMean(ScriptStringToUTF8(system).c_str(), now);
     if (now != frame || system == nullptr)
         return;
     const std::string prefix = "particle " + std::to_string(now) + " ";
@@ -147,7 +176,8 @@ void ParticleProbe::LateUpdate()
 void RegisterGameLevelProbes(ScriptRegistration& r)
 {
     r.Class<ParticleProbe>(kNamespace, "ParticleProbe").MessageMethods().TARVO_FIELD(ParticleProbe, frame, kFieldPublic).TARVO_FIELD(ParticleProbe, system, kFieldPublic)
-        .TARVO_FIELD(ParticleProbe, moveCamera, kFieldPublic);
+        .TARVO_FIELD(ParticleProbe, moveCamera, kFieldPublic)
+        .TARVO_FIELD(ParticleProbe, meanFrames, kFieldPublic);
     r.Class<PathProbe>(kNamespace, "PathProbe")
         .MessageMethods()
         .TARVO_FIELD(PathProbe, points, kFieldPublic)

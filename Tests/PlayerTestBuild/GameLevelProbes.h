@@ -25,7 +25,11 @@
 //                    "particle F X Y Z" gives the oldest particle's
 //                    position through the camera's WorldToScreenPoint (bit
 //                    patterns as above), or "particle F none" without the
-//                    system, a particle or a camera
+//                    system, a particle or a camera; and in each of
+//                    meanFrames "particle-mean F X Y Z SX SY SZ": the
+//                    system's particles' mean world position and the
+//                    system's own ("particle-mean F none" without a
+//                    particle)
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Vector3.h"
@@ -76,6 +80,8 @@ namespace PlayerTests
         int32_t frame = 0;
         Ref<String> system;
         bool moveCamera = true;
+        // Frames whose "particle-mean" line is logged.
+        Ref<Array<int32_t>> meanFrames;
     };
 
     void RegisterGameLevelProbes(ScriptRegistration& r);
