@@ -448,3 +448,50 @@ TEST_F(MediaLoaderTest, AnAudioTrackOnAnAudioSourceSoundsInItsMixThroughTheTapUn
     EXPECT_EQ(written, provider->writeCounter.load());
     EXPECT_TRUE(loader->IsPlaying());
 }
+
+TEST_F(MediaLoaderTest, ASixChannelTrackReachesItsSourcesRingInWholeFramesAcrossTheWrap)
+{
+    AudioSourceScene scene;
+    scene.Activate(*scene.listenerObject);
+    scene.Activate(*scene.sourceObject);
+    VideoFixtureSpec surround;
+    surround.audioChannels = 6;
+    const std::string path = StoreClip(surround, "surround.bin");
+    playback.GetAudioTracks().push_back(VideoAudioTrackOutput{scene.source->GetInstanceID(), nullptr, 0, true});
+    std::shared_ptr<AVFoundationMediaLoader> loader = MakeLoader();
+    ASSERT_TRUE(loader->OpenWithFile(path.c_str(), 4096, clipSize));
+    ASSERT_TRUE(RunUntilReadyOrFailed());
+    ASSERT_TRUE(heard.errors.empty()) << heard.errors[0];
+    VideoAudioTrack* provider = playback.GetAudioTracks()[0].provider;
+    ASSERT_NE(nullptr, provider);
+    ASSERT_EQ(6, provider->channels);
+    // 24-byte frames do not divide the ring: past its first wrap every
+    // frame must still come out whole, channel c its own tone.
+    const size_t ringFrames = provider->capacity / 24;
+    loader->SetLoop(true);
+    loader->Play();
+    const double block = 1024.0 / 48000.0;
+    const double start = GetHostTime();
+    std::vector<float> frames;
+    std::vector<float> chunk(6 * 4096);
+    for (int b = 0; frames.size() / 6 < ringFrames * 3 / 2 && b < 400; ++b)
+    {
+        HostRunLoop::Main().RunUntil(start + (b + 1) * block);
+        const uint32_t got = ReadVideoAudioRing(*provider, chunk.data(), uint32_t(chunk.size()));
+        frames.insert(frames.end(), chunk.begin(), chunk.begin() + got);
+    }
+    const size_t count = frames.size() / 6;
+    ASSERT_GE(count, ringFrames * 3 / 2) << "the ring wrapped";
+    for (size_t c = 0; c < 6; ++c)
+    {
+        // Channel 3 of six is the low-frequency one: the encoder keeps
+        // nothing of its 4 kHz tone.
+        if (c == 3)
+            continue;
+        size_t crossings = 0;
+        for (size_t f = 1; f < count; ++f)
+            crossings += frames[(f - 1) * 6 + c] < 0.0f && frames[f * 6 + c] >= 0.0f ? 1 : 0;
+        // The loop's restarts cost a few periods of the seconds read.
+        EXPECT_NEAR(1000.0 * double(c + 1), double(crossings) * 48000.0 / double(count), 30.0 * double(c + 1)) << "channel " << c;
+    }
+}
