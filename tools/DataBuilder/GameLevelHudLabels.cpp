@@ -7,6 +7,7 @@
 #include "Scripts/Engine/IMGUI/Styles/GUIStyleEnums.h"
 #include "Scripts/Game/Actors/HealthMeter.h"
 #include "Scripts/Game/Level/LevelManager.h"
+#include "Scripts/Game/Scene/SceneStartups.h"
 #include "Scripts/UI/Graphics/Image.h"
 #include "Scripts/UI/Graphics/Text.h"
 #include "Scripts/UI/Layout/LinearLayoutGroup.h"
@@ -22,6 +23,7 @@ const char kGameHudCharacterNameName[] = "HudCharacterName";
 const char kGameHudDifficultyName[] = "HudDifficulty";
 const char kGameHudMessagePanelName[] = "HudMessagePanel";
 const char kGameHudMessageName[] = "HudMessage";
+const char kGameHudKillsLeftName[] = "HudKillsLeft";
 const char kGameLevelStartText[] = "Reach the goal!";
 const ColorRGBA32 kGameHudTextColour(250, 220, 90, 255);
 
@@ -58,6 +60,7 @@ const HudLabel kHudLabels[] = {
     { kGameHudCharacterNameName, kGameHudBackPanelName, 24, TE::TextAnchor::UpperLeft, true, { 0, 1 }, { 104, -12 }, { 240, 32 } },
     { kGameHudDifficultyName, kGameHudBackPanelName, 20, TE::TextAnchor::MiddleLeft, true, { 0, 1 }, { 144, -60 }, { 200, 32 } },
     { kGameHudMessageName, kGameHudMessagePanelName, 24, TE::TextAnchor::MiddleCenter, true, {}, {}, {} },
+    { kGameHudKillsLeftName, kGameHudCanvasName, 20, TE::TextAnchor::MiddleCenter, true, { 1, 1 }, { -16, -292 }, { 160, 28 } },
     // The mirrored text is never shown.
     { kHudMirrorName, kGameHudCanvasName, 20, TE::TextAnchor::UpperLeft, false, { 0, 0 }, { 0, 0 }, { 100, 20 } },
 };
@@ -131,6 +134,11 @@ bool FillMeterAndFlow(const ScriptedLevelContents& contents)
     manager->messageText = meter;
     manager->showStartText = true;
     manager->startText = String::NewFromUTF8(kGameLevelStartText);
+    Ref<TarvoGame::KillsRemainingText> killsLeft = BehaviourOf<TarvoGame::KillsRemainingText>(contents, kGameHudKillsLeftName, "TarvoGame.KillsRemainingText");
+    if (killsLeft == nullptr)
+        return false;
+    killsLeft->killTarget = kGameLevelKillTarget;
+    killsLeft->label = LabelOf(contents, kGameHudKillsLeftName);
     return meter->killsLabel != nullptr && meter->prisonersLabel != nullptr && meter->characterNameLabel != nullptr && meter->difficultyLabel != nullptr &&
         meter->mirrorLabel != nullptr && (*meter->messageLabels)[0] != nullptr;
 }
@@ -146,6 +154,7 @@ void AddGameLevelHudLabels(ScriptedLevel& level, int32_t builtinFont, Sprite* pa
     }
     level.behaviours.push_back({ kGameHudMessagePanelName, "TarvoUI.Image", true });
     level.behaviours.push_back({ kGameHudMessagePanelName, kHudFitterClass, true });
+    level.behaviours.push_back({ kGameHudKillsLeftName, "TarvoGame.KillsRemainingText", true });
     for (const HudLabel& label : kHudLabels)
     {
         level.objects.push_back({ label.name, label.parent, label.shown, Vector3f(0.0f, 0.0f, 0.0f), true, kGameUILayer });

@@ -26,6 +26,9 @@ extern const char kGameHudCharacterNameName[];
 extern const char kGameHudDifficultyName[];
 extern const char kGameHudMessagePanelName[];
 extern const char kGameHudMessageName[];
+// Below the minimap: how many of the level's enemies are left to kill.
+extern const char kGameHudKillsLeftName[];
+constexpr int32_t kGameLevelKillTarget = 3;
 // Every label's colour.
 extern const ColorRGBA32 kGameHudTextColour;
 // What the message line shows from half a second into the level, for three

@@ -122,6 +122,7 @@ void AddKitObjects(ScriptedLevel& scene, const GameLevelVisuals& visuals)
     scene.components.push_back({ kLoopName, &TypeRecords::Animation, nullptr });
     scene.behaviours.push_back({ kLoopName, "TarvoGame.LoopAnimation", true });
     AddKitObject(scene, kPlaceholderName, nullptr, kOrigin, "TarvoGame.PlaceholderBehaviour");
+    AddKitObject(scene, "KitLook", nullptr, kOrigin, "TarvoGame.MouseLook");
     AddKitObject(scene, kErrorName, nullptr, kOrigin, "TarvoGame.ErrorOnStart");
 }
 

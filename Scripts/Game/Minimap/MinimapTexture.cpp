@@ -50,15 +50,13 @@ namespace TarvoGame
     }
 
     // Walls: Solid without user flag 16, or user flag 9 whatever else.
-    Color MinimapTexture::TileColor(const Ref<TileData>& tile)
+    bool MinimapTexture::IsWall(const Ref<TileData>& tile) { return (tile->get_Solid() && !tile->GetUserFlag(kNotWallFlag)) || tile->GetUserFlag(kWallFlag); }
+
+    // The number of the highest of user flags 1-8 set (0: none).
+    int32_t MinimapTexture::HighestPaletteFlag(const Ref<TileData>& tile)
     {
-        if ((tile->get_Solid() && !tile->GetUserFlag(kNotWallFlag)) || tile->GetUserFlag(kWallFlag))
-            return settings->solidColor;
-        int32_t highest = 0;
-        for (int32_t flag = 1; flag <= kPaletteFlags; ++flag)
-            if (tile->GetUserFlag(flag))
-                highest = flag;
-        return settings->PaletteColor(highest);
+        const uint32_t low = static_cast<uint32_t>(tile->get_Flags()) & ((1u << kPaletteFlags) - 1u);
+        return low == 0 ? 0 : 32 - __builtin_clz(low);
     }
 
     void MinimapTexture::Generate()
@@ -74,7 +72,13 @@ namespace TarvoGame
         picture->set_filterMode(FilterMode::Point);
         picture->set_wrapMode(TextureWrapMode::Clamp);
         Ref<Array<Color32>> pixels = Array<Color32>::New(int64_t(width) * height);
+        // Every colour converted once: the background, the walls', and the
+        // palette's by highest flag.
         const Color32 background = Color32::op_Implicit(settings->backgroundColor);
+        const Color32 wall = Color32::op_Implicit(settings->solidColor);
+        Color32 byFlag[kPaletteFlags + 1];
+        for (int32_t flag = 0; flag <= kPaletteFlags; ++flag)
+            byFlag[flag] = Color32::op_Implicit(settings->PaletteColor(flag));
         for (int64_t i = 0; i < pixels->GetLength(); ++i)
             (*pixels)[i] = background;
         const int32_t border = settings->border;
@@ -86,7 +90,7 @@ namespace TarvoGame
             {
                 Ref<TileData> tile = tileSystem->GetTileOrNull(minIndex.row + i, minIndex.column + j);
                 if (tile)
-                    (*pixels)[y * width + border + j] = Color32::op_Implicit(TileColor(tile));
+                    (*pixels)[y * width + border + j] = IsWall(tile) ? wall : byFlag[HighestPaletteFlag(tile)];
             }
         }
         picture->SetPixels32(pixels);

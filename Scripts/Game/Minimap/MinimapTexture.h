@@ -68,6 +68,7 @@ namespace TarvoGame
 
     private:
         void MeasureBounds();
-        TarvoEngine::Color TileColor(const Ref<TileMapKit::TileData>& tile);
+        static bool IsWall(const Ref<TileMapKit::TileData>& tile);
+        static int32_t HighestPaletteFlag(const Ref<TileMapKit::TileData>& tile);
     };
 }
