@@ -19,10 +19,10 @@ constexpr const char* kScrollProbe = "PlayerTests.UiScrollProbe";
 
 // Screen pixels, origin at the lower left: the pause button, Options, and
 // the list's middle column (the page is centred; the list hangs from its
-// top in its right part).
+// top, right of the menu's column).
 constexpr float kPauseX = 52.0f, kPauseY = 524.0f;
 constexpr float kOptionsX = 568.0f, kOptionsY = 220.0f;
-constexpr float kListX = 738.0f;
+constexpr float kListX = 604.0f;
 
 constexpr int kPauseTap = 20;
 constexpr int kOptionsTap = 27;

@@ -43,7 +43,7 @@ constexpr float kListLineSpacing = 6.0f;
 constexpr float kListBarWidth = 16.0f;
 constexpr float kListBarSpacing = 2.0f;
 // Clear of the menu's column to its left and of Back below it.
-const GameHudRect kListRect = { kGamePauseListName, kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(170.0f, -16.0f), Vector2f(270.0f, 200.0f) };
+const GameHudRect kListRect = { kGamePauseListName, kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(36.0f, -16.0f), Vector2f(270.0f, 200.0f) };
 
 struct ListPlace
 {

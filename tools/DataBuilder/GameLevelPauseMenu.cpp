@@ -50,11 +50,11 @@ constexpr int32_t kPauseLabelSize = 28;
 // the top centre of the panel (Back from the page's bottom centre).
 const GameHudRect kPanelRects[] = {
     { kGamePauseButtonName, kGameHudCanvasName, Vector2f(0.0f, 1.0f), Vector2f(16.0f, -80.0f), Vector2f(72.0f, 72.0f) },
-    { kGamePausePanelName, kGameHudCanvasName, Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(640.0f, 320.0f) },
+    { kGamePausePanelName, kGameHudCanvasName, Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(360.0f, 320.0f) },
     { kGamePauseResumeName, kGamePausePanelName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -24.0f), Vector2f(240.0f, 72.0f) },
     { kGamePauseExitName, kGamePausePanelName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -124.0f), Vector2f(240.0f, 72.0f) },
     { kGamePauseOptionsName, kGamePausePanelName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -224.0f), Vector2f(240.0f, 72.0f) },
-    { kGamePauseOptionsPageName, kGamePausePanelName, Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(640.0f, 320.0f) },
+    { kGamePauseOptionsPageName, kGamePausePanelName, Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(360.0f, 320.0f) },
     { kGamePauseBackName, kGamePauseOptionsPageName, Vector2f(0.5f, 0.0f), Vector2f(0.0f, 24.0f), Vector2f(240.0f, 72.0f) },
 };
 
@@ -77,16 +77,15 @@ const PauseLabel kPauseLabels[] = {
     { "PauseEffectsLabel", kGamePauseOptionsPageName, "Effects" },
 };
 
-// The page's volume rows from its top, in its left part (the results list
-// takes the right, the middle stays clear over the menu's column): a label
-// above each slider (-80 to 0 dB).
+// The page's volume rows from its top: a label above each slider (-80 to
+// 0 dB), both narrower than the column the page covers.
 const GameHudRect kPauseLabelRects[] = {
-    { "PauseMusicLabel", kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(-220.0f, -20.0f), Vector2f(180.0f, 36.0f) },
-    { "PauseEffectsLabel", kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(-220.0f, -110.0f), Vector2f(180.0f, 36.0f) },
+    { "PauseMusicLabel", kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -20.0f), Vector2f(200.0f, 36.0f) },
+    { "PauseEffectsLabel", kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -110.0f), Vector2f(200.0f, 36.0f) },
 };
 const GameHudRect kPauseSliders[] = {
-    { kGamePauseMusicSliderName, kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(-220.0f, -60.0f), Vector2f(180.0f, 28.0f) },
-    { kGamePauseEffectsSliderName, kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(-220.0f, -150.0f), Vector2f(180.0f, 28.0f) },
+    { kGamePauseMusicSliderName, kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -60.0f), Vector2f(200.0f, 28.0f) },
+    { kGamePauseEffectsSliderName, kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -150.0f), Vector2f(200.0f, 28.0f) },
 };
 
 // The made names of the sliders' parts.
