@@ -5,6 +5,7 @@
 #include "Scripts/UI/Core/CoreRegistration.h"
 #include "Scripts/UI/Core/TweenRegistration.h"
 #include "Scripts/UI/Events/EventsRegistration.h"
+#include "Scripts/UI/Factory/FactoryRegistration.h"
 #include "Scripts/UI/Graphics/GraphicsRegistration.h"
 #include "Scripts/UI/Layout/LayoutRegistration.h"
 #include "Scripts/UI/Masking/MaskingRegistration.h"
@@ -21,5 +22,6 @@ int32_t RegisterUIScriptClasses()
     TarvoUI::RegisterLayoutClasses(r);
     TarvoUI::RegisterGraphicRaycaster(r);
     TarvoUI::RegisterControlClasses(r);
+    TarvoUI::RegisterFactoryClasses(r);
     return r.GetErrorCount();
 }

@@ -117,4 +117,39 @@ namespace UITexts
     constexpr const char* kDropdownBlockerName = "Blocker";
     constexpr const char* kDropdownItemPrefix = "Item ";
     constexpr const char* kDropdownItemSeparator = ": ";
+
+    // The standard control factory's object names and fixed texts.
+    constexpr const char* kFactoryPanel = "Panel";
+    constexpr const char* kFactoryButton = "Button";
+    constexpr const char* kFactoryText = "Text";
+    constexpr const char* kFactoryImage = "Image";
+    constexpr const char* kFactoryRawImage = "RawImage";
+    constexpr const char* kFactorySlider = "Slider";
+    constexpr const char* kFactoryScrollbar = "Scrollbar";
+    constexpr const char* kFactoryToggle = "Toggle";
+    constexpr const char* kFactoryInputField = "InputField";
+    constexpr const char* kFactoryDropdown = "Dropdown";
+    constexpr const char* kFactoryScrollView = "Scroll View";
+    constexpr const char* kFactoryBackground = "Background";
+    constexpr const char* kFactoryFillArea = "Fill Area";
+    constexpr const char* kFactoryFill = "Fill";
+    constexpr const char* kFactoryHandleSlideArea = "Handle Slide Area";
+    constexpr const char* kFactoryHandle = "Handle";
+    constexpr const char* kFactorySlidingArea = "Sliding Area";
+    constexpr const char* kFactoryCheckmark = "Checkmark";
+    constexpr const char* kFactoryLabel = "Label";
+    constexpr const char* kFactoryPlaceholder = "Placeholder";
+    constexpr const char* kFactoryArrow = "Arrow";
+    constexpr const char* kFactoryTemplate = "Template";
+    constexpr const char* kFactoryViewport = "Viewport";
+    constexpr const char* kFactoryContent = "Content";
+    constexpr const char* kFactoryItem = "Item";
+    constexpr const char* kFactoryItemBackground = "Item Background";
+    constexpr const char* kFactoryItemCheckmark = "Item Checkmark";
+    constexpr const char* kFactoryItemLabel = "Item Label";
+    constexpr const char* kFactoryHorizontalScrollbar = "Scrollbar Horizontal";
+    constexpr const char* kFactoryVerticalScrollbar = "Scrollbar Vertical";
+    constexpr const char* kFactoryInitialText = "New Text";
+    constexpr const char* kFactoryPlaceholderText = "Enter text...";
+    constexpr const char* kFactoryOptionTexts[3] = { "Option A", "Option B", "Option C" };
 }

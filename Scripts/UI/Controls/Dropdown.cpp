@@ -6,6 +6,7 @@
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/UI/Canvas.h"
+#include "Scripts/Engine/UI/CanvasRenderer.h"
 #include "Scripts/Engine/UI/RectTransformUtility.h"
 #include "Scripts/UI/Controls/Button.h"
 #include "Scripts/UI/Controls/Toggle.h"
@@ -354,6 +355,7 @@ namespace TarvoUI
         canvas->set_sortingLayerID(listCanvas->get_sortingLayerID());
         canvas->set_sortingOrder(listCanvas->get_sortingOrder() - 1);
         blocker->AddComponent<GraphicRaycaster>();
+        blocker->AddComponent<TE::CanvasRenderer>();
         blocker->AddComponent<Image>()->set_color(TE::Color(0, 0, 0, 0));
         blocker->AddComponent<Button>()->get_onClick()->AddListener(TE::Events::TarvoAction<>::Bind<&Dropdown::Hide>(RefTo(this)));
         return blocker;
