@@ -15,10 +15,15 @@ WindowInput* s_Input = nullptr;
 bool s_DrivenDown = false;
 Vector2f s_DrivenPosition;
 
-// The window's typing goes to the on-screen keyboard while its editor is
-// shown; return and escape are its Done and Cancel.
-void ApplyTextEdits(const std::vector<WindowTextEdit>& edits, KeyboardDelegate& keyboard)
+void UpdateSizes(WindowInput& input, const HostWindow& window)
 {
+    input.SetSizes(window.GetWidth(), window.GetHeight(), window.GetDrawableWidth(), window.GetDrawableHeight());
+}
+}
+
+void TypeOnKeyboard(const std::vector<WindowTextEdit>& edits)
+{
+    KeyboardDelegate& keyboard = KeyboardDelegate::Instance();
     for (const WindowTextEdit& edit : edits)
     {
         if (!keyboard.IsEditing())
@@ -31,12 +36,6 @@ void ApplyTextEdits(const std::vector<WindowTextEdit>& edits, KeyboardDelegate& 
             case WindowTextEdit::kEscape: keyboard.TextInputCancel(); break;
         }
     }
-}
-
-void UpdateSizes(WindowInput& input, const HostWindow& window)
-{
-    input.SetSizes(window.GetWidth(), window.GetHeight(), window.GetDrawableWidth(), window.GetDrawableHeight());
-}
 }
 
 void ReadTouchEmulation(int argc, const char** argv)
@@ -68,7 +67,7 @@ void ProcessWindowInput()
         return;
     UpdateSizes(*s_Input, *window);
     s_Input->PublishFrame();
-    ApplyTextEdits(s_Input->GetFrameTextEdits(), KeyboardDelegate::Instance());
+    TypeOnKeyboard(s_Input->GetFrameTextEdits());
     InputManager* input = GetInputManager();
     if (input == nullptr)
         return;

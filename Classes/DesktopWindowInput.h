@@ -3,6 +3,8 @@
 // touches and keys become the input source and the input manager's key
 // states, and its typing the on-screen keyboard's text while that is being
 // edited; nothing on the headless host.
+#include <vector>
+#include "Platform/Host/Window/WindowInput.h"
 #include "Runtime/Core/Math/Vector2.h"
 
 // Reads "-touch-emulation N" (2 adds the mirrored second finger); kept for
@@ -14,6 +16,10 @@ void AttachWindowInput();
 // Once per frame, before the player loop: publishes the touches and applies
 // the keys and typing that came since the previous frame.
 void ProcessWindowInput();
+// The typing goes to the on-screen keyboard while its editor is shown (and
+// is dropped otherwise); return and escape are its Done and Cancel. The
+// window's typing comes here, and the test build's scripted typing.
+void TypeOnKeyboard(const std::vector<WindowTextEdit>& edits);
 // Removes the window's input source again (end of the run).
 void DetachWindowInput();
 // Drives mouse button 0, the window's one touch, as a user would: pushes

@@ -29,6 +29,7 @@ namespace AudioKit
         KitFree(sound->m_SubSounds, MEMORY_NORMAL, kSoundSource);
         KitFree(sound->m_Data, MEMORY_SAMPLEDATA, kSoundSource);
         KitFree(sound->m_Encoded, MEMORY_SAMPLEDATA, kSoundSource);
+        KitFree(sound->m_CodecData, MEMORY_NORMAL, kSoundSource);
         while (SyncPoint* point = sound->m_SyncPoints.First())
         {
             sound->m_SyncPoints.Remove(point);
@@ -254,6 +255,15 @@ namespace AudioKit
     {
         if (!IsReady())
             return ERR_NOTREADY;
+        // A container plays through its sub-sounds: they take the points.
+        for (int i = 0; i < m_NumSubSounds; ++i)
+        {
+            const Result result = m_SubSounds[i]->setLoopPoints(start, startUnit, end, endUnit);
+            if (result != OK)
+                return result;
+        }
+        if (m_NumSubSounds > 0)
+            return OK;
         unsigned int startFrame = 0;
         unsigned int endFrame = 0;
         if (ToFrames(start, startUnit, startFrame) != OK || ToFrames(end, endUnit, endFrame) != OK)

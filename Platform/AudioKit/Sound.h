@@ -52,6 +52,7 @@ namespace AudioKit
         Result getSubSoundParent(Sound** parent) const;
 
         // Frames (PCM) or milliseconds; end is inclusive and below the length.
+        // A container's points go to every sub-sound.
         Result setLoopPoints(unsigned int start, TimeUnit startUnit, unsigned int end, TimeUnit endUnit);
         Result getLoopPoints(unsigned int* start, TimeUnit startUnit, unsigned int* end, TimeUnit endUnit) const;
 
@@ -64,6 +65,16 @@ namespace AudioKit
 
         Result setUserData(void* userData);
         Result getUserData(void** userData) const;
+
+        // What the codec told of the data when it opened. Memory: the bytes
+        // the sound holds (its frames or blocks and its sub-sounds') plus
+        // what its codec reported holding. Hash and codec data: the
+        // container's hash, and a sub-sound's codec data (a copy, as the
+        // codec's own goes when it closes); the codec's answer when it gave
+        // none (ERR_UNSUPPORTED for a codec that keeps no such thing).
+        Result getMemoryUsed(unsigned int* bytes) const;
+        Result getHash(uint64_t* hash) const;
+        Result getCodecData(const void** data, unsigned int* size) const;
 
     private:
         friend class System;
@@ -80,6 +91,11 @@ namespace AudioKit
         static void Free(Sound* sound);
         // The codec's wave formats: this sound's, or one sub-sound each.
         Result TakeCodecFormats(CodecState& state, const CodecDescription& codec);
+        // After the formats: whether a compressed sample may stay in the
+        // caller's memory, and the codec's memory, hash and codec data.
+        Result TakeCodecInfo(CodecState& state, const CodecDescription& codec);
+        Result TakeCodecData(CodecState& state, const CodecDescription& codec, int subsound);
+        unsigned int HeldBytes() const;
         void TakeFormat(const CodecWaveFormat& format);
         void SetOpenState(OpenState state) { m_OpenState.store(state, std::memory_order_release); }
         const CodecWaveFormat& GetWaveFormat() const { return m_Format; }
@@ -110,6 +126,12 @@ namespace AudioKit
         float* m_Data = nullptr;
         unsigned char* m_Encoded = nullptr;
         KitList<SyncPoint, &SyncPoint::link> m_SyncPoints;
+        unsigned int m_CodecMemory = 0;
+        uint64_t m_Hash = 0;
+        Result m_HashResult = ERR_UNSUPPORTED;
+        unsigned char* m_CodecData = nullptr;
+        unsigned int m_CodecDataSize = 0;
+        Result m_CodecDataResult = ERR_UNSUPPORTED;
         KitLink<Sound> m_SystemLink;
         // A stream (on the container of a streamed container): its ring,
         // the channel playing it, and whether one played it already.

@@ -141,13 +141,15 @@ namespace AudioKit
             result = (mode & MODE_OPENUSER) != 0 ? CodecRegistry::OpenUser(state, mode, info, &codec) : sound.m_System->m_Codecs.Open(state, mode, info, &codec);
         if (result == OK)
             result = sound.TakeCodecFormats(state, *codec);
+        if (result == OK)
+            result = sound.TakeCodecInfo(state, *codec);
         const bool stream = (mode & MODE_CREATESTREAM) != 0 || (codec != nullptr && codec->defaultAsStream != 0 && (mode & (MODE_CREATESAMPLE | MODE_CREATECOMPRESSEDSAMPLE)) == 0);
         if (result == OK && stream)
         {
             // The stream takes over the codec and the source.
             const CodecWaveFormat& format = sound.m_NumSubSounds > 0 ? sound.m_SubSounds[0]->m_Format : sound.m_Format;
-            if (sound.m_NumSubSounds > 0 && codec->setPosition != nullptr)
-                codec->setPosition(&state, 0, 0, TIMEUNIT_PCM);
+            if (sound.m_NumSubSounds > 0)
+                SeekCodec(state, *codec, 0, 0);
             result = Stream::Create(state, *codec, source, format, sound.m_System->StreamBufferBytes(format), DecodeFrames(request), &sound.m_Stream);
             codec = nullptr;
             source = nullptr;
@@ -187,9 +189,9 @@ namespace AudioKit
             const size_t bytes = blocks * kImaAdpcmBlockBytes * size_t(format.channels);
             if (bytes > kMaxSampleFloats)
                 return ERR_MEMORY;
-            if (state.numSubSounds > 0 && codec.setPosition != nullptr)
+            if (state.numSubSounds > 0)
             {
-                const Result result = codec.setPosition(&state, subsound, 0, TIMEUNIT_PCM);
+                const Result result = SeekCodec(state, codec, subsound, 0);
                 if (result != OK)
                     return result;
             }
@@ -218,9 +220,9 @@ namespace AudioKit
             const size_t length = format.lengthPCM;
             if (length * channels > kMaxSampleFloats)
                 return ERR_MEMORY;
-            if (state.numSubSounds > 0 && codec.setPosition != nullptr)
+            if (state.numSubSounds > 0)
             {
-                result = codec.setPosition(&state, subsound, 0, TIMEUNIT_PCM);
+                result = SeekCodec(state, codec, subsound, 0);
                 if (result != OK)
                     return result;
             }

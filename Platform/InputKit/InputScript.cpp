@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 const int32_t kInputScriptButtons[] = { kInputControlAction1, kInputControlAction2, kInputControlAction3, kInputControlAction4,
@@ -57,6 +58,18 @@ std::string ReadLine(const char* cursor, const char* end, int32_t previousFrame,
 constexpr const char kTouchesWord[] = "touches";
 constexpr const char kKeysWord[] = "keys";
 constexpr const char kCancelWord[] = "cancel";
+
+struct TypingWord
+{
+    const char* word;
+    InputScript::TextLine::Kind kind;
+};
+constexpr TypingWord kTypingWords[] = {
+    { "type", InputScript::TextLine::kType },
+    { "return", InputScript::TextLine::kReturn },
+    { "escape", InputScript::TextLine::kEscape },
+    { "backspace", InputScript::TextLine::kBackspace },
+};
 
 // Whether the second field is the word.
 bool SecondWordIs(const char* cursor, const char* end, const char* word)
@@ -151,6 +164,44 @@ std::string ReadKeyLine(const char* cursor, const char* end, int32_t previousFra
         return "frame " + std::to_string(line.frame) + " does not follow key frame " + std::to_string(previousFrame);
     return std::string();
 }
+
+// The typing word that is the line's second field; null for another line.
+const TypingWord* TypingWordOf(const char* cursor, const char* end)
+{
+    for (const TypingWord& typing : kTypingWords)
+        if (SecondWordIs(cursor, end, typing.word))
+            return &typing;
+    return nullptr;
+}
+
+// The text runs from one space after "type" to the line's end, a carriage
+// return of a CR LF file left out, so spaces inside and around it count.
+std::string ReadTextLine(const char* cursor, const char* end, const TypingWord& typing, int32_t previousFrame, InputScript::TextLine& line)
+{
+    if (!ReadFrameAndWord(cursor, end, typing.word, line.frame))
+        return std::string("expected \"frame ") + typing.word + (typing.kind == InputScript::TextLine::kType ? " <text>\"" : "\"");
+    line.kind = typing.kind;
+    if (end > cursor && end[-1] == '\r')
+        --end;
+    if (typing.kind == InputScript::TextLine::kType)
+    {
+        if (end - cursor < 2)
+            return "nothing to type";
+        line.text.assign(cursor + 1, size_t(end - cursor - 1));
+    }
+    else
+    {
+        while (cursor < end && IsSpace(*cursor))
+            ++cursor;
+        if (cursor != end)
+            return std::string("unexpected text after \"") + typing.word + "\"";
+    }
+    if (line.frame < 1)
+        return "frame " + std::to_string(line.frame) + " before the first frame, 1";
+    if (line.frame < previousFrame)
+        return "frame " + std::to_string(line.frame) + " comes before typing frame " + std::to_string(previousFrame);
+    return std::string();
+}
 }
 
 bool InputScript::Parse(const char* text, core::string& error, KeyCodeOfName keyCodeOf)
@@ -158,11 +209,13 @@ bool InputScript::Parse(const char* text, core::string& error, KeyCodeOfName key
     m_Lines.clear();
     m_TouchLines.clear();
     m_KeyLines.clear();
+    m_TextLines.clear();
     error.clear();
     int32_t number = 0;
     int32_t previousFrame = 0;
     int32_t previousTouchFrame = 0;
     int32_t previousKeyFrame = 0;
+    int32_t previousTextFrame = 0;
     for (const char* cursor = text; cursor != nullptr && *cursor != '\0';)
     {
         const char* end = strchr(cursor, '\n');
@@ -188,6 +241,13 @@ bool InputScript::Parse(const char* text, core::string& error, KeyCodeOfName key
             previousKeyFrame = line.frame;
             m_KeyLines.push_back(line);
         }
+        else if (const TypingWord* typing = skipped ? nullptr : TypingWordOf(first, end))
+        {
+            TextLine line;
+            why = ReadTextLine(first, end, *typing, previousTextFrame, line);
+            previousTextFrame = line.frame;
+            m_TextLines.push_back(line);
+        }
         else if (!skipped)
         {
             Line line;
@@ -200,6 +260,7 @@ bool InputScript::Parse(const char* text, core::string& error, KeyCodeOfName key
             m_Lines.clear();
             m_TouchLines.clear();
             m_KeyLines.clear();
+            m_TextLines.clear();
             error = ("line " + std::to_string(number) + ": " + why).c_str();
             return false;
         }
@@ -251,4 +312,11 @@ bool InputScript::CancelsTouchesAt(int32_t frame) const
 const InputScript::KeyCodes& InputScript::KeysAt(int32_t frame) const
 {
     return HeldAt(m_KeyLines, frame, &KeyLine::codes);
+}
+
+InputScript::TextLines InputScript::TypingAt(int32_t frame) const
+{
+    TextLines lines;
+    std::copy_if(m_TextLines.begin(), m_TextLines.end(), std::back_inserter(lines), [frame](const TextLine& line) { return line.frame == frame; });
+    return lines;
 }

@@ -11,7 +11,10 @@
 // "frame keys name [name ...]" (the input manager's key names, a name with
 // a space in double quotes), hold those keys down from their frame until
 // the next key line's; an empty list releases them all. Touch lines' and key
-// lines' frames each rise strictly among themselves. Blank lines and lines
+// lines' frames each rise strictly among themselves. Typing lines,
+// "frame type <text>" (the rest of the line after one space, UTF-8),
+// "frame return", "frame escape" and "frame backspace", happen once at their
+// frame, in file order; their frames never fall. Blank lines and lines
 // starting with '#' are skipped.
 #include <cstdint>
 #include <vector>
@@ -57,6 +60,21 @@ public:
         KeyCodes codes;
     };
     typedef std::vector<KeyLine, stl_allocator<KeyLine, kMemInput> > KeyLines;
+    struct TextLine
+    {
+        enum Kind
+        {
+            kType,
+            kReturn,
+            kEscape,
+            kBackspace
+        };
+        int32_t frame = 0;
+        Kind kind = kType;
+        // The typed text (kType only).
+        core::string text;
+    };
+    typedef std::vector<TextLine, stl_allocator<TextLine, kMemInput> > TextLines;
     // The code of a key name; 0 for a name the caller does not know.
     typedef int32_t (*KeyCodeOfName)(const core::string& name);
 
@@ -69,12 +87,15 @@ public:
     const Lines& GetLines() const { return m_Lines; }
     const TouchLines& GetTouchLines() const { return m_TouchLines; }
     const KeyLines& GetKeyLines() const { return m_KeyLines; }
+    const TextLines& GetTextLines() const { return m_TextLines; }
     // The fingers down at frame (none before the first touch line).
     const TouchFingers& FingersAt(int32_t frame) const;
     // Whether a cancel line starts at frame.
     bool CancelsTouchesAt(int32_t frame) const;
     // The codes of the keys down at frame (none before the first key line).
     const KeyCodes& KeysAt(int32_t frame) const;
+    // The typing lines of frame, in file order.
+    TextLines TypingAt(int32_t frame) const;
 
     // Holds on the device the values of the line in force at frame; before
     // the first line's frame everything is released.
@@ -84,4 +105,5 @@ private:
     Lines m_Lines;
     TouchLines m_TouchLines;
     KeyLines m_KeyLines;
+    TextLines m_TextLines;
 };

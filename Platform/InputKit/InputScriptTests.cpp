@@ -85,6 +85,13 @@ namespace
             { "1 keys right up\n", "line 1: unknown key \"up\"" },
             { "1 keys \"left shift\n", "line 1: a key name without its closing quote" },
             { "x keys right\n", "line 1: expected \"frame keys name [name ...]\"" },
+            { "4 type\n", "line 1: nothing to type" },
+            { "4 type \r\n", "line 1: nothing to type" },
+            { "4 return now\n", "line 1: unexpected text after \"return\"" },
+            { "x escape\n", "line 1: expected \"frame escape\"" },
+            { "x type a\n", "line 1: expected \"frame type <text>\"" },
+            { "0 backspace\n", "line 1: frame 0 before the first frame, 1" },
+            { "5 type a\n4 return\n", "line 2: frame 4 comes before typing frame 5" },
         };
         for (const Case& c : cases)
         {
@@ -97,6 +104,7 @@ namespace
             EXPECT_TRUE(script.GetLines().empty());
             EXPECT_TRUE(script.GetTouchLines().empty());
             EXPECT_TRUE(script.GetKeyLines().empty());
+            EXPECT_TRUE(script.GetTextLines().empty());
         }
     }
 
@@ -132,5 +140,31 @@ namespace
         // Without a lookup no name is known.
         EXPECT_FALSE(script.Parse("1 keys right\n", error));
         EXPECT_STREQ("line 1: unknown key \"right\"", error.c_str());
+    }
+
+    TEST(InputScript, TypingLinesHappenOnceAtTheirFrameInFileOrder)
+    {
+        InputScript script;
+        core::string error;
+        ASSERT_TRUE(script.Parse("2 touches 0 1 1\n"
+                                 "3 type hello world \r\n"
+                                 "3 backspace\n"
+                                 "3 type  x\n"
+                                 "5 return\n"
+                                 "9 escape\n",
+                        error))
+            << error.c_str();
+        EXPECT_EQ(1u, script.GetTouchLines().size()) << "touch lines keep their own frames";
+        EXPECT_TRUE(script.TypingAt(2).empty());
+        const InputScript::TextLines third = script.TypingAt(3);
+        ASSERT_EQ(3u, third.size());
+        EXPECT_EQ(InputScript::TextLine::kType, third[0].kind);
+        EXPECT_STREQ("hello world ", third[0].text.c_str()) << "the rest of the line after one space, its carriage return left out";
+        EXPECT_EQ(InputScript::TextLine::kBackspace, third[1].kind);
+        EXPECT_STREQ(" x", third[2].text.c_str());
+        EXPECT_TRUE(script.TypingAt(4).empty()) << "typing is not held";
+        ASSERT_EQ(1u, script.TypingAt(5).size());
+        EXPECT_EQ(InputScript::TextLine::kReturn, script.TypingAt(5)[0].kind);
+        EXPECT_EQ(InputScript::TextLine::kEscape, script.TypingAt(9)[0].kind);
     }
 }

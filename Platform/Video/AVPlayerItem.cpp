@@ -4,6 +4,7 @@
 #include "Platform/Host/HostClock.h"
 #include "Platform/Video/AVPlayerItemVideoOutput.h"
 #include "Platform/Video/MediaByteSource.h"
+#include "Platform/Video/MTAudioProcessingTap.h"
 #include "Platform/Video/MediaContainer.h"
 #include "Platform/Video/VideoQueues.h"
 
@@ -154,20 +155,26 @@ void AVPlayerItem::StepByCount(int32_t count)
     {
         if (track.enabled && track.assetTrack.info.type == kMediaTrackVideo && track.assetTrack.info.nominalFrameRate > 0.0)
         {
-            Anchor(CurrentSeconds() + count / track.assetTrack.info.nominalFrameRate);
-            if (m_TimeJumped)
-                m_TimeJumped();
+            Jump(CurrentSeconds() + count / track.assetTrack.info.nominalFrameRate);
             return;
         }
     }
 }
 
+void AVPlayerItem::Jump(double seconds)
+{
+    m_JumpedFrom = CurrentSeconds();
+    ++m_Jumps;
+    Anchor(seconds);
+    m_JumpedTo = m_AnchorSeconds;
+    if (m_TimeJumped)
+        m_TimeJumped();
+}
+
 void AVPlayerItem::SeekToTime(CMTime time, std::function<void(bool)> completion)
 {
     const int32_t generation = ++m_SeekGeneration;
-    Anchor(CMTimeGetSeconds(time));
-    if (m_TimeJumped)
-        m_TimeJumped();
+    Jump(CMTimeGetSeconds(time));
     std::shared_ptr<AVPlayerItem> self = shared_from_this();
     DispatchVideoMain([self, generation, completion = std::move(completion)] {
         if (completion)
@@ -231,4 +238,70 @@ bool AVPlayerItem::CopyFrameForTime(double seconds, MediaVideoFrame& frame)
         return false;
     frame = m_Shown;
     return true;
+}
+
+void AVPlayerItem::SetAudioMix(const std::shared_ptr<AVAudioMix>& mix)
+{
+    m_AudioMix = mix;
+    ScheduleAudio();
+}
+
+std::vector<PlayerItemAudio::Tap> AVPlayerItem::TapsOfMix() const
+{
+    std::vector<PlayerItemAudio::Tap> taps;
+    if (m_AudioMix == nullptr)
+        return taps;
+    for (const AVAudioMixInputParameters& parameters : m_AudioMix->inputParameters)
+    {
+        if (parameters.audioTapProcessor == nullptr)
+            continue;
+        for (const AVPlayerItemTrack& track : m_Tracks)
+        {
+            const MediaTrackInfo& info = track.assetTrack.info;
+            const bool playable = info.channels > 0 && uint32_t(info.channels) <= kAudioBufferListMaxBuffers && info.sampleRate > 0 && info.sampleRate <= PlayerItemAudio::kMaxSampleRate;
+            if (track.enabled && playable && info.type == kMediaTrackAudio && info.trackID == parameters.trackID)
+                taps.push_back(PlayerItemAudio::Tap{track.assetTrack.index, info.channels, info.sampleRate, parameters.audioTapProcessor});
+        }
+    }
+    return taps;
+}
+
+void AVPlayerItem::ScheduleAudio()
+{
+    if (m_AudioScheduled || m_Status == AVPlayerItemStatusFailed)
+        return;
+    int32_t fastest = 0;
+    for (const PlayerItemAudio::Tap& tap : TapsOfMix())
+        fastest = std::max(fastest, tap.sampleRate);
+    if (fastest <= 0)
+        return;
+    m_AudioScheduled = true;
+    std::weak_ptr<AVPlayerItem> weak = weak_from_this();
+    PerformVideoAfterDelay(double(PlayerItemAudio::kBlockFrames) / fastest, [weak] {
+        if (std::shared_ptr<AVPlayerItem> self = weak.lock())
+            self->RenderAudio();
+    });
+}
+
+void AVPlayerItem::RenderAudio()
+{
+    m_AudioScheduled = false;
+    if (m_Status != AVPlayerItemStatusReadyToPlay)
+    {
+        ScheduleAudio();
+        return;
+    }
+    PlayerItemAudio::Round round{TapsOfMix(), m_Jumps, m_JumpedFrom, m_JumpedTo, CurrentSeconds()};
+    if (round.taps.empty())
+        return;
+    if (m_Audio == nullptr)
+        m_Audio.reset(new PlayerItemAudio(m_Asset));
+    PlayerItemAudio* audio = m_Audio.get();
+    std::weak_ptr<AVPlayerItem> weak = weak_from_this();
+    DispatchVideoWorkThenMain(
+        audio->GetQueue(), [audio, round = std::move(round)] { audio->Render(round); },
+        [weak] {
+            if (std::shared_ptr<AVPlayerItem> self = weak.lock())
+                self->ScheduleAudio();
+        });
 }

@@ -12,6 +12,7 @@
 #include "Platform/Video/AVURLAsset.h"
 #include "Platform/Video/CMTime.h"
 #include "Platform/Video/MediaDecoder.h"
+#include "Platform/Video/PlayerItemAudio.h"
 #include "Platform/Video/VideoObservers.h"
 
 class AVPlayerItemVideoOutput;
@@ -65,7 +66,9 @@ public:
     void AddOutput(const std::shared_ptr<AVPlayerItemVideoOutput>& output);
     void RemoveOutput(const std::shared_ptr<AVPlayerItemVideoOutput>& output);
 
-    void SetAudioMix(const std::shared_ptr<AVAudioMix>& mix) { m_AudioMix = mix; }
+    // The taps of the mix's tracks run on the item's audio worker from then
+    // on (PlayerItemAudio.h).
+    void SetAudioMix(const std::shared_ptr<AVAudioMix>& mix);
     const std::shared_ptr<AVAudioMix>& GetAudioMix() const { return m_AudioMix; }
 
     CMTime GetCurrentTime() const;
@@ -102,6 +105,13 @@ private:
     void Anchor(double seconds);
     // Under m_DecodeLock: decoders of the enabled tracks at the time.
     bool OpenDecoder(double seconds, std::string& error);
+    // A seek or a step: the audio worker finishes where the time left.
+    void Jump(double seconds);
+    // Rounds of the audio worker, one a block of the fastest tapped track
+    // on the main run loop's clock, while the mix has taps.
+    void ScheduleAudio();
+    void RenderAudio();
+    std::vector<PlayerItemAudio::Tap> TapsOfMix() const;
 
     std::shared_ptr<AVURLAsset> m_Asset;
     AVPlayerItemStatus m_Status = AVPlayerItemStatusUnknown;
@@ -110,6 +120,11 @@ private:
     std::vector<AVPlayerItemTrack> m_Tracks;
     std::vector<std::shared_ptr<AVPlayerItemVideoOutput>> m_Outputs;
     std::shared_ptr<AVAudioMix> m_AudioMix;
+    std::unique_ptr<PlayerItemAudio> m_Audio;
+    bool m_AudioScheduled = false;
+    int32_t m_Jumps = 0;
+    double m_JumpedFrom = 0.0;
+    double m_JumpedTo = 0.0;
     bool m_Attached = false;
     // Time: anchorSeconds at host time anchorHost, running at m_Rate.
     double m_AnchorSeconds = 0.0;

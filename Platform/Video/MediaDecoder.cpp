@@ -207,14 +207,23 @@ MediaDecoder::Result MediaDecoder::ConvertAudio(Stream& stream, MediaAudioBlock&
         error = "an audio frame of " + std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz";
         return kFailed;
     }
+    // A stream may change its layout, format or rate on the way: the
+    // conversion is made for what each frame is.
+    const int format = m_Frame->format;
+    if (stream.resampler != nullptr && (channels != stream.resampledChannels || rate != stream.resampledRate || format != stream.resampledFormat))
+        swr_free(&stream.resampler);
     if (stream.resampler == nullptr)
     {
+        stream.resampledChannels = channels;
+        stream.resampledRate = rate;
+        stream.resampledFormat = format;
         if (swr_alloc_set_opts2(&stream.resampler, &m_Frame->ch_layout, AV_SAMPLE_FMT_FLTP, rate, &m_Frame->ch_layout,
                 AVSampleFormat(m_Frame->format), rate, 0, nullptr) < 0
             || swr_init(stream.resampler) < 0)
         {
             swr_free(&stream.resampler);
-            error = std::string("no conversion from ") + av_get_sample_fmt_name(AVSampleFormat(m_Frame->format));
+            const char* name = av_get_sample_fmt_name(AVSampleFormat(format));
+            error = std::string("no conversion from ") + (name != nullptr ? name : "an unknown sample format");
             return kFailed;
         }
     }
@@ -223,6 +232,11 @@ MediaDecoder::Result MediaDecoder::ConvertAudio(Stream& stream, MediaAudioBlock&
     block.time = SecondsOf(stream, m_Frame->best_effort_timestamp);
     block.channels = channels;
     block.planar.resize(size_t(channels) * size_t(frames));
+    if (frames == 0 || m_Frame->extended_data == nullptr)
+    {
+        block.frames = 0;
+        return kAudioBlock;
+    }
     std::vector<uint8_t*> planes(static_cast<size_t>(channels));
     for (int c = 0; c < channels; ++c)
         planes[size_t(c)] = reinterpret_cast<uint8_t*>(block.planar.data() + size_t(c) * size_t(frames));

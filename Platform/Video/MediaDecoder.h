@@ -69,8 +69,12 @@ private:
         int32_t track = -1;
         bool video = false;
         AVCodecContext* codec = nullptr;
-        // Audio: to planar float, made at the first frame.
+        // Audio: to planar float, made for the layout, rate and format of
+        // the frames it converts.
         SwrContext* resampler = nullptr;
+        int resampledChannels = 0;
+        int resampledRate = 0;
+        int resampledFormat = -1;
     };
 
     bool OpenStream(int32_t track, bool video, std::string& error);

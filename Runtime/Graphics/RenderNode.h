@@ -185,8 +185,11 @@ struct RenderNode
     // 0xFFFF none.
     uint16_t proxyVolumeIndex;
     uint16_t canvasBatchIndex;
-    uint16_t reflectionProbeIndices[2];
-    ReflectionProbeBlendInfo reflectionProbeBlend;
+    // Low 16 bits the data index of a probe used explicitly (0xFFFF none),
+    // high 16 bits its importance.
+    int32_t explicitProbe;
+    // Where the node samples reflection probes.
+    AABB probeSamplingBounds;
     LightProbePositionRecord probePosition;
     // Nodes of an instanced run share an instance-data range only when
     // their keys (and custom sheets) are equal: a renderer whose nodes take

@@ -9,6 +9,8 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/IMGUI/GUIClipStack.h"
 #include "Runtime/IMGUI/GUIControlIDs.h"
+#include "Runtime/IMGUI/GUIWindows/GUIWindowList.h"
+#include "Runtime/IMGUI/GUIWindows/GUIWindowPass.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptClassCaches.h"
 #include "Runtime/Mono/ScriptInvocation.h"
@@ -95,13 +97,16 @@ namespace
             renderManager->EnsureGUIBehavioursStarted(&MonoBehaviour::StartGUIBehaviour);
     }
 
-    // The layout pass: every layout behaviour once with a Layout event, each
-    // noted with the depth it ended at; then the depth order, stable.
-    void RunLayoutPass(GUIDispatcher& dispatcher, DisplayGUIState& state, const dynamic_array<GUIDepthEntry>& layout, int32_t display)
+    // The layout pass: the windows' marks cleared, every layout behaviour
+    // once with a Layout event, each noted with the depth it ended at, then
+    // the windows nobody declared removed and the rest laid out; then the
+    // depth order, stable.
+    void RunLayoutPass(GUIDispatcher& dispatcher, DisplayGUIState& state, const dynamic_array<GUIDepthEntry>& layout, int32_t display, bool hasModal)
     {
         InputEventRecord& event = *state.currentEvent;
         const int64_t incoming = event.type;
         event.type = kEventLayout;
+        BeginWindowPass(state, true, hasModal);
         for (const GUIDepthEntry& entry : layout)
         {
             CallGUI(entry.behaviour, entry.instanceID, true, display);
@@ -113,18 +118,23 @@ namespace
         }
         // The window layout runs inside a clip bracket of its own.
         BeginClips(state.clip, event);
+        EndWindowPass(state, hasModal);
         EndClips(state.clip, event);
         std::stable_sort(dispatcher.depthList.begin(), dispatcher.depthList.end(),
             [](const GUIDepthEntry* a, const GUIDepthEntry* b) { return a->depth < b->depth; });
         event.type = incoming;
     }
 
+    // Inside a focused window only among its controls.
     void MoveTabFocus(GUIDispatcher& dispatcher, DisplayGUIState& state)
     {
         dynamic_array<ControlIDList*> lists(kMemTempAlloc);
-        for (GUIDepthEntry* entry : dispatcher.depthList)
-            if (IsLive(entry->behaviour, entry->instanceID))
-                lists.push_back(&entry->behaviour->GetControlIDList());
+        if (GUIWindowRecord* focused = FocusedWindow(state))
+            lists.push_back(&focused->idList);
+        else
+            for (GUIDepthEntry* entry : dispatcher.depthList)
+                if (IsLive(entry->behaviour, entry->instanceID))
+                    lists.push_back(&entry->behaviour->GetControlIDList());
         if (!lists.empty())
             state.keyboardControl = NextKeyboardControl(lists, TabDirection(*state.currentEvent) > 0);
     }
@@ -153,18 +163,30 @@ namespace
                 used = behaviour->DoGUI(false, 0, display);
         }
 
+        const bool hasModal = state.windows != nullptr && state.windows->modalWindow != nullptr;
         ClearDepthList(dispatcher);
         if (!layout.empty())
-            RunLayoutPass(dispatcher, state, layout, display);
+            RunLayoutPass(dispatcher, state, layout, display, hasModal);
 
         const size_t count = dispatcher.depthList.size();
         if (frameEvent)
         {
             state.mouseUsed = dispatcher.mouseUsed;
+            // The windows take the event before the behaviours drawn under
+            // them (every depth is 1: before them all).
+            bool windowPassBegun = false;
             for (size_t i = 0; i < count && !used; ++i)
             {
                 const GUIDepthEntry* entry = dispatcher.depthList[i];
+                const bool beginsWindows = !windowPassBegun && (hasModal || i + 1 == count || entry->depth >= 1);
+                if (beginsWindows)
+                {
+                    BeginWindowPass(state, true, hasModal);
+                    windowPassBegun = true;
+                }
                 used = CallGUI(entry->behaviour, entry->instanceID, true, display);
+                if (beginsWindows)
+                    EndWindowPass(state, hasModal);
             }
             if (incoming == kEventMouseDown && !used)
                 state.keyboardControl = 0;
@@ -175,11 +197,27 @@ namespace
         {
             state.mouseUsed = 0;
             dispatcher.mouseUsed = false;
-            // Highest depth first, so the lowest paints on top.
+            BeginWindowPass(state, true, hasModal);
+            // Highest depth first, so the lowest paints on top; the windows
+            // over the behaviours of depth 1 and more.
+            bool windowsPainted = false;
             for (size_t i = count; i > 0; --i)
             {
                 const GUIDepthEntry* entry = dispatcher.depthList[i - 1];
                 CallGUI(entry->behaviour, entry->instanceID, true, display);
+                if (!windowsPainted && (i == 1 || dispatcher.depthList[i - 2]->depth < 1))
+                {
+                    BeginClips(state.clip, event);
+                    EndWindowPass(state, hasModal);
+                    EndClips(state.clip, event);
+                    windowsPainted = true;
+                }
+            }
+            if (hasModal)
+            {
+                BeginClips(state.clip, event);
+                PaintModalWindow(state);
+                EndClips(state.clip, event);
             }
         }
         if (tabDirection != 0 && !used && count != 0)
@@ -206,6 +244,8 @@ GUIDispatcher::~GUIDispatcher()
     }
     for (InputEventRecord* event : lastEvent)
         DeleteWithLabel(event, kMemEditorGui);
+    for (DisplayFocusRecord& record : focus)
+        DestroyWindowList(record.windows);
     ClearDepthList(*this);
 }
 
@@ -261,6 +301,7 @@ void DoGUIEvent(InputEventRecord& event, bool frameEvent)
     focus.keyboardFocusActive = state.keyboardFocusActive;
     focus.windows = state.windows;
     state.windows = nullptr;
+    ReleaseWindowHandles(focus.windows);
     if (dispatcher->mouseUsed)
         SetMouseMoved();
     event.type = state.currentEvent->type;

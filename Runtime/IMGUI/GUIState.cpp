@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/IMGUI/GUIWindows/GUIWindowList.h"
 #include "Runtime/Player/GUIEvents/InputEventRecord.h"
 
 namespace
@@ -23,6 +24,8 @@ DisplayGUIState::~DisplayGUIState()
 {
     if (ownsEvent)
         DeleteWithLabel(currentEvent, kMemEditorGui);
+    // A list made outside an event (no dispatcher moved it back).
+    DestroyWindowList(windows);
 }
 
 void CreateGUIStates()

@@ -11,4 +11,5 @@ void RegisterIMGUIBindings()
     RegisterGUIResourceBindings();
     RegisterGUIControlBindings();
     RegisterGUIStyleMeasureBindings();
+    RegisterGUIWindowBindings();
 }

@@ -8,6 +8,9 @@
 #include "Runtime/Lighting/Culling/DeferredLightRecords.h"
 #include "Runtime/Lighting/Culling/PerObjectLightCulling.h"
 #include "Runtime/Lighting/Culling/SceneLights.h"
+#include "Runtime/Lighting/CullingGroups/CullingGroup.h"
+#include "Runtime/Lighting/CullingGroups/CullingGroupCulling.h"
+#include "Runtime/Scripting/Bindings/CullingGroupBindings.h"
 #include "Runtime/Lighting/Forward/ForwardLighting.h"
 #include "Runtime/Lighting/Forward/LightmapBindings.h"
 #include "Runtime/Rendering/Culling/SharedRendererScene.h"
@@ -16,6 +19,9 @@
 #include "Runtime/Lighting/Lightmaps/LightmapSettings.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Probes/LightProbes.h"
+#include "Runtime/Lighting/Probes/ReflectionProbeBlending.h"
+#include "Runtime/Lighting/Probes/ReflectionProbeManager.h"
+#include "Runtime/Lighting/Projectors/ProjectorNodes.h"
 #include "Runtime/Lighting/Probes/TetrahedronSearch.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
 #include "Runtime/Lighting/Sky/SkyboxDrawing.h"
@@ -31,11 +37,15 @@ void LightingModuleInitialize()
     if (s_LightingModule == nullptr)
         s_LightingModule = NewWithLabel<LightingModule>(kMemRenderer);
     SetLightModule(s_LightingModule);
+    CreateCullingGroupRegistry();
+    SetCullingGroupDestroyFunction(&DestroyCullingGroup);
 }
 
 void LightingModuleCleanup()
 {
     ReleaseSkyboxBuffers();
+    SetCullingGroupDestroyFunction(nullptr);
+    DestroyCullingGroupRegistry();
     if (GetLightModule() == s_LightingModule)
         SetLightModule(nullptr);
     DeleteWithLabel(s_LightingModule, kMemRenderer);
@@ -54,6 +64,40 @@ void LightingModule::RefreshAllLights()
 }
 
 void LightingModule::CullLights(Camera& camera, CullResults& results) { CullLightsForCamera(camera, results); }
+
+void LightingModule::ProcessCullingGroups(const CullingParameters& parameters, int32_t cameraInstanceID)
+{
+    if (const CullingGroupRegistry* registry = GetCullingGroupRegistry())
+        ::ProcessCullingGroups(*registry, parameters, cameraInstanceID, JobFence());
+}
+
+bool LightingModule::GetProbeSource(const Transform* transform, const AABB& bounds, AABB& outBounds, int32_t& outIndex, int32_t& outImportance)
+{
+    return ::GetProbeSource(transform, bounds, outBounds, outIndex, outImportance);
+}
+
+void LightingModule::CopyReflectionProbeData(ReflectionProbeSetData& out)
+{
+    if (const ReflectionProbeManager* probes = GetReflectionProbeManager())
+        out.CopyFrom(probes->GetPublishedData());
+}
+
+void LightingModule::GetDeferredReflections(DeferredReflectionsView& out)
+{
+    const ReflectionProbeManager* probes = GetReflectionProbeManager();
+    out = probes != nullptr ? probes->GetDeferredReflections() : DeferredReflectionsView{ nullptr, 0, 0, Vector4f(1, 1, 0, 0) };
+}
+
+void LightingModule::BlendReflectionProbes(const ReflectionProbeSetData& probes, const RenderNode& node, const ReflectionProbeBlendData& defaultBlend,
+    ReflectionProbeBlendData& out)
+{
+    ::BlendReflectionProbes(probes, node, defaultBlend, out);
+}
+
+int32_t LightingModule::AppendProjectorNode(int32_t key, uint32_t nodeIndex, const Projector& projector, RenderNodeQueue& queue, PageAllocationCursor& cursor)
+{
+    return ::AppendProjectorNode(key, nodeIndex, projector, queue, cursor);
+}
 
 void LightingModule::PrepareSceneLights(const CullResults& results, SharedRendererScene& scene)
 {

@@ -21,6 +21,12 @@ public:
     bool GetFog() override;
     void SetFog(bool enabled) override;
     void CullLights(Camera& camera, CullResults& results) override;
+    void ProcessCullingGroups(const CullingParameters& parameters, int32_t cameraInstanceID) override;
+    bool GetProbeSource(const Transform* transform, const AABB& bounds, AABB& outBounds, int32_t& outIndex, int32_t& outImportance) override;
+    void CopyReflectionProbeData(ReflectionProbeSetData& out) override;
+    void BlendReflectionProbes(const ReflectionProbeSetData& probes, const RenderNode& node, const ReflectionProbeBlendData& defaultBlend,
+        ReflectionProbeBlendData& out) override;
+    int32_t AppendProjectorNode(int32_t key, uint32_t nodeIndex, const Projector& projector, RenderNodeQueue& queue, PageAllocationCursor& cursor) override;
     void PrepareSceneLights(const CullResults& results, SharedRendererScene& scene) override;
     void BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount, bool vertexLit,
         float fade, ForwardLightRuns& runs, ForwardLightBlock& block) override;
@@ -33,6 +39,7 @@ public:
     bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) override;
     void GetDeferredLights(const CullResults& results, DeferredLightsView& out) override;
     void SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) override;
+    void GetDeferredReflections(DeferredReflectionsView& out) override;
     // The render settings' skybox material (there is no skybox component).
     Material* GetSkyboxMaterial(const GameObject* cameraObject) override;
     void RenderSkybox(Material& material, Camera& camera) override;

@@ -176,11 +176,14 @@ void ParticleSystemRegistry::Remove(ParticleSystem& system)
 
 void ParticleSystemRegistry::WaitGeometryJobs()
 {
-    if (m_GeometryFence.IsEmpty())
-        return;
-    if (JobQueue* queue = GetJobQueue())
-        queue->WaitForJobFence(m_GeometryFence);
-    m_GeometryFence = JobFence();
+    for (JobFence* fence : { &m_GeometryFence, &m_TrailFence })
+    {
+        if (fence->IsEmpty())
+            continue;
+        if (JobQueue* queue = GetJobQueue())
+            queue->WaitForJobFence(*fence);
+        *fence = JobFence();
+    }
 }
 
 void SyncUpdateJob(ParticleSystem& system, bool waitGeometry)

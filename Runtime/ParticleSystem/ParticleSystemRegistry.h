@@ -38,9 +38,11 @@ public:
     void BeginFrameUpdate(float dt);
     void EndFrameUpdate();
     void SyncAllUpdateJobs();
-    // The fence of the geometry jobs last scheduled, which read the
-    // particles of the systems they draw.
+    // The fences of the geometry jobs and of the trail jobs last scheduled,
+    // which read the particles of the systems they draw; the wait is for
+    // both.
     void SetGeometryFence(const JobFence& fence) { m_GeometryFence = fence; }
+    void SetTrailFence(const JobFence& fence) { m_TrailFence = fence; }
     void WaitGeometryJobs();
 
 private:
@@ -48,6 +50,7 @@ private:
     Rand m_Random;
     uint32_t m_Frame = 0;
     JobFence m_GeometryFence;
+    JobFence m_TrailFence;
     bool m_InFrameUpdate = false;
 };
 

@@ -12,7 +12,9 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Geometry/ParticleGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRegistry.h"
 #include "Runtime/Rendering/Lines/LineBounds.h"
+#include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
 #include "Runtime/ParticleSystem/Rendering/TransformedRenderers.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/ValueTypes/ContainerSerialization.h"
@@ -51,6 +53,12 @@ ParticleSystemRenderer::ParticleSystemRenderer(MemoryLabel label, ObjectCreation
 }
 
 ParticleSystemRenderer::~ParticleSystemRenderer() = default;
+
+void ParticleSystemRenderer::CleanupBeforeDestroy()
+{
+    GetParticleSystemRegistry().WaitGeometryJobs();
+    Renderer::CleanupBeforeDestroy();
+}
 
 const TypeRecord* ParticleSystemRenderer::GetTypeRecord() const { return GetStaticTypeRecord(); }
 const TypeRecord* ParticleSystemRenderer::GetStaticTypeRecord() { return &TypeRecords::ParticleSystemRenderer; }
@@ -184,6 +192,7 @@ void ParticleSystemRenderer::InitializeClass()
         table->RegisterRendererType(kRendererTypeParticleSystem, &UpdateBounds, &CreateLineBoundsJobData, &CreateSingleLineBoundsJobData, &FinishLineBoundsJobData);
     RegisterParticleSystemRendererMessages();
     GetGlobalCallbacks().rendererKindCulling[kRendererTypeParticleSystem].Register(&ScheduleParticleGeometryJobs);
+    RegisterRenderNodePrepareCallbacks(kRendererTypeParticleSystem, &PrepareRenderNodesMainThread, &PrepareRenderNodesJob, nullptr, nullptr);
 }
 
 uint32_t ParticleSystemRenderer::GetVertexStreamCount() const

@@ -12,16 +12,20 @@
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/ParticleSystem/Geometry/ParticleVertexStreams.h"
 #include "Runtime/GfxDevice/DynamicVBO/DynamicVBO.h"
+#include "Runtime/ParticleSystem/Rendering/ParticleMeshGeometry.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleVertexLayout.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"
 
 class Camera;
 class Mesh;
+class MeshVertexFormat;
+class PageAllocationCursor;
 class ParticleSystem;
 struct ParticleCameraView;
 struct ParticleGeometryJob;
 struct ParticleRenderSettings;
 struct RendererUpdateJobData;
+struct RenderNodeQueuePrepareContext;
 struct TransformAccess;
 
 class ParticleSystemRenderer : public Renderer
@@ -42,6 +46,9 @@ public:
     // The base, then a second material slot for the trails, then the mesh
     // cache.
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    // Waits for the frame's geometry jobs, which may write this renderer's
+    // job output.
+    void CleanupBeforeDestroy() override;
     // The renderer's, then the sibling system's culled pause or catch-up.
     void RendererBecameVisible() override;
     void RendererBecameInvisible() override;
@@ -60,19 +67,44 @@ public:
     // The job record of the system's particles for the camera: the
     // settings, the matrices and limits, the sheet constants.
     void PrepareGeometryJob(const ParticleCameraView& camera, const ParticleSystem& system, ParticleGeometryJob& job) const;
+    // The applied layout's vertex format; main thread (the format list
+    // grows).
+    MeshVertexFormat* ResolveVertexFormat() const;
 
-    // Billboards a frame's geometry job writes for one camera: the chunk,
-    // where this renderer's vertices start in it and how many particles;
-    // the quad indices at the chunk's start serve every renderer of it.
+    // The geometry a frame's jobs write for one camera: the chunk, where
+    // this renderer's vertices start in it and how many particles (the
+    // billboards' quad indices at the chunk's start serve every renderer of
+    // it; mesh batches start at indexOffset), and the trails' own chunk
+    // with where they start in it.
     struct PrefilledGeometry
     {
         DynamicVBOChunkHandle chunk;
         const Camera* camera = nullptr;
         uint32_t vertexByteOffset = 0;
         uint32_t particleCount = 0;
+        uint32_t indexOffset = 0;
+        DynamicVBOChunkHandle trailChunk;
+        uint32_t trailByteOffset = 0;
+        // The layout's format, resolved on the main thread.
+        MeshVertexFormat* format = nullptr;
     };
     // Set by the scheduling, taken by the next render node for that camera.
     PrefilledGeometry prefilled;
+    // What the jobs find only as they write (the mesh batches and the trail
+    // strips), tagged with the chunks they wrote into; read by the draw once
+    // the registry's geometry fences are passed.
+    struct GeometryJobOutput
+    {
+        DynamicVBOChunkHandle chunk;
+        ParticleMeshBatch meshBatches[kMaxParticleMeshBatches];
+        uint32_t meshBatchCount = 0;
+        DynamicVBOChunkHandle trailChunk;
+        dynamic_array<DynamicVBOSubRange> trailStrips{ kMemParticles };
+    };
+    GeometryJobOutput jobOutput;
+    // The job record the scheduling made for the prefilled camera, which
+    // a node prepared on a job thread copies.
+    ParticleGeometryJob preparedJob = {};
 
     // The usable meshes in slot order: a mesh with exactly one sub-mesh
     // and positions, its triangles as a 16-bit list (strips converted).
@@ -93,6 +125,12 @@ public:
     void ForgetMesh(const Mesh* mesh);
 
     static void InitializeClass();
+    // The type-7 node preparations: the main thread's readies the renderer
+    // and loads materials; the jobs' take renderers this camera's geometry
+    // scheduling readied, and defer the rest and those whose materials are
+    // not loaded.
+    static void PrepareRenderNodesMainThread(RenderNodeQueuePrepareContext& context);
+    static void PrepareRenderNodesJob(RenderNodeQueuePrepareContext& context);
     // The type-7 transform-change job: world matrix and particle bounds.
     static void UpdateBounds(RendererUpdateJobData* data, uint32_t jobIndex, const TransformAccess* transforms, uint32_t count);
 
@@ -121,6 +159,16 @@ public:
 
 private:
     void SetDefaults();
+    // Waits for the sibling system's update and readies the layout and the
+    // mesh cache; the system when it has particles to draw, else null.
+    ParticleSystem* ReadyForDraw();
+    // The node's particle data for the current camera: the job record, the
+    // vertex format, the geometry prefilled for this camera, a reference on
+    // the particles, the draws.
+    void FillRenderNode(RenderNode& node, PageAllocationCursor& cursor, ParticleSystem& system);
+    // One visible renderer's node; false leaves it to the main thread.
+    bool PrepareNode(RenderNodeQueuePrepareContext& context, const Camera* camera, bool mainThread);
+    static void PrepareRun(RenderNodeQueuePrepareContext& context, bool mainThread);
     void UpdateBoundsWithMatrix(RendererUpdateJobData& data, const Matrix4x4f& localToWorld, int32_t transformType);
 
     ParticleVertexLayout m_VertexLayout = {};

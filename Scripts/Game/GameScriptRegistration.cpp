@@ -17,6 +17,8 @@
 #include "Scripts/Game/Demo/DemoRegistration.h"
 #include "Scripts/Game/Effects/EffectsRegistration.h"
 #include "Scripts/Game/Level/LevelRegistration.h"
+#include "Scripts/Game/Minimap/MinimapRegistration.h"
+#include "Scripts/Game/Scene/SceneRegistration.h"
 #include "Scripts/Game/Pooling/PoolingRegistration.h"
 #include "Scripts/Game/Spawning/LevelSpawnerRegistration.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
@@ -123,6 +125,7 @@ int32_t RegisterGameLevelClasses()
     TarvoGame::RegisterDemo(r);
     TarvoGame::RegisterGameControlClasses(r);
     TarvoGame::RegisterGameEffectClasses(r);
+    TarvoGame::RegisterMinimap(r);
     return r.GetErrorCount();
 }
 
@@ -135,6 +138,8 @@ int32_t RegisterGameActorClasses()
     TarvoGame::RegisterUnarmedCombat(r);
     TarvoGame::RegisterPowerUps(r);
     TarvoGame::RegisterProps(r);
+    // After the power-ups: the speed pick-up is one.
+    TarvoGame::RegisterGameSceneClasses(r);
     TarvoGame::FillActorLevelNeighbours();
     return r.GetErrorCount();
 }

@@ -17,6 +17,9 @@ namespace GameTexts
     constexpr const char* kEffectsVolumeKey = "EffectsVolume";
     constexpr const char* kEffectsVolumeLogFormat = "Effects volume: {0}";
 
+    // The name of each of a text outline's copies.
+    constexpr const char* kTextOutlineCopyName = "Outline";
+
     // The path tester looks for the level's tile map under this name and
     // logs the cell it stands on and the cell it was sent to.
     constexpr const char* kTileMapObjectName = "TileMap";
@@ -213,6 +216,52 @@ namespace GameTexts
     constexpr const char* kFollowCameraNoCameraLog = "ThirdPersonFollowCamera: no camera to move; the component turns itself off.";
     constexpr const char* kFollowCameraNoWalkerLog = "ThirdPersonFollowCamera: its object has no ThirdPersonWalker; the camera stays put.";
     constexpr const char* kFollowCameraSnapButtonName = "Fire2";
+    // The scene where the character controls are tried out.
+    constexpr const char* kControlsDemoSceneName = "ControlsDemo";
+    // The minimap: the picture's refusals and warnings, the layer and names
+    // of the view's children, and the frame's complaint about a shape it
+    // does not know.
+    constexpr const char* kMinimapNotGenerated = "The minimap picture has not been generated yet.";
+    constexpr const char* kMinimapGeneratedTwice = "The minimap picture has already been generated.";
+    constexpr const char* kMinimapNoTiles = "The tile system holds no tile to draw a minimap from.";
+    constexpr const char* kMinimapTextureGone = "The minimap texture has been destroyed.";
+    constexpr const char* kMinimapDestroyedTileSystem = "The tile system has been destroyed.";
+    constexpr const char* kMinimapTileSystemParameter = "tileSystem";
+    constexpr const char* kMinimapNoViewLog = "MinimapSource: there is no minimap view; no picture is built.";
+    constexpr const char* kMinimapNoTilesLog = "MinimapSource: the tile system holds no tile; no picture is built.";
+    constexpr const char* kMinimapUiLayerName = "UI";
+    constexpr const char* kMinimapBackgroundName = "MinimapBackground";
+    constexpr const char* kMinimapMapName = "MinimapMap";
+    // Appended to a marked object's name for its icon, so that a search by
+    // name still finds the object, not its icon.
+    constexpr const char* kMinimapMarkerSuffix = " (minimap)";
+    constexpr const char* kMinimapShapeLogFormat = "MinimapFrame: unknown frame shape {0}; the point is not clamped.";
+    // The small scene components: the parent of parented spawns, the main
+    // camera's child that billboards face, the tag that marks objects the
+    // easing mover may remove, the boot scene's first scene, the stick
+    // menu's log line while left is held, and the deliberate start-up error.
+    constexpr const char* kSpawnParentObjectName = "SpawnParent";
+    constexpr const char* kCameraAnchorName = "FaceAnchor";
+    constexpr const char* kEaseRemovableTag = "Removable";
+    constexpr const char* kBootFirstSceneName = "Menu";
+    constexpr const char* kStickMenuLeftLog = "StickMenu: left is held.";
+    constexpr const char* kErrorOnStartLog = "ErrorOnStart: this object reports an error when it starts.";
+    constexpr const char* kKillsRemainingFormat = "{0}";
+    // The level components: the touch hazard's attacker tag and log lines,
+    // the level-complete animator trigger and log line, and the mouse axes.
+    constexpr const char* kHazardAttackerTag = "Hazard";
+    constexpr const char* kHazardPlayerLog = "TouchHazard: the player touched the hazard.";
+    constexpr const char* kHazardDamagerLogFormat = "TouchHazard: the player's damager is active: {0}";
+    constexpr const char* kHazardSidekickLog = "TouchHazard: a sidekick touched the hazard.";
+    constexpr const char* kLevelCompleteTriggerName = "LevelComplete";
+    constexpr const char* kLevelCompleteLog = "LevelCompleteTrigger: the level is complete.";
+    constexpr const char* kMouseXAxis = "Mouse X";
+    constexpr const char* kMouseYAxis = "Mouse Y";
+    // The tags the tag-anchored placers stand by.
+    constexpr const char* kPlacerAnchorTagA = "AnchorA";
+    constexpr const char* kPlacerAnchorTagB = "AnchorB";
+    constexpr const char* kPlacerAnchorTagC = "AnchorC";
+    constexpr const char* kPlacerAnchorTagD = "AnchorD";
     constexpr const char* kPlayerTag = "Player";
     constexpr const char* kSidekickTag = "Sidekick";
     constexpr const char* kArmedEnemyTag = kEnemyTag;
@@ -318,6 +367,7 @@ namespace GameTexts
 
     // The front end's scenes by name (the level select is the level's
     // default follow-up) and the first-run flag of the menu's bootstrap.
+    constexpr const char* kTitleSceneName = "Title";
     constexpr const char* kMenuSceneName = "Menu";
     constexpr const char* kProgressionSceneName = "Progression";
     constexpr const char* kStatisticsSceneName = "Statistics";
@@ -507,6 +557,7 @@ namespace GameTexts
     constexpr const char* kBenchNoExplosionsLog = "ExplosionTestBench: no explosions to choose from.";
     constexpr const char* kExplosionBenchSceneName = "ExplosionBench";
     constexpr const char* kProjectileShowcaseSceneName = "ProjectileShowcase";
+    constexpr const char* kSceneKitDemoSceneName = "SceneKitDemo";
     // The effects' scene scripts: the namespace that keeps two of them apart
     // from the actors' classes of the same names, and the start-up remover's
     // log line (it removes the first object with the remove tag).
@@ -533,6 +584,12 @@ namespace GameTexts
     constexpr const char* kShowcaseNextCaption = ">";
     constexpr const char* kShowcaseNameSeparator = " + ";
     constexpr const char* kShowcaseNameSuffix = "";
+    // The test panels: the keyboard-and-mouse device's name and the mouse
+    // axes it reads, and the separator of the touch list's fields.
+    constexpr const char* kKeyboardMouseDeviceName = "Keyboard and Mouse";
+    constexpr const char* kMouseXAxisName = "Mouse X";
+    constexpr const char* kMouseYAxisName = "Mouse Y";
+    constexpr const char* kTouchListSeparator = ", ";
     // The explosion bench's panel.
     constexpr const char* kBenchNextSuffix = " (next)";
     constexpr const char* kBenchRebuildWallButton = "Rebuild wall";

@@ -1,7 +1,8 @@
 // An Animator in the real player loop of the test build: a graph's clip
 // playable feeds it a sprite curve and a position curve through an
 // animation output; the director runs its stages and it writes both to its
-// child's renderer and transform every frame.
+// child's renderer and transform every frame. Two movers apply a clip's
+// root motion, one through its transform, one through its body.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -48,6 +49,26 @@ TEST(AnimatorProcess, TheDirectorRunsTheAnimatorsStagesAndItWritesTheSpriteAndPo
             sawBoth[l.sprite] = true;
     }
     EXPECT_TRUE(sawBoth[0] && sawBoth[1]);
+
+    // Root motion: the lone mover's transform takes each frame's move; the
+    // body takes its mover's as a velocity of the clip's 2 a second and
+    // carries the object itself.
+    std::vector<std::vector<float>> moves;
+    for (const std::string& text : LinesStartingWith(run.output, "animator move "))
+    {
+        int frame = 0;
+        float plain = 0.0f, body = 0.0f, velocity = 0.0f;
+        ASSERT_EQ(4, sscanf(text.c_str(), "%d plain %f body %f velocity %f", &frame, &plain, &body, &velocity)) << text;
+        moves.push_back({ plain, body, velocity });
+    }
+    ASSERT_EQ(4u, moves.size()) << run.output;
+    for (size_t i = 1; i < moves.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_GT(moves[i][0], moves[i - 1][0]) << "the lone mover moves every frame";
+        EXPECT_GT(moves[i][1], moves[i - 1][1]) << "the body carries its mover";
+        EXPECT_NEAR(2.0f, moves[i][2], 1e-3f);
+    }
     EXPECT_EQ(1u, LinesStartingWith(run.output, "animator output target null").size()) << run.output;
     EXPECT_EQ(MissingEngineScriptEntries(), LoggedErrors(run.output));
     if (HasFailure())

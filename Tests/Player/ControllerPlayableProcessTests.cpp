@@ -87,10 +87,11 @@ TEST(ControllerPlayableProcess, AStateBehaviourReceivesTheControllersPlayableAnd
     // stays: each state is entered once per visit.
     const std::vector<std::string> entered = LinesStartingWith(run.output, "behaviour enter ");
     ASSERT_EQ(4u, entered.size()) << run.output;
-    const std::string idle = "Idle layer 0 playable 1 current 1 speed 1.5 parameter Speed";
+    // "Speed" reads what the clips' curve drives it to, not its default 1.5.
+    const std::string idle = "Idle layer 0 playable 1 current 1 speed 2.5 parameter Speed";
     EXPECT_EQ(idle, entered[0]);
     EXPECT_EQ(0u, entered[1].rfind("Run layer 0 playable 1 ", 0)) << entered[1];
-    EXPECT_NE(std::string::npos, entered[1].find(" speed 1.5 parameter Speed")) << entered[1];
+    EXPECT_NE(std::string::npos, entered[1].find(" speed 2.5 parameter Speed")) << entered[1];
     EXPECT_EQ(idle, entered[2]);
     EXPECT_EQ(entered[1], entered[3]);
     // The clip's event comes from the animator, at most once per loop of

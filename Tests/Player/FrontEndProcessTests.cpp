@@ -1,6 +1,13 @@
 // The front end's scenes in the shipped player: each starts and runs
-// without an error as the first scene of a build.
+// without an error as the first scene of a build; on the menu the arrow
+// keys (the navigation axis) move the selection between its buttons and a pointer click on the play
+// button loads level select; taps through the title's pages load the menu
+// while the title loop plays on; on the statistics screen the legacy back
+// arrow loads the menu and the status panel lives on into it; the options panel's slider sets and stores a
+// volume and the rate prompt opens the store link after a high rating.
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "Runtime/Core/Strings/StringUtilities.h"
@@ -8,6 +15,7 @@
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "tools/DataBuilder/FrontEndMenuPanels.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelData.h"
 
@@ -29,7 +37,12 @@ struct FrontEndScene
     ScriptedLevel (*make)();
 };
 
-const FrontEndScene kFrontEndScenes[] = { { GameTexts::kMenuSceneName, &GameMenuScene }, { GameTexts::kLevelSelectSceneName, &GameLevelSelectScene },
+// The title first and the menu second, as the title loads build index 1.
+constexpr size_t kFrontEndSceneCount = 5;
+constexpr size_t kMenuFirst = 1;
+constexpr size_t kStatisticsFirst = 4;
+const FrontEndScene kFrontEndScenes[kFrontEndSceneCount] = { { GameTexts::kTitleSceneName, &GameTitleScene }, { GameTexts::kMenuSceneName, &GameMenuScene },
+    { GameTexts::kLevelSelectSceneName, &GameLevelSelectScene },
     { GameTexts::kProgressionSceneName, &GameProgressionScene }, { GameTexts::kStatisticsSceneName, &GameStatisticsScene } };
 
 // The front end's scenes with the one of the index first.
@@ -38,9 +51,9 @@ ScriptedBuild FrontEndBuild(size_t first)
     ScriptedBuild build;
     build.configureManager = &ConfigureFrontEndBuild;
     s_FrontEndOrder.clear();
-    for (size_t k = 0; k < 4; ++k)
+    for (size_t k = 0; k < kFrontEndSceneCount; ++k)
     {
-        const FrontEndScene& scene = kFrontEndScenes[(first + k) % 4];
+        const FrontEndScene& scene = kFrontEndScenes[(first + k) % kFrontEndSceneCount];
         build.scenes.push_back(scene.make());
         s_FrontEndOrder.push_back(FormatString("Assets/Scenes/%s.tarvo", scene.name));
     }
@@ -50,7 +63,7 @@ ScriptedBuild FrontEndBuild(size_t first)
 
 TEST(FrontEndProcess, EveryFrontEndSceneStartsAndRunsWithoutAnError)
 {
-    for (size_t first = 0; first < 4; ++first)
+    for (size_t first = 0; first < kFrontEndSceneCount; ++first)
     {
         SCOPED_TRACE(kFrontEndScenes[first].name);
         PlayerBundle bundle;
@@ -64,4 +77,222 @@ TEST(FrontEndProcess, EveryFrontEndSceneStartsAndRunsWithoutAnError)
         ASSERT_EQ(1u, closing.size()) << run.output;
         EXPECT_EQ(std::string(" s, level 0 \"") + kFrontEndScenes[first].name + "\" loaded", closing[0].substr(closing[0].find(" s, "))) << closing[0];
     }
+}
+
+namespace FrontEndMenuCases
+{
+// The frames of the script: Down and then Up, then a tap on the
+// play button at its place on the 1136 x 640 screen (the canvas's reference
+// size): centred, 150 units above the middle.
+constexpr int kDownKey = 20;
+constexpr int kUpKey = 26;
+constexpr int kPlayTap = 32;
+constexpr int kMenuLastFrame = 50;
+constexpr float kPlayX = 568.0f, kPlayY = 470.0f;
+
+std::string MenuInputScript()
+{
+    char text[256];
+    std::snprintf(text, sizeof(text), "%d keys down\n%d keys\n%d keys up\n%d keys\n%d touches 0 %g %g\n%d touches\n", kDownKey, kDownKey + 1, kUpKey, kUpKey + 1, kPlayTap,
+        kPlayX, kPlayY, kPlayTap + 1);
+    return text;
+}
+
+// The frames of the lines "ui F select NAME" for the name.
+std::vector<int> SelectFrames(const std::string& output, const char* name)
+{
+    std::vector<int> frames;
+    for (const std::string& line : LinesStartingWith(output, "ui "))
+    {
+        int frame = 0;
+        char what[32] = {}, object[64] = {};
+        if (std::sscanf(line.c_str(), "%d %31s %63s", &frame, what, object) == 3 && std::string(what) == "select" && std::string(object) == name)
+            frames.push_back(frame);
+    }
+    return frames;
+}
+
+TEST(FrontEndProcess, TheArrowKeysMoveTheMenuSelectionAndAClickOnPlayLoadsLevelSelect)
+{
+    ScriptedBuild build = FrontEndBuild(kMenuFirst);
+    ScriptedLevel& menu = build.scenes[0];
+    for (const char* name : { kGameMenuPlayName, kGameMenuProgressionName })
+        menu.behaviours.push_back({ name, "PlayerTests.UiSelectionProbe", true });
+    build.scenes[1].behaviours.push_back({ kGameLevelSelectFirstName, "PlayerTests.UiControlProbe", true });
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const std::string script = bundle.DataFolder() + "/../menu.txt";
+    FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(file != nullptr);
+    std::fputs(MenuInputScript().c_str(), file);
+    std::fclose(file);
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kMenuLastFrame, { "-input-script", script });
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+
+    // Play starts selected; Down moves to the button below it and Up back
+    // to play.
+    const std::vector<int> play = SelectFrames(run.output, kGameMenuPlayName);
+    const std::vector<int> below = SelectFrames(run.output, kGameMenuProgressionName);
+    ASSERT_EQ(2u, play.size()) << run.output;
+    ASSERT_EQ(1u, below.size()) << run.output;
+    EXPECT_LT(play[0], kDownKey);
+    EXPECT_GE(below[0], kDownKey);
+    EXPECT_LT(below[0], kUpKey);
+    EXPECT_GE(play[1], kUpKey);
+    EXPECT_LT(play[1], kPlayTap);
+
+    // The click on play loads level select, whose first button starts after it.
+    int started = -1;
+    for (const std::string& line : LinesStartingWith(run.output, "uicontrol "))
+        if (line.find(std::string(" start ") + kGameLevelSelectFirstName) != std::string::npos)
+            started = std::stoi(line);
+    EXPECT_GT(started, kPlayTap) << run.output;
+    EXPECT_LT(started, kMenuLastFrame);
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+}
+
+// Screen spots of the menu's panels on the 1136 x 640 screen: the right
+// column's Options and Rate buttons; the options panel (560 x 340,
+// centred) with the music slider's track from x 484 to 792 at y 372 and
+// Close at its bottom; the rate panel (640 x 400, centred) with star i at
+// x 316 + 56 i, y 414, and the store part's button.
+struct MenuSpot
+{
+    int frame;
+    float x, y;
+};
+constexpr MenuSpot kOptionsTap = { 20, 972.0f, 386.0f };
+constexpr MenuSpot kSliderTap = { 26, 638.0f, 372.0f };
+constexpr MenuSpot kCloseTap = { 32, 568.0f, 204.0f };
+constexpr MenuSpot kRateTap = { 36, 972.0f, 314.0f };
+constexpr MenuSpot kStarTap = { 40, 652.0f, 414.0f };
+constexpr MenuSpot kStoreTap = { 44, 568.0f, 270.0f };
+constexpr int kPanelsLastFrame = 56;
+
+TEST(FrontEndProcess, TheOptionsSliderSetsAVolumeAndAHighRatingOpensTheStoreLink)
+{
+    ScriptedBuild build = FrontEndBuild(kMenuFirst);
+    build.scenes[0].behaviours.push_back({ kGameMusicSliderName, "PlayerTests.UiControlProbe", true });
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    std::string text;
+    for (const MenuSpot& spot : { kOptionsTap, kSliderTap, kCloseTap, kRateTap, kStarTap, kStoreTap })
+    {
+        char line[96];
+        std::snprintf(line, sizeof(line), "%d touches 0 %g %g\n%d touches\n", spot.frame, spot.x, spot.y, spot.frame + 1);
+        text += line;
+    }
+    const std::string script = bundle.DataFolder() + "/../panels.txt";
+    FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(file != nullptr);
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kPanelsLastFrame, { "-input-script", script });
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+
+    // The panel's start writes the stored volumes back; the tap halfway
+    // along the music track sets -40 dB.
+    EXPECT_NE(std::string::npos, run.output.find("Effects volume: 0")) << run.output;
+    int sliderFrame = -1;
+    std::string lastValue;
+    for (const std::string& line : LinesStartingWith(run.output, "uicontrol "))
+        if (line.find(std::string(" value ") + kGameMusicSliderName) != std::string::npos)
+        {
+            sliderFrame = std::stoi(line);
+            lastValue = line.substr(line.rfind(' ') + 1);
+        }
+    EXPECT_EQ("-40.000", lastValue) << run.output;
+    EXPECT_GE(sliderFrame, kSliderTap.frame);
+
+    // The prompt starts hidden, the Rate button shows it, star 7 of 10
+    // (3.5 of 5) shows the store part, whose button opens the store link.
+    const size_t hidden = run.output.find("Rate prompt visible: False");
+    const size_t shown = run.output.find("Rate prompt visible: True");
+    const size_t opened = run.output.find("Opening URL https://store-a.tarvo.invalid/app/");
+    ASSERT_NE(std::string::npos, hidden) << run.output;
+    ASSERT_NE(std::string::npos, shown) << run.output;
+    ASSERT_NE(std::string::npos, opened) << run.output;
+    EXPECT_LT(hidden, shown);
+    EXPECT_LT(shown, opened);
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+}
+
+TEST(FrontEndProcess, TapsThroughTheTitlePagesLoadTheMenuWhileTheTitleLoopPlaysOn)
+{
+    // A tap: a key held and the touch (the primary button) going down.
+    const int taps[] = { 40, 60, 80, 100 };
+    constexpr int kTitleLastFrame = 160;
+    ScriptedBuild build = FrontEndBuild(0);
+    build.scenes[0].behaviours.push_back({ kGameTitleMusicName, "PlayerTests.MusicProbe", true });
+    build.scenes[1].behaviours.push_back({ kGameMenuPlayName, "PlayerTests.UiControlProbe", true });
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    std::string text;
+    for (int frame : taps)
+    {
+        char line[128];
+        std::snprintf(line, sizeof(line), "%d keys space\n%d touches 0 568 320\n%d keys\n%d touches\n", frame, frame, frame + 1, frame + 1);
+        text += line;
+    }
+    const std::string script = bundle.DataFolder() + "/../title.txt";
+    FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(file != nullptr);
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kTitleLastFrame, { "-input-script", script });
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+
+    // The menu starts half a second after the last page's tap, not before.
+    int menuStart = -1;
+    for (const std::string& line : LinesStartingWith(run.output, "uicontrol "))
+        if (line.find(std::string(" start ") + kGameMenuPlayName) != std::string::npos)
+            menuStart = std::stoi(line);
+    EXPECT_GT(menuStart, taps[3]) << run.output;
+    EXPECT_LT(menuStart, kTitleLastFrame);
+
+    // The title's player plays its loop in every frame, on into the menu.
+    int before = 0, after = 0;
+    for (const std::string& line : LinesStartingWith(run.output, "music "))
+    {
+        const int frame = std::stoi(line);
+        EXPECT_EQ(std::string(" ") + kGameTitleMusicName + " Title Loop playing", line.substr(line.find(' '))) << line;
+        (frame < menuStart ? before : after) += 1;
+    }
+    EXPECT_GT(before, 100);
+    EXPECT_GT(after, 10) << "the persistent player outlives the title";
+
+    // The title fixed the frame rate at 60 for the run: 160 frames take
+    // 160 / 60 s of game time.
+    const std::vector<std::string> closing = LinesStartingWith(run.output, "Run ended after ");
+    ASSERT_EQ(1u, closing.size()) << run.output;
+    const size_t at = closing[0].find("game time ");
+    ASSERT_NE(std::string::npos, at) << closing[0];
+    EXPECT_NEAR(kTitleLastFrame / 60.0, std::atof(closing[0].c_str() + at + 10), 0.05) << closing[0];
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+}
+
+TEST(FrontEndProcess, TheLegacyBackArrowLoadsTheMenuAndTheStatusPanelLivesOnIntoIt)
+{
+    // The arrow's texture is inset 16 to 112 across and 16 to 80 up.
+    constexpr int kArrowTap = 20;
+    PlayerBundle bundle;
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), FrontEndBuild(kStatisticsFirst)));
+    const std::string script = bundle.DataFolder() + "/../arrow.txt";
+    FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(file != nullptr);
+    std::fprintf(file, "%d touches 0 64 48\n%d touches\n", kArrowTap, kArrowTap + 1);
+    std::fclose(file);
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 50, { "-input-script", script });
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("\"Menu\" loaded")) << run.output;
+    // The menu's listing of the objects after its load holds the panel's.
+    const size_t menu = run.output.find("GameObject MenuCanvas under (root)");
+    ASSERT_NE(std::string::npos, menu) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("GameObject StatusCanvas under (root)", menu)) << run.output;
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+}
 }

@@ -32,6 +32,30 @@ double Rms(const std::vector<float>& samples, size_t count)
     return std::sqrt(sum / double(std::max<size_t>(1, count)));
 }
 
+// What the kit kept of the bank codec's word on the bank: the header's
+// hash, the memory (at least the decoded frames and the header sections),
+// and a Vorbis sample's setup chunk as its codec data.
+void ExpectCodecInfo(const GameAudioClipDescription& clip, const unsigned char* bank, const AudioKit::Sound& sound, const AudioKit::Sound& sample)
+{
+    uint64_t hash = 0;
+    EXPECT_EQ(AudioKit::OK, sample.getHash(&hash));
+    EXPECT_EQ(uint64_t(BankWord(std::vector<unsigned char>(bank, bank + 44), 36)) | uint64_t(BankWord(std::vector<unsigned char>(bank, bank + 44), 40)) << 32, hash);
+    unsigned int memory = 0;
+    ASSERT_EQ(AudioKit::OK, sound.getMemoryUsed(&memory));
+    const std::vector<unsigned char> header(bank, bank + 24);
+    const AudioKit::CodecWaveFormat& format = AudioKit::SoundTestAccess::Format(sample);
+    EXPECT_GE(memory, format.lengthPCM * unsigned(format.channels) * sizeof(float) + BankWord(header, 12) + BankWord(header, 16));
+    const void* data = nullptr;
+    unsigned int size = 0;
+    if (clip.compressionFormat == kSampleClipCompressionVorbis)
+    {
+        ASSERT_EQ(AudioKit::OK, sample.getCodecData(&data, &size));
+        EXPECT_GE(size, 4u) << "at least the setup's id";
+    }
+    else
+        EXPECT_EQ(AudioKit::ERR_FORMAT, sample.getCodecData(&data, &size));
+}
+
 TEST(GameBanksProcess, EveryBankTheBuilderWroteOpensThroughTheKitAndDecodesToItsClip)
 {
     const PlayerBundle bundle;
@@ -66,14 +90,23 @@ TEST(GameBanksProcess, EveryBankTheBuilderWroteOpensThroughTheKitAndDecodesToIts
         EXPECT_EQ(clip.channels, format.channels);
         EXPECT_EQ(clip.frequency, format.frequency);
         // IMA ADPCM ends with its last whole block of 64 frames, Vorbis
-        // with the half of its last long block.
-        const double frames = double(clip.seconds) * clip.frequency;
-        EXPECT_NEAR(frames, double(format.lengthPCM), clip.compressionFormat == kSampleClipCompressionVorbis ? 1024.0 : 64.0);
-        const std::vector<float> decoded = AudioKit::SoundTestAccess::Frames(*sample);
+        // with the half of its last long block, MPEG with the encoder's
+        // padding frames.
+        const bool lossy = clip.compressionFormat == kSampleClipCompressionVorbis || clip.compressionFormat == kSampleClipCompressionMPEG;
+        // MPEG: the sound starts at the engine's loop start, with as much
+        // silence after it.
+        const bool mpeg = clip.compressionFormat == kSampleClipCompressionMPEG;
+        const size_t lead = mpeg ? kSampleClipMPEGLoopStart : 0;
+        const double frames = double(clip.seconds) * clip.frequency + 2.0 * double(lead);
+        const double slack = mpeg ? 2 * 1152.0 : clip.compressionFormat == kSampleClipCompressionVorbis ? 1024.0 : 64.0;
+        EXPECT_NEAR(frames, double(format.lengthPCM), slack);
+        ExpectCodecInfo(clip, resource.data() + at - size, *sound, *sample);
+        std::vector<float> decoded = AudioKit::SoundTestAccess::Frames(*sample);
+        decoded.erase(decoded.begin(), decoded.begin() + std::ptrdiff_t(std::min(decoded.size(), lead * size_t(clip.channels))));
         const std::vector<float> source = SynthesiseGameSound(clip);
         const size_t compared = std::min(decoded.size(), source.size());
         ASSERT_GT(compared, 1000u);
-        if (clip.compressionFormat == kSampleClipCompressionVorbis)
+        if (lossy)
         {
             // Lossy: the level stays.
             EXPECT_NEAR(Rms(source, compared), Rms(decoded, compared), 0.15 * Rms(source, compared));
@@ -94,6 +127,14 @@ TEST(GameBanksProcess, EveryBankTheBuilderWroteOpensThroughTheKitAndDecodesToIts
                 EXPECT_LT(worst, 1.0f / 32768.0f + 1e-6f);
         }
         sound->release();
+        // Kept compressed in the bank's own memory: only where the bank
+        // codec decodes in place.
+        AudioKit::Sound* pointed = nullptr;
+        const bool decodedApart = clip.compressionFormat == kSampleClipCompressionADPCM || clip.compressionFormat == kSampleClipCompressionMPEG;
+        EXPECT_EQ(decodedApart ? AudioKit::ERR_MEMORY_CANTPOINT : AudioKit::OK,
+            OpenBankSound(system.Get(), resource.data() + at - size, size, &pointed, AudioKit::MODE_OPENMEMORY_POINT | AudioKit::MODE_CREATECOMPRESSEDSAMPLE));
+        if (pointed != nullptr)
+            pointed->release();
     }
     EXPECT_EQ(resource.size(), at) << "nothing after the last bank";
 }

@@ -42,7 +42,7 @@ TEST_F(GameLevelManagers, TheGamesTagsLayersPhysicsStepAndScenesAreWritten)
 
     for (const char* tag : { GameTexts::kEnemyTag, GameTexts::kUnarmedEnemyTag, GameTexts::kSidekickTag, GameTexts::kNeutralAttackerTag,
              GameTexts::kDamageZoneAttackerTag, GameTexts::kFlashExemptTag, GameTexts::kDamagerTag, GameTexts::kShatterTag, GameTexts::kMagnetTag,
-             GameTexts::kPlayerTag, GameTexts::kMainCameraTag })
+             GameTexts::kPlacerAnchorTagA, GameTexts::kPlacerAnchorTagD, GameTexts::kPlayerTag, GameTexts::kMainCameraTag })
     {
         EXPECT_NE(0xFFFFFFFFu, tags->TagNameToTag(core::string(tag))) << tag;
         EXPECT_EQ(GameTagID(tag), tags->TagNameToTag(core::string(tag))) << tag;
@@ -73,7 +73,8 @@ TEST_F(GameLevelManagers, TheGamesTagsLayersPhysicsStepAndScenesAreWritten)
     for (const core::string& scene : build->scenes)
         scenes.push_back(scene.c_str());
     EXPECT_EQ((std::vector<std::string>{ "Assets/Scenes/Level1.tarvo", "Assets/Scenes/Progression.tarvo", "Assets/Scenes/ExplosionBench.tarvo",
-                  "Assets/Scenes/ProjectileShowcase.tarvo", "Assets/Scenes/Menu.tarvo", "Assets/Scenes/LevelSelect.tarvo", "Assets/Scenes/Statistics.tarvo" }),
+                  "Assets/Scenes/ProjectileShowcase.tarvo", "Assets/Scenes/Menu.tarvo", "Assets/Scenes/LevelSelect.tarvo", "Assets/Scenes/Statistics.tarvo",
+                  "Assets/Scenes/ControlsDemo.tarvo", "Assets/Scenes/SceneKitDemo.tarvo" }),
         scenes);
 }
 }

@@ -21,8 +21,10 @@
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/PlayerLog.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
+#include "tools/DataBuilder/GameLevelAnimators.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelEmberPulse.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
@@ -66,7 +68,8 @@ const char kProbeObject[] = "MilestoneProbe";
 // the checks follow.
 bool FillLevelProbe(const ScriptedLevelContents& contents)
 {
-    return ProbeEveryFrame(contents, kProbeObject, kFrameCap, { GameTexts::kPlayerObjectName, kGamePlayerSpawnName, kGameWalledEnemyName, kGameLookoutName });
+    return ProbeEveryFrame(contents, kProbeObject, kFrameCap,
+        { GameTexts::kPlayerObjectName, kGamePlayerSpawnName, kGameWalledEnemyName, kGameLookoutName, kGameGoalPivotName, kGameItemsName });
 }
 
 bool FillStatisticsProbe(const ScriptedLevelContents& contents)
@@ -136,9 +139,22 @@ int32_t Counter(const ProbeFrame& frame, size_t counter)
     return counter < frame.counters.size() ? frame.counters[counter] : -1;
 }
 
-// The goal's embers, stepped by the particle update every frame: the count
-// climbs by the rate until the first particles die, then holds near rate ×
-// lifetime while the level lasts. The muzzle flash loads stopped and takes
+// The embers born between two times of the level at the rate their
+// Animator's pulse gives.
+double EmbersBornWithin(double from, double to)
+{
+    const int steps = 300;
+    const double step = (to - from) / steps;
+    double sum = 0.0;
+    for (int i = 0; i < steps; ++i)
+        sum += GameEmbersPulseRate(from + (i + 0.5) * step);
+    return sum * step;
+}
+
+// The goal's embers, stepped by the particle update every frame, at the rate
+// their Animator's pulse sets: the count is what the pulse emitted over the
+// last lifetime, climbing until the first particles die, then swinging with
+// the pulse while the level lasts. The muzzle flash loads stopped and takes
 // the bursts the player's shots emit into it; the goal's sparkle plays,
 // held to the goal's collider, and the flying bullets' streaks emit as they
 // move; the exit's loop spawns a pooled puff every two seconds, each one
@@ -205,18 +221,20 @@ void ExpectEmbers(const ChildProcessResult& run)
     EXPECT_GT(flashes, 0) << "the muzzle flash is loaded";
     EXPECT_GT(flashParticles, 0) << "the shots' bursts";
     const int settled = int(std::ceil(kGameEmbersLifetime / kFrameSeconds)) + 5;
-    const int steady = int(float(kGameEmbersRate) * kGameEmbersLifetime);
     const int oneSecond = int(std::lround(1.0 / kFrameSeconds));
     ASSERT_TRUE(counts.count(oneSecond)) << "embers gone before a second";
-    EXPECT_NEAR(kGameEmbersRate, counts[oneSecond], 3) << "a second's emission";
-    int checked = 0;
+    EXPECT_NEAR(EmbersBornWithin(0.0, 1.0), counts[oneSecond], 4) << "a second's emission";
+    int checked = 0, least = counts.begin()->second, most = 0;
     for (const auto& [frame, count] : counts)
         if (frame >= settled)
         {
-            EXPECT_NEAR(steady, count, 3) << "frame " << frame;
+            const double now = frame * kFrameSeconds;
+            EXPECT_NEAR(EmbersBornWithin(now - kGameEmbersLifetime, now), count, 4) << "frame " << frame;
+            least = std::min(least, count), most = std::max(most, count);
             ++checked;
         }
     EXPECT_GT(checked, 30) << "the embers' steady state is seen";
+    EXPECT_GE(most - least, 15) << "the embers pulse with their rate";
     // Every dying ember throws 2 to 3 sparks: once the embers die at their
     // rate, the sparks hold between the least and the most that allows.
     double sparksSum = 0.0;
@@ -378,6 +396,15 @@ void ExpectGoal(const ChildProcessResult& run, const std::vector<ProbeFrame>& fr
     // The statistics go when the won sequence starts, in the frame after.
     const ProbeFrame& counted = complete->frame < frames.back().frame ? *(complete + 1) : *complete;
     EXPECT_EQ(Counter(counted, kKillsCounter), key(GameTexts::kLifetimeKillsKey));
+    // The goal's animator swells its pivot once "Complete" fires, the HUD's
+    // the items' column once the level is won; by the level's last frame
+    // both hold their poses' ends.
+    ASSERT_EQ(1u, frames.front().scales.count(kGameGoalPivotName));
+    ASSERT_EQ(1u, frames.back().scales.count(kGameItemsName));
+    EXPECT_NEAR(1.0f, frames.front().scales.at(kGameGoalPivotName).x, 1e-4f);
+    EXPECT_NEAR(1.0f, frames.front().scales.at(kGameItemsName).x, 1e-4f);
+    EXPECT_NEAR(kGameGoalCompleteScale, frames.back().scales.at(kGameGoalPivotName).x, 1e-3f);
+    EXPECT_NEAR(kGameHudWonScale, frames.back().scales.at(kGameItemsName).x, 1e-3f);
     for (size_t counter = kFirstLifetimeCounter; counter < kCounterCount; ++counter)
         EXPECT_EQ(Counter(counted, counter), key("LifetimeStat" + std::to_string(counter))) << counter;
     // The game's shaders were warmed up before its first frame.

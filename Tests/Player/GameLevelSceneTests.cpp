@@ -29,8 +29,10 @@
 #include "tools/DataBuilder/GameLevelClips.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelEmberPulse.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelHazards.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelSceneScripts.h"
 
@@ -77,7 +79,7 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
     // The two global files, each scene and its shared assets (the level's
     // followed by the resource file of its clips), the resources and the
     // built-in resources.
-    ASSERT_EQ(19u, files.size());
+    ASSERT_EQ(23u, files.size());
     EXPECT_EQ("sharedassets0.resource", std::string(files[4].name.c_str()));
     EXPECT_EQ("level1", std::string(files[5].name.c_str()));
     ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
@@ -96,11 +98,14 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         const char* tag;
         std::vector<const TypeRecord*> components;
     } expected[] = {
-        { GameTexts::kTileMapObjectName, nullptr, { transform, behaviour, behaviour, behaviour } },
+        // Its last behaviour draws the minimap; the marked objects (the goal
+        // and the enemies) end with their minimap markers.
+        { GameTexts::kTileMapObjectName, nullptr, { transform, behaviour, behaviour, behaviour, behaviour } },
         { kGameCameraName, GameTexts::kMainCameraTag, { transform, &TypeRecords::Camera, &TypeRecords::AudioListener, behaviour, behaviour, behaviour } },
         { kGamePlayerSpawnName, nullptr, { transform, &TypeRecords::SpriteRenderer, behaviour } },
         { GameTexts::kEffectsPoolName, nullptr, { transform, behaviour } },
-        { kGameHudName, nullptr, { transform, behaviour } },
+        // The level manager triggers the HUD's animator.
+        { kGameHudName, nullptr, { transform, &TypeRecords::Animator, behaviour } },
         { kGameHeartsName, nullptr, { transform } },
         { kGameItemsName, nullptr, { transform, behaviour } },
         { kGameItemIconName, nullptr, { transform } },
@@ -108,7 +113,7 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         // The level manager and the level's unlock table.
         { GameTexts::kLevelManagerObjectName, nullptr, { transform, behaviour, behaviour } },
         // The animated children hold what moves; the colliders stay.
-        { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, animation, &TypeRecords::AudioSource, behaviour } },
+        { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, animation, &TypeRecords::Animator, &TypeRecords::AudioSource, behaviour, behaviour } },
         { kGameMusicName, nullptr, { transform, &TypeRecords::AudioSource } },
         { kGameGoalPivotName, nullptr, { transform } },
         { kGamePickupName, nullptr, { transform, sphere, animation, behaviour } },
@@ -116,14 +121,17 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { kGamePowerUpName, nullptr, { transform, sphere, sprite, behaviour } },
         // Its animator shows its body's frames; its weapon's shot sound
         // plays from its muzzle.
-        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, &TypeRecords::Animator, behaviour, behaviour } },
+        { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, &TypeRecords::Animator, behaviour, behaviour, behaviour } },
         { GameActorBodyName(kGameWalledEnemyName), nullptr, { transform, sprite, animation } },
         // Its weapon's shot sound plays from its muzzle.
         { kGameWalledEnemyMuzzleName, nullptr, { transform, &TypeRecords::AudioSource } },
-        { kGameLookoutName, GameTexts::kUnarmedEnemyTag, { transform, body, sphere, sprite, behaviour } },
+        { kGameLookoutName, GameTexts::kUnarmedEnemyTag, { transform, body, sphere, sprite, behaviour, behaviour } },
         { kGameSpawnerName, nullptr, { transform, behaviour } },
         { kGameSideGateName, GameTexts::kHitReactorTag, { transform, &TypeRecords::BoxCollider, behaviour } },
         { kGameSpawnMarkerName, nullptr, { transform, sprite, behaviour } },
+        // The corner hazard and the spinning speed boost.
+        { kGameSpikeHazardName, nullptr, { transform, &TypeRecords::BoxCollider, behaviour } },
+        { kGameSpeedBoostName, nullptr, { transform, sphere, sprite, behaviour, behaviour } },
         // Made by painting: a chunk per 10 x 10 block, a merged box per
         // straight run of wall.
         { std::string(KitTexts::kChunkNamePrefix) + "1" + KitTexts::kChunkNameSeparator + "3", nullptr, { transform, behaviour } },
@@ -223,10 +231,13 @@ TEST(GameLevelScene, TheLevelRunsWithTheWallsReadFromTheDataAndAPathThroughTheGa
     EXPECT_EQ(0, run.exitStatus);
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
     // The level's shared assets bring the builder's clips, each reported
-    // once with the range of its curves and events, and the pose clips of
-    // the player and of both armed enemies.
+    // once with the range of its curves and events, the pose clips of the
+    // player, of both armed enemies, of the goal and of the HUD, and the
+    // embers' pulse.
     const std::vector<AuthoredClip> clips = GameLevelClipDescriptions(PPtr<Object>(), PPtr<Object>());
-    EXPECT_EQ(clips.size() + kGamePlayerPoseClipCount + 2 * kGameEnemyPoseClipCount, CountLinesStartingWith(run.output, "clip "));
+    EXPECT_EQ(clips.size() + kGamePlayerPoseClipCount + 2 * kGameEnemyPoseClipCount + kGameGoalPoseClipCount + kGameHudPoseClipCount + 1,
+        CountLinesStartingWith(run.output, "clip "));
+    EXPECT_EQ(1u, LinesStartingWith(run.output, std::string("clip ") + kGameEmbersPulseName + " ").size());
     for (const AuthoredClip& clip : clips)
     {
         const std::pair<float, float> range = AuthoredClipRange(clip);

@@ -11,6 +11,7 @@
 #include "Platform/Host/Window/HostWindow.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/GuiTouchLines.h"
 #include "Tests/Player/OverlaySceneParts.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/PlayerTestBuild/GuiProbe.h"
@@ -21,6 +22,7 @@
 
 namespace GuiControlsTests
 {
+using namespace GuiTouchLines;
 using PlayerTests::GuiProbeLayout;
 
 constexpr const char* kProbeClass = "PlayerTests.GuiProbe";
@@ -51,25 +53,6 @@ ScriptedBuild GuiBuild()
     };
     return build;
 }
-
-// A scripted touch line at the GUI point (x, y): the script's points
-// count from the bottom left.
-std::string TouchAt(int frame, float x, float y)
-{
-    return std::to_string(frame) + " touches 0 " + std::to_string(int(x)) + " " + std::to_string(HostWindow::kDefaultHeight - int(y)) + "\n";
-}
-
-// A touch at the GUI point for the frames from..to, released after.
-std::string Tap(int from, int to, float x, float y)
-{
-    std::string lines;
-    for (int frame = from; frame <= to; ++frame)
-        lines += TouchAt(frame, x, y);
-    return lines + std::to_string(to + 1) + " touches\n";
-}
-
-float CentreX(const float (&r)[4]) { return r[0] + r[2] / 2; }
-float CentreY(const float (&r)[4]) { return r[1] + r[3] / 2; }
 
 // The captured pixel at a GUI point (rows from the top).
 const uint8_t* PixelAt(const CapturedFrame& frame, float x, float y) { return frame.At(int32_t(x), frame.height - 1 - int32_t(y)); }
@@ -114,10 +97,12 @@ TEST(GuiControls, TheProbesControlsReactToTouchesAndDrawInTheDefaultSkin)
     EXPECT_FALSE(LinesStartingWith(run.output, "gui layout GuiOn ").empty());
     EXPECT_TRUE(LinesStartingWith(run.output, "gui layout GuiOff ").empty());
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
-    // The layout probe's column inside its area: label, button, toggle and
-    // slider stacked 4 points apart (their margins), the space 10 high, the
-    // flexible space down to the area's bottom; a tap on the button clicks.
-    EXPECT_EQ((std::vector<std::string>{ "0 0 0 300 20", "1 0 24 300 20", "2 0 48 300 20", "3 0 72 300 12", "4 -4 84 0 10", "5 -4 94 0 306" }),
+    // The layout probe's column inside its area: label, button, toggle, text
+    // field and slider stacked 4 points apart (their margins), the space 10
+    // high, the flexible space down to the area's bottom; a tap on the
+    // button clicks.
+    EXPECT_EQ((std::vector<std::string>{ "0 0 0 300 20", "1 0 24 300 20", "2 0 48 300 20", "3 0 72 300 20", "4 0 96 300 12", "5 -4 108 0 10",
+                  "6 -4 118 0 282" }),
         LinesStartingWith(run.output, "layout rect "));
     EXPECT_EQ((std::vector<std::string>{ "24" }), LinesStartingWith(run.output, "layout click "));
 

@@ -18,8 +18,10 @@
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/GameLevelProbeLog.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "Tests/Player/PlayerLog.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/PlayerTestBuild/LegacyStateProbe.h"
+#include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
 #include "Tests/Support/FrameComparison.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "Scripts/Game/GameTexts.h"
@@ -47,7 +49,7 @@ bool AddBobProbe(const ScriptedLevelContents& contents)
         (*probe->frames)[i] = i + 2;
     probe->objects = New<List<Ref<String>>>();
     for (const char* name : { kGamePickupName, kGamePickupBodyName, kGameGoalName, kGameGoalPivotName, GameTexts::kPlayerObjectName,
-             GameActorBodyName(kGamePlayerCharacterName), kGameWalledEnemyName, GameActorBodyName(kGameWalledEnemyName) })
+             GameActorBodyName(kGamePlayerCharacterName), kGameWalledEnemyName, GameActorBodyName(kGameWalledEnemyName), kGameHeartsName })
         probe->objects->Add(String::NewFromUTF8(name));
     return true;
 }
@@ -99,11 +101,24 @@ bool AddStateProbe(const ScriptedLevelContents& contents)
     return true;
 }
 
+// The death probe ends the player's health at this frame.
+constexpr int32_t kDeathFrame = 30;
+
+bool AddDeathProbe(const ScriptedLevelContents& contents)
+{
+    ScriptFrameScope frame;
+    Ref<PlayerTests::PlayerDeathProbe> probe = BehaviourOf<PlayerTests::PlayerDeathProbe>(contents, "LevelProbe", "PlayerTests.PlayerDeathProbe");
+    if (probe != nullptr)
+        probe->killFrame = kDeathFrame;
+    return probe != nullptr;
+}
+
 enum class ExtraProbe
 {
     kNone,
     kScreen,
-    kLegacyState
+    kLegacyState,
+    kDeath
 };
 
 // The game level with the level probe (and the screen probe after the
@@ -124,10 +139,12 @@ bool WriteAnimatedLevel(const PlayerBundle& bundle, ExtraProbe extra)
         level.behaviours.push_back({ "LevelProbe", "PlayerTests.LegacyStateProbe", true });
         level.behaviours.push_back({ kGamePickupName, "PlayerTests.AnimationEventEcho", true });
     }
+    if (extra == ExtraProbe::kDeath)
+        level.behaviours.push_back({ "LevelProbe", "PlayerTests.PlayerDeathProbe", true });
     const auto fill = level.fill;
     level.fill = [fill, extra](const ScriptedLevelContents& contents) {
         return fill(contents) && AddBobProbe(contents) && (extra != ExtraProbe::kScreen || AddScreenProbe(contents)) &&
-            (extra != ExtraProbe::kLegacyState || AddStateProbe(contents));
+            (extra != ExtraProbe::kLegacyState || AddStateProbe(contents)) && (extra != ExtraProbe::kDeath || AddDeathProbe(contents));
     };
     return BuildScriptedData(core::string(bundle.DataFolder().c_str()), build);
 }
@@ -413,14 +430,49 @@ TEST(LevelAnimationProcess, ThePlayersAnimatorShowsTheIdleWalkAndShotFrames)
             ++running[sprite];
         else if (frame.frame >= kFireAt && frame.frame < kFireAt + kSettle)
             shotSeen += sprite == "PlayerShotFrame";
-        else if (frame.frame >= kFireTo + shotFrames + kSettle)
-            EXPECT_EQ("PlayerIdleFrame", sprite);
+        else if (frame.frame >= kFireTo + shotFrames + kSettle && frame.health == frames.front().health)
+        {
+            EXPECT_EQ("PlayerIdleFrame", sprite) << "standing, not knocked back by a hit";
+        }
     }
     EXPECT_GT(standing, 30);
     EXPECT_EQ(2u, running.size()) << "only the two walk frames while running";
     EXPECT_GT(running["PlayerWalkFrameA"], 5);
     EXPECT_GT(running["PlayerWalkFrameB"], 5);
     EXPECT_GE(shotSeen, 1);
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+// The player dies: the level manager's game over triggers the HUD's
+// animator, which drops the hearts by the lost pose's depth (in scaled time,
+// which the game over slows) and holds them there; until then they stay.
+TEST(LevelAnimationProcess, TheGameOverDropsTheHudsHeartsThroughItsAnimator)
+{
+    PlayerBundle bundle;
+    ASSERT_TRUE(WriteAnimatedLevel(bundle, ExtraProbe::kDeath));
+    ChildProcessResult run;
+    std::vector<ProbeFrame> frames;
+    ASSERT_TRUE(RunAnimatedLevel(bundle, {}, run, frames));
+    EXPECT_EQ(1u, LinesStartingWith(run.output, "death " + std::to_string(kDeathFrame)).size()) << run.output;
+    std::map<int32_t, float> heights;
+    for (const ProbeFrame& frame : frames)
+        if (const auto found = frame.objects.find(kGameHeartsName); found != frame.objects.end() && found->second)
+            heights[frame.frame] = found->second->y;
+    ASSERT_FALSE(heights.empty());
+    const float rest = heights.begin()->second;
+    for (const auto& [number, height] : heights)
+    {
+        SCOPED_TRACE(number);
+        if (number <= kDeathFrame)
+        {
+            EXPECT_NEAR(rest, height, 1e-4f);
+        }
+        EXPECT_LE(height, rest + 1e-4f) << "the hearts only drop";
+        EXPECT_GE(height, rest - kGameHudLostDrop - 1e-4f);
+    }
+    EXPECT_NEAR(rest - kGameHudLostDrop, heights.rbegin()->second, 1e-3f) << "held at the lost pose's end";
+    EXPECT_EQ(MissingEngineScriptEntries(), LoggedErrors(run.output));
     if (HasFailure())
         ADD_FAILURE() << run.output;
 }

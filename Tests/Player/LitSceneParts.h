@@ -1,11 +1,12 @@
 #pragma once
 // Parts of the lit scenes the player tests build: white squares on mesh
-// renderers of a material, and the test build's run of a build, capturing
-// one frame.
+// renderers of a material, a black orthographic view, and the test build's
+// run of a build, capturing one frame.
 #include <string>
 #include <sys/stat.h>
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/MeshRenderers/MeshFilter.h"
 #include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -53,6 +54,21 @@ inline ScriptedLevelComponent SquareRenderer(const char* object, Material* mater
                     more(renderer);
                 return true;
             } };
+}
+
+// "View": an orthographic camera of the size ten units back, clearing to
+// black each frame.
+inline void AddBlackOrthographicView(ScriptedLevel& level, float size)
+{
+    level.objects.push_back({ "View", nullptr, true, Vector3f(0, 0, -10) });
+    level.components.push_back({ "View", &TypeRecords::Camera, [size](Object& component) {
+                                    Camera& camera = static_cast<Camera&>(component);
+                                    camera.SetOrthographic(true);
+                                    camera.SetOrthographicSize(size);
+                                    camera.SetClearFlags(kCameraClearSolidColor);
+                                    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+                                    return true;
+                                } });
 }
 
 // The build written and run in the test build until frame is captured into

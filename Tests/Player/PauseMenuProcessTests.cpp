@@ -280,6 +280,7 @@ TEST(PauseMenuProcess, TheMenuPausesSwitchesPagesNavigatesByKeysAndLeavesTheLeve
     EXPECT_LT(RimBlue(page, exit), 120) << "the page's dark fill lies over Exit's rim";
     EXPECT_GT(RimBlue(pageGone, exit), 200) << "Exit shows again once Back hid the page";
     EXPECT_GT(FrameOf(run.output, "ui ", "select " + std::string(kGamePauseBackName)), kOptionsTap);
+    EXPECT_NE(std::string::npos, run.output.find("Effects volume: 0")) << "the page's volume settings start with it";
 
     // The slider reports its values, the toggles keep one on.
     EXPECT_EQ((std::vector<std::string>{ "value ProbeSlider 0.250", "value ProbeSlider 0.500", "value ProbeSlider 0.750" }), ControlEvents(run.output, "value"));

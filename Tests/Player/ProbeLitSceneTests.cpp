@@ -70,15 +70,7 @@ CapturedFrame RunProbeLitScene()
     level.lightProbes = probes;
     level.ambient = ColorRGBAf(kProbeSceneAmbient, kProbeSceneAmbient, kProbeSceneAmbient, 1);
     level.addForeignObjects = [builtins](SerializedFileWriter& writer) { AddBuiltinReferencesAsForeignObjects(writer, *builtins); };
-    level.objects = { { "View", nullptr, true, Vector3f(0, 0, -10) } };
-    level.components.push_back({ "View", &TypeRecords::Camera, [](Object& component) {
-                                    Camera& camera = static_cast<Camera&>(component);
-                                    camera.SetOrthographic(true);
-                                    camera.SetOrthographicSize(kOrthographicSize);
-                                    camera.SetClearFlags(kCameraClearSolidColor);
-                                    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-                                    return true;
-                                } });
+    AddBlackOrthographicView(level, kOrthographicSize);
     for (const ProbedSquare& entry : kSquares)
     {
         level.objects.push_back({ entry.name, nullptr, true, entry.position });

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Rendering/Sprites/SpriteRenderer.h"
 #include "tools/DataBuilder/ClipAuthoring.h"
 
@@ -27,6 +28,11 @@ struct AnimatorProbeState
     AnimationClipPlayable* playable = nullptr;
     PlayableHandle graph;
     AnimationPlayableOutput* output = nullptr;
+    // The movers: root motion applied, one without and one with a body.
+    GameObject* movers[2] = {};
+    Rigidbody2D* moverBody = nullptr;
+    AnimationClip* motionClip = nullptr;
+    PlayableHandle motionGraphs[2];
 };
 AnimatorProbeState s_Probe;
 
@@ -50,6 +56,50 @@ AnimationClip* CompileBodyClip()
     if (clip == nullptr || !CompileClip(authored, *clip))
         return nullptr;
     return clip;
+}
+
+// Ten seconds moving the root 2 along x a second, through the animator's
+// own motion channels.
+AnimationClip* CompileMotionClip()
+{
+    AuthoredCurve motion;
+    motion.attribute = "MotionT.x";
+    motion.classID = &TypeRecords::Animator;
+    motion.keys = { AuthoredKey{ 0.0f, { 0 }, { 2 }, { 2 } }, AuthoredKey{ 10.0f, { 20 }, { 2 }, { 2 } } };
+    AuthoredClip authored;
+    authored.name = "AnimatorProbeMotion";
+    authored.curves = { motion };
+    AnimationClip* clip = static_cast<AnimationClip*>(Object::Produce(&TypeRecords::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    if (clip == nullptr || !CompileClip(authored, *clip))
+        return nullptr;
+    return clip;
+}
+
+// An Animator applying root motion on a new object (with a body of no
+// gravity when asked), fed the motion clip by a played graph of its own.
+GameObject* BuildMover(const char* name, bool withBody, PlayableHandle& graphHandle)
+{
+    GameObject* mover = withBody ? CreateGameObject(name, { "Transform", "Rigidbody2D" }) : CreateGameObject(name, { "Transform" });
+    core::string error;
+    Animator* animator = mover != nullptr ? static_cast<Animator*>(AddComponent(*mover, &TypeRecords::Animator, nullptr, &error)) : nullptr;
+    if (animator == nullptr)
+        return nullptr;
+    animator->m_ApplyRootMotion = true;
+    if (withBody)
+    {
+        s_Probe.moverBody = static_cast<Rigidbody2D*>(mover->GetComponentAt(1));
+        s_Probe.moverBody->SetGravityScale(0.0f);
+    }
+    PlayableGraph* graph = PlayableGraph::Create(GetDirectorManager());
+    graph->SetPhase(3);
+    AnimationClipPlayable* playable = CreateAnimationPlayable<AnimationClipPlayable>(*graph);
+    playable->SetClip(s_Probe.motionClip);
+    AnimationPlayableOutput* output = CreateAnimationPlayableOutput(*graph, name);
+    output->SetTargetAnimator(animator);
+    output->SetSourcePlayable(playable);
+    graph->Play();
+    graphHandle = graph->GetHandle();
+    return mover;
 }
 
 bool Build()
@@ -78,7 +128,18 @@ bool Build()
     s_Probe.output->SetSourcePlayable(playable);
     graph->Play();
     s_Probe.graph = graph->GetHandle();
-    return true;
+    if ((s_Probe.motionClip = CompileMotionClip()) == nullptr)
+        return false;
+    s_Probe.movers[0] = BuildMover("AnimatorProbePlainMover", false, s_Probe.motionGraphs[0]);
+    s_Probe.movers[1] = BuildMover("AnimatorProbeBodyMover", true, s_Probe.motionGraphs[1]);
+    return s_Probe.movers[0] != nullptr && s_Probe.movers[1] != nullptr;
+}
+
+void PrintMovers(int frame)
+{
+    const Vector2f velocity = s_Probe.moverBody->GetVelocity();
+    printf("animator move %d plain %.5f body %.5f velocity %.5f\n", frame, s_Probe.movers[0]->FindTransform()->GetPosition().x,
+        s_Probe.movers[1]->FindTransform()->GetPosition().x, velocity.x);
 }
 
 int32_t SpriteIndex()
@@ -92,11 +153,17 @@ int32_t SpriteIndex()
 
 void TearDown()
 {
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        DestroyObjectImmediate(s_Probe.movers[i]);
+        PlayableGraph::Destroy(s_Probe.motionGraphs[i]);
+    }
     DestroyObjectImmediate(s_Probe.root);
     printf("animator output target %s\n", s_Probe.output->GetTargetAnimator() == nullptr ? "null" : "kept");
     PlayableGraph::Destroy(s_Probe.graph);
     GetDirectorManager().ProcessGraphCommands();
-    for (Object* object : { static_cast<Object*>(s_Probe.clip), static_cast<Object*>(s_Probe.sprites[0]), static_cast<Object*>(s_Probe.sprites[1]) })
+    for (Object* object : { static_cast<Object*>(s_Probe.clip), static_cast<Object*>(s_Probe.sprites[0]), static_cast<Object*>(s_Probe.sprites[1]),
+             static_cast<Object*>(s_Probe.motionClip) })
         DestroySingleObject(object);
 }
 }
@@ -112,6 +179,7 @@ void StepAnimatorProbe(int frame)
     {
         printf("animator frame %d bound %d sprite %d y %.5f time %.5f\n", frame, s_Probe.animator->IsInitialized() ? 1 : 0, SpriteIndex(),
             s_Probe.renderer->GetGameObject()->FindTransform()->GetLocalPosition().y, s_Probe.playable->GetTime());
+        PrintMovers(frame);
         // Past the sprite change, which the frames alone would not reach.
         if (frame == 3)
             s_Probe.playable->SetTime(0.7);

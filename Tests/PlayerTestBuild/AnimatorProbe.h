@@ -6,7 +6,10 @@
 // a played graph whose clip playable feeds it through an animation output.
 // Frames 2 to 5 print
 //   "animator frame <F> bound <0|1> sprite <index 0, 1 or -1> y <value> time <clip time>"
-// and frame 3 moves the clip to 0.7, past the sprite change.
+// and frame 3 moves the clip to 0.7, past the sprite change. Two movers
+// apply the root motion of a clip moving them 2 along x a second, one
+// alone, one with a Rigidbody2D without gravity that takes the move:
+//   "animator move <F> plain <x> body <x> velocity <body's x velocity>"
 // frame 6 destroys the root, and the output must forget the animator:
 //   "animator output target <null|kept>"
 void StepAnimatorProbe(int frame);

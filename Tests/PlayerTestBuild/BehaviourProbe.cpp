@@ -33,13 +33,19 @@ AuthoredClip ProbeClip()
     rise.kind = AuthoredCurve::kPosition;
     rise.path = "Body";
     rise.keys = { AuthoredKey{ 0.0f, { 0, 0, 0 }, { 0, 2, 0 }, { 0, 2, 0 } }, AuthoredKey{ 0.5f, { 0, 1, 0 }, { 0, 2, 0 }, { 0, 2, 0 } } };
+    // It holds "Speed" at 2.5: the parameter follows the clip, not its
+    // default.
+    AuthoredCurve speed;
+    speed.attribute = "Speed";
+    speed.classID = &TypeRecords::Animator;
+    speed.keys = { AuthoredKey{ 0.0f, { 2.5f }, {}, {} }, AuthoredKey{ 0.5f, { 2.5f }, {}, {} } };
     AnimationEvent event;
     event.time = 0.1f;
     event.functionName = "OnProbeEvent";
     AuthoredClip clip;
     clip.name = "BehaviourProbeClip";
     clip.wrapMode = 2;
-    clip.curves = { rise };
+    clip.curves = { rise, speed };
     clip.events = { event };
     return clip;
 }

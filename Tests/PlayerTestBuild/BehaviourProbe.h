@@ -4,7 +4,8 @@
 // (an Animator and a BehaviourProbeListener, over a child "Body") with a
 // controller: float "Speed" at 1.5, trigger "Go"; layer "Base" with "Idle"
 // (the default) and "Run", Idle to Run on Go, both playing a looping
-// half-second clip that moves Body and sends "OnProbeEvent" at 0.1 s, both
+// half-second clip that moves Body, holds "Speed" at 2.5 through a curve
+// on the Animator and sends "OnProbeEvent" at 0.1 s, both
 // listing a BehaviourProbeState. The behaviour takes the long form of
 // OnStateEnter and writes, through Debug.Log,
 //   "behaviour enter <Idle|Run> layer <L> playable <0|1> current <0|1> speed <Speed> parameter <name of parameter 0>"

@@ -82,11 +82,23 @@ void GuiLayoutProbe::OnGUI()
     if (GUILayout::Button(String::NewFromUTF8("Layout press"), Ref<Options>()))
         LogLine("layout click " + Frame());
     toggle = GUILayout::Toggle(toggle, String::NewFromUTF8("Layout toggle"), Ref<Options>());
+    if (text.IsNull())
+        text = String::NewFromUTF8("Layout field");
+    text = GUILayout::TextField(text, Ref<Options>());
     slider = GUILayout::HorizontalSlider(slider, 0, 10, Ref<Options>());
     GUILayout::Space(10);
     GUILayout::FlexibleSpace();
     GUILayout::EndVertical();
     GUILayout::EndArea();
+    // The rect this pass declares is the one the last declaration gave back.
+    const Ref<GUI::WindowFunction> contents = GUI::WindowFunction::FromLambda([](int32_t) {
+        GUILayout::Label(String::NewFromUTF8("In the window"), Ref<Options>());
+        GUI::DragWindow(RectOf(GuiProbeLayout::kWindowTitle));
+    });
+    const Rect declared = window;
+    window = GUI::Window(1, window, contents, String::NewFromUTF8("Probe window"));
+    if (!Rect::op_Equality(declared, window))
+        LogLine("layout window " + Frame() + " " + Number(window.get_x()) + " " + Number(window.get_y()));
     if (logged || Event::get_current()->get_type() != EventType::Repaint)
         return;
     logged = true;
@@ -153,7 +165,7 @@ void TextFieldProbe::OnGUI()
 void RegisterGuiProbe(ScriptRegistration& r)
 {
     r.Class<GuiProbe>(kNamespace, "GuiProbe").MessageMethods().TARVO_FIELD(GuiProbe, controls, kFieldPublic);
-    r.Class<GuiLayoutProbe>(kNamespace, "GuiLayoutProbe").MessageMethods();
+    r.Class<GuiLayoutProbe>(kNamespace, "GuiLayoutProbe").MessageMethods().TARVO_FIELD(GuiLayoutProbe, text, kFieldPrivate | kFieldNotSerialized);
     r.Class<TextFieldProbe>(kNamespace, "TextFieldProbe")
         .MessageMethods()
         .TARVO_FIELD(TextFieldProbe, name, kFieldPublic)

@@ -12,9 +12,12 @@
 //             a Layout event logs "gui layout NAME F". Awake turns the
 //             automatic layout off for a probe without controls.
 //   GuiLayoutProbe  lays out in an area a column of a label, a button, a
-//             toggle, a horizontal slider, a 10-point space and a flexible
-//             space; logs "layout click F" per click and, in its first
-//             Repaint, each laid-out entry as "layout rect I X Y W H".
+//             toggle, a text field, a horizontal slider, a 10-point space
+//             and a flexible space, and declares window 1 over the area's
+//             right edge, a label in it and its title bar dragging it;
+//             logs "layout click F" per click, "layout window F X Y" when
+//             the window's rect moves and, in its first Repaint, each
+//             laid-out entry as "layout rect I X Y W H".
 //   TextFieldProbe  a single-line field of at most 8 units, a password field
 //             masked with '*' and a 2-column grid of four texts; logs
 //             "field NAME open|closed F" as each field's on-screen keyboard
@@ -22,12 +25,31 @@
 //             changes, "field NAME changed F" at each GUI.changed, and
 //             "grid F I" per selection.
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Rect.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
 class ScriptRegistration;
 
 namespace PlayerTests
 {
+    // The probe's rectangles, in GUI points from the top left.
+    struct GuiProbeLayout
+    {
+        static constexpr float kBox[4] = { 20, 20, 320, 260 };
+        static constexpr float kLabel[4] = { 40, 30, 200, 30 };
+        static constexpr float kButton[4] = { 40, 70, 120, 40 };
+        static constexpr float kToggle[4] = { 40, 120, 120, 30 };
+        static constexpr float kSlider[4] = { 40, 170, 220, 20 };
+        static constexpr float kTexture[4] = { 200, 70, 60, 40 };
+        static constexpr float kArea[4] = { 400, 20, 300, 400 };
+        // The layout probe's window and its title bar (window coordinates).
+        static constexpr float kWindow[4] = { 600, 60, 200, 150 };
+        static constexpr float kWindowTitle[4] = { 0, 0, 200, 20 };
+        static constexpr float kGroup[4] = { 20, 300, 30, 30 };
+        static constexpr float kClippedLabel[4] = { 20, 340, 30, 30 };
+        static constexpr float kOverflowLabel[4] = { 20, 380, 30, 30 };
+    };
+
     class GuiProbe : public TarvoEngine::MonoBehaviour
     {
         TARVO_CLASS_NAMED(GuiProbe, TarvoEngine::MonoBehaviour, "GuiProbe", kNamespace, kImage)
@@ -48,6 +70,9 @@ namespace PlayerTests
 
         bool toggle = false;
         float slider = 0;
+        Ref<String> text;
+        TarvoEngine::Rect window = TarvoEngine::Rect(GuiProbeLayout::kWindow[0], GuiProbeLayout::kWindow[1], GuiProbeLayout::kWindow[2],
+            GuiProbeLayout::kWindow[3]);
         bool logged = false;
     };
 
@@ -71,20 +96,6 @@ namespace PlayerTests
         static constexpr float kGrid[4] = { 20, 120, 200, 60 };
     };
 
-    // The probe's rectangles, in GUI points from the top left.
-    struct GuiProbeLayout
-    {
-        static constexpr float kBox[4] = { 20, 20, 320, 260 };
-        static constexpr float kLabel[4] = { 40, 30, 200, 30 };
-        static constexpr float kButton[4] = { 40, 70, 120, 40 };
-        static constexpr float kToggle[4] = { 40, 120, 120, 30 };
-        static constexpr float kSlider[4] = { 40, 170, 220, 20 };
-        static constexpr float kTexture[4] = { 200, 70, 60, 40 };
-        static constexpr float kArea[4] = { 400, 20, 300, 400 };
-        static constexpr float kGroup[4] = { 20, 300, 30, 30 };
-        static constexpr float kClippedLabel[4] = { 20, 340, 30, 30 };
-        static constexpr float kOverflowLabel[4] = { 20, 380, 30, 30 };
-    };
 
     void RegisterGuiProbe(ScriptRegistration& r);
 }

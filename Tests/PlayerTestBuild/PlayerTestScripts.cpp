@@ -40,6 +40,8 @@
 #include "Tests/PlayerTestBuild/GuiProbe.h"
 #include "Tests/PlayerTestBuild/UiGraphicProbes.h"
 #include "Tests/PlayerTestBuild/BlastProbe.h"
+#include "Tests/PlayerTestBuild/ControlsDemoProbe.h"
+#include "Tests/PlayerTestBuild/MusicProbe.h"
 #include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
 
@@ -385,8 +387,10 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterLegacyStateProbe(r);
     RegisterPopupProbe(r);
     RegisterPlayerDeathProbe(r);
+    RegisterMusicProbe(r);
     RegisterGuiProbe(r);
     RegisterBlastProbe(r);
+    RegisterControlsDemoProbe(r);
     RegisterParticleEventProbes(r);
     return r.GetErrorCount();
 }

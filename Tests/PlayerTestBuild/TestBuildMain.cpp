@@ -35,7 +35,8 @@
 // script that cannot be read or parsed ends the program with status 2
 // before anything starts; its touch lines become the headless host's
 // touches, or in a window their finger 0 the mouse's button 0, each before
-// its frame starts. A run capped by "-frames" keeps the virtual clock
+// its frame starts; its typing lines go to the shell's keyboard stand-in
+// as the window's typing does, before the frame's scripts. A run capped by "-frames" keeps the virtual clock
 // in a window too ("-window"), so its frames are those of the same run
 // headless. "-deliver-notifications" delivers local and remote
 // notifications (NotificationDelivery.h). "-game-kit sample" installs the
@@ -352,13 +353,26 @@ void FeedScriptedKeys()
     s_Held = keys;
 }
 
-// The controller's line and the keys of the frame about to run.
+// The typing lines of the frame about to run, on the shell's keyboard
+// stand-in as the desktop window's typing goes.
+void FeedScriptedTyping()
+{
+    // By InputScript::TextLine::Kind.
+    const WindowTextEdit::Kind kEditKinds[] = { WindowTextEdit::kText, WindowTextEdit::kReturn, WindowTextEdit::kEscape, WindowTextEdit::kBackspace };
+    std::vector<WindowTextEdit> edits;
+    for (const InputScript::TextLine& line : s_InputScript.TypingAt(s_Frames + 1))
+        edits.push_back({ kEditKinds[line.kind], line.text });
+    TypeOnKeyboard(edits);
+}
+
+// The controller's line, the keys and the typing of the frame about to run.
 void FeedScriptedInput()
 {
     if (s_ScriptedController != nullptr)
         FeedInputScript();
     if (!s_InputScript.GetKeyLines().empty())
         FeedScriptedKeys();
+    FeedScriptedTyping();
 }
 
 // The input manager's key names (its name map is made only once the
@@ -460,7 +474,7 @@ void PrepareTestRun()
     ScriptableDeviceSource* source = GetHostDeviceSource();
     if (!s_InputScript.GetLines().empty() && source != nullptr)
         s_ScriptedController = &source->AddController("input script");
-    if (s_ScriptedController != nullptr || !s_InputScript.GetKeyLines().empty())
+    if (s_ScriptedController != nullptr || !s_InputScript.GetKeyLines().empty() || !s_InputScript.GetTextLines().empty())
         GetPlayerLoopCallbacks().steps[kInputScriptSlot] = &FeedScriptedInput;
     if (!s_InputScript.GetTouchLines().empty())
     {

@@ -1,18 +1,21 @@
 // Arbitrary bytes as a movie served through the "tarvovideo" scheme by a
 // resource-loader delegate: the asset's keys load or fail with a reason,
 // and a movie whose tracks load is played through a player item's video
-// output for at most 30 frames. The container and decoders are also run
+// output for at most 30 frames, then for half a second of the clock with a
+// tap on every audio track. The container and decoders are also run
 // straight over the bytes, with every audio track enabled.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include "Platform/Host/HostClock.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Video/AVPlayer.h"
 #include "Platform/Video/AVPlayerItemVideoOutput.h"
 #include "Platform/Video/AVURLAsset.h"
 #include "Platform/Video/MediaContainer.h"
+#include "Platform/Video/MTAudioProcessingTap.h"
 #include "Platform/Video/MediaDecoder.h"
 #include "Platform/Video/VideoQueues.h"
 #include "Tests/Support/MemoryByteSource.h"
@@ -48,6 +51,25 @@ namespace
         size_t m_Size;
     };
 
+    void FetchSourceAudio(MTAudioProcessingTapRef tap, long frames, uint32_t, AudioBufferList* buffers, long* framesOut, uint32_t* flagsOut)
+    {
+        MTAudioProcessingTapGetSourceAudio(tap, frames, buffers, flagsOut, nullptr, framesOut);
+    }
+
+    void TapEveryAudioTrack(AVPlayerItem& item)
+    {
+        const MTAudioProcessingTapCallbacks callbacks = {kMTAudioProcessingTapCallbacksVersion_0, nullptr, nullptr, nullptr, nullptr, nullptr, FetchSourceAudio};
+        std::shared_ptr<AVAudioMix> mix = std::make_shared<AVAudioMix>();
+        for (const AVPlayerItemTrack& track : item.GetTracks())
+        {
+            AVAudioMixInputParameters parameters;
+            parameters.trackID = track.assetTrack.info.trackID;
+            if (track.assetTrack.info.type == kMediaTrackAudio && MTAudioProcessingTapCreate(&callbacks, kMTAudioProcessingTapCreationFlag_PostEffects, &parameters.audioTapProcessor) == 0)
+                mix->inputParameters.push_back(std::move(parameters));
+        }
+        item.SetAudioMix(mix);
+    }
+
     void RunUntil(const std::function<bool()>& done)
     {
         for (int pass = 0; pass < 1000 && !done(); ++pass)
@@ -71,8 +93,15 @@ namespace
             item->AddOutput(output);
             for (int frame = 0; frame < 30 && item->GetStatus() == AVPlayerItemStatusReadyToPlay; ++frame)
                 output->CopyPixelBufferForItemTime(CMTimeMakeWithSeconds(frame / 30.0, 600), nullptr);
+            TapEveryAudioTrack(*item);
+            // The item's own clock, so no end-of-item timer of the player
+            // (the movie may claim any length) outlives the input.
+            item->SetRate(1.0f);
+            HostRunLoop::Main().RunUntil(GetHostTime() + 0.5);
         }
         asset->GetResourceLoader().SetDelegate(nullptr, nullptr);
+        // The audio rounds' last timer finds its item gone and ends.
+        HostRunLoop::Main().RunUntil(GetHostTime() + 0.05);
         HostRunLoop::Main().Reset();
     }
 

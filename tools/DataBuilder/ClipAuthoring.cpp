@@ -4,11 +4,15 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include "Runtime/Animation/Binding/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/Clips/Muscle/ClipMuscleConstant.h"
+#include "Runtime/Animation/Motus/Names/BuiltinBindingNames.h"
 #include "Runtime/Animation/Motus/ValueArray/ValueType.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/ParticleSystem/Animation/ParticleSystemPropertyBinding.h"
 #include "Runtime/Rendering/Sprites/SpriteRendererAnimationBinding.h"
 
 namespace
@@ -30,6 +34,17 @@ enum ClipPart
 uint32_t HashText(const core::string& text)
 {
     return CRCDone(CRCFeed(CRCBegin(), text.c_str(), text.size()));
+}
+
+// A float curve on the Animator that names one of its own channels
+// ("MotionT.x" ... "RootQ.w", the goals, the muscles) drives that channel:
+// its slot, else -1.
+int32_t AnimatorChannelSlot(const AuthoredCurve& curve)
+{
+    if (curve.kind != AuthoredCurve::kFloat || curve.classID != &TypeRecords::Animator)
+        return -1;
+    motus::BuildBuiltinBindingNames();
+    return motus::FindBuiltinBindingSlot(HashText(curve.attribute));
 }
 
 bool IsTransformKind(AuthoredCurve::Kind kind)
@@ -180,6 +195,20 @@ uint32_t MeasureMuscleClip(const motus::ClipMuscleConstant& constant)
     size = Place(size, clip.m_Binding->m_Count * sizeof(motus::ValueConstant), 4);
     return uint32_t(size);
 }
+}
+
+AuthoredKey AuthoredVectorKey(float time, float x, float y, float z)
+{
+    return AuthoredKey{ time, { x, y, z, 0.0f }, {}, {} };
+}
+
+AuthoredCurve AuthoredKeyedCurve(AuthoredCurve::Kind kind, std::vector<AuthoredKey> keys, const char* path)
+{
+    AuthoredCurve curve;
+    curve.kind = kind;
+    curve.path = path;
+    curve.keys = std::move(keys);
+    return curve;
 }
 
 int32_t AuthoredValueCount(AuthoredCurve::Kind kind)
@@ -373,6 +402,16 @@ bool CompileClip(const AuthoredClip& authored, AnimationClip& clip)
             if (binding.isPPtrCurve && curve.classID == &TypeRecords::SpriteRenderer &&
                 SpriteRendererAnimationBinding().GenerateBinding(curve.attribute, true, binding))
                 binding.customType = kBindSpriteRendererSprite;
+            // The clip's index array maps an animator channel to its curve.
+            if (const int32_t slot = AnimatorChannelSlot(curve); slot >= 0 && slot < motus::kClipIndexArrayCount)
+            {
+                binding.customType = kBindAnimatorChannel;
+                constant->m_IndexArray[slot] = int32_t(curveIndex);
+            }
+            // A particle system's values go through its own binding, by the
+            // path's hash.
+            if (curve.kind == AuthoredCurve::kFloat && curve.classID == &TypeRecords::ParticleSystem)
+                binding.customType = kBindParticleSystem;
             bindings.genericBindings.push_back(binding);
             const uint32_t type = ValueTypeOf(curve.kind);
             layout.push_back(motus::ValueConstant{ binding.attribute, type, typedIndex[type]++ });

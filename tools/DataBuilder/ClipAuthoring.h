@@ -55,6 +55,12 @@ struct AuthoredClip
     std::vector<AnimationEvent> events;
 };
 
+// A three-valued key (position, scale, Euler angles) with flat tangents.
+AuthoredKey AuthoredVectorKey(float time, float x, float y, float z);
+// A keyed curve of the kind on the path (the animated object's own
+// transform for "").
+AuthoredCurve AuthoredKeyedCurve(AuthoredCurve::Kind kind, std::vector<AuthoredKey> keys, const char* path = "");
+
 // The values a curve of the kind drives.
 int32_t AuthoredValueCount(AuthoredCurve::Kind kind);
 // (first, last) time the curve covers; a sampled curve its frames, a sprite
@@ -74,7 +80,10 @@ void WriteLegacyClip(const AuthoredClip& authored, AnimationClip& clip);
 // frame past the stop time) and its generic bindings in curve order (CRC-32
 // path and attribute ids, transform attributes 1-4, sprites by their index
 // in pptrCurveMapping, a sprite renderer's sprite through the renderer's
-// own binding); m_MuscleClipSize is the bytes the constant takes.
+// own binding, a float curve on the Animator named after one of its own
+// channels ("MotionT.x" ...) as that channel, in the index array, a
+// particle system's float by its path through the system's binding);
+// m_MuscleClipSize is the bytes the constant takes.
 // False, logged, when the allocator cannot hold it or a curve's values do
 // not match its kind.
 bool CompileClip(const AuthoredClip& authored, AnimationClip& clip);

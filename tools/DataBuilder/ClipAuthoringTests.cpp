@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include "Runtime/Animation/Binding/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
+#include "Runtime/Animation/Clips/Muscle/ClipMuscleConstant.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Tests/Support/LogSink.h"
 #include "tools/DataBuilder/ClipAuthoring.h"
@@ -178,4 +180,39 @@ TEST(ClipAuthoring, SamplesThatDoNotFillTheDenseFramesAreRefused)
         log.ExpectMessage("Clip 'mixed': the samples of curve 'body' do not fill whole frames of the clip's dense part", kLogTypeError);
     });
 }
+}
+
+// A float curve on the Animator named after one of its channels drives that
+// channel through the index array; the same name on another class, or a
+// name that is no channel, stays an ordinary float curve.
+TEST(ClipAuthoring, AnAnimatorChannelCurveIsMappedToItsSlot)
+{
+    WithFreshClip([](AnimationClip& clip) {
+        AuthoredClip authored;
+        authored.name = "motion";
+        const struct
+        {
+            const char* attribute;
+            const TypeRecord* classID;
+        } curves[] = { { "m_Color.a", &TypeRecords::SpriteRenderer }, { "MotionT.z", &TypeRecords::Animator },
+            { "MotionT.z", &TypeRecords::SpriteRenderer }, { "Speed", &TypeRecords::Animator }, { "RootQ.w", &TypeRecords::Animator } };
+        for (const auto& c : curves)
+        {
+            AuthoredCurve curve;
+            curve.attribute = c.attribute;
+            curve.classID = c.classID;
+            curve.keys = { FloatKey(0.0f, 0.0f, 1.0f, 1.0f), FloatKey(1.0f, 1.0f, 1.0f, 1.0f) };
+            authored.curves.push_back(curve);
+        }
+        ASSERT_TRUE(CompileClip(authored, clip));
+        const motus::ClipMuscleConstant& muscle = *clip.GetMuscleClip();
+        const auto& bindings = clip.m_ClipBindingConstant.genericBindings;
+        ASSERT_EQ(5u, bindings.size());
+        const uint8_t customTypes[] = { 0, kBindAnimatorChannel, 0, 0, kBindAnimatorChannel };
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(customTypes[i], bindings[i].customType) << i;
+        // Slots 0-6 are "MotionT.x" ... "MotionQ.w", 7-13 "RootT.x" ... .
+        for (int32_t slot = 0; slot < motus::kClipIndexArrayCount; ++slot)
+            EXPECT_EQ(slot == 2 ? 1 : slot == 13 ? 4 : -1, muscle.m_IndexArray[slot]) << slot;
+    });
 }

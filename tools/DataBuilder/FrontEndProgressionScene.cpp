@@ -1,9 +1,11 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Scripts/Game/FrontEnd/GradeLadder.h"
 #include "Scripts/Game/FrontEnd/Progression/CharacterSelectButton.h"
 #include "Scripts/Game/FrontEnd/Progression/SkillRows.h"
 #include "Scripts/Game/FrontEnd/Progression/SkillScreen.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/UI/Graphics/Image.h"
+#include "Scripts/UI/Graphics/Text.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelContents.h"
@@ -77,6 +79,30 @@ bool FillSkillScreen(const ScriptedLevelContents& contents, const FrontEndSceneK
     return screen->nameText != nullptr && screen->portraitTarget != nullptr && screen->xpBar != nullptr && screen->defaultSelection != nullptr;
 }
 
+core::string LadderPart(const char* part, int32_t grade) { return FormatString("Ladder%s%d", part, grade); }
+
+bool FillGradeLadder(const ScriptedLevelContents& contents)
+{
+    Ref<TG::GradeLadder> ladder = BehaviourOf<TG::GradeLadder>(contents, GameTexts::kGradeLadderObjectName, "TarvoGame.GradeLadder");
+    if (ladder == nullptr)
+        return false;
+    ladder->gradeNameTexts = Array<Ref<TarvoUI::Text>>::New(kGameRosterGradeCount);
+    ladder->badgeTargets = Array<Ref<TarvoEngine::Component>>::New(kGameRosterGradeCount);
+    ladder->currentMarkers = Array<Ref<TarvoEngine::Component>>::New(kGameRosterGradeCount);
+    for (int32_t grade = 0; grade < kGameRosterGradeCount; ++grade)
+    {
+        Ref<TarvoUI::Text> name = FrontEndTextOf(contents, LadderPart("Name", grade).c_str());
+        Ref<TarvoUI::Image> badge = BehaviourOf<TarvoUI::Image>(contents, LadderPart("Badge", grade).c_str(), "TarvoUI.Image");
+        Ref<TarvoUI::Image> marker = BehaviourOf<TarvoUI::Image>(contents, LadderPart("Marker", grade).c_str(), "TarvoUI.Image");
+        if (name == nullptr || badge == nullptr || marker == nullptr)
+            return false;
+        ladder->gradeNameTexts->Set(grade, name);
+        ladder->badgeTargets->Set(grade, badge);
+        ladder->currentMarkers->Set(grade, marker);
+    }
+    return true;
+}
+
 bool FillCharacterSelection(const ScriptedLevelContents& contents)
 {
     for (int32_t i = 0; i < kGameRosterCharacterCount; ++i)
@@ -125,6 +151,23 @@ void AddSkillRows(FrontEndSceneKit& kit)
     }
 }
 
+// The grade ladder in a row under the skill rows: each grade's badge with
+// its name below and the current grade's marker bar above.
+void AddGradeLadder(ScriptedLevel& scene, FrontEndSceneKit& kit)
+{
+    kit.Rect({ GameTexts::kGradeLadderObjectName, kProgressionCanvasName, Vector2f(0.0f, 0.0f), Vector2f(440.0f, 124.0f), Vector2f(660.0f, 100.0f) });
+    scene.behaviours.push_back({ GameTexts::kGradeLadderObjectName, "TarvoGame.GradeLadder", true });
+    for (int32_t grade = 0; grade < kGameRosterGradeCount; ++grade)
+    {
+        const float x = 132.0f * grade;
+        kit.Image({ kit.Name(LadderPart("Marker", grade)), GameTexts::kGradeLadderObjectName, Vector2f(0.0f, 1.0f), Vector2f(x + 16.0f, 0.0f), Vector2f(96.0f, 8.0f) },
+            kFrontButtonHighlighted, false);
+        kit.Image({ kit.Name(LadderPart("Badge", grade)), GameTexts::kGradeLadderObjectName, Vector2f(0.0f, 1.0f), Vector2f(x + 40.0f, -14.0f), Vector2f(48.0f, 48.0f) },
+            FrontEndSprite(kFrontBadge0 + grade));
+        kit.Label({ kit.Name(LadderPart("Name", grade)), GameTexts::kGradeLadderObjectName, Vector2f(0.0f, 0.0f), Vector2f(x, 0.0f), Vector2f(128.0f, 32.0f) }, 20, "");
+    }
+}
+
 void AddCharacterSelection(ScriptedLevel& scene, FrontEndSceneKit& kit)
 {
     for (int32_t i = 0; i < kGameRosterCharacterCount; ++i)
@@ -155,13 +198,14 @@ ScriptedLevel GameProgressionScene()
         scene.behaviours.push_back({ kit.Name(SkillRowPart(n, "Row")), "TarvoGame.SkillLevelDisplay", true });
         scene.behaviours.push_back({ kit.Name(SkillRowPart(n, "Upgrade")), "TarvoGame.SkillUpgradeButton", true });
     }
+    AddGradeLadder(scene, kit);
     AddCharacterSelection(scene, kit);
     kit.Button({ kGameProgressionContinueName, kProgressionCanvasName, Vector2f(1.0f, 0.0f), Vector2f(-40.0f, 40.0f), Vector2f(240.0f, 72.0f) }, "Continue");
     scene.behaviours.push_back({ kGameProgressionContinueName, "TarvoGame.LoadSceneButton", true });
     std::function<bool(const ScriptedLevelContents&)> previous = scene.fill;
     scene.fill = [kit, previous](const ScriptedLevelContents& contents) {
         ScriptFrameScope frame;
-        return (!previous || previous(contents)) && FillGameRoster(contents, kit) && FillSkillScreen(contents, kit) && FillCharacterSelection(contents) &&
+        return (!previous || previous(contents)) && FillGameRoster(contents, kit) && FillSkillScreen(contents, kit) && FillGradeLadder(contents) && FillCharacterSelection(contents) &&
             FillSceneLoad(contents, kGameProgressionContinueName, GameTexts::kMenuSceneName);
     };
     kit.Finish();

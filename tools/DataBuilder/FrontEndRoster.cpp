@@ -10,7 +10,7 @@
 namespace
 {
 const char kGameRosterClass[] = "TarvoGame.CharacterRoster";
-constexpr int32_t kGameGradeCount = 5;
+constexpr int32_t kGameGradeCount = kGameRosterGradeCount;
 const char* const kGameGradeNames[kGameGradeCount] = { "Rookie", "Soldier", "Veteran", "Elite", "Legend" };
 const int32_t kGameGradeThresholds[kGameGradeCount] = { 0, 100, 250, 500, 1000 };
 const struct

@@ -6,6 +6,8 @@
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "tools/DataBuilder/FrontEndSceneKit.h"
 
+// The grade table's length.
+constexpr int32_t kGameRosterGradeCount = 5;
 // The display name of character i (below kGameRosterCharacterCount).
 const char* GameRosterCharacterName(int32_t i);
 // Adds the roster's object and behaviour; FillGameRoster sets its fields.

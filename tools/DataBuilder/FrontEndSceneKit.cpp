@@ -7,16 +7,24 @@
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
 #include "Runtime/Rendering/Sprites/Sprite.h"
+#include "Runtime/Rendering/Sprites/SpriteRenderer.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/TextRendering/TextMesh/TextMesh.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/UI/Canvas.h"
 #include "Scripts/Engine/IMGUI/Styles/GUIStyleEnums.h"
+#include "Scripts/Engine/Events/SerializedListener.h"
 #include "Scripts/UI/Controls/Button.h"
 #include "Scripts/UI/Graphics/Image.h"
 #include "Scripts/UI/Graphics/Text.h"
 #include "Scripts/UI/Layout/CanvasScaler.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/FrontEndSliders.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelHudImages.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -72,12 +80,14 @@ ColorRGBA32 FrontCellPixel(int32_t which, int32_t x, int32_t y)
 
 struct FrontElementSpec
 {
-    enum Kind { kImage, kLabel, kButton } kind;
+    enum Kind { kImage, kLabel, kButton, kSlider } kind;
     const char* name;
     FrontEndSprite sprite;
     int32_t fontSize;
     const char* text;
     const char* buttonClass;
+    float minimum = 0.0f;
+    float maximum = 0.0f;
 };
 
 Ref<TE::Font> FrontFontOf(Object* font) { return font != nullptr ? ScriptOf<TE::Font>(Scripting::GetScriptingWrapper(font)) : Ref<TE::Font>(); }
@@ -165,6 +175,11 @@ struct FrontEndSceneKit::State
         return FillLabel(contents, FrontLabelName(spec.name).c_str(), spec.fontSize, spec.text);
     }
 
+    bool FillSlider(const ScriptedLevelContents& contents, const FrontElementSpec& spec) const
+    {
+        return FillFrontEndSlider(contents, spec.name, spec.minimum, spec.maximum, Script(kFrontButtonDisabled), Script(kFrontButtonHighlighted), Script(kFrontButtonNormal));
+    }
+
     bool Fill(const ScriptedLevelContents& contents) const
     {
         for (const char* canvasName : canvasNames)
@@ -180,6 +195,7 @@ struct FrontEndSceneKit::State
         {
             const bool filled = spec.kind == FrontElementSpec::kImage ? FillImage(contents, spec.name, spec.sprite)
                 : spec.kind == FrontElementSpec::kLabel                ? FillLabel(contents, spec.name, spec.fontSize, spec.text)
+                : spec.kind == FrontElementSpec::kSlider               ? FillSlider(contents, spec)
                                                                   : FillButton(contents, spec);
             if (!filled)
             {
@@ -241,6 +257,56 @@ void FrontEndSceneKit::Button(const FrontEndPlace& place, const char* label, con
     m_State->elements.push_back({ FrontElementSpec::kButton, place.name, kFrontButtonNormal, int32_t(place.size.y * 0.45f), label, buttonClass });
 }
 
+void FrontEndSceneKit::WorldText(const char* name, const char* parent, Vector3f position, float characterSize, const char* text)
+{
+    m_Level.objects.push_back({ name, parent, true, position });
+    std::shared_ptr<State> state = m_State;
+    m_Level.components.push_back({ name, &TypeRecords::MeshRenderer, [state](Object& component) {
+                                      MeshRenderer& renderer = static_cast<MeshRenderer&>(component);
+                                      renderer.SetMaterialCount(1);
+                                      renderer.SetMaterial(PPtr<Material>(state->builtins.fontMaterial), 0);
+                                      return state->builtins.fontMaterial != nullptr;
+                                  } });
+    const core::string shown(text);
+    m_Level.components.push_back({ name, &TypeRecords::TextMesh, [state, characterSize, shown](Object& component) {
+                                      TextRendering::TextMesh& mesh = static_cast<TextRendering::TextMesh&>(component);
+                                      if (state->builtins.font == nullptr)
+                                          return false;
+                                      mesh.SetFont(state->builtins.font->GetInstanceID());
+                                      mesh.SetAnchor(int16_t(TE::TextAnchor::MiddleCenter));
+                                      mesh.SetAlignment(1);
+                                      mesh.SetCharacterSize(characterSize);
+                                      mesh.SetText(shown);
+                                      return true;
+                                  } });
+}
+
+void FrontEndSceneKit::WorldSprite(const char* name, const char* parent, Vector3f position, FrontEndSprite sprite, float scale)
+{
+    m_Level.objects.push_back({ name, parent, true, position });
+    std::shared_ptr<State> state = m_State;
+    m_Level.components.push_back({ name, &TypeRecords::SpriteRenderer, [state, sprite, scale](Object& component) {
+                                      SpriteRenderer& renderer = static_cast<SpriteRenderer&>(component);
+                                      Transform* transform = renderer.GetGameObject() != nullptr ? renderer.GetGameObject()->FindTransform() : nullptr;
+                                      if (transform == nullptr || state->builtins.spriteMaterial == nullptr)
+                                          return false;
+                                      transform->SetLocalScale(Vector3f(scale, scale, 1.0f));
+                                      renderer.SetMaterialCount(1);
+                                      renderer.SetMaterial(PPtr<Material>(state->builtins.spriteMaterial), 0);
+                                      renderer.SetSprite(PPtr<Sprite>(state->sprites[sprite]));
+                                      return true;
+                                  } });
+}
+
+void FrontEndSceneKit::Slider(const FrontEndPlace& place, float minimum, float maximum)
+{
+    AddFrontEndSlider(m_Level, { place.name, place.parent, place.anchor, place.position, place.size }, [this](const core::string& name) { return Name(name); });
+    FrontElementSpec spec = { FrontElementSpec::kSlider, place.name, kFrontButtonDisabled, 0, nullptr, nullptr };
+    spec.minimum = minimum;
+    spec.maximum = maximum;
+    m_State->elements.push_back(spec);
+}
+
 const char* FrontEndSceneKit::Name(const core::string& name)
 {
     m_State->names.push_back(name);
@@ -269,6 +335,17 @@ bool FrontEndSceneKit::Finish()
         AddBuiltinReferencesAsForeignObjects(writer, state->builtins);
     };
     return true;
+}
+
+void AddFrontEndStoredCall(TE::Events::TarvoEventBase& event, const Ref<TE::Object>& target, const char* method, int32_t argumentMode, int32_t argument)
+{
+    Ref<TE::Events::SerializedListener> call = New<TE::Events::SerializedListener>();
+    call->m_TargetObject = target;
+    call->m_Method = String::NewFromUTF8(method);
+    call->m_ArgumentMode = TE::Events::ListenerArgumentMode(argumentMode);
+    call->m_Argument->m_IntArg = argument;
+    call->m_Argument->m_BoolArg = argument != 0;
+    event.m_SerializedListeners->m_Entries->Add(call);
 }
 
 Ref<TarvoUI::Text> FrontEndTextOf(const ScriptedLevelContents& contents, const char* name) { return BehaviourOf<TarvoUI::Text>(contents, name, kFrontTextClass); }

@@ -23,6 +23,11 @@ namespace TarvoUI
     class Text;
 }
 
+namespace TarvoEngine::Events
+{
+    class TarvoEventBase;
+}
+
 enum FrontEndSprite : int32_t
 {
     kFrontButtonNormal,
@@ -72,6 +77,15 @@ public:
     // the label as a child named name + "Label".
     void Button(const FrontEndPlace& place, const char* label, const char* buttonClass = kFrontSpriteSwapButtonClass);
 
+    // A slider from minimum to maximum (FrontEndSliders.h) in the sheet's
+    // sprites; its value starts at the minimum.
+    void Slider(const FrontEndPlace& place, float minimum, float maximum);
+
+    // World-space pieces, for a scene's camera: a text mesh in the built-in
+    // font, centred on the object; and a sprite of the sheet at the scale.
+    void WorldText(const char* name, const char* parent, Vector3f position, float characterSize, const char* text);
+    void WorldSprite(const char* name, const char* parent, Vector3f position, FrontEndSprite sprite, float scale);
+
     // A name that lives as long as the level's fill, for objects whose
     // names are made.
     const char* Name(const core::string& name);
@@ -93,6 +107,12 @@ private:
     ScriptedLevel& m_Level;
     std::shared_ptr<State> m_State;
 };
+
+// A stored call of the target's method on the event in the argument mode:
+// Int and Bool take the fixed argument (Bool: not 0), EventDefined passes
+// the event's own.
+void AddFrontEndStoredCall(TarvoEngine::Events::TarvoEventBase& event, const Ref<TarvoEngine::Object>& target, const char* method, int32_t argumentMode,
+    int32_t argument = 0);
 
 // The object's UI text; null when it has none.
 Ref<TarvoUI::Text> FrontEndTextOf(const ScriptedLevelContents& contents, const char* name);

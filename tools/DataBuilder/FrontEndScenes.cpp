@@ -1,13 +1,16 @@
 #include "tools/DataBuilder/FrontEndScenes.h"
 
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Scripts/Game/FrontEnd/CharacterSummary.h"
 #include "Scripts/Game/FrontEnd/Menus/LevelSelectButton.h"
 #include "Scripts/Game/FrontEnd/Menus/MenuStartComponents.h"
 #include "Scripts/Game/FrontEnd/MenuButtons.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/UI/Events/EventSystem.h"
 #include "Scripts/UI/Graphics/Image.h"
+#include "tools/DataBuilder/FrontEndMenuPanels.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
+#include "tools/DataBuilder/GameLevelMixer.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -17,6 +20,7 @@ const char kGameMenuProgressionName[] = "MenuProgression";
 const char kGameMenuStatisticsName[] = "MenuStatistics";
 const char kGameMenuQuitName[] = "MenuQuit";
 const char kGameLevelSelectFirstName[] = "LevelButton1";
+const char* const kGameMenuDemoNames[kGameMenuDemoCount] = { "DemoExplosionBench", "DemoProjectileShowcase" };
 
 namespace
 {
@@ -34,6 +38,14 @@ const Vector2f kMenuCentre(0.5f, 0.5f);
 const Vector2f kMenuTop(0.5f, 1.0f);
 const Vector2f kMenuBottom(0.5f, 0.0f);
 const Vector2f kMenuButtonSize(320.0f, 64.0f);
+const Vector2f kMenuTopLeft(0.0f, 1.0f);
+const Vector2f kMenuTopRight(1.0f, 1.0f);
+const char kMenuSummaryName[] = "MenuSummary";
+const char kMenuSummaryPointsBadgeName[] = "SummaryPointsBadge";
+const char kMenuSummaryNewName[] = "SummaryNew";
+// The demo scenes of the build, in the list's order under the demo names.
+const char* const kMenuDemoScenes[kGameMenuDemoCount] = { GameTexts::kExplosionBenchSceneName, GameTexts::kProjectileShowcaseSceneName };
+const char* const kMenuDemoLabels[kGameMenuDemoCount] = { "Explosions", "Projectiles" };
 
 // The scene's first selection, where a controller starts.
 bool SelectFirstInScene(const ScriptedLevelContents& contents, const char* object)
@@ -43,6 +55,30 @@ bool SelectFirstInScene(const ScriptedLevelContents& contents, const char* objec
     if (system == nullptr || first == nullptr)
         return false;
     system->m_FirstSelected = first;
+    return true;
+}
+
+bool FillSummary(const ScriptedLevelContents& contents)
+{
+    Ref<TG::CharacterSummary> summary = BehaviourOf<TG::CharacterSummary>(contents, kMenuSummaryName, "TarvoGame.CharacterSummary");
+    if (summary == nullptr)
+        return false;
+    summary->nameText = FrontEndTextOf(contents, "SummaryName");
+    summary->gradeNameText = FrontEndTextOf(contents, "SummaryGrade");
+    summary->pointsText = FrontEndTextOf(contents, "SummaryPoints");
+    summary->portraitTarget = BehaviourOf<TarvoUI::Image>(contents, "SummaryPortrait", "TarvoUI.Image");
+    summary->badgeTarget = BehaviourOf<TarvoUI::Image>(contents, "SummaryBadge", "TarvoUI.Image");
+    summary->pointsBadge = GameObjectOf(contents, kMenuSummaryPointsBadgeName);
+    summary->newCharacterBadge = GameObjectOf(contents, kMenuSummaryNewName);
+    return summary->nameText != nullptr && summary->gradeNameText != nullptr && summary->pointsText != nullptr && summary->portraitTarget != nullptr &&
+        summary->badgeTarget != nullptr && summary->pointsBadge != nullptr && summary->newCharacterBadge != nullptr;
+}
+
+bool FillDemoList(const ScriptedLevelContents& contents)
+{
+    for (int32_t i = 0; i < kGameMenuDemoCount; ++i)
+        if (!FillSceneLoad(contents, kGameMenuDemoNames[i], kMenuDemoScenes[i]))
+            return false;
     return true;
 }
 
@@ -66,7 +102,8 @@ bool FillMenu(const ScriptedLevelContents& contents, const FrontEndSceneKit& kit
     points->markerBehaviour = BehaviourOf<TarvoEngine::Behaviour>(contents, kMenuPointsMarkerName, "TarvoUI.Image");
     return FillGameRoster(contents, kit) && FillSceneLoad(contents, kGameMenuPlayName, GameTexts::kLevelSelectSceneName) &&
         FillSceneLoad(contents, kGameMenuProgressionName, GameTexts::kProgressionSceneName) &&
-        FillSceneLoad(contents, kGameMenuStatisticsName, GameTexts::kStatisticsSceneName) && SelectFirstInScene(contents, kGameMenuPlayName);
+        FillSceneLoad(contents, kGameMenuStatisticsName, GameTexts::kStatisticsSceneName) && FillSummary(contents) && FillDemoList(contents) &&
+        SelectFirstInScene(contents, kGameMenuPlayName);
 }
 
 bool FillLevelSelect(const ScriptedLevelContents& contents)
@@ -83,6 +120,33 @@ bool FillLevelSelect(const ScriptedLevelContents& contents)
     load->sceneName = String::NewFromUTF8(FormatString("%s%d", GameTexts::kLevelScenePrefix, kGameLevelNumber).c_str());
     return FillSceneLoad(contents, kLevelSelectBackName, GameTexts::kMenuSceneName) && SelectFirstInScene(contents, kGameLevelSelectFirstName);
 }
+}
+
+// The selected character's card at the upper left: portrait, name, grade
+// badge and name, the points badge with its count and the new-character
+// badge (both shown by the card when due).
+void AddSummaryCard(ScriptedLevel& scene, FrontEndSceneKit& kit)
+{
+    kit.Rect({ kMenuSummaryName, kMenuCanvasName, kMenuTopLeft, Vector2f(24.0f, -24.0f), Vector2f(300.0f, 170.0f) });
+    scene.behaviours.push_back({ kMenuSummaryName, "TarvoGame.CharacterSummary", true });
+    kit.Image({ "SummaryPortrait", kMenuSummaryName, kMenuTopLeft, Vector2f(0.0f, 0.0f), Vector2f(110.0f, 110.0f) }, kFrontPortrait0);
+    kit.Label({ "SummaryName", kMenuSummaryName, kMenuTopLeft, Vector2f(120.0f, 0.0f), Vector2f(180.0f, 40.0f) }, 30, "");
+    kit.Image({ "SummaryBadge", kMenuSummaryName, kMenuTopLeft, Vector2f(120.0f, -52.0f), Vector2f(44.0f, 44.0f) }, kFrontBadge0);
+    kit.Label({ "SummaryGrade", kMenuSummaryName, kMenuTopLeft, Vector2f(172.0f, -56.0f), Vector2f(128.0f, 36.0f) }, 22, "");
+    kit.Image({ kMenuSummaryPointsBadgeName, kMenuSummaryName, kMenuTopLeft, Vector2f(0.0f, -124.0f), Vector2f(40.0f, 40.0f) }, kFrontLevelPip, false);
+    kit.Label({ "SummaryPoints", kMenuSummaryPointsBadgeName, kMenuCentre, Vector2f(0.0f, 0.0f), Vector2f(40.0f, 40.0f) }, 20, "");
+    kit.Image({ kMenuSummaryNewName, kMenuSummaryName, kMenuTopLeft, Vector2f(52.0f, -124.0f), Vector2f(40.0f, 40.0f) }, kFrontBadge4, false);
+}
+
+// A scene button per demo scene of the build, down the right side.
+void AddDemoList(ScriptedLevel& scene, FrontEndSceneKit& kit)
+{
+    kit.Label({ "MenuDemos", kMenuCanvasName, kMenuTopRight, Vector2f(-24.0f, -24.0f), Vector2f(280.0f, 44.0f) }, 30, "Demos");
+    for (int32_t i = 0; i < kGameMenuDemoCount; ++i)
+    {
+        kit.Button({ kGameMenuDemoNames[i], kMenuCanvasName, kMenuTopRight, Vector2f(-24.0f, -80.0f - 72.0f * i), Vector2f(280.0f, 60.0f) }, kMenuDemoLabels[i]);
+        scene.behaviours.push_back({ kGameMenuDemoNames[i], kMenuLoadSceneClass, true });
+    }
 }
 
 ScriptedLevel GameMenuScene()
@@ -114,10 +178,17 @@ ScriptedLevel GameMenuScene()
         scene.behaviours.push_back({ kDifficultyButtonNames[i], "TarvoGame.DifficultyButton", true });
         kit.Image({ kDifficultyMarkerNames[i], kDifficultyButtonNames[i], Vector2f(0.0f, 0.5f), Vector2f(8.0f, 0.0f), Vector2f(24.0f, 24.0f) }, kFrontLevelPip, false);
     }
+    AddSummaryCard(scene, kit);
+    AddDemoList(scene, kit);
     scene.objects.push_back({ kMenuStartName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     for (const char* className : { "TarvoGame.PreferenceBootstrap", "TarvoGame.DifficultyDefault", "TarvoGame.ShowCursor", "TarvoGame.SkillPointsIndicator" })
         scene.behaviours.push_back({ kMenuStartName, className, true });
     scene.fill = [kit](const ScriptedLevelContents& contents) { return FillMenu(contents, kit); };
+    // Below the demo list, in the same column.
+    const float columnTop = -80.0f - 72.0f * kGameMenuDemoCount;
+    const GameMixerGroups mixer = AddFrontEndVolumes(scene, kMenuStartName);
+    AddMenuOptionsPanel(scene, kit, kMenuCanvasName, columnTop, FrontEndMixerOf(mixer));
+    AddMenuRatePrompt(scene, kit, kMenuCanvasName, columnTop - 72.0f, kMenuStartName);
     kit.Finish();
     return scene;
 }

@@ -1,16 +1,24 @@
 #pragma once
 // The front end's scenes, as scripted levels built with the front-end kit:
+//   GameTitleScene()        "Title": the title in an outlined text mesh, its
+//                           three pages shown one tap at a time, a blinking
+//                           tap prompt, a random pair of portraits, the
+//                           frame rate fixed at 60, the stored volumes
+//                           applied and the title loop on a music player;
+//                           after the last page it loads build index 1
 //   GameMenuScene()         "Menu": the play, progression, statistics and
 //                           quit buttons, the four difficulty buttons, the
-//                           points marker beside the progression button and
-//                           the start-up components (preferences, cursor,
-//                           difficulty default)
+//                           points marker beside the progression button,
+//                           the selected character's card, the demo list
+//                           and the start-up components (preferences,
+//                           cursor, difficulty default)
 //   GameLevelSelectScene()  "LevelSelect": a button per level, locked until
 //                           the level before it is done, and back
 //   GameProgressionScene()  "Progression", the level's follow-up scene (its
 //                           object and event system as GameFollowUpScene()
 //                           has them): the skill screen with five skill rows,
-//                           a selection button per character and continue
+//                           the grade ladder, a selection button per
+//                           character and continue
 //   GameStatisticsScene()   "Statistics": the lifetime statistics, the
 //                           character status panel on a canvas of its own,
 //                           and a back button to the menu that a legacy
@@ -21,15 +29,20 @@
 #include "tools/DataBuilder/ScriptedData.h"
 
 // Object names the checks read.
+extern const char kGameTitleMusicName[];
 extern const char kGameMenuPlayName[];
 extern const char kGameMenuProgressionName[];
 extern const char kGameMenuStatisticsName[];
 extern const char kGameMenuQuitName[];
 extern const char kGameLevelSelectFirstName[];
+// The menu's demo list: a scene button per demo scene of the build.
+constexpr int32_t kGameMenuDemoCount = 2;
+extern const char* const kGameMenuDemoNames[kGameMenuDemoCount];
 extern const char kGameProgressionContinueName[];
 extern const char kGameStatisticsBackName[];
 constexpr int32_t kGameRosterCharacterCount = 3;
 
+ScriptedLevel GameTitleScene();
 ScriptedLevel GameMenuScene();
 ScriptedLevel GameLevelSelectScene();
 ScriptedLevel GameProgressionScene();

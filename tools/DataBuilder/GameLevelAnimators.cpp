@@ -9,12 +9,15 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
+#include "Scripts/Game/Actors/AnimatorParameterIds.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Game/Actors/Props/EffectComponents.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/AnimatorControllerAuthoring.h"
 #include "tools/DataBuilder/ClipAuthoring.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelScene.h"
 
 const char* const kGamePlayerFrameNames[kGameActorFrameCount] = { "PlayerIdleFrame", "PlayerWalkFrameA", "PlayerWalkFrameB", "PlayerShotFrame" };
 // The idle frame keeps the player's sprite colour.
@@ -41,6 +44,21 @@ enum PoseClip : uint32_t
 };
 static_assert(kPoseClipCount == kGameEnemyPoseClipCount && kShotClip + 1 == kGamePlayerPoseClipCount);
 
+AuthoredClip ClipOf(const char* name, bool loop)
+{
+    AuthoredClip clip;
+    clip.name = name;
+    clip.wrapMode = loop ? 2 : 0;
+    return clip;
+}
+
+AuthoredClip OneCurveClip(const char* name, AuthoredCurve curve, bool loop)
+{
+    AuthoredClip clip = ClipOf(name, loop);
+    clip.curves = { std::move(curve) };
+    return clip;
+}
+
 // A clip that shows the frames at their times on the body's renderer.
 AuthoredClip FrameClip(const char* name, const char* bodyPath, std::vector<std::pair<float, Sprite*> > frames, bool loop)
 {
@@ -51,11 +69,7 @@ AuthoredClip FrameClip(const char* name, const char* bodyPath, std::vector<std::
     curve.classID = &TypeRecords::SpriteRenderer;
     for (const auto& frame : frames)
         curve.sprites.emplace_back(frame.first, PPtr<Object>(frame.second->GetInstanceID()));
-    AuthoredClip clip;
-    clip.name = name;
-    clip.wrapMode = loop ? 2 : 0;
-    clip.curves = { curve };
-    return clip;
+    return OneCurveClip(name, curve, loop);
 }
 
 AuthoredState PoseState(const char* name, PoseClip clip, bool loop)
@@ -153,6 +167,67 @@ AuthoredController ActorController(const char* name, const std::vector<Animation
     return controller;
 }
 
+// A uniform scale.
+AuthoredKey ScaleKey(float time, float scale)
+{
+    return AuthoredVectorKey(time, scale, scale, scale);
+}
+
+
+// Rests in the first clip's state; each trigger takes it to the state of
+// the next clip, which plays once and holds its end.
+AuthoredController TriggeredController(const char* name, const std::vector<AnimationClip*>& clips, const char* rest,
+    const std::vector<std::pair<const char*, const char*> >& triggers)
+{
+    AuthoredController controller;
+    controller.name = name;
+    for (AnimationClip* clip : clips)
+        controller.clips.push_back(PPtr<AnimationClip>(clip->GetInstanceID()));
+    AuthoredLayer base;
+    base.name = "Base";
+    base.defaultWeight = 1.0f;
+    controller.layers = { base };
+    AuthoredStateMachine machine;
+    machine.name = "Base";
+    machine.states = { PoseState(rest, PoseClip(0), true) };
+    for (size_t i = 0; i < triggers.size(); ++i)
+    {
+        controller.parameters.push_back(Parameter(triggers[i].first, motus::kTriggerType));
+        machine.states[0].transitions.push_back(TransitionTo(triggers[i].second, { When(1, triggers[i].first) }));
+        machine.states.push_back(PoseState(triggers[i].second, PoseClip(i + 1), false));
+    }
+    machine.defaultState = rest;
+    controller.stateMachines = { machine };
+    return controller;
+}
+
+// The clips compiled, then the controller over them; every asset joins
+// made in that order, the behaviour (when any) after the clips.
+bool CompileAnimatorAssets(SampleObjects& objects, const std::vector<AuthoredClip>& descriptions, const std::string& name, MonoBehaviour* behaviour,
+    GameActorAnimator& made, const std::function<AuthoredController(const char*, const std::vector<AnimationClip*>&)>& describe)
+{
+    std::vector<AnimationClip*> clips;
+    for (const AuthoredClip& description : descriptions)
+    {
+        AnimationClip* clip = objects.Make<AnimationClip>(TypeRecords::AnimationClip);
+        if (clip == nullptr || !CompileClip(description, *clip))
+            return false;
+        clips.push_back(clip);
+        made.assets.push_back(clip);
+    }
+    if (behaviour != nullptr)
+        made.assets.push_back(behaviour);
+    made.controller = objects.Make<AnimatorController>(TypeRecords::AnimatorController);
+    if (made.controller == nullptr || !CompileController(describe(name.c_str(), clips), made.controller->GetFields()))
+    {
+        ErrorString(("Sample data: the animator controller " + name + " could not be made.").c_str());
+        return false;
+    }
+    made.controller->SetName(name.c_str());
+    made.assets.push_back(made.controller);
+    return true;
+}
+
 // The enemies' idle behaviour as an asset of its own.
 MonoBehaviour* MakeRandomIdleBehaviour(SampleObjects& objects)
 {
@@ -191,29 +266,39 @@ bool MakeGameActorAnimator(SampleObjects& objects, const char* actor, Sprite* co
     };
     if (randomIdle)
         descriptions.push_back(FrameClip((prefix + "SlowIdlePose").c_str(), body, { { 0.0f, idleFrame }, { 1.0f, idleFrame } }, true));
-    std::vector<AnimationClip*> clips;
-    for (const AuthoredClip& description : descriptions)
-    {
-        AnimationClip* clip = objects.Make<AnimationClip>(TypeRecords::AnimationClip);
-        if (clip == nullptr || !CompileClip(description, *clip))
-            return false;
-        clips.push_back(clip);
-        made.assets.push_back(clip);
-    }
     MonoBehaviour* behaviour = randomIdle ? MakeRandomIdleBehaviour(objects) : nullptr;
-    if (behaviour != nullptr)
-        made.assets.push_back(behaviour);
-    const std::string name = prefix + "Animator";
-    made.controller = objects.Make<AnimatorController>(TypeRecords::AnimatorController);
-    if (made.controller == nullptr || (randomIdle && behaviour == nullptr) ||
-        !CompileController(ActorController(name.c_str(), clips, behaviour), made.controller->GetFields()))
-    {
-        ErrorString(("Sample data: the animator controller of " + prefix + " could not be made.").c_str());
+    if (randomIdle && behaviour == nullptr)
         return false;
-    }
-    made.controller->SetName(name.c_str());
-    made.assets.push_back(made.controller);
-    return true;
+    return CompileAnimatorAssets(objects, descriptions, prefix + "Animator", behaviour, made,
+        [behaviour](const char* name, const std::vector<AnimationClip*>& clips) { return ActorController(name, clips, behaviour); });
+}
+
+bool MakeGameGoalAnimator(SampleObjects& objects, GameActorAnimator& made)
+{
+    const char* pivot = kGameGoalPivotName;
+    const auto swell = [pivot](const char* name, float scale, bool loop) {
+        return OneCurveClip(name, AuthoredKeyedCurve(AuthoredCurve::kScale, { ScaleKey(0.0f, 1.0f), ScaleKey(kGameGoalCompleteSeconds, scale) }, pivot), loop);
+    };
+    const std::vector<AuthoredClip> descriptions = { swell("GoalWaitingPose", 1.0f, true), swell("GoalCompletedPose", kGameGoalCompleteScale, false) };
+    return CompileAnimatorAssets(objects, descriptions, "GoalAnimator", nullptr, made, [](const char* name, const std::vector<AnimationClip*>& clips) {
+        return TriggeredController(name, clips, "Waiting", { { GameTexts::kGoalCompleteTrigger, "Completed" } });
+    });
+}
+
+bool MakeGameHudAnimator(SampleObjects& objects, GameActorAnimator& made)
+{
+    const char* hearts = kGameHeartsName;
+    const float t = kGameHudAnimationSeconds;
+    const std::vector<AuthoredClip> descriptions = {
+        OneCurveClip("HudPlayingPose", AuthoredKeyedCurve(AuthoredCurve::kScale, { ScaleKey(0.0f, 1.0f), ScaleKey(t, 1.0f) }, hearts), true),
+        OneCurveClip("HudLostPose",
+            AuthoredKeyedCurve(AuthoredCurve::kPosition, { AuthoredVectorKey(0.0f, 0, 0, 0), AuthoredVectorKey(t, 0.0f, -kGameHudLostDrop, 0.0f) }, hearts), false),
+        OneCurveClip("HudWonPose", AuthoredKeyedCurve(AuthoredCurve::kScale, { ScaleKey(0.0f, 1.0f), ScaleKey(t, kGameHudWonScale) }, kGameItemsName), false),
+    };
+    return CompileAnimatorAssets(objects, descriptions, "HudAnimator", nullptr, made, [](const char* name, const std::vector<AnimationClip*>& clips) {
+        return TriggeredController(name, clips, "Playing",
+            { { GameTexts::kAnimatorParameterNames[TarvoGame::AnimatorParameterIds::kGameOver], "Lost" }, { GameTexts::kWinTriggerName, "Won" } });
+    });
 }
 
 std::function<bool(Object& component)> GameAnimatorSetUp(const AnimatorController* controller, int32_t cullingMode)

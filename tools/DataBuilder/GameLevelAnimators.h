@@ -59,5 +59,21 @@ bool MakeGameActorFrames(const std::function<Sprite*(const char* name, const uin
 bool MakeGameActorAnimator(SampleObjects& objects, const char* actor, Sprite* const (&frames)[kGameActorFrameCount], bool randomIdle,
     GameActorAnimator& made);
 
+// The goal's animator: it waits until "Complete", then swells the goal's
+// pivot to kGameGoalCompleteScale over kGameGoalCompleteSeconds and holds.
+constexpr float kGameGoalCompleteScale = 2.0f;
+constexpr float kGameGoalCompleteSeconds = 0.5f;
+constexpr size_t kGameGoalPoseClipCount = 2;
+bool MakeGameGoalAnimator(SampleObjects& objects, GameActorAnimator& made);
+// The HUD's animator, which the level manager triggers: "GameOver" drops
+// the hearts by kGameHudLostDrop, "LevelWon" swells the collected items'
+// column (the hearts hide once the level is won) to kGameHudWonScale, each
+// over kGameHudAnimationSeconds.
+constexpr float kGameHudLostDrop = 1.0f;
+constexpr float kGameHudWonScale = 1.5f;
+constexpr float kGameHudAnimationSeconds = 0.5f;
+constexpr size_t kGameHudPoseClipCount = 3;
+bool MakeGameHudAnimator(SampleObjects& objects, GameActorAnimator& made);
+
 // Sets up an Animator component to run the controller in the culling mode.
 std::function<bool(Object& component)> GameAnimatorSetUp(const AnimatorController* controller, int32_t cullingMode);

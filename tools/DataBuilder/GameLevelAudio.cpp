@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include "Platform/AudioKit/AudioKitMpegFixture.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -26,8 +27,8 @@ const GameAudioClipDescription kGameAudioClips[] = {
     // 44.1 kHz: the rates the Vorbis setup table holds.
     { kGameExplosionClipName, 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false, {}, GameSoundShape::kNoiseBurst, false },
     { kGameGoalHumClipName, 1, 22050, 1.0f, kSampleClipDecompressOnLoad, kSampleClipCompressionPCM, true, true, { 220.0f }, GameSoundShape::kTones, true },
-    // The explosion's far copy: the same burst, quieter.
-    { kGameFarExplosionClipName, 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionVorbis, true, false, {}, GameSoundShape::kNoiseBurst, false, 0.35f },
+    // The explosion's far copy: the same burst, quieter, as MPEG audio.
+    { kGameFarExplosionClipName, 1, 44100, 0.8f, kSampleClipCompressedInMemory, kSampleClipCompressionMPEG, true, false, {}, GameSoundShape::kNoiseBurst, false, 0.35f },
 };
 const size_t kGameAudioClipCount = sizeof(kGameAudioClips) / sizeof(kGameAudioClips[0]);
 
@@ -38,6 +39,26 @@ void AppendBytes(dynamic_array<uint8_t>& out, const dynamic_array<uint8_t>& byte
     const size_t at = out.size();
     out.resize_uninitialized(at + bytes.size());
     std::copy(bytes.begin(), bytes.end(), out.begin() + at);
+}
+
+// The engine's MPEG clips start their sound kSampleClipMPEGLoopStart frames
+// into the decode and loop from there to their length: silence before the
+// sound makes up what the encoder and decoder do not delay (measured on a
+// click), and as much after it keeps the loop end inside the decode.
+std::vector<float> PrimedForMpeg(const std::vector<float>& frames, int channels, int rate)
+{
+    const size_t width = size_t(std::max(channels, 1));
+    std::vector<float> click(4 * 1152 * width, 0.0f);
+    click[0] = 0.9f;
+    const std::vector<int16_t> decoded = AudioKit::DecodeMpegAudioReference(AudioKit::MakeMpegAudio(channels, rate, click));
+    size_t delay = 0;
+    for (size_t k = 0; k < decoded.size() / width; ++k)
+        if (std::abs(int(decoded[k * width])) > std::abs(int(decoded[delay * width])))
+            delay = k;
+    const size_t lead = delay < kSampleClipMPEGLoopStart ? kSampleClipMPEGLoopStart - delay : 0;
+    std::vector<float> primed((lead + kSampleClipMPEGLoopStart) * width, 0.0f);
+    primed.insert(primed.begin() + std::ptrdiff_t(lead * width), frames.begin(), frames.end());
+    return primed;
 }
 }
 
@@ -59,7 +80,7 @@ const GameAudioClipDescription* FindGameAudioClip(const char* name)
 
 dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& clip)
 {
-    // A sound bank of one sample: 16-bit, IMA ADPCM or Vorbis.
+    // A sound bank of one sample: 16-bit, IMA ADPCM, MPEG or Vorbis.
     std::vector<float> frames = SynthesiseGameSound(clip);
     const bool vorbis = clip.compressionFormat == kSampleClipCompressionVorbis;
     BankSample sample;
@@ -75,10 +96,10 @@ dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& c
         sample.name = clip.name;
         sample.channels = clip.channels;
         sample.rate = clip.frequency;
-        sample.frames = std::move(frames);
+        sample.frames = clip.compressionFormat == kSampleClipCompressionMPEG ? PrimedForMpeg(frames, clip.channels, clip.frequency) : std::move(frames);
     }
     BankLayout layout;
-    layout.mode = vorbis ? 15 : clip.compressionFormat == kSampleClipCompressionADPCM ? 7 : 2;
+    layout.mode = vorbis ? 15 : clip.compressionFormat == kSampleClipCompressionADPCM ? 7 : clip.compressionFormat == kSampleClipCompressionMPEG ? 11 : 2;
     layout.compactVorbis = clip.compactVorbis;
     const std::vector<uint8_t> bank = WriteSoundBank(layout, { sample });
     dynamic_array<uint8_t> out(kMemTempAlloc);
@@ -105,7 +126,7 @@ void AddGameLevelAudio(ScriptedLevel& level)
         clip->SetName(description.name);
         clip->m_Channels = description.channels;
         clip->m_Frequency = description.frequency;
-        clip->m_BitsPerSample = description.compressionFormat == kSampleClipCompressionADPCM ? 4 : description.compressionFormat == kSampleClipCompressionVorbis ? 0 : 16;
+        clip->m_BitsPerSample = description.compressionFormat == kSampleClipCompressionADPCM ? 4 : description.compressionFormat == kSampleClipCompressionPCM ? 16 : 0;
         clip->m_Length = description.seconds;
         clip->m_LoadType = description.loadType;
         clip->m_CompressionFormat = description.compressionFormat;

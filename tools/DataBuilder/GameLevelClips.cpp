@@ -14,15 +14,12 @@ const float kActorSampleRate = 30.0f;
 
 AuthoredKey Key3(float time, float x, float y, float z)
 {
-    return AuthoredKey{ time, { x, y, z, 0.0f }, {}, {} };
+    return AuthoredVectorKey(time, x, y, z);
 }
 
 AuthoredCurve KeyedCurve(AuthoredCurve::Kind kind, std::vector<AuthoredKey> keys)
 {
-    AuthoredCurve curve;
-    curve.kind = kind;
-    curve.keys = std::move(keys);
-    return curve;
+    return AuthoredKeyedCurve(kind, std::move(keys));
 }
 
 AuthoredCurve SpriteCurve(PPtr<Object> sprite, std::vector<float> times)

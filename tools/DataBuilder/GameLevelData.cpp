@@ -6,11 +6,13 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/Settings/BuildSettings.h"
 #include "Scripts/Game/GameTexts.h"
+#include "tools/DataBuilder/ControlsDemoScene.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/ExplosionBenchScene.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/ProjectileShowcaseScene.h"
+#include "tools/DataBuilder/SceneKitDemoScene.h"
 
 // The level manager loads the follow-up scene by its name.
 core::string GameLevelScenePath() { return FormatString("Assets/Scenes/%s%d.tarvo", GameTexts::kLevelScenePrefix, kGameLevelNumber); }
@@ -57,7 +59,8 @@ namespace
 // built in.
 const char* const kGameTags[] = { GameTexts::kEnemyTag, GameTexts::kSidekickTag, GameTexts::kUnarmedEnemyTag, GameTexts::kNeutralAttackerTag,
     GameTexts::kDamageZoneAttackerTag, GameTexts::kDestructibleTag, GameTexts::kHitReactorTag, GameTexts::kAlertTriggerTag, GameTexts::kWhitePiecesTag,
-    GameTexts::kFlashExemptTag, GameTexts::kDamagerTag, GameTexts::kClearTag, GameTexts::kRemoveTag, GameTexts::kShatterTag, GameTexts::kMagnetTag };
+    GameTexts::kFlashExemptTag, GameTexts::kDamagerTag, GameTexts::kClearTag, GameTexts::kRemoveTag, GameTexts::kShatterTag, GameTexts::kMagnetTag,
+    GameTexts::kPlacerAnchorTagA, GameTexts::kPlacerAnchorTagB, GameTexts::kPlacerAnchorTagC, GameTexts::kPlacerAnchorTagD };
 
 // The engine's built-in tags the game's objects carry.
 const struct
@@ -99,7 +102,8 @@ void ConfigureGameManager(Object& manager)
     else if (BuildSettings* build = dynamic_cast<BuildSettings*>(&manager))
         build->scenes = { GameLevelScenePath(), GameFollowUpScenePath(), ExplosionBenchScenePath(), ProjectileShowcaseScenePath(),
             FrontEndScenePath(GameTexts::kMenuSceneName),
-            FrontEndScenePath(GameTexts::kLevelSelectSceneName), FrontEndScenePath(GameTexts::kStatisticsSceneName) };
+            FrontEndScenePath(GameTexts::kLevelSelectSceneName), FrontEndScenePath(GameTexts::kStatisticsSceneName),
+            ControlsDemoScenePath(), SceneKitDemoScenePath() };
     else
         OrientLandscapeLeft(manager);
 }
@@ -118,7 +122,8 @@ uint32_t GameTagID(const char* tag)
 ScriptedBuild GameLevelBuild()
 {
     ScriptedBuild build;
-    build.scenes = { GameLevel(), GameProgressionScene(), ExplosionBenchScene(), ProjectileShowcaseScene(), GameMenuScene(), GameLevelSelectScene(), GameStatisticsScene() };
+    build.scenes = { GameLevel(), GameProgressionScene(), ExplosionBenchScene(), ProjectileShowcaseScene(), GameMenuScene(), GameLevelSelectScene(), GameStatisticsScene(),
+        ControlsDemoScene(), SceneKitDemoScene() };
     build.configureManager = &ConfigureGameManager;
     return build;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -92,6 +93,27 @@ ParticleSystemModules& LoopingFromAwake(ParticleSystem& system, int32_t seed, fl
     return system.GetModules();
 }
 
+// Keys (time, value) with flat tangents.
+void SetKeys(AnimationCurve& curve, std::initializer_list<Keyframe> keys)
+{
+    curve.Assign(keys.begin(), keys.end());
+}
+
+// A trail in the particle's colour whose points live the share of the
+// particle's life, a point every 0.05 units, the width (in units, not a
+// share of the particle's size) at the particle narrowing to nothing at
+// the trail's end.
+void SetUpTaperedTrail(TrailModule& trail, float lifetime, float width)
+{
+    trail.SetEnabled(true);
+    trail.sizeAffectsWidth = false;
+    trail.lifetime.Reset(MinMaxCurve::ModeConstant, lifetime);
+    trail.minVertexDistance = 0.05f;
+    trail.inheritParticleColor = true;
+    trail.widthOverTrail.Reset(MinMaxCurve::ModeCurve, width);
+    SetKeys(trail.widthOverTrail.GetOrCreateMaxCurve(), { Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f) });
+}
+
 // Embers rising from the goal: looping, playing on awake with a fixed seed,
 // 20 a second living 1.5 s each, lifted by a negative gravity modifier,
 // born on a circle round the goal whose birth point loops half a turn a
@@ -143,14 +165,10 @@ bool SetUpEmbers(Object& object)
     }
     modules.uv.SetEnabled(true);
     modules.uv.tilesX = modules.uv.tilesY = 2;
+    SetUpTaperedTrail(modules.trail, kGameEmberTrailLifetime, kGameEmberTrailWidth);
     return true;
 }
 
-// Keys (time, value) with flat tangents.
-void SetKeys(AnimationCurve& curve, std::initializer_list<Keyframe> keys)
-{
-    curve.Assign(keys.begin(), keys.end());
-}
 
 // A gradient from one colour and alpha at time 0 to another at time 1.
 void SetTwoKeyGradient(MinMaxGradient& gradient, const ColorRGBAf& from, const ColorRGBAf& to)
@@ -195,17 +213,17 @@ bool SetUpCrystals(Object& object)
     return true;
 }
 
-// A renderer that draws its particles' trails too, with the same
+// A renderer that draws its particles' trails too, with the trail
 // material in the trails' slot.
-std::function<bool(Object&)> TrailRendererSetUp(int32_t material)
+std::function<bool(Object&)> TrailRendererSetUp(int32_t material, int32_t trailMaterial)
 {
     const std::function<bool(Object&)> withMaterial = RendererSetUp(material);
-    return [withMaterial, material](Object& object) {
+    return [withMaterial, trailMaterial](Object& object) {
         Renderer* renderer = dynamic_cast<Renderer*>(&object);
-        if (renderer == nullptr || !withMaterial(object))
+        if (renderer == nullptr || trailMaterial == 0 || !withMaterial(object))
             return false;
         renderer->SetMaterialCount(2);
-        renderer->SetMaterial(PPtr<Material>(material), 1);
+        renderer->SetMaterial(PPtr<Material>(trailMaterial), 1);
         return true;
     };
 }
@@ -369,13 +387,7 @@ bool SetUpBulletTrail(Object& object)
     modules.shape.SetEnabled(false);
     modules.inheritVelocity.SetEnabled(true);
     modules.inheritVelocity.m_Curve.Reset(MinMaxCurve::ModeConstant, 1.0f);
-    TrailModule& trail = modules.trail;
-    trail.SetEnabled(true);
-    trail.lifetime.Reset(MinMaxCurve::ModeConstant, kGameBulletTrailLifetime);
-    trail.minVertexDistance = 0.05f;
-    trail.inheritParticleColor = true;
-    trail.widthOverTrail.Reset(MinMaxCurve::ModeCurve, kGameBulletTrailWidth);
-    SetKeys(trail.widthOverTrail.GetOrCreateMaxCurve(), { Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f) });
+    SetUpTaperedTrail(modules.trail, kGameBulletTrailLifetime, kGameBulletTrailWidth);
     return true;
 }
 
@@ -497,6 +509,19 @@ bool BoundSparkleByGoal(const ScriptedLevelContents& contents)
     return true;
 }
 
+// An Animator that plays the controller whether or not it is seen.
+std::function<bool(Object&)> PulseAnimatorSetUp(int32_t controller)
+{
+    return [controller](Object& object) {
+        Animator* animator = dynamic_cast<Animator*>(&object);
+        if (animator == nullptr || controller == 0)
+            return false;
+        animator->m_Controller = PPtr<RuntimeAnimatorController>(controller);
+        animator->m_CullingMode = Animator::kCullingAlwaysAnimate;
+        return true;
+    };
+}
+
 // Either particle renderer draws its billboards with the material.
 std::function<bool(Object&)> RendererSetUp(int32_t material)
 {
@@ -534,6 +559,21 @@ std::vector<ColorRGBA32> DrawSoftDisc(int32_t side)
 {
     std::vector<ColorRGBA32> pixels(size_t(side) * size_t(side), ColorRGBA32(255, 255, 255, 0));
     DrawDiscInTile(pixels, side, 0, 0, side, 1.0f);
+    return pixels;
+}
+
+std::vector<ColorRGBA32> DrawTrailStripe(int32_t side)
+{
+    std::vector<ColorRGBA32> pixels(size_t(side) * size_t(side), ColorRGBA32(255, 255, 255, 0));
+    const float half = float(side) * 0.5f;
+    for (int32_t y = 0; y < side; ++y)
+    {
+        // Opaque over the middle half across, fading to clear at the edges.
+        const float across = std::fabs(float(y) + 0.5f - half) / half;
+        const uint8_t alpha = uint8_t(std::clamp((1.0f - across) * 2.0f, 0.0f, 1.0f) * 255.0f + 0.5f);
+        for (int32_t x = 0; x < side; ++x)
+            pixels[size_t(y) * size_t(side) + size_t(x)].a = alpha;
+    }
     return pixels;
 }
 
@@ -616,7 +656,8 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
     }
     level.objects.push_back({ kGameEmbersName, nullptr, true, kGameGoalPosition });
     level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystem, &SetUpEmbers });
-    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.ember) });
+    level.components.push_back({ kGameEmbersName, &TypeRecords::ParticleSystemRenderer, TrailRendererSetUp(materials.ember, materials.trail) });
+    level.components.push_back({ kGameEmbersName, &TypeRecords::Animator, PulseAnimatorSetUp(materials.embersPulse) });
     level.objects.push_back({ kGameEmberSparksName, kGameEmbersName, true, Vector3f() });
     level.components.push_back({ kGameEmberSparksName, &TypeRecords::ParticleSystem, DeathSparksSetUp(kEmberSparksLook) });
     level.components.push_back({ kGameEmberSparksName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
@@ -650,7 +691,7 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
     level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
     level.objects.push_back({ kGameBulletTrailName, kGamePlayerBulletName, true, Vector3f() });
     level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystem, &SetUpBulletTrail });
-    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, TrailRendererSetUp(materials.spark) });
+    level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, TrailRendererSetUp(materials.spark, materials.trail) });
 }
 
 bool FillGamePuffLoop(const ScriptedLevelContents& contents)

@@ -41,6 +41,10 @@ enum : int32_t { kGameEmberTileSide = 16 };
 extern const float kGameEmberDiscShares[4];
 // The circle round the goal they are born on.
 constexpr float kGameEmbersRadius = 0.4f;
+// Each ember's short trail: its points live this share of the ember's life,
+// and it is this wide at the ember, narrowing to nothing.
+constexpr float kGameEmberTrailLifetime = 0.2f;
+constexpr float kGameEmberTrailWidth = 0.1f;
 extern const char kGameEmbersName[];
 extern const char kGameCrystalsName[];
 extern const char kGameMuzzleFlashName[];
@@ -117,6 +121,9 @@ Mesh* MakeGemMesh(SampleObjects& objects);
 
 // White, its alpha falling from the centre to 0 at the edge.
 std::vector<ColorRGBA32> DrawSoftDisc(int32_t side);
+// A white stripe along the texture, opaque over its middle half across and
+// fading to clear at its two edges: the trails' ribbon.
+std::vector<ColorRGBA32> DrawTrailStripe(int32_t side);
 // The embers' sheet: four such discs, one a tile, every centre opaque.
 std::vector<ColorRGBA32> DrawEmberSheet(int32_t tileSide);
 // A sheet of 2 × 2 tiles of the side, each a star of its own shape (4, 5,
@@ -129,15 +136,19 @@ struct GameParticleMaterials
     int32_t spark = 0;
     int32_t star = 0;
     int32_t ember = 0;
+    int32_t trail = 0;
     int32_t gemMesh = 0;
+    // The embers' pulse controller.
+    int32_t embersPulse = 0;
 };
 
 // Each effect object gets an emitter of the count, an animator and a
 // renderer drawing with the spark material; the goal gets its embers (drawn
-// with the ember sheet) and its sparkle (drawn with the star sheet), the
+// with the ember sheet, their trails with the trail stripe, their rate
+// pulsed by an Animator playing the pulse controller) and its sparkle (drawn with the star sheet), the
 // spawn point its crystals, copies of the gem mesh, the player's centre
 // muzzle its flash and the player's bullet its streak (both drawn with the
-// spark material), the flash its sparks (a child system, the death
+// spark material, the streak's trails with the trail stripe), the flash its sparks (a child system, the death
 // sub-emitter) and its light template (an inactive child point light). The
 // puff is a prefab the effects pool holds (drawn with the spark material);
 // its loop object stands at the goal. The level's fill bounds the sparkle by

@@ -1,14 +1,25 @@
 #include "tools/DataBuilder/GameLevelPauseMenu.h"
 
+#include <deque>
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
+#include "Runtime/Audio/mixer/AudioMixerGroup.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Scripts/Engine/Events/SerializedListener.h"
 #include "Scripts/Engine/IMGUI/Styles/GUIStyleEnums.h"
+#include "Scripts/Engine/Audio/AudioMixer.h"
 #include "Scripts/Game/FrontEnd/PauseButtons.h"
+#include "Scripts/Game/FrontEnd/Settings/VolumeSettings.h"
 #include "Scripts/UI/Controls/Button.h"
+#include "Scripts/UI/Controls/Slider.h"
 #include "Scripts/UI/Graphics/Image.h"
 #include "Scripts/UI/Graphics/Text.h"
+#include "tools/DataBuilder/FrontEndSceneKit.h"
+#include "tools/DataBuilder/FrontEndSliders.h"
+#include "tools/DataBuilder/GameLevelAudioSources.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelHudImages.h"
 #include "tools/DataBuilder/GameLevelHudLabels.h"
@@ -22,6 +33,8 @@ const char kGamePauseExitName[] = "PauseExit";
 const char kGamePauseOptionsName[] = "PauseOptions";
 const char kGamePauseOptionsPageName[] = "PauseOptionsPage";
 const char kGamePauseBackName[] = "PauseBack";
+const char kGamePauseMusicSliderName[] = "PauseMusicSlider";
+const char kGamePauseEffectsSliderName[] = "PauseEffectsSlider";
 
 namespace
 {
@@ -60,19 +73,64 @@ const PauseLabel kPauseLabels[] = {
     { "PauseExitLabel", kGamePauseExitName, "Exit" },
     { "PauseOptionsLabel", kGamePauseOptionsName, "Options" },
     { "PauseBackLabel", kGamePauseBackName, "Back" },
+    { "PauseMusicLabel", kGamePauseOptionsPageName, "Music" },
+    { "PauseEffectsLabel", kGamePauseOptionsPageName, "Effects" },
 };
+
+// The page's volume rows from its top: a label above each slider (-80 to
+// 0 dB), both narrower than the column the page covers.
+const GameHudRect kPauseLabelRects[] = {
+    { "PauseMusicLabel", kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -20.0f), Vector2f(200.0f, 36.0f) },
+    { "PauseEffectsLabel", kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -110.0f), Vector2f(200.0f, 36.0f) },
+};
+const GameHudRect kPauseSliders[] = {
+    { kGamePauseMusicSliderName, kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -60.0f), Vector2f(200.0f, 28.0f) },
+    { kGamePauseEffectsSliderName, kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -150.0f), Vector2f(200.0f, 28.0f) },
+};
+
+// The made names of the sliders' parts.
+const char* KeepPauseName(const core::string& name)
+{
+    static std::deque<core::string> s_Names;
+    s_Names.push_back(name);
+    return s_Names.back().c_str();
+}
+
+// The level's mixer: the one its music plays into.
+AudioMixer* LevelMixerOf(const ScriptedLevelContents& contents)
+{
+    GameObject* music = contents.FindGameObject(kGameMusicName);
+    AudioSource* source = music != nullptr ? static_cast<AudioSource*>(music->FindComponentOfType(&TypeRecords::AudioSource)) : nullptr;
+    AudioMixerGroup* group = source != nullptr ? static_cast<AudioMixerGroup*>(source->OutputAudioMixerGroup) : nullptr;
+    return group != nullptr ? static_cast<AudioMixer*>(group->m_AudioMixer) : nullptr;
+}
+
+// The page's sliders set and store the volumes through its settings, and
+// show the stored ones when it first opens.
+bool FillPauseVolumes(const ScriptedLevelContents& contents, const Ref<TE::Sprite>& panel)
+{
+    Ref<TarvoGame::VolumeSettings> settings = BehaviourOf<TarvoGame::VolumeSettings>(contents, kGamePauseOptionsPageName, "TarvoGame.VolumeSettings");
+    Ref<TarvoGame::VolumeSliders> sliders = BehaviourOf<TarvoGame::VolumeSliders>(contents, kGamePauseOptionsPageName, "TarvoGame.VolumeSliders");
+    AudioMixer* mixer = LevelMixerOf(contents);
+    if (settings == nullptr || sliders == nullptr || mixer == nullptr)
+        return false;
+    settings->mixer = ScriptOf<TE::Audio::AudioMixer>(Scripting::GetScriptingWrapper(mixer));
+    for (const GameHudRect& placed : kPauseSliders)
+        if (!FillFrontEndSlider(contents, placed.name, -80.0f, 0.0f, panel, panel, panel))
+            return false;
+    sliders->firstSlider = BehaviourOf<TarvoUI::Slider>(contents, kGamePauseMusicSliderName, "TarvoUI.Slider");
+    sliders->secondSlider = BehaviourOf<TarvoUI::Slider>(contents, kGamePauseEffectsSliderName, "TarvoUI.Slider");
+    AddFrontEndStoredCall(*sliders->firstSlider->m_OnValueChanged, settings, "SetFirstVolume", int32_t(TE::Events::ListenerArgumentMode::EventDefined));
+    AddFrontEndStoredCall(*sliders->secondSlider->m_OnValueChanged, settings, "SetSecondVolume", int32_t(TE::Events::ListenerArgumentMode::EventDefined));
+    return true;
+}
 
 const char* const kPauseButtons[] = { kGamePauseButtonName, kGamePauseResumeName, kGamePauseExitName, kGamePauseOptionsName, kGamePauseBackName };
 
 // A stored call of the page object's SetActive with the bound flag.
 void AddSetActiveCall(const Ref<TarvoUI::Button>& button, const Ref<TE::GameObject>& page, bool active)
 {
-    Ref<TE::Events::SerializedListener> call = New<TE::Events::SerializedListener>();
-    call->m_TargetObject = page;
-    call->m_Method = String::NewFromUTF8(kSetActiveMethod);
-    call->m_ArgumentMode = TE::Events::ListenerArgumentMode::Bool;
-    call->m_Argument->m_BoolArg = active;
-    button->m_OnClick->m_SerializedListeners->m_Entries->Add(call);
+    AddFrontEndStoredCall(*button->m_OnClick, page, kSetActiveMethod, int32_t(TE::Events::ListenerArgumentMode::Bool), active ? 1 : 0);
 }
 
 // A sliced panel tinted by the state, the column's buttons navigating up
@@ -123,7 +181,8 @@ bool FillPauseMenu(const ScriptedLevelContents& contents, Sprite* panelSprite, i
     resume->secondPanel = GameObjectOf(contents, kGamePauseOptionsPageName);
     AddSetActiveCall(options, resume->secondPanel, true);
     AddSetActiveCall(back, resume->secondPanel, false);
-    return pause->pausePanel != nullptr && pause->firstControl != nullptr && resume->pauseButton != nullptr && resume->secondPanel != nullptr;
+    return pause->pausePanel != nullptr && pause->firstControl != nullptr && resume->pauseButton != nullptr && resume->secondPanel != nullptr &&
+        FillPauseVolumes(contents, panel);
 }
 }
 
@@ -154,9 +213,16 @@ void AddGameLevelPauseMenu(ScriptedLevel& level, int32_t builtinFont, Sprite* pa
     level.behaviours.push_back({ kGamePauseButtonName, "TarvoGame.PauseButton", true });
     level.behaviours.push_back({ kGamePauseResumeName, "TarvoGame.ResumeButton", true });
     level.behaviours.push_back({ kGamePauseExitName, "TarvoGame.LevelExitButton", true });
+    for (const GameHudRect& placed : kPauseSliders)
+        AddFrontEndSlider(level, placed, &KeepPauseName);
+    for (const char* className : { "TarvoGame.VolumeSettings", "TarvoGame.VolumeSliders" })
+        level.behaviours.push_back({ kGamePauseOptionsPageName, className, true });
     for (const PauseLabel& label : kPauseLabels)
     {
-        const GameHudRect placed = { label.name, label.button, Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(240.0f, 72.0f) };
+        GameHudRect placed = { label.name, label.button, Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(240.0f, 72.0f) };
+        for (const GameHudRect& row : kPauseLabelRects)
+            if (row.name == label.name)
+                placed = row;
         level.objects.push_back({ label.name, label.button, true, Vector3f(0.0f, 0.0f, 0.0f), true, kGameUILayer });
         level.components.push_back({ label.name, &TypeRecords::CanvasRenderer, PlaceGameHudRect(placed) });
         level.behaviours.push_back({ label.name, kPauseTextClass, true });

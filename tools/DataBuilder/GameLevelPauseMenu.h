@@ -5,9 +5,11 @@
 // Resume selected; on the panel a column of Resume, Exit and Options
 // buttons with vertical navigation; Options shows the panel's second page
 // through a stored call (its object's SetActive with true), whose Back
-// button hides it again (SetActive with false). The page shows the level's
-// results as a scrolling list (GameLevelPauseList.h). Each button's label
-// is a text in the built-in font.
+// button hides it again (SetActive with false). The page holds the music
+// and effects sliders (-80 to 0 dB) that set and store the volumes in the
+// level's mixer, showing the stored ones when it first opens, and the
+// level's results as a scrolling list (GameLevelPauseList.h). Each label is
+// a text in the built-in font.
 // Tools and tests only.
 #include <cstdint>
 #include "Platform/ScriptRuntime/Ref.h"
@@ -27,6 +29,8 @@ extern const char kGamePauseExitName[];
 extern const char kGamePauseOptionsName[];
 extern const char kGamePauseOptionsPageName[];
 extern const char kGamePauseBackName[];
+extern const char kGamePauseMusicSliderName[];
+extern const char kGamePauseEffectsSliderName[];
 
 // The tint of a highlighted (selected) pause-menu button.
 constexpr float kGamePauseHighlight[4] = { 1.0f, 0.8f, 0.3f, 1.0f };

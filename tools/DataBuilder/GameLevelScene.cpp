@@ -29,7 +29,9 @@
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelLights.h"
+#include "tools/DataBuilder/GameLevelHazards.h"
 #include "tools/DataBuilder/GameLevelMap.h"
+#include "tools/DataBuilder/GameLevelMinimap.h"
 #include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelSceneScripts.h"
@@ -369,8 +371,10 @@ ScriptedLevel GameLevel()
     level.orders.assign(kGameLevelClasses, kGameLevelClasses + kGameLevelClassCount);
     level.fill = &FillLevel;
     AddGameLevelSceneScripts(level);
+    AddGameLevelHazards(level);
     const int32_t builtinFont = AddGameLevelVisuals(level);
     AddGameLevelHudImages(level, builtinFont);
+    AddGameLevelMinimap(level);
     AddGameLevelAudio(level);
     return level;
 }

@@ -25,10 +25,10 @@ constexpr float kTouchCameraDepth = 1.0f;
 constexpr float kTouchCameraSize = 5.0f;
 }
 
-void AddGameTouchRig(ScriptedLevel& level)
+void AddGameTouchCamera(ScriptedLevel& level, const char* object)
 {
-    level.objects.push_back({ kTouchCameraName, nullptr, true, Vector3f(0.0f, 0.0f, -10.0f), false, kGameTouchLayer });
-    level.components.push_back({ kTouchCameraName, &TypeRecords::Camera, [](Object& component) {
+    level.objects.push_back({ object, nullptr, true, Vector3f(0.0f, 0.0f, -10.0f), false, kGameTouchLayer });
+    level.components.push_back({ object, &TypeRecords::Camera, [](Object& component) {
                                     Camera& camera = static_cast<Camera&>(component);
                                     camera.SetOrthographic(true);
                                     camera.SetOrthographicSize(kTouchCameraSize);
@@ -37,6 +37,11 @@ void AddGameTouchRig(ScriptedLevel& level)
                                     camera.SetCullingMask(1u << kGameTouchLayer);
                                     return true;
                                 } });
+}
+
+void AddGameTouchRig(ScriptedLevel& level)
+{
+    AddGameTouchCamera(level, kTouchCameraName);
     for (const char* name : { kLeftStickName, kRightStickName, kFireButtonName, kSwipeAreaName })
         level.objects.push_back({ name, kTouchCameraName, true, Vector3f(0.0f, 0.0f, 0.0f), false, kGameTouchLayer });
     level.behaviours.push_back({ kLeftStickName, kStickClass, true });

@@ -31,6 +31,9 @@ constexpr int32_t kGameCommandControl = 106;
 // The released tint's red, green and blue; pressed is white. Both opaque.
 constexpr float kGameTouchReleasedShade = 0.75f;
 
+// An orthographic camera on the UI layer, drawn after the main camera over a
+// depth-only clear: where a touch hub and its controls live.
+void AddGameTouchCamera(ScriptedLevel& level, const char* object);
 void AddGameTouchRig(ScriptedLevel& level);
 bool FillGameTouchRig(const ScriptedLevelContents& contents);
 // Gives the sticks their ring and knob and the fire button its look.

@@ -26,7 +26,12 @@
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "tools/DataBuilder/GameLevelClips.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+#include "Scripts/Engine/Animation/Animator.h"
+#include "tools/DataBuilder/GameLevelHazards.h"
 #include "Scripts/Game/GameTexts.h"
+#include "Scripts/Game/Level/LevelGoal.h"
+#include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
 #include "Scripts/Kits/TileMap/Brushes/TilesetBrush.h"
 #include "Scripts/Kits/TileMap/Chunk.h"
@@ -34,6 +39,8 @@
 #include "Scripts/Kits/TileMap/TileData.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
 #include "Scripts/Kits/TileMap/Tilesets/Tileset.h"
+#include "Runtime/Animation/Controller/AnimatorController.h"
+#include "tools/DataBuilder/GameLevelEmberPulse.h"
 #include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -222,7 +229,8 @@ bool GameLevelVisuals::MakeSprites()
         return false;
     return MakeGameActorAnimator(m_Objects, kGamePlayerCharacterName, playerFrames, false, actorAnimators[0]) &&
         MakeGameActorAnimator(m_Objects, kGameArmedEnemyName, enemyFrames, true, actorAnimators[1]) &&
-        MakeGameActorAnimator(m_Objects, kGameWalledEnemyName, enemyFrames, true, actorAnimators[2]);
+        MakeGameActorAnimator(m_Objects, kGameWalledEnemyName, enemyFrames, true, actorAnimators[2]) && MakeGameGoalAnimator(m_Objects, goalAnimator) &&
+        MakeGameHudAnimator(m_Objects, hudAnimator);
 }
 
 Material* GameLevelVisuals::MakeParticleMaterial(const char* textureName, const char* materialName, int32_t side, const std::vector<ColorRGBA32>& pixels,
@@ -244,8 +252,11 @@ bool GameLevelVisuals::MakeParticleMaterials()
     particleMaterial = MakeParticleMaterial("SparkTexture", "Sparks", kGameSparkTextureSide, DrawSoftDisc(kGameSparkTextureSide), particleTexture);
     starMaterial = MakeParticleMaterial("StarSheet", "Stars", kGameSparkleTileSide * 2, DrawStarSheet(kGameSparkleTileSide), starTexture);
     emberMaterial = MakeParticleMaterial("EmberSheet", "Embers", kGameEmberTileSide * 2, DrawEmberSheet(kGameEmberTileSide), emberTexture);
+    trailMaterial = MakeParticleMaterial("TrailStripe", "Trails", kGameSparkTextureSide, DrawTrailStripe(kGameSparkTextureSide), trailTexture);
     gemMesh = MakeGemMesh(m_Objects);
-    return particleMaterial != nullptr && starMaterial != nullptr && emberMaterial != nullptr && gemMesh != nullptr;
+    embersPulse = MakeGameEmbersPulse(m_Objects, embersPulseAssets);
+    return particleMaterial != nullptr && starMaterial != nullptr && emberMaterial != nullptr && trailMaterial != nullptr && gemMesh != nullptr &&
+        embersPulse != nullptr;
 }
 
 std::function<bool(Object& component)> GameLevelVisuals::SpriteRendererSetUp(GameSprite which) const
@@ -279,12 +290,17 @@ std::function<bool(Object& component)> GameLevelVisuals::AnimationSetUp(std::vec
                 clip = made->GetInstanceID();
         named.push_back(clip);
     }
-    return [named, cullingType](Object& component) {
+    return LegacyAnimationSetUp(named, cullingType);
+}
+
+std::function<bool(Object& component)> LegacyAnimationSetUp(std::vector<int32_t> clips, int32_t cullingType)
+{
+    return [clips, cullingType](Object& component) {
         Animation* animation = dynamic_cast<Animation*>(&component);
-        if (animation == nullptr || named.empty() || std::count(named.begin(), named.end(), 0) != 0)
+        if (animation == nullptr || clips.empty() || std::count(clips.begin(), clips.end(), 0) != 0)
             return false;
-        animation->m_Animation = PPtr<AnimationClip>(named.front());
-        for (int32_t clip : named)
+        animation->m_Animation = PPtr<AnimationClip>(clips.front());
+        for (int32_t clip : clips)
             animation->m_Animations.push_back(PPtr<AnimationClip>(clip));
         animation->m_PlayAutomatically = true;
         animation->m_WrapMode = kGameLoopWrapMode;
@@ -296,7 +312,7 @@ std::function<bool(Object& component)> GameLevelVisuals::AnimationSetUp(std::vec
 std::vector<Object*> GameLevelVisuals::Assets() const
 {
     std::vector<Object*> assets = { atlasTexture, atlasMaterial, tilesetObject, particleTexture, particleMaterial, starTexture, starMaterial, emberTexture, emberMaterial,
-        gemMesh };
+        trailTexture, trailMaterial, gemMesh };
     assets.insert(assets.end(), brushObjects, brushObjects + kGameTileCount);
     for (int32_t which = 0; which < kGameSpriteCount; ++which)
     {
@@ -305,8 +321,9 @@ std::vector<Object*> GameLevelVisuals::Assets() const
     }
     assets.insert(assets.end(), clips.begin(), clips.end());
     assets.insert(assets.end(), frameAssets.begin(), frameAssets.end());
-    for (const GameActorAnimator& animator : actorAnimators)
-        assets.insert(assets.end(), animator.assets.begin(), animator.assets.end());
+    for (const GameActorAnimator* animator : { &actorAnimators[0], &actorAnimators[1], &actorAnimators[2], &goalAnimator, &hudAnimator })
+        assets.insert(assets.end(), animator->assets.begin(), animator->assets.end());
+    assets.insert(assets.end(), embersPulseAssets.begin(), embersPulseAssets.end());
     return assets;
 }
 
@@ -345,6 +362,23 @@ const char kPixelCameraClassName[] = "Camera2DKit.PixelCamera";
 
 // The map repainted (the goal's rectangle in the goal tile), its chunk
 // meshes to be built at start, and the pixel camera set up.
+// The goal triggers the animator on its object when completed, the level
+// manager the HUD's when the game is over or won.
+bool FillGameFlowAnimators(const ScriptedLevelContents& contents)
+{
+    Ref<TarvoGame::LevelGoal> goal = BehaviourOf<TarvoGame::LevelGoal>(contents, kGameGoalName, "TarvoGame.LevelGoal");
+    Ref<TarvoGame::LevelManager> manager = BehaviourOf<TarvoGame::LevelManager>(contents, GameTexts::kLevelManagerObjectName, "TarvoGame.LevelManager");
+    Ref<TarvoEngine::Animator> goalAnimator = ComponentOf<TarvoEngine::Animator>(contents, kGameGoalName, TypeRecords::Animator);
+    Ref<TarvoEngine::Animator> hudAnimator = ComponentOf<TarvoEngine::Animator>(contents, kGameHudName, TypeRecords::Animator);
+    if (goal == nullptr || manager == nullptr || goalAnimator == nullptr || hudAnimator == nullptr)
+        return false;
+    goal->animateOnComplete = true;
+    goal->goalAnimator = goalAnimator;
+    manager->gameOverAnimator = hudAnimator;
+    manager->winAnimator = hudAnimator;
+    return true;
+}
+
 bool FillGameLevelVisuals(const ScriptedLevelContents& contents, const GameLevelVisuals& visuals)
 {
     Ref<TileSystem> system = VisualScriptOf<TileSystem>(contents.FindBehaviour(GameTexts::kTileMapObjectName, kTileSystemClassName));
@@ -363,7 +397,7 @@ bool FillGameLevelVisuals(const ScriptedLevelContents& contents, const GameLevel
         if (Ref<Chunk> chunk = (*chunks)[i]; TarvoEngine::Object::op_Implicit(chunk) && chunk->HasProceduralMesh())
             chunk->GetProceduralMesh(false)->isBuilt = false;
     SetUpGamePixelCamera(pixelCamera);
-    return FillGameTouchRigLooks(contents, VisualScriptOf<TarvoEngine::Sprite>(visuals.sprites[kGameSpriteStickRing]),
+    return FillGameFlowAnimators(contents) && FillGameTouchRigLooks(contents, VisualScriptOf<TarvoEngine::Sprite>(visuals.sprites[kGameSpriteStickRing]),
         VisualScriptOf<TarvoEngine::Sprite>(visuals.sprites[kGameSpriteStickKnob]), VisualScriptOf<TarvoEngine::Sprite>(visuals.sprites[kGameSpriteFireButton]));
 }
 }
@@ -385,7 +419,7 @@ int32_t AddGameLevelVisuals(ScriptedLevel& level)
     } renderers[] = { { GameActorBodyName(kGamePlayerCharacterName), kGameSpritePlayer }, { GameActorBodyName(kGameArmedEnemyName), kGameSpriteArmedEnemy },
         { GameActorBodyName(kGameWalledEnemyName), kGameSpriteArmedEnemy }, { kGameLookoutName, kGameSpriteUnarmedEnemy }, { kGamePlayerBulletName, kGameSpritePlayerBullet },
         { kGameEnemyBulletName, kGameSpriteEnemyBullet }, { kGamePickupBodyName, kGameSpriteItemPickup }, { kGamePowerUpName, kGameSpriteWeaponPowerUp },
-        { kGameRingSparkName, kGameSpritePlayerBullet } };
+        { kGameRingSparkName, kGameSpritePlayerBullet }, { kGameSpeedBoostName, kGameSpriteWeaponPowerUp } };
     for (const auto& entry : renderers)
         level.components.push_back({ entry.object, &TypeRecords::SpriteRenderer, visuals->SpriteRendererSetUp(entry.sprite) });
     // The pickup bobs while its body's sprite is in view; the goal spins
@@ -398,6 +432,10 @@ int32_t AddGameLevelVisuals(ScriptedLevel& level)
     for (size_t i = 0; i < std::size(animated); ++i)
         level.components.push_back({ animated[i], &TypeRecords::Animator,
             GameAnimatorSetUp(visuals->actorAnimators[i].controller, i == 0 ? Animator::kCullingAlwaysAnimate : Animator::kCullingUpdateTransforms) });
+    // The goal swells once completed; the HUD's hearts drop when the game
+    // is over, its items' column swells when the level is won.
+    level.components.push_back({ kGameGoalName, &TypeRecords::Animator, GameAnimatorSetUp(visuals->goalAnimator.controller, Animator::kCullingAlwaysAnimate) });
+    level.components.push_back({ kGameHudName, &TypeRecords::Animator, GameAnimatorSetUp(visuals->hudAnimator.controller, Animator::kCullingAlwaysAnimate) });
     // The actors' bodies idle until their scripts cross-fade to another of
     // their clips.
     level.components.push_back({ GameActorBodyName(kGamePlayerCharacterName), &TypeRecords::Animation,
@@ -408,7 +446,7 @@ int32_t AddGameLevelVisuals(ScriptedLevel& level)
             visuals->AnimationSetUp({ GameTexts::kIdleClipName, GameTexts::kWalkClipName, GameTexts::kShootClipName }, kCullAlways) });
     const auto idOf = [](const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; };
     AddGameParticleEffects(level, GameParticleMaterials{ idOf(visuals->particleMaterial), idOf(visuals->starMaterial), idOf(visuals->emberMaterial),
-                                      idOf(visuals->gemMesh) });
+                                      idOf(visuals->trailMaterial), idOf(visuals->gemMesh), idOf(visuals->embersPulse) });
     AddGameXpPopup(level, visuals->builtins.fontMaterial != nullptr ? visuals->builtins.fontMaterial->GetInstanceID() : 0);
     for (ScriptedLevelComponent& component : level.components)
         if (component.type == &TypeRecords::Camera && strcmp(component.object, kGameCameraName) == 0)

@@ -30,6 +30,7 @@
 // The pickup's sprite sorts after the level's other sprites and particles.
 constexpr int16_t kGamePickupSortingOrder = 1;
 
+class AnimatorController;
 class Camera;
 class Mesh;
 class Sprite;
@@ -99,6 +100,11 @@ constexpr int32_t kGameSpriteRenderQueue = 3000;
 Texture2D* MakeVisualTexture(SampleObjects& objects, const char* name, int32_t width, int32_t height, const std::vector<ColorRGBA32>& pixels,
     int32_t filterMode = 0);
 
+// Sets up an Animation component with the clips (instance IDs), the first
+// played on waking, looping, with the culling type; fails when a clip is
+// missing (0).
+std::function<bool(Object& component)> LegacyAnimationSetUp(std::vector<int32_t> clips, int32_t cullingType);
+
 class GameLevelVisuals
 {
 public:
@@ -113,9 +119,7 @@ public:
     // Sets up a SpriteRenderer component to draw the sprite with the
     // built-in default sprite material; for ScriptedLevelComponent.
     std::function<bool(Object& component)> SpriteRendererSetUp(GameSprite sprite) const;
-    // Sets up an Animation component with the named clips of `clips`, the
-    // first played on waking, looping, with the culling type; fails when
-    // a name has no clip.
+    // LegacyAnimationSetUp with the named clips of `clips`.
     std::function<bool(Object& component)> AnimationSetUp(std::vector<const char*> clipNames, int32_t cullingType) const;
 
     // The objects a writer stores with the level (textures, sprites, the
@@ -152,6 +156,9 @@ public:
     Sprite* enemyFrames[kGameActorFrameCount] = {};
     std::vector<Object*> frameAssets;
     GameActorAnimator actorAnimators[3];
+    // The goal's animator, and the HUD's, which the level manager triggers.
+    GameActorAnimator goalAnimator;
+    GameActorAnimator hudAnimator;
     // The effects' sparks: a soft disc under the sprite shader.
     Texture2D* particleTexture = nullptr;
     Material* particleMaterial = nullptr;
@@ -161,8 +168,14 @@ public:
     // The embers' 2 × 2 sheet of discs under the sprite shader.
     Texture2D* emberTexture = nullptr;
     Material* emberMaterial = nullptr;
+    // The particle trails' stripe under the sprite shader.
+    Texture2D* trailTexture = nullptr;
+    Material* trailMaterial = nullptr;
     // The crystals' mesh.
     Mesh* gemMesh = nullptr;
+    // The embers' pulse: its controller, and it with its clip.
+    AnimatorController* embersPulse = nullptr;
+    std::vector<Object*> embersPulseAssets;
     SampleBuiltinReferences builtins;
 
 private:

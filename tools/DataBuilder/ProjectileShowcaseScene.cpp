@@ -13,6 +13,7 @@
 #include "Scripts/Game/Effects/Scene/ContactScripts.h"
 #include "Scripts/Game/Effects/Scene/ProjectileLauncher.h"
 #include "Scripts/Game/Effects/Scene/RadialBursts.h"
+#include "Scripts/Game/FrontEnd/TestPanels/InputDevicePanels.h"
 #include "Scripts/Game/FrontEnd/TestPanels/ProjectileShowcaseGui.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/DemoSceneParts.h"
@@ -22,6 +23,7 @@
 const char* const kShowcaseProjectileNames[3] = { "ShowcaseShell", "ShowcaseRocket", "ShowcaseMine" };
 const char kShowcaseShardName[] = "ShowcaseShard";
 const char kShowcaseClutterName[] = "ShowcaseClutter";
+const char kShowcaseBannerName[] = "ShowcaseBanner";
 
 // The scene's own names and steps, in a namespace of their own: the
 // builder's sources are compiled in batches.
@@ -43,6 +45,10 @@ const char* const kSmokeNames[2] = { "SmokeA", "SmokeB" };
 const char kBlastName[] = "ShowcaseBlast";
 const char kConveyorName[] = "ShowcaseConveyor";
 const char kCleanerName[] = "ShowcaseCleaner";
+const char kControllerCubeName[] = "ControllerTestCube";
+const char kVirtualDeviceName[] = "VirtualDevice";
+const char kBannerRemoverName[] = "BannerRemover";
+const char* const kVirtualStickNames[2] = { "VirtualLeftStick", "VirtualRightStick" };
 
 const char kLauncherClass[] = "TarvoGame.ProjectileLauncher";
 const char kPanelClass[] = "TarvoGame.ProjectileShowcaseGui";
@@ -64,6 +70,9 @@ const char kEulerLockClass[] = "TarvoGame.LockLocalEuler";
 const char kKeepRotationClass[] = "TarvoGame.KeepInitialRotation";
 const char kSurvivalClass[] = "TarvoGame.RandomSurvival";
 const char kTaggedRemoverClass[] = "TarvoGame.DestroyTaggedOnStart";
+const char kControllerTestClass[] = "TarvoGame.ControllerTest";
+const char kVirtualDeviceClass[] = "TarvoGame.VirtualDeviceTest";
+const char kTargetRemoverClass[] = "TarvoGame.DestroyTargetAfterRandomDelay";
 
 const Vector3f kOrigin(0.0f, 0.0f, 0.0f);
 const Vector3f kCameraPosition(0.0f, 2.0f, -12.0f);
@@ -81,6 +90,14 @@ const float kUpdraftStrength = 15.0f;
 const Vector3f kConveyorPosition(-6.0f, -2.5f, 0.0f);
 const Vector3f kConveyorSize(4.0f, 1.0f, 8.0f);
 const float kConveyorStrength = 10.0f;
+// The device tests above the floor, left of the updraft: a cube the active
+// device colours and turns, and a pair the keyboard-and-mouse device turns.
+const Vector3f kControllerCubePosition(-9.0f, 4.0f, 6.0f);
+const Vector3f kVirtualStickPositions[2] = { Vector3f(-5.0f, 5.0f, 6.0f), Vector3f(-2.0f, 5.0f, 6.0f) };
+// A banner over the wall that a remover takes away within the first second.
+const Vector3f kBannerPosition(4.0f, 7.0f, 8.0f);
+const float kBannerMinLife = 0.5f;
+const float kBannerMaxLife = 1.0f;
 // A mine that hits nothing goes after this long.
 const float kMineLifetime = 6.0f;
 // One smoke puff of the cluster in two stays.
@@ -184,6 +201,21 @@ void AddShowcaseObjects(ScriptedLevel& level, const GameLevelVisuals& visuals)
     level.objects.push_back({ GameTexts::kLauncherPanelObjectName, nullptr, true, kOrigin });
     level.behaviours.push_back({ GameTexts::kLauncherPanelObjectName, kPanelClass, true });
 
+    level.objects.push_back({ kControllerCubeName, nullptr, true, kControllerCubePosition });
+    level.components.push_back({ kControllerCubeName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteItemPickup) });
+    level.behaviours.push_back({ kControllerCubeName, kControllerTestClass, true });
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        level.objects.push_back({ kVirtualStickNames[i], nullptr, true, kVirtualStickPositions[i] });
+        level.components.push_back({ kVirtualStickNames[i], &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteStickKnob) });
+    }
+    level.objects.push_back({ kVirtualDeviceName, nullptr, true, kOrigin });
+    level.behaviours.push_back({ kVirtualDeviceName, kVirtualDeviceClass, true });
+    level.objects.push_back({ kShowcaseBannerName, nullptr, true, kBannerPosition });
+    level.components.push_back({ kShowcaseBannerName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteFireButton) });
+    level.objects.push_back({ kBannerRemoverName, nullptr, true, kOrigin });
+    level.behaviours.push_back({ kBannerRemoverName, kTargetRemoverClass, true });
+
     AddProjectile(level, visuals, kShowcaseProjectileNames[0], kGameSpritePlayerBullet);
     AddProjectile(level, visuals, kShowcaseProjectileNames[1], kGameSpriteEnemyBullet);
     level.behaviours.push_back({ kShowcaseProjectileNames[1], kThrustClass, true });
@@ -278,7 +310,16 @@ bool FillShowcase(const ScriptedLevelContents& contents)
     panel->buttonSpacing = kPanelButtonSpacing;
     panel->labelRect = kPanelLabel;
     updraft->strength = kUpdraftStrength;
-    return launcher->muzzle != nullptr;
+    Ref<TarvoGame::VirtualDeviceTest> devices = BehaviourOf<TarvoGame::VirtualDeviceTest>(contents, kVirtualDeviceName, kVirtualDeviceClass);
+    Ref<TarvoGame::DestroyTargetAfterRandomDelay> remover = BehaviourOf<TarvoGame::DestroyTargetAfterRandomDelay>(contents, kBannerRemoverName, kTargetRemoverClass);
+    if (devices == nullptr || remover == nullptr)
+        return false;
+    remover->target = GameObjectOf(contents, kShowcaseBannerName);
+    remover->minDelay = kBannerMinLife;
+    remover->maxDelay = kBannerMaxLife;
+    devices->leftStickObject = GameObjectOf(contents, kVirtualStickNames[0]);
+    devices->rightStickObject = GameObjectOf(contents, kVirtualStickNames[1]);
+    return launcher->muzzle != nullptr && devices->leftStickObject != nullptr && devices->rightStickObject != nullptr && remover->target != nullptr;
 }
 }
 

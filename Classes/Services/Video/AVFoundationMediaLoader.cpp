@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <strings.h>
 #include "Classes/Services/Video/AVFoundationVideoPlayback.h"
+#include "Classes/Services/Video/MediaLoaderAudioTap.h"
 #include "Classes/Services/Video/PlayerPriv.h"
 #include "Classes/Services/Video/VideoDataProvider.h"
 #include "Platform/Video/AVPlayer.h"
@@ -394,8 +395,13 @@ void AVFoundationMediaLoader::SetReachedEndCallback(MediaLoaderCallback callback
 
 void AVFoundationMediaLoader::StopOutput()
 {
-    // The audio taps, once built, stop submitting with this.
     m_PlayerPriv = nullptr;
+    const std::shared_ptr<AVAudioMix> mix = m_PlayerItem != nullptr ? m_PlayerItem->GetAudioMix() : nullptr;
+    if (mix == nullptr)
+        return;
+    for (const AVAudioMixInputParameters& parameters : mix->inputParameters)
+        if (AudioTapContext* context = GetAudioTapContext(parameters.audioTapProcessor.get()))
+            context->stopped.store(true, std::memory_order_release);
 }
 
 bool AVFoundationMediaLoader::SchemeSupported(const std::string& scheme)

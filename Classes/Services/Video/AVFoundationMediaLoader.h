@@ -2,8 +2,10 @@
 // The media loader a video playback component drives: it opens a movie from
 // a URL or from a region of a file (served through the "tarvovideo" scheme
 // by its own resource-loader delegate), prepares a player for it, hands its
-// frames out through a BGRA video output, plays its audio tracks straight to
-// the device with a volume and mute each, and reports readiness, the end of
+// frames out through a BGRA video output, sends each audio track through an
+// audio processing tap into the engine audio source the playback object
+// names, or straight to the device with a volume and mute, and reports
+// readiness, the end of
 // the clip, finished seeks and errors through callbacks on the main thread.
 // Nothing in the system creates one.
 #include <atomic>

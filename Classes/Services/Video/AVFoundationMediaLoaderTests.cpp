@@ -10,6 +10,8 @@
 #include "Platform/Video/AVPlayerItem.h"
 #include "Platform/Video/AVPlayerItemVideoOutput.h"
 #include "Platform/Video/AVURLAsset.h"
+#include "Runtime/Audio/AudioSourceTestSupport.h"
+#include "Runtime/Audio/VideoAudioTrack.h"
 #include "Runtime/Files/FileTestSupport.h"
 #include "Tests/Support/LogSink.h"
 #include "Tests/Support/VideoFixtures.h"
@@ -36,6 +38,8 @@ protected:
     void TearDown() override
     {
         AVURLAsset::FailNextTracksLoads(0);
+        // An item's audio rounds' last timer finds it gone and ends.
+        HostRunLoop::Main().RunUntil(GetHostTime() + 0.05);
         HostRunLoop::Main().Reset();
     }
 
@@ -365,4 +369,82 @@ TEST_F(MediaLoaderTest, TheResourceLoaderServesChunksOfAtMostEightMebibytesAndOn
     AVAssetResourceLoadingRequest later(url, false, 0, 1 << 20, bytes.data());
     ASSERT_TRUE(known->ShouldWaitForLoadingOfRequestedResource(resourceLoader, later));
     EXPECT_EQ(131072, later.GetDataRequest()->GetCurrentOffset());
+}
+
+namespace
+{
+// The frames between the left channel's rising zero crossings in
+// [from, to): one period of its tone each.
+std::vector<int> RisingCrossingGaps(const std::vector<float>& left, size_t from, size_t to)
+{
+    std::vector<int> gaps;
+    size_t last = 0;
+    for (size_t i = std::max<size_t>(from, 1); i < std::min(to, left.size()); ++i)
+    {
+        if (left[i - 1] >= 0.0f || left[i] < 0.0f)
+            continue;
+        if (last != 0)
+            gaps.push_back(int(i - last));
+        last = i;
+    }
+    return gaps;
+}
+} // namespace
+
+TEST_F(MediaLoaderTest, AnAudioTrackOnAnAudioSourceSoundsInItsMixThroughTheTapUntilTheOutputStops)
+{
+    AudioSourceScene scene;
+    scene.Activate(*scene.listenerObject);
+    scene.Activate(*scene.sourceObject);
+    const std::string path = StoreClip(VideoFixtureSpec(), "clip.bin");
+    playback.GetAudioTracks().push_back(VideoAudioTrackOutput{scene.source->GetInstanceID(), nullptr, 0, true});
+    std::shared_ptr<AVFoundationMediaLoader> loader = MakeLoader();
+    ASSERT_TRUE(loader->OpenWithFile(path.c_str(), 4096, clipSize));
+    ASSERT_TRUE(RunUntilReadyOrFailed());
+    ASSERT_TRUE(heard.errors.empty()) << heard.errors[0];
+    const VideoAudioTrack* provider = playback.GetAudioTracks()[0].provider;
+    ASSERT_NE(nullptr, provider) << "the track's output is made on its source";
+    EXPECT_EQ(2, provider->channels);
+    EXPECT_EQ(48000, provider->sampleRate);
+    ASSERT_EQ(1, loader->GetNumAudioTracks());
+
+    LogCapture log;
+    loader->SetLoop(true);
+    loader->Play();
+    // The clock runs three blocks ahead of the mix, so the ring never runs
+    // short; 1.5 s of the one-second clip, across its loop.
+    const double block = 1024.0 / 48000.0;
+    const double start = GetHostTime();
+    std::vector<float> left;
+    for (int b = 0; b < 70; ++b)
+    {
+        HostRunLoop::Main().RunUntil(start + (b + 3) * block);
+        scene.Update();
+        const std::vector<float> mixed = scene.manager.Mix(1);
+        for (size_t f = 0; f + 1 < mixed.size(); f += 2)
+            left.push_back(mixed[f]);
+    }
+    const uint32_t written = provider->writeCounter.load();
+    EXPECT_GT(written / 8, 60000u) << "the clip went on past its loop";
+    for (const CapturedLogMessage& message : log.GetMessages())
+        EXPECT_EQ(std::string::npos, message.message.find("overflow")) << message.message;
+
+    // The left channel is the track's 1000 Hz tone: 48 frames a period,
+    // with no period longer or shorter, as a lost or repeated block would
+    // make one, through the first pass of the clip.
+    const std::vector<int> gaps = RisingCrossingGaps(left, 9600, 43200);
+    ASSERT_GT(gaps.size(), 600u);
+    double sum = 0.0;
+    for (int gap : gaps)
+    {
+        sum += gap;
+        ASSERT_NEAR(48, gap, 2);
+    }
+    EXPECT_NEAR(1000.0, 48000.0 / (sum / double(gaps.size())), 10.0);
+
+    // Stopped, the taps submit nothing more, though the clip plays on.
+    loader->StopOutput();
+    HostRunLoop::Main().RunUntil(GetHostTime() + 0.2);
+    EXPECT_EQ(written, provider->writeCounter.load());
+    EXPECT_TRUE(loader->IsPlaying());
 }

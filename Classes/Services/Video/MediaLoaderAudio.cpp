@@ -1,19 +1,23 @@
-// The media loader's audio: which tracks play, their volume and mute when
-// they play straight to the device, and what the asset says of them.
+// The media loader's audio: which tracks play, through a tap into an engine
+// audio source or straight to the device (with a volume and mute each), and
+// what the asset says of them.
 #include "Classes/Services/Video/AVFoundationMediaLoader.h"
 
 #include "Classes/Services/Video/AVFoundationVideoPlayback.h"
+#include "Classes/Services/Video/MediaLoaderAudioTap.h"
 #include "Classes/Services/Video/PlayerPriv.h"
 #include "Platform/Video/AVPlayerItem.h"
 #include "Platform/Video/AVURLAsset.h"
+#include "Platform/Video/MTAudioProcessingTap.h"
 
 bool AVFoundationMediaLoader::ConfigureAudioOutput()
 {
     const std::vector<AVAssetTrack> audioTracks = m_Asset->GetTracksWithMediaType(kMediaTrackAudio);
     const size_t count = audioTracks.size();
     m_AudioTaps.assign(count, nullptr);
-    const AVFoundationVideoPlayback* playback = m_PlayerPriv != nullptr ? m_PlayerPriv->playback : nullptr;
+    AVFoundationVideoPlayback* playback = m_PlayerPriv != nullptr ? m_PlayerPriv->playback : nullptr;
     bool direct = false;
+    std::shared_ptr<AVAudioMix> mix = std::make_shared<AVAudioMix>();
     std::vector<AVPlayerItemTrack>& itemTracks = m_PlayerItem->GetTracks();
     for (size_t i = 0; i < count; ++i)
     {
@@ -26,15 +30,29 @@ bool AVFoundationMediaLoader::ConfigureAudioOutput()
         }
         if (!enabled)
             continue;
-        // A track on an engine audio source goes through an audio
-        // processing tap into its sample provider; neither is built yet.
-        if (playback->HasAudioTrackTarget(track))
+        if (!playback->HasAudioTrackTarget(track))
+        {
+            direct = true;
+            continue;
+        }
+        // A track on an engine audio source reaches its sample provider
+        // through an audio processing tap.
+        const MediaTrackInfo& info = audioTracks[i].info;
+        if (!playback->ConfigureAudioTrackOutput(track, uint16_t(info.channels), uint32_t(info.sampleRate)))
             return false;
-        direct = true;
+        std::shared_ptr<MTAudioProcessingTap> tap = CreateMediaLoaderAudioTap(m_PlayerPriv);
+        if (tap == nullptr)
+            return false;
+        GetAudioTapContext(tap.get())->track = track;
+        AVAudioMixInputParameters parameters;
+        parameters.trackID = info.trackID;
+        parameters.audioTapProcessor = tap;
+        mix->inputParameters.push_back(parameters);
+        m_AudioTaps[i] = std::move(tap);
     }
     if (direct)
         m_DirectAudioInfos.assign(count, DirectAudioInfo());
-    m_PlayerItem->SetAudioMix(std::make_shared<AVAudioMix>());
+    m_PlayerItem->SetAudioMix(mix);
     return true;
 }
 

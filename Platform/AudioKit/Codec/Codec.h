@@ -105,4 +105,20 @@ namespace AudioKit
         void* source;
         unsigned int memoryUsed;
     };
+
+    // Every seek the kit makes: the codec first drops what it decoded ahead
+    // for the old position, then moves. Codecs without a set-position
+    // callback do not seek.
+    inline Result SeekCodec(CodecState& state, const CodecDescription& codec, int subsound, unsigned int frame)
+    {
+        if (codec.setPosition == nullptr)
+            return OK;
+        if (codec.reset != nullptr)
+        {
+            const Result reset = codec.reset(&state);
+            if (reset != OK)
+                return reset;
+        }
+        return codec.setPosition(&state, subsound, frame, TIMEUNIT_PCM);
+    }
 }

@@ -150,8 +150,7 @@ namespace AudioKit
     void Stream::Seek()
     {
         m_Subsound = m_SeekSubsound;
-        if (m_Codec->setPosition != nullptr)
-            m_Codec->setPosition(&m_State, m_Subsound, m_SeekFrame, TIMEUNIT_PCM);
+        SeekCodec(m_State, *m_Codec, m_Subsound, m_SeekFrame);
         m_SourcePosition = m_SeekFrame;
         m_EmptyOnce = false;
         const uint64_t start = Written();
@@ -194,7 +193,7 @@ namespace AudioKit
                 if (loop && !m_EmptyOnce && error == OK && m_Codec->setPosition != nullptr)
                 {
                     m_EmptyOnce = true;
-                    m_Codec->setPosition(&m_State, m_Subsound, loopStart, TIMEUNIT_PCM);
+                    SeekCodec(m_State, *m_Codec, m_Subsound, loopStart);
                     m_SourcePosition = loopStart;
                     continue;
                 }
@@ -209,7 +208,7 @@ namespace AudioKit
             m_SourcePosition += got;
             if (loop && m_SourcePosition == loopEnd + 1 && m_Codec->setPosition != nullptr)
             {
-                m_Codec->setPosition(&m_State, m_Subsound, loopStart, TIMEUNIT_PCM);
+                SeekCodec(m_State, *m_Codec, m_Subsound, loopStart);
                 m_SourcePosition = loopStart;
             }
         }

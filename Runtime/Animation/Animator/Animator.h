@@ -4,9 +4,9 @@
 // hierarchy and its components, owns a graph with the output
 // "AnimatorOuput" that its controller's playable feeds, and is evaluated by
 // the director in the phases its update mode selects: a prepare stage that
-// makes sure it is bound and fires the clips' animation events, and a
-// process stage that evaluates the pose and
-// writes it to the scene. A change of its clips or its controller clears
+// makes sure it is bound, evaluates the pose, fires the clips' animation
+// events and applies the frame's root motion, and a process stage that
+// writes the pose to the scene. A change of its clips or its controller clears
 // the bindings; the next stage binds again.
 #include <cstdint>
 #include <memory>
@@ -14,9 +14,12 @@
 #include "Runtime/Animation/Animator/AnimatorClipBinding.h"
 #include "Runtime/Animation/Animator/StateMachineBehaviours.h"
 #include "Runtime/Animation/Controller/RuntimeAnimatorController.h"
+#include "Runtime/Animation/Motus/Math/Xform.h"
 #include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
 #include "Runtime/Animation/Playables/AnimationOutputTarget.h"
 #include "Runtime/Core/Jobs/JobFence.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/Animation/PlayableHandle.h"
 #include "Runtime/Objects/GameObject/Behaviour.h"
 #include "Runtime/Player/Utilities/UserLinkList.h"
@@ -118,6 +121,42 @@ public:
     // culling would skip them; cleared by an evaluation with time.
     bool NeedsFirstEvaluation() const { return m_FirstEval; }
 
+    // The frame's root motion in world space, derived from the evaluated
+    // pose in the prepare stage; zero while the pose carries none.
+    struct RootMotionValues
+    {
+        Vector3f deltaPosition;
+        Quaternionf deltaRotation;
+        Vector3f velocity;
+        Vector3f angularVelocity;
+        float gravityWeight = 0.0f;
+    };
+    const RootMotionValues& GetRootMotion() const { return m_RootMotion; }
+    // The root's position and rotation with the frame's root motion applied.
+    Vector3f GetTargetPosition() const;
+    Quaternionf GetTargetRotation() const;
+
+    // A match of the root to a target while the current state of layer 0
+    // (stateID: its name, path or full path id) runs from normalized time
+    // start to end: each frame's root motion is corrected so the root
+    // reaches position (each axis at its positionWeight) and rotation (at
+    // rotationWeight) by end. The match ends once reached, when layer 0 is
+    // in transition or in another state (that frame takes the whole
+    // correction), and start goes back to -1.
+    struct MatchTarget
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f positionWeight = Vector3f(1.0f, 1.0f, 1.0f);
+        float rotationWeight = 1.0f;
+        float start = -1.0f;
+        float end = 1.0f;
+        int32_t stateID = -1;
+    };
+    // A start below 0 or an end before it is refused with an error.
+    void StartTargetMatching(const MatchTarget& target);
+    const MatchTarget& GetMatchTarget() const { return m_MatchTarget; }
+
     // Whether a playable output targets the animator.
     bool HasBoundPlayables() const { return !m_TargetOutputs.empty(); }
     int32_t SetFloat(uint32_t id, float value);
@@ -184,6 +223,18 @@ private:
     void WriteDefaultValues();
     void PrepareStage();
     void ProcessStage();
+    // The outputs evaluated into the pose buffer, and the root motion values
+    // derived from the pose's root motion frame against the root transform.
+    void EvaluateFrame();
+    void DeriveRootMotion();
+    // After the frame's messages: "OnAnimatorMove" to the scripts, the
+    // behaviours' "OnStateMove"; when neither handles the move and root
+    // motion is applied, "OnAnimatorMoveBuiltin", else the root transform
+    // takes the target itself.
+    void ApplyRootMotion();
+    void ApplyBuiltinRootMotion();
+    // Moves the frame's target toward the match target; whether it did.
+    bool ApplyTargetMatch(float deltaTime);
     void EvaluateOutputs(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output);
 
     motus::memory::MotusAllocator m_AvatarAllocator;
@@ -192,6 +243,13 @@ private:
     bool m_AvatarBound = false;
     AnimatorClipBinding m_ClipBinding;
     PlayableEvaluationState m_EvaluationState;
+    // The pose buffer holds this binding's evaluation of a frame.
+    bool m_PoseEvaluated = false;
+    // The root transform's position, rotation and scale, then the target the
+    // frame's root motion moves it to.
+    motus::xform m_AvatarX;
+    RootMotionValues m_RootMotion;
+    MatchTarget m_MatchTarget;
     dynamic_array<AnimationPlayableOutput*> m_TargetOutputs{ kMemDynamicArray };
     UserLinkList m_ClipLinks;
     UserLinkList m_ControllerLinks;

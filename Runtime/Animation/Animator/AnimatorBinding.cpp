@@ -152,7 +152,7 @@ bool Animator::BindClips()
     RuntimeAnimatorController* controller = m_Controller;
     const AnimationSetBindings* shared = controller != nullptr && m_TargetOutputs.size() == 1 ? controller->GetAnimationSetBindings() : nullptr;
     if (!CreateAnimatorClipBinding(m_ClipBinding, shared, clips, *root, *m_AvatarConstant, m_AllowConstantClipSamplingOptimization,
-            m_BindingAllocator))
+            m_ApplyRootMotion, m_BindingAllocator))
         return false;
     for (uint32_t c = 0; c < m_ClipBinding.set->clipSet->m_ClipCount; ++c)
         if (AnimationClip* clip = m_ClipBinding.set->clipSet->m_Entries[c].m_Clip)
@@ -224,6 +224,7 @@ void Animator::ClearBindings()
     if (!m_JobFence.IsEmpty())
         WaitForJobFence(m_JobFence);
     ClearControllerSide();
+    m_PoseEvaluated = false;
     motus::DestroyAvatarConstant(m_AvatarConstant, m_AvatarAllocator);
     m_AvatarConstant = nullptr;
     m_AvatarBound = false;

@@ -25,7 +25,8 @@ motus::ClipBindingTable ClipBindingTableOf(const motus::ClipSetEntry& entry)
 }
 
 bool CreateAnimatorClipBinding(AnimatorClipBinding& binding, const AnimationSetBindings* sharedSet, const dynamic_array<AnimationClip*>& clips,
-    Transform& root, const motus::AvatarConstant& avatar, bool allowConstantOptimization, motus::memory::Allocator& allocator)
+    Transform& root, const motus::AvatarConstant& avatar, bool allowConstantOptimization, bool applyRootMotion,
+    motus::memory::Allocator& allocator)
 {
     DestroyAnimatorClipBinding(binding, allocator);
     binding.set = sharedSet;
@@ -63,9 +64,14 @@ bool CreateAnimatorClipBinding(AnimatorClipBinding& binding, const AnimationSetB
     settings.avatar = &avatar;
     settings.clipBindings = binding.entries.data();
     settings.clipBindingCount = uint32_t(binding.entries.size());
+    settings.floatBindings = binding.set->floatBindings;
+    settings.floatBindingCount = binding.set->floatBindingCount;
     settings.gravityWeightIndex = clipSet.m_FirstWord;
     settings.intTableStride = sizeof(PPtr<Object>);
     settings.entriesCarryCurveCounts = true;
+    // The pose carries a root motion frame when the animator applies root
+    // motion or the clips animate the root.
+    settings.rootMotion = applyRootMotion || clipSet.m_HasRootMotion || avatar.m_RootMotionNodeIndex != -1;
     binding.pose = CreatePoseBuffer(settings, allocator);
     binding.outputPose = CreatePoseBuffer(settings, allocator);
     if (binding.pose == nullptr || binding.outputPose == nullptr)

@@ -1,10 +1,11 @@
 // The Animator's two frame stages. The prepare stage makes sure the
-// animator is bound and fires the animation events its clips passed (not
-// while it is unseen in culling mode 2); the process stage, only while it
-// is seen, evaluates the playables of its outputs into its pose buffer
-// (several outputs laid over each other at their weights) and writes the
-// pose to the bound transforms and properties, the transform changes
-// dispatched in one pass.
+// animator is bound, evaluates the playables of its outputs into its pose
+// buffer (several outputs laid over each other at their weights), fires the
+// animation events its clips passed, sends the state messages and applies
+// the frame's root motion (not while it is unseen in culling mode 2); the
+// process stage, only while it is seen, writes the evaluated pose to the
+// bound transforms and properties, the transform changes dispatched in one
+// pass.
 #include "Runtime/Animation/Animator/Animator.h"
 
 #include "Runtime/Animation/Clips/AnimationClip.h"
@@ -55,9 +56,7 @@ void Animator::PrepareStage()
     // still owes its first evaluation.
     if (!m_FirstEval && !IsVisible() && m_CullingMode == kCullingCompletely)
         return;
-    const float deltaTime = FrameDeltaTime(nullptr);
-    if (!IsVisible() && deltaTime != 0.0f)
-        m_FirstEval = false;
+    EvaluateFrame();
     dynamic_array<ClipEventWindow> windows(kMemTempAlloc);
     for (AnimationPlayableOutput* output : m_TargetOutputs)
         if (AnimationPlayable* source = output->FindRootAnimationPlayable())
@@ -74,11 +73,16 @@ void Animator::PrepareStage()
     }
     m_StateFlags &= ~uint32_t(kSendingEvents);
     SendStateMessages(*this, kStateTransitionMessages);
+    if (!IsInitialized())
+        return;
+    ApplyRootMotion();
     // The frame's messages are out: a state entered on the first evaluated
     // frame is only updated from now on.
     for (const std::unique_ptr<AnimatorBehaviourSender>& sender : m_BehaviourSenders)
         if (AnimatorControllerPlayable* playable = sender->GetPlayable(); playable != nullptr && IsInitialized())
             playable->MarkFirstEvalSeen();
+    if (!IsVisible() && m_EvaluationState.deltaTime != 0.0f)
+        m_FirstEval = false;
 }
 
 void Animator::CatchUpOnceSeen(bool owed)
@@ -128,17 +132,15 @@ void Animator::EvaluateOutputs(const PlayableEvaluationSettings& settings, const
     InvertValueArrayMask(*pose.m_ValuesMask);
 }
 
-void Animator::ProcessStage()
+void Animator::EvaluateFrame()
 {
-    // Unseen animators in either culling mode write nothing.
-    if (!IsInitialized() || !IsVisible())
-        return;
     AnimationPlayable* source = nullptr;
     m_EvaluationState.deltaTime = FrameDeltaTime(&source);
+    m_PoseEvaluated = false;
+    m_RootMotion = RootMotionValues();
     if (source == nullptr)
         return;
     RebindPlayables(false);
-
     const PlayableEvaluationSettings& settings = m_ClipBinding.settings;
     PlayableEvaluationInput input;
     input.state = &m_EvaluationState;
@@ -146,7 +148,15 @@ void Animator::ProcessStage()
     PreparePoseBuffer(settings, input, output);
     EvaluateOutputs(settings, input, output);
     FinalizePoseBuffer(settings, input, output);
+    m_PoseEvaluated = true;
+    DeriveRootMotion();
+}
 
+void Animator::ProcessStage()
+{
+    // Unseen animators in either culling mode write nothing.
+    if (!IsInitialized() || !IsVisible() || !m_PoseEvaluated)
+        return;
     Transform* root = GetGameObject()->FindTransform();
     const motus::ValueArray& values = *m_ClipBinding.pose->m_Values;
     m_StateFlags |= kWritingValues;

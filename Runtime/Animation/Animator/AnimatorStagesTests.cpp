@@ -7,6 +7,7 @@
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Animator/AnimatorClipTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
@@ -78,15 +79,7 @@ struct ArmClip
 
     ArmClip()
     {
-        motus::ClipMuscleConstant* constant = clip->CreateMuscleClip(1024);
-        constant->m_StartTime = 0.0f;
-        constant->m_StopTime = 1.0f;
-        motus::DenseClip& dense = constant->m_Clip->m_DenseClip;
-        dense.m_FrameCount = 2;
-        dense.m_CurveCount = 3;
-        dense.m_SampleRate = 1.0f;
-        dense.m_SampleArraySize = uint32_t(samples.size());
-        dense.m_SampleArray.Reset(samples.data());
+        MakeTwoFrameDenseClip(*clip, samples);
         GenericBinding position;
         position.path = Hash("Arm");
         position.attribute = 1;
@@ -151,7 +144,13 @@ TEST_F(AnimatorStagesTest, TheProcessStageWritesTheFedClipToTheBoundTransform)
     EXPECT_EQ(m_Arm->FindTransform(), bound.transformBindings[0].transform);
     EXPECT_EQ(9.0f, bound.valueBinding->defaultValues->m_PositionValues.Get()[0][0]) << "the scene's value";
 
+    // The prepare stage evaluates, the process stage writes what it
+    // evaluated.
     m_Playable->SetTime(0.5);
+    m_Animator->RunUpdatePass(1);
+    EXPECT_NEAR(0.0f, Arm().x, 1e-5f) << "the pose of the prepare stage before the playable moved";
+    m_Animator->RunUpdatePass(0);
+    EXPECT_NEAR(0.0f, Arm().x, 1e-5f) << "the prepare stage writes nothing";
     m_Animator->RunUpdatePass(1);
     EXPECT_NEAR(1.0f, Arm().x, 1e-5f);
     EXPECT_NEAR(3.0f, Arm().z, 1e-5f);
@@ -159,6 +158,7 @@ TEST_F(AnimatorStagesTest, TheProcessStageWritesTheFedClipToTheBoundTransform)
     // A disabled animator runs neither stage.
     m_Playable->SetTime(0.25);
     m_Animator->SetEnabled(false);
+    m_Animator->RunUpdatePass(0);
     m_Animator->RunUpdatePass(1);
     EXPECT_NEAR(1.0f, Arm().x, 1e-5f);
 
@@ -189,6 +189,7 @@ TEST_F(AnimatorStagesTest, SeveralOutputsAreLaidOverEachOtherAtTheirWeights)
         SCOPED_TRACE(testing::Message() << c.firstWeight << " " << c.secondWeight);
         firstOutput->SetWeight(c.firstWeight);
         m_Output->SetWeight(c.secondWeight);
+        m_Animator->RunUpdatePass(0);
         m_Animator->RunUpdatePass(1);
         EXPECT_NEAR(c.x, Arm().x, 1e-5f);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Animator/AnimatorClipTestSupport.h"
 #include "Runtime/Animation/Animator/StateMachineBehaviourChecks.h"
 #include "Runtime/Animation/Controller/AnimatorController.h"
 #include "Runtime/Animation/Controller/Constant/ControllerConstantTestSupport.h"
@@ -68,12 +69,21 @@ public:
     }
 };
 
+// Takes each frame's move over.
+class MoveProbe : public TarvoEngine::StateMachineBehaviour
+{
+    TARVO_CLASS_NAMED(MoveProbe, TarvoEngine::StateMachineBehaviour, "MoveStateProbe", "Tests", kImage)
+public:
+    void OnStateMove(const Ref<TarvoEngine::Animator>&, TarvoEngine::AnimatorStateInfo info, int32_t layer) { Hear(info, layer, false); }
+};
+
 void RegisterProbes()
 {
     static const int32_t s_Errors = [] {
         ScriptRegistration r(kImage);
         r.Class<ShortProbe>("Tests", "ShortStateProbe").MessageMethods();
         r.Class<LongProbe>("Tests", "LongStateProbe").MessageMethods();
+        r.Class<MoveProbe>("Tests", "MoveStateProbe").MessageMethods();
         return r.GetErrorCount();
     }();
     EXPECT_EQ(0, s_Errors);
@@ -180,6 +190,29 @@ TEST_F(StateMachineBehavioursTest, ABehaviourThatUnbindsItsAnimatorEndsTheSends)
     ASSERT_EQ(1u, HeardMessages().size()) << "the second layer's send finds the animator unbound";
     EXPECT_EQ(0, HeardMessages()[0].layer);
     EXPECT_FALSE(m_Animator->IsInitialized());
+}
+
+// A second output feeds a clip that moves the root; the animator applies
+// root motion unless a behaviour's "OnStateMove" ran (one without it, whose
+// other messages run, does not count).
+TEST_F(StateMachineBehavioursTest, AnOnStateMoveThatRunsTakesTheFramesRootMotionOver)
+{
+    MotionClip motion;
+    for (bool withMove : { false, true })
+    {
+        SCOPED_TRACE(withMove ? "OnStateMove" : "OnStateEnter only");
+        GiveController(withMove ? MoveProbe::StaticClass() : ShortProbe::StaticClass());
+        m_Animator->m_ApplyRootMotion = true;
+        PlayableGraph& motionGraph = *motion.FeedTo(*m_Animator)->GetGraph();
+        m_Animator->RunUpdatePass(0);
+        ASSERT_TRUE(m_Animator->IsInitialized());
+        HeardMessages().clear();
+        motionGraph.Evaluate(kEvaluatePhase, 0.25);
+        motionGraph.NextFrame();
+        Frame();
+        EXPECT_NEAR(withMove ? 0.0f : 0.5f, m_Hero->FindTransform()->GetPosition().x, 1e-5f);
+        EXPECT_EQ(2u, HeardMessages().size()) << "entered or moved, once per layer";
+    }
 }
 
 TEST_F(StateMachineBehavioursTest, AMaskOutsideTheTableWarnsPerBehaviourAndCallsNothing)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "Runtime/Animation/Binding/AnimationSetBindings.h"
 #include "Runtime/Animation/Binding/AnimatorHierarchy.h"
+#include "Runtime/Animation/Motus/Math/CoreMathConversions.h"
 #include "Runtime/Animation/Binding/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Motus/Memory/RecordAllocation.h"
@@ -19,6 +20,8 @@
 namespace AnimatorBindingParts
 {
 using motus::float4;
+using motus::ToFloat4;
+using motus::ToVector3;
 
 // The after-load mode of a property an animation wrote.
 const AwakeFromLoadMode kAnimationWroteProperty = AwakeFromLoadMode(16);
@@ -108,16 +111,6 @@ void WatchTargets(AnimatorBindings& bindings, bool watch)
         else
             object->RemoveEvent(&ForgetDestroyedTarget, &bindings);
     }
-}
-
-float4 ToFloat4(const Vector3f& v)
-{
-    return float4{ v.x, v.y, v.z, 0.0f };
-}
-
-Vector3f ToVector3(const float4& v)
-{
-    return Vector3f(v[0], v[1], v[2]);
 }
 
 // The transform's current value of the binding, in the units the set stores

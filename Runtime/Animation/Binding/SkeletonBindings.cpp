@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Binding/SkeletonBindings.h"
 
 #include "Runtime/Animation/Binding/AnimatorHierarchy.h"
+#include "Runtime/Animation/Motus/Math/CoreMathConversions.h"
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Motus/Memory/RecordAllocation.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -36,11 +37,6 @@ dynamic_array<uint8_t> DrivenNodes(const motus::AvatarConstant& avatar, uint32_t
             driven[humanToAvatar[i]] = 1;
     return driven;
 }
-
-motus::float4 ToFloat4(const Vector3f& v)
-{
-    return motus::float4{ v.x, v.y, v.z, 0.0f };
-}
 }
 
 SkeletonBindings* CreateSkeletonBindings(Transform& root, const motus::AvatarConstant& avatar, motus::memory::Allocator& allocator)
@@ -70,7 +66,7 @@ SkeletonBindings* CreateSkeletonBindings(Transform& root, const motus::AvatarCon
         bindings->transforms[node] = entry.transform;
         bindings->changeMask = 3;
         motus::xform& pose = bindings->defaultPose->m_X.Get()[node];
-        pose.t = ToFloat4(entry.transform->GetLocalPosition());
+        pose.t = motus::ToFloat4(entry.transform->GetLocalPosition());
         const Quaternionf rotation = entry.transform->GetLocalRotation();
         pose.q = motus::float4{ rotation.x, rotation.y, rotation.z, rotation.w };
         entry.transform->AddEvent(&ForgetDestroyedTransform, bindings);

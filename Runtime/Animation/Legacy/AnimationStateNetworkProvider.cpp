@@ -1,5 +1,7 @@
 #include "Runtime/Animation/Legacy/AnimationStateNetworkProvider.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Objects/Modules/AnimationStateNetworkProvider.h"
@@ -27,19 +29,24 @@ public:
         }
     }
 
+    // The records come from a peer: a count past the states is cut, and a
+    // record whose weight or time is not finite leaves its state alone.
     void WriteStates(Animation& animation, const uint8_t* records, int32_t count) override
     {
+        count = std::min(count, animation.GetStateCount());
         for (int32_t i = 0; i < count; ++i)
         {
-            AnimationState& state = *animation.GetStateAtIndex(i);
+            AnimationState* state = animation.GetStateAtIndex(i);
             const uint8_t* record = records + size_t(i) * kRecordSize;
             float weight;
             float time;
             std::memcpy(&weight, record + 4, 4);
             std::memcpy(&time, record + 8, 4);
-            state.SetEnabled(record[0] != 0);
-            state.SetWeight(weight);
-            state.SetTime(double(time));
+            if (state == nullptr || !std::isfinite(weight) || !std::isfinite(time))
+                continue;
+            state->SetEnabled(record[0] != 0);
+            state->SetWeight(weight);
+            state->SetTime(double(time));
         }
     }
 };

@@ -2,6 +2,7 @@
 // cross-fading them, the queue, the manager's lists, the network records
 // and the stored culling type.
 #include <gtest/gtest.h>
+#include <limits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -288,6 +289,22 @@ TEST_F(LegacyAnimationTest, TheNetworkRecordsCarryEnabledWeightAndANarrowedTime)
     EXPECT_EQ(2.5, second.GetTime());
     EXPECT_EQ(2.5f, second.GetWrappedTime());
     EXPECT_EQ(AnimationState::kEventCursorReseek, second.GetEventCursor());
+
+    // A peer's records: a count past the two states is cut, and a record
+    // with a time or weight that is not finite leaves its state alone.
+    uint8_t peer[36] = {};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[3][2] = { { 0.5f, nan }, { nan, 1.0f }, { 1.0f, 1.0f } };
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        peer[i * 12] = 0;
+        std::memcpy(peer + i * 12 + 4, &values[i][0], 4);
+        std::memcpy(peer + i * 12 + 8, &values[i][1], 4);
+    }
+    provider->WriteStates(animation, peer, 3);
+    EXPECT_TRUE(first.IsEnabled()) << "a NaN time";
+    EXPECT_TRUE(second.IsEnabled()) << "a NaN weight";
+    EXPECT_EQ(2.5, second.GetTime());
 }
 
 // The stored fields of version 2: m_AnimateOnlyIfVisible before

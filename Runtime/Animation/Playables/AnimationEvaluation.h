@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class AnimationClip;
+struct GenericBinding;
 
 namespace motus
 {
@@ -45,6 +46,10 @@ struct PlayableEvaluationSettings
     const motus::SkeletonValueBindings* rootMotionBindings = nullptr;
     const ClipBindingEntry* clipBindings = nullptr;
     uint32_t clipBindingCount = 0;
+    // The generic binding of each float slot of the layout; a controller
+    // finds the parameters its clips animate among them.
+    const GenericBinding* floatBindings = nullptr;
+    uint32_t floatBindingCount = 0;
     // Where the controllers' state machine messages go; null sends none.
     motus::IStateMachineBehaviourSender* behaviourSender = nullptr;
     // The float value that carries a gravity weight, -1 when none.

@@ -7,6 +7,7 @@
 #include "Runtime/Animation/Controller/RuntimeAnimatorController.h"
 #include "Runtime/Animation/Motus/ValueArray/ValueArrayConstant.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/Playables/ParameterCurves.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 
@@ -123,8 +124,12 @@ uint32_t AnimatorControllerPlayable::ResetTrigger(uint32_t id)
 uint32_t AnimatorControllerPlayable::IsParameterControlledByCurve(uint32_t id) const
 {
     const ValueConstant* entry = nullptr;
-    // No curve drives a parameter until the animator's bindings map them.
-    return FindParameter(id, entry);
+    const uint32_t status = FindParameter(id, entry);
+    if (status != kParameterDone)
+        return status;
+    const ValueArrayConstant& parameters = *m_Runtime.constant->m_Values.Get();
+    const uint32_t index = uint32_t(entry - parameters.m_ValueArray.Get());
+    return IsParameterMapped(m_CurveMap, parameters, index) ? kParameterControlledByCurve : kParameterDone;
 }
 
 dynamic_array<AnimatorParameterRecord> AnimatorControllerPlayable::GetParameters() const

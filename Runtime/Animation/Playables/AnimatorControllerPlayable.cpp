@@ -14,6 +14,9 @@
 #include "Runtime/Animation/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/Playables/AnimationPosePlayable.h"
 #include "Runtime/Animation/Playables/AnimationStateMachineMixerPlayable.h"
+#include "Runtime/Animation/Playables/ParameterCurves.h"
+#include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
+#include "Runtime/Animation/Motus/ValueArray/ValueArray.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Player/Utilities/UserLinkList.h"
@@ -360,24 +363,52 @@ void AnimatorControllerPlayable::AllocateBindings(const PlayableEvaluationSettin
     m_BehaviourSender = settings.behaviourSender;
     if (m_LayerMixer != nullptr)
         m_LayerMixer->SetControllerConstant(m_Runtime.constant);
+    const ValueArrayConstant* parameters = IsInitialized() ? m_Runtime.constant->m_Values.Get() : nullptr;
+    if (parameters != nullptr && settings.valueConstant != nullptr && settings.defaultValues != nullptr)
+    {
+        m_CurveLayout = settings.valueConstant;
+        m_CurveMap = CreateParameterCurveMap(*parameters, *m_CurveLayout, settings.floatBindings, settings.floatBindingCount, GetAllocator());
+        m_CurveValues = CreateValueArray(m_CurveLayout, GetAllocator());
+        if (m_CurveValues != nullptr)
+        {
+            CopyValueArray(*settings.defaultValues, *m_CurveValues);
+            WriteParametersToValues(*parameters, *m_Runtime.memory->m_Values.Get(), *m_CurveLayout, *m_CurveValues, m_CurveMap);
+        }
+    }
     MarkBound();
 }
 
 void AnimatorControllerPlayable::DeallocateBindings()
 {
     m_BehaviourSender = nullptr;
+    DestroyParameterCurveMap(m_CurveMap, GetAllocator());
+    DestroyValueArray(m_CurveValues, GetAllocator());
+    m_CurveValues = nullptr;
+    m_CurveLayout = nullptr;
     AnimationPlayable::DeallocateBindings();
 }
 
 void AnimatorControllerPlayable::EvaluatePose(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input,
     PlayableEvaluationOutput& output)
 {
-    AnimationPlayable::EvaluatePose(settings, input, output);
+    // The parameters the clips animate go into the pose first and come back
+    // from it once the layers have written it.
+    const ValueArrayConstant* parameters = IsInitialized() ? m_Runtime.constant->m_Values.Get() : nullptr;
+    ValueArray* pose = output.pose != nullptr ? output.pose->m_Values : nullptr;
+    const bool exchange = m_CurveMap != nullptr && parameters != nullptr && pose != nullptr;
+    if (exchange)
+        WriteParametersToValues(*parameters, *m_Runtime.memory->m_Values.Get(), *m_CurveLayout, *pose, m_CurveMap);
+    PlayableEvaluationInput withCurveValues = input;
+    if (m_CurveValues != nullptr)
+        withCurveValues.defaultValues = m_CurveValues;
+    AnimationPlayable::EvaluatePose(settings, withCurveValues, output);
     if (!IsInitialized() || input.state == nullptr)
         return;
     const StateMachineMemory* first = GetStateMachineMemory(*m_Runtime.memory, 0);
     if (first != nullptr && first->m_CleanAfterTransition)
         const_cast<PlayableEvaluationState*>(input.state)->targetIndex = -1;
+    if (exchange)
+        ReadParametersFromValues(*m_CurveLayout, *pose, *parameters, *m_Runtime.memory->m_Values.Get(), m_CurveMap);
 }
 
 void AnimatorControllerPlayable::CapturePose(const PlayableEvaluationSettings& settings, const PlayableEvalOutput*)

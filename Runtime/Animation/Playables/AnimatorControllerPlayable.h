@@ -31,6 +31,8 @@ struct LayerConstant;
 struct StateMachineConstant;
 struct StateMachineMemory;
 struct StateMachineBehaviourVectorDescription;
+struct ValueArray;
+struct ValueArrayConstant;
 struct ValueConstant;
 }
 
@@ -232,4 +234,10 @@ private:
     AnimationLayerMixerPlayable* m_LayerMixer = nullptr;
     motus::IStateMachineBehaviourSender* m_BehaviourSender = nullptr;
     bool m_MultiThreaded = true;
+    // While bound: per parameter value the pose entry a clip curve drives it
+    // through (-1 for none), and the defaults its evaluation starts from,
+    // with the parameters written in.
+    int32_t* m_CurveMap = nullptr;
+    motus::ValueArray* m_CurveValues = nullptr;
+    const motus::ValueArrayConstant* m_CurveLayout = nullptr;
 };

@@ -122,6 +122,29 @@ namespace
         EXPECT_EQ(ERR_MEMORY_CANTPOINT, opened.codec.canPoint(&opened.source.state));
     }
 
+    TEST(Fsb5BankFeatures, AnMpegSampleWhoseDataDoesNotOpenReadsAsDamagedAndNeverThroughAHalfOpenDecoder)
+    {
+        BankSample sample;
+        sample.name = "mpeg";
+        sample.frames = Wave(1, 5000, 0.02f);
+        BankLayout layout;
+        layout.mode = 11;
+        std::vector<uint8_t> bank = WriteSoundBank(layout, { sample });
+        // The sample's frames overwritten: no MPEG frame left in them.
+        const size_t dataStart = 60 + size_t(bank[12] | bank[13] << 8) + size_t(bank[16] | bank[17] << 8);
+        ASSERT_LT(dataStart, bank.size());
+        std::fill(bank.begin() + std::ptrdiff_t(dataStart), bank.end(), uint8_t(0));
+        // A stream reads on after a failed seek: the read answers, it does
+        // not decode through what the failed open left.
+        OpenedBank opened(bank, MODE_CREATESTREAM);
+        ASSERT_EQ(OK, opened.result);
+        EXPECT_EQ(ERR_FILE_BAD, opened.codec.setPosition(&opened.source.state, 0, 0, TIMEUNIT_PCM));
+        std::vector<int16_t> out(512);
+        unsigned int got = 0;
+        EXPECT_EQ(ERR_FILE_BAD, opened.codec.read(&opened.source.state, out.data(), unsigned(out.size() * 2), &got));
+        EXPECT_EQ(0u, got);
+    }
+
     TEST(Fsb5BankFeatures, BanksOfOneHeaderWithAGuidShareTheirHeaderBlockAndEitherOutlivesTheOther)
     {
         const int before = Fsb5SampleHeaderCache::GetEntryCount();

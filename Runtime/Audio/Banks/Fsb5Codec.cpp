@@ -372,9 +372,13 @@ namespace Fsb5
 
         Result Reset(CodecState* state)
         {
+            // The kit resets before every seek: nothing decoded for the old
+            // position may be handed out after it. The MPEG and Vorbis
+            // decoders start afresh in their own seeks.
             Bank& bank = BankOf(state);
             bank.bufferedFrames = 0;
             bank.bufferedFrame = 0;
+            std::memset(bank.adpcmFrames, 0, sizeof(bank.adpcmFrames));
             return OK;
         }
 

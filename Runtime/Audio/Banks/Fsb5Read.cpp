@@ -62,12 +62,12 @@ namespace Fsb5
             bank.mpeg.source = &bank.mpegWindow;
             bank.mpegOpen = true;
             const Result opened = MpegCodecDescription().open(&bank.mpeg, MODE_CREATESTREAM, nullptr);
-            if (opened != OK)
-                return opened == ERR_FORMAT ? ERR_FILE_BAD : opened;
             CodecWaveFormat format{};
-            if (MpegCodecDescription().getWaveFormat(&bank.mpeg, 0, &format) != OK || format.channels != sample.channels)
-                return ERR_FILE_BAD;
-            return OK;
+            if (opened == OK && MpegCodecDescription().getWaveFormat(&bank.mpeg, 0, &format) == OK && format.channels == sample.channels)
+                return OK;
+            // Nothing half open is left to read from.
+            CloseMpeg(bank);
+            return opened == OK || opened == ERR_FORMAT ? ERR_FILE_BAD : opened;
         }
 
         // Decoded IMA ADPCM frames, block by block, up to the sample's length.
@@ -124,6 +124,10 @@ namespace Fsb5
                 return bank.vorbis->Read(buffer, size, bytesRead);
             if (bank.mode == kModeMpeg)
             {
+                // A sample whose MPEG data did not open has no decoder:
+                // the seek to it failed, and a stream reads on regardless.
+                if (bank.mpeg.pluginData == nullptr)
+                    return ERR_FILE_BAD;
                 const Result read = MpegCodecDescription().read(&bank.mpeg, buffer, size, bytesRead);
                 return read == ERR_FILE_EOF ? OK : read;
             }

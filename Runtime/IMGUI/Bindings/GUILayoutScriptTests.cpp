@@ -97,22 +97,40 @@ namespace GUILayoutTests
         EXPECT_TRUE(s_Calls.empty());
     }
 
-    // A 20-wide control that does not stretch, on the test screen's 320
-    // points: the two spaces share the 300 left over.
+    // A 20-wide control between two flexible spaces in a row of an area
+    // 40022 wide: the spaces share the 40002 left over equally, or, when the
+    // control stretches too, by weight, 10000 each against its 1 (whole
+    // points, as the layout rounds them).
     TEST_F(GUILayoutScript, FlexibleSpacesAroundAControlShareTheLeftoverEqually)
     {
-        const Rect probe = Laid([] {
-            const Ref<Style> fixed = New<Style>();
-            fixed->set_stretchWidth(false);
-            GUILayout::BeginHorizontal(Ref<Options>());
-            GUILayout::FlexibleSpace();
-            const Rect control = Control(20, 10, fixed);
-            GUILayout::FlexibleSpace();
-            GUILayout::EndHorizontal();
-            return control;
-        });
-        EXPECT_EQ(150, probe.get_x());
-        EXPECT_EQ(20, probe.get_width());
+        struct Case
+        {
+            bool stretches;
+            float x;
+            float width;
+        };
+        const Case cases[] = {
+            { false, 20001, 20 },
+            { true, 20000, 22 },
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.stretches);
+            const Rect probe = Laid([&c] {
+                const Ref<Style> style = New<Style>();
+                style->set_stretchWidth(c.stretches);
+                GUILayout::BeginArea(Rect(0, 0, 40022, 10));
+                GUILayout::BeginHorizontal(Ref<Options>());
+                GUILayout::FlexibleSpace();
+                const Rect control = Control(20, 10, style);
+                GUILayout::FlexibleSpace();
+                GUILayout::EndHorizontal();
+                GUILayout::EndArea();
+                return control;
+            });
+            EXPECT_EQ(c.x, probe.get_x());
+            EXPECT_EQ(c.width, probe.get_width());
+        }
     }
 
     TEST_F(GUILayoutScript, AnAreaEndingInAUsedEventLeavesTheStackAndWithOnlyTheRootRaises)

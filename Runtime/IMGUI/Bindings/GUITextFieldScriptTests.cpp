@@ -3,16 +3,21 @@
 // and the password mask; on one with a keyboard (doubled) the taps that
 // open it and the text it gives back. Measuring is doubled as 10-point
 // characters.
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 #include <gtest/gtest.h>
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/IMGUI/Bindings/GUIPassTestSupport.h"
 #include "Runtime/IMGUI/Bindings/GUITextMeasureTestSupport.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Player/GUIEvents/InputEventRecord.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
+#include "Runtime/TextRendering/FontTestSupport.h"
 #include "Scripts/Engine/IMGUI/GUI.h"
 #include "Scripts/Engine/IMGUI/GUIContent.h"
 #include "Scripts/Engine/IMGUI/GUIUtility.h"
@@ -22,6 +27,7 @@
 #include "Scripts/Engine/IMGUI/Text/GUITextEditor.h"
 #include "Scripts/Engine/Input/TouchScreenKeyboard.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Engine/Text/Font.h"
 
 namespace GUITextFieldTests
 {
@@ -143,7 +149,7 @@ TEST_F(GUITextFieldScript, KeysReachOnlyTheFocusedFieldAndTabEnterAndMissingChar
         { 9, 9, 0, false, false, "abc" },
         { 10, 13, 0, false, false, "abc" },
         { 10, 13, int32_t(EventModifiers::Alt), false, true, "\nabc" },
-        // No font has it (there is no font in this process).
+        // No font has it (no font in this test).
         { u'x', 'x', 0, true, false, "\nabc" },
     };
     for (const Case& c : cases)
@@ -164,6 +170,35 @@ TEST_F(GUITextFieldScript, KeysReachOnlyTheFocusedFieldAndTabEnterAndMissingChar
     EXPECT_TRUE(Field(true));
     EXPECT_EQ("\n", Text());
     EXPECT_TRUE(GUI::get_changed());
+}
+
+// With a real font in the style, a character it has goes in and one it
+// lacks (a dynamic font has every character from the space up) is neither
+// inserted nor used.
+TEST_F(GUITextFieldScript, TheStylesFontDecidesWhichTypedCharactersGoIn)
+{
+    std::ifstream file(LiberationSansFile("Regular"), std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    ScopedFont font;
+    MakeDynamicFont(*font, bytes, { "Liberation Sans" });
+    style.Get()->set_font(Ref<Font>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(font.font))));
+    GUIUtility::set_keyboardControl(kField);
+    const struct
+    {
+        char16_t character;
+        bool used;
+        const char* text;
+    } cases[] = {
+        { u'x', true, "xabc" },
+        { 0x1F, false, "xabc" },
+    };
+    for (const auto& c : cases)
+    {
+        Key(c.character, 0);
+        EXPECT_EQ(c.used, Field(true)) << int(c.character);
+        EXPECT_EQ(c.text, Text()) << int(c.character);
+    }
 }
 
 TEST_F(GUITextFieldScript, ClicksSelectAsTheSkinAllowsAndShiftDragsMoveTheCursor)

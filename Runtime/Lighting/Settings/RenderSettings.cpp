@@ -1,4 +1,5 @@
 #include "Runtime/Lighting/Settings/RenderSettings.h"
+#include "Runtime/Lighting/Probes/ReflectionProbeManager.h"
 #include <algorithm>
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Math/ColorUtility.h"
@@ -193,12 +194,14 @@ void RenderSettings::InitializeClass()
     RegisterFieldRename("RenderSettings", "m_Ambient", "m_AmbientLight");
     RegisterFieldRename("RenderSettings", "m_AmbientSkyboxAmount", "m_AmbientIntensity");
     CreateLightList();
+    CreateReflectionProbeManager();
     GetGlobalCallbacks().activeSceneChanged.Register(&ApplyCurrentRenderSettings);
 }
 
 void RenderSettings::CleanupClass()
 {
     GetGlobalCallbacks().activeSceneChanged.Unregister(&ApplyCurrentRenderSettings);
+    DestroyReflectionProbeManager();
     DestroyLightList();
 }
 

@@ -9,6 +9,7 @@
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Lights/LightList.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
+#include "Runtime/Lighting/Probes/ReflectionProbeManager.h"
 #include "Runtime/Objects/Modules/BuiltinResources.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
@@ -103,6 +104,12 @@ void RenderSettings::ApplySettings()
         light.UpdateHalo();
         light.UpdateFlare();
     });
+    if (ReflectionProbeManager* probes = GetReflectionProbeManager())
+    {
+        const PPtr<Cubemap>& reflection = m_DefaultReflectionMode == 0 ? m_GeneratedSkyboxReflection : m_CustomReflection;
+        probes->SetDefaultReflection(reflection.GetInstanceID(), m_ReflectionIntensity);
+        probes->RebuildProbeData();
+    }
     ComputeIndirectSpecularColor();
 }
 

@@ -15,7 +15,9 @@ public:
     // The component's state count, building its states first.
     virtual int32_t GetStateCount(Animation& animation) = 0;
     // One record per state for the first count states, in list order; the
-    // caller keeps count within the state count.
+    // caller keeps count within the state count. Writing (a peer's records)
+    // cuts a larger count and skips records whose weight or time is not
+    // finite.
     virtual void ReadStates(Animation& animation, uint8_t* records, int32_t count) = 0;
     virtual void WriteStates(Animation& animation, const uint8_t* records, int32_t count) = 0;
 };

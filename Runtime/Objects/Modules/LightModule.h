@@ -6,7 +6,8 @@
 // lights, reflection probes, ambient colour and fog the deferred loops read.
 // Until the lighting module installs itself callers skip the step: zero
 // ambient, no light probes, no reflection probe, no proxy volume, no skybox,
-// no deferred lights.
+// no deferred lights. Light-probe proxy volumes are not built yet: their two
+// questions answer "none" by default.
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Geometry/AABB.h"
@@ -17,6 +18,10 @@
 class BaseRenderer;
 class Camera;
 class CullResults;
+struct CullingParameters;
+class PageAllocationCursor;
+class Projector;
+class RenderNodeQueue;
 class GfxDevice;
 class RenderLoopContext;
 class SharedRendererScene;
@@ -40,10 +45,56 @@ struct LightProbePositionRecord
     int32_t index;
 };
 
-// How a node's two reflection probes mix.
-struct ReflectionProbeBlendInfo
+// What a shader needs of one reflection cubemap.
+struct ReflectionProbeBlendSlot
 {
-    float weights[2];
+    AABB box;
+    int32_t textureId;
+    Vector4f hdrDecode;
+    // The probe's world position.
+    Vector3f position;
+    // 1 or 0.
+    float boxProjection;
+};
+
+// A drawn node's two cubemaps; the shaders give slot 0 the weight blend and
+// slot 1 the rest.
+struct ReflectionProbeBlendData
+{
+    ReflectionProbeBlendSlot slots[2];
+    float blend;
+
+    void Clear();
+};
+
+// One published cube probe.
+struct ReflectionProbeData
+{
+    // The built-in "TarvoBlackCube" when the probe has no texture.
+    int32_t textureId;
+    Vector4f hdrDecode;
+    Vector3f boxOffset;
+    float blendDistance;
+    Matrix4x4f localToWorld;
+    int32_t importance;
+    // 0 when none.
+    int32_t textureInstanceId;
+    bool boxProjection;
+    int32_t probeInstanceId;
+};
+
+// The published probes (a box and a data entry each) and the scene's
+// default reflection, copied into each camera's snapshot.
+struct ReflectionProbeSetData
+{
+    explicit ReflectionProbeSetData(MemoryLabel label);
+
+    // The source's arrays and default blend.
+    void CopyFrom(const ReflectionProbeSetData& source);
+
+    dynamic_array<AABB> bounds;
+    dynamic_array<ReflectionProbeData> data;
+    ReflectionProbeBlendData defaultBlend;
 };
 
 // One cell of the probes' tetrahedralisation: its four probe indices (the
@@ -263,24 +314,23 @@ public:
     // The render settings' ambient probe (27 floats).
     virtual void GetAmbientProbe(float* coefficients) = 0;
     // The lightmap settings' lightmaps mode.
-    virtual int32_t GetLightmapsMode() { return 0; }
+    virtual int32_t GetLightmapsMode() = 0;
     // The scene's light probes; false when there are none.
-    virtual bool GetLightProbes(LightProbesView& out) { (void)out; return false; }
+    virtual bool GetLightProbes(LightProbesView& out) = 0;
     // The tetrahedron search from cachedIndex: fills the weights, the
     // further value and the index (-1 outside every cell).
-    virtual void FindTetrahedron(const LightProbesView& probes, const Vector3f& position, int32_t cachedIndex, LightProbePositionRecord& out)
-    {
-        (void)probes, (void)position, (void)cachedIndex;
-        out = LightProbePositionRecord{ { 0.0f, 0.0f, 0.0f, 0.0f }, 0.0f, -1 };
-    }
-    // The two reflection probes for the renderer at the position (0xFFFF
-    // none) and how they mix.
-    virtual void ChooseReflectionProbes(const BaseRenderer& renderer, Transform* anchor, const Vector3f& position, uint16_t* indices, ReflectionProbeBlendInfo& blend)
-    {
-        (void)renderer, (void)anchor, (void)position;
-        indices[0] = indices[1] = 0xFFFF;
-        blend = ReflectionProbeBlendInfo{ { 0.0f, 0.0f } };
-    }
+    virtual void FindTetrahedron(const LightProbesView& probes, const Vector3f& position, int32_t cachedIndex, LightProbePositionRecord& out) = 0;
+    // Where a packed node samples reflection probes: its bounds, around the
+    // transform's position when a transform is given, and the probe data
+    // index and importance of a probe on the transform's object (-1 none).
+    // True when such a probe is used explicitly.
+    virtual bool GetProbeSource(const Transform* transform, const AABB& bounds, AABB& outBounds, int32_t& outIndex, int32_t& outImportance) = 0;
+    // The published probes into a camera's snapshot.
+    virtual void CopyReflectionProbeData(ReflectionProbeSetData& out) = 0;
+    // A drawn node's two cubemaps and their blend from the snapshot's probes
+    // (render jobs call it).
+    virtual void BlendReflectionProbes(const ReflectionProbeSetData& probes, const RenderNode& node, const ReflectionProbeBlendData& defaultBlend,
+        ReflectionProbeBlendData& out) = 0;
     // Whether light-probe proxy volumes render at all.
     virtual bool IsProxyVolumeRenderingEnabled() { return false; }
     // The index of the proxy volume of the renderer (on its own game object
@@ -290,56 +340,49 @@ public:
     // Light culling at the end of a camera's cull: the lights that reach what
     // the camera sees go into the results, which then say whether there are
     // any. Without lighting a cull has no lights.
-    virtual void CullLights(Camera& camera, CullResults& results) { (void)camera, (void)results; }
+    virtual void CullLights(Camera& camera, CullResults& results) = 0;
+    // The culling groups' pass of a camera's cull, before its scene culling:
+    // the registered groups' spheres are tested and banded, and the groups
+    // that target this camera report their changes to their scripts.
+    virtual void ProcessCullingGroups(const CullingParameters& parameters, int32_t cameraInstanceID) = 0;
+    // After a queue's prepared nodes: the projector's node at nodeIndex,
+    // covering the prepared nodes in its frustum, with its data from the
+    // cursor. 1 when a node was written, else 0.
+    virtual int32_t AppendProjectorNode(int32_t key, uint32_t nodeIndex, const Projector& projector, RenderNodeQueue& queue, PageAllocationCursor& cursor) = 0;
     // The snapshot's copy of the cull's lights and the per-node light lists
     // (scheduled behind the snapshot's light-list fence).
-    virtual void PrepareSceneLights(const CullResults& results, SharedRendererScene& scene) { (void)results, (void)scene; }
+    virtual void PrepareSceneLights(const CullResults& results, SharedRendererScene& scene) = 0;
 
     // The material of an enabled skybox component on the camera's game
     // object, else the render settings' skybox material; may be null.
-    virtual Material* GetSkyboxMaterial(const GameObject* cameraObject) { (void)cameraObject; return nullptr; }
+    virtual Material* GetSkyboxMaterial(const GameObject* cameraObject) = 0;
     // Draws the skybox with the material for the camera.
-    virtual void RenderSkybox(Material& material, Camera& camera) { (void)material, (void)camera; }
+    virtual void RenderSkybox(Material& material, Camera& camera) = 0;
 
     // The forward lights of a node, at most pixelLightCount automatic ones
     // per pixel (vertexLit: the vertex-lit path's eight vertex lights,
     // fading ones included), their run appended to runs; fade scales the
     // shadow mask. Without lights the block stays as given (empty).
     virtual void BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount,
-        bool vertexLit, float fade, ForwardLightRuns& runs, ForwardLightBlock& block)
-    {
-        (void)scene, (void)nodeIndex, (void)node, (void)pixelLightCount, (void)vertexLit, (void)fade, (void)runs, (void)block;
-    }
+        bool vertexLit, float fade, ForwardLightRuns& runs, ForwardLightBlock& block) = 0;
     // The block's main light and up to four vertex lights.
-    virtual void SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block)
-    {
-        (void)device, (void)context, (void)block;
-    }
+    virtual void SetupForwardBaseLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) = 0;
     // Additional light index of the block, its colour scaled by fade.
-    virtual void SetupForwardAddLight(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block, int32_t index, float fade)
-    {
-        (void)device, (void)context, (void)block, (void)index, (void)fade;
-    }
+    virtual void SetupForwardAddLight(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block, int32_t index, float fade) = 0;
     // Up to eight vertex lights in view space.
-    virtual void SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) { (void)device, (void)context, (void)block; }
+    virtual void SetupVertexLights(GfxDevice& device, ShaderPassContext& context, const ForwardLightBlock& block) = 0;
     // The lightmap settings' decode vectors of the baked and the real-time
     // lightmaps; main thread. Without lighting they stay as given.
-    virtual void GetLightmapDecodeValues(Vector4f& baked, Vector4f& realtime) { (void)baked, (void)realtime; }
+    virtual void GetLightmapDecodeValues(Vector4f& baked, Vector4f& realtime) = 0;
     // The two decode vectors into the sheet's "tarvo_Lightmap_HDR" and
     // "tarvo_DynamicLightmap_HDR"; any thread.
-    virtual void SetLightmapDecodeValues(const Vector4f& baked, const Vector4f& realtime, ShaderPropertySheet& sheet)
-    {
-        (void)baked, (void)realtime, (void)sheet;
-    }
+    virtual void SetLightmapDecodeValues(const Vector4f& baked, const Vector4f& realtime, ShaderPropertySheet& sheet) = 0;
     // Lightmap textures and keywords by a node's lightmap index word, from
     // the snapshot's lightmap data.
-    virtual void SetupLightmaps(GfxDevice& device, const SharedRendererScene& scene, ShaderPassContext& context, uint32_t lightmapIndexWord)
-    {
-        (void)device, (void)scene, (void)context, (void)lightmapIndexWord;
-    }
+    virtual void SetupLightmaps(GfxDevice& device, const SharedRendererScene& scene, ShaderPassContext& context, uint32_t lightmapIndexWord) = 0;
     // The screen rectangle a non-directional light touches within the
     // viewport; false for lights that reach everything.
-    virtual bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) { (void)light, (void)viewport, (void)rect; return false; }
+    virtual bool GetLightScissorRect(const void* light, const RectInt& viewport, RectInt& rect) = 0;
     // The scene's ambient and fog colours to the device.
     virtual void ApplyAmbientAndFogColors(GfxDevice& device) = 0;
     // The render settings' fog density while fog is on, else 0.
@@ -384,15 +427,11 @@ public:
     virtual Vector4f CalculateShadowFadeParameters(const Camera& camera) = 0;
 
     // Deferred lighting. The cull's visible lights; without lights none.
-    virtual void GetDeferredLights(const CullResults& results, DeferredLightsView& out)
-    {
-        (void)results;
-        out = DeferredLightsView{ nullptr, 0, -1, false };
-    }
+    virtual void GetDeferredLights(const CullResults& results, DeferredLightsView& out) = 0;
     // The light's type and cookie keywords and the mixed-lighting ones.
-    virtual void SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) { (void)context, (void)light; }
+    virtual void SetupDeferredLightKeywords(ShaderPassContext& context, const DeferredLight& light) = 0;
     // The reflection-probe manager's active probes and default reflection.
-    virtual void GetDeferredReflections(DeferredReflectionsView& out) { out = DeferredReflectionsView{ nullptr, 0, 0, Vector4f(1, 1, 0, 0) }; }
+    virtual void GetDeferredReflections(DeferredReflectionsView& out) = 0;
     // The render settings' first ambient colour and fog switch.
     virtual Vector4f GetAmbientColor() = 0;
     virtual bool GetFog() = 0;

@@ -11,6 +11,7 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Serialization/SafeReader/SafeReaderTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "tools/SerializedFileWriter/ObjectDataByteSwap.h"
 
 namespace
 {
@@ -185,14 +186,20 @@ namespace
         EXPECT_EQ("TrailModule", names[20]);
         EXPECT_EQ((std::vector<std::string>{ "CollisionModule", "TriggerModule", "SubModule", "LightsModule" }),
             std::vector<std::string>(names.begin() + 16, names.begin() + 20));
-        for (int kind = 0; kind < 2; ++kind)
+        // The third kind reads the bytes of a big-endian file.
+        Bytes bigEndian = bytes;
+        ASSERT_TRUE(SwapObjectDataToBigEndian(tree, bigEndian.data(), bigEndian.size()));
+        ASSERT_FALSE(bigEndian == bytes);
+        for (int kind = 0; kind < 3; ++kind)
         {
             ParticleSystem& read = objects.AddSystem("tarvo_test_read");
             GameObject* const own = read.GetGameObject();
             if (kind == 0)
                 EXPECT_EQ(bytes.size(), ReadValue<StreamedReader>(bytes, read));
-            else
+            else if (kind == 1)
                 EXPECT_EQ(bytes.size(), SafeReadObject(tree, bytes, read, "ParticleSystem"));
+            else
+                EXPECT_EQ(bytes.size(), ReadValue<SwappedStreamedReader>(bigEndian, read, kTransferSwapEndianess));
             EXPECT_TRUE(bytes == WriteValue(read)) << "kind " << kind;
             EXPECT_EQ(0.25f, read.GetModules().lights.ratio) << kind;
             EXPECT_EQ(kParticleCollisionWorld, read.GetModules().collision.type) << kind;

@@ -114,6 +114,23 @@ uint32_t PlanParticleMeshBatches(const ParticleMeshSet& meshes, const ParticleSt
     return batchCount;
 }
 
+void BoundParticleMeshGeometry(const ParticleMeshSet& meshes, const ParticleStorage& particles, uint32_t& vertices, uint32_t& indices)
+{
+    uint64_t allVertices = 0, allIndices = 0;
+    double indicesPerVertex = 0.0;
+    for (uint32_t m = 0; m < meshes.count; ++m)
+        if (meshes.sources[m].vertexCount != 0)
+            indicesPerVertex = std::max(indicesPerVertex, double(meshes.indexCounts[m]) / double(meshes.sources[m].vertexCount));
+    for (uint32_t i = 0; meshes.count != 0 && i < uint32_t(particles.Count()); ++i)
+    {
+        const uint32_t mesh = MeshOf(meshes, particles, i);
+        allVertices += meshes.sources[mesh].vertexCount;
+        allIndices += meshes.indexCounts[mesh];
+    }
+    vertices = uint32_t(std::min<uint64_t>(allVertices, kDrawnVertexLimit));
+    indices = uint32_t(std::min<uint64_t>(allIndices, uint64_t(std::ceil(indicesPerVertex * double(vertices)))));
+}
+
 void GenerateParticleMeshes(uint8_t* vertices, uint16_t* indices, const ParticleGeometryJob& job, const ParticleMeshSet& meshes, const ParticleStorage& particles,
     const ParticleRenderArrays& arrays, const ParticleMeshBatch* batches, uint32_t batchCount)
 {

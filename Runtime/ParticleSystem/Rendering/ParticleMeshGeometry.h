@@ -46,6 +46,11 @@ uint32_t ChooseParticleMesh(uint32_t seed, uint32_t meshCount);
 uint32_t PlanParticleMeshBatches(const ParticleMeshSet& meshes, const ParticleStorage& particles, const ParticleSortEntry* order,
     ParticleMeshBatch (&batches)[kMaxParticleMeshBatches]);
 
+// The room the particles' batches can take in any draw order: every
+// particle's mesh vertices, at most eight batches' worth, and as many
+// indices as the densest mesh has per vertex, at most every particle's.
+void BoundParticleMeshGeometry(const ParticleMeshSet& meshes, const ParticleStorage& particles, uint32_t& vertices, uint32_t& indices);
+
 // Writes the batches' vertices (the job's stride) and their indices.
 void GenerateParticleMeshes(uint8_t* vertices, uint16_t* indices, const ParticleGeometryJob& job, const ParticleMeshSet& meshes, const ParticleStorage& particles,
     const ParticleRenderArrays& arrays, const ParticleMeshBatch* batches, uint32_t batchCount);

@@ -24,6 +24,7 @@
 #include "Runtime/ParticleSystem/Rendering/ParticleGeometryJobs.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Rendering/Culling/CullResults.h"
+#include "Runtime/Rendering/Culling/CullingParameters.h"
 #include "Runtime/Rendering/Camera/CameraTestSupport.h"
 #include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
 #include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
@@ -96,6 +97,48 @@ namespace
             return *mesh;
         }
 
+        // Ribbons are seen from both sides, as the game's sprite shader
+        // draws them; the caller destroys it.
+        Material* MakeTwoSidedMaterial()
+        {
+            SerializedShader form;
+            BuildClearShaderForm(form, "Fixture/ParticleTrailColour");
+            for (SerializedPass& pass : form.m_SubShaders[0].m_Passes)
+                pass.m_State.culling = SerializedShaderFloatValue(0.0f);
+            return Material::CreateMaterial(objects.Load(form), 0);
+        }
+
+        // A second effect of five white billboards of the size at (-0.5,
+        // 0.5), drawn in world space; the caller destroys it.
+        GameObject* MakeOtherEffect(float size)
+        {
+            GameObject* other = CreateGameObject("Other", { "Transform", "ParticleSystem", "ParticleSystemRenderer" });
+            ParticleSystem& system = *static_cast<ParticleSystem*>(other->FindComponentOfType(&TypeRecords::ParticleSystem));
+            system.GetSettings().moveWithTransform = kParticleSimulationWorld;
+            static_cast<ParticleSystemRenderer*>(other->FindComponentOfType(&TypeRecords::ParticleSystemRenderer))->m_MaxParticleSize = 1.0f;
+            ParticleStorage& p = system.GetParticles();
+            p.Resize(5);
+            for (size_t i = 0; i < 5; ++i)
+            {
+                p.positionX[i] = -0.5f, p.positionY[i] = 0.5f, p.positionZ[i] = 0.0f;
+                p.sizeX[i] = size;
+                p.color[i] = 0xFFFFFFFFu;
+            }
+            return other;
+        }
+
+        // Trail points recorded oldest first for particle 0.
+        void RecordTrail(const std::vector<Vector3f>& points)
+        {
+            ParticleStorage& p = m_System->GetParticles();
+            p.EnableTrailData();
+            for (uint64_t k = 0; k < points.size(); ++k)
+                p.trailData.Vertex(0, k) = TrailVertex{ points[k].x, points[k].y, points[k].z, float(k) };
+            p.trailData.oldest[0] = 0;
+            p.trailData.newest[0] = uint32_t(points.size() - 1);
+            p.trailData.vertexCount[0] = uint32_t(points.size());
+        }
+
         void Place(const Vector3f& position, const Quaternionf& rotation) { m_CameraObject->FindTransform()->SetPositionAndRotation(position, rotation); }
 
         void SetParticles(const std::vector<ParticleSpot>& spots, float size)
@@ -124,9 +167,6 @@ namespace
         int32_t Draw(std::vector<uint8_t>& pixels) { return Draw(pixels, *m_Material, 1); }
         int32_t Draw(std::vector<uint8_t>& pixels, Material& material, int32_t pass, const std::function<void()>& beforeDraw = {}, int32_t slot = 0)
         {
-            QuadTargetGLES target(*device);
-            device->SetProjectionMatrix(m_Camera->GetProjectionMatrix());
-            device->SetViewMatrix(m_Camera->GetWorldToCameraMatrix());
             RenderNodeQueue queue(kMemTempAlloc);
             dynamic_array<RenderNode>& nodes = queue.GetNodeArrayInternal();
             nodes.push_back(RenderNode{});
@@ -135,15 +175,25 @@ namespace
             if (beforeDraw)
                 beforeDraw();
             if (index == 0)
-            {
                 queue.SetPreparedCountInternal(1);
+            pixels = DrawQueued(queue, index, material, pass, slot);
+            return index;
+        }
+
+        // The queue's node at index (none for -1) drawn into a fresh target.
+        std::vector<uint8_t> DrawQueued(const RenderNodeQueue& queue, int32_t index, Material& material, int32_t pass, int32_t slot)
+        {
+            QuadTargetGLES target(*device);
+            device->SetProjectionMatrix(m_Camera->GetProjectionMatrix());
+            device->SetViewMatrix(m_Camera->GetWorldToCameraMatrix());
+            if (index >= 0)
+            {
                 ShaderPassContext context;
                 context.CopyFrom(*ShaderPassContext::GetGlobal());
                 const uint32_t channels = uint32_t(material.SetPass(pass, context));
-                nodes[0].drawCallback(queue, 0, channels, slot);
+                queue.GetNodes()[index].drawCallback(queue, uint32_t(index), channels, slot);
             }
-            pixels = target.Pixels();
-            return index;
+            return target.Pixels();
         }
 
         // The target pixel where the camera projects the point.
@@ -293,18 +343,8 @@ namespace
         ScopedActiveColorSpace gamma(kGammaColorSpace);
         Place(Vector3f(0, 0, -5), Quaternionf());
         m_Renderer->m_RenderMode = uint16_t(ParticleSystemRenderMode::Billboard);
-        GameObject* other = CreateGameObject("Other", { "Transform", "ParticleSystem", "ParticleSystemRenderer" });
-        ParticleSystem& otherSystem = *static_cast<ParticleSystem*>(other->FindComponentOfType(&TypeRecords::ParticleSystem));
+        GameObject* other = MakeOtherEffect(0.1f);
         ParticleSystemRenderer& otherRenderer = *static_cast<ParticleSystemRenderer*>(other->FindComponentOfType(&TypeRecords::ParticleSystemRenderer));
-        otherSystem.GetSettings().moveWithTransform = kParticleSimulationWorld;
-        otherRenderer.m_MaxParticleSize = 1.0f;
-        ParticleStorage& p = otherSystem.GetParticles();
-        p.Resize(5);
-        for (size_t i = 0; i < 5; ++i)
-        {
-            p.positionX[i] = -0.5f, p.positionY[i] = 0.5f, p.positionZ[i] = 0.0f;
-            p.sizeX[i] = 0.1f;
-        }
         const Vector3f at(0.4f, -0.4f, 0.0f);
         SetParticles({ { at, ColorRGBA32(0, 0, 255, 255), Vector3f() } }, 0.4f);
         const Matrix4x4f worldToCamera = m_Camera->GetWorldToCameraMatrix();
@@ -329,6 +369,71 @@ namespace
         DestroyObjectImmediate(other);
         ASSERT_EQ(0, Draw(pixels));
         EXPECT_EQ((std::vector<int>{ 255, 0, 0 }), PixelAt(pixels, at));
+    }
+
+    // Mesh particles and trails are written by the frame's jobs too: the
+    // mesh batches' indices follow the billboards' shared quad indices in
+    // the chunk, the trails fill a strip chunk of their own, and nodes
+    // prepared through the queue's callbacks draw what the jobs wrote (a
+    // colour and trail points changed afterwards are not what is drawn); a
+    // renderer no scheduling readied is readied on the main thread.
+    TEST_F(ParticleSystemRendererOnGLES, MeshesAndTrailsTheFrameJobsWroteAreDrawnThroughTheQueue)
+    {
+        ScopedActiveColorSpace gamma(kGammaColorSpace);
+        ResolveStaticMeshVertexFormats();
+        Place(Vector3f(0, 0, -5), Quaternionf());
+        GameObject* other = MakeOtherEffect(0.2f);
+        ParticleSystemRenderer& otherRenderer = *static_cast<ParticleSystemRenderer*>(other->FindComponentOfType(&TypeRecords::ParticleSystemRenderer));
+        m_Renderer->m_RenderMode = uint16_t(ParticleSystemRenderMode::Mesh);
+        m_Renderer->m_Mesh = PPtr<Mesh>(MakeSquare().GetInstanceID());
+        SetParticles({ { Vector3f(0.3f, 0.3f, 0), ColorRGBA32(0, 255, 0, 255), Vector3f() } }, 0.4f);
+        TrailModule& trail = m_System->GetModules().trail;
+        trail.SetEnabled(true);
+        trail.widthOverTrail.Reset(MinMaxCurve::ModeConstant, 0.2f);
+        trail.sizeAffectsWidth = false;
+        RecordTrail({ Vector3f(-0.6f, -0.5f, 0), Vector3f(0.6f, -0.5f, 0) });
+        const Matrix4x4f worldToCamera = m_Camera->GetWorldToCameraMatrix();
+        BaseRenderer* visible[2] = { &otherRenderer, m_Renderer };
+        RendererNodeList list{ visible, 2, m_Camera, &worldToCamera };
+        ScheduleParticleGeometryJobs(nullptr, &list);
+        EXPECT_EQ(30u, m_Renderer->prefilled.indexOffset) << "after the five billboards' quad indices";
+        EXPECT_NE(uint32_t(DynamicVBOChunkHandle::kInvalidChunkID), m_Renderer->prefilled.trailChunk.chunkID);
+        EXPECT_EQ(uint32_t(DynamicVBOChunkHandle::kInvalidChunkID), otherRenderer.prefilled.trailChunk.chunkID) << "no trail module, no trail job";
+        GetParticleSystemRegistry().WaitGeometryJobs();
+        EXPECT_EQ(1u, m_Renderer->jobOutput.meshBatchCount);
+        EXPECT_EQ(1u, m_Renderer->jobOutput.trailStrips.size());
+        const ColorRGBA32 red(255, 0, 0, 255);
+        std::memcpy(&m_System->GetParticles().color[0], &red, 4);
+        RecordTrail({ Vector3f(-0.6f, 0.8f, 0), Vector3f(0.6f, 0.8f, 0) });
+
+        // The other renderer is left out of the scheduling this time: its
+        // node is readied on the main thread and drawn from the particles.
+        otherRenderer.prefilled = ParticleSystemRenderer::PrefilledGeometry();
+        std::vector<RendererSceneEntry> entries;
+        for (BaseRenderer* renderer : visible)
+            entries.push_back(RendererSceneEntry{ renderer, 0, -1, 0, 0, 0, 0 });
+        std::vector<AABB> bounds(2, AABB::zero);
+        std::vector<int32_t> indices{ 0, 1 };
+        RendererScenePart parts[kScenePartCount] = {};
+        RenderNodeVisibleList lists[kScenePartCount] = {};
+        parts[kScenePartDynamic] = RendererScenePart{ bounds.data(), entries.data(), 2 };
+        lists[kScenePartDynamic] = RenderNodeVisibleList{ indices.data(), 2, 0 };
+        Material* twoSided = MakeTwoSidedMaterial();
+        RenderNodeQueue queue(kMemTempAlloc);
+        PrepareRenderNodeQueue(queue, parts, lists, 0);
+        ASSERT_EQ(2, queue.GetPreparedCount());
+        const int32_t mine = queue.GetNodes()[0].renderer == m_Renderer ? 0 : 1;
+        const std::vector<int> green{ 0, 255, 0 }, white{ 255, 255, 255 }, black{ 0, 0, 0 };
+        std::vector<uint8_t> pixels = DrawQueued(queue, mine, *twoSided, 1, 0);
+        EXPECT_EQ(green, PixelAt(pixels, Vector3f(0.5f, 0.5f, 0))) << "the mesh the job wrote";
+        pixels = DrawQueued(queue, mine, *twoSided, 1, 1);
+        EXPECT_EQ(green, PixelAt(pixels, Vector3f(-0.3f, -0.5f, 0))) << "the trail the job wrote";
+        EXPECT_EQ(black, PixelAt(pixels, Vector3f(-0.3f, 0.8f, 0)));
+        pixels = DrawQueued(queue, 1 - mine, *twoSided, 1, 0);
+        EXPECT_EQ(white, PixelAt(pixels, Vector3f(-0.5f, 0.5f, 0)));
+        queue.Cleanup();
+        DestroyObjectImmediate(other);
+        DestroySingleObject(twoSided);
     }
 
     TEST_F(ParticleSystemRendererOnGLES, MeshParticlesDrawTheirMeshAndSkipMeshesTheyCannotDraw)
@@ -384,24 +489,10 @@ namespace
         trail.SetEnabled(true);
         trail.widthOverTrail.Reset(MinMaxCurve::ModeConstant, 0.2f);
         trail.sizeAffectsWidth = false;
-        ParticleStorage& p = m_System->GetParticles();
-        p.EnableTrailData();
-        ASSERT_TRUE(p.hasTrails);
-        // Recorded oldest first: the trail bends down at (0.6, -0.5) and runs
-        // left to (-0.6, -0.5).
-        const Vector3f recorded[3] = { Vector3f(-0.6f, -0.5f, 0), Vector3f(0.0f, -0.5f, 0), Vector3f(0.6f, -0.5f, 0) };
-        for (uint64_t k = 0; k < 3; ++k)
-            p.trailData.Vertex(0, k) = TrailVertex{ recorded[k].x, recorded[k].y, recorded[k].z, float(k) };
-        p.trailData.oldest[0] = 0;
-        p.trailData.newest[0] = 2;
-        p.trailData.vertexCount[0] = 3;
-        // Ribbons are seen from both sides, as the game's sprite shader
-        // draws them.
-        SerializedShader form;
-        BuildClearShaderForm(form, "Fixture/ParticleTrailColour");
-        for (SerializedPass& pass : form.m_SubShaders[0].m_Passes)
-            pass.m_State.culling = SerializedShaderFloatValue(0.0f);
-        Material* twoSided = Material::CreateMaterial(objects.Load(form), 0);
+        // The trail bends down at (0.6, -0.5) and runs left to (-0.6, -0.5).
+        RecordTrail({ Vector3f(-0.6f, -0.5f, 0), Vector3f(0.0f, -0.5f, 0), Vector3f(0.6f, -0.5f, 0) });
+        ASSERT_TRUE(m_System->GetParticles().hasTrails);
+        Material* twoSided = MakeTwoSidedMaterial();
         const std::vector<int> green{ 0, 255, 0 }, black{ 0, 0, 0 };
         std::vector<uint8_t> pixels;
         ASSERT_EQ(0, Draw(pixels, *twoSided, 1, {}, 1));

@@ -1,8 +1,10 @@
 // The particle system renderer's frame: the render node with its snapshot
 // (a reference on the particles, the geometry job record, the vertex
-// format), and the draw that turns the particles into quads in a chunk of
-// the dynamic vertex buffer and draws them in runs of at most 16,384, or
-// into copies of the renderer's meshes drawn batch by batch.
+// format), its preparation on the main thread or on the queue's jobs, and
+// the draws: the billboards, meshes and trails the frame's geometry jobs
+// wrote for this camera, or, for a node no job wrote for, the same written
+// here into a chunk of the dynamic vertex buffer; billboards in runs of at
+// most 16,384, meshes batch by batch, trails strip by strip.
 #include <algorithm>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -20,12 +22,14 @@
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleGeometryJobSetup.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleMeshGeometry.h"
+#include "Runtime/ParticleSystem/Rendering/ParticleMeshSources.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleRenderArrayStorage.h"
 #include "Runtime/ParticleSystem/Rendering/ParticleTrailGeometry.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Managers/RenderManager.h"
 #include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
+#include "Runtime/Shaders/PropertySheets/ShaderPropertySheet.h"
 
 namespace
 {
@@ -36,11 +40,30 @@ namespace
         ParticleStorage* storage;
         MeshVertexFormat* format;
         uint32_t channelMask;
-        // Mesh mode: the renderer whose mesh cache the draw reads.
+        // The renderer whose mesh cache and job output the draw reads.
         const ParticleSystemRenderer* renderer;
-        // Billboards the frame's geometry job wrote; none without a camera.
+        // What the frame's geometry jobs write for this camera; no camera
+        // when none do.
         ParticleSystemRenderer::PrefilledGeometry prefilled;
     };
+
+    bool SameChunk(const DynamicVBOChunkHandle& a, const DynamicVBOChunkHandle& b)
+    {
+        return a.chunkID == b.chunkID && a.frameTag == b.frameTag;
+    }
+
+    // The renderer's job output for the node's chunk (the trails' with
+    // trails), once the jobs are done; null when no job wrote for the node
+    // or a later scheduling has taken the output.
+    const ParticleSystemRenderer::GeometryJobOutput* FinishedJobOutput(const ParticleRenderNodeData& node, bool trails)
+    {
+        const DynamicVBOChunkHandle& chunk = trails ? node.prefilled.trailChunk : node.prefilled.chunk;
+        if (node.prefilled.camera == nullptr || !IsDynamicVBOChunkValid(GetDynamicVBO(GetGfxDevice()), chunk))
+            return nullptr;
+        GetParticleSystemRegistry().WaitGeometryJobs();
+        const ParticleSystemRenderer::GeometryJobOutput& output = node.renderer->jobOutput;
+        return SameChunk(trails ? output.trailChunk : output.chunk, chunk) ? &output : nullptr;
+    }
 
     // Billboard runs of at most 16,384 over the chunk's shared quad
     // indices, each starting its vertices 4 × n × stride further on.
@@ -58,57 +81,26 @@ namespace
         GetDynamicVBO(device).DrawChunk(chunk, channels, node.channelMask, node.format->GetVertexDeclaration(channels), ranges.data(), int32_t(ranges.size()));
     }
 
-    // One mesh's channels read for this draw.
-    struct MeshChannelCopy
+    // One draw per batch, the batches' vertices from vertexByteOffset on
+    // and their indices from firstIndex on.
+    void DrawMeshBatches(const ParticleRenderNodeData& node, const DynamicVBOChunkHandle& chunk, uint32_t vertexByteOffset, uint32_t firstIndex,
+        const ParticleMeshBatch* batches, uint32_t batchCount, uint32_t channels)
     {
-        dynamic_array<Vector3f> positions{ kMemTempAlloc }, normals{ kMemTempAlloc };
-        dynamic_array<uint32_t> colors{ kMemTempAlloc };
-        dynamic_array<Vector2f> uv[4] = { dynamic_array<Vector2f>(kMemTempAlloc), dynamic_array<Vector2f>(kMemTempAlloc), dynamic_array<Vector2f>(kMemTempAlloc),
-            dynamic_array<Vector2f>(kMemTempAlloc) };
-        dynamic_array<Vector4f> tangents{ kMemTempAlloc };
-
-        template<class T>
-        const T* Read(const Mesh& mesh, int32_t channel, dynamic_array<T>& out)
-        {
-            if (!mesh.GetVertexData().HasChannel(channel))
-                return nullptr;
-            out.resize_uninitialized(mesh.GetVertexCount());
-            mesh.GetChannelAsFloats(channel, int32_t(sizeof(T) / sizeof(float)), reinterpret_cast<float*>(out.data()));
-            return out.data();
-        }
-
-        MeshParticleSource Source(const Mesh& mesh)
-        {
-            MeshParticleSource source = {};
-            source.vertexCount = mesh.GetVertexCount();
-            source.positions = Read(mesh, kVertexChannelVertex, positions);
-            source.normals = Read(mesh, kVertexChannelNormal, normals);
-            for (int32_t k = 0; k < 4; ++k)
-                source.uv[k] = Read(mesh, kVertexChannelTexCoord0 + k, uv[k]);
-            source.tangents = Read(mesh, kVertexChannelTangent, tangents);
-            if (mesh.GetVertexData().HasChannel(kVertexChannelColor))
-            {
-                colors.resize_uninitialized(source.vertexCount);
-                mesh.GetColors32(reinterpret_cast<ColorRGBA32*>(colors.data()));
-                source.colors = colors.data();
-            }
-            return source;
-        }
-    };
+        if (batchCount == 0)
+            return;
+        const uint32_t stride = node.job.settings.vertexStride;
+        DynamicVBOSubRange ranges[kMaxParticleMeshBatches];
+        for (uint32_t b = 0; b < batchCount; ++b)
+            ranges[b] = DynamicVBOSubRange{ stride, vertexByteOffset + batches[b].vertexBase * stride, batches[b].vertexCount, (firstIndex + batches[b].indexStart) * 2,
+                batches[b].indexCount };
+        GetGfxDevice().SetWorldMatrixWithWinding(Matrix4x4f::identity, 0);
+        GetDynamicVBO(GetGfxDevice()).DrawChunk(chunk, channels, node.channelMask, node.format->GetVertexDeclaration(channels), ranges, int32_t(batchCount));
+    }
 
     void DrawParticleMeshes(const ParticleRenderNodeData& node, const ParticleRenderArrays& arrays, uint32_t channels)
     {
-        const ParticleSystemRenderer& renderer = *node.renderer;
-        MeshChannelCopy copies[4];
-        ParticleMeshSet meshes = {};
-        meshes.count = renderer.GetActiveMeshCount();
-        for (uint32_t m = 0; m < meshes.count; ++m)
-        {
-            const ParticleSystemRenderer::ActiveMesh& active = renderer.GetActiveMesh(m);
-            meshes.sources[m] = copies[m].Source(*active.mesh);
-            meshes.indices[m] = active.triangles.data();
-            meshes.indexCounts[m] = uint32_t(active.triangles.size());
-        }
+        ParticleMeshSources sources(kMemTempAlloc);
+        const ParticleMeshSet& meshes = sources.Copy(*node.renderer);
         ParticleMeshBatch batches[kMaxParticleMeshBatches];
         const uint32_t batchCount = PlanParticleMeshBatches(meshes, *node.storage, arrays.order, batches);
         if (batchCount == 0)
@@ -124,11 +116,7 @@ namespace
         GenerateParticleMeshes(static_cast<uint8_t*>(chunk.vertexPointer), static_cast<uint16_t*>(chunk.indexPointer), node.job, meshes, *node.storage, arrays, batches,
             batchCount);
         vbo.ReleaseChunk(chunk, vertices, indices);
-        DynamicVBOSubRange ranges[kMaxParticleMeshBatches];
-        for (uint32_t b = 0; b < batchCount; ++b)
-            ranges[b] = DynamicVBOSubRange{ stride, batches[b].vertexBase * stride, batches[b].vertexCount, batches[b].indexStart * 2, batches[b].indexCount };
-        GetGfxDevice().SetWorldMatrixWithWinding(Matrix4x4f::identity, 0);
-        vbo.DrawChunk(chunk, channels, node.channelMask, node.format->GetVertexDeclaration(channels), ranges, int32_t(batchCount));
+        DrawMeshBatches(node, chunk, 0, 0, batches, batchCount, channels);
     }
 
     void DrawParticleBillboards(const ParticleRenderNodeData& node, const ParticleRenderArrays& arrays, uint32_t channels)
@@ -149,27 +137,35 @@ namespace
         DrawBillboardRuns(node, chunk, 0, count, channels);
     }
 
+    // The strips, their vertices from vertexByteOffset on, in the line
+    // vertices' format.
+    void DrawTrailStrips(const DynamicVBOChunkHandle& chunk, uint32_t vertexByteOffset, const dynamic_array<DynamicVBOSubRange>& strips, uint32_t channels)
+    {
+        MeshVertexFormat* format = GetStaticMeshVertexFormat(kStaticFormatPositionColorUVFirst);
+        if (strips.empty() || format == nullptr)
+            return;
+        dynamic_array<DynamicVBOSubRange> ranges(strips);
+        for (DynamicVBOSubRange& range : ranges)
+            range.vertexByteOffset += vertexByteOffset;
+        GfxDevice& device = GetGfxDevice();
+        device.SetWorldMatrixWithWinding(Matrix4x4f::identity, 0);
+        GetDynamicVBO(device).DrawChunk(chunk, channels, GetStaticMeshVertexFormatMask(kStaticFormatPositionColorUVFirst), format->GetVertexDeclaration(channels),
+            ranges.data(), int32_t(ranges.size()));
+    }
+
     // The trails as camera-facing strips of line vertices, one sub-range a
     // trail.
     void DrawParticleTrails(const ParticleRenderNodeData& node, const ParticleRenderArrays& arrays, uint32_t channels)
     {
         const uint32_t reserved = CountParticleTrailVertices(*node.storage);
-        GfxDevice& device = GetGfxDevice();
-        DynamicVBO& vbo = GetDynamicVBO(device);
+        DynamicVBO& vbo = GetDynamicVBO(GetGfxDevice());
         DynamicVBOChunkHandle chunk;
         if (reserved == 0 || !vbo.GetChunk(sizeof(LineVertex), reserved, 0, kPrimitiveTriangleStrip, &chunk) || chunk.vertexPointer == nullptr)
             return;
         dynamic_array<DynamicVBOSubRange> strips(kMemTempAlloc);
         const uint32_t written = GenerateParticleTrails(static_cast<LineVertex*>(chunk.vertexPointer), reserved, node.job, *node.storage, arrays, strips);
         vbo.ReleaseChunk(chunk, written, 0);
-        if (strips.empty())
-            return;
-        MeshVertexFormat* format = GetStaticMeshVertexFormat(kStaticFormatPositionColorUVFirst);
-        if (format == nullptr)
-            return;
-        device.SetWorldMatrixWithWinding(Matrix4x4f::identity, 0);
-        vbo.DrawChunk(chunk, channels, GetStaticMeshVertexFormatMask(kStaticFormatPositionColorUVFirst), format->GetVertexDeclaration(channels), strips.data(),
-            int32_t(strips.size()));
+        DrawTrailStrips(chunk, 0, strips, channels);
     }
 
     void DrawParticles(const RenderNodeQueue& queue, uint32_t nodeIndex, uint32_t channels, int32_t slot)
@@ -177,19 +173,27 @@ namespace
         const ParticleRenderNodeData* node = static_cast<const ParticleRenderNodeData*>(queue.GetNodes()[nodeIndex].customData);
         if (node == nullptr || node->storage == nullptr || node->format == nullptr || node->storage->Count() == 0)
             return;
-        ParticleRenderArrayStorage storage(kMemTempAlloc);
-        const ParticleRenderArrays arrays = storage.Evaluate(node->job, *node->storage);
+        const bool meshMode = node->job.settings.renderMode == ParticleSystemRenderMode::Mesh;
         // The second material draws the trails.
-        if (slot == 1)
+        if (slot == 1 && !node->storage->GetModules()->trail.GetEnabled())
+            return;
+        if (const ParticleSystemRenderer::GeometryJobOutput* output = FinishedJobOutput(*node, slot == 1))
         {
-            if (node->storage->GetModules()->trail.GetEnabled())
-                DrawParticleTrails(*node, arrays, channels);
+            if (slot == 1)
+                DrawTrailStrips(node->prefilled.trailChunk, node->prefilled.trailByteOffset, output->trailStrips, channels);
+            else if (meshMode)
+                DrawMeshBatches(*node, node->prefilled.chunk, node->prefilled.vertexByteOffset, node->prefilled.indexOffset, output->meshBatches,
+                    output->meshBatchCount, channels);
+            else
+                DrawBillboardRuns(*node, node->prefilled.chunk, node->prefilled.vertexByteOffset, node->prefilled.particleCount, channels);
             return;
         }
-        if (node->job.settings.renderMode == ParticleSystemRenderMode::Mesh)
+        ParticleRenderArrayStorage storage(kMemTempAlloc);
+        const ParticleRenderArrays arrays = storage.Evaluate(node->job, *node->storage);
+        if (slot == 1)
+            DrawParticleTrails(*node, arrays, channels);
+        else if (meshMode)
             DrawParticleMeshes(*node, arrays, channels);
-        else if (node->prefilled.camera != nullptr)
-            DrawBillboardRuns(*node, node->prefilled.chunk, node->prefilled.vertexByteOffset, node->prefilled.particleCount, channels);
         else
             DrawParticleBillboards(*node, arrays, channels);
     }
@@ -225,15 +229,22 @@ ParticleSystem* ParticleSystemRenderer::FindSiblingSystem() const
     return gameObject != nullptr ? static_cast<ParticleSystem*>(gameObject->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
 }
 
-int32_t ParticleSystemRenderer::AppendRenderNode(RenderNode* nodes, const RenderNodePrepareRecord& record)
+MeshVertexFormat* ParticleSystemRenderer::ResolveVertexFormat() const
+{
+    ChannelLayout channels = {};
+    BuildInterleavedChannelLayout(m_VertexLayout.channelMask, m_VertexLayout.formats, channels);
+    return GetMeshVertexFormatManager().GetMeshVertexFormat(channels);
+}
+
+ParticleSystem* ParticleSystemRenderer::ReadyForDraw()
 {
     ParticleSystem* system = FindSiblingSystem();
     if (system == nullptr)
-        return -1;
+        return nullptr;
     // The frame's geometry jobs only read the particles.
     SyncUpdateJob(*system, false);
     if (system->GetParticleCount() == 0)
-        return -1;
+        return nullptr;
     const ParticleSystemRenderMode mode = ParticleSystemRenderMode(m_RenderMode);
     if (mode == ParticleSystemRenderMode::Mesh)
         RefreshMeshCacheIfChanged();
@@ -241,34 +252,101 @@ int32_t ParticleSystemRenderer::AppendRenderNode(RenderNode* nodes, const Render
     // Mesh mode draws nothing without a mesh to copy; trails are drawn by
     // their own material.
     if (mode > ParticleSystemRenderMode::Mesh || (mode == ParticleSystemRenderMode::Mesh && (m_ActiveMeshCount == 0 || m_ActiveMeshes[0].mesh->GetVertexCount() == 0)))
-        return -1;
-    const int32_t index = BaseRenderer::AppendRenderNode(nodes, record);
-    if (index == -1)
-        return -1;
-    ParticleRenderNodeData* node = static_cast<ParticleRenderNodeData*>(RenderNodeQueue::AllocateNodeData(*record.cursor, sizeof(ParticleRenderNodeData)));
+        return nullptr;
+    return system;
+}
+
+void ParticleSystemRenderer::FillRenderNode(RenderNode& target, PageAllocationCursor& cursor, ParticleSystem& system)
+{
+    ParticleRenderNodeData* node = static_cast<ParticleRenderNodeData*>(RenderNodeQueue::AllocateNodeData(cursor, sizeof(ParticleRenderNodeData)));
     // Without memory the node draws nothing.
     if (node == nullptr)
-        return index;
+        return;
     new (node) ParticleRenderNodeData{};
     const Camera* camera = GetRenderManager().GetCurrentCameraPtr();
-    PrepareGeometryJob(CameraViewOf(camera), *system, node->job);
-    // The billboards the frame's geometry job wrote for this camera, if
-    // their chunk is still this frame's.
-    if (prefilled.camera == camera && camera != nullptr && mode != ParticleSystemRenderMode::Mesh && IsDynamicVBOChunkValid(GetDynamicVBO(GetGfxDevice()), prefilled.chunk))
+    // What the frame's geometry jobs write for this camera, if their chunk
+    // is still this frame's; the job record and format come with it.
+    if (prefilled.camera == camera && camera != nullptr && IsDynamicVBOChunkValid(GetDynamicVBO(GetGfxDevice()), prefilled.chunk))
+    {
         node->prefilled = prefilled;
+        node->job = preparedJob;
+        node->format = prefilled.format;
+    }
+    else
+    {
+        PrepareGeometryJob(CameraViewOf(camera), system, node->job);
+        node->format = ResolveVertexFormat();
+    }
     prefilled = PrefilledGeometry();
-    ChannelLayout channels = {};
-    BuildInterleavedChannelLayout(m_VertexLayout.channelMask, m_VertexLayout.formats, channels);
-    node->format = GetMeshVertexFormatManager().GetMeshVertexFormat(channels);
     node->channelMask = m_VertexLayout.channelMask;
     node->renderer = this;
-    node->storage = &system->GetParticles();
+    node->storage = &system.GetParticles();
     node->storage->Retain();
-    RenderNode& target = nodes[index];
     target.customData = node;
     target.sortBias = m_SortingFudge;
     target.batchKey[1] = m_VertexLayout.hash;
     target.drawCallback = &DrawParticles;
     target.cleanupCallback = &ReleaseParticleNode;
+}
+
+int32_t ParticleSystemRenderer::AppendRenderNode(RenderNode* nodes, const RenderNodePrepareRecord& record)
+{
+    ParticleSystem* system = ReadyForDraw();
+    if (system == nullptr)
+        return -1;
+    const int32_t index = BaseRenderer::AppendRenderNode(nodes, record);
+    if (index != -1)
+        FillRenderNode(nodes[index], *record.cursor, *system);
     return index;
+}
+
+bool ParticleSystemRenderer::PrepareNode(RenderNodeQueuePrepareContext& context, const Camera* camera, bool mainThread)
+{
+    // A job takes only a renderer this camera's geometry scheduling readied
+    // (its update waited for, its layout and meshes current); the main
+    // thread readies the others.
+    const bool readied = prefilled.camera == camera && camera != nullptr;
+    ParticleSystem* system = readied ? FindSiblingSystem() : mainThread ? ReadyForDraw() : nullptr;
+    if (system == nullptr)
+        return readied || mainThread;
+    RenderNode& node = context.nodes[context.nodeIndex];
+    const RenderNodePrepareRecord record = { this, 0.0f, uint32_t(context.nodeIndex), &context.cursor };
+    PackBasicData(*this, record, node, 0.0f);
+    if ((context.prepareData->flags & kPrepareFillProbeData) != 0)
+        PackProbeData(*this, GetTransformInfoRaw(), context.GetLightProbeContext(), node);
+    if (!(mainThread ? PackSharedMaterialData(*this, context.cursor, node) : PackSharedMaterialDataNoLoad(*this, context.cursor, node)))
+    {
+        if (node.data.customProperties != nullptr)
+            node.data.customProperties->Release(node.data.customProperties->GetMemoryLabel());
+        // The main thread has no later pass: the node is dropped there.
+        return mainThread;
+    }
+    FillRenderNode(node, context.cursor, *system);
+    ++context.nodeIndex;
+    return true;
+}
+
+void ParticleSystemRenderer::PrepareRun(RenderNodeQueuePrepareContext& context, bool mainThread)
+{
+    const Camera* camera = GetRenderManager().GetCurrentCameraPtr();
+    while (context.position < context.end)
+    {
+        const RendererSceneEntry& entry = context.GetCurrentSceneNode();
+        if (entry.renderer == nullptr || entry.renderer->GetRendererType() != kRendererTypeParticleSystem)
+            break;
+        ParticleSystemRenderer& renderer = *static_cast<ParticleSystemRenderer*>(entry.renderer);
+        if (!entry.IsRemoved() && !renderer.PrepareNode(context, camera, mainThread))
+            context.DeferCurrentNode();
+        ++context.position;
+    }
+}
+
+void ParticleSystemRenderer::PrepareRenderNodesMainThread(RenderNodeQueuePrepareContext& context)
+{
+    PrepareRun(context, true);
+}
+
+void ParticleSystemRenderer::PrepareRenderNodesJob(RenderNodeQueuePrepareContext& context)
+{
+    PrepareRun(context, false);
 }

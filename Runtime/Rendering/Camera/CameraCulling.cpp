@@ -190,12 +190,16 @@ void Camera::PrepareSceneCullingArrays(CullResults& results)
 void Camera::FinishCulling(CullResults& results, int32_t flags)
 {
     SceneCullingParameters& parameters = results.sceneCullParameters;
+    // Without an occlusion module there is no occlusion preparation to wait
+    // for: the groups' jobs start at once.
+    ILightModule* lights = GetLightModule();
+    if (lights != nullptr)
+        lights->ProcessCullingGroups(parameters, GetInstanceID());
     ScheduleSceneCullingJobs(results.sceneCullingFence, JobFence(), parameters, results.output);
     ScheduleVisibleRendererLists(results);
     results.hasVisibleLights = false;
     results.hasShadowedLights = false;
     // Lights are culled with the shadow casters.
-    ILightModule* lights = GetLightModule();
     if ((flags & kCullFlagNeedsShadowCasters) != 0 && lights != nullptr)
         lights->CullLights(*this, results);
     WaitForJobFence(results.sceneCullingFence);

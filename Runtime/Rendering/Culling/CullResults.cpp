@@ -55,11 +55,16 @@ SharedRendererScene* CullResults::GetSharedRendererScene()
     if (memory == nullptr)
         return nullptr;
     m_SharedScene = new (memory) SharedRendererScene(kMemTempJobAlloc);
-    PrepareRenderNodeQueue(*this, kPrepareFillProbeData, m_SharedScene->nodeQueue);
+    // A replacement-shader render draws no projectors.
+    const uint32_t projectors = replacementShader == nullptr ? kPrepareAppendProjectors : 0u;
+    PrepareRenderNodeQueue(*this, kPrepareFillProbeData | projectors, m_SharedScene->nodeQueue);
     m_SharedScene->lightProbeContext.Init();
     // The snapshot's own copy of the visible lights, and the per-node light
     // lists behind its light-list fence.
     if (ILightModule* lights = GetLightModule())
+    {
         lights->PrepareSceneLights(*this, *m_SharedScene);
+        lights->CopyReflectionProbeData(m_SharedScene->reflectionProbes);
+    }
     return m_SharedScene;
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
+#include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Rendering/Renderers/LightProbeContext.h"
 #include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
 
@@ -52,4 +53,7 @@ public:
     ThreadSharedObject* lightmapData = nullptr;
     // Indexed by a node's sorting-group index.
     dynamic_array<SortingGroupRecord> sortingGroups;
+    // The published reflection probes and default reflection when the
+    // snapshot was made; all empty without lighting.
+    ReflectionProbeSetData reflectionProbes;
 };

@@ -99,6 +99,7 @@ TEST_F(GUIElementTest, ElementsDrawBackToFrontAndHitTheFrontmostOfTheCameraLayer
     } cases[] = {
         { "only the back one", Vector3f(10.0f, 32.0f, 0.0f), &back },
         { "the overlap: greater z", Vector3f(24.0f, 32.0f, 0.0f), &front },
+        { "the point's own z counts for nothing", Vector3f(10.0f, 32.0f, 50.0f), &back },
         { "layer 2 is never hit", Vector3f(50.0f, 32.0f, 0.0f), nullptr },
         { "outside the viewport", Vector3f(-1.0f, 32.0f, 0.0f), nullptr },
     };

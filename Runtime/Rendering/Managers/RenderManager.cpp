@@ -3,6 +3,8 @@
 #include <algorithm>
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/Rendering/Renderers/RendererScene.h"
 
 namespace
 {
@@ -24,10 +26,12 @@ RenderManager::RenderManager()
     , m_GUIBehaviours(kMemRenderer)
     , m_InsideRendering(false)
 {
+    GetGfxDeviceResourceCallbacks().release.Register(&ClearIntermediateRenderersForDevice);
 }
 
 RenderManager::~RenderManager()
 {
+    GetGfxDeviceResourceCallbacks().release.Unregister(&ClearIntermediateRenderersForDevice);
     while (BehaviourListNode* node = m_OnRenderObjectBehaviours.front())
         node->RemoveFromList();
 }
@@ -141,6 +145,14 @@ void RenderManager::ResetCameraAspects()
         if (camera != nullptr && camera->IsAspectImplicit())
             camera->ResetAspect();
     }
+}
+
+void RenderManager::ClearIntermediateRenderersForDevice()
+{
+    // The renderers' geometry lives on the device that goes.
+    GetRendererScene().GetIntermediateRenderers().Clear(0);
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->ClearCameraIntermediateRenderers();
 }
 
 void RenderManager::ClearCameraIntermediateRenderers()

@@ -3,15 +3,19 @@
 // texture) apart from off-screen ones, each list ascending by depth (equal
 // depths keep their order of addition). While cameras render, additions and
 // removals wait until the pass ends, removals first. It also remembers the
-// camera being rendered and the behaviours of the immediate-mode GUI pass.
+// camera being rendered, the behaviours of the immediate-mode GUI pass and
+// the projectors.
 // Created by the graphics settings' class initialisation; main thread only.
 #include <cstdint>
+#include <map>
+#include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Player/Behaviours/BehaviourListNode.h"
 
 class Camera;
 class Behaviour;
+class Projector;
 class RendererScene;
 struct CameraStack;
 struct CameraStackState;
@@ -24,6 +28,9 @@ public:
     typedef void (*StartBehaviourFunction)(Behaviour& behaviour);
     // Called after each camera of a display has rendered.
     typedef void (*PostRenderCallback)(RendererScene& scene);
+    // Projectors by key, walked in key order. A projector's node draws at
+    // the render queue its key names.
+    typedef std::map<int32_t, Projector*, std::less<int32_t>, stl_allocator<std::pair<const int32_t, Projector*>, kMemRenderer> > ProjectorMap;
 
     RenderManager();
     ~RenderManager();
@@ -66,6 +73,10 @@ public:
     // Every camera of the off-screen, then the on-screen list destroys its
     // intermediate renderers (frames that are not rendered).
     void ClearCameraIntermediateRenderers();
+    // Registered with the graphics device's release callbacks while the
+    // manager exists: the scene's and every camera's intermediate
+    // renderers go before the device does.
+    static void ClearIntermediateRenderersForDevice();
 
     // The immediate-mode GUI's behaviours, in the order they joined; each
     // leaves before it is destroyed. Ensuring runs every pending start step
@@ -82,6 +93,11 @@ public:
     // next call, and one unlinked meanwhile is not called.
     void InvokeOnRenderObject();
 
+    // A key already in the map keeps its projector.
+    void AddProjector(int32_t key, Projector& projector) { m_Projectors.emplace(key, &projector); }
+    void RemoveProjector(int32_t key) { m_Projectors.erase(key); }
+    const ProjectorMap& GetProjectors() const { return m_Projectors; }
+
 private:
     static void RemoveFrom(CameraList& list, int32_t id);
     void InsertByDepth(CameraList& list, Camera& camera);
@@ -97,6 +113,7 @@ private:
     CameraList m_CamerasToRemove;
     dynamic_array<Behaviour*> m_GUIBehaviours;
     BehaviourList m_OnRenderObjectBehaviours;
+    ProjectorMap m_Projectors;
     bool m_InsideRendering;
 };
 

@@ -1,7 +1,11 @@
-// The render manager's camera lists and cameras' render targets.
+// The render manager's camera lists, cameras' render targets and the
+// one-frame renderers cleared when the device goes.
 #include <vector>
 #include <gtest/gtest.h>
 #include "Runtime/Rendering/Camera/CameraTestSupport.h"
+#include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/Rendering/Renderers/BaseRenderer.h"
+#include "Runtime/Rendering/Renderers/RendererScene.h"
 #include "Runtime/Graphics/RenderTexture/RenderTextureTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
@@ -237,4 +241,35 @@ TEST_F(CameraTargetTest, ReleasingAnExplicitTargetBufferIsReported)
     EXPECT_EQ(Rectf(0.0f, 0.0f, 1136.0f, 640.0f), camera.GetCameraTargetRect(false));
     DestroySingleObject(texture);
 }
+}
+
+namespace
+{
+    class DeviceReleaseIntermediateDouble : public BaseRenderer
+    {
+    public:
+        explicit DeviceReleaseIntermediateDouble(int32_t* destroyed) : BaseRenderer(kRendererTypeCanvasBatch), m_Destroyed(destroyed) {}
+        ~DeviceReleaseIntermediateDouble() override { ++*m_Destroyed; }
+        int32_t GetLayer() const override { return 0; }
+        int32_t GetMaterialCount() const override { return 0; }
+        int32_t GetMaterial(int32_t) const override { return 0; }
+
+    private:
+        int32_t* m_Destroyed;
+    };
+}
+
+// The device's release callbacks, run before a device goes, destroy the
+// scene's and every camera's one-frame renderers.
+TEST_F(CameraTest, ReleasingTheDeviceClearsTheIntermediateRenderers)
+{
+    Camera& onscreen = AddCamera(0.0f);
+    int32_t destroyed = 0;
+    GetRendererScene().GetIntermediateRenderers().Add(new DeviceReleaseIntermediateDouble(&destroyed));
+    onscreen.GetIntermediateRenderers().Add(new DeviceReleaseIntermediateDouble(&destroyed));
+    onscreen.GetIntermediateRenderers().Add(new DeviceReleaseIntermediateDouble(&destroyed));
+    GetGfxDeviceResourceCallbacks().release.Invoke();
+    EXPECT_EQ(3, destroyed);
+    EXPECT_EQ(0u, GetRendererScene().GetIntermediateRenderers().GetCount());
+    EXPECT_EQ(0u, onscreen.GetIntermediateRenderers().GetCount());
 }

@@ -151,26 +151,35 @@ void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, uint16
     SetProbeVolume(state, GetDisabledProbeVolume());
 }
 
-void SetReflectionProbes(ForwardDrawState& state, const ReflectionProbeSetup& setup)
+void SetReflectionProbes(ForwardDrawState& state, const ReflectionProbeBlendData& blend)
 {
     state.batcher->Flush();
+    state.reflectionProbes = blend;
     GfxDevice& device = *state.device;
     const RenderLoopBuiltins& builtins = GetRenderLoopBuiltins();
     const int32_t textures[2] = { builtins.specCube0Texture, builtins.specCube1Texture };
     for (int32_t i = 0; i < 2; ++i)
     {
-        const ReflectionProbeRecord& probe = setup.probes[i];
+        const ReflectionProbeBlendSlot& slot = blend.slots[i];
         const int32_t first = builtins.specCubeFirst + 4 * i;
-        const Vector4f& c = probe.boxCentre;
-        const Vector4f& e = probe.boxExtent;
-        SetBuiltinVector(device, first, probe.hdrDecode);
-        SetBuiltinVector(device, first + 1, Vector4f(c.x + e.x, c.y + e.y, c.z + e.z, 1));
-        SetBuiltinVector(device, first + 2, Vector4f(c.x - e.x, c.y - e.y, c.z - e.z, i == 0 ? setup.blend : 1.0f));
-        SetBuiltinVector(device, first + 3, probe.probePosition);
+        const Vector3f max = slot.box.GetMax(), min = slot.box.GetMin();
+        SetBuiltinVector(device, first, slot.hdrDecode);
+        SetBuiltinVector(device, first + 1, Vector4f(max.x, max.y, max.z, 1));
+        SetBuiltinVector(device, first + 2, Vector4f(min.x, min.y, min.z, i == 0 ? blend.blend : 1.0f));
+        SetBuiltinVector(device, first + 3, Vector4f(slot.position.x, slot.position.y, slot.position.z, slot.boxProjection));
         BuiltinTextureEntry& texture = device.GetBuiltinParamValues().GetWritableTexture(textures[i]);
-        texture.textureID = probe.texture;
+        texture.textureID = slot.textureId;
         texture.dimension = 4;
     }
+}
+
+void UpdateReflectionProbes(ForwardDrawState& state, const ReflectionProbeSetData& probes, const RenderNode& node)
+{
+    ReflectionProbeBlendData blend = probes.defaultBlend;
+    if (ILightModule* lights = GetLightModule())
+        lights->BlendReflectionProbes(probes, node, probes.defaultBlend, blend);
+    if (std::memcmp(&blend, &state.reflectionProbes, sizeof(blend)) != 0)
+        SetReflectionProbes(state, blend);
 }
 
 namespace
@@ -317,11 +326,14 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
     state.device = &device;
     state.batcher = &batcher;
     SetSphericalHarmonics(state, state.sh);
-    // Both probe states start from their defaults. No probe code blends
-    // reflection probes yet, so every node draws with the defaults set
-    // here; proxy volumes change per node below.
+    // Both probe states start from their defaults; they change per node
+    // below.
     SetProbeVolume(state, GetDisabledProbeVolume());
-    SetReflectionProbes(state, ReflectionProbeSetup{});
+    const ReflectionProbeSetData& reflectionProbes = context.scene->reflectionProbes;
+    SetReflectionProbes(state, reflectionProbes.defaultBlend);
+    // Without published probes every node takes the default reflection, so
+    // a node may join the previous batch by its draw state alone.
+    const bool sameReflectionForAll = reflectionProbes.data.empty();
     SetBuiltinVector(device, GetRenderLoopBuiltins().lightmapST, Vector4f(1, 1, 0, 0));
     SetBuiltinVector(device, GetRenderLoopBuiltins().dynamicLightmapST, Vector4f(1, 1, 0, 0));
     ILightModule* lights = GetLightModule();
@@ -362,7 +374,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         // same key, a list the node joins, nothing to set), so the entry
         // joins the list at once. Runs of one sprite kind, most of a 2D
         // frame, take this way.
-        if (joinedCopy != nullptr && entry.pass == joinedEntry->pass && entry.passWord == joinedEntry->passWord && SameForwardDrawState(copy, *joinedCopy))
+        if (joinedCopy != nullptr && sameReflectionForAll && entry.pass == joinedEntry->pass && entry.passWord == joinedEntry->passWord && SameForwardDrawState(copy, *joinedCopy))
         {
             if (!batcher.JoinBatch(RenderNodeBatchItem{ copy.nodeIndex, copy.subsetIndex }, BatchFieldsOf(copy)))
                 joinedCopy = nullptr;
@@ -414,6 +426,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
             SetSphericalHarmonics(state, sh);
         state.shSource = sh;
         UpdateProbeVolume(state, sceneHasLightProbes, copy.proxyVolumeIndex);
+        UpdateReflectionProbes(state, reflectionProbes, node);
         if (material == nullptr || entry.pass == nullptr)
             continue;
         if (entry.pass->kind == Varnith::Pass::kGrab)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Objects/Modules/LightModule.h"
 
 class RenderNodeBatcher;
 struct RenderNode;
@@ -40,6 +41,8 @@ struct ForwardDrawState
     // tarvo_ProbesOcclusion as set last; nothing set yet while false.
     bool probesOcclusionSet = false;
     Vector4f probesOcclusion = Vector4f(1, 1, 1, 1);
+    // The reflection probes set last.
+    ReflectionProbeBlendData reflectionProbes = {};
 };
 
 // tarvo_LightmapST and tarvo_DynamicLightmapST from the node.
@@ -75,22 +78,11 @@ void SetProbeVolume(ForwardDrawState& state, const ProbeVolumeRecord& volume);
 // sets the disabled record.
 void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, uint16_t proxyVolumeIndex);
 
-// One reflection probe as the loop sets it.
-struct ReflectionProbeRecord
-{
-    TextureID texture;
-    Vector4f hdrDecode;
-    Vector4f boxCentre;
-    Vector4f boxExtent;
-    Vector4f probePosition;
-};
-// The two probes of a node and how far the second blends in.
-struct ReflectionProbeSetup
-{
-    ReflectionProbeRecord probes[2];
-    float blend;
-};
-void SetReflectionProbes(ForwardDrawState& state, const ReflectionProbeSetup& setup);
+// The node's two reflection cubemaps and their blend into the built-ins.
+void SetReflectionProbes(ForwardDrawState& state, const ReflectionProbeBlendData& blend);
+// The node's blend of the snapshot's probes, set when it differs from the
+// one set last.
+void UpdateReflectionProbes(ForwardDrawState& state, const ReflectionProbeSetData& probes, const RenderNode& node);
 
 inline void SetLODFade(ForwardDrawState& state, float value)
 {

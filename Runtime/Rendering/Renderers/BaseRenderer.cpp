@@ -93,7 +93,7 @@ void BaseRenderer::PackBasicData(const BaseRenderer& renderer, const RenderNodeP
     node.meshBatchValue = 0;
     node.sortBias = 0.0f;
     node.proxyVolumeIndex = 0xFFFF;
-    node.reflectionProbeIndices[0] = 0xFFFF;
+    node.explicitProbe = -1;
     node.canvasBatchIndex = 0;
     node.transform = renderer.m_TransformInfo;
     memcpy(&node.data, &renderer.m_Data, sizeof(RendererPackedData));
@@ -142,14 +142,12 @@ void BaseRenderer::PackProbeData(BaseRenderer& renderer, const RendererTransform
         if (object->IsDerivedFrom(Transform::GetStaticTypeRecord()))
             anchor = static_cast<Transform*>(object);
     }
-    const Vector3f centre = transform.worldBounds.m_Center;
+    // The anchor moves where the node samples reflection probes.
+    int32_t probeIndex = -1, probeImportance = -1;
+    node.probeSamplingBounds = transform.worldBounds;
     if (ILightModule* lights = GetLightModule())
-        lights->ChooseReflectionProbes(renderer, anchor, centre, node.reflectionProbeIndices, node.reflectionProbeBlend);
-    else
-    {
-        node.reflectionProbeIndices[0] = node.reflectionProbeIndices[1] = 0xFFFF;
-        node.reflectionProbeBlend = ReflectionProbeBlendInfo{ { 0.0f, 0.0f } };
-    }
+        lights->GetProbeSource(anchor, transform.worldBounds, node.probeSamplingBounds, probeIndex, probeImportance);
+    node.explicitProbe = static_cast<int32_t>((static_cast<uint32_t>(probeImportance) << 16) | (static_cast<uint32_t>(probeIndex) & 0xFFFFu));
     const int32_t proxyVolume = GetProxyVolumeIndex(renderer);
     node.proxyVolumeIndex = proxyVolume < 0 ? 0xFFFF : static_cast<uint16_t>(proxyVolume);
     uint32_t usage = node.data.GetFlagField(kRendererLightProbeUsageShift, kRendererLightProbeUsageMask);
@@ -165,7 +163,7 @@ void BaseRenderer::PackProbeData(BaseRenderer& renderer, const RendererTransform
         SetSingleProbeRecord(renderer.m_Data.tetrahedronHint, node.probePosition);
         return;
     }
-    const Vector3f position = anchor != nullptr ? anchor->GetPosition() : centre;
+    const Vector3f position = anchor != nullptr ? anchor->GetPosition() : transform.worldBounds.m_Center;
     FindProbeTetrahedron(context, position, renderer.m_Data.tetrahedronHint, node.probePosition);
     renderer.m_Data.tetrahedronHint = node.probePosition.index;
 }
@@ -215,7 +213,7 @@ void BaseRenderer::ClearProbeUsage(RenderNode& node)
 {
     node.data.SetFlags(node.data.GetFlags() & ~(kRendererReflectionProbeUsageMask | kRendererLightProbeUsageMask));
     node.proxyVolumeIndex = 0xFFFF;
-    node.reflectionProbeIndices[0] = 0xFFFF;
+    node.explicitProbe = -1;
 }
 
 void BaseRenderer::InvokeVisibleCallbacks()

@@ -113,8 +113,7 @@ TEST_F(PackingTest, ProbeUsageWithoutLightingModule)
         EXPECT_EQ(row.packed, node.data.GetFlagField(kRendererLightProbeUsageShift, kRendererLightProbeUsageMask));
         EXPECT_EQ(row.usage, renderer.GetLightProbeUsage());
         EXPECT_EQ(0xFFFF, node.proxyVolumeIndex);
-        EXPECT_EQ(0xFFFF, node.reflectionProbeIndices[0]);
-        EXPECT_EQ(0xFFFF, node.reflectionProbeIndices[1]);
+        EXPECT_EQ(-1, node.explicitProbe) << "no probe used explicitly";
         // No light probes: the search finds nothing and the hint follows.
         EXPECT_EQ(row.usage == kLightProbeUsageOff ? 5 : -1, renderer.GetPackedData().tetrahedronHint);
     }

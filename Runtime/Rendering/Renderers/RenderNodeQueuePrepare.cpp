@@ -6,6 +6,8 @@
 #include "Runtime/Core/Jobs/JobBatch.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/Memory.h"
+#include "Runtime/Objects/Modules/LightModule.h"
+#include "Runtime/Rendering/Managers/RenderManager.h"
 #include "Runtime/Rendering/Renderers/BaseRenderer.h"
 #include "Runtime/Rendering/Renderers/LODGroupManager.h"
 #include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
@@ -194,6 +196,31 @@ void DestroyRenderNodePrepareData(RenderNodeQueuePrepareData* data)
 }
 }
 
+namespace
+{
+size_t CountProjectorsToAppend(uint32_t flags)
+{
+    const RenderManager* manager = GetRenderManagerPtr();
+    return (flags & kPrepareAppendProjectors) != 0 && manager != nullptr ? manager->GetProjectors().size() : 0;
+}
+
+// After the prepared nodes, one node per projector that covers any of them,
+// in key order, from the first job's pages; the number appended.
+int32_t AppendProjectorNodes(RenderNodeQueuePrepareData& data, int32_t first)
+{
+    ILightModule* lights = GetLightModule();
+    const size_t capacity = CountProjectorsToAppend(data.flags);
+    if (lights == nullptr || capacity == 0)
+        return 0;
+    RenderNodeQueue& queue = *data.queue;
+    queue.GetNodeArrayInternal().resize_uninitialized(static_cast<size_t>(first) + capacity);
+    int32_t appended = 0;
+    for (const auto& [key, projector] : GetRenderManager().GetProjectors())
+        appended += lights->AppendProjectorNode(key, static_cast<uint32_t>(first + appended), *projector, queue, data.contexts[0].cursor);
+    return appended;
+}
+}
+
 void RegisterRenderNodePrepareCallbacks(uint32_t rendererType, RenderNodePrepareCallback prepareMainThread, RenderNodePrepareCallback prepareJob,
     RenderNodeCreateUserData createUserData, RenderNodeDestroyUserData destroyUserData)
 {
@@ -211,7 +238,8 @@ RenderNodeQueuePrepareData* BeginRenderNodeQueuePrepare(RenderNodeQueue& queue, 
     if (total == 0)
         return nullptr;
     dynamic_array<RenderNode>& nodes = queue.GetNodeArrayInternal();
-    if (!nodes.reserve(static_cast<size_t>(total)))
+    // Room for the projectors' nodes after the jobs' ones.
+    if (!nodes.reserve(static_cast<size_t>(total) + CountProjectorsToAppend(flags)))
         return nullptr;
     void* memory = MallocWithLabel(sizeof(RenderNodeQueuePrepareData), alignof(RenderNodeQueuePrepareData), kMemTempJobAlloc, kAllocateOptionNone, __FILE__, __LINE__);
     if (memory == nullptr)
@@ -232,8 +260,7 @@ RenderNodeQueuePrepareData* BeginRenderNodeQueuePrepare(RenderNodeQueue& queue, 
     }
     data->lodData = lodData.sets != nullptr ? lodData : RenderNodeLODData{ nullptr, 0 };
     data->flags = flags;
-    // No projector exists, so the upper bound is the visible count; the
-    // jobs write by index.
+    // The jobs write by index.
     nodes.resize_uninitialized(static_cast<size_t>(total));
     data->jobCount = static_cast<int32_t>(SplitWorkIntoJobRanges(data->ranges, static_cast<uint64_t>(total), 128));
     data->lightProbeContext.Init();
@@ -277,8 +304,9 @@ bool EndRenderNodeQueuePrepare(RenderNodeQueuePrepareData* data)
         count = context.nodeIndex;
     }
     queue.SetPreparedCountInternal(count);
-    queue.SetAppendedCountInternal(0);
-    queue.GetNodeArrayInternal().resize_uninitialized(static_cast<size_t>(count));
+    const int32_t appended = AppendProjectorNodes(*data, count);
+    queue.SetAppendedCountInternal(appended);
+    queue.GetNodeArrayInternal().resize_uninitialized(static_cast<size_t>(count + appended));
     const bool changed = count != data->preparedCountAtBegin;
     DestroyRenderNodePrepareData(data);
     return changed;

@@ -272,7 +272,14 @@ void RegisterGUIScriptClasses(ScriptRegistration& r)
         .TARVO_METHOD(GUI, DoButtonGrid)
         .TARVO_METHOD(GUI, CalcTotalHorizSpacing)
         .TARVO_METHOD(GUI, CalcMouseRects)
-        .TARVO_METHOD(GUI, GetButtonGridMouseSelection);
+        .TARVO_METHOD(GUI, GetButtonGridMouseSelection)
+        .TARVO_METHOD(GUI, Window)
+        .TARVO_METHOD(GUI, DoWindow)
+        .TARVO_METHOD(GUI, DragWindow)
+        .TARVO_METHOD(GUI, CallWindowDelegate);
+    ScriptClassBuilder<GUI::WindowFunction> windowFunction = r.Class<GUI::WindowFunction>("", "WindowFunction");
+    windowFunction.Parent<MulticastDelegate>().DeclaredIn<GUI>();
+    GUI::WindowFunction::RegisterScriptMembers(windowFunction);
     RegisterSliderScriptClasses(r);
     RegisterGUILayoutScriptClasses(r);
     r.Class<TextureScaleMode>("TarvoEngine", "TextureScaleMode")

@@ -4,6 +4,7 @@
 // for one control, returning its new value; every one refuses to run
 // outside a GUI pass. Label, button and toggle are handled natively.
 #include <cstdint>
+#include "Platform/ScriptRuntime/Corlib/Delegates/DelegateOf.h"
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Platform/ScriptRuntime/ScriptRoots.h"
 #include "Scripts/Engine/EngineObject.h"
@@ -81,6 +82,26 @@ namespace TarvoEngine
         // it until EndGroup, in the same event.
         static void BeginGroup(Rect position, const Ref<GUIContent>& content, const Ref<GUIStyle>& style);
         static void EndGroup();
+
+        // "GUI+WindowFunction": a window's contents, given its id; a
+        // combined one runs its targets in the order they were combined.
+        class WindowFunction : public DelegateOf<WindowFunction, void(int32_t)>
+        {
+            TARVO_CLASS_NAMED(WindowFunction, MulticastDelegate, "WindowFunction", "", kEngineImage)
+        };
+        // A movable window that must be declared in every pass it is to
+        // exist in; the native window list keeps its rect and runs func for
+        // it. The rect it has after this event.
+        static Rect Window(int32_t id, Rect clientRect, const Ref<WindowFunction>& func, const Ref<String>& text);
+        static Rect DoWindow(int32_t id, Rect clientRect, const Ref<WindowFunction>& func, const Ref<GUIContent>& title, const Ref<GUIStyle>& style,
+            const Ref<GUISkin>& skin, bool forceRect);
+        // Inside a window function: the window can be dragged by this part
+        // of it (window coordinates).
+        static void DragWindow(Rect position);
+        // Called by the native window list: func between the window's
+        // layout and its skin (instanceID is not used).
+        static void CallWindowDelegate(const Ref<WindowFunction>& func, int32_t id, int32_t instanceID, const Ref<GUISkin>& skin, int32_t forceRect,
+            float width, float height, const Ref<GUIStyle>& style);
         // A text field editing the content's text (cut to maxLength code
         // units unless it is negative). With a secure text the field is a
         // password field showing maskChar for each of its code units.

@@ -3,13 +3,9 @@
 #include <cmath>
 #include "Platform/InputKit/InputKitManager.h"
 #include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
-#include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
-#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
-#include "Platform/ScriptRuntime/ScriptRuntime.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
-#include "Runtime/Core/Logging/LogAssert.h"
 #include "Scripts/Engine/Application/Application.h"
 #include "Scripts/Engine/Coroutines/YieldInstructions.h"
 #include "Scripts/Engine/Input/Input.h"
@@ -18,6 +14,7 @@
 #include "Scripts/Engine/Math/Mathf.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Game/Controls/ScreenControl.h"
+#include "Scripts/Kits/Input/KitHandlerInvocation.h"
 
 namespace TarvoGame
 {
@@ -29,17 +26,7 @@ namespace TarvoGame
         constexpr int32_t kActiveCapacity = 32;
         constexpr float kHubTiny = 1e-7f;
 
-        // Engine code reaches script code only through the invocation, which
-        // catches whatever a handler throws; that is logged.
-        void Invoke(const char* method, int32_t count, void** args)
-        {
-            if (!ScriptRuntime::IsInitialized())
-                return;
-            ScriptObject* exception = nullptr;
-            ScriptRuntime::InvokeMethod(ScriptLookup::FindMethod(TouchControlHub::StaticClass(), method, count), nullptr, args, &exception);
-            if (exception != nullptr)
-                ErrorString(DescribeScriptException(exception).c_str());
-        }
+        void Invoke(const char* method, int32_t count, void** args) { InputKit::InvokeKitHandler(TouchControlHub::StaticClass(), method, count, args); }
 
         void OnSetup(void*) { Invoke("Internal_Setup", 0, nullptr); }
 

@@ -104,10 +104,12 @@ namespace InputKit
                 .TARVO_METHOD(InputManager, get_ActiveDevice)
                 .TARVO_METHOD(InputManager, get_InvertYAxis)
                 .TARVO_METHOD(InputManager, set_InvertYAxis)
+                .TARVO_METHOD(InputManager, add_OnSetup)
                 .TARVO_METHOD(InputManager, add_OnDeviceAttached)
                 .TARVO_METHOD(InputManager, remove_OnDeviceAttached)
                 .TARVO_METHOD(InputManager, add_OnDeviceDetached)
                 .TARVO_METHOD(InputManager, remove_OnDeviceDetached)
+                .TARVO_METHOD(InputManager, Internal_Setup)
                 .TARVO_METHOD(InputManager, Internal_DeviceAttached)
                 .TARVO_METHOD(InputManager, Internal_DeviceDetached);
         }

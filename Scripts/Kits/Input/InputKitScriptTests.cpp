@@ -4,6 +4,7 @@
 #include <string>
 #include "Platform/InputKit/InputKitTestSupport.h"
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
+#include "Platform/ScriptRuntime/Corlib/Delegates/DelegateTypes.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
@@ -107,6 +108,22 @@ namespace
         }
         InputManager::remove_OnDeviceDetached(fail);
         EXPECT_EQ(1, detached->get_Count());
+    }
+
+    TEST_F(InputKitScriptTest, SetUpHandlersRunOnceAtTheFirstUpdateOrTheNextOneWhenAddedLater)
+    {
+        Ref<List<Ref<String>>> runs = New<List<Ref<String>>>();
+        InputManager::add_OnSetup(Action<>::FromLambda([runs]() { runs->Add(Text("early")); }));
+        InputManager::add_OnSetup(Action<>::FromLambda([runs]() { runs->Add(Text("early too")); }));
+        EXPECT_EQ(0, runs->get_Count());
+        Frame();
+        ASSERT_EQ(2, runs->get_Count());
+        InputManager::add_OnSetup(Action<>::FromLambda([runs]() { runs->Add(Text("late")); }));
+        EXPECT_EQ(2, runs->get_Count());
+        Frame();
+        Frame();
+        ASSERT_EQ(3, runs->get_Count()) << "each handler runs once";
+        EXPECT_EQ("late", runs->get_Item(2)->ToUTF8());
     }
 
     Ref<TwoAxisControl> MakeDirections()

@@ -3,29 +3,27 @@
 #include "Platform/InputKit/InputKitDevice.h"
 #include "Platform/InputKit/InputKitManager.h"
 #include "Platform/ScriptRuntime/Invocation/ClassInitialization.h"
-#include "Platform/ScriptRuntime/Invocation/ScriptInvocation.h"
-#include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
-#include "Platform/ScriptRuntime/ScriptExceptions.h"
-#include "Platform/ScriptRuntime/ScriptRuntime.h"
-#include "Runtime/Core/Logging/LogAssert.h"
+#include "Scripts/Kits/Input/KitHandlerInvocation.h"
 
 namespace InputKit
 {
     namespace
     {
-        // Engine code reaches script code only through the invocation, which
-        // catches whatever a handler throws; that is logged.
         void RaiseScriptEvent(const char* method, InputKitDevice& device)
         {
-            if (!ScriptRuntime::IsInitialized())
-                return;
             int32_t serial = device.GetSerial();
             void* args[] = { &serial };
-            ScriptObject* exception = nullptr;
-            ScriptRuntime::InvokeMethod(ScriptLookup::FindMethod(InputManager::StaticClass(), method, 1), nullptr, args, &exception);
-            if (exception != nullptr)
-                ErrorString(DescribeScriptException(exception).c_str());
+            InvokeKitHandler(InputManager::StaticClass(), method, 1, args);
+        }
+
+        // Each script handler added holds one entry of the kit's set-up
+        // handlers, which it gives up once raised: the first raised runs
+        // every handler pending, the others find none.
+        void OnKitSetup(void*)
+        {
+            InputKitManager::RemoveSetupHandler(&OnKitSetup, nullptr);
+            InvokeKitHandler(InputManager::StaticClass(), "Internal_Setup", 0, nullptr);
         }
 
         void OnDeviceAttached(InputKitDevice& device, void*) { RaiseScriptEvent("Internal_DeviceAttached", device); }
@@ -59,6 +57,24 @@ namespace InputKit
     void InputManager::set_InvertYAxis(bool invert)
     {
         InputKitManager::SetInvertYAxis(invert);
+    }
+
+    void InputManager::add_OnSetup(const Ref<Action<>>& handler)
+    {
+        EnsureClassInitialized<InputManager>();
+        if (handler == nullptr)
+            return;
+        CombineAtomically(s_PendingSetup, handler);
+        InputKitManager::AddSetupHandler(&OnKitSetup, nullptr);
+    }
+
+    void InputManager::Internal_Setup()
+    {
+        EnsureClassInitialized<InputManager>();
+        const Ref<Action<>> handlers = s_PendingSetup.Get();
+        s_PendingSetup = nullptr;
+        if (handlers)
+            handlers->Invoke();
     }
 
     void InputManager::add_OnDeviceAttached(const Ref<DeviceEvent>& handler)

@@ -1,7 +1,7 @@
 #pragma once
 // "InputKit.InputManager": the kit's active device (the one used last, else
-// InputDevice.Null), the device attached and detached events, and the
-// kit-wide y inversion. The events are raised by the kit as devices come
+// InputDevice.Null), the set-up, device attached and device detached events,
+// and the kit-wide y inversion. The events are raised by the kit as devices come
 // and go; a handler's exception is logged and the kit goes on.
 #include <cstdint>
 #include "Platform/ScriptRuntime/Corlib/Collections/Dictionary.h"
@@ -24,12 +24,16 @@ namespace InputKit
         static bool get_InvertYAxis();
         static void set_InvertYAxis(bool invert);
 
+        // A handler added before the kit's first update runs at its set-up;
+        // one added later at the next update. Each runs once.
+        static void add_OnSetup(const Ref<Action<>>& handler);
         static void add_OnDeviceAttached(const Ref<DeviceEvent>& handler);
         static void remove_OnDeviceAttached(const Ref<DeviceEvent>& handler);
         static void add_OnDeviceDetached(const Ref<DeviceEvent>& handler);
         static void remove_OnDeviceDetached(const Ref<DeviceEvent>& handler);
 
         // The kit raises these through the runtime's invocation.
+        static void Internal_Setup();
         static void Internal_DeviceAttached(int32_t serial);
         static void Internal_DeviceDetached(int32_t serial);
 
@@ -38,6 +42,7 @@ namespace InputKit
 
     private:
         static inline StaticRef<Dictionary<int32_t, Ref<InputDevice>>> s_Devices;
+        static inline StaticRef<Action<>> s_PendingSetup;
         static inline StaticRef<DeviceEvent> s_OnDeviceAttached;
         static inline StaticRef<DeviceEvent> s_OnDeviceDetached;
     };

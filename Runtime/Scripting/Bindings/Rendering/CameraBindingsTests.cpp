@@ -207,4 +207,19 @@ namespace
         EXPECT_EQ(Rectf(1136.0f / 4 - 16.0f, 640.0f / 4 - 16.0f, 32.0f, 32.0f), rect);
         DestroyObjectImmediate(gameObject);
     }
+
+    TEST_F(CameraBindingsTest, AGUITextureGivenANullTextureHasNone)
+    {
+        RegisterLegacyGUIBindings();
+        constexpr const char* kSetTexture = "TarvoEngine.GUITexture::set_texture(TarvoEngine.Texture)";
+        GameObject* gameObject = CreateGameObject("Element", { "Transform", "GUITexture" });
+        GUITexture* element = static_cast<GUITexture*>(gameObject->FindComponentOfType(GUITexture::GetStaticTypeRecord()));
+        RenderTexture* texture = static_cast<RenderTexture*>(Object::Produce(RenderTexture::GetStaticTypeRecord(), 0, kMemBaseObject, kCreateObjectDefault));
+        CallInternal<void(ScriptObject*, ScriptObject*)>(kSetTexture, Wrap(element), Wrap(texture));
+        EXPECT_EQ(texture, element->GetTexture());
+        CallInternal<void(ScriptObject*, ScriptObject*)>(kSetTexture, Wrap(element), nullptr);
+        EXPECT_EQ(nullptr, element->GetTexture());
+        DestroyObjectImmediate(gameObject);
+        DestroySingleObject(texture);
+    }
 }

@@ -1,7 +1,9 @@
 // The character motor on the frame fixture with the real physics module:
 // a capsule character controller (height 2, radius 0.5) on a large floor,
 // one fixed step of 0.02 s a frame, the motor's gravity 10.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <gtest/gtest.h>
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
@@ -203,5 +205,161 @@ namespace
         EXPECT_TRUE(TE::Vector3::op_Equality(at, motor->get_transform()->get_position()));
         EXPECT_TRUE(std::isfinite(motor->movement->velocity.z));
         EXPECT_FLOAT_EQ(velocity.z, motor->movement->velocity.z) << "the velocity is kept";
+    }
+
+    TEST_F(CharacterMotorTest, ACeilingHitWhileRisingLetsGoOfTheHeldJump)
+    {
+        // The character's top is at 2.05; a ceiling from 2.6 stops the rise
+        // within a few steps, long before the extra height's 0.917 s.
+        Ref<TE::GameObject> ceiling = MakeGameObject("Ceiling");
+        ceiling->get_transform()->set_position(TE::Vector3(20, 3.1f, 0));
+        ceiling->AddComponent<TE::BoxCollider>()->set_size(TE::Vector3(6, 1, 6));
+        for (const float x : { 0.0f, 20.0f })
+        {
+            SCOPED_TRACE(x);
+            const Ref<CharacterMotor> motor = MakeCharacter(x);
+            motor->inputJump = true;
+            Steps(15);
+            EXPECT_TRUE(motor->IsJumping());
+            EXPECT_TRUE(motor->inputJump);
+            EXPECT_EQ(x == 0, motor->jumping->holdingJumpButton) << "only the ceiling lets go";
+            motor->inputJump = false;
+            Steps(150);
+        }
+    }
+
+    TEST_F(CharacterMotorTest, OnASlopeSteeperThanTheLimitItSlidesAtSlidingSpeedWithAShareOfTheInputAlongIt)
+    {
+        // A long 60° slope falling towards -x, far from the floor.
+        Ref<TE::GameObject> slope = MakeGameObject("Slope");
+        slope->get_transform()->set_position(TE::Vector3(0, 60, 100));
+        slope->get_transform()->set_rotation(TE::Quaternion::Euler(0, 0, 60));
+        slope->AddComponent<TE::BoxCollider>()->set_size(TE::Vector3(120, 1, 80));
+        // Along the slope: none, downhill (+0.4 of 15) and uphill (-0.4).
+        const struct
+        {
+            float inputX;
+            float speed;
+        } cases[] = { { 0, 15 }, { -1, 21 }, { 1, 9 } };
+        float z = 75;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.inputX);
+            Ref<TE::GameObject> character = MakeGameObject("Slider");
+            z += 12;
+            // Just above the slope's surface, 20 units up its length.
+            const TE::Vector3 along(0.5f, 0.8660254f, 0), normal(-0.8660254f, 0.5f, 0);
+            character->get_transform()->set_position(TE::Vector3(0, 60, z) + along * 20 + normal * 1.2f);
+            character->AddComponent<TE::CharacterController>();
+            Ref<CharacterMotor> motor = character->AddComponent<CharacterMotor>();
+            bool slid = false;
+            for (int step = 0; step < 100 && !slid; ++step)
+            {
+                Steps(1);
+                // The input once it slides: pushing away from the slope
+                // would otherwise keep it from landing.
+                if (motor->IsSliding())
+                    motor->inputMoveDirection = TE::Vector3(c.inputX, 0, 0);
+                slid = motor->IsSliding() && std::fabs(motor->movement->velocity.get_magnitude() - c.speed) < 0.1f;
+            }
+            EXPECT_TRUE(slid) << motor->movement->velocity.get_magnitude() << (motor->IsSliding() ? " sliding" : " not sliding");
+            Steps(10);
+            EXPECT_TRUE(motor->IsSliding());
+            EXPECT_NEAR(c.speed, motor->movement->velocity.get_magnitude(), 0.1f) << "it keeps to that speed";
+            EXPECT_LT(motor->movement->velocity.x, 0) << "down the slope";
+        }
+    }
+
+    TEST_F(CharacterMotorTest, SteppingOffAMovingPlatformAddsItsVelocityOnceInTheAddOnLeaveMode)
+    {
+        // A platform a unit high moved along +z at 3 m/s by its transform;
+        // the character walks off its -x edge.
+        const struct
+        {
+            PlatformCarryMode mode;
+            float carried;
+        } cases[] = { { PlatformCarryMode::None, 0 }, { PlatformCarryMode::AddOnLeave, 3 } };
+        float x = 100;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(int32_t(c.mode));
+            Ref<TE::GameObject> deck = MakeGameObject("Platform");
+            deck->get_transform()->set_position(TE::Vector3(x, 0.5f, 0));
+            deck->AddComponent<TE::BoxCollider>()->set_size(TE::Vector3(4, 1, 8));
+            Ref<TE::GameObject> character = MakeGameObject("Rider");
+            character->get_transform()->set_position(TE::Vector3(x, 2.05f, 0));
+            character->AddComponent<TE::CharacterController>();
+            Ref<CharacterMotor> motor = character->AddComponent<CharacterMotor>();
+            motor->platform->carryMode = c.mode;
+            auto ride = [&](int steps) {
+                for (int i = 0; i < steps; ++i)
+                {
+                    deck->get_transform()->set_position(deck->get_transform()->get_position() + TE::Vector3(0, 0, 3 * float(kMotorStep)));
+                    Steps(1);
+                }
+            };
+            ride(10);
+            ASSERT_TRUE(motor->IsGrounded());
+            EXPECT_NEAR(3, motor->platform->platformVelocity.z, 1e-3f);
+            motor->inputMoveDirection = TE::Vector3(-1, 0, 0);
+            int left = 0;
+            for (int step = 1; step <= 60 && left == 0; ++step)
+            {
+                const float before = motor->movement->velocity.z;
+                ride(1);
+                if (!motor->IsGrounded())
+                {
+                    left = step;
+                    EXPECT_NEAR(c.carried, motor->movement->velocity.z - before, 0.05f) << "added when stepping off";
+                }
+            }
+            ASSERT_GT(left, 0);
+            float fastest = 0;
+            for (int step = 0; step < 20; ++step)
+            {
+                ride(1);
+                fastest = std::max(fastest, motor->movement->velocity.z);
+            }
+            EXPECT_LE(fastest, c.carried + 1e-3f) << "added once";
+            x += 20;
+        }
+    }
+
+    TEST_F(CharacterMotorTest, LandingOnAMovingPlatformTakesItsVelocityOffAfterTheLeaveRoutinesWaits)
+    {
+        const struct
+        {
+            PlatformCarryMode mode;
+            float takenOff;
+        } cases[] = { { PlatformCarryMode::None, 0 }, { PlatformCarryMode::AddOnLeave, 3 } };
+        float x = -100;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(int32_t(c.mode));
+            Ref<TE::GameObject> deck = MakeGameObject("Platform");
+            deck->get_transform()->set_position(TE::Vector3(x, 0.5f, 0));
+            deck->AddComponent<TE::BoxCollider>()->set_size(TE::Vector3(6, 1, 10));
+            Ref<TE::GameObject> character = MakeGameObject("Faller");
+            character->get_transform()->set_position(TE::Vector3(x, 3.5f, 0));
+            character->AddComponent<TE::CharacterController>();
+            Ref<CharacterMotor> motor = character->AddComponent<CharacterMotor>();
+            motor->platform->carryMode = c.mode;
+            std::vector<float> velocities;
+            int landed = -1;
+            for (int step = 0; step < 60 && (landed < 0 || step < landed + 8); ++step)
+            {
+                deck->get_transform()->set_position(deck->get_transform()->get_position() + TE::Vector3(0, 0, 3 * float(kMotorStep)));
+                Steps(1);
+                velocities.push_back(motor->movement->velocity.z);
+                if (landed < 0 && motor->IsGrounded())
+                    landed = step;
+            }
+            ASSERT_GT(landed, 0);
+            // Two fixed steps go by before the routine takes it off.
+            EXPECT_NEAR(0, velocities[size_t(landed)], 0.05f);
+            EXPECT_NEAR(0, velocities[size_t(landed + 1)], 0.05f);
+            EXPECT_NEAR(-c.takenOff, *std::min_element(velocities.begin() + landed + 2, velocities.begin() + landed + 4), 0.05f);
+            x -= 20;
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "Scripts/Engine/Helpers/ComponentAttributes.h"
 #include "Scripts/Game/Controls/Character/CharacterMotor.h"
 #include "Scripts/Game/Controls/Character/MotorInputControllers.h"
+#include "Scripts/Game/Controls/Character/TextSelectionBar.h"
 #include "Scripts/Game/Controls/Character/ThirdPersonFollowCamera.h"
 #include "Scripts/Game/Controls/Character/ThirdPersonWalker.h"
 #include "Scripts/Game/Controls/Character/YawSpinner.h"
@@ -185,6 +186,10 @@ namespace TarvoGame
         r.Class<YawSpinner>(ns, "YawSpinner")
             .TARVO_FIELD(YawSpinner, firstSetting, kMotorSetting)
             .TARVO_FIELD(YawSpinner, turnPerFrame, kMotorSetting)
+            .MessageMethods();
+        r.Class<TextSelectionBar>(ns, "TextSelectionBar")
+            .TARVO_FIELD(TextSelectionBar, selectedIndex, kMotorSetting)
+            .TARVO_FIELD(TextSelectionBar, texts, kMotorSetting)
             .MessageMethods();
         RegisterThirdPersonClasses(r, ns);
     }

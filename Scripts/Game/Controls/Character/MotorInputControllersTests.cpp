@@ -12,6 +12,7 @@
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Controls/Character/CharacterMotor.h"
 #include "Scripts/Game/Controls/Character/MotorInputControllers.h"
+#include "Scripts/Game/Controls/Character/TextSelectionBar.h"
 #include "Scripts/Game/Controls/Character/YawSpinner.h"
 #include "Tests/Support/GameFrameFixture.h"
 
@@ -114,5 +115,22 @@ namespace
             PlayerLoopFrame(false);
         }
         EXPECT_NEAR(14.0f, spinner->get_transform()->get_eulerAngles().y, 1e-3f);
+    }
+
+    TEST(TextSelectionBarTest, TheBarSitsFromTheTruncatedMiddleAlongTheBottom)
+    {
+        const struct
+        {
+            int32_t width, height;
+            float x, y;
+        } cases[] = { { 1136, 640, 393, 590 }, { 1135, 640, 392, 590 }, { 301, 40, -25, -10 } };
+        for (const auto& c : cases)
+        {
+            const TE::Rect bar = TextSelectionBar::BarRect(c.width, c.height);
+            EXPECT_EQ(c.x, bar.get_x()) << c.width;
+            EXPECT_EQ(c.y, bar.get_y()) << c.height;
+            EXPECT_EQ(800, bar.get_width());
+            EXPECT_EQ(25, bar.get_height());
+        }
     }
 }

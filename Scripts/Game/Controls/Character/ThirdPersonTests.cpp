@@ -101,7 +101,8 @@ namespace
     }
 
     // Jump pressed two frames (0.25 s) before landing is too early; within
-    // 0.15 s it is taken on landing.
+    // 0.15 s it is taken on landing, unless the last jump was less than
+    // 0.05 s before.
     TEST_F(ThirdPersonTest, AJumpPressedJustBeforeLandingIsMadeOnLanding)
     {
         LogCapture capture(LogCapture::kAllowErrors);
@@ -111,8 +112,10 @@ namespace
         const struct
         {
             float pressedBeforeNow;
+            // How long before the frame the last jump was; 0: long ago.
+            float lastJumpBeforeNow;
             bool jumps;
-        } cases[] = { { 0.25f, false }, { 0.1f, true } };
+        } cases[] = { { 0.25f, 0.0f, false }, { 0.1f, 0.0f, true }, { 0.1f, 0.03f, false }, { 0.1f, 0.07f, true } };
         for (const auto& c : cases)
         {
             // A character at rest touches the floor every other frame: the
@@ -121,9 +124,9 @@ namespace
                 RunFrames(1);
             ASSERT_TRUE(walker->IsGrounded());
             walker->lastJumpButtonTime = TE::Time::get_time() - c.pressedBeforeNow + float(kFrameSeconds);
-            walker->lastJumpTime = -1.0f;
+            walker->lastJumpTime = c.lastJumpBeforeNow > 0 ? TE::Time::get_time() + float(kFrameSeconds) - c.lastJumpBeforeNow : -1.0f;
             RunFrames(1);
-            EXPECT_EQ(c.jumps, walker->verticalSpeed > 0.0f) << c.pressedBeforeNow;
+            EXPECT_EQ(c.jumps, walker->verticalSpeed > 0.0f) << c.pressedBeforeNow << " " << c.lastJumpBeforeNow;
             EXPECT_EQ(c.jumps, walker->IsJumping()) << "the jump message starts the jump";
             RunFrames(8);
         }

@@ -7,6 +7,7 @@
 #include "Scripts/Game/Effects/Scene/MotionScripts.h"
 #include "Scripts/Game/Effects/Scene/ProjectileLauncher.h"
 #include "Scripts/Game/Effects/Scene/RadialBursts.h"
+#include "Scripts/Game/FrontEnd/TestPanels/InputDevicePanels.h"
 #include "Scripts/Game/FrontEnd/TestPanels/ProjectileShowcaseGui.h"
 #include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Engine/IMGUI/Skin/GUISkin.h"
@@ -155,7 +156,29 @@ namespace TarvoGame
                 .TARVO_FIELD(ProjectileShowcaseGui, guiScale, kSceneSetting)
                 .MessageMethods()
                 .TARVO_METHOD(ProjectileShowcaseGui, RefreshNames)
+                .TARVO_METHOD(ProjectileShowcaseGui, RefreshShownNames)
                 .TARVO_METHOD(ProjectileShowcaseGui, IsPointerOverButtons);
+        }
+
+        void RegisterDeviceTestPanels(ScriptRegistration& r, const char* ns)
+        {
+            r.Class<KeyboardMouseDevice>(ns, "KeyboardMouseDevice")
+                .TARVO_FIELD(KeyboardMouseDevice, keyX, kSceneCache)
+                .TARVO_FIELD(KeyboardMouseDevice, keyY, kSceneCache)
+                .TARVO_FIELD(KeyboardMouseDevice, mouseX, kSceneCache)
+                .TARVO_FIELD(KeyboardMouseDevice, mouseY, kSceneCache)
+                .TARVO_METHOD(KeyboardMouseDevice, Attach)
+                .TARVO_METHOD(KeyboardMouseDevice, Detach)
+                .TARVO_METHOD(KeyboardMouseDevice, UpdateDevice)
+                .TARVO_METHOD(KeyboardMouseDevice, SmoothAxis)
+                .TARVO_METHOD(KeyboardMouseDevice, Internal_Update);
+            r.Class<ControllerTest>(ns, "ControllerTest").TARVO_FIELD(ControllerTest, cachedRenderer, kSceneCache).MessageMethods();
+            r.Class<VirtualDeviceTest>(ns, "VirtualDeviceTest")
+                .TARVO_FIELD(VirtualDeviceTest, leftStickObject, kSceneSetting)
+                .TARVO_FIELD(VirtualDeviceTest, rightStickObject, kSceneSetting)
+                .TARVO_FIELD(VirtualDeviceTest, device, kSceneCache)
+                .MessageMethods()
+                .TARVO_METHOD(VirtualDeviceTest, AttachDevice);
         }
 
         template<class Spawner>
@@ -213,5 +236,6 @@ namespace TarvoGame
         RegisterLauncher(r, ns);
         RegisterBursts(r, ns);
         RegisterDisplayScripts(r, ns);
+        RegisterDeviceTestPanels(r, ns);
     }
 }

@@ -1,6 +1,13 @@
-// The menu's start-up components, the level-select button, the pool demo
-// and the sprite-swap button.
+// The menu's start-up components, the level-select button, the pool demo,
+// the sprite-swap button and the legacy texture buttons.
+#include <map>
+#include "Runtime/Objects/GameObject/ComponentAdding.h"
+#include "Runtime/Player/Input/KeyNames.h"
+#include "Runtime/Scripting/Bindings/BindingTestSupport.h"
+#include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
+#include "Scripts/Game/FrontEnd/Menus/TextureButtons.h"
+#include "Scripts/Game/FrontEnd/SceneButtons.h"
 #include "Scripts/Game/FrontEnd/Menus/FrontEndPoolDemo.h"
 #include "Scripts/Game/FrontEnd/Progression/CharacterSelectButton.h"
 #include "Scripts/Game/FrontEnd/Menus/SpriteSwapButton.h"
@@ -228,5 +235,121 @@ namespace FrontEndTests
             button->ApplyState(step.state, true);
             EXPECT_EQ(step.shown, SpriteOf(button)) << static_cast<int>(step.state);
         }
+    }
+
+    namespace
+    {
+        // The legacy elements' colours and textures as set, by element; a
+        // screen rectangle from (100, 100), 200 x 50.
+        std::map<ScriptObject*, ColorRGBAf>& LegacyColours()
+        {
+            static std::map<ScriptObject*, ColorRGBAf> s_Colours;
+            return s_Colours;
+        }
+        std::map<ScriptObject*, ScriptObject*>& LegacyTextures()
+        {
+            static std::map<ScriptObject*, ScriptObject*> s_Textures;
+            return s_Textures;
+        }
+        void RecordLegacyColour(ScriptObject* element, ColorRGBAf* colour) { LegacyColours()[element] = *colour; }
+        void RecordLegacyTexture(ScriptObject* element, ScriptObject* texture) { LegacyTextures()[element] = texture; }
+        void LegacyScreenRect(ScriptObject*, ScriptObject*, Rectf* rect) { *rect = Rectf(100.0f, 100.0f, 200.0f, 50.0f); }
+
+        template<class S>
+        Ref<S> NativeLegacy(const Ref<TE::GameObject>& object, const TypeRecord& type)
+        {
+            GameObject& native = *static_cast<GameObject*>(Scripting::GetWrapperNativePtr(ToScriptingObject(object.GetObject())));
+            Object* component = AddComponent(native, &type, nullptr, nullptr);
+            return As<S>(Ref<ScriptObject>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(component))));
+        }
+    }
+
+    TEST_F(MenuScreensTest, TheTextureButtonsLightUnderThePointerAndSendTheirMessageOnThePress)
+    {
+        ScopedInternalCallDouble<void(ScriptObject*, ScriptObject*, Rectf*)> rect{
+            "TarvoEngine.GUIElement::INTERNAL_CALL_GetScreenRect(TarvoEngine.GUIElement,TarvoEngine.Camera,TarvoEngine.Rect&)", &LegacyScreenRect };
+        ScopedInternalCallDouble<void(ScriptObject*, ColorRGBAf*)> textureColour{ "TarvoEngine.GUITexture::INTERNAL_set_color(TarvoEngine.Color&)", &RecordLegacyColour };
+        ScopedInternalCallDouble<void(ScriptObject*, ColorRGBAf*)> textColour{ "TarvoEngine.GUIText::INTERNAL_set_color(TarvoEngine.Color&)", &RecordLegacyColour };
+        ScopedInternalCallDouble<void(ScriptObject*, ScriptObject*)> texture{ "TarvoEngine.GUITexture::set_texture(TarvoEngine.Texture)", &RecordLegacyTexture };
+        LegacyColours().clear();
+        LegacyTextures().clear();
+        LogCapture log(LogCapture::kAllowErrors);
+        Ref<LoadSceneButton> receiver = MakeButton<LoadSceneButton>("Receiver");
+        receiver->sceneName = Text("Elsewhere");
+        const TE::Color on(0.2f, 0.4f, 0.4f, 0.5f), off(0.1f, 0.1f, 0.1f, 0.2f);
+        auto colourOf = [](const Ref<ScriptObject>& element) {
+            const ColorRGBAf c = LegacyColours()[element.GetObject()];
+            return std::vector<float>{ c.r, c.g, c.b, c.a };
+        };
+        auto expectColour = [](const std::vector<float>& got, TE::Color want, float scale) {
+            EXPECT_NEAR(want.r * scale, got[0], 1e-5f);
+            EXPECT_NEAR(want.g * scale, got[1], 1e-5f);
+            EXPECT_NEAR(want.b * scale, got[2], 1e-5f);
+            EXPECT_NEAR(want.a * scale, got[3], 1e-5f);
+        };
+
+        Ref<TE::GameObject> toggleObject = MakeGameObject("Toggle");
+        toggleObject->SetActive(false);
+        Ref<TE::GUITexture> toggleTexture = NativeLegacy<TE::GUITexture>(toggleObject, TypeRecords::GUITexture);
+        Ref<TE::GameObject> label = Child(toggleObject, "ToggleLabel");
+        Ref<TE::GUIText> labelText = NativeLegacy<TE::GUIText>(label, TypeRecords::GUIText);
+        Ref<TextureToggle> toggle = toggleObject->AddComponent<TextureToggle>();
+        toggle->onColor = on;
+        toggle->offColor = off;
+        Object* textures[2] = {};
+        for (Object*& made : textures)
+        {
+            made = Object::Produce(&TypeRecords::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
+            made->Reset();
+        }
+        toggle->normalTexture = As<TE::Texture>(Ref<ScriptObject>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(textures[0]))));
+        toggle->hoverTexture = As<TE::Texture>(Ref<ScriptObject>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(textures[1]))));
+        toggle->message = Text("Load");
+        toggle->receiver = receiver->get_gameObject();
+        m_Input->SetMousePosition(Vector2f(20.0f, 20.0f));
+        toggleObject->SetActive(true);
+        Frames(1);
+        expectColour(colourOf(toggleTexture), on, 1.0f);
+        expectColour(colourOf(labelText), on, TextureToggle::kTextBrightness);
+        EXPECT_EQ(toggle->normalTexture.GetObject(), LegacyTextures()[toggleTexture.GetObject()]);
+
+        // Over the rectangle it shows the hover texture; the press turns it
+        // off and sends one message; holding the button sends no more.
+        m_Input->SetMousePosition(Vector2f(150.0f, 120.0f));
+        Frames(1);
+        EXPECT_EQ(toggle->hoverTexture.GetObject(), LegacyTextures()[toggleTexture.GetObject()]);
+        m_Input->SetKeyState(kFirstMouseButtonKey, true);
+        Frames(3);
+        m_Input->SetKeyState(kFirstMouseButtonKey, false);
+        EXPECT_FALSE(toggle->isOn);
+        expectColour(colourOf(toggleTexture), off, 1.0f);
+        expectColour(colourOf(labelText), off, TextureToggle::kTextBrightness);
+        EXPECT_EQ((std::vector<std::string>{ "Elsewhere" }), ScenesRequested(log));
+
+        // The button (the toggle gone, as both have the same rectangle): its
+        // normal colour off the rectangle, its hover colour over it, and its
+        // message on the press.
+        TE::Object::DestroyImmediate(toggleObject);
+        Ref<TE::GameObject> buttonObject = MakeGameObject("Arrow");
+        buttonObject->SetActive(false);
+        Ref<TE::GUITexture> arrow = NativeLegacy<TE::GUITexture>(buttonObject, TypeRecords::GUITexture);
+        Ref<TextureButton> button = buttonObject->AddComponent<TextureButton>();
+        button->normalColor = on;
+        button->hoverColor = off;
+        button->message = Text("Load");
+        button->receiver = receiver->get_gameObject();
+        m_Input->SetMousePosition(Vector2f(99.0f, 120.0f));
+        buttonObject->SetActive(true);
+        Frames(1);
+        expectColour(colourOf(arrow), on, 1.0f);
+        m_Input->SetMousePosition(Vector2f(101.0f, 120.0f));
+        Frames(1);
+        expectColour(colourOf(arrow), off, 1.0f);
+        m_Input->SetKeyState(kFirstMouseButtonKey, true);
+        Frames(1);
+        m_Input->SetKeyState(kFirstMouseButtonKey, false);
+        EXPECT_EQ((std::vector<std::string>{ "Elsewhere", "Elsewhere" }), ScenesRequested(log));
+        for (Object* made : textures)
+            DestroySingleObject(made);
     }
 }

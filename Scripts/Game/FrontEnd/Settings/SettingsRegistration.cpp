@@ -5,6 +5,7 @@
 #include "Scripts/Game/FrontEnd/FrontEndScreensRegistration.h"
 #include "Scripts/Game/FrontEnd/Settings/MusicPlayer.h"
 #include "Scripts/Game/FrontEnd/Settings/VolumeSettings.h"
+#include "Scripts/UI/Controls/Slider.h"
 
 namespace TarvoGame
 {
@@ -34,5 +35,11 @@ namespace TarvoGame
             .MessageMethods()
             .TARVO_METHOD(VolumeSettings, SetFirstVolume)
             .TARVO_METHOD(VolumeSettings, SetSecondVolume);
+        r.Class<VolumeSliders>(ns, "VolumeSliders")
+            .TARVO_FIELD(VolumeSliders, firstSlider, kSettingsSetting)
+            .TARVO_FIELD(VolumeSliders, secondSlider, kSettingsSetting)
+            .TARVO_FIELD(VolumeSliders, firstVolume, kSettingsRunTime)
+            .TARVO_FIELD(VolumeSliders, secondVolume, kSettingsRunTime)
+            .MessageMethods();
     }
 }

@@ -12,6 +12,7 @@
 #include "Scripts/Game/FrontEnd/ScreensTestSupport.h"
 #include "Scripts/Game/FrontEnd/Settings/MusicPlayer.h"
 #include "Scripts/Game/FrontEnd/Settings/VolumeSettings.h"
+#include "Scripts/UI/Controls/Slider.h"
 
 namespace FrontEndTests
 {
@@ -181,7 +182,7 @@ namespace FrontEndTests
         }
     }
 
-    TEST_F(SettingsTest, TheVolumesGoFromThePreferencesToTheMixerUnchanged)
+    TEST_F(SettingsTest, TheVolumesGoFromThePreferencesToTheMixerAndTheSlidersUnchanged)
     {
         Ref<TE::Audio::AudioMixer> mixer = Native<AudioMixer, TE::Audio::AudioMixer>(TypeRecords::AudioMixer);
         Ref<TE::GameObject> holder = MakeGameObject("Loader");
@@ -205,5 +206,22 @@ namespace FrontEndTests
         settings->SetSecondVolume(-3.25f);
         EXPECT_EQ((std::vector<std::string>{ "EffectsVolume -3.25" }), Calls().parameters);
         EXPECT_FLOAT_EQ(-3.25f, TE::PlayerPrefs::GetFloat(Text(GameTexts::kEffectsVolumeKey)));
+
+        // The options screen's sliders (-80 to 0) show the stored values.
+        auto volumeSlider = [this](const char* name) {
+            Ref<TarvoUI::Slider> slider = UiObject(name)->AddComponent<TarvoUI::Slider>();
+            slider->set_minValue(-80.0f);
+            slider->set_maxValue(0.0f);
+            return slider;
+        };
+        Ref<TE::GameObject> shown = MakeGameObject("Sliders");
+        shown->SetActive(false);
+        Ref<VolumeSliders> sliders = shown->AddComponent<VolumeSliders>();
+        sliders->firstSlider = volumeSlider("MusicSlider");
+        sliders->secondSlider = volumeSlider("EffectsSlider");
+        shown->SetActive(true);
+        Frames(1);
+        EXPECT_FLOAT_EQ(-12.5f, sliders->firstSlider->get_value());
+        EXPECT_FLOAT_EQ(-3.25f, sliders->secondSlider->get_value());
     }
 }

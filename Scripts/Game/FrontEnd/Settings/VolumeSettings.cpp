@@ -4,6 +4,7 @@
 #include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Audio/AudioMixer.h"
 #include "Scripts/Engine/Logging/Debug.h"
+#include "Scripts/UI/Controls/Slider.h"
 
 namespace TarvoGame
 {
@@ -46,4 +47,12 @@ namespace TarvoGame
     void VolumeSettings::SetFirstVolume(float value) { ApplyAndStore(mixer, GameTexts::kMusicVolumeParameter, GameTexts::kMusicVolumeKey, value); }
 
     void VolumeSettings::SetSecondVolume(float value) { ApplyAndStore(mixer, GameTexts::kEffectsVolumeParameter, GameTexts::kEffectsVolumeKey, value); }
+
+    void VolumeSliders::Start()
+    {
+        firstVolume = StoredVolume(GameTexts::kMusicVolumeKey);
+        firstSlider->set_value(firstVolume);
+        secondVolume = StoredVolume(GameTexts::kEffectsVolumeKey);
+        secondSlider->set_value(secondVolume);
+    }
 }

@@ -14,6 +14,11 @@ namespace TarvoEngine::Audio
     class AudioMixer;
 }
 
+namespace TarvoUI
+{
+    class Slider;
+}
+
 namespace TarvoGame
 {
     class VolumeLoader : public TarvoEngine::MonoBehaviour
@@ -36,6 +41,18 @@ namespace TarvoGame
         void SetSecondVolume(float value);
 
         Ref<TarvoEngine::Audio::AudioMixer> mixer;
+        float firstVolume = 0.0f;
+        float secondVolume = 0.0f;
+    };
+
+    class VolumeSliders : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(VolumeSliders, TarvoEngine::MonoBehaviour, "VolumeSliders", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        void Start();
+
+        Ref<TarvoUI::Slider> firstSlider;
+        Ref<TarvoUI::Slider> secondSlider;
         float firstVolume = 0.0f;
         float secondVolume = 0.0f;
     };

@@ -28,6 +28,8 @@ namespace TarvoGame
         void OnGUI();
         // The current projectile's two effect names, from the launcher.
         void RefreshNames();
+        // The same, for callers outside the panel.
+        void RefreshShownNames() { RefreshNames(); }
         bool IsPointerOverButtons();
         // The reference screen's scale onto the real one, into guiScale.
         void UpdateScale();

@@ -3,6 +3,7 @@
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Rendering/TextMesh.h"
 #include "Scripts/Game/FrontEnd/FrontEndScreensRegistration.h"
+#include "Scripts/Game/FrontEnd/Title/TextOutline.h"
 #include "Scripts/Game/FrontEnd/Title/TitleScreen.h"
 
 namespace TarvoGame
@@ -24,6 +25,14 @@ namespace TarvoGame
         r.Class<FrameRateSetter30>(ns, "FrameRateSetter30").MessageMethods();
         r.Class<FrameRateSetter60>(ns, "FrameRateSetter60").MessageMethods();
         r.Class<FrameRateSetter>(ns, "FrameRateSetter").TARVO_FIELD(FrameRateSetter, targetFrameRate, kTitleSetting).MessageMethods();
+        r.Class<TextOutline>(ns, "TextOutline")
+            .TARVO_FIELD(TextOutline, outlineSize, kTitleSetting)
+            .TARVO_FIELD(TextOutline, outlineColour, kTitleSetting)
+            .TARVO_FIELD(TextOutline, doubleOnLargeScreens, kTitleSetting)
+            .TARVO_FIELD(TextOutline, largeScreenThreshold, kTitleSetting)
+            .TARVO_FIELD(TextOutline, text, kTitleRunTime)
+            .TARVO_FIELD(TextOutline, textRenderer, kTitleRunTime)
+            .MessageMethods();
         r.Class<FrontEnd::SpriteBlink>("TarvoGame.FrontEnd", "SpriteBlink")
             .TARVO_FIELD(FrontEnd::SpriteBlink, colourA, kTitleSetting)
             .TARVO_FIELD(FrontEnd::SpriteBlink, colourB, kTitleSetting)

@@ -1,10 +1,16 @@
-// The title's pages on the manual clock with scripted taps, the blink's
-// colours over time and the random sprite pair's shared index.
+// The title's pages on the manual clock with scripted taps, the text
+// outline's copies around the text, the blink's colours over time and the
+// random sprite pair's shared index.
+#include <set>
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
+#include "Runtime/Scripting/Bindings/BindingTestSupport.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Player/Input/KeyNames.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Rendering/TextMesh.h"
 #include "Scripts/Game/FrontEnd/ScreensTestSupport.h"
+#include "Scripts/Engine/Camera/Camera.h"
+#include "Scripts/Game/FrontEnd/Title/TextOutline.h"
 #include "Scripts/Game/FrontEnd/Title/TitleScreen.h"
 
 namespace FrontEndTests
@@ -87,6 +93,81 @@ namespace FrontEndTests
         EXPECT_EQ(0u, log.GetMessages().size());
         Frames(4);
         EXPECT_TRUE(log.ExpectMessage(kMenuLoad, kLogTypeError));
+    }
+
+    namespace
+    {
+        // The main camera's mapping in these cases: a world unit is 100
+        // screen pixels, the depth kept; the screen's size is the case's.
+        int32_t s_OutlineScreenWidth = 0, s_OutlineScreenHeight = 0;
+        void OutlineWorldToScreen(ScriptObject*, Vector3f* world, Vector3f* screen) { *screen = Vector3f(world->x * 100.0f, world->y * 100.0f, world->z); }
+        void OutlineScreenToWorld(ScriptObject*, Vector3f* screen, Vector3f* world) { *world = Vector3f(screen->x / 100.0f, screen->y / 100.0f, screen->z); }
+        int32_t OutlineScreenWidth() { return s_OutlineScreenWidth; }
+        int32_t OutlineScreenHeight() { return s_OutlineScreenHeight; }
+    }
+
+    TEST_F(TitleTest, TheOutlineCopiesSurroundTheTextBehindItAndDoubleOnlyBeyondTheThreshold)
+    {
+        ScopedInternalCallDouble<void(ScriptObject*, Vector3f*, Vector3f*)> toScreen{
+            "TarvoEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Vector3&)", &OutlineWorldToScreen };
+        ScopedInternalCallDouble<void(ScriptObject*, Vector3f*, Vector3f*)> toWorld{
+            "TarvoEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Vector3&)", &OutlineScreenToWorld };
+        ScopedInternalCallDouble<int32_t()> width{ "TarvoEngine.Screen::get_width()", &OutlineScreenWidth };
+        ScopedInternalCallDouble<int32_t()> height{ "TarvoEngine.Screen::get_height()", &OutlineScreenHeight };
+        Ref<TE::GameObject> camera = MakeGameObject("Main Camera");
+        camera->set_tag(Text("MainCamera"));
+        camera->AddComponent<TE::Camera>();
+
+        Material* shared = static_cast<Material*>(Object::Produce(&TypeRecords::Material, 0, kMemBaseObject, kCreateObjectDefault));
+        shared->Reset();
+        const struct
+        {
+            int32_t width, height;
+            bool doubling;
+            float length;
+        } cases[] = { { 800, 600, true, 4.0f }, { 1024, 1024, true, 4.0f }, { 1025, 600, true, 8.0f }, { 600, 1025, true, 8.0f }, { 1025, 1025, false, 4.0f } };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+            s_OutlineScreenWidth = c.width;
+            s_OutlineScreenHeight = c.height;
+            Ref<TE::GameObject> object = MakeGameObject("TitleText");
+            object->SetActive(false);
+            object->get_transform()->set_position(TE::Vector3(1.0f, 2.0f, 5.0f));
+            Ref<TE::TextMesh> text = NativeComponent<TE::TextMesh>(object, TypeRecords::TextMesh);
+            text->set_text(Text("Tarvo"));
+            text->set_fontSize(40);
+            text->set_color(TE::Color(1.0f, 1.0f, 1.0f, 0.5f));
+            Ref<TE::Renderer> own = object->GetComponent<TE::Renderer>();
+            own->set_sharedMaterial(As<TE::Material>(Ref<ScriptObject>::FromObject(ToScriptObject(Scripting::GetScriptingWrapper(shared)))));
+            Ref<TextOutline> outline = object->AddComponent<TextOutline>();
+            outline->outlineSize = 4.0f;
+            outline->doubleOnLargeScreens = c.doubling;
+            object->SetActive(true);
+            Frames(1);
+
+            Ref<TE::Transform> transform = object->get_transform();
+            ASSERT_EQ(TextOutline::kCopies, transform->get_childCount());
+            std::set<ScriptObject*> materials;
+            for (int32_t i = 0; i < TextOutline::kCopies; ++i)
+            {
+                Ref<TE::Transform> child = transform->GetChild(i);
+                Ref<TE::TextMesh> copy = child->GetComponent<TE::TextMesh>();
+                EXPECT_EQ("Tarvo", Utf8(copy->get_text()));
+                EXPECT_EQ(40, copy->get_fontSize());
+                EXPECT_NEAR(0.25f, copy->get_color().a, 0.01f) << "the text's alpha squared (colours are stored in bytes)";
+                EXPECT_FLOAT_EQ(0.0f, copy->get_color().r);
+                const TE::Vector3 at = child->get_position();
+                EXPECT_NEAR(1.0f + TextOutline::kDirections[i][0] * c.length / 100.0f, at.x, 1e-5f) << i;
+                EXPECT_NEAR(2.0f + TextOutline::kDirections[i][1] * c.length / 100.0f, at.y, 1e-5f) << i;
+                EXPECT_NEAR(5.1f, at.z, 1e-5f) << "just behind the text";
+                materials.insert(child->GetComponent<TE::Renderer>()->get_sharedMaterial().GetObject());
+            }
+            materials.insert(ToScriptObject(Scripting::GetScriptingWrapper(shared)));
+            EXPECT_EQ(size_t(TextOutline::kCopies + 1), materials.size()) << "each copy draws with a material of its own";
+            TE::Object::DestroyImmediate(object);
+        }
+        DestroySingleObject(shared);
     }
 
     TEST_F(TitleTest, TheBlinkIsSteadyThenFadesEveryTwoTenthsThenSteadyWhite)

@@ -1,0 +1,70 @@
+#pragma once
+// Test support: one-second clips of three dense curves over two frames, one
+// of them whose motion curves move the root from (0, 0, 0) to (2, 0, 0),
+// and an output of a graph of its own that feeds it to an animator.
+#include <cstring>
+#include <vector>
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Clips/AnimationClip.h"
+#include "Runtime/Animation/Clips/Muscle/ClipMuscleConstant.h"
+#include "Runtime/Animation/Director/DirectorManager.h"
+#include "Runtime/Animation/Director/PlayableGraph.h"
+#include "Runtime/Animation/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
+#include "Runtime/Core/Utilities/CRC32.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+
+// The clip's muscle constant: from 0 to 1 second, three dense curves whose
+// two frames are the six samples (kept by the caller).
+inline motus::ClipMuscleConstant* MakeTwoFrameDenseClip(AnimationClip& clip, std::vector<float>& samples)
+{
+    motus::ClipMuscleConstant* constant = clip.CreateMuscleClip(1024);
+    constant->m_StartTime = 0.0f;
+    constant->m_StopTime = 1.0f;
+    motus::DenseClip& dense = constant->m_Clip->m_DenseClip;
+    dense.m_FrameCount = 2;
+    dense.m_CurveCount = 3;
+    dense.m_SampleRate = 1.0f;
+    dense.m_SampleArraySize = uint32_t(samples.size());
+    dense.m_SampleArray.Reset(samples.data());
+    return constant;
+}
+
+struct MotionClip
+{
+    AnimationClip* clip = ProduceForTest<AnimationClip>();
+    std::vector<float> samples{ 0, 0, 0, 2, 0, 0 };
+
+    MotionClip()
+    {
+        motus::ClipMuscleConstant* constant = MakeTwoFrameDenseClip(*clip, samples);
+        for (int32_t slot = 0; slot < 3; ++slot)
+        {
+            // Slots 0-2 are the motion translation.
+            constant->m_IndexArray[slot] = slot;
+            const char* names[] = { "MotionT.x", "MotionT.y", "MotionT.z" };
+            GenericBinding binding;
+            binding.attribute = CRCDone(CRCFeed(CRCBegin(), names[slot], std::strlen(names[slot])));
+            binding.typeID = TypeRecords::Animator.classID;
+            binding.customType = 8;
+            clip->m_ClipBindingConstant.genericBindings.push_back(binding);
+        }
+    }
+    ~MotionClip() { DestroySingleObject(clip); }
+    MotionClip(const MotionClip&) = delete;
+    MotionClip& operator=(const MotionClip&) = delete;
+
+    // The clip played from 0 on a new graph, fed to animator.
+    AnimationPlayableOutput* FeedTo(Animator& animator) const
+    {
+        PlayableGraph* graph = PlayableGraph::Create(GetDirectorManager());
+        AnimationClipPlayable* playable = CreateAnimationPlayable<AnimationClipPlayable>(*graph);
+        playable->SetClip(clip);
+        AnimationPlayableOutput* output = CreateAnimationPlayableOutput(*graph, "Motion");
+        output->SetTargetAnimator(&animator);
+        output->SetSourcePlayable(playable);
+        return output;
+    }
+};

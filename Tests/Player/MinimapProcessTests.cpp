@@ -1,0 +1,89 @@
+// The level's minimap in the shipped player's flow: the round map in the
+// HUD shows the level's walls around the player's green dot at its centre,
+// and as the player walks right the walls slide left across the disc while
+// the dot stays put.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <fstream>
+#include <string>
+#include "Platform/Host/Window/HostWindow.h"
+#include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/PlayerBundle.h"
+#include "Tests/Support/FrameComparison.h"
+#include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelMinimap.h"
+
+namespace MinimapProcessCases
+{
+// Standing, then right from kWalkFrom to kWalkTo.
+constexpr int32_t kWalkFrom = 40, kWalkTo = 90;
+constexpr int32_t kStandingFrame = 35, kWalkedFrame = 95;
+
+// The disc's centre in the captured frame (rows bottom first), at the
+// canvas's reference size.
+const int32_t kCentreX = HostWindow::kDefaultWidth + int32_t(kGameMinimapPosition.x) - int32_t(kGameMinimapSide / 2);
+const int32_t kCentreY = HostWindow::kDefaultHeight + int32_t(kGameMinimapPosition.y) - int32_t(kGameMinimapSide / 2);
+constexpr int32_t kRadius = int32_t(kGameMinimapSide / 2) - 2;
+
+bool IsWall(const uint8_t* p) { return p[0] > 180 && p[1] > 190 && p[2] > 200; }
+bool IsPlayerDot(const uint8_t* p) { return p[1] > 200 && p[0] < 150 && p[2] < 160; }
+
+bool InDisc(int32_t dx, int32_t dy) { return dx * dx + dy * dy <= kRadius * kRadius; }
+
+// The leftmost column of the disc holding a run of wall pixels taller than
+// a floor-wall crossing (the left outer wall), as an offset from the
+// centre; kRadius + 1 when there is none.
+int32_t LeftWallColumn(const CapturedFrame& frame)
+{
+    for (int32_t dx = -kRadius; dx <= kRadius; ++dx)
+    {
+        int32_t walls = 0;
+        for (int32_t dy = -kRadius; dy <= kRadius; ++dy)
+            walls += InDisc(dx, dy) && IsWall(frame.At(kCentreX + dx, kCentreY + dy));
+        if (walls >= 12)
+            return dx;
+    }
+    return kRadius + 1;
+}
+
+int32_t PlayerDotPixels(const CapturedFrame& frame)
+{
+    int32_t dots = 0;
+    for (int32_t dy = -8; dy <= 8; ++dy)
+        for (int32_t dx = -8; dx <= 8; ++dx)
+            dots += IsPlayerDot(frame.At(kCentreX + dx, kCentreY + dy));
+    return dots;
+}
+
+TEST(MinimapProcess, TheMapScrollsUnderThePlayersDotAsThePlayerWalks)
+{
+    PlayerBundle bundle;
+    const std::string folder = bundle.DataFolder() + "/../captures", script = bundle.DataFolder() + "/../input.txt";
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), GameLevelBuild()));
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    {
+        std::ofstream out(script);
+        out << "1 0 0 0 0 0\n" << kWalkFrom << " 1 0 0 0 0\n" << kWalkTo << " 0 0 0 0 0\n";
+        ASSERT_TRUE(out.good());
+    }
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kWalkedFrame + 2,
+        { "-input-script", script, "-capture-frames", std::to_string(kStandingFrame) + "," + std::to_string(kWalkedFrame), "-capture-dir", folder });
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+    const CapturedFrame standing = ReadCapturedFrame(CapturedFramePath(folder, kStandingFrame));
+    const CapturedFrame walked = ReadCapturedFrame(CapturedFramePath(folder, kWalkedFrame));
+    ASSERT_EQ(HostWindow::kDefaultWidth, standing.width) << run.output;
+    ASSERT_EQ(HostWindow::kDefaultWidth, walked.width) << run.output;
+
+    EXPECT_GT(PlayerDotPixels(standing), 20) << "the player's dot at the centre";
+    EXPECT_GT(PlayerDotPixels(walked), 20) << "the dot stays at the centre";
+    const int32_t before = LeftWallColumn(standing), after = LeftWallColumn(walked);
+    EXPECT_LT(before, 0) << "the left wall shows left of the player";
+    EXPECT_LT(after, before - 15) << "the wall slid left as the player walked right";
+    EXPECT_FALSE(IsWall(standing.At(kCentreX - kRadius - 6, kCentreY))) << "nothing of the map outside the disc";
+    EXPECT_EQ(0u, CountOccurrences(run.output, "MinimapSource:")) << "the picture was built";
+    EXPECT_TRUE(OnlyToleratedErrors(run.output));
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The scene "SceneKitDemo", where the small scene components stand side by
+// side: a player-tagged marker easing to the right with two followers on
+// it, a two-item stick menu with its cursor, a spinner, two fading lights,
+// billboards facing the main camera and its anchor child, random placers
+// about four tagged anchors, delayed, triggered and parented spawners, a
+// looping legacy animation, a placeholder, and an object that reports an
+// error when it starts. Tools and tests only.
+#include "Runtime/Core/Math/Vector3.h"
+#include "tools/DataBuilder/ScriptedData.h"
+
+extern const char kKitPlayerName[];
+extern const char kKitFollowerName[];
+extern const char kKitPoseFollowerName[];
+extern const char kKitCursorName[];
+extern const char kKitRightItemName[];
+extern const char kKitSpinnerName[];
+extern const char kKitBurstName[];
+extern const char kKitSparkName[];
+extern const char kKitBoxName[];
+extern const char* const kKitAnchoredNames[5];
+extern const Vector3f kKitPlayerTarget;
+extern const Vector3f kKitAnchorPositions[4];
+// The placers' fixed offsets from their anchors (z absolute).
+extern const Vector3f kKitAnchorOffset;
+
+core::string SceneKitDemoScenePath();
+ScriptedLevel SceneKitDemoScene();
