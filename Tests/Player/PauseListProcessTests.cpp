@@ -19,11 +19,11 @@ namespace PauseListProcessCases
 constexpr const char* kScrollProbe = "PlayerTests.UiScrollProbe";
 
 // Screen pixels, origin at the lower left: the pause button, Options, and
-// the list's middle column (the page is centred; the list hangs from its
-// top, right of the menu's column).
+// the list's middle column (the page is centred, from x 388; the list
+// hangs beside it from 108 to 378, 264 to 464).
 constexpr float kPauseX = 52.0f, kPauseY = 524.0f;
 constexpr float kOptionsX = 568.0f, kOptionsY = 220.0f;
-constexpr float kListX = 604.0f;
+constexpr float kListX = 243.0f;
 
 constexpr int kPauseTap = 20;
 constexpr int kOptionsTap = 27;
@@ -36,7 +36,7 @@ constexpr int kFlingRelease = 76;
 // Held on the scrollbar's track near its bottom, then released.
 constexpr int kBarPress = 185;
 constexpr int kBarRelease = 191;
-constexpr float kBarX = 731.0f, kBarY = 270.0f;
+constexpr float kBarX = 370.0f, kBarY = 270.0f;
 constexpr int kLastFrame = 200;
 
 struct ScrollState

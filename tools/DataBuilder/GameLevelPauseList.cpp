@@ -41,8 +41,9 @@ constexpr int32_t kListLineSize = 24;
 constexpr float kListLineSpacing = 6.0f;
 constexpr float kListBarWidth = 16.0f;
 constexpr float kListBarSpacing = 2.0f;
-// Clear of the menu's column to its left and of Back below it.
-const GameHudRect kListRect = { kGamePauseListName, kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(36.0f, -16.0f), Vector2f(270.0f, 200.0f) };
+// Beside the page, left of it: the page itself holds the volume rows and
+// Back.
+const GameHudRect kListRect = { kGamePauseListName, kGamePauseOptionsPageName, Vector2f(0.0f, 1.0f), Vector2f(-280.0f, -16.0f), Vector2f(270.0f, 200.0f) };
 
 struct ListPlace
 {
