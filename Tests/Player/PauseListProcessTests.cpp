@@ -1,7 +1,8 @@
 // The pause menu's results list in the shipped player's flow, driven by
 // scripted touches while the game is paused: dragged down from its top it
 // follows with resistance and springs back once released; flung upwards it
-// glides on, slower each frame, until it stops.
+// glides on, slower each frame, until it stops; held at the bottom of its
+// scrollbar's track, the bar pages the list towards its end.
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -18,11 +19,11 @@ namespace PauseListProcessCases
 constexpr const char* kScrollProbe = "PlayerTests.UiScrollProbe";
 
 // Screen pixels, origin at the lower left: the pause button, Options, and
-// the list's middle column (the page is centred; the list hangs from its
-// top, right of the menu's column).
+// the list's middle column (the page is centred, from x 388; the list
+// hangs beside it from 108 to 378, 264 to 464).
 constexpr float kPauseX = 52.0f, kPauseY = 524.0f;
 constexpr float kOptionsX = 568.0f, kOptionsY = 220.0f;
-constexpr float kListX = 604.0f;
+constexpr float kListX = 243.0f;
 
 constexpr int kPauseTap = 20;
 constexpr int kOptionsTap = 27;
@@ -32,7 +33,11 @@ constexpr int kPullRelease = 38;
 // Six frames up from its lower part, then released.
 constexpr int kFlingStart = 70;
 constexpr int kFlingRelease = 76;
-constexpr int kLastFrame = 180;
+// Held on the scrollbar's track near its bottom, then released.
+constexpr int kBarPress = 185;
+constexpr int kBarRelease = 191;
+constexpr float kBarX = 370.0f, kBarY = 270.0f;
+constexpr int kLastFrame = 200;
 
 struct ScrollState
 {
@@ -76,6 +81,9 @@ std::string InputScriptText()
     for (int i = 0; i < kFlingRelease - kFlingStart; ++i)
         text += Touch(kFlingStart + i, kListX, 290.0f + 8.0f * float(i));
     text += std::to_string(kFlingRelease) + " touches\n";
+    for (int frame = kBarPress; frame < kBarRelease; ++frame)
+        text += Touch(frame, kBarX, kBarY);
+    text += std::to_string(kBarRelease) + " touches\n";
     return text;
 }
 
@@ -114,7 +122,7 @@ TEST(PauseListProcess, PulledPastItsTopTheListSpringsBackAndFlungItGlidesSlowerE
     {
         if (s.frame == kFlingRelease)
             released = s.y;
-        if (s.frame > kFlingRelease && !s.dragging)
+        if (s.frame > kFlingRelease && s.frame < kBarPress && !s.dragging)
         {
             glide.push_back(s.velocity);
             last = s.y;
@@ -126,6 +134,16 @@ TEST(PauseListProcess, PulledPastItsTopTheListSpringsBackAndFlungItGlidesSlowerE
         EXPECT_LT(glide[i], glide[i - 1]) << i;
     EXPECT_EQ(0.0f, glide.back()) << "it stops";
     EXPECT_GT(last, released) << "it glided on";
+
+    // The bar: the list moves on towards its end, with no drag of its own.
+    float paged = last;
+    for (const ScrollState& s : states)
+        if (s.frame >= kBarPress)
+        {
+            paged = s.y;
+            EXPECT_FALSE(s.dragging) << s.frame;
+        }
+    EXPECT_GT(paged, last + 50.0f) << "the scrollbar scrolled the list";
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
     if (HasFailure())
         ADD_FAILURE() << run.output;

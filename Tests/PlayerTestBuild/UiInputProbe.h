@@ -12,6 +12,7 @@
 // velocity or the anchored y of the content of the scroll rect on its
 // object changes (D 1 while a drag holds it).
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Rendering/Texture.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
 class ScriptRegistration;
@@ -40,6 +41,30 @@ namespace PlayerTests
         Ref<String> m_LastLine;
     };
 
-    // Both probes.
+    // The factory probe, on a canvas: at Start it builds every standard
+    // control under its object with the sprites of its fields (the
+    // dropdown at the canvas's bottom edge, the others in a row at the top)
+    // and logs "uifactory F built N"; then "uifactory F value V T" for each
+    // value event of the dropdown, "uifactory F caption TEXT" when its
+    // caption changes, and "uifactory F list open T X0 Y0 X1 Y1" (the
+    // list's screen rect) or "uifactory F list closed T" when the list
+    // comes or goes (T the real time).
+    class UiFactoryProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(UiFactoryProbe, TarvoEngine::MonoBehaviour, "UiFactoryProbe", kNamespace, kImage)
+    public:
+        void Start();
+        void LateUpdate();
+        void ValueChanged(int32_t value);
+
+        Ref<TarvoEngine::Sprite> standard;
+        Ref<TarvoEngine::Sprite> knob;
+        Ref<TarvoEngine::Sprite> checkmark;
+        Ref<TarvoEngine::GameObject> m_Dropdown;
+        bool m_ListOpen = false;
+        Ref<String> m_Caption;
+    };
+
+    // The three probes.
     void RegisterUiInputProbe(ScriptRegistration& r);
 }

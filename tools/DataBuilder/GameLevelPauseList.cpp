@@ -11,7 +11,6 @@
 #include "Scripts/UI/Controls/ScrollRect.h"
 #include "Scripts/UI/Controls/Scrollbar.h"
 #include "Scripts/UI/Graphics/Image.h"
-#include "Scripts/UI/Graphics/Text.h"
 #include "Scripts/UI/Layout/LinearLayoutGroup.h"
 #include "Scripts/UI/Layout/SizeFitters.h"
 #include "tools/DataBuilder/GameLevelContents.h"
@@ -42,8 +41,9 @@ constexpr int32_t kListLineSize = 24;
 constexpr float kListLineSpacing = 6.0f;
 constexpr float kListBarWidth = 16.0f;
 constexpr float kListBarSpacing = 2.0f;
-// Clear of the menu's column to its left and of Back below it.
-const GameHudRect kListRect = { kGamePauseListName, kGamePauseOptionsPageName, Vector2f(0.5f, 1.0f), Vector2f(36.0f, -16.0f), Vector2f(270.0f, 200.0f) };
+// Beside the page, left of it: the page itself holds the volume rows and
+// Back.
+const GameHudRect kListRect = { kGamePauseListName, kGamePauseOptionsPageName, Vector2f(0.0f, 1.0f), Vector2f(-280.0f, -16.0f), Vector2f(270.0f, 200.0f) };
 
 struct ListPlace
 {
@@ -133,14 +133,8 @@ bool FillPauseList(const ScriptedLevelContents& contents, Sprite* panelSprite, i
     const Ref<TE::Font> font = GameHudFont(builtinFont);
     for (int32_t i = 0; i < kGamePauseListLineCount; ++i)
     {
-        Ref<TarvoUI::Text> text = BehaviourOf<TarvoUI::Text>(contents, LineName(i), kListTextClass);
-        if (text == nullptr)
+        if (!FillGamePauseText(contents, LineName(i), kGamePauseListLines[i], font, kListLineSize, int32_t(TE::TextAnchor::MiddleLeft)))
             return false;
-        text->m_Text = String::NewFromUTF8(kGamePauseListLines[i]);
-        text->m_FontData->m_Font = font;
-        text->m_FontData->m_FontSize = kListLineSize;
-        text->m_FontData->m_Alignment = int32_t(TE::TextAnchor::MiddleLeft);
-        text->m_RaycastTarget = false;
     }
     return scroll->m_Content != nullptr && scroll->m_Viewport != nullptr && bar->m_HandleRect != nullptr;
 }

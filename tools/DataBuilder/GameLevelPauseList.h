@@ -19,5 +19,6 @@ extern const char kGamePauseListScrollbarName[];
 extern const char* const kGamePauseListLines[];
 extern const int32_t kGamePauseListLineCount;
 
-// Under the options page; builtinFont and panelSprite as for the menu.
+// Under the options page, shown beside it to its left; builtinFont and
+// panelSprite as for the menu.
 void AddGameLevelPauseList(ScriptedLevel& level, int32_t builtinFont, Sprite* panelSprite);

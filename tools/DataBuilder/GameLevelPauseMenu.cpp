@@ -151,19 +151,6 @@ bool FillButton(const ScriptedLevelContents& contents, const char* name, const R
     return true;
 }
 
-bool FillLabel(const ScriptedLevelContents& contents, const PauseLabel& label, const Ref<TE::Font>& font)
-{
-    Ref<TarvoUI::Text> text = BehaviourOf<TarvoUI::Text>(contents, label.name, kPauseTextClass);
-    if (text == nullptr)
-        return false;
-    text->m_Text = String::NewFromUTF8(label.text);
-    text->m_FontData->m_Font = font;
-    text->m_FontData->m_FontSize = kPauseLabelSize;
-    text->m_FontData->m_Alignment = int32_t(TE::TextAnchor::MiddleCenter);
-    text->m_RaycastTarget = false;
-    return true;
-}
-
 bool FillPauseMenu(const ScriptedLevelContents& contents, Sprite* panelSprite, int32_t builtinFont)
 {
     const Ref<TE::Sprite> panel = ScriptOf<TE::Sprite>(Scripting::GetScriptingWrapper(panelSprite));
@@ -185,7 +172,7 @@ bool FillPauseMenu(const ScriptedLevelContents& contents, Sprite* panelSprite, i
             return false;
     const Ref<TE::Font> font = GameHudFont(builtinFont);
     for (const PauseLabel& label : kPauseLabels)
-        if (!FillLabel(contents, label, font))
+        if (!FillGamePauseText(contents, label.name, label.text, font, kPauseLabelSize, int32_t(TE::TextAnchor::MiddleCenter)))
             return false;
     pause->pausePanel = GameObjectOf(contents, kGamePausePanelName);
     pause->firstControl = GameObjectOf(contents, kGamePauseResumeName);
@@ -197,6 +184,20 @@ bool FillPauseMenu(const ScriptedLevelContents& contents, Sprite* panelSprite, i
     return pause->pausePanel != nullptr && pause->firstControl != nullptr && resume->pauseButton != nullptr && resume->secondPanel != nullptr &&
         FillPauseVolumes(contents, panel);
 }
+}
+
+bool FillGamePauseText(const ScriptedLevelContents& contents, const char* name, const char* content, const Ref<TarvoEngine::Font>& font, int32_t size,
+    int32_t alignment)
+{
+    Ref<TarvoUI::Text> text = BehaviourOf<TarvoUI::Text>(contents, name, kPauseTextClass);
+    if (text == nullptr)
+        return false;
+    text->m_Text = String::NewFromUTF8(content);
+    text->m_FontData->m_Font = font;
+    text->m_FontData->m_FontSize = size;
+    text->m_FontData->m_Alignment = alignment;
+    text->m_RaycastTarget = false;
+    return true;
 }
 
 void AddGameLevelPauseMenu(ScriptedLevel& level, int32_t builtinFont, Sprite* panelSprite)

@@ -12,7 +12,13 @@
 // a text in the built-in font.
 // Tools and tests only.
 #include <cstdint>
+#include "Platform/ScriptRuntime/Ref.h"
 #include "tools/DataBuilder/ScriptedData.h"
+
+namespace TarvoEngine
+{
+    class Font;
+}
 
 class Sprite;
 
@@ -28,6 +34,11 @@ extern const char kGamePauseEffectsSliderName[];
 
 // The tint of a highlighted (selected) pause-menu button.
 constexpr float kGamePauseHighlight[4] = { 1.0f, 0.8f, 0.3f, 1.0f };
+
+// The menu's text on the object: its content, font, size and alignment (a
+// TextAnchor), no raycast target; false without a text there.
+bool FillGamePauseText(const ScriptedLevelContents& contents, const char* name, const char* content, const Ref<TarvoEngine::Font>& font, int32_t size,
+    int32_t alignment);
 
 // builtinFont: the instance id of the built-in font's stand-in;
 // panelSprite: the UI sheet's sliced panel.

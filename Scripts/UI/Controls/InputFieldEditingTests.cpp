@@ -55,6 +55,7 @@ namespace UICoreTests
                 // 'a' without the action modifier is a plain letter.
                 { LineType::SingleLine, TE::KeyCode::A, u'a', "aba", EditResult::Continue },
             };
+            ASSERT_FALSE(Font()->HasCharacter(u'\n')) << "the line feed passes without a glyph";
             for (const auto& c : cases)
             {
                 Ref<InputField> field = MakeField(200, 30, [&](const Ref<InputField>& f) { f->m_LineType = c.line; });
