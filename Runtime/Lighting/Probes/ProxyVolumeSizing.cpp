@@ -45,7 +45,8 @@ bool IsProxyVolumeSupported()
     const GfxDevice* device = GetGfxDeviceUnchecked();
     if (device == nullptr)
         return false;
-    switch (device->GetRenderer())
+    // Kinds beyond the back ends this engine has.
+    switch (static_cast<int32_t>(device->GetRenderer()))
     {
         case 2: case 13: case 14: case 16: case 17: case 18: case 21:
             break;
