@@ -50,6 +50,10 @@ public:
     {
         out = defaultBlend;
     }
+    bool IsProxyVolumeRenderingEnabled() override { return false; }
+    int32_t FindProxyVolumeIndex(const BaseRenderer&) override { return -1; }
+    void UpdateProxyVolumes() override {}
+    void CopyProxyVolumeRecords(dynamic_array<ProxyVolumeRenderRecord>&) override {}
     int32_t AppendProjectorNode(int32_t, uint32_t, const Projector&, RenderNodeQueue&, PageAllocationCursor&) override { return 0; }
     void SetupShadowCasterDrawing(ShaderPassContext&, int32_t) override {}
     bool IsShadowRenderingEnabled(const Camera&) override { return false; }

@@ -1,4 +1,5 @@
 #include "Runtime/Lighting/Settings/RenderSettings.h"
+#include "Runtime/Lighting/Probes/ProxyVolumeManager.h"
 #include "Runtime/Lighting/Probes/ReflectionProbeManager.h"
 #include <algorithm>
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -195,12 +196,14 @@ void RenderSettings::InitializeClass()
     RegisterFieldRename("RenderSettings", "m_AmbientSkyboxAmount", "m_AmbientIntensity");
     CreateLightList();
     CreateReflectionProbeManager();
+    CreateProxyVolumeManager();
     GetGlobalCallbacks().activeSceneChanged.Register(&ApplyCurrentRenderSettings);
 }
 
 void RenderSettings::CleanupClass()
 {
     GetGlobalCallbacks().activeSceneChanged.Unregister(&ApplyCurrentRenderSettings);
+    DestroyProxyVolumeManager();
     DestroyReflectionProbeManager();
     DestroyLightList();
 }

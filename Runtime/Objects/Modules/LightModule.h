@@ -6,8 +6,7 @@
 // lights, reflection probes, ambient colour and fog the deferred loops read.
 // Until the lighting module installs itself callers skip the step: zero
 // ambient, no light probes, no reflection probe, no proxy volume, no skybox,
-// no deferred lights. Light-probe proxy volumes are not built yet: their two
-// questions answer "none" by default.
+// no deferred lights.
 #include <cstdint>
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Geometry/AABB.h"
@@ -95,6 +94,19 @@ struct ReflectionProbeSetData
     dynamic_array<AABB> bounds;
     dynamic_array<ReflectionProbeData> data;
     ReflectionProbeBlendData defaultBlend;
+};
+
+// What a renderer drawn with a light-probe proxy volume reads of it: the
+// device ID and texel width of its coefficient texture, the box its samples
+// span, the matrix into the volume's space, and whether that space is the
+// volume's own (false: world space).
+struct ProxyVolumeRenderRecord
+{
+    int32_t textureId;
+    float texelSizeX;
+    AABB gridBox;
+    Matrix4x4f worldToVolume;
+    bool localSpace;
 };
 
 // One cell of the probes' tetrahedralisation: its four probe indices (the
@@ -331,11 +343,17 @@ public:
     // (render jobs call it).
     virtual void BlendReflectionProbes(const ReflectionProbeSetData& probes, const RenderNode& node, const ReflectionProbeBlendData& defaultBlend,
         ReflectionProbeBlendData& out) = 0;
-    // Whether light-probe proxy volumes render at all.
-    virtual bool IsProxyVolumeRenderingEnabled() { return false; }
+    // Whether light-probe proxy volumes render this frame.
+    virtual bool IsProxyVolumeRenderingEnabled() = 0;
     // The index of the proxy volume of the renderer (on its own game object
     // or on its probe anchor's override object); -1 for none.
-    virtual int32_t FindProxyVolumeIndex(const BaseRenderer& renderer) { (void)renderer; return -1; }
+    virtual int32_t FindProxyVolumeIndex(const BaseRenderer& renderer) = 0;
+    // The proxy volumes' per-frame update, after the renderers' (the
+    // renderer update step calls it).
+    virtual void UpdateProxyVolumes() = 0;
+    // The proxy volumes' render records into a camera's snapshot, indexed
+    // by the nodes' proxy-volume index.
+    virtual void CopyProxyVolumeRecords(dynamic_array<ProxyVolumeRenderRecord>& out) = 0;
 
     // Light culling at the end of a camera's cull: the lights that reach what
     // the camera sees go into the results, which then say whether there are

@@ -65,6 +65,7 @@ SharedRendererScene* CullResults::GetSharedRendererScene()
     {
         lights->PrepareSceneLights(*this, *m_SharedScene);
         lights->CopyReflectionProbeData(m_SharedScene->reflectionProbes);
+        lights->CopyProxyVolumeRecords(m_SharedScene->proxyVolumes);
     }
     return m_SharedScene;
 }

@@ -3,7 +3,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 
 SharedRendererScene::SharedRendererScene(MemoryLabel label)
-    : nodeQueue(label), commandBufferNodeQueue(label), perNodeLightEntries(label), perNodeLightOffsets(label), sortingGroups(label), reflectionProbes(label)
+    : nodeQueue(label), commandBufferNodeQueue(label), perNodeLightEntries(label), perNodeLightOffsets(label), sortingGroups(label), reflectionProbes(label), proxyVolumes(label)
 {
     std::memset(&lightProbeContext, 0, sizeof(lightProbeContext));
 }

@@ -56,4 +56,7 @@ public:
     // The published reflection probes and default reflection when the
     // snapshot was made; all empty without lighting.
     ReflectionProbeSetData reflectionProbes;
+    // The proxy volumes' render records, by a node's proxy-volume index;
+    // empty without lighting.
+    dynamic_array<ProxyVolumeRenderRecord> proxyVolumes;
 };

@@ -7,6 +7,7 @@
 #include "Runtime/Rendering/Culling/SharedRendererScene.h"
 #include "Runtime/Rendering/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/ForwardShadows.h"
+#include "Runtime/Rendering/RenderLoops/LightProbeSampling.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopBuiltins.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Rendering/RenderLoops/RenderNodeBatcher.h"
@@ -140,7 +141,7 @@ void SetProbeVolume(ForwardDrawState& state, const ProbeVolumeRecord& volume)
     texture.dimension = 3;
 }
 
-void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, uint16_t proxyVolumeIndex)
+void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, const dynamic_array<ProxyVolumeRenderRecord>& volumes, uint16_t proxyVolumeIndex)
 {
     if (!sceneHasLightProbes)
         return;
@@ -148,7 +149,7 @@ void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, uint16
     if (index == state.probeVolume)
         return;
     state.probeVolume = index;
-    SetProbeVolume(state, GetDisabledProbeVolume());
+    SetProbeVolume(state, GetProxyVolumeRecord(volumes, index));
 }
 
 void SetReflectionProbes(ForwardDrawState& state, const ReflectionProbeBlendData& blend)
@@ -425,7 +426,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommandArgs* args, void* userData)
         if (newHarmonics)
             SetSphericalHarmonics(state, sh);
         state.shSource = sh;
-        UpdateProbeVolume(state, sceneHasLightProbes, copy.proxyVolumeIndex);
+        UpdateProbeVolume(state, sceneHasLightProbes, context.scene->proxyVolumes, copy.proxyVolumeIndex);
         UpdateReflectionProbes(state, reflectionProbes, node);
         if (material == nullptr || entry.pass == nullptr)
             continue;

@@ -73,10 +73,9 @@ struct ProbeVolumeRecord
 // centre 0 and an infinite half-size.
 ProbeVolumeRecord GetDisabledProbeVolume();
 void SetProbeVolume(ForwardDrawState& state, const ProbeVolumeRecord& volume);
-// In a scene with light probes, the node's proxy volume (0xFFFF none) when
-// it is not the one set last. No volume carries data of its own yet: each
-// sets the disabled record.
-void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, uint16_t proxyVolumeIndex);
+// In a scene with light probes, the node's proxy volume (0xFFFF none) from
+// the snapshot's records when it is not the one set last.
+void UpdateProbeVolume(ForwardDrawState& state, bool sceneHasLightProbes, const dynamic_array<ProxyVolumeRenderRecord>& volumes, uint16_t proxyVolumeIndex);
 
 // The node's two reflection cubemaps and their blend into the built-ins.
 void SetReflectionProbes(ForwardDrawState& state, const ReflectionProbeBlendData& blend);

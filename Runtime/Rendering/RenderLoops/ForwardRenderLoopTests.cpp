@@ -184,22 +184,33 @@ TEST_F(ForwardRenderLoopTest, AProxyVolumeIsSetInProbeScenesOnlyWhenTheNodesVolu
     ForwardDrawState state;
     state.device = &device;
     state.batcher = &batcher;
-    RenderNode node{};
+    // Volume i has texel size i + 1 (world space); index 5 is past the
+    // records and sets the disabled one.
+    dynamic_array<ProxyVolumeRenderRecord> volumes;
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        ProxyVolumeRenderRecord record = {};
+        record.texelSizeX = static_cast<float>(i + 1);
+        record.worldToVolume.SetIdentity();
+        record.gridBox = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+        volumes.push_back(record);
+    }
     struct Step
     {
         bool sceneHasLightProbes;
         uint16_t volume;
         bool set;
+        Vector4f params;
     };
-    const Step steps[] = { { false, 3, false }, { true, 0xFFFF, false }, { true, 3, true }, { true, 3, false }, { true, 4, true }, { true, 0xFFFF, true } };
+    const Step steps[] = { { false, 3, false, {} }, { true, 0xFFFF, false, {} }, { true, 3, true, Vector4f(1, 1, 4, 0) }, { true, 3, false, {} },
+        { true, 4, true, Vector4f(1, 1, 5, 0) }, { true, 5, true, Vector4f(0, 1, 1, 0) }, { true, 0xFFFF, true, Vector4f(0, 1, 1, 0) } };
     Vector4f& params = device.GetBuiltinParamValues().GetWritableVector(GetRenderLoopBuiltins().probeVolumeParams);
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.volume);
         params = Vector4f(9, 9, 9, 9);
-        node.proxyVolumeIndex = step.volume;
-        UpdateProbeVolume(state, step.sceneHasLightProbes, node.proxyVolumeIndex);
-        EXPECT_EQ(step.set, params.x != 9.0f);
+        UpdateProbeVolume(state, step.sceneHasLightProbes, volumes, step.volume);
+        EXPECT_EQ(step.set ? step.params : Vector4f(9, 9, 9, 9), params);
     }
 }
 

@@ -190,9 +190,20 @@ void SetProbeCoefficientsForNode(ForwardDrawState& state, const LightProbesView&
         }
 }
 
-ProbeVolumeRecord GetProxyVolumeRecord(const ProbeVolumeRecord* volumes, int32_t count, int32_t index)
+ProbeVolumeRecord GetProxyVolumeRecord(const dynamic_array<ProxyVolumeRenderRecord>& volumes, int32_t index)
 {
-    if (volumes == nullptr || index < 0 || index >= count)
+    if (index < 0 || static_cast<size_t>(index) >= volumes.size())
         return GetDisabledProbeVolume();
-    return volumes[index];
+    const ProxyVolumeRenderRecord& source = volumes[static_cast<size_t>(index)];
+    ProbeVolumeRecord volume;
+    volume.enabled = true;
+    volume.worldSpace = !source.localSpace;
+    volume.texelSize = source.texelSizeX;
+    const Vector3f& centre = source.gridBox.m_Center;
+    const Vector3f& extent = source.gridBox.m_Extent;
+    volume.centre = Vector4f(centre.x, centre.y, centre.z, 0);
+    volume.halfSize = Vector4f(extent.x, extent.y, extent.z, 0);
+    volume.worldToObject = source.worldToVolume;
+    volume.texture = static_cast<TextureID>(source.textureId);
+    return volume;
 }

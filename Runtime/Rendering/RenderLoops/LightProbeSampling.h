@@ -40,6 +40,7 @@ void SetProbesOcclusionForNode(ForwardDrawState& state, const LightProbesView& p
 // applied last.
 void SetProbeCoefficientsForNode(ForwardDrawState& state, const LightProbesView& probes, const RenderNode& node, bool useProbes);
 
-// The proxy volume of an index into the frame's volume list: the default
-// (disabled) record for -1 and for an index the list does not hold.
-ProbeVolumeRecord GetProxyVolumeRecord(const ProbeVolumeRecord* volumes, int32_t count, int32_t index);
+// The proxy volume of an index into the snapshot's volume records as the
+// loop sets it: the default (disabled) record for -1 and for an index the
+// list does not hold.
+ProbeVolumeRecord GetProxyVolumeRecord(const dynamic_array<ProxyVolumeRenderRecord>& volumes, int32_t index);

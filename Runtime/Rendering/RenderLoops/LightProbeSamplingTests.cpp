@@ -254,19 +254,31 @@ TEST_F(ProbeSetterTest, CoefficientsApplyOnlyWhenOneOfTheFloatsChanged)
     EXPECT_FLOAT_EQ(1.0f + 1.0f, state.sh[26]);
 }
 
-TEST(LightProbeSampling, AProxyVolumeIndexOutsideTheListGetsTheDefaultRecord)
+TEST(LightProbeSampling, AProxyVolumeIndexReadsItsRecordAndOneOutsideTheListTheDefault)
 {
-    ProbeVolumeRecord volumes[1] = { GetDisabledProbeVolume() };
-    volumes[0].enabled = true;
-    volumes[0].texelSize = 0.25f;
-    EXPECT_TRUE(GetProxyVolumeRecord(volumes, 1, 0).enabled);
+    dynamic_array<ProxyVolumeRenderRecord> volumes;
+    ProxyVolumeRenderRecord local = {};
+    local.textureId = 41;
+    local.texelSizeX = 0.25f;
+    local.gridBox = AABB(Vector3f(1, 2, 3), Vector3f(4, 5, 6));
+    local.worldToVolume.SetTranslate(Vector3f(-7, 0, 0));
+    local.localSpace = true;
+    volumes.push_back(local);
+    const ProbeVolumeRecord record = GetProxyVolumeRecord(volumes, 0);
+    EXPECT_TRUE(record.enabled);
+    EXPECT_FALSE(record.worldSpace);
+    EXPECT_FLOAT_EQ(0.25f, record.texelSize);
+    EXPECT_EQ(Vector4f(1, 2, 3, 0), record.centre);
+    EXPECT_EQ(Vector4f(4, 5, 6, 0), record.halfSize);
+    EXPECT_FLOAT_EQ(-7.0f, record.worldToObject.Get(0, 3));
+    EXPECT_EQ(41u, record.texture);
     for (int32_t index : { -1, 1, 7 })
     {
         SCOPED_TRACE(index);
-        const ProbeVolumeRecord record = GetProxyVolumeRecord(volumes, 1, index);
-        EXPECT_FALSE(record.enabled);
-        EXPECT_TRUE(record.worldSpace);
-        EXPECT_FLOAT_EQ(1.0f, record.texelSize);
-        EXPECT_TRUE(std::isinf(record.halfSize.x));
+        const ProbeVolumeRecord outside = GetProxyVolumeRecord(volumes, index);
+        EXPECT_FALSE(outside.enabled);
+        EXPECT_TRUE(outside.worldSpace);
+        EXPECT_FLOAT_EQ(1.0f, outside.texelSize);
+        EXPECT_TRUE(std::isinf(outside.halfSize.x));
     }
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Rendering/Renderers/RendererUpdateTable.h"
+#include "Runtime/Objects/Modules/LightModule.h"
 #include <new>
 #include "Runtime/Core/Memory/Memory.h"
 #include "Runtime/Rendering/Renderers/BaseRenderer.h"
@@ -206,6 +207,9 @@ void UpdateAllRenderers()
     RendererScene& scene = GetRendererScene();
     table->RunPerFrameCallbacks(scene);
     table->UpdateAll(scene);
+    // The proxy volumes size themselves from the renderers just updated.
+    if (ILightModule* lights = GetLightModule())
+        lights->UpdateProxyVolumes();
 }
 
 Tarvo::Component* FindUpdatedComponent(const TransformAccess& access, const TypeRecord* type)
