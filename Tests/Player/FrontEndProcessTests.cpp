@@ -163,13 +163,13 @@ struct MenuSpot
     int frame;
     float x, y;
 };
-constexpr MenuSpot kOptionsTap = { 20, 972.0f, 386.0f };
+constexpr MenuSpot kOptionsTap = { 20, 972.0f, 242.0f };
 constexpr MenuSpot kSliderTap = { 26, 638.0f, 372.0f };
 constexpr MenuSpot kCloseTap = { 32, 568.0f, 204.0f };
-constexpr MenuSpot kRateTap = { 36, 972.0f, 314.0f };
+constexpr MenuSpot kRateTap = { 36, 972.0f, 170.0f };
 constexpr MenuSpot kStarTap = { 40, 652.0f, 414.0f };
 constexpr MenuSpot kStoreTap = { 44, 568.0f, 270.0f };
-constexpr MenuSpot kWebsiteTap = { 48, 972.0f, 242.0f };
+constexpr MenuSpot kWebsiteTap = { 48, 972.0f, 98.0f };
 constexpr int kPanelsLastFrame = 56;
 
 TEST(FrontEndProcess, TheOptionsSliderSetsAVolumeAndAHighRatingAndTheWebsiteButtonOpenTheirLinks)

@@ -21,7 +21,7 @@ const char kGameMenuProgressionName[] = "MenuProgression";
 const char kGameMenuStatisticsName[] = "MenuStatistics";
 const char kGameMenuQuitName[] = "MenuQuit";
 const char kGameLevelSelectFirstName[] = "LevelButton1";
-const char* const kGameMenuDemoNames[kGameMenuDemoCount] = { "DemoExplosionBench", "DemoProjectileShowcase" };
+const char* const kGameMenuDemoNames[kGameMenuDemoCount] = { "DemoExplosionBench", "DemoProjectileShowcase", "DemoControls", "DemoSceneKit" };
 
 namespace
 {
@@ -45,8 +45,9 @@ const char kMenuSummaryName[] = "MenuSummary";
 const char kMenuSummaryPointsBadgeName[] = "SummaryPointsBadge";
 const char kMenuSummaryNewName[] = "SummaryNew";
 // The demo scenes of the build, in the list's order under the demo names.
-const char* const kMenuDemoScenes[kGameMenuDemoCount] = { GameTexts::kExplosionBenchSceneName, GameTexts::kProjectileShowcaseSceneName };
-const char* const kMenuDemoLabels[kGameMenuDemoCount] = { "Explosions", "Projectiles" };
+const char* const kMenuDemoScenes[kGameMenuDemoCount] = { GameTexts::kExplosionBenchSceneName, GameTexts::kProjectileShowcaseSceneName,
+    GameTexts::kControlsDemoSceneName, GameTexts::kSceneKitDemoSceneName };
+const char* const kMenuDemoLabels[kGameMenuDemoCount] = { "Explosions", "Projectiles", "Controls", "Scene Kit" };
 
 // The scene's first selection, where a controller starts.
 bool SelectFirstInScene(const ScriptedLevelContents& contents, const char* object)

@@ -36,7 +36,7 @@ extern const char kGameMenuStatisticsName[];
 extern const char kGameMenuQuitName[];
 extern const char kGameLevelSelectFirstName[];
 // The menu's demo list: a scene button per demo scene of the build.
-constexpr int32_t kGameMenuDemoCount = 2;
+constexpr int32_t kGameMenuDemoCount = 4;
 extern const char* const kGameMenuDemoNames[kGameMenuDemoCount];
 extern const char kGameProgressionContinueName[];
 extern const char kGameStatisticsBackName[];
