@@ -9,9 +9,6 @@ namespace
     constexpr float kMinimumVolume = 0.00001f;
     constexpr float kWeightTolerance = 0.00001f;
 
-    Vector3f Lowest(const Vector3f& a, const Vector3f& b) { return Vector3f(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)); }
-    Vector3f Highest(const Vector3f& a, const Vector3f& b) { return Vector3f(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)); }
-
     struct ProbeCandidate
     {
         int64_t index;
@@ -23,33 +20,22 @@ namespace
     // not meet.
     float OverlapVolume(const AABB& a, const AABB& b)
     {
-        const Vector3f low = Highest(a.GetMin(), b.GetMin()), high = Lowest(a.GetMax(), b.GetMax());
-        if (low.x > high.x || low.y > high.y || low.z > high.z)
-            return -1.0f;
-        return std::max((high.x - low.x) * (high.y - low.y) * (high.z - low.z), kMinimumVolume);
+        const Vector3f aMin = a.GetMin(), aMax = a.GetMax(), bMin = b.GetMin(), bMax = b.GetMax();
+        float volume = 1.0f;
+        for (int32_t axis = 0; axis < 3; ++axis)
+        {
+            const float side = std::min(aMax[axis], bMax[axis]) - std::max(aMin[axis], bMin[axis]);
+            if (side < 0.0f)
+                return -1.0f;
+            volume *= side;
+        }
+        return std::max(volume, kMinimumVolume);
     }
 
     float Volume(const AABB& box)
     {
         const Vector3f& e = box.m_Extent;
         return std::max(8.0f * e.x * e.y * e.z, kMinimumVolume);
-    }
-
-    bool IsInside(const AABB& inner, const AABB& outer)
-    {
-        const Vector3f innerMin = inner.GetMin(), innerMax = inner.GetMax(), outerMin = outer.GetMin(), outerMax = outer.GetMax();
-        for (int32_t axis = 0; axis < 3; ++axis)
-        {
-            if (innerMin[axis] < outerMin[axis] || innerMin[axis] > outerMax[axis] || innerMax[axis] < outerMin[axis] || innerMax[axis] > outerMax[axis])
-                return false;
-        }
-        return true;
-    }
-
-    float SquaredDistance(const Vector3f& a, const Vector3f& b)
-    {
-        const Vector3f d = a - b;
-        return Dot(d, d);
     }
 
     // Higher importance first; then, when the weights differ by more than
@@ -61,8 +47,8 @@ namespace
         const float difference = a.weight - b.weight;
         if (difference * difference > kWeightTolerance)
             return a.weight > b.weight;
-        return SquaredDistance(probes.bounds[static_cast<size_t>(a.index)].m_Center, centre)
-            < SquaredDistance(probes.bounds[static_cast<size_t>(b.index)].m_Center, centre);
+        return SqrMagnitude(probes.bounds[static_cast<size_t>(a.index)].m_Center - centre)
+            < SqrMagnitude(probes.bounds[static_cast<size_t>(b.index)].m_Center - centre);
     }
 
     // The tolerance makes the order no strict weak ordering, which a
@@ -87,20 +73,15 @@ namespace
         {
             if (importance1 < importance0)
                 return w0 / volume;
-            if (IsInside(box0, box1))
+            if (IsContainedInAABB(box0, box1))
                 return w0 / volume;
-            if (!IsInside(box1, box0))
+            if (!IsContainedInAABB(box1, box0))
                 return w0 / (w0 + w1);
             return 1.0f - w1 / volume;
         }
         return usage == 2 ? std::clamp(w0 / volume, 0.0f, 1.0f) : 1.0f;
     }
 
-    void Enclose(AABB& box, const Vector3f& point)
-    {
-        const Vector3f low = Lowest(box.GetMin(), point), high = Highest(box.GetMax(), point);
-        box = AABB((low + high) * 0.5f, (high - low) * 0.5f);
-    }
 }
 
 void BlendReflectionProbes(const ReflectionProbeSetData& probesData, const RenderNode& node, const ReflectionProbeBlendData& defaultBlend,
@@ -178,8 +159,10 @@ void BlendReflectionProbesForBounds(const ReflectionProbeSetData& probesData, co
     {
         if (slot.boxProjection > 0.0f)
         {
-            Enclose(slot.box, bounds.GetMin());
-            Enclose(slot.box, bounds.GetMax());
+            MinMaxAABB enclosing(slot.box.GetMin(), slot.box.GetMax());
+            enclosing.Encapsulate(bounds.GetMin());
+            enclosing.Encapsulate(bounds.GetMax());
+            slot.box = enclosing.ToAABB();
         }
     }
 }

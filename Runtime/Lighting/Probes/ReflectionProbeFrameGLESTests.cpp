@@ -2,39 +2,24 @@
 // default reflection the render settings publish: without a generated
 // cubemap the built-in black cube, in both slots.
 #include <gtest/gtest.h>
-#include <memory>
-#include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
+#include <cmath>
 #include "Runtime/Lighting/LightingModule.h"
-#include "Runtime/Lighting/Settings/RenderSettings.h"
-#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
-#include "Runtime/PlayerRuntime/LoopSteps/PlayerFrameGLESTestSupport.h"
+#include "Runtime/Lighting/Settings/LitPlayerFrameGLESTestSupport.h"
 #include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopBuiltins.h"
 
 namespace
 {
-    class ReflectionFrameOnGLES : public PlayerFrameGLESTest
+    class ReflectionFrameOnGLES : public LitPlayerFrameGLESTest
     {
     protected:
-        void TearDown() override
-        {
-            SetLightModule(nullptr);
-            PlayerFrameGLESTest::TearDown();
-            m_RenderSettings.reset();
-            CleanupBuiltinTextures();
-        }
-
         LightingModule m_Lighting;
-        std::unique_ptr<ScopedGlobalManager<RenderSettings>> m_RenderSettings;
     };
 }
 
 TEST_F(ReflectionFrameOnGLES, DrawnRenderersGetTheDefaultReflection)
 {
-    SetLightModule(&m_Lighting);
-    InitializeBuiltinTextures();
-    m_RenderSettings = std::make_unique<ScopedGlobalManager<RenderSettings>>(26, &TypeRecords::RenderSettings);
-    (*m_RenderSettings)->ApplySettings();
+    UseLighting(m_Lighting).ApplySettings();
     AddQuad(MakeMaterial("Fixture/Reflected", false, ColorRGBAf(1, 0, 0, 1)), -0.5f, 0.5f, 0);
     AddCamera(0, ColorRGBAf(0, 0, 0, 1), Rectf(0, 0, 1, 1), 0xFFFFFFFFu);
     const RenderLoopBuiltins& builtins = GetRenderLoopBuiltins();

@@ -16,7 +16,7 @@
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
-#include "Runtime/PlayerRuntime/LoopSteps/PlayerFrameGLESTestSupport.h"
+#include "Runtime/Lighting/Settings/LitPlayerFrameGLESTestSupport.h"
 #include "Runtime/PlayerRuntime/LoopSteps/PlayerRendering.h"
 #include "Runtime/Rendering/Settings/QualitySettings.h"
 
@@ -62,15 +62,12 @@ public:
     std::vector<uint32_t> inside;
 };
 
-class ShadowMapFrameOnGLES : public PlayerFrameGLESTest
+class ShadowMapFrameOnGLES : public LitPlayerFrameGLESTest
 {
 protected:
     void TearDown() override
     {
-        SetLightModule(nullptr);
-        PlayerFrameGLESTest::TearDown();
-        m_RenderSettings.reset();
-        CleanupBuiltinTextures();
+        LitPlayerFrameGLESTest::TearDown();
         m_Quality.reset();
     }
 
@@ -100,16 +97,14 @@ protected:
         level.shadowCascades = 1;
         (*m_Quality)->GetLevels().assign(1, level);
         (*m_Quality)->SetCurrentIndex(0);
-        SetLightModule(&m_Lighting);
         // The lit sprite reads the white texture by default; the render
         // settings give the lights' global textures (a spot's default
         // cookie, white here, leaves the cone's falloff alone).
-        InitializeBuiltinTextures();
-        m_RenderSettings = std::make_unique<ScopedGlobalManager<RenderSettings>>(26, &TypeRecords::RenderSettings);
-        (*m_RenderSettings)->m_SpotCookie = PPtr<Texture2D>(GetWhiteTexture()->GetInstanceID());
+        RenderSettings& settings = UseLighting(m_Lighting);
+        settings.m_SpotCookie = PPtr<Texture2D>(GetWhiteTexture()->GetInstanceID());
         // No ambient: the shadows show black.
-        (*m_RenderSettings)->m_AmbientIntensity = 0.0f;
-        (*m_RenderSettings)->ApplySettings();
+        settings.m_AmbientIntensity = 0.0f;
+        settings.ApplySettings();
         SerializedShader form;
         BuildLitSpriteShaderForm(form, "Fixture/LitSprite", true);
         Shader* shader = objects.Load(form);
@@ -132,7 +127,6 @@ protected:
 
     MapReadingLighting m_Lighting;
     std::unique_ptr<ScopedGlobalManager<QualitySettings>> m_Quality;
-    std::unique_ptr<ScopedGlobalManager<RenderSettings>> m_RenderSettings;
 };
 }
 
