@@ -32,6 +32,8 @@ class Font;
 struct SampleScripts
 {
     std::vector<MonoScript*> scripts;
+    // The build's shared assets, written after the scripts in the same file.
+    std::vector<Object*> sharedAssets;
 };
 
 // The assets of "resources.assets" and the stored records of the shaders,
@@ -68,7 +70,8 @@ extern const char kSharedAssetsFileName[];
 bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr, const SampleResources* resources = nullptr,
     bool splashScreen = false, const std::function<void(Object& manager)>& configure = nullptr);
 bool WriteGlobalGameManagersAssets(bool withPreloadData, dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr);
-// References to the scripts become references into the global assets file.
+// References to the scripts and the shared assets become references into
+// the global assets file.
 void AddScriptsAsForeignObjects(SerializedFileWriter& writer, const SampleScripts& scripts);
 // The script's local ID in the global assets file.
 int64_t ScriptLocalID(size_t index);

@@ -1,6 +1,5 @@
 #include "tools/DataBuilder/FrontEndScenes.h"
 
-#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Scripts/Game/FrontEnd/CharacterSummary.h"
 #include "Scripts/Game/FrontEnd/Menus/LevelSelectButton.h"
 #include "Scripts/Game/FrontEnd/Menus/MenuStartComponents.h"
@@ -11,7 +10,8 @@
 #include "Scripts/UI/Graphics/Image.h"
 #include "tools/DataBuilder/FrontEndMenuPanels.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
-#include "tools/DataBuilder/GameLevelMixer.h"
+#include "tools/DataBuilder/FrontEndMusic.h"
+#include "tools/DataBuilder/GameBuildAudio.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -20,6 +20,7 @@ const char kGameMenuPlayName[] = "MenuPlay";
 const char kGameMenuProgressionName[] = "MenuProgression";
 const char kGameMenuStatisticsName[] = "MenuStatistics";
 const char kGameMenuQuitName[] = "MenuQuit";
+const char kGameMenuMusicName[] = "MenuMusic";
 const char kGameLevelSelectFirstName[] = "LevelButton1";
 const char* const kGameMenuDemoNames[kGameMenuDemoCount] = { "DemoExplosionBench", "DemoProjectileShowcase", "DemoControls", "DemoSceneKit" };
 
@@ -127,7 +128,7 @@ bool FillLevelSelect(const ScriptedLevelContents& contents)
     level->levelNumber = kGameLevelNumber;
     level->lockByHighestLevel = true;
     level->requiredLevel = kGameLevelNumber;
-    load->sceneName = String::NewFromUTF8(FormatString("%s%d", GameTexts::kLevelScenePrefix, kGameLevelNumber).c_str());
+    load->sceneName = String::NewFromUTF8(kGameLevelSceneName);
     return FillSceneLoad(contents, kLevelSelectBackName, GameTexts::kMenuSceneName) && SelectFirstInScene(contents, kGameLevelSelectFirstName);
 }
 }
@@ -160,7 +161,7 @@ void AddDemoList(ScriptedLevel& scene, FrontEndSceneKit& kit)
     }
 }
 
-ScriptedLevel GameMenuScene()
+ScriptedLevel GameMenuScene(const GameBuildAudio& audio)
 {
     ScriptedLevel scene;
     AddGameEventSystem(scene);
@@ -197,8 +198,11 @@ ScriptedLevel GameMenuScene()
     scene.fill = [kit](const ScriptedLevelContents& contents) { return FillMenu(contents, kit); };
     // Below the demo list, in the same column.
     const float columnTop = -80.0f - 72.0f * kGameMenuDemoCount;
-    const GameMixerGroups mixer = AddFrontEndVolumes(scene, kMenuStartName);
-    AddMenuOptionsPanel(scene, kit, kMenuCanvasName, columnTop, FrontEndMixerOf(mixer));
+    AudioMixer* mixer = FrontEndMixerOf(audio.mixer);
+    AddFrontEndVolumes(scene, kMenuStartName, mixer);
+    AddMenuOptionsPanel(scene, kit, kMenuCanvasName, columnTop, mixer);
+    // The title's loop plays on into the menu, and comes back after a level.
+    AddFrontEndTitleMusic(scene, kGameMenuMusicName, audio);
     AddMenuRatePrompt(scene, kit, kMenuCanvasName, columnTop - 72.0f, kMenuStartName);
     AddMenuWebLink(scene, kit, kMenuCanvasName, columnTop - 144.0f);
     kit.Finish();

@@ -7,7 +7,8 @@
 // "Menu", "LevelSelect", "Level1" (GameLevel()), "Progression" (the
 // level's follow-up scene), "Statistics", then the demo scenes of the
 // menu's list (FrontEndScenes.h, ExplosionBenchScene.h,
-// ProjectileShowcaseScene.h, ControlsDemoScene.h, SceneKitDemoScene.h).
+// ProjectileShowcaseScene.h, ControlsDemoScene.h, SceneKitDemoScene.h);
+// every build of them holds the audio its scenes share (GameBuildAudio.h).
 // Tools and tests only; the game's script image is registered in the
 // process.
 //

@@ -25,6 +25,7 @@
 #include "Scripts/UI/Graphics/Text.h"
 #include "Scripts/UI/Layout/CanvasScaler.h"
 #include "tools/DataBuilder/GameLevelHudImages.h"
+#include "tools/DataBuilder/GameBuildAudio.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
@@ -359,7 +360,7 @@ bool FillLevel(const ScriptedLevelContents& contents)
 }
 }
 
-ScriptedLevel GameLevel()
+ScriptedLevel GameLevel(const GameBuildAudio& audio)
 {
     ScriptedLevel level;
     AddGameBulletsAndEffects(level);
@@ -375,7 +376,7 @@ ScriptedLevel GameLevel()
     const int32_t builtinFont = AddGameLevelVisuals(level);
     AddGameLevelHudImages(level, builtinFont);
     AddGameLevelMinimap(level);
-    AddGameLevelAudio(level);
+    AddGameLevelAudio(level, audio.mixer);
     return level;
 }
 
