@@ -8,6 +8,7 @@
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/UI/Events/EventSystem.h"
 #include "Scripts/UI/Graphics/Image.h"
+#include "tools/DataBuilder/FrontEndLayout.h"
 #include "tools/DataBuilder/FrontEndMenuPanels.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
 #include "tools/DataBuilder/FrontEndMusic.h"
@@ -175,12 +176,12 @@ ScriptedLevel GameMenuScene(const GameBuildAudio& audio)
         const char* className;
     } buttons[] = { { kGameMenuPlayName, "Play", kMenuLoadSceneClass }, { kGameMenuProgressionName, "Characters", kMenuLoadSceneClass },
         { kGameMenuStatisticsName, "Statistics", kMenuLoadSceneClass }, { kGameMenuQuitName, "Quit", "TarvoGame.QuitButton" } };
-    float y = 150.0f;
+    Vector2f position = kGameMenuPlayLayout.position;
     for (const auto& button : buttons)
     {
-        kit.Button({ button.name, kMenuCanvasName, kMenuCentre, Vector2f(0.0f, y), kMenuButtonSize }, button.label);
+        kit.Button({ button.name, kMenuCanvasName, kGameMenuPlayLayout.anchor, position, kGameMenuPlayLayout.size }, button.label);
         scene.behaviours.push_back({ button.name, button.className, true });
-        y -= 84.0f;
+        position.y -= kGameMenuButtonStep;
     }
     kit.Image({ kMenuPointsMarkerName, kGameMenuProgressionName, Vector2f(1.0f, 1.0f), Vector2f(12.0f, 12.0f), Vector2f(28.0f, 28.0f) }, kFrontLevelPip);
     const char* const difficultyLabels[] = { "Easy", "Normal", "Hard", "Insane" };
@@ -215,7 +216,8 @@ ScriptedLevel GameLevelSelectScene()
     AddGameEventSystem(scene);
     FrontEndSceneKit kit(scene, kLevelSelectCanvasName);
     kit.Label({ "LevelSelectTitle", kLevelSelectCanvasName, kMenuTop, Vector2f(0.0f, -32.0f), Vector2f(640.0f, 72.0f) }, 48, "Choose a Level");
-    kit.Button({ kGameLevelSelectFirstName, kLevelSelectCanvasName, kMenuCentre, Vector2f(0.0f, 40.0f), Vector2f(120.0f, 120.0f) }, "1");
+    const FrontEndLayoutRect& first = kGameLevelSelectFirstLayout;
+    kit.Button({ kGameLevelSelectFirstName, kLevelSelectCanvasName, first.anchor, first.position, first.size }, "1");
     for (const char* className : { "TarvoGame.LoadLevelButton", "TarvoGame.LevelSelectButton" })
         scene.behaviours.push_back({ kGameLevelSelectFirstName, className, true });
     kit.Button({ kLevelSelectBackName, kLevelSelectCanvasName, kMenuBottom, Vector2f(0.0f, 48.0f), kMenuButtonSize }, "Back");
