@@ -6,7 +6,10 @@
 // progression screen and taps continue. Every tap is placed from the
 // builder's layout header through the canvas scaler's rule. The checks
 // read the scenes from the log, the preferences the run kept, the frames
-// it captured and the sound it mixed, and a second run gives the same.
+// it captured (the level still while paused, a skill pip lit by the
+// upgrade) and the sound it mixed (the title loop on into the menu, the
+// level's loop from its load, the shots, the explosions and the level's
+// end), and a second run gives the same frames, mix and preferences.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <vector>
 #include "Platform/Host/UserDefaults.h"
 #include "Scripts/Game/GameTexts.h"
+#include "Tests/Player/AudioSourceLines.h"
 #include "Tests/Player/CaptureAnalysis.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/PlayableGameScript.h"
@@ -27,6 +31,7 @@
 #include "tools/DataBuilder/FrontEndMusic.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelExplosions.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelTouchRig.h"
 #include "tools/DataBuilder/GameSoundSynthesis.h"
@@ -104,18 +109,26 @@ std::vector<std::pair<int, int>> SceneStarts(const std::string& output)
     return starts;
 }
 
-// The clock at which the test build first reports the object's source
-// playing.
-size_t FirstPlayingClock(const std::string& output, const char* object)
+// The root mean square of the mix's left side over [begin, end).
+double Loudness(const StereoCapture& capture, size_t begin, size_t end)
 {
-    for (const std::string& line : LinesStartingWith(output, std::string("audio source ") + object + " distance "))
+    double power = 0.0;
+    for (size_t i = begin; i < end; ++i)
+        power += double(capture.left[i]) * capture.left[i];
+    return end > begin ? std::sqrt(power / double(end - begin)) : 0.0;
+}
+
+// The same of the change from sample to sample: the high end of the mix,
+// where a burst of noise stands out from the tunes and tones.
+double Hiss(const StereoCapture& capture, size_t begin, size_t end)
+{
+    double power = 0.0;
+    for (size_t i = std::max<size_t>(begin, 1); i < end; ++i)
     {
-        double distance = 0.0;
-        size_t clock = 0;
-        if (std::sscanf(line.c_str(), "%lf clock %zu", &distance, &clock) == 2)
-            return clock;
+        const double step = double(capture.left[i]) - capture.left[i - 1];
+        power += step * step;
     }
-    return 0;
+    return end > begin + 1 ? std::sqrt(power / double(end - begin)) : 0.0;
 }
 
 // The game's preferences, without the engine's analytics session keys
@@ -224,7 +237,12 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     const StereoCapture capture = ReadStereoCapture(first.wav);
     const GameAudioClipDescription& loop = FrontEndTitleLoop();
     const GameAudioClipDescription& theme = *FindGameAudioClip(kGameThemeClipName);
-    const size_t levelClock = FirstPlayingClock(output, kGameMusicName);
+    const std::vector<PlayingLine> playing = PlayingLines(output);
+    const std::vector<PlayingLine> onsets = Onsets(playing);
+    size_t levelClock = 0;
+    for (const PlayingLine& line : playing)
+        if (levelClock == 0 && line.source == kGameMusicName)
+            levelClock = line.clock;
     ASSERT_GT(levelClock, 0u) << output;
     ASSERT_GT(capture.left.size(), levelClock + size_t(2 * kCaptureRate));
     constexpr size_t kWindow = 4096;
@@ -235,15 +253,43 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     // block.
     constexpr size_t kBlock = 1024;
     for (size_t begin = kBlock; begin + kBlock < levelClock - kBlock; begin += kBlock)
-    {
-        double power = 0.0;
-        for (size_t i = begin; i < begin + kBlock; ++i)
-            power += double(capture.left[i]) * capture.left[i];
-        EXPECT_GT(std::sqrt(power / kBlock), 0.05) << "a silent block at " << begin;
-    }
+        EXPECT_GT(Loudness(capture, begin, begin + kBlock), 0.05) << "a silent block at " << begin;
     for (size_t middle = levelClock + note / 2; middle + kWindow < levelClock + size_t(4 * kCaptureRate); middle += note)
         EXPECT_GT(ToneAmplitude(capture.left, middle - kWindow / 2, kWindow, GameSoundPitchAt(theme, (middle - levelClock) / kCaptureRate)), 0.2)
             << "level loop at " << middle;
+
+    // Each of the player's shots sounds from its frame (a frame is 800
+    // samples at 60 frames a second), each explosion is a burst above the
+    // mix before it within 50 ms, and the level's end plays its clip on the
+    // level's music source.
+    const double shotPitch = FindGameAudioClip(kGamePlayerShotClipName)->notes[0];
+    const size_t burst = size_t(0.05 * kCaptureRate);
+    constexpr size_t kFrameSamples = 800;
+    int shots = 0, explosions = 0;
+    for (const PlayingLine& onset : onsets)
+    {
+        if (onset.clock < burst + kFrameSamples || onset.clock + 4 * kBlock > capture.left.size())
+            continue;
+        if (onset.source == GameTexts::kPlayerObjectName && onset.clip == kGamePlayerShotClipName)
+        {
+            EXPECT_GT(StereoToneNear(capture, onset.clock, kFrameSamples, kBlock, shotPitch), 0.1) << "shot at frame " << onset.frame;
+            ++shots;
+        }
+        // The death blast plays its near or far explosion as a one-shot.
+        if (onset.source.rfind(kGameEnemyDeathBlastName, 0) == 0)
+        {
+            // The probe sees it from the frame after the one that started it.
+            const size_t start = onset.clock - kFrameSamples;
+            EXPECT_GT(Hiss(capture, start, start + burst), 2.0 * Hiss(capture, start - burst, start)) << "explosion at frame " << onset.frame;
+            ++explosions;
+        }
+    }
+    EXPECT_GT(shots, 0) << output;
+    EXPECT_GT(explosions, 0) << output;
+    const auto complete = std::find_if(playing.begin(), playing.end(),
+        [](const PlayingLine& line) { return line.source == kGameMusicName && line.clip == kGameLevelCompleteClipName; });
+    ASSERT_NE(playing.end(), complete) << output;
+    EXPECT_GT(StereoToneAmplitude(capture, complete->clock, 2 * kBlock, FindGameAudioClip(kGameLevelCompleteClipName)->notes[0]), 0.2) << "the level's end";
 
     // Repeatability: the same seed and script give the same frames, the
     // same mix and the same game preferences.
