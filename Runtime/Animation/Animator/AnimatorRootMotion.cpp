@@ -89,6 +89,12 @@ void Animator::ApplyRootMotion()
     if (!m_PoseEvaluated)
         return;
     m_StateFlags |= kApplyingRootMotion;
+    if (IsReplaying())
+    {
+        ApplyReplayedRoot();
+        m_StateFlags &= ~uint32_t(kApplyingRootMotion);
+        return;
+    }
     GameObject& gameObject = *GetGameObject();
     bool handled = false;
     if (gameObject.WillHandleMessage(EngineMessages::OnAnimatorMove))
