@@ -260,8 +260,9 @@ private:
     // takes the target itself.
     void ApplyRootMotion();
     void ApplyBuiltinRootMotion();
-    // Moves the frame's target toward the match target; whether it did.
-    bool ApplyTargetMatch(float deltaTime);
+    // Moves the frame's target toward the match target, remaining the
+    // motion the clips still make up to the match's end; whether it did.
+    bool ApplyTargetMatch(float deltaTime, const motus::xform& remaining);
     // The recorded frame at time becomes the root placement and the
     // controller playable's state.
     void RestoreRecordedFrame(float time);

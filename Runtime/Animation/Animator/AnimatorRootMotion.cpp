@@ -71,7 +71,7 @@ void Animator::DeriveRootMotion()
     m_RootMotion.gravityWeight = frame->m_GravityWeight;
     m_AvatarX.t = m_AvatarX.t + displacement;
     m_AvatarX.q = motus::QuatNormalize(motus::QuatMul(q, turn));
-    if (!ApplyTargetMatch(frame->m_DeltaTime))
+    if (!ApplyTargetMatch(frame->m_DeltaTime, frame->m_TargetX))
         return;
     // The matched target is where the frame moves the root.
     motus::RootMotionFrame matched;

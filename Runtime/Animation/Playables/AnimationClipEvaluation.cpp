@@ -81,12 +81,48 @@ void AdditiveReferenceHumanPose(const ClipMuscleConstant& constant, HumanPose& r
         MirrorHumanPose(reference);
 }
 
+// target as seen from current: the position difference turned back by the
+// current rotation and divided by its scale, the rotation and scale
+// likewise (a scale component below 1e-9 divides as 1).
+xform RelativeTo(const xform& current, const xform& target)
+{
+    const float4 divisor = XformDivisorScale(current.s);
+    const float4 inverse = QuatConjugate(current.q);
+    xform relative;
+    relative.t = QuatRotate(inverse, target.t - current.t) / divisor;
+    relative.q = QuatMul(inverse, target.q);
+    relative.s = target.s / divisor;
+    return relative;
+}
+
 void ComposeWithReference(HumanPose& pose, const xform& referenceX)
 {
     xform& root = pose.m_RootX;
     root.t = referenceX.t + QuatRotate(referenceX.q, root.t * referenceX.s);
     root.q = QuatMul(referenceX.q, root.q);
     root.s = referenceX.s * root.s;
+}
+
+// Where the clip carries the motion transform by the match's target time,
+// relative to where the frame leaves it.
+xform MatchTargetX(const ClipMuscleConstant& constant, ClipSamplingMemory& sampling, const ClipSampleStep& step, float targetTime, bool negative,
+    const RootMotionFrame& frame, bool human, memory::Allocator& allocator)
+{
+    // The motion transform at the target time, sampled as the current time
+    // is, in a frame of its own that moves no further.
+    ClipMotionInput at = step.motion;
+    at.m_Time = at.m_PreviousTime = negative ? -targetTime : targetTime;
+    float position = 0.0f;
+    const float time = ClipTimeAt(constant, at.m_Time, negative, at.m_CycleOffset, at.m_Speed, position);
+    ClipValueBuffer* values = CreateClipValueBuffer(*constant.m_Clip, allocator);
+    if (values == nullptr)
+        return xform();
+    SampleClipValues(*constant.m_Clip, time, sampling, *values);
+    RootMotionFrame target;
+    InitRootMotionFrame(target);
+    ExtractClipRootMotion(constant, at, *values, *values, target, human);
+    DestroyClipValueBuffer(values, allocator);
+    return RelativeTo(frame.m_MotionX, target.m_MotionX);
 }
 }
 
@@ -151,6 +187,9 @@ void AnimationClipPlayable::EvaluatePose(const PlayableEvaluationSettings& setti
     {
         step.motion.m_RemoveStartOffset = m_RemoveStartOffset;
         ExtractClipRootMotion(constant, step.motion, *step.previous, *step.current, *pose.m_RootMotion, settings.humanoid);
+        if (input.state != nullptr && input.state->targetIndex != -1)
+            pose.m_RootMotion->m_TargetX = MatchTargetX(constant, *m_Memory.clipMemory, step, input.state->targetNormalizedTime, negative, *pose.m_RootMotion,
+                settings.humanoid, temp);
     }
 
     const bool fromLowerLayers = !m_WriteDefaults && !input.additive && input.writeDefaultsSource != nullptr;
