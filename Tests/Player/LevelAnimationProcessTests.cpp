@@ -17,6 +17,7 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/GameLevelProbeLog.h"
+#include "Tests/Player/LevelProbeSetUp.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/PlayerLog.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
@@ -71,15 +72,9 @@ std::vector<int32_t> CapturedFrames()
 bool AddScreenProbe(const ScriptedLevelContents& contents)
 {
     ScriptFrameScope frame;
-    Ref<PlayerTests::ScreenProbe> probe = BehaviourOf<PlayerTests::ScreenProbe>(contents, "LevelProbe", "PlayerTests.ScreenProbe");
+    Ref<PlayerTests::ScreenProbe> probe = ProbeScreenAt(contents, "LevelProbe", CapturedFrames(), { kGamePickupBodyName });
     if (probe == nullptr)
         return false;
-    const std::vector<int32_t> frames = CapturedFrames();
-    probe->frames = Array<int32_t>::New(int64_t(frames.size()));
-    for (size_t i = 0; i < frames.size(); ++i)
-        (*probe->frames)[int64_t(i)] = frames[i];
-    probe->objects = New<List<Ref<String>>>();
-    probe->objects->Add(String::NewFromUTF8(kGamePickupBodyName));
     probe->points = Array<TarvoEngine::Vector3>::New(1);
     (*probe->points)[0] = TarvoEngine::Vector3(kGamePickupPosition.x, kGamePickupPosition.y - kBelowRest, 0.0f);
     return true;

@@ -22,7 +22,6 @@
 #include "Tests/Player/LevelProbeSetUp.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/PlayerLog.h"
-#include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/ClipAuthoring.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
@@ -53,21 +52,6 @@ std::vector<int32_t> OverrideCapturedFrames()
     for (int32_t frame = kOverrideCaptureFrom; frame <= kOverrideFrames; frame += kOverrideCaptureStep)
         frames.push_back(frame);
     return frames;
-}
-
-bool AddOverrideScreenProbe(const ScriptedLevelContents& contents, const char* body)
-{
-    ScriptFrameScope frame;
-    Ref<PlayerTests::ScreenProbe> probe = BehaviourOf<PlayerTests::ScreenProbe>(contents, "LevelProbe", "PlayerTests.ScreenProbe");
-    if (probe == nullptr)
-        return false;
-    const std::vector<int32_t> frames = OverrideCapturedFrames();
-    probe->frames = Array<int32_t>::New(int64_t(frames.size()));
-    for (size_t i = 0; i < frames.size(); ++i)
-        (*probe->frames)[int64_t(i)] = frames[i];
-    probe->objects = New<List<Ref<String>>>();
-    probe->objects->Add(String::NewFromUTF8(body));
-    return true;
 }
 
 // The level of the game whose walled-in enemy's Animator plays the override;
@@ -122,7 +106,9 @@ testing::AssertionResult WriteOverriddenLevel(const PlayerBundle& bundle, Sample
     const auto fill = level.fill;
     level.fill = [fill](const ScriptedLevelContents& contents) {
         const char* body = GameActorBodyName(kGameWalledEnemyName);
-        return fill(contents) && ProbeEveryFrame(contents, "LevelProbe", kOverrideFrames, { body }) && AddOverrideScreenProbe(contents, body);
+        ScriptFrameScope frame;
+        return fill(contents) && ProbeEveryFrame(contents, "LevelProbe", kOverrideFrames, { body }) &&
+            ProbeScreenAt(contents, "LevelProbe", OverrideCapturedFrames(), { body }) != nullptr;
     };
     if (!BuildScriptedData(core::string(bundle.DataFolder().c_str()), build))
         return testing::AssertionFailure() << "the data could not be written";

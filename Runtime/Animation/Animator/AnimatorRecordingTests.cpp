@@ -19,16 +19,9 @@ using AnimatorControllerPlayableTestSupport::Hash;
 TEST_F(AnimatorControllerPlayableTest, ARecordingReplayedBackwardsRestoresTheControllersStateFrameByFrame)
 {
     MotionClip motion;
-    for (int32_t i = 0; i < 2; ++i)
-        controller->GetFields().m_AnimationClips.push_back(PPtr<AnimationClip>(motion.clip->GetInstanceID()));
-    controller->AwakeAfterLoad(kDidLoadFromDisk);
+    PlayMotionClip(*controller, motion);
     TestGameObjects objects;
-    GameObject* hero = objects.MakeGameObject("Hero");
-    Animator* animator = objects.AddComponent<Animator>(*hero);
-    animator->m_Controller = PPtr<RuntimeAnimatorController>(controller->GetInstanceID());
-    TestGameObjects::BuildHierarchy(*hero);
-    hero->Activate();
-    animator->Rebind(false);
+    Animator* animator = MakeControlledAnimator(objects, *controller, false);
     ASSERT_TRUE(animator->IsInitialized());
     PlayableGraph& graph = *PlayableGraph::FromHandle(animator->GetGraph());
     AnimatorControllerPlayable& own = *animator->GetBehaviourSenders()[0]->GetPlayable();

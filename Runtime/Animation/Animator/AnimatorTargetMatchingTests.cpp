@@ -22,21 +22,13 @@ using AnimatorControllerPlayableTestSupport::Hash;
 TEST_F(AnimatorControllerPlayableTest, ATargetMatchClosesTheGapByItsEndAndATransitionEndsItAtOnce)
 {
     MotionClip motion;
-    for (int32_t i = 0; i < 2; ++i)
-        controller->GetFields().m_AnimationClips.push_back(PPtr<AnimationClip>(motion.clip->GetInstanceID()));
-    controller->AwakeAfterLoad(kDidLoadFromDisk);
+    PlayMotionClip(*controller, motion);
     const Vector3f target(10.0f, 4.0f, 0.0f);
     for (bool transition : { false, true })
     {
         SCOPED_TRACE(transition ? "a transition on layer 0" : "Idle runs on");
         TestGameObjects objects;
-        GameObject* hero = objects.MakeGameObject("Hero");
-        Animator* animator = objects.AddComponent<Animator>(*hero);
-        animator->m_ApplyRootMotion = true;
-        animator->m_Controller = PPtr<RuntimeAnimatorController>(controller->GetInstanceID());
-        TestGameObjects::BuildHierarchy(*hero);
-        hero->Activate();
-        animator->Rebind(false);
+        Animator* animator = MakeControlledAnimator(objects, *controller, true);
         ASSERT_TRUE(animator->IsInitialized());
         {
             LogCapture log;
@@ -56,7 +48,7 @@ TEST_F(AnimatorControllerPlayableTest, ATargetMatchClosesTheGapByItsEndAndATrans
 
         PlayableGraph& graph = *PlayableGraph::FromHandle(animator->GetGraph());
         AnimatorControllerPlayable& own = *animator->GetBehaviourSenders()[0]->GetPlayable();
-        Transform& root = *hero->FindTransform();
+        Transform& root = *animator->GetGameObject()->FindTransform();
         bool matched = false;
         float previousY = 0.0f;
         for (int32_t frame = 0; frame < 20 && !matched; ++frame)
@@ -114,20 +106,12 @@ TEST_F(AnimatorControllerPlayableTest, ATargetMatchClosesTheGapByItsEndAndATrans
 TEST_F(AnimatorControllerPlayableTest, ATargetMatchClosesOnlyTheGapTheClipsMotionLeaves)
 {
     MotionClip motion;
-    for (int32_t i = 0; i < 2; ++i)
-        controller->GetFields().m_AnimationClips.push_back(PPtr<AnimationClip>(motion.clip->GetInstanceID()));
-    controller->AwakeAfterLoad(kDidLoadFromDisk);
+    PlayMotionClip(*controller, motion);
     for (float targetX : { 2.0f, 3.0f })
     {
         SCOPED_TRACE(targetX);
         TestGameObjects objects;
-        GameObject* hero = objects.MakeGameObject("Hero");
-        Animator* animator = objects.AddComponent<Animator>(*hero);
-        animator->m_ApplyRootMotion = true;
-        animator->m_Controller = PPtr<RuntimeAnimatorController>(controller->GetInstanceID());
-        TestGameObjects::BuildHierarchy(*hero);
-        hero->Activate();
-        animator->Rebind(false);
+        Animator* animator = MakeControlledAnimator(objects, *controller, true);
         ASSERT_TRUE(animator->IsInitialized());
         Animator::MatchTarget match;
         match.position = Vector3f(targetX, 0.0f, 0.0f);
@@ -136,7 +120,7 @@ TEST_F(AnimatorControllerPlayableTest, ATargetMatchClosesOnlyTheGapTheClipsMotio
         match.stateID = int32_t(Hash("Idle"));
         animator->StartTargetMatching(match);
         PlayableGraph& graph = *PlayableGraph::FromHandle(animator->GetGraph());
-        Transform& root = *hero->FindTransform();
+        Transform& root = *animator->GetGameObject()->FindTransform();
         // Idle plays the clip at 1.5: the clip alone moves the root 0.3 a
         // frame of 0.1 s and reaches 2 by the state's end.
         bool matched = false;

@@ -81,20 +81,6 @@ void AdditiveReferenceHumanPose(const ClipMuscleConstant& constant, HumanPose& r
         MirrorHumanPose(reference);
 }
 
-// target as seen from current: the position difference turned back by the
-// current rotation and divided by its scale, the rotation and scale
-// likewise (a scale component below 1e-9 divides as 1).
-xform RelativeTo(const xform& current, const xform& target)
-{
-    const float4 divisor = XformDivisorScale(current.s);
-    const float4 inverse = QuatConjugate(current.q);
-    xform relative;
-    relative.t = QuatRotate(inverse, target.t - current.t) / divisor;
-    relative.q = QuatMul(inverse, target.q);
-    relative.s = target.s / divisor;
-    return relative;
-}
-
 void ComposeWithReference(HumanPose& pose, const xform& referenceX)
 {
     xform& root = pose.m_RootX;
@@ -122,7 +108,7 @@ xform MatchTargetX(const ClipMuscleConstant& constant, ClipSamplingMemory& sampl
     InitRootMotionFrame(target);
     ExtractClipRootMotion(constant, at, *values, *values, target, human);
     DestroyClipValueBuffer(values, allocator);
-    return RelativeTo(frame.m_MotionX, target.m_MotionX);
+    return XformRelativeTo(frame.m_MotionX, target.m_MotionX);
 }
 }
 
