@@ -17,6 +17,7 @@
 #include "Runtime/Animation/Controller/AnimatorController.h"
 #include "Runtime/Animation/Controller/AnimatorOverrideController.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Tests/Player/GameLevelProbeLog.h"
 #include "Tests/Player/GameLevelRoute.h"
 #include "Tests/Player/LevelProbeSetUp.h"
@@ -28,6 +29,7 @@
 #include "tools/DataBuilder/GameLevelAnimators.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelScene.h"
 
 namespace
 {
@@ -35,6 +37,8 @@ namespace
 constexpr int32_t kOverrideFrames = 130;
 constexpr int32_t kOverrideCaptureFrom = 60;
 constexpr int32_t kOverrideCaptureStep = 2;
+// The enemy's roaming draws from the engine's generator.
+const char kOverrideSeed[] = "7";
 
 // A frame's texture and sprite share its name.
 template<class T>
@@ -142,8 +146,8 @@ TEST(OverrideControllerProcess, TheWalkingEnemyShowsTheOverridesWalkFramesInItsC
         out << GameLevelRoute::InputScript();
         ASSERT_TRUE(out.good());
     }
-    const ChildProcessResult run =
-        bundle.Run(TARVO_PLAYER_TEST_BUILD, kOverrideFrames + 1, { "-input-script", script, "-capture-frames", frameList, "-capture-dir", folder });
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kOverrideFrames + 1,
+        { "-random-seed", kOverrideSeed, "-input-script", script, "-capture-frames", frameList, "-capture-dir", folder });
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(0, run.exitStatus) << run.output;
     std::vector<ProbeFrame> probes;
