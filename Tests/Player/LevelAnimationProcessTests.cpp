@@ -338,7 +338,9 @@ TEST(LevelAnimationProcess, TheActorsBodiesPlayTheClipsTheirScriptsCrossFadeTo)
     }
     ChildProcessResult run;
     std::vector<ProbeFrame> frames;
-    ASSERT_TRUE(RunAnimatedLevel(bundle, { "-input-script", script }, run, frames));
+    // A fixed seed: the enemies' shots, which can push the player about
+    // while it stands, fall the same way in every run.
+    ASSERT_TRUE(RunAnimatedLevel(bundle, { "-random-seed", "7", "-input-script", script }, run, frames));
     const std::string playerBody = GameActorBodyName(kGamePlayerCharacterName), enemyBody = GameActorBodyName(kGameWalledEnemyName);
 
     // Frames well past a change of the stick, where the 0.3 s fade (9
