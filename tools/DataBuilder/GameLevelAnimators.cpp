@@ -58,6 +58,7 @@ AuthoredClip OneCurveClip(const char* name, AuthoredCurve curve, bool loop)
     clip.curves = { std::move(curve) };
     return clip;
 }
+}
 
 // A clip that shows the frames at their times on the body's renderer.
 AuthoredClip FrameClip(const char* name, const char* bodyPath, std::vector<std::pair<float, Sprite*> > frames, bool loop)
@@ -72,6 +73,8 @@ AuthoredClip FrameClip(const char* name, const char* bodyPath, std::vector<std::
     return OneCurveClip(name, curve, loop);
 }
 
+namespace
+{
 AuthoredState PoseState(const char* name, PoseClip clip, bool loop)
 {
     AuthoredState state;

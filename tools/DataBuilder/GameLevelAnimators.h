@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class AnimatorController;
+struct AuthoredClip;
 class Object;
 class SampleObjects;
 class Sprite;
@@ -47,6 +49,9 @@ struct GameActorAnimator
     std::vector<Object*> assets;
     AnimatorController* controller = nullptr;
 };
+
+// A clip that shows the frames at their times on the body's renderer.
+AuthoredClip FrameClip(const char* name, const char* bodyPath, std::vector<std::pair<float, Sprite*> > frames, bool loop);
 
 // Draws the frames with makeSprite (a disc of the colour, its texture kept
 // by the caller); false when one cannot be made.
