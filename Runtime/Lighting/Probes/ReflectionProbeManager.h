@@ -134,3 +134,12 @@ int32_t ClampReflectionProbeResolution(int32_t size, const ReflectionProbe& prob
 // Non-zero while a reflection probe renders (the skybox then draws no sun
 // colour); nested probe renders count once each.
 int32_t GetReflectionProbeRenderDepth();
+// Counts one probe render for its duration.
+class ReflectionProbeRenderScope
+{
+public:
+    ReflectionProbeRenderScope();
+    ~ReflectionProbeRenderScope();
+    ReflectionProbeRenderScope(const ReflectionProbeRenderScope&) = delete;
+    ReflectionProbeRenderScope& operator=(const ReflectionProbeRenderScope&) = delete;
+};

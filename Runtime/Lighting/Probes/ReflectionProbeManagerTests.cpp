@@ -7,7 +7,12 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
+#include "Runtime/Lighting/Lights/LightTestSupport.h"
+#include "Runtime/Lighting/Settings/RenderSettings.h"
+#include "Runtime/Lighting/Sky/SkyboxDrawing.h"
 #include "Runtime/Lighting/Probes/ReflectionProbeBlending.h"
 #include "Runtime/Lighting/Probes/ReflectionProbeManager.h"
 #include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
@@ -267,5 +272,30 @@ TEST_F(ReflectionProbeManagerTest, CubeProbesArePublishedAfterTheDefaultBlendAnd
     EXPECT_FALSE(GetProbeSource(card.gameObject->FindTransform(), bounds, out, index, importance));
     EXPECT_EQ(-1, index);
     EXPECT_EQ(Vector3f(0, 0, 0), out.m_Center) << "moved to the transform";
+}
+
+TEST_F(ReflectionProbeManagerTest, TheSkyboxTakesNoSunColourWhileAProbeRenders)
+{
+    TestLightObjects lights;
+    // Without a sun set, the main directional light is the sun.
+    lights.Add(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, 0, 1), [](SharedLightData& data) { data.m_Color = ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f); });
+    ScopedGlobalManager<RenderSettings> settings{ 26, &TypeRecords::RenderSettings };
+    ASSERT_NE(nullptr, settings->GetSun());
+    RecordingGfxDevice device;
+    int32_t lightColor = -1;
+    ASSERT_TRUE(FindBuiltinVectorParam("_LightColor0", &lightColor));
+    const auto skyboxSunColour = [&] {
+        device.GetBuiltinParamValues().GetWritableVector(lightColor) = Vector4f(9, 9, 9, 9);
+        SetupSkyboxLighting(device);
+        return device.GetBuiltinParamValues().GetVector(lightColor);
+    };
+    EXPECT_GT(skyboxSunColour().x, 0.0f);
+    {
+        const ReflectionProbeRenderScope rendering;
+        EXPECT_EQ(1, GetReflectionProbeRenderDepth());
+        EXPECT_EQ(Vector4f(0, 0, 0, 0), skyboxSunColour());
+    }
+    EXPECT_EQ(0, GetReflectionProbeRenderDepth());
+    EXPECT_GT(skyboxSunColour().x, 0.0f);
 }
 }

@@ -13,34 +13,23 @@
 #include "Runtime/Graphics/RenderTexture/RenderTexture.h"
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Lighting/Probes/ReflectionProbeManager.h"
-#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
-#include "Runtime/Objects/Transform/Transform.h"
-#include "Runtime/Rendering/Blit/Blit.h"
 #include "Runtime/Rendering/Camera/CameraTestSupport.h"
 #include "Runtime/Rendering/Effects/CubeAxisSceneTestSupport.h"
 #include "Runtime/Rendering/Managers/RenderManager.h"
-#include "Runtime/Rendering/Renderers/RendererScene.h"
 #include "Runtime/Rendering/Settings/QualitySettings.h"
-#include "Runtime/Rendering/Targets/RenderBufferManager.h"
-#include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
-#include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
-#include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
 namespace
 {
 const int32_t kProbeSide = 32;
 
-class ReflectionProbeRefreshOnGLES : public ShaderDrawingGLESTest
+class ReflectionProbeRefreshOnGLES : public CubeCaptureOnGLES
 {
 protected:
     void SetUp() override
     {
-        ShaderDrawingGLESTest::SetUp();
-        SetScreenManager(&m_Screen);
-        CameraModuleInitialize();
+        CubeCaptureOnGLES::SetUp();
         m_OwnsManager = GetReflectionProbeManager() == nullptr;
         CreateReflectionProbeManager();
         m_Previous = GetLightModule();
@@ -49,13 +38,7 @@ protected:
         level.realtimeReflectionProbes = true;
         m_Quality->GetLevels().assign(1, level);
         m_Quality->SetCurrentIndex(0);
-        // The face copies need the blit copy shader.
-        SerializedShader copyForm;
-        BuildMainTexShaderForm(copyForm, "Hidden/BlitCopy");
-        Shader* copy = objects.Load(copyForm);
-        ASSERT_TRUE(copy->IsSupported());
-        m_Mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ copy->GetInstanceID() }, core::string("Hidden/BlitCopy"));
-        m_Mapper->m_Shaders.RebuildNameToObject();
+        LoadBlitCopyShader();
     }
 
     void TearDown() override
@@ -64,21 +47,7 @@ protected:
         if (m_OwnsManager)
             DestroyReflectionProbeManager();
         SetLightModule(m_Previous);
-        for (int32_t id : m_Objects)
-            if (Object* object = InstanceIDToObject(id))
-                DestroyObjectImmediate(object);
-        GetRendererScene().ApplyPendingChanges();
-        RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
-        if (Material* material = GetBlitCopyMaterial(false))
-            DestroySingleObject(material);
-        ForgetBlitMaterials();
-        for (Object* object : m_Assets)
-            DestroySingleObject(object);
-        GetRenderManager().SetCurrentCamera(nullptr, nullptr);
-        GetRenderBufferManager()->Cleanup();
-        CameraModuleCleanup();
-        SetScreenManager(nullptr);
-        ShaderDrawingGLESTest::TearDown();
+        CubeCaptureOnGLES::TearDown();
     }
 
     // An enabled real-time cube probe at the origin clearing to black.
@@ -102,21 +71,17 @@ protected:
     // The frame's off-screen pass, which ends in the probes' work.
     static void RenderOffscreenFrame() { GetRenderManager().RenderOffscreenCameras(); }
 
-    TarvoFixedScreen m_Screen;
-    ScopedGlobalManager<ScriptMapper> m_Mapper{ kScriptMapperSlot, &TypeRecords::ScriptMapper };
     ScopedGlobalManager<QualitySettings> m_Quality{ kQualitySettingsSlot, &TypeRecords::QualitySettings };
     LightingModule m_Lighting;
     ILightModule* m_Previous = nullptr;
     bool m_OwnsManager = false;
-    std::vector<int32_t> m_Objects;
-    std::vector<Object*> m_Assets;
     std::vector<std::unique_ptr<ReflectionProbe> > m_Probes;
 };
 }
 
 TEST_F(ReflectionProbeRefreshOnGLES, ARefreshedCubesFacesShowTheSceneInEachDirection)
 {
-    AddCubeAxisQuads(objects, m_Objects, m_Assets);
+    AddAxisQuads();
     ReflectionProbe& probe = AddProbe("tarvo_probe", kProbeSide);
     GetReflectionProbeManager()->ScheduleRefresh(probe, kReflectionProbeNoTimeSlicing, 0, false);
     RenderOffscreenFrame();
@@ -177,7 +142,7 @@ TEST_F(ReflectionProbeRefreshOnGLES, PoolEntriesAreTakenAgainByTheirKeyAndLetGoW
 
 TEST_F(ReflectionProbeRefreshOnGLES, ACardCapturesWhatLiesBehindItsFaceAndPublishesNothing)
 {
-    AddCubeAxisQuads(objects, m_Objects, m_Assets);
+    AddAxisQuads();
     ReflectionProbe& card = AddProbe("tarvo_card", kProbeSide);
     card.type = kReflectionProbeCard;
     card.shadowDistance = 7.0f;

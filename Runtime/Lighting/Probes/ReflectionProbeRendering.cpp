@@ -30,13 +30,6 @@ const int32_t kMinProbeResolution = 16;
 const int32_t kMaxProbeResolution = 2048;
 int32_t s_ProbeRenderDepth = 0;
 
-// Counts one probe render for its duration.
-struct ProbeRenderScope
-{
-    ProbeRenderScope() { ++s_ProbeRenderDepth; }
-    ~ProbeRenderScope() { --s_ProbeRenderDepth; }
-};
-
 // The quality level's shadow distance set to the probe's for a render.
 class ShadowDistanceScope
 {
@@ -166,6 +159,16 @@ int32_t GetReflectionProbeRenderDepth()
     return s_ProbeRenderDepth;
 }
 
+ReflectionProbeRenderScope::ReflectionProbeRenderScope()
+{
+    ++s_ProbeRenderDepth;
+}
+
+ReflectionProbeRenderScope::~ReflectionProbeRenderScope()
+{
+    --s_ProbeRenderDepth;
+}
+
 ReflectionProbe::~ReflectionProbe()
 {
     if (ReflectionProbeManager* manager = GetReflectionProbeManager())
@@ -278,7 +281,7 @@ void ReflectionProbeManager::RenderProbe(ReflectionProbe& probe, int32_t faceMas
     if (camera == nullptr || probeTransform == nullptr || target == nullptr)
         return;
     Transform* cameraTransform = camera->GetGameObject()->FindTransform();
-    const ProbeRenderScope rendering;
+    const ReflectionProbeRenderScope rendering;
     const ShadowDistanceScope shadows(probe.shadowDistance);
     camera->SetBackgroundColor(ColorRGBAf(probe.backgroundColor.r, probe.backgroundColor.g, probe.backgroundColor.b, 1.0f));
     camera->SetNear(probe.nearClip);

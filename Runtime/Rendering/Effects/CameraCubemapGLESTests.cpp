@@ -30,36 +30,9 @@ namespace
 {
 const int32_t kCubeSize = 32;
 
-class CameraCubemapOnGLES : public ShaderDrawingGLESTest
+class CameraCubemapOnGLES : public CubeCaptureOnGLES
 {
 protected:
-    void SetUp() override
-    {
-        ShaderDrawingGLESTest::SetUp();
-        SetScreenManager(&m_Screen);
-        CameraModuleInitialize();
-    }
-    void TearDown() override
-    {
-        for (int32_t id : m_Objects)
-            if (Object* object = InstanceIDToObject(id))
-                DestroyObjectImmediate(object);
-        GetRendererScene().ApplyPendingChanges();
-        RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
-        if (Material* material = GetBlitCopyMaterial(false))
-            DestroySingleObject(material);
-        ForgetBlitMaterials();
-        for (Object* object : m_Assets)
-            DestroySingleObject(object);
-        GetRenderManager().SetCurrentCamera(nullptr, nullptr);
-        GetRenderBufferManager()->Cleanup();
-        CameraModuleCleanup();
-        SetScreenManager(nullptr);
-        ShaderDrawingGLESTest::TearDown();
-    }
-
-    void AddAxisQuads() { AddCubeAxisQuads(objects, m_Objects, m_Assets); }
-
     Camera& AddCamera()
     {
         GameObject* gameObject = CreateGameObject("Camera", { "Transform", "Camera" });
@@ -76,11 +49,6 @@ protected:
     {
         ExpectCubeFaceColour(face, pixels, kCubeSize, first, last);
     }
-
-    TarvoFixedScreen m_Screen;
-    ScopedGlobalManager<ScriptMapper> mapper{ kScriptMapperSlot, &TypeRecords::ScriptMapper };
-    std::vector<int32_t> m_Objects;
-    std::vector<Object*> m_Assets;
 };
 }
 
@@ -95,13 +63,7 @@ TEST_F(CameraCubemapOnGLES, EachFaceOfACubeRenderTextureAndOfAReadableCubemapSho
     cubeTexture->SetDimension(kTexDimCube);
     cubeTexture->AwakeAfterLoad(kDefaultAwakeFromLoad);
     m_Assets.push_back(cubeTexture);
-    // The copy into the faces needs the blit copy shader.
-    SerializedShader copyForm;
-    BuildMainTexShaderForm(copyForm, "Hidden/BlitCopy");
-    Shader* copy = objects.Load(copyForm);
-    ASSERT_TRUE(copy->IsSupported());
-    mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ copy->GetInstanceID() }, core::string("Hidden/BlitCopy"));
-    mapper->m_Shaders.RebuildNameToObject();
+    LoadBlitCopyShader();
 
     ASSERT_TRUE(camera.RenderToCubemap(cubeTexture, 63, nullptr, nullptr));
     for (int32_t face = 0; face < kCubeFaceCount; ++face)

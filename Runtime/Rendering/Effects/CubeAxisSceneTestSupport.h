@@ -1,17 +1,31 @@
 #pragma once
 // A scene for cube captures on the OpenGL ES device: six quads of the axis
 // colours two units out along each axis, facing the origin and wider than
-// a face's view there, and the check that a read-back face shows its axis.
+// a face's view there, the check that a read-back face shows its axis, and
+// a fixture with the camera module, the blit copy shader the face copies
+// need, and the scene's objects destroyed before the device.
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <vector>
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/RenderTexture/RenderTexture.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDResolution.h"
+#include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Runtime/Objects/Managers/ScopedManagerTestSupport.h"
+#include "Runtime/Rendering/Blit/Blit.h"
+#include "Runtime/Rendering/Camera/CameraTestSupport.h"
+#include "Runtime/Rendering/Managers/RenderManager.h"
 #include "Runtime/Rendering/MeshRenderers/MeshFilter.h"
 #include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
+#include "Runtime/Rendering/Renderers/RendererScene.h"
+#include "Runtime/Rendering/Targets/RenderBufferManager.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
+#include "Runtime/Shaders/Build/ShaderDrawGLESTestSupport.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
+#include "Runtime/Shaders/ScriptMapper/ScriptMapper.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
 // +X red, -X cyan, +Y green, -Y magenta, +Z blue, -Z yellow.
@@ -68,3 +82,50 @@ inline void ExpectCubeFaceColour(int32_t face, const std::vector<uint8_t>& pixel
                 ASSERT_LE(std::abs(int(pixels[size_t(y * side + x) * 4 + channel]) - int(kCubeAxisColours[face][channel])), 1)
                     << "face " << face << " pixel " << x << ", " << y << " channel " << channel;
 }
+
+class CubeCaptureOnGLES : public ShaderDrawingGLESTest
+{
+protected:
+    void SetUp() override
+    {
+        ShaderDrawingGLESTest::SetUp();
+        SetScreenManager(&m_Screen);
+        CameraModuleInitialize();
+    }
+    void TearDown() override
+    {
+        for (int32_t id : m_Objects)
+            if (Object* object = InstanceIDToObject(id))
+                DestroyObjectImmediate(object);
+        GetRendererScene().ApplyPendingChanges();
+        RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
+        if (Material* material = GetBlitCopyMaterial(false))
+            DestroySingleObject(material);
+        ForgetBlitMaterials();
+        for (Object* object : m_Assets)
+            DestroySingleObject(object);
+        GetRenderManager().SetCurrentCamera(nullptr, nullptr);
+        GetRenderBufferManager()->Cleanup();
+        CameraModuleCleanup();
+        SetScreenManager(nullptr);
+        ShaderDrawingGLESTest::TearDown();
+    }
+
+    void AddAxisQuads() { AddCubeAxisQuads(objects, m_Objects, m_Assets); }
+
+    // The copies into cube render-texture faces draw with it.
+    void LoadBlitCopyShader()
+    {
+        SerializedShader copyForm;
+        BuildMainTexShaderForm(copyForm, "Hidden/BlitCopy");
+        Shader* copy = objects.Load(copyForm);
+        ASSERT_TRUE(copy->IsSupported());
+        mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ copy->GetInstanceID() }, core::string("Hidden/BlitCopy"));
+        mapper->m_Shaders.RebuildNameToObject();
+    }
+
+    TarvoFixedScreen m_Screen;
+    ScopedGlobalManager<ScriptMapper> mapper{ kScriptMapperSlot, &TypeRecords::ScriptMapper };
+    std::vector<int32_t> m_Objects;
+    std::vector<Object*> m_Assets;
+};
