@@ -44,6 +44,8 @@ protected:
     void TearDown() override
     {
         m_Probes.clear();
+        // The pooled textures go before the device.
+        GetReflectionProbeManager()->ReleaseFreeRenderData(true);
         if (m_OwnsManager)
             DestroyReflectionProbeManager();
         SetLightModule(m_Previous);
