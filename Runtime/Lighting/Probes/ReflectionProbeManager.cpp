@@ -57,6 +57,13 @@ ReflectionProbeManager::ReflectionProbeManager()
 ReflectionProbeManager::~ReflectionProbeManager()
 {
     GetGlobalCallbacks().activeSceneChanged.Unregister(&OnActiveSceneChanged);
+    // Probes that outlive the manager keep nothing of its pool.
+    for (ReflectionProbe* probe : m_Probes)
+    {
+        probe->activeRender = nullptr;
+        probe->refreshInFlight = false;
+        probe->dataIndex = -1;
+    }
     for (ProbeRenderData* entry : m_Pool)
         entry->free = true;
     ReleaseFreeRenderData(true);

@@ -2,6 +2,7 @@
 // the OpenGL ES device: the hidden probe camera renders the six quads of
 // the axis colours around the probe into the pooled cube, the finished
 // probe's own cube holds them face by face and is what the probe publishes;
+// a card captures what lies behind it with the probe's shadow distance;
 // pool entries are taken again by their key and let go when the active
 // scene changes.
 #include <gtest/gtest.h>
@@ -23,6 +24,19 @@
 namespace
 {
 const int32_t kProbeSide = 32;
+
+// The lighting, noting the quality level's shadow distance at each camera
+// cull.
+class CullNotingLighting : public LightingModule
+{
+public:
+    void CullLights(Camera& camera, CullResults& results) override
+    {
+        shadowDistances.push_back(GetQualitySettings().GetCurrent()->shadowDistance);
+        LightingModule::CullLights(camera, results);
+    }
+    std::vector<float> shadowDistances;
+};
 
 class ReflectionProbeRefreshOnGLES : public CubeCaptureOnGLES
 {
@@ -74,7 +88,7 @@ protected:
     static void RenderOffscreenFrame() { GetRenderManager().RenderOffscreenCameras(); }
 
     ScopedGlobalManager<QualitySettings> m_Quality{ kQualitySettingsSlot, &TypeRecords::QualitySettings };
-    LightingModule m_Lighting;
+    CullNotingLighting m_Lighting;
     ILightModule* m_Previous = nullptr;
     bool m_OwnsManager = false;
     std::vector<std::unique_ptr<ReflectionProbe> > m_Probes;
@@ -157,7 +171,10 @@ TEST_F(ReflectionProbeRefreshOnGLES, ACardCapturesWhatLiesBehindItsFaceAndPublis
     EXPECT_EQ(kTexDim2D, capture->GetDimension());
     EXPECT_EQ(-1, card.dataIndex);
     EXPECT_TRUE(GetReflectionProbeManager()->GetPublishedData().data.empty());
-    EXPECT_EQ(shadowDistance, m_Quality->GetCurrent()->shadowDistance) << "the probe's shadow distance was put back";
+    ASSERT_EQ(1u, m_Lighting.shadowDistances.size());
+    EXPECT_EQ(7.0f, m_Lighting.shadowDistances[0]) << "the card's cull saw the probe's shadow distance";
+    EXPECT_NE(7.0f, shadowDistance);
+    EXPECT_EQ(shadowDistance, m_Quality->GetCurrent()->shadowDistance) << "and it was put back";
 
     // Facing +Z, the card looks along -Z onto the yellow quad.
     ASSERT_TRUE(RenderTexture::SetActive(capture, 0, 0, 0, 0));
