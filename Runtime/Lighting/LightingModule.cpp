@@ -82,6 +82,16 @@ void LightingModule::CopyReflectionProbeData(ReflectionProbeSetData& out)
         out.CopyFrom(probes->GetPublishedData());
 }
 
+void LightingModule::UpdateReflectionProbes()
+{
+    ReflectionProbeManager* probes = GetReflectionProbeManager();
+    if (probes == nullptr)
+        return;
+    probes->ScheduleEveryFrameProbes();
+    probes->RebuildProbeData();
+    probes->ProcessTasks();
+}
+
 void LightingModule::GetDeferredReflections(DeferredReflectionsView& out)
 {
     const ReflectionProbeManager* probes = GetReflectionProbeManager();

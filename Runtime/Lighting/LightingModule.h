@@ -31,6 +31,7 @@ public:
     int32_t FindProxyVolumeIndex(const BaseRenderer& renderer) override;
     void UpdateProxyVolumes() override;
     void CopyProxyVolumeRecords(dynamic_array<ProxyVolumeRenderRecord>& out) override;
+    void UpdateReflectionProbes() override;
     int32_t AppendProjectorNode(int32_t key, uint32_t nodeIndex, const Projector& projector, RenderNodeQueue& queue, PageAllocationCursor& cursor) override;
     void PrepareSceneLights(const CullResults& results, SharedRendererScene& scene) override;
     void BuildForwardLightsBlock(const SharedRendererScene& scene, uint32_t nodeIndex, const RenderNode& node, int32_t pixelLightCount, bool vertexLit,

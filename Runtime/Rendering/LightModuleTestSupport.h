@@ -54,6 +54,7 @@ public:
     int32_t FindProxyVolumeIndex(const BaseRenderer&) override { return -1; }
     void UpdateProxyVolumes() override {}
     void CopyProxyVolumeRecords(dynamic_array<ProxyVolumeRenderRecord>&) override {}
+    void UpdateReflectionProbes() override {}
     int32_t AppendProjectorNode(int32_t, uint32_t, const Projector&, RenderNodeQueue&, PageAllocationCursor&) override { return 0; }
     void SetupShadowCasterDrawing(ShaderPassContext&, int32_t) override {}
     bool IsShadowRenderingEnabled(const Camera&) override { return false; }

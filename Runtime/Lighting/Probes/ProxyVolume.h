@@ -1,14 +1,17 @@
 #pragma once
 // A light-probe proxy volume as the proxy-volume manager reads and updates
-// it: how its box and grid are chosen, the current box and grid, and
-// whether its coefficients need a refill. No component of this engine owns
-// one yet; whoever registers a volume with the manager keeps it alive until
-// it is removed.
+// it: how its box and grid are chosen, the current box and grid, whether
+// its coefficients need a refill, and the two coefficient textures it
+// fills in turn. No component of this engine owns one yet; whoever
+// registers a volume with the manager keeps it alive until it is removed.
+// The record owns its textures: they go with it.
 #include <cstdint>
 #include <limits>
 #include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 
 class GameObject;
+class Texture3D;
 
 enum ProxyVolumeBoundingBoxMode : int32_t
 {
@@ -26,6 +29,11 @@ enum ProxyVolumeRefreshMode : int32_t
 class LightProbeProxyVolume
 {
 public:
+    LightProbeProxyVolume() = default;
+    ~LightProbeProxyVolume();
+    LightProbeProxyVolume(const LightProbeProxyVolume&) = delete;
+    LightProbeProxyVolume& operator=(const LightProbeProxyVolume&) = delete;
+
     // Owner: its transform places the box, its renderers size it.
     GameObject* gameObject = nullptr;
     int32_t boundingBoxMode = kProxyVolumeAutomaticLocal;
@@ -49,4 +57,12 @@ public:
     // Position in the manager's list; renderers find the render record by it.
     uint16_t managerIndex = 0;
     bool dirty = true;
+
+    // Filled in turn: the renderers read the current one while the other is
+    // refilled.
+    PPtr<Texture3D> shTextures[2];
+    int32_t currentTexture = 0;
+    // The grid this device could not hold a texture of (its error was
+    // logged); no texture is tried again until the grid changes.
+    uint32_t refusedResolution[3] = { 0, 0, 0 };
 };

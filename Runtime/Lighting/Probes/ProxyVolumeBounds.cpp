@@ -26,6 +26,42 @@ bool HasProxyVolumeUsage(const Tarvo::Component* component)
         && static_cast<const Renderer*>(component)->GetLightProbeUsage() == kLightProbeUsageProxyVolume;
 }
 
+// Calls visit with each child object in order until it answers false;
+// false when it did.
+template<class Visit>
+bool ForEachChildObject(GameObject& gameObject, Visit visit)
+{
+    Transform* transform = gameObject.FindTransform();
+    if (transform == nullptr)
+        return true;
+    for (int32_t i = 0; i < transform->GetChildrenCount(); ++i)
+        if (Transform* child = transform->GetChild(i))
+            if (GameObject* childObject = child->GetGameObject())
+                if (!visit(*childObject))
+                    return false;
+    return true;
+}
+
+// The first proxy-volume renderer in the order the bounds visit the
+// hierarchy, whatever its bounds.
+const Renderer* FindFirstProxyVolumeRenderer(GameObject& gameObject)
+{
+    if (!gameObject.IsActive())
+        return nullptr;
+    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        const Tarvo::Component* component = gameObject.GetComponentAt(i);
+        if (HasProxyVolumeUsage(component))
+            return static_cast<const Renderer*>(component);
+    }
+    const Renderer* found = nullptr;
+    ForEachChildObject(gameObject, [&found](GameObject& child) {
+        found = FindFirstProxyVolumeRenderer(child);
+        return found == nullptr;
+    });
+    return found;
+}
+
 // The union of the hierarchy's proxy-volume renderers, world boxes or local
 // boxes brought into the volume's space; a game object that leaves the box
 // empty adds its unit box.
@@ -75,16 +111,13 @@ struct HierarchyBounds
             if (HasProxyVolumeUsage(component))
                 AddRenderer(*static_cast<Renderer*>(component));
         }
-        Transform* transform = gameObject.FindTransform();
-        if (transform != nullptr)
-        {
-            for (int32_t i = 0; i < transform->GetChildrenCount(); ++i)
-                if (Transform* child = transform->GetChild(i))
-                    if (GameObject* childObject = child->GetGameObject())
-                        Visit(*childObject);
-        }
+        ForEachChildObject(gameObject, [this](GameObject& child) {
+            Visit(child);
+            return true;
+        });
         if (!empty)
             return;
+        const Transform* transform = gameObject.FindTransform();
         const Vector3f centre = world && transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
         box.Encapsulate(centre - Vector3f(0.5f, 0.5f, 0.5f));
         box.Encapsulate(centre + Vector3f(0.5f, 0.5f, 0.5f));
@@ -199,4 +232,10 @@ void UpdateVolumeResolution(LightProbeProxyVolume& volume)
             volume.dirty = true;
         volume.resolution[axis] = std::min<uint32_t>(cells, kMaxProxyVolumeCells);
     }
+}
+
+int32_t GetVolumeTetrahedronHint(const LightProbeProxyVolume& volume)
+{
+    const Renderer* renderer = volume.gameObject != nullptr ? FindFirstProxyVolumeRenderer(*volume.gameObject) : nullptr;
+    return renderer != nullptr ? renderer->GetPackedData().tetrahedronHint : -1;
 }

@@ -20,3 +20,6 @@ void UpdateVolumeBounds(LightProbeProxyVolume& volume);
 // The cell counts from the box size (or the custom counts), at most 32 per
 // axis; a changed count marks an automatically refreshed volume dirty.
 void UpdateVolumeResolution(LightProbeProxyVolume& volume);
+// Where the coefficient fill starts its tetrahedron walk: the cached cell of
+// the hierarchy's first proxy-volume renderer; -1 without one.
+int32_t GetVolumeTetrahedronHint(const LightProbeProxyVolume& volume);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/TextureArrays/Texture3D.h"
 #include "Runtime/Lighting/Lightmaps/LightmapSettings.h"
 #include "Runtime/Lighting/Probes/LightProbes.h"
 #include "Runtime/Lighting/Probes/ProxyVolumeBounds.h"
+#include "Runtime/Lighting/Probes/ProxyVolumeFill.h"
 #include "Runtime/Lighting/Probes/ProxyVolumeSizing.h"
+#include "Runtime/Lighting/Probes/ProxyVolumeTextures.h"
 #include "Runtime/Rendering/Settings/GraphicsSettings.h"
 
 namespace
@@ -63,7 +66,25 @@ void ProxyVolumeManager::UpdateVolume(LightProbeProxyVolume& volume, uint16_t in
     volume.managerIndex = index;
     UpdateVolumeBounds(volume);
     UpdateVolumeResolution(volume);
-    m_RenderRecords.push_back(GetDefaultProxyVolumeRenderRecord());
+    if (m_Enabled && (volume.refreshMode == kProxyVolumeRefreshEveryFrame || volume.dirty))
+        RefillVolume(volume);
+    m_RenderRecords.push_back(GetVolumeRenderRecord(volume));
+}
+
+void ProxyVolumeManager::RefillVolume(LightProbeProxyVolume& volume)
+{
+    // Without the textures the grid's error was logged; the renderers keep
+    // the default record until the grid changes.
+    const bool made = EnsureVolumeTextures(volume);
+    volume.dirty = false;
+    const ILightProbeAsset* probes = GetLightProbes();
+    if (!made || probes == nullptr)
+        return;
+    LightProbesView view;
+    probes->GetView(view);
+    FillVolumeCoefficients(volume, view);
+    if (Texture3D* texture = GetCurrentVolumeTexture(volume))
+        texture->UploadTexture();
 }
 
 int32_t ProxyVolumeManager::FindVolumeIndex(const GameObject* gameObject) const

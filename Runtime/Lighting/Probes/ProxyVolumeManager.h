@@ -31,6 +31,8 @@ public:
 
 private:
     void UpdateVolume(LightProbeProxyVolume& volume, uint16_t index);
+    // Textures made when missing, the other one filled and uploaded.
+    void RefillVolume(LightProbeProxyVolume& volume);
 
     dynamic_array<LightProbeProxyVolume*> m_Volumes;
     dynamic_array<ProxyVolumeRenderRecord> m_RenderRecords;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include "Runtime/Graphics/RenderNode.h"
+#include "Runtime/Lighting/Probes/ReflectionProbeManager.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 
 namespace
@@ -171,7 +173,16 @@ bool GetProbeSource(const Transform* transform, const AABB& bounds, AABB& outBou
 {
     outIndex = outImportance = -1;
     outBounds = bounds;
-    if (transform != nullptr)
-        outBounds.m_Center = transform->GetPosition();
+    if (transform == nullptr)
+        return false;
+    const ReflectionProbeManager* manager = GetReflectionProbeManager();
+    const ReflectionProbe* probe = manager != nullptr ? manager->FindProbe(transform->GetGameObject()) : nullptr;
+    if (probe != nullptr && probe->dataIndex >= 0 && size_t(probe->dataIndex) < manager->GetPublishedData().data.size())
+    {
+        outIndex = int32_t(probe->dataIndex);
+        outImportance = probe->importance;
+        return true;
+    }
+    outBounds.m_Center = transform->GetPosition();
     return false;
 }

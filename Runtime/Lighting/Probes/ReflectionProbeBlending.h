@@ -16,7 +16,8 @@ void BlendReflectionProbes(const ReflectionProbeSetData& probesData, const Rende
 // 3 (simple).
 void BlendReflectionProbesForBounds(const ReflectionProbeSetData& probesData, const AABB& bounds, int32_t explicitIndex, int32_t explicitImportance,
     int32_t usage, ReflectionProbeBlendData& out);
-// No probe component exists, so no probe is used explicitly: the index and
-// importance are -1 and a given transform moves the bounds' centre to its
-// position. Always false.
+// A published cube probe on the transform's game object is used
+// explicitly: its data index and importance, the bounds unchanged; true.
+// Otherwise the index and importance are -1 and a given transform moves the
+// bounds' centre to its position.
 bool GetProbeSource(const Transform* transform, const AABB& bounds, AABB& outBounds, int32_t& outIndex, int32_t& outImportance);

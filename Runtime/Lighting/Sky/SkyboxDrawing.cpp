@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Lighting/Lights/SharedLightData.h"
+#include "Runtime/Lighting/Probes/ReflectionProbeManager.h"
 #include "Runtime/Lighting/Settings/RenderSettings.h"
 #include "Runtime/Objects/Modules/AbsentModules.h"
 #include "Runtime/Objects/Modules/VRDevice.h"
@@ -256,10 +257,12 @@ void SetupSkyboxLighting(GfxDevice& device)
     {
         const SharedLightData& data = sun->GetLightData();
         direction = data.localToWorld.MultiplyVector3(Vector3f(0, 0, -1));
-        // No reflection probe renders in this system yet, so the sun's
-        // colour always applies.
-        const ColorRGBAf& sunColor = data.vertexLightData.color;
-        color = Vector4f(sunColor.r, sunColor.g, sunColor.b, sunColor.a);
+        // A reflection probe's capture takes no sun colour.
+        if (GetReflectionProbeRenderDepth() == 0)
+        {
+            const ColorRGBAf& sunColor = data.vertexLightData.color;
+            color = Vector4f(sunColor.r, sunColor.g, sunColor.b, sunColor.a);
+        }
     }
     BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
     if (lightPosition >= 0)

@@ -22,6 +22,9 @@ public:
     // The format of the runtime's output textures (22 when the device
     // renders to it, else 4).
     virtual int32_t GetOutputTextureFormat() { return 4; }
+    // Whether the real-time lighting has been computed for the loaded
+    // scenes (reflection probes refreshed on awake wait for it).
+    virtual bool IsGILightingReady() { return true; }
 };
 
 IEnlighten* GetIEnlighten();

@@ -354,6 +354,10 @@ public:
     // The proxy volumes' render records into a camera's snapshot, indexed
     // by the nodes' proxy-volume index.
     virtual void CopyProxyVolumeRecords(dynamic_array<ProxyVolumeRenderRecord>& out) = 0;
+    // The reflection probes' work of a frame, after the off-screen cameras:
+    // the every-frame probes scheduled, the published data rebuilt, the
+    // queued refreshes run.
+    virtual void UpdateReflectionProbes() = 0;
 
     // Light culling at the end of a camera's cull: the lights that reach what
     // the camera sees go into the results, which then say whether there are

@@ -6,6 +6,7 @@
 #include <vector>
 #include "Runtime/Rendering/Blit/Blit.h"
 #include "Runtime/Rendering/Camera/CameraTestSupport.h"
+#include "Runtime/Rendering/Effects/CubeAxisSceneTestSupport.h"
 #include "Runtime/Rendering/Effects/CubeFaces.h"
 #include "Runtime/Rendering/Targets/RenderBufferManager.h"
 #include "Runtime/Graphics/Cubemap/Cubemap.h"
@@ -29,79 +30,9 @@ namespace
 {
 const int32_t kCubeSize = 32;
 
-// +X red, -X cyan, +Y green, -Y magenta, +Z blue, -Z yellow.
-const uint8_t kAxisColours[kCubeFaceCount][3] = { { 255, 0, 0 }, { 0, 255, 255 }, { 0, 255, 0 }, { 255, 0, 255 }, { 0, 0, 255 }, { 255, 255, 0 } };
-
-class CameraCubemapOnGLES : public ShaderDrawingGLESTest
+class CameraCubemapOnGLES : public CubeCaptureOnGLES
 {
 protected:
-    void SetUp() override
-    {
-        ShaderDrawingGLESTest::SetUp();
-        SetScreenManager(&m_Screen);
-        CameraModuleInitialize();
-    }
-    void TearDown() override
-    {
-        for (int32_t id : m_Objects)
-            if (Object* object = InstanceIDToObject(id))
-                DestroyObjectImmediate(object);
-        GetRendererScene().ApplyPendingChanges();
-        RenderTexture::SetActive(nullptr, 0, -1, 0, 0);
-        if (Material* material = GetBlitCopyMaterial(false))
-            DestroySingleObject(material);
-        ForgetBlitMaterials();
-        for (Object* object : m_Assets)
-            DestroySingleObject(object);
-        GetRenderManager().SetCurrentCamera(nullptr, nullptr);
-        GetRenderBufferManager()->Cleanup();
-        CameraModuleCleanup();
-        SetScreenManager(nullptr);
-        ShaderDrawingGLESTest::TearDown();
-    }
-
-    // Quads two units out along each axis, facing the origin, wider than
-    // the face's view there.
-    void AddAxisQuads()
-    {
-        SerializedShader form;
-        BuildTransformedColorShaderForm(form, "Fixture/CubeAxis");
-        Shader* shader = objects.Load(form);
-        ASSERT_TRUE(shader->IsSupported());
-        for (int32_t face = 0; face < kCubeFaceCount; ++face)
-        {
-            const int32_t axis = face / 2;
-            const float side = face % 2 == 0 ? 2.0f : -2.0f;
-            Vector3f corners[4];
-            const float square[4][2] = { { -3, -3 }, { 3, -3 }, { 3, 3 }, { -3, 3 } };
-            for (int c = 0; c < 4; ++c)
-            {
-                float point[3];
-                point[axis] = side;
-                point[(axis + 1) % 3] = square[c][0];
-                point[(axis + 2) % 3] = square[c][1];
-                corners[c] = Vector3f(point[0], point[1], point[2]);
-            }
-            Material* material = Material::CreateMaterial(shader, 0);
-            material->SetColor(Varnith::MakeFastPropertyName("_Color"),
-                ColorRGBAf(kAxisColours[face][0] / 255.0f, kAxisColours[face][1] / 255.0f, kAxisColours[face][2] / 255.0f, 1.0f));
-            m_Assets.push_back(material);
-            Mesh* mesh = static_cast<Mesh*>(Object::Produce(&TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
-            mesh->Reset();
-            mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
-            m_Assets.push_back(mesh);
-            mesh->SetVertices(corners, 4);
-            const uint16_t indices[6] = { 0, 1, 2, 0, 2, 3 };
-            ASSERT_TRUE(mesh->SetIndices(indices, 6, 0, kPrimitiveTriangles));
-            GameObject* gameObject = CreateGameObject("Quad", { "Transform", "MeshFilter", "MeshRenderer" });
-            m_Objects.push_back(gameObject->GetInstanceID());
-            static_cast<MeshFilter*>(gameObject->FindComponentOfType(MeshFilter::GetStaticTypeRecord()))->SetSharedMesh(mesh->GetInstanceID());
-            MeshRenderer& renderer = *static_cast<MeshRenderer*>(gameObject->FindComponentOfType(MeshRenderer::GetStaticTypeRecord()));
-            renderer.SetMaterialCount(1);
-            renderer.SetMaterial(PPtr<Material>(material->GetInstanceID()), 0);
-        }
-    }
-
     Camera& AddCamera()
     {
         GameObject* gameObject = CreateGameObject("Camera", { "Transform", "Camera" });
@@ -114,21 +45,10 @@ protected:
         return camera;
     }
 
-    // Every pixel of the square from first to last - 1 has the face's axis
-    // colour.
     static void ExpectFaceColour(int32_t face, const std::vector<uint8_t>& pixels, int32_t first = 2, int32_t last = kCubeSize - 2)
     {
-        for (int32_t y = first; y < last; ++y)
-            for (int32_t x = first; x < last; ++x)
-                for (int channel = 0; channel < 3; ++channel)
-                    ASSERT_LE(std::abs(int(pixels[size_t(y * kCubeSize + x) * 4 + channel]) - int(kAxisColours[face][channel])), 1)
-                        << "face " << face << " pixel " << x << ", " << y << " channel " << channel;
+        ExpectCubeFaceColour(face, pixels, kCubeSize, first, last);
     }
-
-    TarvoFixedScreen m_Screen;
-    ScopedGlobalManager<ScriptMapper> mapper{ kScriptMapperSlot, &TypeRecords::ScriptMapper };
-    std::vector<int32_t> m_Objects;
-    std::vector<Object*> m_Assets;
 };
 }
 
@@ -143,13 +63,7 @@ TEST_F(CameraCubemapOnGLES, EachFaceOfACubeRenderTextureAndOfAReadableCubemapSho
     cubeTexture->SetDimension(kTexDimCube);
     cubeTexture->AwakeAfterLoad(kDefaultAwakeFromLoad);
     m_Assets.push_back(cubeTexture);
-    // The copy into the faces needs the blit copy shader.
-    SerializedShader copyForm;
-    BuildMainTexShaderForm(copyForm, "Hidden/BlitCopy");
-    Shader* copy = objects.Load(copyForm);
-    ASSERT_TRUE(copy->IsSupported());
-    mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ copy->GetInstanceID() }, core::string("Hidden/BlitCopy"));
-    mapper->m_Shaders.RebuildNameToObject();
+    LoadBlitCopyShader();
 
     ASSERT_TRUE(camera.RenderToCubemap(cubeTexture, 63, nullptr, nullptr));
     for (int32_t face = 0; face < kCubeFaceCount; ++face)

@@ -9,6 +9,7 @@
 #include "Runtime/Rendering/Renderers/RendererScene.h"
 #include "Runtime/Rendering/Renderers/RendererUpdateTable.h"
 #include "Runtime/Objects/Modules/AbsentModules.h"
+#include "Runtime/Objects/Modules/LightModule.h"
 #include "Runtime/Shaders/Passes/ShaderPassContext.h"
 
 namespace
@@ -114,7 +115,8 @@ void RenderManager::RenderOffscreenCameras()
     BuildCameraStacks(m_OffscreenCameras, stacks);
     for (size_t i = 0; i < stacks.size(); ++i)
         RenderStack(stacks[i], i == 0, -1, nullptr);
-    // Reflection probes join here once their module exists.
+    if (ILightModule* lights = GetLightModule())
+        lights->UpdateReflectionProbes();
     m_InsideRendering = false;
     ApplyPendingCameraChanges();
 }
