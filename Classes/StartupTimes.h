@@ -1,0 +1,31 @@
+#pragma once
+// How long the player's start took, phase by phase, on the real monotonic
+// clock (the headless host's frames follow a virtual one): marked as each
+// phase ends, logged once when the first frame has been presented, so that
+// a run's log says where its start-up went.
+#include <cstdint>
+
+enum StartupPhase : int32_t
+{
+    // The process set up: command line, shell, engine classes registered.
+    kStartupProcess,
+    // The script runtime with its images and script classes.
+    kStartupScriptRuntime,
+    // The engine's global managers and resources read.
+    kStartupGlobalManagers,
+    // The GL context and the graphics device.
+    kStartupGraphics,
+    // The build's first scene loaded.
+    kStartupFirstScene,
+    // The first frames run, the first presented, with their shader builds.
+    kStartupFirstFrame,
+    kStartupPhaseCount
+};
+
+// Time zero: the shell's main began.
+void BeginStartupTimes();
+void MarkStartupPhaseEnd(StartupPhase phase);
+// The one start-up line, the first time every phase has been marked:
+// "Start-up: first frame presented S s after main (...); main began at M s
+// on the monotonic clock".
+void LogStartupTimes();
