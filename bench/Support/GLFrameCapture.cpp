@@ -594,6 +594,7 @@ bool GLFrameCapture::End()
     if (!m_Failure.empty())
         return false;
     Merge();
+    FindChanges();
     glGenVertexArrays(1, &m_VertexArray);
     for (Item& item : m_Items)
     {
@@ -667,6 +668,33 @@ void GLFrameCapture::Merge()
     m_Items = std::move(merged);
 }
 
+// A program's uniforms keep their values between its draws, and a unit its
+// texture: a draw sets only what differs from the frame's earlier draws, so
+// every replay (whatever the last one left) sets the same values.
+void GLFrameCapture::FindChanges()
+{
+    std::map<GLuint, const Item*> lastOfProgram;
+    std::map<GLint, std::vector<GLint>> units;
+    for (Item& item : m_Items)
+    {
+        if (item.kind != Item::kDraw)
+            continue;
+        const Item* last = lastOfProgram[item.program];
+        for (size_t u = 0; u < item.uniforms.size(); ++u)
+            if (last == nullptr || last->uniforms[u].value != item.uniforms[u].value)
+                item.changedUniforms.push_back(u);
+        lastOfProgram[item.program] = &item;
+        for (size_t t = 0; t + 3 < item.textures.size(); t += 4)
+        {
+            const std::vector<GLint> binding(item.textures.begin() + long(t), item.textures.begin() + long(t) + 4);
+            std::vector<GLint>& bound = units[binding[0]];
+            if (bound != binding)
+                item.changedTextures.insert(item.changedTextures.end(), binding.begin(), binding.end());
+            bound = binding;
+        }
+    }
+}
+
 size_t GLFrameCapture::ReplayedDraws() const
 {
     return size_t(std::count_if(m_Items.begin(), m_Items.end(), [](const Item& item) { return item.kind == Item::kDraw; }));
@@ -709,13 +737,14 @@ void GLFrameCapture::Replay() const
             program = item.program;
             glUseProgram(program);
         }
-        for (const Uniform& u : item.uniforms)
-            SetUniform(u);
-        for (size_t t = 0; t + 3 < item.textures.size(); t += 4)
+        for (size_t u : item.changedUniforms)
+            SetUniform(item.uniforms[u]);
+        for (size_t t = 0; t + 3 < item.changedTextures.size(); t += 4)
         {
-            glActiveTexture(GLenum(GL_TEXTURE0 + item.textures[t]));
-            glBindTexture(GLenum(item.textures[t + 1]), GLuint(item.textures[t + 2]));
-            glBindSampler(GLuint(item.textures[t]), GLuint(item.textures[t + 3]));
+            const GLint* binding = &item.changedTextures[t];
+            glActiveTexture(GLenum(GL_TEXTURE0 + binding[0]));
+            glBindTexture(GLenum(binding[1]), GLuint(binding[2]));
+            glBindSampler(GLuint(binding[0]), GLuint(binding[3]));
         }
         for (size_t b = 0; b < item.blockBuffers.size(); ++b)
             glBindBufferBase(GL_UNIFORM_BUFFER, GLuint(item.blockBindings[b]), item.blockBuffers[b]);

@@ -95,7 +95,10 @@ public:
         std::vector<uint8_t> vertices;
         std::vector<uint16_t> indices;
         GLint vertexCount = 0, instances = 1;
-        // Made by End.
+        // Made by End: what the replay sets, the uniforms and texture
+        // units that differ from what earlier draws of the frame left.
+        std::vector<size_t> changedUniforms;
+        std::vector<GLint> changedTextures;
         GLuint vertexBuffer = 0, indexBuffer = 0;
         std::vector<GLuint> blockBuffers;
     };
@@ -103,6 +106,7 @@ public:
 private:
     friend struct GLFrameCaptureRecorder;
     void Merge();
+    void FindChanges();
     void Release();
 
     GLFunctionTable* m_Table = nullptr;
