@@ -10,10 +10,15 @@
 // GLFrameCapture.h: the same vertices, textures, programs and uniforms,
 // consecutive draws of one state joined into one, nothing of the engine),
 // checked to give the same pixels as the frame; and the 60 Hz budget (16.6
-// ms, a manual time). Both sides wait for the GPU (glFinish).
+// ms, a manual time). Both sides wait for the GPU (glFinish). With
+// TARVO_PLAYABLE_FRAME_OUT set, the recorded frame's pixels (RGBA, rows from
+// the bottom) are written to that file, to compare a change's frames with
+// the frames before it.
 #include <benchmark/benchmark.h>
 #include <GLES3/gl32.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -66,6 +71,18 @@ std::vector<uint8_t> ReadFrame(GLint framebuffer)
     return pixels;
 }
 
+void WriteFrameIfAsked(const std::vector<uint8_t>& pixels)
+{
+    const char* path = getenv("TARVO_PLAYABLE_FRAME_OUT");
+    if (path == nullptr || *path == 0)
+        return;
+    FILE* file = fopen(path, "wb");
+    const bool written = file != nullptr && fwrite(pixels.data(), 1, pixels.size(), file) == pixels.size();
+    if (file != nullptr)
+        fclose(file);
+    printf(written ? "The recorded frame's pixels are in %s.\n" : "The recorded frame's pixels could not be written to %s.\n", path);
+}
+
 // One frame recorded, its pixels beside the replay's; false (and why) when
 // the frame could not be recorded or the replay draws other pixels.
 bool RecordPlayableFrame()
@@ -88,6 +105,7 @@ bool RecordPlayableFrame()
         {
             const GLint target = s_PlayableFrame.LastDrawFramebuffer();
             const std::vector<uint8_t> framed = ReadFrame(target);
+            WriteFrameIfAsked(framed);
             s_PlayableFrame.Replay();
             const std::vector<uint8_t> raw = ReadFrame(target);
             size_t differing = 0;
