@@ -3,8 +3,9 @@
 // ES device, on the data the data builder writes into a home of its own,
 // with the game's level loaded by name. Once the level has run a few
 // frames the program's measure runs from the run loop, between two of the
-// display link's frames; its benchmarks drive frames as the display link
-// does, the virtual clock moved one frame interval each.
+// display link's frames, and the run ends after it; its benchmarks drive
+// frames as the display link does, the virtual clock moved one frame
+// interval each.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include "Classes/ShellDisplays.h"
 #include "Classes/TarvoFrame.h"
 #include "Classes/TarvoPlayerEntry.h"
+#include "Platform/Host/Application.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/VirtualClock.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -39,8 +41,11 @@ inline constexpr int32_t kFrameCounterSlot = 55;
 // The build's first scene has loaded by then; the level is asked for by
 // name when that scene is another.
 inline constexpr int kLoadLevelAtFrame = 2;
-// The level has loaded and runs by then.
-inline constexpr int kMeasuredFromFrame = 12;
+// Measured once the level has run this many frames (its player and scripts
+// started)...
+inline constexpr int kLevelFramesBeforeMeasuring = 8;
+// ...or, when the level is still not running by this frame, not at all.
+inline constexpr int kLastFrameToWaitFor = 150;
 // The headless clock's frame interval: 30 frames a second.
 inline constexpr double kFrameSeconds = 1.0 / 30.0;
 // Frames per measured run: few enough that the idle player still lives
@@ -51,6 +56,7 @@ inline constexpr const char kLevelSceneName[] = "Level1";
 struct RunState
 {
     int frames = 0;
+    int levelFrames = 0;
     bool measured = false;
     bool levelRan = false;
     void (*measure)() = nullptr;
@@ -110,15 +116,17 @@ inline void FrameBudget(benchmark::State& state)
         state.SetIterationTime(0.0166);
 }
 
+// The run ends once measured: the frames after it are not the program's.
 inline void MeasureFromRunLoop(void*)
 {
     RunState& run = Run();
-    run.measured = true;
     run.levelRan = LevelRuns();
     if (!run.levelRan)
         printf("The game's level does not run in the player (no Player object by frame %d); nothing is measured.\n", run.frames);
     else
         run.measure();
+    if (HostApplication* application = HostApplication::Shared())
+        application->RequestTermination();
 }
 
 inline void LoadLevelUnlessActive()
@@ -136,8 +144,14 @@ inline void CountFrame()
     ++run.frames;
     if (run.frames == kLoadLevelAtFrame)
         LoadLevelUnlessActive();
-    if (run.frames == kMeasuredFromFrame && !run.measured)
+    if (run.measured)
+        return;
+    run.levelFrames = LevelRuns() ? run.levelFrames + 1 : 0;
+    if (run.levelFrames == kLevelFramesBeforeMeasuring || run.frames == kLastFrameToWaitFor)
+    {
+        run.measured = true;
         HostRunLoop::Main().PerformAfterDelay(0.0, &MeasureFromRunLoop, nullptr);
+    }
 }
 
 inline void InstallFrameCounter()
@@ -189,7 +203,7 @@ inline bool RunLevelPlayer(const char* builder, void (*measure)(), char* program
         InstallScriptingBridge();
         Run().measure = measure;
         GetGlobalCallbacks().afterGlobalAssetsLoaded.Register(&InstallFrameCounter);
-        const std::string frames = std::to_string(kMeasuredFromFrame + 2);
+        const std::string frames = std::to_string(kLastFrameToWaitFor + 2);
         char* playerArguments[] = { program, const_cast<char*>("-headless"), const_cast<char*>("-frames"), const_cast<char*>(frames.c_str()), nullptr };
         RunTarvoPlayer(4, playerArguments, GetTarvoPlayerEntry());
     }
