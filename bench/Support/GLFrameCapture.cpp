@@ -76,6 +76,17 @@ size_t AttributeTypeBytes(GLenum type, GLint size)
     }
 }
 
+// An active uniform's or attribute's name, size and type (both queries
+// take the same arguments).
+template <class Query>
+std::string ActiveName(Query query, GLuint program, GLuint index, GLint& size, GLenum& type)
+{
+    char name[256];
+    GLsizei length = 0;
+    query(program, index, sizeof(name), &length, &size, &type, name);
+    return std::string(name, size_t(std::max<GLsizei>(length, 0)));
+}
+
 struct ProgramSlot
 {
     GLint location;
@@ -265,17 +276,14 @@ struct GLFrameCaptureRecorder
         glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
         for (GLint u = 0; u < count; ++u)
         {
-            char name[256];
-            GLsizei length = 0;
             GLint size = 0;
             GLenum type = 0;
-            glGetActiveUniform(program, GLuint(u), sizeof(name), &length, &size, &type, name);
+            std::string base = ActiveName(glGetActiveUniform, program, GLuint(u), size, type);
             const GLuint index = GLuint(u);
             GLint block = -1;
             glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_BLOCK_INDEX, &block);
             if (block != -1)
                 continue;
-            std::string base(name, size_t(length));
             if (base.size() > 3 && base.compare(base.size() - 3, 3, "[0]") == 0)
                 base.resize(base.size() - 3);
             for (GLint element = 0; element < size; ++element)
@@ -303,12 +311,9 @@ struct GLFrameCaptureRecorder
         glGetProgramiv(program, GL_ACTIVE_ATTRIBUTES, &attributes);
         for (GLint a = 0; a < attributes; ++a)
         {
-            char name[256];
-            GLsizei length = 0;
             GLint size = 0;
             GLenum type = 0;
-            glGetActiveAttrib(program, GLuint(a), sizeof(name), &length, &size, &type, name);
-            const GLint location = glGetAttribLocation(program, name);
+            const GLint location = glGetAttribLocation(program, ActiveName(glGetActiveAttrib, program, GLuint(a), size, type).c_str());
             if (location >= 0)
                 info.attributes.push_back(location);
         }
