@@ -53,9 +53,9 @@ void LogStartupTimes()
         span[phase] = clock.ends[phase] - previous;
         previous = clock.ends[phase];
     }
-    printf("Start-up: first frame presented %.4f s after main (process and engine classes %.4f s, script runtime %.4f s, global managers %.4f s, "
+    printf("Start-up: first frame presented %.4f s after main (process set-up %.4f s, script runtime %.4f s, classes %.4f s, global managers %.4f s, "
            "graphics device %.4f s, first scene %.4f s, first frames %.4f s); main began at %.6f s on the monotonic clock\n",
-        clock.ends[kStartupFirstFrame] - clock.begin, span[kStartupProcess], span[kStartupScriptRuntime], span[kStartupGlobalManagers],
-        span[kStartupGraphics], span[kStartupFirstScene], span[kStartupFirstFrame], clock.begin);
+        clock.ends[kStartupFirstFrame] - clock.begin, span[kStartupProcess], span[kStartupScriptRuntime], span[kStartupClasses],
+        span[kStartupGlobalManagers], span[kStartupGraphics], span[kStartupFirstScene], span[kStartupFirstFrame], clock.begin);
     fflush(stdout);
 }

@@ -7,10 +7,12 @@
 
 enum StartupPhase : int32_t
 {
-    // The process set up: command line, shell, engine classes registered.
+    // The process set up: command line, shell, runtime modules.
     kStartupProcess,
-    // The script runtime with its images and script classes.
+    // The script runtime started.
     kStartupScriptRuntime,
+    // The engine's classes and the script images' classes registered.
+    kStartupClasses,
     // The engine's global managers and resources read.
     kStartupGlobalManagers,
     // The GL context and the graphics device.
@@ -26,6 +28,8 @@ enum StartupPhase : int32_t
 void BeginStartupTimes();
 void MarkStartupPhaseEnd(StartupPhase phase);
 // The one start-up line, the first time every phase has been marked:
-// "Start-up: first frame presented S s after main (...); main began at M s
-// on the monotonic clock".
+// "Start-up: first frame presented S s after main (process set-up A s,
+// script runtime B s, classes C s, global managers D s, graphics device E s,
+// first scene F s, first frames G s); main began at M s on the monotonic
+// clock".
 void LogStartupTimes();

@@ -3,9 +3,9 @@
 // its first presented frame of the build's first scene; the time from
 // before the child is made to that frame, read from the start-up line the
 // player logs ("Start-up: first frame presented ..."), with the phases the
-// line gives kept as counters (process start to main, process and engine
-// classes, script runtime, global managers, graphics device, first scene,
-// first frames). Beside it, the same program started with a malformed
+// line gives kept as counters in milliseconds (process start to main,
+// process set-up, script runtime, engine and script classes, global
+// managers, graphics device, first scene, first frames). Beside it, the same program started with a malformed
 // frame limit, which it refuses before anything starts (the process and
 // its libraries alone), and the 0.25 s goal as a manual time.
 #include <benchmark/benchmark.h>
@@ -69,10 +69,12 @@ std::string RunChild(const char* program, const std::vector<const char*>& argume
     return output;
 }
 
+constexpr int kStartupLinePhases = 7;
+
 struct StartupLine
 {
     double afterMain = 0, mainBegan = 0;
-    double phases[6] = {};
+    double phases[kStartupLinePhases] = {};
 };
 
 // The player's start-up line; false when the output has none or it does
@@ -83,16 +85,16 @@ bool ReadStartupLine(const std::string& output, StartupLine& line)
     if (at == std::string::npos)
         return false;
     return sscanf(output.c_str() + at,
-               "Start-up: first frame presented %lf s after main (process and engine classes %lf s, script runtime %lf s, global managers %lf s, "
+               "Start-up: first frame presented %lf s after main (process set-up %lf s, script runtime %lf s, classes %lf s, global managers %lf s, "
                "graphics device %lf s, first scene %lf s, first frames %lf s); main began at %lf s",
-               &line.afterMain, &line.phases[0], &line.phases[1], &line.phases[2], &line.phases[3], &line.phases[4], &line.phases[5],
-               &line.mainBegan) == 8;
+               &line.afterMain, &line.phases[0], &line.phases[1], &line.phases[2], &line.phases[3], &line.phases[4], &line.phases[5], &line.phases[6],
+               &line.mainBegan) == 9;
 }
 
 void PlayerFirstFrame(benchmark::State& state)
 {
-    static const char* const kPhaseNames[6] = { "classes", "scripts", "managers", "graphics", "scene", "frames" };
-    double sums[7] = {};
+    static const char* const kPhaseNames[kStartupLinePhases] = { "setup", "scripts", "classes", "managers", "graphics", "scene", "frames" };
+    double sums[kStartupLinePhases + 1] = {};
     for (auto _ : state)
     {
         const double start = StartupMonotonicSeconds();
@@ -106,12 +108,12 @@ void PlayerFirstFrame(benchmark::State& state)
         }
         state.SetIterationTime(line.mainBegan + line.afterMain - start);
         sums[0] += line.mainBegan - start;
-        for (int phase = 0; phase < 6; ++phase)
+        for (int phase = 0; phase < kStartupLinePhases; ++phase)
             sums[phase + 1] += line.phases[phase];
     }
     const double runs = double(state.iterations());
     state.counters["process"] = benchmark::Counter(sums[0] / runs * 1e3);
-    for (int phase = 0; phase < 6; ++phase)
+    for (int phase = 0; phase < kStartupLinePhases; ++phase)
         state.counters[kPhaseNames[phase]] = benchmark::Counter(sums[phase + 1] / runs * 1e3);
 }
 
