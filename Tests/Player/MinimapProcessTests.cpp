@@ -1,7 +1,8 @@
 // The level's minimap in the shipped player's flow: the round map in the
 // HUD shows the level's walls around the player's green dot at its centre,
 // and as the player walks right the walls slide left across the disc while
-// the dot stays put.
+// the dot stays put. The fog over it stays black where the player has not
+// been and shows the map, tinted green, along the player's path.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <fstream>
@@ -25,8 +26,11 @@ const int32_t kCentreX = HostWindow::kDefaultWidth + int32_t(kGameMinimapPositio
 const int32_t kCentreY = HostWindow::kDefaultHeight + int32_t(kGameMinimapPosition.y) - int32_t(kGameMinimapSide / 2);
 constexpr int32_t kRadius = int32_t(kGameMinimapSide / 2) - 2;
 
-bool IsWall(const uint8_t* p) { return p[0] > 180 && p[1] > 190 && p[2] > 200; }
+// A wall as the fog shows it where it has been revealed.
+bool IsWall(const uint8_t* p) { return p[0] > 160 && p[1] > 200 && p[2] > 175; }
 bool IsPlayerDot(const uint8_t* p) { return p[1] > 200 && p[0] < 150 && p[2] < 160; }
+bool IsFog(const uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }
+bool IsRevealed(const uint8_t* p) { return p[1] > 40 && p[1] > p[0] + 20 && p[1] > p[2] + 20; }
 
 bool InDisc(int32_t dx, int32_t dy) { return dx * dx + dy * dy <= kRadius * kRadius; }
 
@@ -81,6 +85,14 @@ TEST(MinimapProcess, TheMapScrollsUnderThePlayersDotAsThePlayerWalks)
     EXPECT_LT(before, 0) << "the left wall shows left of the player";
     EXPECT_LT(after, before - 15) << "the wall slid left as the player walked right";
     EXPECT_FALSE(IsWall(standing.At(kCentreX - kRadius - 6, kCentreY))) << "nothing of the map outside the disc";
+    // The brush clears 5 units (25 canvas units) round the player; 8 units
+    // above the path the level is still under the fog.
+    for (const CapturedFrame* frame : { &standing, &walked })
+    {
+        EXPECT_TRUE(IsRevealed(frame->At(kCentreX + 10, kCentreY))) << "revealed beside the player's dot";
+        EXPECT_TRUE(IsFog(frame->At(kCentreX, kCentreY + 40))) << "black away from the path";
+    }
+    EXPECT_TRUE(IsRevealed(walked.At(kCentreX - (before - after), kCentreY - 12))) << "where the player stood stays revealed";
     EXPECT_EQ(0u, CountOccurrences(run.output, "MinimapSource:")) << "the picture was built";
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
     if (HasFailure())

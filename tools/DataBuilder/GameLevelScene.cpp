@@ -137,8 +137,9 @@ void AddObjects(ScriptedLevel& level)
     level.objects.push_back({ kGameCameraName, nullptr, true, kGameCameraPosition });
     level.components.push_back({ kGameCameraName, &TypeRecords::Camera, [](Object& camera) {
                                     static_cast<Camera&>(camera).SetOrthographic(true);
-                                    // The touch controls are their own camera's.
-                                    static_cast<Camera&>(camera).SetCullingMask(~(1u << kGameTouchLayer));
+                                    // The touch controls are their own camera's, the
+                                    // minimap fog's brush its recording camera's.
+                                    static_cast<Camera&>(camera).SetCullingMask(~(1u << kGameTouchLayer | 1u << kGameMinimapRevealLayer));
                                     return true;
                                 } });
     for (const char* className : { kPixelCameraClass, kGameCameraClass, kCameraMoverClass })
