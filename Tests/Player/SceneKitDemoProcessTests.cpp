@@ -4,8 +4,10 @@
 // stand on the player-tagged marker as it eases to its target; the placers
 // stand by their anchors and inside their box; the spinner turns; the
 // burst light is gone before the run ends; the spawners' copies appear;
-// the only error is the one the scene reports on purpose.
+// the only error is the one the scene reports on purpose. The level entry
+// menu's panel stands across the top until a tap on its close button.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -13,9 +15,12 @@
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/GameLevelProbeLog.h"
 #include "Tests/Player/LevelProbeSetUp.h"
+#include "Platform/Host/Window/HostWindow.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/SceneKitDemoScene.h"
+#include "tools/DataBuilder/SceneKitEntryMenu.h"
 
 namespace SceneKitDemoProcessCases
 {
@@ -114,6 +119,44 @@ TEST(SceneKitDemoProcess, TheSceneComponentsMoveFollowPlaceAndSpawnUnderAScripte
     EXPECT_EQ(CountLinesStartingWith(run.output, "logged error: "),
         1u + CountLinesStartingWith(run.output, "logged error: Unable to find "))
         << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+// The panel, 640 x 150 from 8 below the top edge, its close button's centre
+// 210 right of the middle and 36 above the panel's bottom (rows from the
+// bottom).
+constexpr int32_t kPanelInsideX = HostWindow::kDefaultWidth / 2 - 300, kPanelInsideY = HostWindow::kDefaultHeight - 20;
+constexpr int32_t kCloseX = HostWindow::kDefaultWidth / 2 + 210, kCloseY = HostWindow::kDefaultHeight - 8 - 150 + 36;
+constexpr int32_t kOpenFrame = 20, kTapFrame = 30, kClosedFrame = 45;
+
+TEST(SceneKitDemoProcess, TheLevelEntryPanelOpensAtTheStartAndItsCloseButtonClosesIt)
+{
+    PlayerBundle bundle;
+    ScriptedBuild build;
+    build.configureManager = &ConfigureGameManager;
+    build.scenes.push_back(SceneKitDemoScene());
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const std::string folder = bundle.DataFolder() + "/../captures", script = bundle.DataFolder() + "/../input.txt";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    {
+        std::ofstream out(script);
+        out << kTapFrame << " touches 0 " << kCloseX << " " << kCloseY << "\n" << kTapFrame + 2 << " touches\n";
+        ASSERT_TRUE(out.good());
+    }
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kClosedFrame + 2,
+        { "-input-script", script, "-capture-frames", std::to_string(kOpenFrame) + "," + std::to_string(kClosedFrame), "-capture-dir", folder });
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+    const CapturedFrame open = ReadCapturedFrame(CapturedFramePath(folder, kOpenFrame));
+    const CapturedFrame closed = ReadCapturedFrame(CapturedFramePath(folder, kClosedFrame));
+    ASSERT_EQ(HostWindow::kDefaultWidth, open.width) << run.output;
+    ASSERT_EQ(HostWindow::kDefaultWidth, closed.width) << run.output;
+    const uint8_t* before = open.At(kPanelInsideX, kPanelInsideY);
+    const uint8_t* after = closed.At(kPanelInsideX, kPanelInsideY);
+    EXPECT_GT(std::abs(before[0] - after[0]) + std::abs(before[1] - after[1]) + std::abs(before[2] - after[2]), 60)
+        << "the panel showed, then went: " << int(before[0]) << " " << int(before[1]) << " " << int(before[2]) << " / " << int(after[0]) << " " << int(after[1])
+        << " " << int(after[2]);
     if (HasFailure())
         ADD_FAILURE() << run.output;
 }

@@ -12,6 +12,7 @@
 #include "tools/DataBuilder/DemoSceneParts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
+#include "tools/DataBuilder/SceneKitEntryMenu.h"
 
 const char kKitPlayerName[] = "KitPlayer";
 const char kKitFollowerName[] = "KitFollower";
@@ -179,5 +180,6 @@ ScriptedLevel SceneKitDemoScene()
     if (visuals)
         AddKitObjects(scene, *visuals);
     scene.fill = [visuals](const ScriptedLevelContents& contents) { return visuals && FillKit(contents); };
+    AddSceneKitEntryMenu(scene);
     return scene;
 }

@@ -4,8 +4,9 @@
 // it, a two-item stick menu with its cursor, a spinner, two fading lights,
 // billboards facing the main camera and its anchor child, random placers
 // about four tagged anchors, delayed, triggered and parented spawners, a
-// looping legacy animation, a mouse look, a placeholder, and an object that
-// reports an error when it starts. Tools and tests only.
+// looping legacy animation, a mouse look, a placeholder, an object that
+// reports an error when it starts, and the level entry menu
+// (SceneKitEntryMenu.h). Tools and tests only.
 #include "Runtime/Core/Math/Vector3.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
