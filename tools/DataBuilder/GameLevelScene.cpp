@@ -27,6 +27,7 @@
 #include "tools/DataBuilder/GameLevelHudImages.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelBanner.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelLights.h"
 #include "tools/DataBuilder/GameLevelHazards.h"
@@ -376,6 +377,7 @@ ScriptedLevel GameLevel()
     const int32_t builtinFont = AddGameLevelVisuals(level);
     AddGameLevelHudImages(level, builtinFont);
     AddGameLevelMinimap(level);
+    AddGameLevelBanner(level);
     AddGameLevelAudio(level);
     return level;
 }
