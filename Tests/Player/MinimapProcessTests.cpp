@@ -12,7 +12,11 @@
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Tests/PlayerTestBuild/FogProbe.h"
+#include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelMinimap.h"
+#include "tools/DataBuilder/GameLevelScene.h"
 
 namespace MinimapProcessCases
 {
@@ -31,6 +35,16 @@ bool IsWall(const uint8_t* p) { return p[0] > 160 && p[1] > 200 && p[2] > 175; }
 bool IsPlayerDot(const uint8_t* p) { return p[1] > 200 && p[0] < 150 && p[2] < 160; }
 bool IsFog(const uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }
 bool IsRevealed(const uint8_t* p) { return p[1] > 40 && p[1] > p[0] + 20 && p[1] > p[2] + 20; }
+bool IsRevealedRed(const uint8_t* p) { return p[0] > 40 && p[0] > p[1] + 20 && p[0] > p[2] + 20; }
+
+// The level alone, whatever the game's scene order.
+ScriptedBuild LevelAlone()
+{
+    ScriptedBuild build;
+    build.configureManager = &ConfigureGameManager;
+    build.scenes = { GameLevel() };
+    return build;
+}
 
 bool InDisc(int32_t dx, int32_t dy) { return dx * dx + dy * dy <= kRadius * kRadius; }
 
@@ -63,7 +77,7 @@ TEST(MinimapProcess, TheMapScrollsUnderThePlayersDotAsThePlayerWalks)
 {
     PlayerBundle bundle;
     const std::string folder = bundle.DataFolder() + "/../captures", script = bundle.DataFolder() + "/../input.txt";
-    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), GameLevelBuild()));
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), LevelAlone()));
     ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
     {
         std::ofstream out(script);
@@ -94,6 +108,54 @@ TEST(MinimapProcess, TheMapScrollsUnderThePlayersDotAsThePlayerWalks)
     }
     EXPECT_TRUE(IsRevealed(walked.At(kCentreX - (before - after), kCentreY - 12))) << "where the player stood stays revealed";
     EXPECT_EQ(0u, CountOccurrences(run.output, "MinimapSource:")) << "the picture was built";
+    EXPECT_TRUE(OnlyToleratedErrors(run.output));
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+// The fog driven by the test build's probe while the player stands: its
+// reveal colour turns red (the brush keeps its green), a full reveal shows
+// the whole map in the new colour, and a black fill covers it again while
+// the brush goes on clearing round the player.
+constexpr int32_t kRecolourFrame = 20, kRevealFrame = 40, kHideFrame = 60;
+
+TEST(MinimapProcess, TheFogRevealsAllAndHidesAgainWhileTheBrushKeepsItsColour)
+{
+    PlayerBundle bundle;
+    const std::string folder = bundle.DataFolder() + "/../captures";
+    ScriptedBuild build = LevelAlone();
+    ScriptedLevel& level = build.scenes[0];
+    level.objects.push_back({ "FogProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    level.behaviours.push_back({ "FogProbe", "PlayerTests.FogProbe", true });
+    const auto fill = level.fill;
+    level.fill = [fill](const ScriptedLevelContents& contents) {
+        ScriptFrameScope frame;
+        Ref<PlayerTests::FogProbe> probe = BehaviourOf<PlayerTests::FogProbe>(contents, "FogProbe", "PlayerTests.FogProbe");
+        if (!fill(contents) || probe == nullptr)
+            return false;
+        probe->recolourFrame = kRecolourFrame;
+        probe->revealFrame = kRevealFrame;
+        probe->hideFrame = kHideFrame;
+        return true;
+    };
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    const int32_t captured[3] = { kRevealFrame - 5, kHideFrame - 5, kHideFrame + 10 };
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, captured[2] + 2,
+        { "-capture-frames", std::to_string(captured[0]) + "," + std::to_string(captured[1]) + "," + std::to_string(captured[2]), "-capture-dir", folder });
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+    ASSERT_EQ(3u, CountOccurrences(run.output, "fog probe acted at ")) << run.output;
+    CapturedFrame frames[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        frames[i] = ReadCapturedFrame(CapturedFramePath(folder, captured[i]));
+        ASSERT_EQ(HostWindow::kDefaultWidth, frames[i].width) << run.output;
+        EXPECT_TRUE(IsRevealed(frames[i].At(kCentreX + 10, kCentreY))) << "the brush paints green round the player, capture " << i;
+    }
+    EXPECT_TRUE(IsFog(frames[0].At(kCentreX, kCentreY + 40))) << "black before the full reveal";
+    EXPECT_TRUE(IsRevealedRed(frames[1].At(kCentreX, kCentreY + 40))) << "revealed in the new colour";
+    EXPECT_TRUE(IsFog(frames[2].At(kCentreX, kCentreY + 40))) << "black again after the fill";
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
     if (HasFailure())
         ADD_FAILURE() << run.output;

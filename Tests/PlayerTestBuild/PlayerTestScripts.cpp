@@ -41,6 +41,7 @@
 #include "Tests/PlayerTestBuild/UiGraphicProbes.h"
 #include "Tests/PlayerTestBuild/BlastProbe.h"
 #include "Tests/PlayerTestBuild/ControlsDemoProbe.h"
+#include "Tests/PlayerTestBuild/FogProbe.h"
 #include "Tests/PlayerTestBuild/MusicProbe.h"
 #include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
@@ -388,6 +389,7 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterPopupProbe(r);
     RegisterPlayerDeathProbe(r);
     RegisterMusicProbe(r);
+    RegisterFogProbe(r);
     RegisterGuiProbe(r);
     RegisterBlastProbe(r);
     RegisterControlsDemoProbe(r);

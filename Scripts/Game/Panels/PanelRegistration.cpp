@@ -1,5 +1,6 @@
 #include "Scripts/Game/Panels/PanelRegistration.h"
 
+#include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Game/Panels/PanelInvoker.h"
 #include "Scripts/Game/Panels/PanelTargets.h"
