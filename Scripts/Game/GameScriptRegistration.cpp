@@ -19,6 +19,7 @@
 #include "Scripts/Game/Level/LevelRegistration.h"
 #include "Scripts/Game/Minimap/MinimapRegistration.h"
 #include "Scripts/Game/Panels/PanelRegistration.h"
+#include "Scripts/Game/Showcase/ShowcaseRegistration.h"
 #include "Scripts/Game/Scene/SceneRegistration.h"
 #include "Scripts/Game/Pooling/PoolingRegistration.h"
 #include "Scripts/Game/Spawning/LevelSpawnerRegistration.h"
@@ -151,6 +152,7 @@ int32_t RegisterGameFrontEndClasses()
     TarvoGame::RegisterHud(r);
     TarvoGame::RegisterFrontEnd(r);
     TarvoGame::RegisterGamePanels(r);
+    TarvoGame::RegisterGameShowcase(r);
     TarvoGame::FillFrontEndLevelNeighbours();
     return r.GetErrorCount();
 }

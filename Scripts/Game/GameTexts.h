@@ -379,6 +379,8 @@ namespace GameTexts
     // the level entry menu opens.
     constexpr const char* kPanelOpenMethodName = "Open";
     constexpr const char* kLevelEntryPanelName = "LevelEntryPanel";
+    // The flickering light's coroutine, started by name.
+    constexpr const char* kLightFlickerRoutineName = "Flicker";
     constexpr const char* kCharacterUnlockedLogFormat = "Character {0} unlocked.";
     constexpr const char* kCharacterInitialisedLogFormat = "Character {0} initialised.";
     constexpr const char* kResetLevelLogFormat = "Highest level reset to {0}";

@@ -4,7 +4,8 @@
 // stand on the player-tagged marker as it eases to its target; the placers
 // stand by their anchors and inside their box; the spinner turns; the
 // burst light is gone before the run ends; the spawners' copies appear;
-// the only error is the one the scene reports on purpose. The level entry
+// the motion components pulse, swing and follow; the only error is the one
+// the scene reports on purpose. The level entry
 // menu's panel stands across the top until a tap on its close button.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -41,7 +42,8 @@ ScriptedBuild KitBuild()
         return fill(contents) &&
             ProbeEveryFrame(contents, kProbeObject, kRunFrames - 2,
                 { kKitPlayerName, kKitFollowerName, kKitPoseFollowerName, kKitCursorName, kKitRightItemName, kKitSpinnerName, kKitBurstName, kKitBoxName, "KitSpark(Clone)",
-                    kKitAnchoredNames[0], kKitAnchoredNames[1], kKitAnchoredNames[2], kKitAnchoredNames[3], kKitAnchoredNames[4] });
+                    kKitAnchoredNames[0], kKitAnchoredNames[1], kKitAnchoredNames[2], kKitAnchoredNames[3], kKitAnchoredNames[4], kKitPulseName, kKitSwingName,
+                    kKitPingPongName, kKitMoverName });
     };
     return build;
 }
@@ -115,6 +117,28 @@ TEST(SceneKitDemoProcess, TheSceneComponentsMoveFollowPlaceAndSpawnUnderAScripte
     const auto spunFrom = first.rotations.find(kKitSpinnerName), spunTo = last.rotations.find(kKitSpinnerName);
     ASSERT_TRUE(spunFrom != first.rotations.end() && spunTo != last.rotations.end());
     EXPECT_GT(std::fabs(spunFrom->second.z - spunTo->second.z) + std::fabs(spunFrom->second.w - spunTo->second.w), 0.1f) << "the spinner turned";
+    // The motion components: the pulse grows and shrinks the scale (never
+    // NaN), the swing and the ping-pong turn, the mover closes on the
+    // marker.
+    const auto turn = [](const ProbeFrame& frame, const char* name) { return frame.rotations.at(name); };
+    for (const char* turned : { kKitSwingName, kKitPingPongName })
+    {
+        ASSERT_TRUE(first.rotations.count(turned) && last.rotations.count(turned)) << turned;
+        EXPECT_GT(std::fabs(turn(first, turned).z - turn(last, turned).z) + std::fabs(turn(first, turned).w - turn(last, turned).w), 0.01f) << turned;
+    }
+    ASSERT_TRUE(last.scales.count(kKitPulseName));
+    EXPECT_TRUE(std::isfinite(last.scales.at(kKitPulseName).x));
+    bool pulsed = false;
+    for (const ProbeFrame& frame : frames)
+        pulsed |= frame.scales.count(kKitPulseName) && std::fabs(frame.scales.at(kKitPulseName).x - 1.0f) > 0.005f;
+    EXPECT_TRUE(pulsed) << "the pulse changed the scale";
+    const ProbePosition* moverFrom = At(first, kKitMoverName);
+    const ProbePosition* moverTo = At(last, kKitMoverName);
+    const ProbePosition* markerFrom = At(first, kKitPlayerName);
+    ASSERT_TRUE(moverFrom && moverTo && markerFrom);
+    const float before = std::hypot(moverFrom->x - markerFrom->x, moverFrom->y - markerFrom->y);
+    const float after = std::hypot(moverTo->x - marker->x, moverTo->y - marker->y);
+    EXPECT_LT(after, before - 1.0f) << "the mover closed on the marker";
     EXPECT_EQ(1u, CountLinesStartingWith(run.output, "logged error: ErrorOnStart:")) << run.output;
     EXPECT_EQ(CountLinesStartingWith(run.output, "logged error: "),
         1u + CountLinesStartingWith(run.output, "logged error: Unable to find "))

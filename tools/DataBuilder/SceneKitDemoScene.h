@@ -5,8 +5,10 @@
 // billboards facing the main camera and its anchor child, random placers
 // about four tagged anchors, delayed, triggered and parented spawners, a
 // looping legacy animation, a mouse look, a placeholder, an object that
-// reports an error when it starts, and the level entry menu
-// (SceneKitEntryMenu.h). Tools and tests only.
+// reports an error when it starts, the level entry menu
+// (SceneKitEntryMenu.h), and along the bottom a pulsing, swinging,
+// ping-ponging, randomly swinging and following sprite each beside a
+// flickering light. Tools and tests only.
 #include "Runtime/Core/Math/Vector3.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
@@ -19,6 +21,12 @@ extern const char kKitSpinnerName[];
 extern const char kKitBurstName[];
 extern const char kKitSparkName[];
 extern const char kKitBoxName[];
+extern const char kKitPulseName[];
+extern const char kKitSwingName[];
+extern const char kKitPingPongName[];
+extern const char kKitMoverName[];
+// The mover's speed towards the easing marker, units a second.
+constexpr float kKitMoverSpeed = 2.0f;
 extern const char* const kKitAnchoredNames[5];
 extern const Vector3f kKitPlayerTarget;
 extern const Vector3f kKitAnchorPositions[4];
