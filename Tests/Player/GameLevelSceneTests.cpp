@@ -236,10 +236,10 @@ TEST(GameLevelScene, TheLevelRunsWithTheWallsReadFromTheDataAndAPathThroughTheGa
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
     // The level's shared assets bring the builder's clips, each reported
     // once with the range of its curves and events, the pose clips of the
-    // player, of both armed enemies, of the goal and of the HUD, and the
-    // embers' pulse.
+    // player, of both armed enemies, of the goal, of the HUD and of its
+    // banner, and the embers' pulse.
     const std::vector<AuthoredClip> clips = GameLevelClipDescriptions(PPtr<Object>(), PPtr<Object>());
-    EXPECT_EQ(clips.size() + kGamePlayerPoseClipCount + 2 * kGameEnemyPoseClipCount + kGameGoalPoseClipCount + kGameHudPoseClipCount + 1,
+    EXPECT_EQ(clips.size() + kGamePlayerPoseClipCount + 2 * kGameEnemyPoseClipCount + kGameGoalPoseClipCount + kGameHudPoseClipCount + kGameBannerPoseClipCount + 1,
         CountLinesStartingWith(run.output, "clip "));
     EXPECT_EQ(1u, LinesStartingWith(run.output, std::string("clip ") + kGameEmbersPulseName + " ").size());
     for (const AuthoredClip& clip : clips)

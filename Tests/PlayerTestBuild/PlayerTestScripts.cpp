@@ -41,6 +41,7 @@
 #include "Tests/PlayerTestBuild/UiGraphicProbes.h"
 #include "Tests/PlayerTestBuild/BlastProbe.h"
 #include "Tests/PlayerTestBuild/ControlsDemoProbe.h"
+#include "Tests/PlayerTestBuild/FogProbe.h"
 #include "Tests/PlayerTestBuild/MusicProbe.h"
 #include "Tests/PlayerTestBuild/SceneProbe.h"
 #include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
@@ -390,6 +391,7 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterPlayerDeathProbe(r);
     RegisterMusicProbe(r);
     RegisterSceneProbe(r);
+    RegisterFogProbe(r);
     RegisterGuiProbe(r);
     RegisterBlastProbe(r);
     RegisterControlsDemoProbe(r);

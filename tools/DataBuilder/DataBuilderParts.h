@@ -5,6 +5,7 @@
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Objects/Types/TypeRecord.h"
 #include "tools/DataBuilder/ExplosionResources.h"
+#include "tools/DataBuilder/GameShaderResources.h"
 #include "tools/DataBuilder/SampleData.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
@@ -49,6 +50,7 @@ struct SampleResources
     // Where the texture class is registered.
     bool withExplosions = false;
     ExplosionResources explosions;
+    GameShaderResources gameShaders;
 };
 
 // A resource path as the resource table looks it up: A-Z lower-cased.

@@ -70,6 +70,12 @@ constexpr float kGameGoalCompleteScale = 2.0f;
 constexpr float kGameGoalCompleteSeconds = 0.5f;
 constexpr size_t kGameGoalPoseClipCount = 2;
 bool MakeGameGoalAnimator(SampleObjects& objects, GameActorAnimator& made);
+// The HUD banner's animator: the same on its own object at
+// "LevelComplete", to kGameBannerCompleteScale.
+constexpr float kGameBannerCompleteScale = 1.4f;
+constexpr float kGameBannerCompleteSeconds = 0.4f;
+constexpr size_t kGameBannerPoseClipCount = 2;
+bool MakeGameBannerAnimator(SampleObjects& objects, GameActorAnimator& made);
 // The HUD's animator, which the level manager triggers: "GameOver" drops
 // the hearts by kGameHudLostDrop, "LevelWon" swells the collected items'
 // column (the hearts hide once the level is won) to kGameHudWonScale, each

@@ -72,6 +72,7 @@ void ConfigureTags(TagManager& tags)
     tags.RegisterLayer(kGameFreedSidekickLayer, core::string(GameTexts::kFreedSidekickLayerName));
     tags.RegisterLayer(kGameDeadPiecesLayer, core::string(GameTexts::kDeadPiecesLayerName));
     tags.RegisterLayer(kGamePrisonerLayer, core::string(GameTexts::kPrisonerLayerName));
+    tags.RegisterLayer(kGameMinimapRevealLayer, core::string(GameTexts::kMinimapRevealLayerName));
 }
 
 // The game is played in the x/y plane without gravity; a dead actor's

@@ -39,6 +39,8 @@ constexpr int32_t kGameWallLayer = 0;
 constexpr int32_t kGameFreedSidekickLayer = 11;
 constexpr int32_t kGameDeadPiecesLayer = 12;
 constexpr int32_t kGamePrisonerLayer = 18;
+// Seen only by the minimap fog's recording camera.
+constexpr int32_t kGameMinimapRevealLayer = 19;
 
 // The game's classes with the execution orders of their script assets.
 extern const ScriptedClassOrder kGameLevelClasses[];

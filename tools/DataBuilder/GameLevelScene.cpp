@@ -28,6 +28,7 @@
 #include "tools/DataBuilder/GameBuildAudio.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelBanner.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelLights.h"
 #include "tools/DataBuilder/GameLevelHazards.h"
@@ -138,8 +139,9 @@ void AddObjects(ScriptedLevel& level)
     level.objects.push_back({ kGameCameraName, nullptr, true, kGameCameraPosition });
     level.components.push_back({ kGameCameraName, &TypeRecords::Camera, [](Object& camera) {
                                     static_cast<Camera&>(camera).SetOrthographic(true);
-                                    // The touch controls are their own camera's.
-                                    static_cast<Camera&>(camera).SetCullingMask(~(1u << kGameTouchLayer));
+                                    // The touch controls are their own camera's, the
+                                    // minimap fog's brush its recording camera's.
+                                    static_cast<Camera&>(camera).SetCullingMask(~(1u << kGameTouchLayer | 1u << kGameMinimapRevealLayer));
                                     return true;
                                 } });
     for (const char* className : { kPixelCameraClass, kGameCameraClass, kCameraMoverClass })
@@ -376,6 +378,7 @@ ScriptedLevel GameLevel(const GameBuildAudio& audio)
     const int32_t builtinFont = AddGameLevelVisuals(level);
     AddGameLevelHudImages(level, builtinFont);
     AddGameLevelMinimap(level);
+    AddGameLevelBanner(level);
     AddGameLevelAudio(level, audio.mixer);
     return level;
 }
