@@ -108,6 +108,8 @@ struct LoggedFrame
     // Screen position, then the point a unit along the up axis.
     std::map<std::string, std::array<float, 4>> aims;
     std::map<std::string, std::array<float, 4>> rects;
+    // Whether the system's update job was still in flight at LateUpdate.
+    std::map<std::string, bool> jobsPending;
 };
 
 // The probe's "pframe" lines by frame; false, with the line in error, when
@@ -126,6 +128,14 @@ bool ReadLoggedFrames(const std::string& output, std::map<int, LoggedFrame>& fra
             LoggedParticle p;
             in >> p.x >> p.y >> p.size >> p.age >> p.colour[0] >> p.colour[1] >> p.colour[2] >> p.colour[3] >> p.speed >> p.vx >> p.vy;
             frame.systems[name].push_back(p);
+        }
+        else if (kind == "job")
+        {
+            std::string state;
+            in >> state;
+            frame.jobsPending[name] = state == "pending";
+            if (state != "pending" && state != "done")
+                in.setstate(std::ios::failbit);
         }
         else if (kind == "aim" || kind == "rect")
         {
@@ -424,4 +434,27 @@ TEST_F(LevelParticleCapture, SparkleStarsShowASheetColourTintedByTheirSpeedAndSt
         }
     }
     EXPECT_GE(checked, 8) << skipped << " overlapped";
+}
+
+// Systems whose events reach scripts (a trigger, world collisions) are
+// updated to the end within the frame's first particle call, while the
+// others' jobs may still run through LateUpdate.
+TEST_F(LevelParticleCapture, TriggerAndWorldCollisionSystemsFinishTheirUpdateBeforeLateUpdate)
+{
+    std::map<std::string, int32_t> pending, seen;
+    int32_t flashFrames = 0;
+    for (int number = 2; number <= kParticleRunFrames; ++number)
+    {
+        for (const auto& [name, inFlight] : Frame(number).jobsPending)
+        {
+            ++seen[name];
+            pending[name] += inFlight;
+        }
+        flashFrames += !Particles(number, kGameMuzzleFlashName).empty();
+    }
+    ASSERT_EQ(kParticleRunFrames - 1, seen[kGameSparkleName]);
+    EXPECT_EQ(0, pending[kGameSparkleName]) << "the trigger system";
+    EXPECT_GT(flashFrames, 10);
+    EXPECT_EQ(0, pending[kGameMuzzleFlashName]) << "the colliding flash";
+    EXPECT_GT(pending[kGameEmbersName], kParticleRunFrames / 2) << "a plain system is still in flight";
 }

@@ -34,10 +34,21 @@ namespace
         return Fixed(screen.x) + " " + Fixed(screen.y);
     }
 
-    void LogParticles(const std::string& prefix, const Ref<TarvoEngine::Camera>& camera, const char* name)
+    ParticleSystem* SystemNamed(const char* name)
     {
         ::GameObject* object = ::GameObject::Find(name);
-        ParticleSystem* system = object != nullptr ? static_cast<ParticleSystem*>(object->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+        return object != nullptr ? static_cast<ParticleSystem*>(object->FindComponentOfType(&TypeRecords::ParticleSystem)) : nullptr;
+    }
+
+    void LogJob(const std::string& prefix, const char* name)
+    {
+        if (const ParticleSystem* system = SystemNamed(name))
+            LogLine(prefix + "job " + name + (system->updateJobPending ? " pending" : " done"));
+    }
+
+    void LogParticles(const std::string& prefix, const Ref<TarvoEngine::Camera>& camera, const char* name)
+    {
+        ParticleSystem* system = SystemNamed(name);
         if (system == nullptr)
             return;
         SyncUpdateJob(*system);
@@ -98,6 +109,8 @@ void ParticleFrameProbe::LateUpdate()
     const std::string prefix = "pframe " + std::to_string(frame) + " ";
     if (camera == nullptr)
         return LogLine(prefix + "none");
+    for (int32_t i = 0; systems != nullptr && i < systems->get_Count(); ++i)
+        LogJob(prefix, ScriptStringToUTF8(systems->get_Item(i)).c_str());
     for (int32_t i = 0; systems != nullptr && i < systems->get_Count(); ++i)
         LogParticles(prefix, camera, ScriptStringToUTF8(systems->get_Item(i)).c_str());
     for (int32_t i = 0; points != nullptr && i < points->get_Count(); ++i)

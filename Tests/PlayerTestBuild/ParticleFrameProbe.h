@@ -4,6 +4,9 @@
 // shows of the level's particles, in screen pixels from the bottom left:
 //   with cameraTarget named, from cameraFrame on the camera is first moved
 //   over that object (keeping its depth) every frame;
+//   "pframe F job NAME pending|done" for each named system first, before
+//   anything waits for it: whether its update job of the frame is still
+//   in flight (LateUpdate runs between the frame's particle update calls);
 //   "pframe F particle NAME X Y S A R G B W V VX VY" for each particle of
 //   each named system: its screen position, its stored size in pixels (x),
 //   its age as a share of its life, its stored colour's bytes, its speed
