@@ -146,6 +146,21 @@ namespace
         }
     }
 
+    // Between frame updates no mesh data is held: a script's Emit takes it
+    // for its particles and gives it back.
+    TEST_F(ShapeMeshFixture, AnEmissionBetweenUpdatesPlacesItsParticlesOnTheMesh)
+    {
+        Shape().ReleaseMeshData();
+        system->Emit(64);
+        const ParticleStorage& p = system->GetParticles();
+        ASSERT_EQ(64u, p.Count());
+        size_t onSmaller = 0;
+        for (size_t i = 0; i < p.Count(); ++i)
+            onSmaller += p.positionX[i] >= 10.0f;
+        EXPECT_GT(onSmaller, 4u) << "not all at the emitter";
+        EXPECT_EQ(nullptr, Shape().references.sharedMeshData);
+    }
+
     TEST_F(ShapeMeshFixture, TheMaterialIndexChoosesOneSubmeshAsSlotZero)
     {
         ShapeModule& shape = Shape();
