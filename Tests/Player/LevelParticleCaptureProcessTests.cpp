@@ -4,7 +4,9 @@
 // near white in the frame after the shot, then dimmer, orange and on fewer
 // pixels; flashes fired at a wall close by never pass its near face and
 // some come back; the goal's sparkle shows its stars' sheet colours tinted
-// towards cyan by their speed and stays at the goal.
+// towards cyan by their speed and stays at the goal; the systems with a
+// trigger or world collisions have finished their frame's update by
+// LateUpdate, while the others' jobs may still run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
