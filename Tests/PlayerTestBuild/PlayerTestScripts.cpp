@@ -30,6 +30,7 @@
 #include "Tests/PlayerTestBuild/DirectorProbeScripts.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/PlayerTestBuild/ParticleEventProbes.h"
+#include "Tests/PlayerTestBuild/ParticleFrameProbe.h"
 #include "Tests/PlayerTestBuild/LegacyStateProbe.h"
 #include "Tests/PlayerTestBuild/UiControlProbe.h"
 #include "Tests/PlayerTestBuild/UiInputProbe.h"
@@ -396,5 +397,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterBlastProbe(r);
     RegisterControlsDemoProbe(r);
     RegisterParticleEventProbes(r);
+    RegisterParticleFrameProbe(r);
     return r.GetErrorCount();
 }
