@@ -134,20 +134,25 @@ int32_t NetworkManager::InitializeServer(int32_t connections, uint16_t port)
     m_MaxConnections = connections;
     m_ViewIDAllocator.Initialize(kDefaultBatchSize, m_MinimumAllocatableViewIDs, 0, 0);
     Broadcast(EngineMessages::OnServerInitialized, m_PlayerID);
+    // The proxy grants its relay port once connected (OnServerInitialized
+    // again).
+    if (m_UseProxy)
+        ConnectToProxy();
     return 0;
 }
 
 int32_t NetworkManager::Connect(const char* host, uint16_t port, const core::string& password)
 {
     Disconnect(0, false);
-    if (!m_Peer.Startup(1, 0) || !m_Peer.Connect(host, port, password))
+    if (!m_Peer.Startup(1, 0))
     {
         LogError(Format("Failed to connect to %s:%u.", host, static_cast<unsigned>(port)));
-        m_Peer.Shutdown(0);
         return kNetworkConnectFailed;
     }
-    m_ConnectPassword = password;
-    return 0;
+    const int32_t result = ConnectToServer(host, port, password);
+    if (result != 0)
+        m_Peer.Shutdown(0);
+    return result;
 }
 
 void NetworkManager::Disconnect(uint32_t timeoutMs, bool resetParameters)
@@ -179,6 +184,9 @@ void NetworkManager::NetworkQuit()
     m_MinimumAllocatableViewIDs = 100;
     m_MaxConnections = 0;
     m_PingThread.WaitForExit(false);
+    m_ProxyAddress = SystemAddress{ 0, kDefaultProxyPort };
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
 }
 
 void NetworkManager::NetworkUpdate()
@@ -279,7 +287,10 @@ void NetworkManager::HandlePacket(uint8_t id)
         case kPeerMessageConnectionLost: HandleDisconnection(id); break;
         case kPeerMessageConnectionBanned: FailedToConnect(core::string("We are banned from the system we attempted to connect to."), id); break;
         case kPeerMessageInvalidPassword:
-            FailedToConnect(core::string("The remote system is using a password and has refused our connection because we did not set the correct password."), id);
+            FailedToConnect(core::string(IsFromProxy()
+                    ? "The proxy server is using a password and has refused our connection because we did not set it correctly."
+                    : "The remote system is using a password and has refused our connection because we did not set the correct password."),
+                id);
             break;
         case kPeerMessageModifiedPacket: LogError(core::string("A packet has been tampered with in transit.")); break;
         case kNetworkMessageStateUpdate:
@@ -287,6 +298,8 @@ void NetworkManager::HandlePacket(uint8_t id)
         case kNetworkMessageClientInit: ReadClientInit(); break;
         case kNetworkMessageRequestClientInit: RegisterClient(); break;
         case kNetworkMessageRemoveRPCs: ReadRemoveRPCs(); break;
+        case kNetworkMessageRelayedFromClient: HandleRelayedMessage(); break;
+        case kNetworkMessageProxyInit: ReadProxyReply(); break;
         default: LogError(Format("Unhandled message %d from %s", static_cast<int>(id), sender.c_str())); break;
     }
 }
@@ -298,13 +311,23 @@ bool NetworkManager::SendToPeer(const BitStream& stream, const SystemAddress& ad
 
 void NetworkManager::HandleConnectionAccepted()
 {
+    if (m_PeerType == kNetworkServer && m_Packet->address == m_ProxyAddress)
+    {
+        SendProxyServerInit();
+        return;
+    }
+    if (m_UseProxy)
+    {
+        SendProxyClientInit();
+        return;
+    }
     m_ServerAddress = m_Packet->address;
     if (!SendToPeer(MessageWithVersion(kNetworkMessageRequestClientInit), m_ServerAddress))
         LogError(core::string("Failed to send client init to server."));
     LogInfo(Format("Connected to %s\n", SenderText().c_str()));
 }
 
-void NetworkManager::RegisterClient()
+void NetworkManager::RegisterClient(bool proxied)
 {
     if (m_PeerType != kNetworkServer)
     {
@@ -325,7 +348,10 @@ void NetworkManager::RegisterClient()
     record.playerID = ++m_HighestPlayerID;
     record.slotIndex = AllocatePlayerSlot();
     record.address = m_Packet->address;
+    record.relayed = proxied;
     record.guidText = m_Packet->guid.ToString();
+    if (proxied)
+        LogInfo(Format("Registering new proxied client %s", record.address.ToString().c_str()));
     m_Players.push_back(record);
 
     const int32_t batchSize = m_ViewIDAllocator.GetBatchSize();
@@ -340,7 +366,7 @@ void NetworkManager::RegisterClient()
     for (int32_t i = 0; i < batchCount; ++i)
         init.Write(m_ViewIDAllocator.AllocateBatch(record.playerID));
     LogFull(Format("Allocated %d batches of size %d for player %d", batchCount, batchSize, record.playerID));
-    if (SendToPeer(init, record.address))
+    if (SendToPlayer(init, record, kPeerReliableOrdered))
         LogInfo(Format("Sent initalization to player %d", record.playerID));
     else
         LogError(core::string("Failed to send initialization message to new client"));
@@ -355,8 +381,10 @@ void NetworkManager::ReadClientInit()
     int32_t version = 0, serverID = 0, ownID = 0, batchSize = 0, batchCount = 0;
     init.Read(id);
     const bool read = init.Read(version) && init.Read(serverID) && init.Read(ownID) && init.Read(batchSize) && init.Read(batchCount);
-    // The server is trusted with nothing the bytes do not hold.
-    if (!read || m_Packet->address != m_ServerAddress || batchSize <= 0 || batchCount < 0
+    // The server is trusted with nothing the bytes do not hold; a proxied
+    // client hears it through the proxy.
+    const SystemAddress expected = m_UseProxy ? m_ProxyAddress : m_ServerAddress;
+    if (!read || m_Packet->address != expected || batchSize <= 0 || batchCount < 0
         || static_cast<uint32_t>(batchCount) > init.GetNumberOfUnreadBits() / 32)
     {
         LogError(Format("Received a malformed client initialisation from %s.", SenderText().c_str()));
@@ -377,6 +405,7 @@ void NetworkManager::ReadClientInit()
     m_Players.push_back(server);
     m_PlayerID = ownID;
     m_PeerType = kNetworkClient;
+    m_ServerAddress = expected;
     m_EnabledGroups = 0xFFFFFFFFu;
     BroadcastToActiveGameObjects(EngineMessages::OnConnectedToServer, MessageData{});
     LogString(Format("Set player ID to %d\n", m_PlayerID).c_str());
@@ -384,6 +413,13 @@ void NetworkManager::ReadClientInit()
 
 void NetworkManager::HandleDisconnection(uint8_t id)
 {
+    if (IsFromProxy())
+    {
+        LogFull(Format("Lost connection to proxy server at %s", SenderText().c_str()));
+        if (m_PeerType == kNetworkClient)
+            Broadcast(EngineMessages::OnDisconnectedFromServer, id);
+        return;
+    }
     if (m_PeerType == kNetworkServer)
     {
         LogInfo(Format("A client has disconnected from this server. Player ID %d, IP %s", GetPlayerIDFromAddress(m_Packet->address),

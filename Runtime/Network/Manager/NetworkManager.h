@@ -40,7 +40,15 @@ enum NetworkMessageID : uint8_t
     kNetworkMessageInitialState = 128,
     kNetworkMessageClientInit = 129,
     kNetworkMessageRemoveRPCs = 130,
-    kNetworkMessageRequestClientInit = 131
+    kNetworkMessageRequestClientInit = 131,
+    // The relay proxy's: a client's initialisation request through it, a
+    // client's state for the server, a message for a relayed client, a
+    // message relayed from one, and a server's registration with its reply.
+    kNetworkMessageProxyClientInit = 132,
+    kNetworkMessageProxyState = 133,
+    kNetworkMessageRelayToClient = 134,
+    kNetworkMessageRelayedFromClient = 135,
+    kNetworkMessageProxyInit = 136
 };
 
 // The engine's connection errors beside the peer's message identifiers.
@@ -87,6 +95,7 @@ public:
     static constexpr int32_t kMaxBatchRequestsPerPlayer = 32;
     static constexpr size_t kMaxBufferedRPCsPerPlayer = 1024;
     static constexpr size_t kMaxBufferedBytesPerPlayer = 1024 * 1024;
+    static constexpr uint16_t kDefaultProxyPort = 10746;
     // Destroys a view's game object on every peer: the view ID.
     static constexpr const char* kDestroyRPCName = "__RPCNetworkDestroy";
     // Builds a prefab's clone on every peer: group, asset GUID, component
@@ -117,8 +126,14 @@ public:
     // The server role: the peer listens on the port for the connections;
     // 0, or kNetworkCreateSocketOrThreadFailure when the port cannot be had.
     int32_t InitializeServer(int32_t connections, uint16_t port);
-    // The client role's first step; 0, or kNetworkConnectFailed.
+    // The client role's first step: the peer started and ConnectToServer;
+    // kNetworkConnectFailed when the peer cannot start.
     int32_t Connect(const char* host, uint16_t port, const core::string& password);
+    // The started peer's connect to the server, directly or, with the proxy
+    // in use, to the proxy (which is told the server in its initialisation
+    // request); 0, kNetworkCreateSocketOrThreadFailure when the proxy
+    // cannot be reached, kNetworkIncorrectParameters when the server cannot.
+    int32_t ConnectToServer(const char* ip, uint16_t port, const core::string& password);
     void SetIncomingPassword(const core::string& password) { m_Peer.SetIncomingPassword(password); }
     // Closes the peer (waiting up to the timeout to tell the others) and
     // forgets the players.
@@ -204,6 +219,16 @@ public:
     void LogFull(const core::string& text) const;
     void LogError(const core::string& text) const;
 
+    // The relay proxy: its address (IP 0: resolved from the default proxy
+    // host, a setting, empty by default), whether it is used, the password
+    // it asks for, and the relay port it granted a server.
+    void SetProxyAddress(const SystemAddress& address) { m_ProxyAddress = address; }
+    const SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    void SetUseProxy(bool use) { m_UseProxy = use; }
+    void SetProxyPassword(const core::string& password) { m_ProxyPassword = password; }
+    void SetDefaultProxyHost(const core::string& host) { m_DefaultProxyHost = host; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+
     int32_t GetPeerType() const { return m_PeerType; }
     int32_t GetPlayerID() const { return m_PlayerID; }
     typedef std::vector<NetworkPlayerRecord, stl_allocator<NetworkPlayerRecord, kMemNetwork>> Players;
@@ -229,7 +254,9 @@ public:
 
 private:
     void HandleConnectionAccepted();
-    void RegisterClient();
+    // A proxied client's request comes relayed, with the client's address
+    // as the current packet's.
+    void RegisterClient(bool proxied = false);
     void ReadClientInit();
     void HandleDisconnection(uint8_t id);
     void FailedToConnect(const core::string& error, int32_t code);
@@ -245,8 +272,20 @@ private:
     // The next queued ping, once the thread's previous run has ended.
     void StartQueuedPing();
     void ReleasePings();
-    void SendPackedState(const BitStream& stream, const Players& players, PeerReliability reliability, const char* error);
+    void SendPackedState(const BitStream& stream, const Players& players, PeerReliability reliability, bool initial);
     bool SendToPeer(const BitStream& stream, const SystemAddress& address);
+    // Directly, or for a relayed player through the proxy behind the relay
+    // header.
+    bool SendToPlayer(const BitStream& stream, const NetworkPlayerRecord& player, PeerReliability reliability);
+    bool SendRPCToPlayer(const char* name, const BitStream& arguments, const NetworkPlayerRecord& player, const uint64_t* timestamp);
+    bool IsFromProxy() const;
+    // False, after the error, when the proxy's address cannot be had.
+    bool ResolveProxyAddress();
+    bool ConnectToProxy();
+    void SendProxyServerInit();
+    void SendProxyClientInit();
+    void ReadProxyReply();
+    void HandleRelayedMessage();
     core::string SenderText() const { return m_Packet->address.ToString(); }
 
     int32_t m_DebugLevel = 0;
@@ -263,6 +302,11 @@ private:
     int32_t m_HighestPlayerID = 0;
     int32_t m_MinimumAllocatableViewIDs = 100;
     SystemAddress m_ServerAddress;
+    SystemAddress m_ProxyAddress{ 0, kDefaultProxyPort };
+    bool m_UseProxy = false;
+    core::string m_ProxyPassword;
+    core::string m_DefaultProxyHost;
+    uint16_t m_RelayPort = 0;
     core::string m_ConnectPassword;
     Players m_Players;
     ViewIDBatchAllocator m_ViewIDAllocator;

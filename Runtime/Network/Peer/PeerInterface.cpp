@@ -263,6 +263,12 @@ bool PeerInterface::RPC(const char* name, const BitStream& arguments, PeerReliab
     bool broadcast, const uint64_t* timestamp)
 {
     BitStream call;
+    WriteRPC(call, name, arguments, timestamp);
+    return Send(call, reliability, channel, address, broadcast);
+}
+
+void PeerInterface::WriteRPC(BitStream& call, const char* name, const BitStream& arguments, const uint64_t* timestamp)
+{
     if (timestamp != nullptr)
     {
         call.Write(uint8_t(kPeerMessageTimestamp));
@@ -272,7 +278,6 @@ bool PeerInterface::RPC(const char* name, const BitStream& arguments, PeerReliab
     call.WriteString(core::string(name));
     call.Write(arguments.GetNumberOfBitsUsed());
     call.Write(arguments);
-    return Send(call, reliability, channel, address, broadcast);
 }
 
 void PeerInterface::RegisterRPC(const char* name, RPCFunction function, void* userData)

@@ -71,6 +71,9 @@ public:
     // transport time, GetTime) when one is given. False as Send.
     bool RPC(const char* name, const BitStream& arguments, PeerReliability reliability, uint8_t channel, const SystemAddress& address, bool broadcast,
         const uint64_t* timestamp);
+    // The call's message (as RPC sends it) appended to the stream, for a
+    // relay that wraps it in a header of its own.
+    static void WriteRPC(BitStream& call, const char* name, const BitStream& arguments, const uint64_t* timestamp);
     // Names the handler of calls arriving as packets 11. Main thread only,
     // as is HandleRPC.
     void RegisterRPC(const char* name, RPCFunction function, void* userData);
