@@ -1,8 +1,9 @@
 // A packet a peer sent, dispatched by the network manager as its update
 // would: on a client initialised by the server the packet comes from, and
-// on a server from a registered player or from a stranger (the low bit of
-// the first byte picks; the packet is the rest). Nothing a peer sends may
-// crash or hang either side.
+// on a server that uses a relay proxy from a stranger (the low bit of the
+// first byte set), from the proxy (the next bit set) or from a registered
+// player; the packet is the rest. Nothing a peer sends may crash or hang
+// either side.
 #include <cstddef>
 #include <cstdint>
 #include "fuzz/FuzzNetworkManagers.h"
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartPlayerForFuzzing();
     FuzzNetwork::StartManagers(g_Server, g_Client);
+    g_Server->SetUseProxy(true);
+    g_Server->SetProxyAddress(FuzzNetwork::kProxyAddress);
     return 0;
 }
 
@@ -27,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     FuzzNetwork::Connect(*g_Server, *g_Client);
     FuzzNetwork::Dispatch(*g_Client, FuzzNetwork::kServerAddress, data, size);
-    FuzzNetwork::Dispatch(*g_Server, (data[0] & 1) != 0 ? FuzzNetwork::kStrangerAddress : FuzzNetwork::kPlayerAddress, data + 1, size - 1);
+    const SystemAddress& from = (data[0] & 1) != 0 ? FuzzNetwork::kStrangerAddress
+        : (data[0] & 2) != 0                       ? FuzzNetwork::kProxyAddress
+                                                   : FuzzNetwork::kPlayerAddress;
+    FuzzNetwork::Dispatch(*g_Server, from, data + 1, size - 1);
     return 0;
 }
