@@ -70,6 +70,8 @@ void NetworkManager::Reset()
 
 void NetworkManager::CleanupBeforeDestroy()
 {
+    m_ConnectionTester.reset();
+    DetachNatPunchthrough();
     m_Peer.Shutdown(0);
     ReleasePings();
     m_SynchronisedViews.clear();
@@ -138,6 +140,8 @@ int32_t NetworkManager::InitializeServer(int32_t connections, uint16_t port)
     // again).
     if (m_UseProxy)
         ConnectToProxy();
+    if (m_NatAttached)
+        ConnectToFacilitator();
     return 0;
 }
 
@@ -168,6 +172,7 @@ void NetworkManager::Disconnect(uint32_t timeoutMs, bool resetParameters)
     m_EnabledGroups = 0;
     m_ServerAddress = SystemAddress();
     m_ConnectPassword.clear();
+    m_WaitingForNatTarget = false;
     m_PlayerID = -1;
     m_LastStateSendTime = -1.0f;
     m_RPCBuffer.clear();
@@ -187,10 +192,16 @@ void NetworkManager::NetworkQuit()
     m_ProxyAddress = SystemAddress{ 0, kDefaultProxyPort };
     m_UseProxy = false;
     m_ProxyPassword.clear();
+    DetachNatPunchthrough();
+    m_FacilitatorAddress = SystemAddress{ 0, kDefaultFacilitatorPort };
+    m_TesterAddress = SystemAddress{ 0, kDefaultTesterPort };
+    m_ConnectionTester.reset();
+    m_TesterStatus = ConnectionTester::kUndetermined;
 }
 
 void NetworkManager::NetworkUpdate()
 {
+    UpdateNatAndTester();
     PeerPacket* packet = m_MessageQueueRunning ? m_Peer.Receive() : nullptr;
     while (packet != nullptr)
     {
@@ -272,7 +283,12 @@ void NetworkManager::HandlePacket(uint8_t id)
                 sender.c_str()), id);
             break;
         case kPeerMessageNewIncomingConnection:
-            if (m_PeerType == kNetworkServer)
+            if (m_ConnectionTester != nullptr && m_Packet->address == m_TesterAddress)
+            {
+                m_ConnectionTester->ReachedBack();
+                m_TesterStatus = ConnectionTester::kConnectable;
+            }
+            else if (m_PeerType == kNetworkServer)
                 LogInfo(Format("New connection established (%s)", sender.c_str()));
             else
             {
@@ -293,6 +309,11 @@ void NetworkManager::HandlePacket(uint8_t id)
                 id);
             break;
         case kPeerMessageModifiedPacket: LogError(core::string("A packet has been tampered with in transit.")); break;
+        case kPeerMessagePong: HandlePong(); break;
+        case kPeerMessageNatTargetNotConnected:
+        case kPeerMessageNatTargetConnectionLost:
+        case kPeerMessageNatPunchthroughFailed:
+        case kPeerMessageNatPunchthroughSucceeded: ReadNatResult(id); break;
         case kNetworkMessageStateUpdate:
         case kNetworkMessageInitialState: ReceiveState(m_Packet->address); break;
         case kNetworkMessageClientInit: ReadClientInit(); break;
@@ -311,6 +332,18 @@ bool NetworkManager::SendToPeer(const BitStream& stream, const SystemAddress& ad
 
 void NetworkManager::HandleConnectionAccepted()
 {
+    if (m_Packet->address == m_FacilitatorAddress)
+        m_FacilitatorConnected = true;
+    if (m_Packet->address == m_FacilitatorAddress && m_NatAttached && m_PeerType != kNetworkServer)
+    {
+        StartNatPunchthrough();
+        return;
+    }
+    if (m_Packet->address == m_FacilitatorAddress && m_PeerType == kNetworkServer)
+    {
+        LogInfo(Format("Connected to facilitator at %s\n", SenderText().c_str()));
+        return;
+    }
     if (m_PeerType == kNetworkServer && m_Packet->address == m_ProxyAddress)
     {
         SendProxyServerInit();
@@ -413,6 +446,8 @@ void NetworkManager::ReadClientInit()
 
 void NetworkManager::HandleDisconnection(uint8_t id)
 {
+    if (HandleHelperDisconnection())
+        return;
     if (IsFromProxy())
     {
         LogFull(Format("Lost connection to proxy server at %s", SenderText().c_str()));

@@ -12,6 +12,9 @@
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/GUID.h"
+#include <memory>
+#include "Runtime/Network/Manager/ConnectionTester.h"
+#include "Runtime/Network/Peer/NatPunchthroughClient.h"
 #include "Runtime/Network/Peer/PeerInterface.h"
 #include "Runtime/Network/Views/NetworkView.h"
 #include "Runtime/Network/Views/ViewIDBatchAllocator.h"
@@ -96,6 +99,10 @@ public:
     static constexpr size_t kMaxBufferedRPCsPerPlayer = 1024;
     static constexpr size_t kMaxBufferedBytesPerPlayer = 1024 * 1024;
     static constexpr uint16_t kDefaultProxyPort = 10746;
+    static constexpr uint16_t kDefaultFacilitatorPort = 50005;
+    static constexpr uint16_t kDefaultTesterPort = 10737;
+    // How long the internal addresses have to answer a ping.
+    static constexpr int64_t kNatTargetWaitSeconds = 6;
     // Destroys a view's game object on every peer: the view ID.
     static constexpr const char* kDestroyRPCName = "__RPCNetworkDestroy";
     // Builds a prefab's clone on every peer: group, asset GUID, component
@@ -229,6 +236,34 @@ public:
     void SetDefaultProxyHost(const core::string& host) { m_DefaultProxyHost = host; }
     uint16_t GetRelayPort() const { return m_RelayPort; }
 
+    // NAT punchthrough through a facilitator both sides are connected to.
+    // A server with the plug-in attached connects to the facilitator when
+    // it starts; a client connects to it and, once accepted, asks it for
+    // the target, then connects where the punchthrough led.
+    void SetFacilitatorAddress(const SystemAddress& address) { m_FacilitatorAddress = address; }
+    const SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void AttachNatPunchthrough();
+    void DetachNatPunchthrough();
+    bool IsNatPunchthroughAttached() const { return m_NatAttached; }
+    // The client role through the facilitator (the peer started, the
+    // plug-in attached); 0, kNetworkIncorrectParameters without a
+    // facilitator address, kNetworkConnectFailed when the peer cannot.
+    int32_t ConnectByNatPunchthrough(const PeerGUID& target, const core::string& password);
+    // The master server moved the facilitator: the connection to the old
+    // one closed, the new one connected while the old one was.
+    void ChangeFacilitator(const SystemAddress& address);
+    // The internal addresses were pinged: the first to answer within
+    // kNatTargetWaitSeconds is connected to with the password.
+    void WaitForNatTarget(const core::string& password);
+    bool IsWaitingForNatTarget() const { return m_WaitingForNatTarget; }
+
+    // The connection test (a tester of its own at the tester address, IP 0
+    // until set): the NAT type test or the external address test; the
+    // status (ConnectionTester.h) is copied every update.
+    void SetTesterAddress(const SystemAddress& address) { m_TesterAddress = address; }
+    int32_t TestConnection(bool natTypeTest);
+    int32_t GetTesterStatus() const { return m_TesterStatus; }
+
     int32_t GetPeerType() const { return m_PeerType; }
     int32_t GetPlayerID() const { return m_PlayerID; }
     typedef std::vector<NetworkPlayerRecord, stl_allocator<NetworkPlayerRecord, kMemNetwork>> Players;
@@ -286,6 +321,15 @@ private:
     void SendProxyClientInit();
     void ReadProxyReply();
     void HandleRelayedMessage();
+    bool ConnectToFacilitator();
+    void StartNatPunchthrough();
+    void ReadNatResult(uint8_t id);
+    void HandlePong();
+    // The NAT wait's end and the tester's status, each update.
+    void UpdateNatAndTester();
+    // True when the disconnection was the facilitator's or the tester's
+    // and has been handled.
+    bool HandleHelperDisconnection();
     core::string SenderText() const { return m_Packet->address.ToString(); }
 
     int32_t m_DebugLevel = 0;
@@ -307,6 +351,17 @@ private:
     core::string m_ProxyPassword;
     core::string m_DefaultProxyHost;
     uint16_t m_RelayPort = 0;
+    SystemAddress m_FacilitatorAddress{ 0, kDefaultFacilitatorPort };
+    SystemAddress m_PreviousFacilitatorAddress;
+    bool m_FacilitatorConnected = false;
+    NatPunchthroughClient m_NatPunchthrough;
+    bool m_NatAttached = false;
+    PeerGUID m_NatTarget;
+    bool m_WaitingForNatTarget = false;
+    int64_t m_NatWaitStart = 0;
+    SystemAddress m_TesterAddress{ 0, kDefaultTesterPort };
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    int32_t m_TesterStatus = ConnectionTester::kUndetermined;
     core::string m_ConnectPassword;
     Players m_Players;
     ViewIDBatchAllocator m_ViewIDAllocator;

@@ -24,11 +24,6 @@ const int32_t kProxyRequestVersion = 1;
 const int32_t kRelayGranted = -2;
 const int32_t kRelayRefused = -1;
 
-core::string IPText(const SystemAddress& address)
-{
-    return Format("%u.%u.%u.%u", address.ip >> 24, (address.ip >> 16) & 0xFF, (address.ip >> 8) & 0xFF, address.ip & 0xFF);
-}
-
 void BroadcastServerInitialized(int32_t value)
 {
     MessageData data{};
@@ -69,7 +64,7 @@ bool NetworkManager::ConnectToProxy()
 {
     if (!ResolveProxyAddress())
         return false;
-    if (!m_Peer.Connect(IPText(m_ProxyAddress).c_str(), m_ProxyAddress.port, m_ProxyPassword))
+    if (!m_Peer.Connect(m_ProxyAddress.IPText().c_str(), m_ProxyAddress.port, m_ProxyPassword))
     {
         LogError(Format("Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str()));
         return false;
@@ -80,6 +75,7 @@ bool NetworkManager::ConnectToProxy()
 
 int32_t NetworkManager::ConnectToServer(const char* ip, uint16_t port, const core::string& password)
 {
+    DetachNatPunchthrough();
     if (m_UseProxy)
     {
         SystemAddress server;

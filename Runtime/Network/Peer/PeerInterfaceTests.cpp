@@ -388,7 +388,7 @@ class KeepingPlugin : public PeerPlugin
 {
 public:
     explicit KeepingPlugin(uint8_t id) : m_ID(id) {}
-    bool OnReceive(PeerInterface&, const PeerPacket& packet) override
+    bool OnReceive(PeerInterface&, PeerPacket& packet) override
     {
         if (packet.data[0] != m_ID)
             return false;
