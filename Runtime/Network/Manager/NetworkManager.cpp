@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Network/MasterServer/MasterServerInterface.h"
 #include "Runtime/Network/Ping/PingTime.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -161,6 +162,10 @@ int32_t NetworkManager::Connect(const char* host, uint16_t port, const core::str
 
 void NetworkManager::Disconnect(uint32_t timeoutMs, bool resetParameters)
 {
+    // The master server's client works with the manager in the slot.
+    MasterServerInterface* master = GetMasterServerInterfacePtr();
+    if (master != nullptr && GetNetworkManagerPtr() == this)
+        master->Disconnect();
     m_Peer.Shutdown(timeoutMs);
     if (m_PeerType == kNetworkServer || m_PeerType == kNetworkClient)
         Broadcast(EngineMessages::OnDisconnectedFromServer, kPeerMessageDisconnectionNotification);
@@ -205,7 +210,12 @@ void NetworkManager::NetworkUpdate()
     PeerPacket* packet = m_MessageQueueRunning ? m_Peer.Receive() : nullptr;
     while (packet != nullptr)
     {
-        DispatchPacket(*packet);
+        // The master server's answers to the host's registration.
+        MasterServerInterface* master = GetMasterServerInterfacePtr();
+        if (master != nullptr && packet->address == master->GetAddress())
+            master->HandlePacket(*packet, m_Peer);
+        else
+            DispatchPacket(*packet);
         PeerInterface::DeallocatePacket(packet);
         packet = m_MessageQueueRunning ? m_Peer.Receive() : nullptr;
     }

@@ -142,6 +142,10 @@ public:
     // cannot be reached, kNetworkIncorrectParameters when the server cannot.
     int32_t ConnectToServer(const char* ip, uint16_t port, const core::string& password);
     void SetIncomingPassword(const core::string& password) { m_Peer.SetIncomingPassword(password); }
+    int32_t GetMaxConnections() const { return m_MaxConnections; }
+    // Disconnection notices from the master server the host updates left
+    // are ignored on a server.
+    void SetPreviousMasterServerAddress(const SystemAddress& address) { m_PreviousMasterServerAddress = address; }
     // Closes the peer (waiting up to the timeout to tell the others) and
     // forgets the players.
     void Disconnect(uint32_t timeoutMs, bool resetParameters);
@@ -353,6 +357,7 @@ private:
     uint16_t m_RelayPort = 0;
     SystemAddress m_FacilitatorAddress{ 0, kDefaultFacilitatorPort };
     SystemAddress m_PreviousFacilitatorAddress;
+    SystemAddress m_PreviousMasterServerAddress;
     bool m_FacilitatorConnected = false;
     NatPunchthroughClient m_NatPunchthrough;
     bool m_NatAttached = false;

@@ -168,7 +168,7 @@ void NetworkManager::UpdateNatAndTester()
 bool NetworkManager::HandleHelperDisconnection()
 {
     const SystemAddress& from = m_Packet->address;
-    if (from == m_TesterAddress || (m_PeerType == kNetworkServer && from == m_PreviousFacilitatorAddress))
+    if (from == m_TesterAddress || (m_PeerType == kNetworkServer && (from == m_PreviousFacilitatorAddress || from == m_PreviousMasterServerAddress)))
         return true;
     if (from != m_FacilitatorAddress)
         return false;

@@ -380,6 +380,12 @@ void PeerInterface::SetIncomingPassword(const core::string& password)
     m_IncomingPassword = password;
 }
 
+bool PeerInterface::HasIncomingPassword()
+{
+    ScopedMutexLock lock(m_PasswordMutex);
+    return !m_IncomingPassword.empty();
+}
+
 void PeerInterface::Queue(Command* command)
 {
     ScopedMutexLock lock(m_CommandMutex);

@@ -92,6 +92,7 @@ public:
 
     // Clients must answer the handshake with this password.
     void SetIncomingPassword(const core::string& password);
+    bool HasIncomingPassword();
     // How long a connect attempt or a silent connection lasts (default
     // 5000 ms).
     void SetTimeout(uint32_t ms) { m_TimeoutMs.store(ms, std::memory_order_relaxed); }
