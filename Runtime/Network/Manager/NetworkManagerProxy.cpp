@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageData.h"
 

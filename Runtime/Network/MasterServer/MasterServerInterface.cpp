@@ -4,10 +4,12 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Network/Manager/NetworkManager.h"
 #include "Runtime/Network/NetworkClock.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageData.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 namespace
 {
