@@ -23,14 +23,6 @@ const int32_t kDefaultBatchSize = 50;
 const uint8_t kChannel = 0;
 const size_t kTimestampedHeader = 9;
 
-void Broadcast(const MessageIdentifier& message, int32_t value)
-{
-    MessageData data{};
-    data.type = message.parameterType;
-    data.value.intValue = value;
-    BroadcastToActiveGameObjects(message, data);
-}
-
 BitStream MessageWithVersion(uint8_t id)
 {
     BitStream stream;
@@ -136,7 +128,7 @@ int32_t NetworkManager::InitializeServer(int32_t connections, uint16_t port)
     m_EnabledGroups = 0xFFFFFFFFu;
     m_MaxConnections = connections;
     m_ViewIDAllocator.Initialize(kDefaultBatchSize, m_MinimumAllocatableViewIDs, 0, 0);
-    Broadcast(EngineMessages::OnServerInitialized, m_PlayerID);
+    BroadcastNetworkMessage(EngineMessages::OnServerInitialized, m_PlayerID);
     // The proxy grants its relay port once connected (OnServerInitialized
     // again).
     if (m_UseProxy)
@@ -168,7 +160,7 @@ void NetworkManager::Disconnect(uint32_t timeoutMs, bool resetParameters)
         master->Disconnect();
     m_Peer.Shutdown(timeoutMs);
     if (m_PeerType == kNetworkServer || m_PeerType == kNetworkClient)
-        Broadcast(EngineMessages::OnDisconnectedFromServer, kPeerMessageDisconnectionNotification);
+        BroadcastNetworkMessage(EngineMessages::OnDisconnectedFromServer, kPeerMessageDisconnectionNotification);
     if (resetParameters)
         m_Peer.SetIncomingPassword(core::string());
     m_Players.clear();
@@ -265,7 +257,7 @@ void NetworkManager::DispatchPacket(PeerPacket& packet)
 void NetworkManager::FailedToConnect(const core::string& error, int32_t code)
 {
     LogError(error);
-    Broadcast(EngineMessages::OnFailedToConnect, code);
+    BroadcastNetworkMessage(EngineMessages::OnFailedToConnect, code);
 }
 
 void NetworkManager::HandlePacket(uint8_t id)
@@ -414,7 +406,7 @@ void NetworkManager::RegisterClient(bool proxied)
     else
         LogError(core::string("Failed to send initialization message to new client"));
     SendBufferedRPCs(record);
-    Broadcast(EngineMessages::OnPlayerConnected, record.playerID);
+    BroadcastNetworkMessage(EngineMessages::OnPlayerConnected, record.playerID);
 }
 
 void NetworkManager::ReadClientInit()
@@ -462,7 +454,7 @@ void NetworkManager::HandleDisconnection(uint8_t id)
     {
         LogFull(Format("Lost connection to proxy server at %s", SenderText().c_str()));
         if (m_PeerType == kNetworkClient)
-            Broadcast(EngineMessages::OnDisconnectedFromServer, id);
+            BroadcastNetworkMessage(EngineMessages::OnDisconnectedFromServer, id);
         return;
     }
     if (m_PeerType == kNetworkServer)
@@ -473,7 +465,7 @@ void NetworkManager::HandleDisconnection(uint8_t id)
         return;
     }
     LogString("The server has disconnected from the client. Most likely the server has shut down.");
-    Broadcast(EngineMessages::OnDisconnectedFromServer, id);
+    BroadcastNetworkMessage(EngineMessages::OnDisconnectedFromServer, id);
     m_PeerType = kNetworkDisconnected;
     m_Players.clear();
 }
@@ -533,7 +525,7 @@ void NetworkManager::RemovePlayer(const SystemAddress& address)
     const int32_t playerID = record->playerID;
     const size_t slot = static_cast<size_t>(record->slotIndex);
     // The receivers still find the record, marked.
-    Broadcast(EngineMessages::OnPlayerDisconnected, playerID);
+    BroadcastNetworkMessage(EngineMessages::OnPlayerDisconnected, playerID);
     if (slot < m_PlayerSlots.size())
         m_PlayerSlots[slot] = false;
     for (auto it = m_Players.begin(); it != m_Players.end(); ++it)
@@ -542,6 +534,14 @@ void NetworkManager::RemovePlayer(const SystemAddress& address)
             m_Players.erase(it);
             return;
         }
+}
+
+void BroadcastNetworkMessage(const MessageIdentifier& message, int32_t value)
+{
+    MessageData data{};
+    data.type = message.parameterType;
+    data.value.intValue = value;
+    BroadcastToActiveGameObjects(message, data);
 }
 
 NetworkManager* GetNetworkManagerPtr() { return static_cast<NetworkManager*>(GetGlobalManager(kNetworkManagerSlot)); }

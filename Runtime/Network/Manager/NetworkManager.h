@@ -25,6 +25,7 @@
 class GameObject;
 class MonoBehaviour;
 class PingTime;
+struct MessageIdentifier;
 namespace TarvoEngine { struct NetworkMessageInfo; }
 class Transform;
 struct ScriptMethodInfo;
@@ -381,6 +382,10 @@ private:
     Thread m_PingThread;
     std::deque<PingTime*, stl_allocator<PingTime*, kMemNetwork>> m_PingQueue;
 };
+
+// An outcome for scripts: the message with its one int32 argument to every
+// active game object.
+void BroadcastNetworkMessage(const MessageIdentifier& message, int32_t value);
 
 // The manager in slot 13, or null.
 NetworkManager* GetNetworkManagerPtr();

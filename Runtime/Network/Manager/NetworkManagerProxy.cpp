@@ -9,9 +9,7 @@
 
 #include <cstring>
 #include "Runtime/Core/Strings/StringUtilities.h"
-#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
-#include "Runtime/Objects/Messages/MessageData.h"
 
 namespace
 {
@@ -24,14 +22,6 @@ const int32_t kProxyRequestVersion = 1;
 // OnServerInitialized when the proxy granted a relay port, or had none.
 const int32_t kRelayGranted = -2;
 const int32_t kRelayRefused = -1;
-
-void BroadcastServerInitialized(int32_t value)
-{
-    MessageData data{};
-    data.type = EngineMessages::OnServerInitialized.parameterType;
-    data.value.intValue = value;
-    BroadcastToActiveGameObjects(EngineMessages::OnServerInitialized, data);
-}
 } // namespace
 
 bool NetworkManager::SendToPlayer(const BitStream& stream, const NetworkPlayerRecord& player, PeerReliability reliability)
@@ -156,12 +146,12 @@ void NetworkManager::ReadProxyReply()
     if (port == 0)
     {
         LogFull(core::string("Failed to initialize relay service from proxy server. No available ports reported."));
-        BroadcastServerInitialized(kRelayRefused);
+        BroadcastNetworkMessage(EngineMessages::OnServerInitialized, kRelayRefused);
         return;
     }
     m_RelayPort = port;
     LogFull(Format("Successfully initialized relay service from proxy server. Using port %u.", unsigned(port)));
-    BroadcastServerInitialized(kRelayGranted);
+    BroadcastNetworkMessage(EngineMessages::OnServerInitialized, kRelayGranted);
 }
 
 void NetworkManager::HandleRelayedMessage()

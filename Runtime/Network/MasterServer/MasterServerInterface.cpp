@@ -4,10 +4,8 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Network/Manager/NetworkManager.h"
 #include "Runtime/Network/NetworkClock.h"
-#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
-#include "Runtime/Objects/Messages/MessageData.h"
 #include "Runtime/Objects/Types/ClassRegistration.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
@@ -65,14 +63,6 @@ void MasterServerInterface::LogFull(const core::string& text) const
         network->LogFull(text);
 }
 
-void MasterServerInterface::Broadcast(const MessageIdentifier& message, int32_t value) const
-{
-    MessageData data{};
-    data.type = message.parameterType;
-    data.value.intValue = value;
-    BroadcastToActiveGameObjects(message, data);
-}
-
 bool MasterServerInterface::ResolveAddress()
 {
     if (m_Address.ip != 0)
@@ -94,7 +84,7 @@ void MasterServerInterface::ConnectForQuery()
         return;
     if (!m_Peer.IsActive() && !m_Peer.Startup(1, 0))
     {
-        Broadcast(EngineMessages::OnFailedToConnectToMasterServer, kNetworkCreateSocketOrThreadFailure);
+        BroadcastNetworkMessage(EngineMessages::OnFailedToConnectToMasterServer, kNetworkCreateSocketOrThreadFailure);
         return;
     }
     if (!m_QueryClientAttached)
@@ -108,7 +98,7 @@ void MasterServerInterface::ConnectForQuery()
     else
     {
         ErrorString("Internal error while attempting to connect to master server.");
-        Broadcast(EngineMessages::OnFailedToConnectToMasterServer, kNetworkIncorrectParameters);
+        BroadcastNetworkMessage(EngineMessages::OnFailedToConnectToMasterServer, kNetworkIncorrectParameters);
     }
 }
 
@@ -122,7 +112,7 @@ bool MasterServerInterface::EnsureRegistrationConnection()
     if (!network->GetPeer().Connect(m_Address.IPText().c_str(), m_Address.port, core::string()))
     {
         ErrorString("Internal error while attempting to connect to master server\n");
-        Broadcast(EngineMessages::OnFailedToConnectToMasterServer, kNetworkConnectFailed);
+        BroadcastNetworkMessage(EngineMessages::OnFailedToConnectToMasterServer, kNetworkConnectFailed);
     }
     LogInfo(Format("Attempting to connect to master server at %s:%d", m_Address.IPText().c_str(), int(m_Address.port)));
     m_RegistrationPending = true;
@@ -160,19 +150,19 @@ void MasterServerInterface::RegisterHost(const core::string& gameType, const cor
     if (gameType.empty())
     {
         ErrorString("Empty game type given during host registration, aborting");
-        Broadcast(EngineMessages::OnMasterServerEvent, kRegistrationFailedGameType);
+        BroadcastNetworkMessage(EngineMessages::OnMasterServerEvent, kRegistrationFailedGameType);
         return;
     }
     if (gameName.empty())
     {
         ErrorString("Empty game name given during host registration, aborting");
-        Broadcast(EngineMessages::OnMasterServerEvent, kRegistrationFailedGameName);
+        BroadcastNetworkMessage(EngineMessages::OnMasterServerEvent, kRegistrationFailedGameName);
         return;
     }
     if (network == nullptr || network->GetPeerType() != kNetworkServer)
     {
         ErrorString("It's not possible to register a host until it is running.");
-        Broadcast(EngineMessages::OnMasterServerEvent, kRegistrationFailedNoServer);
+        BroadcastNetworkMessage(EngineMessages::OnMasterServerEvent, kRegistrationFailedNoServer);
         return;
     }
     m_GameType = gameType;

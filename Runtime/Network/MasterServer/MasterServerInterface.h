@@ -17,7 +17,6 @@
 #include "Runtime/Serialization/Transfer/SerializeMacros.h"
 
 class NetworkManager;
-struct MessageIdentifier;
 
 // One host of a query reply.
 struct HostRecord
@@ -113,7 +112,6 @@ private:
     void SendRegistration();
     void ReadHostList(const PeerPacket& packet);
     void ReadRedirect(const PeerPacket& packet);
-    void Broadcast(const MessageIdentifier& message, int32_t value) const;
     void LogInfo(const core::string& text) const;
     void LogFull(const core::string& text) const;
 

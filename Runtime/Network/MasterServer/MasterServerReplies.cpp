@@ -69,19 +69,19 @@ void MasterServerInterface::HandlePacket(const PeerPacket& packet, PeerInterface
             break;
         case kPeerMessageConnectionAttemptFailed:
             ErrorString(Format("Failed to connect to master server at %s", sender.c_str()).c_str());
-            Broadcast(EngineMessages::OnFailedToConnectToMasterServer, id);
+            BroadcastNetworkMessage(EngineMessages::OnFailedToConnectToMasterServer, id);
             m_RegistrationPending = false;
             m_Registered = false;
             break;
         case kPeerMessageAlreadyConnected:
             ErrorString("Already connected to the master server, the server probably hasn't cleaned up because of an abrupt disconnection.");
-            Broadcast(EngineMessages::OnFailedToConnectToMasterServer, id);
+            BroadcastNetworkMessage(EngineMessages::OnFailedToConnectToMasterServer, id);
             m_QueryPending = false;
             break;
         case kPeerMessageDisconnectionNotification:
             (own ? m_QueryConnected : m_RegistrationConnected) = false;
             LogInfo(core::string("Disconnected from master server"));
-            Broadcast(EngineMessages::OnDisconnectedFromMasterServer, id);
+            BroadcastNetworkMessage(EngineMessages::OnDisconnectedFromMasterServer, id);
             m_QueryPending = false;
             break;
         case kPeerMessageConnectionLost:
@@ -96,17 +96,17 @@ void MasterServerInterface::HandlePacket(const PeerPacket& packet, PeerInterface
             else
             {
                 ErrorString("Connection with master server lost");
-                Broadcast(EngineMessages::OnDisconnectedFromMasterServer, id);
+                BroadcastNetworkMessage(EngineMessages::OnDisconnectedFromMasterServer, id);
                 m_QueryPending = false;
             }
             break;
         case kPeerMessageConnectionBanned:
             ErrorString("Temporarily banned from the master server");
-            Broadcast(EngineMessages::OnFailedToConnectToMasterServer, id);
+            BroadcastNetworkMessage(EngineMessages::OnFailedToConnectToMasterServer, id);
             break;
         case kQueryReply:
             ReadHostList(packet);
-            Broadcast(EngineMessages::OnMasterServerEvent, kHostListReceived);
+            BroadcastNetworkMessage(EngineMessages::OnMasterServerEvent, kHostListReceived);
             break;
         case kTableNotFound: ErrorString("Unkown game type"); break;
         case kIncorrectPassword: ErrorString("Incorrect master server password"); break;
@@ -122,7 +122,7 @@ void MasterServerInterface::HandlePacket(const PeerPacket& packet, PeerInterface
                 break;
             }
             LogInfo(Format("Received identifier %u from master server", identifier));
-            Broadcast(EngineMessages::OnMasterServerEvent, kRegistrationSucceeded);
+            BroadcastNetworkMessage(EngineMessages::OnMasterServerEvent, kRegistrationSucceeded);
             m_HostIdentifier = int32_t(identifier);
             break;
         }

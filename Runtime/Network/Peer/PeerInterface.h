@@ -43,8 +43,9 @@ public:
     // connections and starts the peer's thread; false when the port cannot
     // be had.
     bool Startup(uint16_t maxConnections, uint16_t port);
-    // Closes every connection (telling the other sides when the wait allows)
-    // and stops the thread; queued packets go.
+    // Closes every connection (telling the other sides when the wait allows,
+    // after what was sent before) and stops the thread; received packets
+    // still queued go.
     void Shutdown(uint32_t waitMs);
     bool IsActive() const { return m_Host != nullptr; }
 
