@@ -56,8 +56,9 @@ int32_t ConnectionTester::Update()
     if (m_Phase > 0 && GetNetworkSeconds() - m_StartTime > kTimeoutSeconds)
     {
         LogString("Timeout during connection test");
-        m_Phase = 0;
-        return kFailed;
+        // The status stays failed in the updates after.
+        Finish(kFailed);
+        return m_Status;
     }
     if (!m_Peer.IsActive() || m_Phase <= 0)
         return m_Status;

@@ -185,4 +185,16 @@ TEST_F(NetworkNatTest, TheConnectionTestMapsTheNatTypeAndFindsAReachablePort)
     EXPECT_EQ(ConnectionTester::kConnectable, manager->GetTesterStatus());
     EXPECT_TRUE(manager->GetPlayers().empty());
     m_Pollers.clear();
+
+    // A tester that never answers: the test gives up after 60 s and stays
+    // failed.
+    NetworkManager* unanswered = Server();
+    unanswered->SetTesterAddress(SystemAddress{ 0x7F000001u, 9 });
+    unanswered->TestConnection(true);
+    LogCapture log;
+    AdvanceNetworkClock(ConnectionTester::kTimeoutSeconds + 1);
+    unanswered->NetworkUpdate();
+    log.ExpectMessage("Timeout during connection test", kLogTypeLog);
+    unanswered->NetworkUpdate();
+    EXPECT_EQ(ConnectionTester::kFailed, unanswered->GetTesterStatus());
 }
