@@ -30,7 +30,6 @@ public:
     FakeMasterServer() { m_Peer.Startup(8, 0); }
     ~FakeMasterServer() { m_Peer.Shutdown(0); }
     SystemAddress Address() const { return m_Peer.GetInternalID(); }
-    PeerInterface& Peer() { return m_Peer; }
 
     void Poll()
     {
@@ -44,7 +43,6 @@ public:
 
     std::map<std::string, std::vector<Row>> tables;
     int updates = 0;
-    int queries = 0;
     int removals = 0;
 
 private:
@@ -132,7 +130,6 @@ private:
 
     void Query(const PeerPacket& packet, const std::vector<Row>& rows)
     {
-        ++queries;
         DatabaseTable table;
         for (const char* own : { "__SEC_ADDR", "__SEC_ID", "__SYSTEM_ID", "__LAST_PING" })
             table.columns.push_back({ core::string(own), kDatabaseNumber });

@@ -36,9 +36,8 @@ public:
     // What the last client's initialisation request named.
     SystemAddress requestedServer;
     std::string requestedPassword;
-    // Messages passed on each way.
+    // Messages passed on to clients.
     int toClients = 0;
-    int toServer = 0;
 
 private:
     void Handle(const PeerPacket& packet)
@@ -110,7 +109,6 @@ private:
         relayed.Write(client);
         relayed.Write(message);
         m_Peer.Send(relayed, kPeerReliableOrdered, 0, m_Server, false);
-        ++toServer;
     }
 
     PeerInterface m_Peer;

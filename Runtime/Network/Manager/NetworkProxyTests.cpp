@@ -55,14 +55,6 @@ void Hear(const RPCParameters& parameters)
     heard.timestamp = parameters.remoteTimestamp;
     ++heard.count;
 }
-
-BitStream Bytes(std::initializer_list<uint8_t> bytes)
-{
-    BitStream stream;
-    for (uint8_t byte : bytes)
-        stream.Write(byte);
-    return stream;
-}
 } // namespace
 
 TEST_F(NetworkProxyTest, AServerAndAClientMeetAndCallEachOtherThroughTheProxy)
@@ -114,12 +106,6 @@ TEST_F(NetworkProxyTest, AServerAndAClientMeetAndCallEachOtherThroughTheProxy)
 
 TEST_F(NetworkProxyTest, OnlyTheProxyIsBelievedAndWhatItCannotGiveIsReported)
 {
-    struct Case
-    {
-        const char* what;
-        BitStream message;
-        const char* error;
-    };
     FakeRelayProxy& proxy = Proxy(0);
     NetworkManager* server = Proxied(proxy);
     server->SetDebugLevel(2);
@@ -136,10 +122,10 @@ TEST_F(NetworkProxyTest, OnlyTheProxyIsBelievedAndWhatItCannotGiveIsReported)
     ASSERT_TRUE(stranger.Connect("127.0.0.1", server->GetPeer().GetInternalID().port, core::string()));
     UpdateFor(300);
     const std::string from = stranger.GetInternalID().ToString().c_str();
-    BitStream relayedCall = Bytes({ kNetworkMessageRelayedFromClient, 0x80, 0xFF, 0xFF, 0xFE, 0x10, 0x00, kPeerMessageRPC });
-    BitStream reply = Bytes({ kNetworkMessageProxyInit, 0, 0, 0, 1, 0x9C, 0x41 });
-    for (const BitStream* message : { &relayedCall, &reply })
-        ASSERT_TRUE(stranger.Send(*message, kPeerReliableOrdered, 0, server->GetPeer().GetInternalID(), false));
+    const uint8_t relayedCall[] = { kNetworkMessageRelayedFromClient, 0x80, 0xFF, 0xFF, 0xFE, 0x10, 0x00, kPeerMessageRPC };
+    const uint8_t reply[] = { kNetworkMessageProxyInit, 0, 0, 0, 1, 0x9C, 0x41 };
+    ASSERT_TRUE(stranger.Send(BitStream(relayedCall, sizeof(relayedCall)), kPeerReliableOrdered, 0, server->GetPeer().GetInternalID(), false));
+    ASSERT_TRUE(stranger.Send(BitStream(reply, sizeof(reply)), kPeerReliableOrdered, 0, server->GetPeer().GetInternalID(), false));
     LogCapture log;
     UpdateFor(400);
     log.ExpectMessage("Refused a relayed message from " + from + ".", kLogTypeError);

@@ -184,12 +184,6 @@ TEST_F(MasterServerTest, ARegistrationWithoutTypeNameOrServerIsRefusedAndAOneLet
 
 TEST_F(MasterServerTest, TheHostListSkipsMalformedRowsAndReadsAddressSlots)
 {
-    struct Case
-    {
-        const char* what;
-        size_t column;
-        DatabaseCell cell;
-    };
     // The master server's four columns, then the host's nine.
     DatabaseTable table;
     const DatabaseCellType types[] = { kDatabaseNumber, kDatabaseNumber, kDatabaseNumber, kDatabaseNumber, kDatabaseNumber, kDatabaseText, kDatabaseNumber,
