@@ -85,6 +85,8 @@ const SampleManager kSampleManagers[] = {
     { 11, &TypeRecords::QualitySettings, &ConfigureQualitySettings },
     // Debug level 0, send rate 15, no prefabs: no peer starts.
     { 13, &TypeRecords::NetworkManager, nullptr },
+    // No master server until a script registers or queries.
+    { 14, &TypeRecords::MasterServerInterface, nullptr },
     // Filled from the resources, when there are any.
     { kResourceManagerSlot, &TypeRecords::ResourceManager, nullptr },
     { 16, &TypeRecords::Physics2DSettings, nullptr },
