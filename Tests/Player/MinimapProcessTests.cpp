@@ -38,13 +38,7 @@ bool IsRevealed(const uint8_t* p) { return p[1] > 40 && p[1] > p[0] + 20 && p[1]
 bool IsRevealedRed(const uint8_t* p) { return p[0] > 40 && p[0] > p[1] + 20 && p[0] > p[2] + 20; }
 
 // The level alone, whatever the game's scene order.
-ScriptedBuild LevelAlone()
-{
-    ScriptedBuild build;
-    build.configureManager = &ConfigureGameManager;
-    build.scenes = { GameLevel() };
-    return build;
-}
+ScriptedBuild LevelAlone() { return GameBuild({ kGameLevelSceneName }); }
 
 bool InDisc(int32_t dx, int32_t dy) { return dx * dx + dy * dy <= kRadius * kRadius; }
 
