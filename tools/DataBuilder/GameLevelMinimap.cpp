@@ -91,13 +91,17 @@ struct MinimapSheet
         if (brush == nullptr || !brush->InitTexture(kBrushSide, kBrushSide, kTexFormatRGBA32, 0, 1, 1, nullptr))
             return false;
         brush->SetName("MinimapBrush");
+        // A hard disc, point-sampled: the record gains each footprint once,
+        // so a brush standing still (a paused level) adds nothing more,
+        // where a soft edge would build up frame after frame.
+        brush->SetFilterMode(0);
         std::vector<ColorRGBA32> pixels;
         const float r = kBrushSide * 0.5f;
         for (int32_t y = 0; y < kBrushSide; ++y)
             for (int32_t x = 0; x < kBrushSide; ++x)
             {
-                const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
-                pixels.push_back(ColorRGBA32(255, 255, 255, uint8_t(std::clamp((1.0f - d) * 4.0f, 0.0f, 1.0f) * 255.0f)));
+                const bool inside = std::hypot(x + 0.5f - r, y + 0.5f - r) <= r;
+                pixels.push_back(ColorRGBA32(255, 255, 255, inside ? 255 : 0));
             }
         brush->SetPixels32(0, pixels.data(), int32_t(pixels.size()));
         return true;
