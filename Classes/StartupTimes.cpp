@@ -1,6 +1,7 @@
 #include "Classes/StartupTimes.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace
@@ -46,6 +47,11 @@ void LogStartupTimes()
         if (!marked)
             return;
     clock.logged = true;
+    // Only a run that asks for it (the start-up benchmark) gets the line: the
+    // player's log is its user's.
+    const char* wanted = getenv("TARVO_LOG_STARTUP");
+    if (wanted == nullptr || wanted[0] != '1')
+        return;
     double span[kStartupPhaseCount];
     double previous = clock.begin;
     for (int32_t phase = 0; phase < kStartupPhaseCount; ++phase)

@@ -27,7 +27,8 @@ enum StartupPhase : int32_t
 // Time zero: the shell's main began.
 void BeginStartupTimes();
 void MarkStartupPhaseEnd(StartupPhase phase);
-// The one start-up line, the first time every phase has been marked:
+// The one start-up line, the first time every phase has been marked, when
+// the environment sets TARVO_LOG_STARTUP to 1:
 // "Start-up: first frame presented S s after main (process set-up A s,
 // script runtime B s, classes C s, global managers D s, graphics device E s,
 // first scene F s, first frames G s); main began at M s on the monotonic

@@ -153,6 +153,7 @@ TARVO_BENCHMARK_PROGRAM(StartupBenchmarks)
         return 1;
     s_StartupHome = home;
     setenv("TARVO_HOME_OVERRIDE", home, 1);
+    setenv("TARVO_LOG_STARTUP", "1", 1);
     const std::string bundle = s_StartupHome + "/Bundle";
     int status = -1;
     if (mkdir(bundle.c_str(), 0755) == 0)
