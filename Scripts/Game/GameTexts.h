@@ -24,6 +24,19 @@ namespace GameTexts
     constexpr const char* kWebLink = "https://www.tarvo.invalid/";
     constexpr const char* kVector2LogFormat = "Vector2: ({0}, {1})";
 
+    // Touch messages and points of interest: the message a began touch
+    // sends to the object under the pointer, the child that marks a point
+    // and the line logged when the camera is sent to one.
+    constexpr const char* kTouchedMessage = "OnTouched";
+    constexpr const char* kPointMarkerName = "PointMarker";
+    constexpr const char* kPointFocusLog = "Camera point of interest: moving there.";
+    // The pool examples: the pool whose creation is logged, the line before
+    // its name, and the spawn and despawn lines (object, then pool).
+    constexpr const char* kWatchedPoolName = "Delayed";
+    constexpr const char* kPoolCreatedLogPrefix = "Pool created: ";
+    constexpr const char* kSpawnedLogFormat = "{0} spawned by pool {1}";
+    constexpr const char* kDespawnedLogFormat = "{0} despawned by pool {1}";
+
     // The name of each of a text outline's copies.
     constexpr const char* kTextOutlineCopyName = "Outline";
 
@@ -516,6 +529,28 @@ namespace GameTexts
     constexpr const char* kTestPanelTrueText = "True";
     constexpr const char* kTestPanelFalseText = "False";
     constexpr const char* kTestPanelDefaultText = "Edit me";
+    // The test panel's drawing: the heading (its placeholder the line
+    // break; the middle part only on platform 0), the labels and captions.
+    constexpr const char* kTestPanelHeadingStart = "Preferences test{0}";
+    constexpr const char* kTestPanelHeadingMiddle = "(desktop build){0}";
+    constexpr const char* kTestPanelHeadingEnd = "Changes are saved at once.";
+    constexpr const char* kTestPanelFloatPrefix = "Slider: ";
+    constexpr const char* kTestPanelFloatSuffix = " of 100";
+    constexpr const char* kTestPanelToggleCaption = "Switch";
+    constexpr const char* kTestPanelIntPrefix = "Number: ";
+    constexpr const char* kTestPanelTextLabel = "Text:";
+    // The movement motor tester's labels and buttons.
+    constexpr const char* kTesterMaxSpeedLabel = "Max speed";
+    constexpr const char* kTesterAccelerationLabel = "Use acceleration";
+    constexpr const char* kTesterDecelerationLabel = "Use deceleration";
+    constexpr const char* kTesterTargetSpeedLabel = "Target speed";
+    constexpr const char* kTesterSetSpeedButton = "Set speed";
+    constexpr const char* kTesterRandomMinLabel = "Random from";
+    constexpr const char* kTesterRandomMaxLabel = "Random to";
+    constexpr const char* kTesterRandomSpeedButton = "Random speed";
+    constexpr const char* kTesterResetButton = "Back to the origin";
+    constexpr const char* kTesterStopButton = "Stop";
+    constexpr const char* kTesterHaltButton = "Halt";
     constexpr const char* kControllerLogFormat = "Controller: {0}";
     constexpr const char* kControllersListedLog = "Controllers listed.";
 

@@ -1,6 +1,10 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Game/FrontEnd/FrontEndScreensRegistration.h"
+#include "Scripts/Engine/Particles/ParticleSystem.h"
+#include "Scripts/Game/FrontEnd/Utilities/PoolExamples.h"
+#include "Scripts/Game/FrontEnd/Utilities/TouchAndPoints.h"
 #include "Scripts/Game/FrontEnd/Utilities/UtilityComponents.h"
+#include "Scripts/Game/Pooling/SpawnPool.h"
 #include "Scripts/UI/Core/Graphic.h"
 
 namespace TarvoGame
@@ -39,5 +43,23 @@ namespace TarvoGame
             .MessageMethods();
         r.Class<WebLinkOpener>(ns, "WebLinkOpener").MessageMethods().TARVO_METHOD(WebLinkOpener, Open);
         r.Class<Vector2Logger>(ns, "Vector2Logger").MessageMethods().TARVO_METHOD(Vector2Logger, Log);
+        r.Class<TouchMessageSender>(ns, "TouchMessageSender").MessageMethods();
+        r.Class<CameraPoint>(ns, "CameraPoint")
+            .TARVO_FIELD(CameraPoint, hideMarker, kUtilitySetting)
+            .TARVO_FIELD(CameraPoint, marker, kUtilityRunTime)
+            .TARVO_METHOD(CameraPoint, Focus);
+        r.Class<CameraPointOnClick>(ns, "CameraPointOnClick").MessageMethods().TARVO_METHOD(CameraPointOnClick, OnMouseDown);
+        r.Class<CameraPointOnStart>(ns, "CameraPointOnStart").MessageMethods();
+        r.Class<PoolCreatedLogger>(ns, "PoolCreatedLogger").MessageMethods();
+        r.Class<SpawnMessageLogger>(ns, "SpawnMessageLogger").TARVO_METHOD(SpawnMessageLogger, OnSpawned).TARVO_METHOD(SpawnMessageLogger, OnDespawned);
+        r.Class<ParticlePoolTest>(ns, "ParticlePoolTest")
+            .TARVO_FIELD(ParticlePoolTest, spawnInterval, kUtilitySetting)
+            .TARVO_FIELD(ParticlePoolTest, poolName, kUtilitySetting)
+            .TARVO_FIELD(ParticlePoolTest, particlePrefab, kUtilitySetting)
+            .TARVO_FIELD(ParticlePoolTest, pool, kUtilityRunTime)
+            .TARVO_FIELD(ParticlePoolTest, position, kUtilityRunTime)
+            .TARVO_FIELD(ParticlePoolTest, rotation, kUtilityRunTime)
+            .TARVO_FIELD(ParticlePoolTest, current, kUtilityRunTime)
+            .MessageMethods();
     }
 }
