@@ -6,6 +6,7 @@
 #include "Scripts/Engine/Logging/Debug.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Actors/CameraMover.h"
 
