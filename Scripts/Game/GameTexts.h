@@ -25,11 +25,13 @@ namespace GameTexts
     constexpr const char* kVector2LogFormat = "Vector2: ({0}, {1})";
 
     // Touch messages and points of interest: the message a began touch
-    // sends to the object under the pointer, the child that marks a point
-    // and the line logged when the camera is sent to one.
-    constexpr const char* kTouchedMessage = "OnTouched";
+    // sends to the object under the pointer (a point of interest answers it
+    // by sending the camera there), the child that marks a point and the
+    // line logged when the camera is sent to one.
+    constexpr const char* kTouchedMessage = "Focus";
     constexpr const char* kPointMarkerName = "PointMarker";
     constexpr const char* kPointFocusLog = "Camera point of interest: moving there.";
+    constexpr const char* kPointWithoutMarkerFormat = "Camera point of interest {0}: no child named {1}; nothing to move to.";
     // The pool examples: the pool whose creation is logged, the line before
     // its name, and the spawn and despawn lines (object, then pool).
     constexpr const char* kWatchedPoolName = "Delayed";
@@ -600,6 +602,8 @@ namespace GameTexts
     constexpr const char* kExplosionBenchSceneName = "ExplosionBench";
     constexpr const char* kProjectileShowcaseSceneName = "ProjectileShowcase";
     constexpr const char* kSceneKitDemoSceneName = "SceneKitDemo";
+    constexpr const char* kPoolDemoSceneName = "PoolDemo";
+    constexpr const char* kInputTestSceneName = "InputTest";
     // The effects' scene scripts: the namespace that keeps two of them apart
     // from the actors' classes of the same names, and the start-up remover's
     // log line (it removes the first object with the remove tag).

@@ -11,6 +11,8 @@
 #include "tools/DataBuilder/ExplosionBenchScene.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelScene.h"
+#include "tools/DataBuilder/InputTestScene.h"
+#include "tools/DataBuilder/PoolDemoScene.h"
 #include "tools/DataBuilder/ProjectileShowcaseScene.h"
 #include "tools/DataBuilder/SceneKitDemoScene.h"
 
@@ -100,10 +102,14 @@ void ConfigureGameManager(Object& manager)
     else if (PhysicsManager* physics = dynamic_cast<PhysicsManager*>(&manager))
         ConfigurePhysics(*physics);
     else if (BuildSettings* build = dynamic_cast<BuildSettings*>(&manager))
+    {
+        // A point of interest answers the click on its collider.
+        build->usesOnMouseEvents = true;
         build->scenes = { GameLevelScenePath(), GameFollowUpScenePath(), ExplosionBenchScenePath(), ProjectileShowcaseScenePath(),
             FrontEndScenePath(GameTexts::kMenuSceneName),
             FrontEndScenePath(GameTexts::kLevelSelectSceneName), FrontEndScenePath(GameTexts::kStatisticsSceneName),
-            ControlsDemoScenePath(), SceneKitDemoScenePath() };
+            ControlsDemoScenePath(), SceneKitDemoScenePath(), PoolDemoScenePath(), InputTestScenePath() };
+    }
     else
         OrientLandscapeLeft(manager);
 }
@@ -123,7 +129,7 @@ ScriptedBuild GameLevelBuild()
 {
     ScriptedBuild build;
     build.scenes = { GameLevel(), GameProgressionScene(), ExplosionBenchScene(), ProjectileShowcaseScene(), GameMenuScene(), GameLevelSelectScene(), GameStatisticsScene(),
-        ControlsDemoScene(), SceneKitDemoScene() };
+        ControlsDemoScene(), SceneKitDemoScene(), PoolDemoScene(), InputTestScene() };
     build.configureManager = &ConfigureGameManager;
     return build;
 }

@@ -23,7 +23,7 @@ namespace
     {
         TARVO_CLASS_NAMED(TouchedCounter, TE::MonoBehaviour, "TouchedCounter", "FrontEndTests", KitTexts::kGameImage)
     public:
-        void OnTouched() { ++s_Touched; }
+        void Touched() { ++s_Touched; }
     };
 
     class TouchAndPointTest : public ActorTest
@@ -34,7 +34,7 @@ namespace
             ActorTest::SetUp();
             static const int32_t s_Errors = [] {
                 ScriptRegistration r(KitTexts::kGameImage);
-                r.Class<TouchedCounter>("FrontEndTests", "TouchedCounter").Method<&TouchedCounter::OnTouched>("OnTouched");
+                r.Class<TouchedCounter>("FrontEndTests", "TouchedCounter").Method<&TouchedCounter::Touched>(GameTexts::kTouchedMessage);
                 MonoScript::CreateForClass(TouchedCounter::StaticClass());
                 return r.GetErrorCount();
             }();
@@ -137,6 +137,17 @@ namespace
         EXPECT_FALSE(point->Marker()->GetComponent<TE::SpriteRenderer>()->get_enabled());
         EXPECT_TRUE(mover->get_IsMoving());
         EXPECT_EQ(Vector3(4.0f, 3.0f, -10.0f), mover->get_EndPosition());
+    }
+
+    TEST_F(TouchAndPointTest, APointWithoutItsMarkerNamesItselfAndMovesNothing)
+    {
+        Ref<CameraMover> mover = MakeCamera();
+        Ref<TE::GameObject> holder = MakeGameObject("Bare");
+        LogCapture log;
+        holder->AddComponent<CameraPointOnStart>();
+        RunFrames(1);
+        EXPECT_TRUE(log.ExpectMessage("Camera point of interest Bare: no child named PointMarker; nothing to move to.", kLogTypeError));
+        EXPECT_FALSE(mover->get_IsMoving());
     }
 
     TEST(TestPanelAreas, ThePrefsPanelIsCentredWithTruncatedHalvesAndTheMotorPanelHangsFromTenTen)

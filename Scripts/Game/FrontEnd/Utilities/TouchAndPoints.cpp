@@ -1,6 +1,7 @@
 #include "Scripts/Game/FrontEnd/Utilities/TouchAndPoints.h"
 
 #include <limits>
+#include "Platform/ScriptRuntime/Corlib/Text/Strings.h"
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Input/Input.h"
 #include "Scripts/Engine/Logging/Debug.h"
@@ -38,8 +39,18 @@ namespace TarvoGame
         return marker;
     }
 
+    bool CameraPoint::HasMarker()
+    {
+        if (Marker())
+            return true;
+        Debug::LogError(Strings::Format(String::NewFromUTF8(GameTexts::kPointWithoutMarkerFormat), get_gameObject()->get_name(), String::NewFromUTF8(GameTexts::kPointMarkerName)));
+        return false;
+    }
+
     void CameraPoint::Focus()
     {
+        if (!HasMarker())
+            return;
         Debug::Log(String::NewFromUTF8(GameTexts::kPointFocusLog));
         Ref<Camera> camera = Camera::get_main();
         Ref<CameraMover> mover = camera ? camera->GetComponent<CameraMover>() : Ref<CameraMover>();
@@ -55,10 +66,16 @@ namespace TarvoGame
             renderer->set_enabled(false);
     }
 
-    void CameraPointOnClick::Start() { HideMarker(); }
+    void CameraPointOnClick::Start()
+    {
+        if (HasMarker())
+            HideMarker();
+    }
 
     void CameraPointOnStart::Start()
     {
+        if (!HasMarker())
+            return;
         Ref<Transform> point = Marker();
         const Vector3 at = point->get_position();
         point->set_position(Vector3(at.x, at.y, Camera::get_main()->get_transform()->get_position().z));

@@ -1,11 +1,12 @@
 #pragma once
 // Scene components for touches and points of interest.
-// "TarvoGame.TouchMessageSender" sends "OnTouched" to the object under the
+// "TarvoGame.TouchMessageSender" sends "Focus" to the object under the
 // pointer for every touch that began this frame (one ray a frame serves
-// them all). "TarvoGame.CameraPointOnClick" and "CameraPointOnStart" mark a
+// them all); a point of interest answers it. "TarvoGame.CameraPointOnClick" and "CameraPointOnStart" mark a
 // point with their "PointMarker" child and send the main camera's
 // CameraMover there, on a click of the object's collider or at start; a
-// camera already moving is left alone.
+// camera already moving is left alone. A point without its marker logs an
+// error naming itself and does nothing.
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Kits/KitTexts.h"
@@ -26,6 +27,8 @@ namespace TarvoGame
         TARVO_CLASS_NAMED(CameraPoint, TarvoEngine::MonoBehaviour, "CameraPoint", GameTexts::kGameNamespace, KitTexts::kGameImage)
     public:
         Ref<TarvoEngine::Transform> Marker();
+        // False, with the error logged, when the marker is missing.
+        bool HasMarker();
         void Focus();
         void HideMarker();
 

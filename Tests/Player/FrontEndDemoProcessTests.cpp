@@ -1,0 +1,127 @@
+// The front end's demo scenes in the player's test build (headless).
+// The pool demo: the creation logger names the pool made half a second in;
+// the row demos' shapes, the particle demos' puffs and the sound loop's
+// blips are each spawned and despawned by their pools, which the shapes'
+// loggers name. The input test: the point focused at start glides the
+// camera up, a tap on the point's box glides it to that point's marker
+// (the touch's message and the click both reach the point; the second
+// focus starts no second move), while both test panels draw. Nothing logs
+// an error.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/GameLevelProbeLog.h"
+#include "Tests/Player/GuiTouchLines.h"
+#include "Tests/Player/LevelProbeSetUp.h"
+#include "Tests/Player/PlayerBundle.h"
+#include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/InputTestScene.h"
+#include "tools/DataBuilder/PoolDemoScene.h"
+
+namespace FrontEndDemoProcessCases
+{
+// Five seconds at 60 frames a second.
+constexpr int32_t kPoolRunFrames = 300;
+constexpr int32_t kInputRunFrames = 160;
+constexpr int32_t kTapFrom = 30, kTapTo = 33;
+const char kInputProbe[] = "InputProbe";
+
+size_t Occurrences(const std::string& output, const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+TEST(PoolDemoProcess, EveryPoolSpawnsAndTakesBackItsInstancesAndTheLatePoolsCreationIsLogged)
+{
+    PlayerBundle bundle;
+    ScriptedBuild build;
+    build.configureManager = &ConfigureGameManager;
+    build.scenes.push_back(PoolDemoScene());
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kPoolRunFrames, {});
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+
+    EXPECT_EQ(1u, Occurrences(run.output, "Pool created: Delayed")) << run.output;
+    EXPECT_EQ(0u, Occurrences(run.output, "Pool created: Row")) << "only the watched name is logged";
+    const struct
+    {
+        const char* pool;
+        size_t spawned, despawned;
+    } pools[] = {
+        // The front end's row of six, all back after 3 s.
+        { "Row", 6, 6 },
+        // The actors' row of eight in a prefab pool of at most five.
+        { "Delayed", 8, 1 },
+        // The front end's first puff and the particle test's first.
+        { "Effects", 2, 1 },
+        // A blip every half second, back once it has played.
+        { "Sounds", 8, 1 },
+    };
+    for (const auto& pool : pools)
+    {
+        SCOPED_TRACE(pool.pool);
+        EXPECT_GE(Occurrences(run.output, std::string(" spawned by pool ") + pool.pool), pool.spawned);
+        EXPECT_GE(Occurrences(run.output, std::string(" despawned by pool ") + pool.pool), pool.despawned);
+    }
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+TEST(InputTestProcess, TheStartPointAndATapOnTheClickedPointGlideTheCameraWhileThePanelsDraw)
+{
+    PlayerBundle bundle;
+    ScriptedBuild build;
+    build.configureManager = &ConfigureGameManager;
+    build.scenes.push_back(InputTestScene());
+    ScriptedLevel& scene = build.scenes[0];
+    scene.objects.push_back({ kInputProbe, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    scene.behaviours.push_back({ kInputProbe, "PlayerTests.LevelProbe", true });
+    const auto fill = scene.fill;
+    scene.fill = [fill](const ScriptedLevelContents& contents) {
+        return fill(contents) && ProbeEveryFrame(contents, kInputProbe, kInputRunFrames - 2, { kInputTestCameraName, kInputTestMotorName });
+    };
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const std::string script = bundle.DataFolder() + "/../input.txt";
+    {
+        std::ofstream out(script);
+        out << GuiTouchLines::Tap(kTapFrom, kTapTo, kInputTestPointScreenX, kInputTestPointScreenY);
+        ASSERT_TRUE(out.good());
+    }
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kInputRunFrames, { "-input-script", script });
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+    std::vector<ProbeFrame> frames;
+    std::string error;
+    ASSERT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
+    ASSERT_GT(frames.size(), size_t(kTapTo + 60)) << run.output;
+    const auto cameraAt = [&frames](int frame) -> std::optional<ProbePosition> {
+        for (const ProbeFrame& probed : frames)
+            if (probed.frame == frame)
+                return probed.objects.at(kInputTestCameraName);
+        return std::nullopt;
+    };
+    const std::optional<ProbePosition> beforeTap = cameraAt(kTapFrom - 1);
+    const std::optional<ProbePosition> atEnd = cameraAt(frames.back().frame);
+    ASSERT_TRUE(beforeTap && atEnd);
+    EXPECT_NEAR(kInputTestStartView.x, beforeTap->x, 1e-3f);
+    EXPECT_NEAR(kInputTestStartView.y, beforeTap->y, 1e-3f) << "the start point's glide is over before the tap";
+    EXPECT_NEAR(kInputTestStartView.z, beforeTap->z, 1e-3f) << "the start point's marker took the camera's depth";
+    EXPECT_NEAR(kInputTestPointView.x, atEnd->x, 1e-3f);
+    EXPECT_NEAR(kInputTestPointView.y, atEnd->y, 1e-3f);
+    EXPECT_NEAR(kInputTestPointView.z, atEnd->z, 1e-3f);
+    // The start, the touch's message and the click each focus once; the
+    // busy mover's error would count as an error below.
+    EXPECT_EQ(3u, Occurrences(run.output, "Camera point of interest: moving there.")) << run.output;
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+}

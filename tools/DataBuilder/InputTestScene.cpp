@@ -1,0 +1,83 @@
+#include "tools/DataBuilder/InputTestScene.h"
+
+#include <memory>
+#include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Runtime/Physics/Rigidbody/Rigidbody.h"
+#include "Scripts/Game/GameTexts.h"
+#include "tools/DataBuilder/DemoSceneParts.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelVisuals.h"
+
+const char kInputTestCameraName[] = "InputCamera";
+const char kInputTestPointName[] = "FocusBox";
+const char kInputTestMotorName[] = "MotorBox";
+// The camera stands 12 in front of the plane; the point's box 5.5 to the
+// right, its marker 1 above it at the camera's depth.
+const Vector3f kInputTestPointView(5.5f, 1.0f, -12.0f);
+const Vector3f kInputTestStartView(0.0f, 0.5f, -12.0f);
+
+// The scene's own names, in a namespace of their own: the builder's
+// sources are compiled in batches.
+namespace InputTestParts
+{
+const char kSenderName[] = "TouchSender";
+const char kStartPointName[] = "StartPoint";
+const char kPrefsPanelName[] = "PrefsPanel";
+
+const Vector3f kOrigin(0.0f, 0.0f, 0.0f);
+
+void AddInputTestObjects(ScriptedLevel& scene, const GameLevelVisuals& visuals)
+{
+    scene.objects.push_back({ kInputTestCameraName, nullptr, true, Vector3f(0.0f, 0.0f, kInputTestPointView.z) });
+    scene.components.push_back(DemoCamera(kInputTestCameraName));
+    scene.behaviours.push_back({ kInputTestCameraName, "TarvoGame.CameraMover", true });
+    scene.objects.push_back({ kSenderName, nullptr, true, kOrigin });
+    scene.behaviours.push_back({ kSenderName, "TarvoGame.TouchMessageSender", true });
+    // The clicked point: a box with its marker, hidden at start.
+    scene.objects.push_back({ kInputTestPointName, nullptr, true, Vector3f(kInputTestPointView.x, 0.0f, 0.0f) });
+    scene.components.push_back(DemoSolidBox(kInputTestPointName, Vector3f(2.0f, 2.0f, 2.0f)));
+    scene.components.push_back({ kInputTestPointName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteItemPickup) });
+    // Both markers have the points' name for them; the first, listed first,
+    // is the one the sprite goes to.
+    scene.objects.push_back({ GameTexts::kPointMarkerName, kInputTestPointName, true, Vector3f(0.0f, kInputTestPointView.y, kInputTestPointView.z) });
+    scene.components.push_back({ GameTexts::kPointMarkerName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpritePlayerBullet) });
+    scene.behaviours.push_back({ kInputTestPointName, "TarvoGame.CameraPointOnClick", true });
+    // The point focused at start: its marker goes to the camera's depth.
+    scene.objects.push_back({ kStartPointName, nullptr, true, Vector3f(0.0f, kInputTestStartView.y, 0.0f) });
+    scene.objects.push_back({ GameTexts::kPointMarkerName, kStartPointName, true, kOrigin });
+    scene.behaviours.push_back({ kStartPointName, "TarvoGame.CameraPointOnStart", true });
+    // The motor tester on a floating, motor-driven box at the lower left.
+    scene.objects.push_back({ kInputTestMotorName, nullptr, true, Vector3f(-4.0f, -3.0f, 0.0f) });
+    scene.components.push_back({ kInputTestMotorName, &TypeRecords::Rigidbody, [](Object& component) {
+                                    static_cast<Rigidbody&>(component).SetUseGravity(false);
+                                    return true;
+                                } });
+    scene.components.push_back(DemoSolidBox(kInputTestMotorName, Vector3f(1.0f, 1.0f, 1.0f)));
+    scene.components.push_back({ kInputTestMotorName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpritePlayer) });
+    scene.behaviours.push_back({ kInputTestMotorName, "TarvoGame.MovementMotor", true });
+    scene.behaviours.push_back({ kInputTestMotorName, "TarvoGame.MovementMotorTester", true });
+    scene.objects.push_back({ kPrefsPanelName, nullptr, true, kOrigin });
+    scene.behaviours.push_back({ kPrefsPanelName, "TarvoGame.PrefsTestPanel", true });
+}
+
+bool FillInputTest(const ScriptedLevelContents& contents)
+{
+    ScriptFrameScope frame;
+    return SetGameTag(contents, kInputTestCameraName, GameTexts::kMainCameraTag);
+}
+}
+
+core::string InputTestScenePath() { return FormatString("Assets/Scenes/%s.tarvo", GameTexts::kInputTestSceneName); }
+
+ScriptedLevel InputTestScene()
+{
+    using namespace InputTestParts;
+    ScriptedLevel scene;
+    std::shared_ptr<GameLevelVisuals> visuals = AddDemoSceneVisuals(scene);
+    if (visuals)
+        AddInputTestObjects(scene, *visuals);
+    scene.fill = [visuals](const ScriptedLevelContents& contents) { return visuals && FillInputTest(contents); };
+    return scene;
+}
