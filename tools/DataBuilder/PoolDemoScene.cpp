@@ -3,6 +3,7 @@
 #include <memory>
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/SampleClip.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
