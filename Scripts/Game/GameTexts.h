@@ -604,6 +604,7 @@ namespace GameTexts
     constexpr const char* kSceneKitDemoSceneName = "SceneKitDemo";
     constexpr const char* kPoolDemoSceneName = "PoolDemo";
     constexpr const char* kInputTestSceneName = "InputTest";
+    constexpr const char* kJoinDemoSceneName = "JoinDemo";
     // The effects' scene scripts: the namespace that keeps two of them apart
     // from the actors' classes of the same names, and the start-up remover's
     // log line (it removes the first object with the remove tag).

@@ -5,8 +5,9 @@
 // loggers name. The input test: the point focused at start glides the
 // camera up, a tap on the point's box glides it to that point's marker
 // (the touch's message and the click both reach the point; the second
-// focus starts no second move), while both test panels draw. Nothing logs
-// an error.
+// focus starts no second move), while both test panels draw. The join
+// demo: a controller's action button gives it a player cube at the first
+// place. Nothing logs an error.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "Tests/Player/PlayerBundle.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/InputTestScene.h"
+#include "tools/DataBuilder/JoinDemoScene.h"
 #include "tools/DataBuilder/PoolDemoScene.h"
 
 namespace FrontEndDemoProcessCases
@@ -28,6 +30,9 @@ constexpr int32_t kPoolRunFrames = 300;
 constexpr int32_t kInputRunFrames = 160;
 constexpr int32_t kTapFrom = 30, kTapTo = 33;
 const char kInputProbe[] = "InputProbe";
+constexpr int32_t kJoinRunFrames = 80;
+constexpr int32_t kJoinPressFrom = 20, kJoinPressTo = 30;
+const char kJoinProbe[] = "JoinProbe";
 
 size_t Occurrences(const std::string& output, const std::string& text)
 {
@@ -120,6 +125,45 @@ TEST(InputTestProcess, TheStartPointAndATapOnTheClickedPointGlideTheCameraWhileT
     // The start, the touch's message and the click each focus once; the
     // busy mover's error would count as an error below.
     EXPECT_EQ(3u, Occurrences(run.output, "Camera point of interest: moving there.")) << run.output;
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+TEST(JoinDemoProcess, AControllersActionButtonGivesItAPlayerCubeAtTheFirstPlace)
+{
+    PlayerBundle bundle;
+    ScriptedBuild build;
+    build.configureManager = &ConfigureGameManager;
+    build.scenes.push_back(JoinDemoScene());
+    ScriptedLevel& scene = build.scenes[0];
+    scene.objects.push_back({ kJoinProbe, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    scene.behaviours.push_back({ kJoinProbe, "PlayerTests.LevelProbe", true });
+    const std::string clone = std::string(kJoinDemoCubeName) + "(Clone)";
+    const auto fill = scene.fill;
+    scene.fill = [fill, clone](const ScriptedLevelContents& contents) {
+        return fill(contents) && ProbeEveryFrame(contents, kJoinProbe, kJoinRunFrames - 2, { clone.c_str() });
+    };
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const std::string script = bundle.DataFolder() + "/../input.txt";
+    {
+        std::ofstream out(script);
+        out << "1 0 0 0 0 0\n" << kJoinPressFrom << " 0 0 0 0 1\n" << kJoinPressTo << " 0 0 0 0 0\n";
+        ASSERT_TRUE(out.good());
+    }
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kJoinRunFrames, { "-input-script", script });
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+    std::vector<ProbeFrame> frames;
+    std::string error;
+    ASSERT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
+    ASSERT_GT(frames.size(), size_t(kJoinPressTo + 10)) << run.output;
+    EXPECT_FALSE(frames.front().objects.at(clone)) << "no player before the press";
+    const std::optional<ProbePosition> joined = frames.back().objects.at(clone);
+    ASSERT_TRUE(joined) << "the press made a player";
+    EXPECT_FLOAT_EQ(-1.0f, joined->x);
+    EXPECT_FLOAT_EQ(1.0f, joined->y);
+    EXPECT_FLOAT_EQ(-10.0f, joined->z);
     EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
     if (HasFailure())
         ADD_FAILURE() << run.output;

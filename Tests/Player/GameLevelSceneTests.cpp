@@ -79,7 +79,7 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
     // The two global files, each scene and its shared assets (the level's
     // followed by the resource file of its clips), the resources and the
     // built-in resources.
-    ASSERT_EQ(28u, files.size());
+    ASSERT_EQ(30u, files.size());
     EXPECT_EQ("sharedassets0.resource", std::string(files[4].name.c_str()));
     EXPECT_EQ("level1", std::string(files[5].name.c_str()));
     ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));

@@ -12,6 +12,7 @@
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/InputTestScene.h"
+#include "tools/DataBuilder/JoinDemoScene.h"
 #include "tools/DataBuilder/PoolDemoScene.h"
 #include "tools/DataBuilder/ProjectileShowcaseScene.h"
 #include "tools/DataBuilder/SceneKitDemoScene.h"
@@ -108,7 +109,8 @@ void ConfigureGameManager(Object& manager)
         build->scenes = { GameLevelScenePath(), GameFollowUpScenePath(), ExplosionBenchScenePath(), ProjectileShowcaseScenePath(),
             FrontEndScenePath(GameTexts::kMenuSceneName),
             FrontEndScenePath(GameTexts::kLevelSelectSceneName), FrontEndScenePath(GameTexts::kStatisticsSceneName),
-            ControlsDemoScenePath(), SceneKitDemoScenePath(), PoolDemoScenePath(), InputTestScenePath() };
+            ControlsDemoScenePath(), SceneKitDemoScenePath(), PoolDemoScenePath(), InputTestScenePath(),
+            JoinDemoScenePath() };
     }
     else
         OrientLandscapeLeft(manager);
@@ -129,7 +131,7 @@ ScriptedBuild GameLevelBuild()
 {
     ScriptedBuild build;
     build.scenes = { GameLevel(), GameProgressionScene(), ExplosionBenchScene(), ProjectileShowcaseScene(), GameMenuScene(), GameLevelSelectScene(), GameStatisticsScene(),
-        ControlsDemoScene(), SceneKitDemoScene(), PoolDemoScene(), InputTestScene() };
+        ControlsDemoScene(), SceneKitDemoScene(), PoolDemoScene(), InputTestScene(), JoinDemoScene() };
     build.configureManager = &ConfigureGameManager;
     return build;
 }
