@@ -24,6 +24,31 @@ namespace GameTexts
     constexpr const char* kWebLink = "https://www.tarvo.invalid/";
     constexpr const char* kVector2LogFormat = "Vector2: ({0}, {1})";
 
+    // The file-backed preference store: the entry separator (with a space
+    // on each side between entries; fields are " : " apart), the five type
+    // tags, the two files after the persistent data path, the key's fixed
+    // text and its settings asset, the suffix of a file that does not
+    // decipher, and the lines it logs.
+    constexpr const char* kFilePrefsEntrySeparator = "|";
+    constexpr const char* kFilePrefsFieldSeparator = ":";
+    constexpr const char* kFilePrefsStringTag = "string";
+    constexpr const char* kFilePrefsIntTag = "int";
+    constexpr const char* kFilePrefsBoolTag = "bool";
+    constexpr const char* kFilePrefsFloatTag = "float";
+    constexpr const char* kFilePrefsLongTag = "long";
+    constexpr const char* kFilePrefsPlainFileName = "/prefs.txt";
+    constexpr const char* kFilePrefsEncryptedFileName = "/prefs.dat";
+    constexpr const char* kFilePrefsDefaultKeyText = "Trv5";
+    constexpr const char* kFilePrefsSettingsResource = "FilePrefsSettings";
+    constexpr const char* kFilePrefsUnreadableSuffix = ".unreadable";
+    constexpr const char* kFilePrefsExtraFieldsFormat = "FilePrefs: an entry has {0} fields; the first three are read.";
+    constexpr const char* kFilePrefsShortEntryFormat = "FilePrefs: the entry '{0}' has fewer than three fields and is skipped.";
+    constexpr const char* kFilePrefsUnknownTagFormat = "FilePrefs: unknown type tag '{0}'; the entry holds no value.";
+    constexpr const char* kFilePrefsBadValueFormat = "FilePrefs: '{0}' is no {1} value; the entry is skipped.";
+    constexpr const char* kFilePrefsRepeatedKeyFormat = "FilePrefs: the key '{0}' is stored twice; the later value is kept.";
+    constexpr const char* kFilePrefsUnreadableFormat = "FilePrefs: {0} does not decipher on this device; it is moved aside and the store starts empty.";
+    constexpr const char* kFilePrefsWriteFailedFormat = "FilePrefs: {0} could not be written; the file as it was stays.";
+
     // Touch messages and points of interest: the message a began touch
     // sends to the object under the pointer (a point of interest answers it
     // by sending the camera there), the child that marks a point and the

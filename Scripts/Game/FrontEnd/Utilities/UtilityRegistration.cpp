@@ -1,6 +1,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Game/FrontEnd/FrontEndScreensRegistration.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
+#include "Scripts/Game/FrontEnd/Preferences/FilePrefs.h"
 #include "Scripts/Game/FrontEnd/Utilities/PoolExamples.h"
 #include "Scripts/Game/FrontEnd/Utilities/TouchAndPoints.h"
 #include "Scripts/Game/FrontEnd/Utilities/UtilityComponents.h"
@@ -43,6 +44,26 @@ namespace TarvoGame
             .MessageMethods();
         r.Class<WebLinkOpener>(ns, "WebLinkOpener").MessageMethods().TARVO_METHOD(WebLinkOpener, Open);
         r.Class<Vector2Logger>(ns, "Vector2Logger").MessageMethods().TARVO_METHOD(Vector2Logger, Log);
+        r.Class<FilePrefsSettings>(ns, "FilePrefsSettings").TARVO_FIELD(FilePrefsSettings, keyText, kUtilitySetting);
+        r.Class<FilePrefs>(ns, "FilePrefs")
+            .TARVO_METHOD(FilePrefs, HasKey)
+            .TARVO_METHOD(FilePrefs, SetString)
+            .TARVO_METHOD(FilePrefs, SetInt)
+            .TARVO_METHOD(FilePrefs, SetFloat)
+            .TARVO_METHOD(FilePrefs, SetBool)
+            .TARVO_METHOD(FilePrefs, SetLong)
+            .TARVO_METHOD(FilePrefs, DeleteKey)
+            .TARVO_METHOD(FilePrefs, DeleteAll)
+            .TARVO_METHOD(FilePrefs, WasLoadedEncrypted)
+            .TARVO_METHOD(FilePrefs, SetEncryptOnSave)
+            .TARVO_METHOD(FilePrefs, Save)
+            .TARVO_METHOD(FilePrefs, Escape)
+            .TARVO_METHOD(FilePrefs, Unescape)
+            .TARVO_METHOD(FilePrefs, Serialize)
+            .TARVO_METHOD(FilePrefs, Deserialize)
+            .TARVO_METHOD(FilePrefs, ParseValue)
+            .TARVO_METHOD(FilePrefs, Encrypt)
+            .TARVO_METHOD(FilePrefs, Decrypt);
         r.Class<TouchMessageSender>(ns, "TouchMessageSender").MessageMethods();
         r.Class<CameraPoint>(ns, "CameraPoint")
             .TARVO_FIELD(CameraPoint, hideMarker, kUtilitySetting)
