@@ -29,6 +29,7 @@ namespace FrontEndDemoProcessCases
 constexpr int32_t kPoolRunFrames = 300;
 constexpr int32_t kInputRunFrames = 160;
 constexpr int32_t kTapFrom = 30, kTapTo = 33;
+constexpr int32_t kPushFrom = 60;
 const char kInputProbe[] = "InputProbe";
 constexpr int32_t kJoinRunFrames = 80;
 constexpr int32_t kJoinPressFrom = 20, kJoinPressTo = 30;
@@ -91,13 +92,15 @@ TEST(InputTestProcess, TheStartPointAndATapOnTheClickedPointGlideTheCameraWhileT
     scene.behaviours.push_back({ kInputProbe, "PlayerTests.LevelProbe", true });
     const auto fill = scene.fill;
     scene.fill = [fill](const ScriptedLevelContents& contents) {
-        return fill(contents) && ProbeEveryFrame(contents, kInputProbe, kInputRunFrames - 2, { kInputTestCameraName, kInputTestMotorName });
+        return fill(contents) && ProbeEveryFrame(contents, kInputProbe, kInputRunFrames - 2, { kInputTestCameraName, kInputTestMotorName, kInputTestDeviceName });
     };
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
     const std::string script = bundle.DataFolder() + "/../input.txt";
     {
         std::ofstream out(script);
         out << GuiTouchLines::Tap(kTapFrom, kTapTo, kInputTestPointScreenX, kInputTestPointScreenY);
+        // The pad's left stick pushed right over ten frames.
+        out << "1 0 0 0 0 0\n" << kPushFrom << " 1 0 0 0 0\n" << kPushFrom + 10 << " 0 0 0 0 0\n";
         ASSERT_TRUE(out.good());
     }
     const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kInputRunFrames, { "-input-script", script });
@@ -122,6 +125,18 @@ TEST(InputTestProcess, TheStartPointAndATapOnTheClickedPointGlideTheCameraWhileT
     EXPECT_NEAR(kInputTestPointView.x, atEnd->x, 1e-3f);
     EXPECT_NEAR(kInputTestPointView.y, atEnd->y, 1e-3f);
     EXPECT_NEAR(kInputTestPointView.z, atEnd->z, 1e-3f);
+    // The device's box turns about the world's down axis while the stick
+    // is pushed, and only then.
+    const auto turnOf = [&frames](int frame) {
+        for (const ProbeFrame& probed : frames)
+            if (probed.frame == frame)
+                return probed.rotations.at(kInputTestDeviceName);
+        return ProbeRotation();
+    };
+    const ProbeRotation before = turnOf(kPushFrom - 1), after = turnOf(kPushFrom + 20), later = turnOf(kPushFrom + 40);
+    EXPECT_FLOAT_EQ(1.0f, std::fabs(before.w)) << "unturned before the push";
+    EXPECT_GT(std::fabs(after.y), 0.1f) << "turned about y";
+    EXPECT_FLOAT_EQ(after.y, later.y) << "still once the stick is back";
     // The start, the touch's message and the click each focus once; the
     // busy mover's error would count as an error below.
     EXPECT_EQ(3u, Occurrences(run.output, "Camera point of interest: moving there.")) << run.output;

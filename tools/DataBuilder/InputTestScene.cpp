@@ -13,6 +13,7 @@
 const char kInputTestCameraName[] = "InputCamera";
 const char kInputTestPointName[] = "FocusBox";
 const char kInputTestMotorName[] = "MotorBox";
+const char kInputTestDeviceName[] = "DeviceBox";
 // The camera stands 12 in front of the plane; the point's box 5.5 to the
 // right, its marker 1 above it at the camera's depth.
 const Vector3f kInputTestPointView(5.5f, 1.0f, -12.0f);
@@ -58,6 +59,10 @@ void AddInputTestObjects(ScriptedLevel& scene, const GameLevelVisuals& visuals)
     scene.components.push_back({ kInputTestMotorName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpritePlayer) });
     scene.behaviours.push_back({ kInputTestMotorName, "TarvoGame.MovementMotor", true });
     scene.behaviours.push_back({ kInputTestMotorName, "TarvoGame.MovementMotorTester", true });
+    // The active device's box above the motor's.
+    scene.objects.push_back({ kInputTestDeviceName, nullptr, true, Vector3f(-4.0f, 2.0f, 0.0f) });
+    scene.components.push_back({ kInputTestDeviceName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteWeaponPowerUp) });
+    scene.behaviours.push_back({ kInputTestDeviceName, "TarvoGame.InputDeviceDemo", true });
     scene.objects.push_back({ kPrefsPanelName, nullptr, true, kOrigin });
     scene.behaviours.push_back({ kPrefsPanelName, "TarvoGame.PrefsTestPanel", true });
 }

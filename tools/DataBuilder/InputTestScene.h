@@ -3,14 +3,16 @@
 // tried out: a touch sender whose began touches focus the point of
 // interest under the pointer (a box on the right that also answers a
 // click), a point focused at start that glides the camera up a little, the
-// movement motor tester's panel on a motor-driven box and the preferences
-// test panel. Tools and tests only.
+// movement motor tester's panel on a motor-driven box, a box the active
+// input device turns and colours, and the preferences test panel. Tools and
+// tests only.
 #include "Runtime/Core/Math/Vector3.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
 extern const char kInputTestCameraName[];
 extern const char kInputTestPointName[];
 extern const char kInputTestMotorName[];
+extern const char kInputTestDeviceName[];
 // Where the clicked point's marker and the start point's marker put the
 // camera.
 extern const Vector3f kInputTestPointView;

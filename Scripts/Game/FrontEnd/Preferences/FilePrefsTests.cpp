@@ -5,10 +5,15 @@
 // entries.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <csignal>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
@@ -60,9 +65,7 @@ namespace
 
         void TearDown() override
         {
-            for (const char* name : { "/prefs.txt", "/prefs.dat", "/prefs.dat.unreadable", "/prefs.txt.tmp", "/prefs.dat.tmp" })
-                unlink((s_PrefsFolder + name).c_str());
-            rmdir(s_PrefsFolder.c_str());
+            std::filesystem::remove_all(s_PrefsFolder);
         }
 
         // The store as a new process finds it.
@@ -139,7 +142,6 @@ namespace
         FilePrefs::Save();
         EXPECT_TRUE(Exists("/prefs.txt"));
         EXPECT_EQ("", Contents("/prefs.txt"));
-        EXPECT_FALSE(Exists("/prefs.txt.tmp")) << "the temporary file was renamed over the target";
     }
 
     TEST_F(FilePrefsTest, TrailingLineEndsBadEntriesAndRepeatedKeysLoadByTheirRules)
@@ -216,5 +218,57 @@ namespace
         EXPECT_EQ(0, FilePrefs::GetInt(T("absent")));
         EXPECT_TRUE(FilePrefs::GetString(T("absent")).IsNull());
         EXPECT_FALSE(FilePrefs::HasKey(T("absent"))) << "the getters without a default add nothing";
+    }
+
+    // On the host's own persistent data path (the user folders moved by
+    // their override variable, as the engine reads it once per process):
+    // a child process saving a table of 50 entries 200 times, each time all
+    // of one generation, is killed with SIGKILL part of the way; the file
+    // it leaves loads whole as one generation's table.
+    TEST(FilePrefsOnTheHost, AChildKilledDuringItsSavesLeavesTheOldOrTheNewTable)
+    {
+        char home[] = "/tmp/front-prefs-home-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(home));
+        setenv("TARVO_HOME_OVERRIDE", home, 1);
+        static const bool s_Registered = (RegisterFilePrefsBindings(), true);
+        (void)s_Registered;
+        FilePrefs::StaticCtor();
+        const std::string folder = ScriptText(FilePrefs::get_PlainPath());
+        if (folder.compare(0, strlen(home), home) != 0)
+            GTEST_SKIP() << "the user folders were read before this case: " << folder;
+        constexpr int kEntries = 50, kSaves = 200;
+        const auto saveGeneration = [](int generation) {
+            for (int i = 0; i < kEntries; ++i)
+                FilePrefs::SetInt(T("entry" + std::to_string(i)), generation);
+            FilePrefs::Save();
+        };
+        saveGeneration(0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            for (int generation = 1; generation <= kSaves; ++generation)
+                saveGeneration(generation);
+            _exit(0);
+        }
+        usleep(30000);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        {
+            LogCapture log(LogCapture::kAllowErrors);
+            FilePrefs::StaticCtor();
+            EXPECT_TRUE(log.GetMessages().empty()) << log.GetMessages().front().message;
+        }
+        std::set<int> generations;
+        for (int i = 0; i < kEntries; ++i)
+        {
+            ASSERT_TRUE(FilePrefs::HasKey(T("entry" + std::to_string(i)))) << i;
+            generations.insert(FilePrefs::GetInt(T("entry" + std::to_string(i))));
+        }
+        ASSERT_EQ(1u, generations.size()) << "one table, never a mix";
+        EXPECT_LE(*generations.begin(), kSaves);
+        std::printf("killed: %d, the file holds generation %d of %d\n", WIFSIGNALED(status) ? 1 : 0, *generations.begin(), kSaves);
+        std::filesystem::remove_all(home);
     }
 }

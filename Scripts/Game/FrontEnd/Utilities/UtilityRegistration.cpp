@@ -2,6 +2,7 @@
 #include "Scripts/Game/FrontEnd/FrontEndScreensRegistration.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Game/FrontEnd/Preferences/FilePrefs.h"
+#include "Scripts/Game/FrontEnd/TestPanels/InputDeviceDemo.h"
 #include "Scripts/Game/FrontEnd/Utilities/PoolExamples.h"
 #include "Scripts/Game/FrontEnd/Utilities/TouchAndPoints.h"
 #include "Scripts/Game/FrontEnd/Utilities/UtilityComponents.h"
@@ -64,6 +65,7 @@ namespace TarvoGame
             .TARVO_METHOD(FilePrefs, ParseValue)
             .TARVO_METHOD(FilePrefs, Encrypt)
             .TARVO_METHOD(FilePrefs, Decrypt);
+        r.Class<InputDeviceDemo>(ns, "InputDeviceDemo").MessageMethods();
         r.Class<TouchMessageSender>(ns, "TouchMessageSender").MessageMethods();
         r.Class<CameraPoint>(ns, "CameraPoint")
             .TARVO_FIELD(CameraPoint, hideMarker, kUtilitySetting)
