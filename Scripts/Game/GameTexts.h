@@ -49,6 +49,14 @@ namespace GameTexts
     constexpr const char* kFilePrefsUnreadableFormat = "FilePrefs: {0} does not decipher on this device; it is moved aside and the store starts empty.";
     constexpr const char* kFilePrefsWriteFailedFormat = "FilePrefs: {0} could not be written; the file as it was stays.";
 
+    // The frame-rate displays: the label's missing-text line and read-out
+    // format, the window's fixed-point format prefix (the digit count
+    // follows it) and its unit suffix.
+    constexpr const char* kFrameRateNoTextLog = "FrameRateLabel needs a GUIText on its object; it switches itself off.";
+    constexpr const char* kFrameRateLabelFormat = "{0:F2} FPS";
+    constexpr const char* kFrameRateDigitsPrefix = "F";
+    constexpr const char* kFrameRateUnitSuffix = " FPS";
+
     // Touch messages and points of interest: the message a began touch
     // sends to the object under the pointer (a point of interest answers it
     // by sending the camera there), the child that marks a point and the

@@ -5,7 +5,8 @@
 // loggers name. The input test: the point focused at start glides the
 // camera up, a tap on the point's box glides it to that point's marker
 // (the touch's message and the click both reach the point; the second
-// focus starts no second move), while both test panels draw. The join
+// focus starts no second move), while both test panels and the frame-rate
+// window draw and the frame-rate label writes into its text. The join
 // demo: a controller's action button gives it a player cube at the first
 // place. Nothing logs an error.
 #include <gtest/gtest.h>
@@ -140,6 +141,7 @@ TEST(InputTestProcess, TheStartPointAndATapOnTheClickedPointGlideTheCameraWhileT
     // The start, the touch's message and the click each focus once; the
     // busy mover's error would count as an error below.
     EXPECT_EQ(3u, Occurrences(run.output, "Camera point of interest: moving there.")) << run.output;
+    EXPECT_EQ(0u, Occurrences(run.output, "FrameRateLabel needs a GUIText")) << "the label has its text";
     EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
     if (HasFailure())
         ADD_FAILURE() << run.output;

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
+#include "Scripts/Game/FrontEnd/Debug/FrameRateDisplays.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/DemoSceneParts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
@@ -26,6 +27,8 @@ namespace InputTestParts
 const char kSenderName[] = "TouchSender";
 const char kStartPointName[] = "StartPoint";
 const char kPrefsPanelName[] = "PrefsPanel";
+const char kRateWindowName[] = "RateWindow";
+const char kRateLabelName[] = "RateLabel";
 
 const Vector3f kOrigin(0.0f, 0.0f, 0.0f);
 
@@ -65,11 +68,23 @@ void AddInputTestObjects(ScriptedLevel& scene, const GameLevelVisuals& visuals)
     scene.behaviours.push_back({ kInputTestDeviceName, "TarvoGame.InputDeviceDemo", true });
     scene.objects.push_back({ kPrefsPanelName, nullptr, true, kOrigin });
     scene.behaviours.push_back({ kPrefsPanelName, "TarvoGame.PrefsTestPanel", true });
+    // The two frame-rate read-outs: the window at the upper right, the
+    // label's text in the lower right of the camera's GUI layer.
+    scene.objects.push_back({ kRateWindowName, nullptr, true, kOrigin });
+    scene.behaviours.push_back({ kRateWindowName, "TarvoGame.HUDFPS2", true });
+    scene.components.push_back({ kInputTestCameraName, &TypeRecords::GUILayer, nullptr });
+    scene.objects.push_back({ kRateLabelName, nullptr, true, Vector3f(0.9f, 0.05f, 0.0f) });
+    scene.components.push_back({ kRateLabelName, &TypeRecords::GUIText, nullptr });
+    scene.behaviours.push_back({ kRateLabelName, "TarvoGame.FrameRateLabel", true });
 }
 
 bool FillInputTest(const ScriptedLevelContents& contents)
 {
     ScriptFrameScope frame;
+    Ref<TarvoGame::HUDFPS2> window = BehaviourOf<TarvoGame::HUDFPS2>(contents, kRateWindowName, "TarvoGame.HUDFPS2");
+    if (window == nullptr)
+        return false;
+    window->windowRect = TarvoEngine::Rect(1050.0f, 10.0f, 75.0f, 50.0f);
     return SetGameTag(contents, kInputTestCameraName, GameTexts::kMainCameraTag);
 }
 }

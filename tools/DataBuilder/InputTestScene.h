@@ -4,8 +4,8 @@
 // interest under the pointer (a box on the right that also answers a
 // click), a point focused at start that glides the camera up a little, the
 // movement motor tester's panel on a motor-driven box, a box the active
-// input device turns and colours, and the preferences test panel. Tools and
-// tests only.
+// input device turns and colours, the preferences test panel and the two
+// frame-rate read-outs. Tools and tests only.
 #include "Runtime/Core/Math/Vector3.h"
 #include "tools/DataBuilder/ScriptedData.h"
 

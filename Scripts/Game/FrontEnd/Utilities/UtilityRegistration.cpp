@@ -1,6 +1,9 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Game/FrontEnd/FrontEndScreensRegistration.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
+#include "Scripts/Engine/Camera/Camera.h"
+#include "Scripts/Engine/IMGUI/Styles/GUIStyle.h"
+#include "Scripts/Game/FrontEnd/Debug/FrameRateDisplays.h"
 #include "Scripts/Game/FrontEnd/Preferences/FilePrefs.h"
 #include "Scripts/Game/FrontEnd/TestPanels/InputDeviceDemo.h"
 #include "Scripts/Game/FrontEnd/Utilities/PoolExamples.h"
@@ -66,6 +69,27 @@ namespace TarvoGame
             .TARVO_METHOD(FilePrefs, Encrypt)
             .TARVO_METHOD(FilePrefs, Decrypt);
         r.Class<InputDeviceDemo>(ns, "InputDeviceDemo").MessageMethods();
+        r.Class<FrameRateLabel>(ns, "FrameRateLabel")
+            .TARVO_FIELD(FrameRateLabel, updateInterval, kUtilitySetting)
+            .TARVO_FIELD(FrameRateLabel, accumulated, kUtilityRunTime)
+            .TARVO_FIELD(FrameRateLabel, frames, kUtilityRunTime)
+            .TARVO_FIELD(FrameRateLabel, timeLeft, kUtilityRunTime)
+            .TARVO_FIELD(FrameRateLabel, text, kUtilityRunTime)
+            .MessageMethods();
+        r.Class<HUDFPS2>(ns, "HUDFPS2")
+            .TARVO_FIELD(HUDFPS2, windowRect, kUtilitySetting)
+            .TARVO_FIELD(HUDFPS2, updateColor, kUtilitySetting)
+            .TARVO_FIELD(HUDFPS2, allowDrag, kUtilitySetting)
+            .TARVO_FIELD(HUDFPS2, frequency, kUtilitySetting)
+            .TARVO_FIELD(HUDFPS2, decimals, kUtilitySetting)
+            .TARVO_FIELD(HUDFPS2, accumulated, kUtilityRunTime)
+            .TARVO_FIELD(HUDFPS2, frames, kUtilityRunTime)
+            .TARVO_FIELD(HUDFPS2, tint, kUtilityRunTime)
+            .TARVO_FIELD(HUDFPS2, rateText, kUtilityRunTime)
+            .TARVO_FIELD(HUDFPS2, labelStyle, kUtilityRunTime)
+            .MessageMethods()
+            .TARVO_METHOD(HUDFPS2, ReadOut)
+            .TARVO_METHOD(HUDFPS2, DrawWindow);
         r.Class<TouchMessageSender>(ns, "TouchMessageSender").MessageMethods();
         r.Class<CameraPoint>(ns, "CameraPoint")
             .TARVO_FIELD(CameraPoint, hideMarker, kUtilitySetting)
