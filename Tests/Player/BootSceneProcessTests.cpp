@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Runtime/Core/Strings/StringUtilities.h"
-#include "Runtime/Player/Settings/BuildSettings.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/GameLevelProbeLog.h"
 #include "Tests/Player/LevelProbeSetUp.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "tools/DataBuilder/BootScene.h"
-#include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelData.h"
 
 namespace BootSceneProcessCases
@@ -19,19 +16,12 @@ namespace BootSceneProcessCases
 const char kMenuProbe[] = "MenuProbe";
 constexpr int32_t kFrames = 20;
 
-void ConfigureBootBuild(Object& manager)
-{
-    ConfigureGameManager(manager);
-    if (BuildSettings* build = dynamic_cast<BuildSettings*>(&manager))
-        build->scenes = { BootScenePath(), FormatString("Assets/Scenes/%s.tarvo", GameTexts::kMenuSceneName) };
-}
-
 TEST(BootSceneProcess, TheBootSceneLoadsTheMenuByName)
 {
-    ScriptedBuild build;
-    build.configureManager = &ConfigureBootBuild;
-    build.scenes = { BootScene(), GameMenuScene() };
-    ScriptedLevel& menu = build.scenes[1];
+    ScriptedBuild build = GameBuild({ GameTexts::kMenuSceneName });
+    build.scenes.insert(build.scenes.begin(), BootScene());
+    build.scenePaths.insert(build.scenePaths.begin(), BootScenePath());
+    ScriptedLevel& menu = GameBuildScene(build, GameTexts::kMenuSceneName);
     menu.objects.push_back({ kMenuProbe, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     menu.behaviours.push_back({ kMenuProbe, "PlayerTests.LevelProbe", true });
     const auto fill = menu.fill;

@@ -63,7 +63,7 @@ bool FillExplosionProbes(const ScriptedLevelContents& contents)
 ScriptedBuild ExplosionBuild()
 {
     ScriptedBuild build = GameLevelBuild();
-    ScriptedLevel& level = build.scenes[0];
+    ScriptedLevel& level = GameBuildScene(build, kGameLevelSceneName);
     level.objects.push_back({ kKillProbeObject, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ kKillProbeObject, "PlayerTests.PopupProbe", true });
     level.behaviours.push_back({ kKillProbeObject, "PlayerTests.BlastProbe", true });

@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "Runtime/Core/Strings/StringUtilities.h"
-#include "Runtime/Player/Settings/BuildSettings.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/PlayerBundle.h"
@@ -21,43 +19,20 @@
 
 namespace
 {
-// The build's scene paths in order, for the build settings.
-std::vector<core::string> s_FrontEndOrder;
-
-void ConfigureFrontEndBuild(Object& manager)
-{
-    ConfigureGameManager(manager);
-    if (BuildSettings* build = dynamic_cast<BuildSettings*>(&manager))
-        build->scenes.assign(s_FrontEndOrder.begin(), s_FrontEndOrder.end());
-}
-
-struct FrontEndScene
-{
-    const char* name;
-    ScriptedLevel (*make)();
-};
-
 // The title first and the menu second, as the title loads build index 1.
 constexpr size_t kFrontEndSceneCount = 5;
 constexpr size_t kMenuFirst = 1;
 constexpr size_t kStatisticsFirst = 4;
-const FrontEndScene kFrontEndScenes[kFrontEndSceneCount] = { { GameTexts::kTitleSceneName, &GameTitleScene }, { GameTexts::kMenuSceneName, &GameMenuScene },
-    { GameTexts::kLevelSelectSceneName, &GameLevelSelectScene },
-    { GameTexts::kProgressionSceneName, &GameProgressionScene }, { GameTexts::kStatisticsSceneName, &GameStatisticsScene } };
+const char* const kFrontEndScenes[kFrontEndSceneCount] = { GameTexts::kTitleSceneName, GameTexts::kMenuSceneName, GameTexts::kLevelSelectSceneName,
+    GameTexts::kProgressionSceneName, GameTexts::kStatisticsSceneName };
 
 // The front end's scenes with the one of the index first.
 ScriptedBuild FrontEndBuild(size_t first)
 {
-    ScriptedBuild build;
-    build.configureManager = &ConfigureFrontEndBuild;
-    s_FrontEndOrder.clear();
+    std::vector<const char*> names;
     for (size_t k = 0; k < kFrontEndSceneCount; ++k)
-    {
-        const FrontEndScene& scene = kFrontEndScenes[(first + k) % kFrontEndSceneCount];
-        build.scenes.push_back(scene.make());
-        s_FrontEndOrder.push_back(FormatString("Assets/Scenes/%s.tarvo", scene.name));
-    }
-    return build;
+        names.push_back(kFrontEndScenes[(first + k) % kFrontEndSceneCount]);
+    return GameBuild(names);
 }
 }
 
@@ -65,7 +40,7 @@ TEST(FrontEndProcess, EveryFrontEndSceneStartsAndRunsWithoutAnError)
 {
     for (size_t first = 0; first < kFrontEndSceneCount; ++first)
     {
-        SCOPED_TRACE(kFrontEndScenes[first].name);
+        SCOPED_TRACE(kFrontEndScenes[first]);
         PlayerBundle bundle;
         ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), FrontEndBuild(first)));
         const ChildProcessResult run = bundle.Run(TARVO_PLAYER, 12);
@@ -75,7 +50,7 @@ TEST(FrontEndProcess, EveryFrontEndSceneStartsAndRunsWithoutAnError)
         EXPECT_EQ(std::string::npos, run.output.find("Exception")) << run.output;
         const std::vector<std::string> closing = LinesStartingWith(run.output, "Run ended ");
         ASSERT_EQ(1u, closing.size()) << run.output;
-        EXPECT_EQ(std::string(" s, level 0 \"") + kFrontEndScenes[first].name + "\" loaded", closing[0].substr(closing[0].find(" s, "))) << closing[0];
+        EXPECT_EQ(std::string(" s, level 0 \"") + kFrontEndScenes[first] + "\" loaded", closing[0].substr(closing[0].find(" s, "))) << closing[0];
     }
 }
 
@@ -115,10 +90,10 @@ std::vector<int> SelectFrames(const std::string& output, const char* name)
 TEST(FrontEndProcess, TheArrowKeysMoveTheMenuSelectionAndAClickOnPlayLoadsLevelSelect)
 {
     ScriptedBuild build = FrontEndBuild(kMenuFirst);
-    ScriptedLevel& menu = build.scenes[0];
+    ScriptedLevel& menu = GameBuildScene(build, GameTexts::kMenuSceneName);
     for (const char* name : { kGameMenuPlayName, kGameMenuProgressionName })
         menu.behaviours.push_back({ name, "PlayerTests.UiSelectionProbe", true });
-    build.scenes[1].behaviours.push_back({ kGameLevelSelectFirstName, "PlayerTests.UiControlProbe", true });
+    GameBuildScene(build, GameTexts::kLevelSelectSceneName).behaviours.push_back({ kGameLevelSelectFirstName, "PlayerTests.UiControlProbe", true });
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
     const std::string script = bundle.DataFolder() + "/../menu.txt";
@@ -175,7 +150,7 @@ constexpr int kPanelsLastFrame = 56;
 TEST(FrontEndProcess, TheOptionsSliderSetsAVolumeAndAHighRatingAndTheWebsiteButtonOpenTheirLinks)
 {
     ScriptedBuild build = FrontEndBuild(kMenuFirst);
-    build.scenes[0].behaviours.push_back({ kGameMusicSliderName, "PlayerTests.UiControlProbe", true });
+    GameBuildScene(build, GameTexts::kMenuSceneName).behaviours.push_back({ kGameMusicSliderName, "PlayerTests.UiControlProbe", true });
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
     std::string text;
@@ -228,8 +203,8 @@ TEST(FrontEndProcess, TapsThroughTheTitlePagesLoadTheMenuWhileTheTitleLoopPlaysO
     const int taps[] = { 40, 60, 80, 100 };
     constexpr int kTitleLastFrame = 160;
     ScriptedBuild build = FrontEndBuild(0);
-    build.scenes[0].behaviours.push_back({ kGameTitleMusicName, "PlayerTests.MusicProbe", true });
-    build.scenes[1].behaviours.push_back({ kGameMenuPlayName, "PlayerTests.UiControlProbe", true });
+    GameBuildScene(build, GameTexts::kTitleSceneName).behaviours.push_back({ kGameTitleMusicName, "PlayerTests.MusicProbe", true });
+    GameBuildScene(build, GameTexts::kMenuSceneName).behaviours.push_back({ kGameMenuPlayName, "PlayerTests.UiControlProbe", true });
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
     std::string text;

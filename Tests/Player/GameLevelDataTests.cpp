@@ -1,9 +1,13 @@
 // The game level's global managers, read back from the bytes the builder
 // writes: the game's tags and layer names resolve, physics has no gravity
 // and lets dead pieces hit walls only, the fixed step is 0.02 s and the
-// build lists the level before its follow-up scene; the bullets and effects
-// are prefabs of the shared assets.
+// shipped build lists the title, the menu at index 1 (where the title's
+// last page goes), level select, the level, its follow-up scene,
+// statistics and the demos; a fixture's subset lists only its scenes, and
+// a scene the game lacks is named; the bullets and effects are prefabs of
+// the shared assets.
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -28,7 +32,7 @@ using GameLevelManagers = SerializedFileFixture;
 TEST_F(GameLevelManagers, TheGamesTagsLayersPhysicsStepAndScenesAreWritten)
 {
     SampleDataFiles files;
-    ASSERT_TRUE(BuildScriptedDataFiles(GameLevelBuild(), files));
+    ASSERT_TRUE(BuildScriptedDataFiles(GameBuild(), files));
     ASSERT_EQ(kSerializedFileOpened, Open(files[0].bytes));
     // Each manager is stored under its slot + 1.
     TagManager* tags = Make<TagManager>();
@@ -72,12 +76,44 @@ TEST_F(GameLevelManagers, TheGamesTagsLayersPhysicsStepAndScenesAreWritten)
     std::vector<std::string> scenes;
     for (const core::string& scene : build->scenes)
         scenes.push_back(scene.c_str());
-    EXPECT_EQ((std::vector<std::string>{ "Assets/Scenes/Level1.tarvo", "Assets/Scenes/Progression.tarvo", "Assets/Scenes/ExplosionBench.tarvo",
-                  "Assets/Scenes/ProjectileShowcase.tarvo", "Assets/Scenes/Menu.tarvo", "Assets/Scenes/LevelSelect.tarvo", "Assets/Scenes/Statistics.tarvo",
-                  "Assets/Scenes/ControlsDemo.tarvo", "Assets/Scenes/SceneKitDemo.tarvo", "Assets/Scenes/PoolDemo.tarvo",
-                  "Assets/Scenes/InputTest.tarvo", "Assets/Scenes/JoinDemo.tarvo" }),
+    EXPECT_EQ((std::vector<std::string>{ "Assets/Scenes/Title.tarvo", "Assets/Scenes/Menu.tarvo", "Assets/Scenes/LevelSelect.tarvo",
+                  "Assets/Scenes/Level1.tarvo", "Assets/Scenes/Progression.tarvo", "Assets/Scenes/Statistics.tarvo", "Assets/Scenes/ExplosionBench.tarvo",
+                  "Assets/Scenes/ProjectileShowcase.tarvo", "Assets/Scenes/ControlsDemo.tarvo", "Assets/Scenes/SceneKitDemo.tarvo",
+                  "Assets/Scenes/PoolDemo.tarvo", "Assets/Scenes/InputTest.tarvo", "Assets/Scenes/JoinDemo.tarvo" }),
         scenes);
     EXPECT_TRUE(build->usesOnMouseEvents) << "a point of interest answers clicks";
+}
+
+TEST(GameBuildScenes, ASubsetListsItsScenesInItsOrderAndAnUnknownNameIsNamed)
+{
+    ScriptedBuild level = GameLevelBuild();
+    EXPECT_EQ((std::vector<core::string>{ "Assets/Scenes/Level1.tarvo", "Assets/Scenes/Progression.tarvo" }), level.scenePaths);
+    // The lookup goes by name, not by place: the follow-up scene is the
+    // second, the one with the level manager the first.
+    EXPECT_EQ(&level.scenes[1], &GameBuildScene(level, GameTexts::kProgressionSceneName));
+    EXPECT_EQ(&level.scenes[0], &GameBuildScene(level, kGameLevelSceneName));
+    for (const char* missing : { GameTexts::kTitleSceneName, "Level2" })
+    {
+        SCOPED_TRACE(missing);
+        try
+        {
+            GameBuildScene(level, missing);
+            ADD_FAILURE() << "no error";
+        }
+        catch (const std::out_of_range& error)
+        {
+            EXPECT_EQ(std::string("The build has no scene \"") + missing + "\".", error.what());
+        }
+    }
+    try
+    {
+        GameBuild({ GameTexts::kMenuSceneName, "Level2" });
+        ADD_FAILURE() << "no error";
+    }
+    catch (const std::out_of_range& error)
+    {
+        EXPECT_STREQ("The game has no scene \"Level2\".", error.what());
+    }
 }
 }
 

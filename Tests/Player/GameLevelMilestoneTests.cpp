@@ -87,12 +87,12 @@ bool FillStatisticsProbe(const ScriptedLevelContents& contents)
 ScriptedBuild MilestoneBuild()
 {
     ScriptedBuild build = GameLevelBuild();
-    ScriptedLevel& level = build.scenes[0];
+    ScriptedLevel& level = GameBuildScene(build, kGameLevelSceneName);
     level.objects.push_back({ kProbeObject, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ kProbeObject, "PlayerTests.LevelProbe", true });
     const auto fillLevel = level.fill;
     level.fill = [fillLevel](const ScriptedLevelContents& contents) { return fillLevel(contents) && FillLevelProbe(contents); };
-    ScriptedLevel& followUp = build.scenes[1];
+    ScriptedLevel& followUp = GameBuildScene(build, GameTexts::kProgressionSceneName);
     followUp.behaviours.push_back({ kGameFollowUpObjectName, "PlayerTests.StatisticsProbe", true });
     const auto fillFollowUp = followUp.fill;
     followUp.fill = [fillFollowUp](const ScriptedLevelContents& contents) { return (!fillFollowUp || fillFollowUp(contents)) && FillStatisticsProbe(contents); };

@@ -79,7 +79,7 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
     // The two global files, each scene and its shared assets (the level's
     // followed by the resource file of its clips), the resources and the
     // built-in resources.
-    ASSERT_EQ(30u, files.size());
+    ASSERT_EQ(9u, files.size());
     EXPECT_EQ("sharedassets0.resource", std::string(files[4].name.c_str()));
     EXPECT_EQ("level1", std::string(files[5].name.c_str()));
     ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
@@ -209,7 +209,7 @@ TEST(GameLevelScene, TheLevelRunsWithTheWallsReadFromTheDataAndAPathThroughTheGa
 {
     constexpr int32_t kFrames = 40;
     ScriptedBuild build = GameLevelBuild();
-    ScriptedLevel& level = build.scenes[0];
+    ScriptedLevel& level = GameBuildScene(build, kGameLevelSceneName);
     for (const auto& [object, className] : { std::pair{ "PathProbe", "PlayerTests.PathProbe" }, std::pair{ "LevelProbe", "PlayerTests.LevelProbe" } })
     {
         level.objects.push_back({ object, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });

@@ -196,7 +196,7 @@ TEST(GameSoundsProcess, ThePlayersDeathPlaysTheGameOverClipOnTheMusicSource)
 {
     constexpr int kDeathFrame = 60;
     ScriptedBuild build = GameLevelBuild();
-    ScriptedLevel& level = build.scenes[0];
+    ScriptedLevel& level = GameBuildScene(build, kGameLevelSceneName);
     level.objects.push_back({ "DeathProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ "DeathProbe", "PlayerTests.PlayerDeathProbe", true });
     const auto fill = level.fill;

@@ -103,7 +103,7 @@ bool BuildProbedHud(const PlayerBundle& bundle, std::string& folder)
 {
     ScriptedBuild build = GameLevelBuild();
     for (const char* name : kProbedHudObjects)
-        build.scenes[0].behaviours.push_back({ name, kLayoutProbeClass, true });
+        GameBuildScene(build, kGameLevelSceneName).behaviours.push_back({ name, kLayoutProbeClass, true });
     folder = bundle.DataFolder() + "/../captures";
     return BuildScriptedData(core::string(bundle.DataFolder().c_str()), build) && mkdir(folder.c_str(), 0755) == 0;
 }

@@ -126,7 +126,7 @@ enum class ExtraProbe
 bool WriteAnimatedLevel(const PlayerBundle& bundle, ExtraProbe extra)
 {
     ScriptedBuild build = GameLevelBuild();
-    ScriptedLevel& level = build.scenes[0];
+    ScriptedLevel& level = GameBuildScene(build, kGameLevelSceneName);
     level.objects.push_back({ "LevelProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ "LevelProbe", "PlayerTests.LevelProbe", true });
     if (extra == ExtraProbe::kScreen)

@@ -92,7 +92,7 @@ TEST(PauseListProcess, PulledPastItsTopTheListSpringsBackAndFlungItGlidesSlowerE
 {
     PlayerBundle bundle;
     ScriptedBuild build = GameLevelBuild();
-    build.scenes[0].behaviours.push_back({ kGamePauseListName, kScrollProbe, true });
+    GameBuildScene(build, kGameLevelSceneName).behaviours.push_back({ kGamePauseListName, kScrollProbe, true });
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
     const std::string script = WriteInputFile(bundle.DataFolder() + "/../list.txt", InputScriptText().c_str());
     const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kLastFrame, { "-input-script", script });

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Scripts/Game/GameTexts.h"
 #include "Scripts/UI/Controls/Slider.h"
 #include "Scripts/UI/Controls/Toggle.h"
 #include "Scripts/UI/Controls/ToggleGroup.h"
@@ -148,7 +149,7 @@ bool FillProbeControls(const ScriptedLevelContents& contents)
 bool BuildPauseMenuLevel(const PlayerBundle& bundle, std::string& folder)
 {
     ScriptedBuild build = GameLevelBuild();
-    ScriptedLevel& level = build.scenes[0];
+    ScriptedLevel& level = GameBuildScene(build, kGameLevelSceneName);
     for (const char* name : { kGamePauseResumeName, kGamePauseExitName, kGamePauseOptionsName, kGamePauseBackName })
         level.behaviours.push_back({ name, kSelectionProbe, true });
     for (const char* name : { kGamePauseResumeName, kGamePauseExitName })
@@ -159,7 +160,7 @@ bool BuildPauseMenuLevel(const PlayerBundle& bundle, std::string& folder)
     AddProbeControls(level);
     const auto fill = level.fill;
     level.fill = [fill](const ScriptedLevelContents& contents) { return fill(contents) && FillProbeControls(contents); };
-    build.scenes[1].behaviours.push_back({ kGameFollowUpObjectName, kControlProbe, true });
+    GameBuildScene(build, GameTexts::kProgressionSceneName).behaviours.push_back({ kGameFollowUpObjectName, kControlProbe, true });
     folder = bundle.DataFolder() + "/../captures";
     return BuildScriptedData(core::string(bundle.DataFolder().c_str()), build) && mkdir(folder.c_str(), 0755) == 0;
 }

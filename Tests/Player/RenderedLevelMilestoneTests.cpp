@@ -328,7 +328,7 @@ testing::AssertionResult CoversTheScreen(const ProbeFrame& frame, float width, f
 std::string WriteRenderedLevel(const PlayerBundle& bundle)
 {
     ScriptedBuild build = GameLevelBuild();
-    ScriptedLevel& level = build.scenes[0];
+    ScriptedLevel& level = GameBuildScene(build, kGameLevelSceneName);
     level.objects.push_back({ "LevelProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ "LevelProbe", "PlayerTests.LevelProbe", true });
     // The screen probe projects after the camera has followed the player.

@@ -85,7 +85,7 @@ bool FillPauseButton(const ScriptedLevelContents& contents)
 std::string WriteTouchLevel(const PlayerBundle& bundle, const std::string& touchScript, bool undelayedPause)
 {
     ScriptedBuild build = GameLevelBuild();
-    ScriptedLevel& level = build.scenes[0];
+    ScriptedLevel& level = GameBuildScene(build, kGameLevelSceneName);
     level.objects.push_back({ kTouchProbeObject, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ kTouchProbeObject, "PlayerTests.LevelProbe", true });
     const auto fill = level.fill;

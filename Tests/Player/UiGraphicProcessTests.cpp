@@ -180,7 +180,7 @@ TEST(UiGraphicProcess, TheHudImagesShowTheirSpritesTexels)
     PlayerBundle bundle;
     ScriptedBuild build = GameLevelBuild();
     for (const char* name : { kGameHudBackPanelName, kGameHudPortraitMaskName })
-        build.scenes[0].behaviours.push_back({ name, kClickClass, true });
+        GameBuildScene(build, kGameLevelSceneName).behaviours.push_back({ name, kClickClass, true });
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
     const std::string folder = bundle.DataFolder() + "/../captures";
     ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
@@ -227,7 +227,7 @@ TEST(UiGraphicProcess, TheHudPanelsCornersStayUnstretchedAtTwoWindowSizes)
     constexpr int32_t kHudFrame = 10;
     PlayerBundle bundle;
     ScriptedBuild build = GameLevelBuild();
-    build.scenes[0].behaviours.push_back({ kGameHudBackPanelName, kClickClass, true });
+    GameBuildScene(build, kGameLevelSceneName).behaviours.push_back({ kGameHudBackPanelName, kClickClass, true });
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
     const struct
     {

@@ -59,7 +59,7 @@ bool FillPopupProbes(const ScriptedLevelContents& contents)
 ScriptedBuild PopupBuild()
 {
     ScriptedBuild build = GameLevelBuild();
-    ScriptedLevel& level = build.scenes[0];
+    ScriptedLevel& level = GameBuildScene(build, kGameLevelSceneName);
     level.objects.push_back({ kPopupProbeObject, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ kPopupProbeObject, "PlayerTests.LevelProbe", true });
     // The popup probe projects after the camera has followed the player.

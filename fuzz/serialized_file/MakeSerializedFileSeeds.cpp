@@ -193,7 +193,7 @@ bool WriteTextureSeeds(const char* folder)
 bool WriteGameLevelSeeds(const char* folder)
 {
     SampleDataFiles files;
-    if (!BuildScriptedDataFiles(GameLevelBuild(), files))
+    if (!BuildScriptedDataFiles(GameBuild(), files))
         return false;
     bool written = true;
     for (const SampleDataFile& file : files)

@@ -4,7 +4,6 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Animation/Legacy/Animation.h"
-#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
@@ -257,7 +256,6 @@ bool FillDemo(const ScriptedLevelContents& contents, const DemoAssets& assets)
 }
 }
 
-core::string ControlsDemoScenePath() { return FormatString("Assets/Scenes/%s.tarvo", GameTexts::kControlsDemoSceneName); }
 
 ScriptedLevel ControlsDemoScene()
 {

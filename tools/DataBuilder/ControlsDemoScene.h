@@ -26,5 +26,4 @@ extern const char* const kDemoWalkerClipNames[4];
 extern const float kDemoTrackArea[4];
 constexpr int32_t kDemoTrackTapControl = 19;
 
-core::string ControlsDemoScenePath();
 ScriptedLevel ControlsDemoScene();

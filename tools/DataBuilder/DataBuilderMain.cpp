@@ -1,6 +1,6 @@
-// TarvoDataBuilder <data folder> [--sample [--archive]]: writes the game's
-// level data (its scripts are the game's own, "TarvoGame.dll") into the
-// bundle's data folder; with --sample the engine's sample data instead,
+// TarvoDataBuilder <data folder> [--sample [--archive]]: writes the whole
+// game in its build order, the title first (its scripts are the game's own,
+// "TarvoGame.dll"), into the bundle's data folder; with --sample the engine's sample data instead,
 // with --archive packed as one archive in it. --connect-test-url URL (game
 // data only) writes the connect settings in test mode, with URL + "/config"
 // and URL + "/events" as the analytics endpoints.
@@ -140,7 +140,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "The game's scripts could not be started.\n");
     else
     {
-        ScriptedBuild build = GameLevelBuild();
+        ScriptedBuild build = GameBuild();
         if (connectTest)
             s_ConnectTestUrl = argv[3];
         s_ConfigureGameManager = build.configureManager;

@@ -1,5 +1,6 @@
 #pragma once
 // The builder's pieces: each writes one file of the sample data into bytes.
+#include <functional>
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Objects/Types/TypeRecord.h"
@@ -65,7 +66,7 @@ extern const char kSharedAssetsFileName[];
 // screen is off unless splashScreen. configure, when given, sets up each
 // manager further after the sample's own settings.
 bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr, const SampleResources* resources = nullptr,
-    bool splashScreen = false, void (*configure)(Object& manager) = nullptr);
+    bool splashScreen = false, const std::function<void(Object& manager)>& configure = nullptr);
 bool WriteGlobalGameManagersAssets(bool withPreloadData, dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr);
 // References to the scripts become references into the global assets file.
 void AddScriptsAsForeignObjects(SerializedFileWriter& writer, const SampleScripts& scripts);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
@@ -194,7 +193,6 @@ bool FillBench(const ScriptedLevelContents& contents, const GameLevelVisuals& vi
 }
 }
 
-core::string ExplosionBenchScenePath() { return FormatString("Assets/Scenes/%s.tarvo", GameTexts::kExplosionBenchSceneName); }
 
 ScriptedLevel ExplosionBenchScene()
 {

@@ -22,5 +22,4 @@ extern const char* const kBenchFireColumnNames[2];
 constexpr float kBenchBlastSize = 6.0f;
 constexpr float kBenchFloorTop = -12.0f;
 
-core::string ExplosionBenchScenePath();
 ScriptedLevel ExplosionBenchScene();

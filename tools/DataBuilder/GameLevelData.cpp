@@ -1,6 +1,7 @@
 #include "tools/DataBuilder/GameLevelData.h"
 
 #include <cstring>
+#include <stdexcept>
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -17,14 +18,9 @@
 #include "tools/DataBuilder/ProjectileShowcaseScene.h"
 #include "tools/DataBuilder/SceneKitDemoScene.h"
 
-// The level manager loads the follow-up scene by its name.
-core::string GameLevelScenePath() { return FormatString("Assets/Scenes/%s%d.tarvo", GameTexts::kLevelScenePrefix, kGameLevelNumber); }
-core::string GameFollowUpScenePath() { return FormatString("Assets/Scenes/%s.tarvo", GameTexts::kProgressionSceneName); }
+const char kGameLevelSceneName[] = "Level1";
 
-namespace
-{
-core::string FrontEndScenePath(const char* name) { return FormatString("Assets/Scenes/%s.tarvo", name); }
-}
+core::string GameScenePath(const char* name) { return FormatString("Assets/Scenes/%s.tarvo", name); }
 
 // The movement motor moves after the actors that steer it have set its
 // direction for the step.
@@ -106,11 +102,6 @@ void ConfigureGameManager(Object& manager)
     {
         // A point of interest answers the click on its collider.
         build->usesOnMouseEvents = true;
-        build->scenes = { GameLevelScenePath(), GameFollowUpScenePath(), ExplosionBenchScenePath(), ProjectileShowcaseScenePath(),
-            FrontEndScenePath(GameTexts::kMenuSceneName),
-            FrontEndScenePath(GameTexts::kLevelSelectSceneName), FrontEndScenePath(GameTexts::kStatisticsSceneName),
-            ControlsDemoScenePath(), SceneKitDemoScenePath(), PoolDemoScenePath(), InputTestScenePath(),
-            JoinDemoScenePath() };
     }
     else
         OrientLandscapeLeft(manager);
@@ -127,13 +118,72 @@ uint32_t GameTagID(const char* tag)
     return 0;
 }
 
-ScriptedBuild GameLevelBuild()
+namespace
+{
+struct GameScene
+{
+    const char* name;
+    ScriptedLevel (*make)();
+};
+
+// The shipped build order. The title's last page loads build index 1, the
+// menu; the level manager, the menus and the demo list load the others by
+// name. Scenes added later go at the end of the demo list.
+const GameScene kGameScenes[] = {
+    { GameTexts::kTitleSceneName, &GameTitleScene },
+    { GameTexts::kMenuSceneName, &GameMenuScene },
+    { GameTexts::kLevelSelectSceneName, &GameLevelSelectScene },
+    { kGameLevelSceneName, &GameLevel },
+    { GameTexts::kProgressionSceneName, &GameProgressionScene },
+    { GameTexts::kStatisticsSceneName, &GameStatisticsScene },
+    { GameTexts::kExplosionBenchSceneName, &ExplosionBenchScene },
+    { GameTexts::kProjectileShowcaseSceneName, &ProjectileShowcaseScene },
+    { GameTexts::kControlsDemoSceneName, &ControlsDemoScene },
+    { GameTexts::kSceneKitDemoSceneName, &SceneKitDemoScene },
+    { GameTexts::kPoolDemoSceneName, &PoolDemoScene },
+    { GameTexts::kInputTestSceneName, &InputTestScene },
+    { GameTexts::kJoinDemoSceneName, &JoinDemoScene },
+};
+
+const GameScene& GameSceneNamed(const char* name)
+{
+    for (const GameScene& scene : kGameScenes)
+        if (strcmp(scene.name, name) == 0)
+            return scene;
+    throw std::out_of_range(FormatString("The game has no scene \"%s\".", name).c_str());
+}
+}
+
+ScriptedBuild GameBuild()
+{
+    std::vector<const char*> names;
+    for (const GameScene& scene : kGameScenes)
+        names.push_back(scene.name);
+    return GameBuild(names);
+}
+
+ScriptedBuild GameBuild(const std::vector<const char*>& names)
 {
     ScriptedBuild build;
-    build.scenes = { GameLevel(), GameProgressionScene(), ExplosionBenchScene(), ProjectileShowcaseScene(), GameMenuScene(), GameLevelSelectScene(), GameStatisticsScene(),
-        ControlsDemoScene(), SceneKitDemoScene(), PoolDemoScene(), InputTestScene(), JoinDemoScene() };
     build.configureManager = &ConfigureGameManager;
+    for (const char* name : names)
+    {
+        build.scenes.push_back(GameSceneNamed(name).make());
+        build.scenePaths.push_back(GameScenePath(name));
+    }
     return build;
 }
 
+ScriptedBuild GameLevelBuild() { return GameBuild({ kGameLevelSceneName, GameTexts::kProgressionSceneName }); }
+
+ScriptedLevel& GameBuildScene(ScriptedBuild& build, const char* name)
+{
+    const core::string path = GameScenePath(name);
+    for (size_t i = 0; i < build.scenePaths.size() && i < build.scenes.size(); ++i)
+        if (build.scenePaths[i] == path)
+            return build.scenes[i];
+    throw std::out_of_range(FormatString("The build has no scene \"%s\".", name).c_str());
+}
+
+bool BuildGameData(const core::string& folder) { return BuildScriptedData(folder, GameBuild()); }
 bool BuildGameLevelData(const core::string& folder) { return BuildScriptedData(folder, GameLevelBuild()); }

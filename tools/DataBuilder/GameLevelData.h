@@ -1,30 +1,37 @@
 #pragma once
 // The game's data for the headless player: the global managers with the
-// game's tags, layer names, physics, fixed step, build settings (the level,
-// its follow-up scene, the explosion bench, the projectile showcase, then
-// the menu, level select and statistics) and the script assets of the
-// game's classes with their execution orders; the level of GameLevel(), the
-// explosion bench (ExplosionBenchScene.h), the projectile showcase
-// (ProjectileShowcaseScene.h) and the front end's scenes (FrontEndScenes.h).
+// game's tags, layer names, physics, fixed step and orientation, the script
+// assets of the game's classes with their execution orders, and the game's
+// scenes by name, "Assets/Scenes/<name>.tarvo" in the build settings. The
+// shipped build order: "Title" (its last page loads build index 1),
+// "Menu", "LevelSelect", "Level1" (GameLevel()), "Progression" (the
+// level's follow-up scene), "Statistics", then the demo scenes of the
+// menu's list (FrontEndScenes.h, ExplosionBenchScene.h,
+// ProjectileShowcaseScene.h, ControlsDemoScene.h, SceneKitDemoScene.h).
 // Tools and tests only; the game's script image is registered in the
 // process.
 //
 // Entry points for the builder's main and the whole-player tests:
-//   GameLevelBuild()           the build (scene 0 the level, scene 1 the
-//                              follow-up progression scene, 2 the
-//                              explosion bench, 3 the projectile showcase,
-//                              4 the menu, 5 the level select, 6 the
-//                              statistics); a caller may add objects and
-//                              behaviours to a scene before
-//                              building it (a test's probes)
-//   BuildGameLevelData(folder) writes that build into the data folder
+//   GameBuild()                the shipped build, every scene in build order
+//   GameBuild(names)           a fixture's subset: the named scenes in the
+//                              order given, the build settings listing
+//                              only them
+//   GameLevelBuild()           the level first, then its follow-up scene:
+//                              the player starts in the level
+//   GameBuildScene(build, n)   the scene of the name in a build of those,
+//                              so that a caller may add objects and
+//                              behaviours to it before building (a test's
+//                              probes)
+//   BuildGameData(folder)      writes the shipped build into the data folder
+//   BuildGameLevelData(folder) writes GameLevelBuild() there
 #include <cstdint>
+#include <vector>
 #include "tools/DataBuilder/ScriptedData.h"
 
-// The level's number (its progress keys) and the scenes in build order.
+// The level's number (its progress keys) and its scene's name, the level
+// prefix with that number.
 constexpr int32_t kGameLevelNumber = 1;
-core::string GameLevelScenePath();
-core::string GameFollowUpScenePath();
+extern const char kGameLevelSceneName[];
 
 // The layers the game's data uses: the walls stay on the default layer.
 constexpr int32_t kGameWallLayer = 0;
@@ -41,9 +48,20 @@ extern const size_t kGameLevelClassCount;
 uint32_t GameTagID(const char* tag);
 
 // Sets up a global manager as the game's data has it (tags and layers,
-// physics, build settings); others stay as they are.
+// physics, orientation); others stay as they are. A build of GameBuild
+// lists its own scenes in the build settings.
 void ConfigureGameManager(Object& manager);
 
+// The path the build settings give the scene of the name.
+core::string GameScenePath(const char* name);
+
+// A name that is none of the game's scenes, or none of the build's, throws
+// std::out_of_range naming it: a fixture's mistake, which the test that
+// made it reports as its failure.
+ScriptedBuild GameBuild();
+ScriptedBuild GameBuild(const std::vector<const char*>& names);
 ScriptedBuild GameLevelBuild();
+ScriptedLevel& GameBuildScene(ScriptedBuild& build, const char* name);
 // False, logged, when the build or a file fails.
+bool BuildGameData(const core::string& folder);
 bool BuildGameLevelData(const core::string& folder);

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Physics/Rigidbody/Rigidbody.h"
 #include "Scripts/Game/FrontEnd/Debug/FrameRateDisplays.h"
@@ -88,8 +87,6 @@ bool FillInputTest(const ScriptedLevelContents& contents)
     return SetGameTag(contents, kInputTestCameraName, GameTexts::kMainCameraTag);
 }
 }
-
-core::string InputTestScenePath() { return FormatString("Assets/Scenes/%s.tarvo", GameTexts::kInputTestSceneName); }
 
 ScriptedLevel InputTestScene()
 {

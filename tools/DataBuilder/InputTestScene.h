@@ -22,5 +22,4 @@ extern const Vector3f kInputTestStartView;
 constexpr float kInputTestPointScreenX = 822.0f;
 constexpr float kInputTestPointScreenY = 320.0f;
 
-core::string InputTestScenePath();
 ScriptedLevel InputTestScene();

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Scripts/Game/Demo/DemoDeviceJoin.h"
 #include "Scripts/Game/GameTexts.h"
@@ -44,8 +43,6 @@ bool FillJoin(const ScriptedLevelContents& contents)
     return join->playerPrefab != nullptr;
 }
 }
-
-core::string JoinDemoScenePath() { return FormatString("Assets/Scenes/%s.tarvo", GameTexts::kJoinDemoSceneName); }
 
 ScriptedLevel JoinDemoScene()
 {

@@ -7,5 +7,4 @@
 
 extern const char kJoinDemoCubeName[];
 
-core::string JoinDemoScenePath();
 ScriptedLevel JoinDemoScene();

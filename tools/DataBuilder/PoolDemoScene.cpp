@@ -6,7 +6,6 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/SampleClip.h"
-#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
@@ -176,8 +175,6 @@ bool FillPools(const ScriptedLevelContents& contents)
     return shapes->prefab != nullptr;
 }
 }
-
-core::string PoolDemoScenePath() { return FormatString("Assets/Scenes/%s.tarvo", GameTexts::kPoolDemoSceneName); }
 
 ScriptedLevel PoolDemoScene()
 {

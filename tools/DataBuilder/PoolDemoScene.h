@@ -14,5 +14,4 @@ extern const char kPoolDemoBlipName[];
 // starts.
 constexpr float kPoolDemoDelayedStart = 0.5f;
 
-core::string PoolDemoScenePath();
 ScriptedLevel PoolDemoScene();

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Scripts/Engine/Transform.h"
@@ -323,7 +322,6 @@ bool FillShowcase(const ScriptedLevelContents& contents)
 }
 }
 
-core::string ProjectileShowcaseScenePath() { return FormatString("Assets/Scenes/%s.tarvo", GameTexts::kProjectileShowcaseSceneName); }
 
 ScriptedLevel ProjectileShowcaseScene()
 {

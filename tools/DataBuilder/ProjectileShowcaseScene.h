@@ -20,5 +20,4 @@ extern const char kShowcaseClutterName[];
 // A banner taken away 0.5 to 1 s after the start.
 extern const char kShowcaseBannerName[];
 
-core::string ProjectileShowcaseScenePath();
 ScriptedLevel ProjectileShowcaseScene();

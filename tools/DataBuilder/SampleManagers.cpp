@@ -192,7 +192,7 @@ bool AddScriptingManager(SampleObjects& objects, SerializedFileWriter& writer, c
 }
 
 bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts, const SampleResources* resources, bool splashScreen,
-    void (*configure)(Object& manager))
+    const std::function<void(Object& manager)>& configure)
 {
     SampleObjects objects;
     SerializedFileWriter writer;
@@ -226,7 +226,7 @@ bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts*
         AddSampleBuiltinResourceReferences(*object, builtins);
         if (manager.slot == kGraphicsSettingsSlot && preloadedVariants.GetInstanceID() != 0)
             static_cast<GraphicsSettings&>(*object).m_PreloadedShaders.push_back(preloadedVariants);
-        if (configure != nullptr)
+        if (configure)
             configure(*object);
         writer.AddObject(*object, manager.slot + 1);
     }

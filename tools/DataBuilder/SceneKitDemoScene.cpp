@@ -2,7 +2,6 @@
 
 #include <memory>
 #include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Game/Scene/RandomPlacers.h"
@@ -169,7 +168,6 @@ bool FillKit(const ScriptedLevelContents& contents)
 }
 }
 
-core::string SceneKitDemoScenePath() { return FormatString("Assets/Scenes/%s.tarvo", GameTexts::kSceneKitDemoSceneName); }
 
 ScriptedLevel SceneKitDemoScene()
 {

@@ -24,5 +24,4 @@ extern const Vector3f kKitAnchorPositions[4];
 // The placers' fixed offsets from their anchors (z absolute).
 extern const Vector3f kKitAnchorOffset;
 
-core::string SceneKitDemoScenePath();
 ScriptedLevel SceneKitDemoScene();

@@ -16,6 +16,7 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Player/Loading/PreloadData.h"
+#include "Runtime/Player/Settings/BuildSettings.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Scripts/Engine/Events/TarvoEventBase.h"
@@ -464,7 +465,14 @@ bool BuildScriptedDataFiles(const ScriptedBuild& build, SampleDataFiles& files)
         return false;
     SampleDataFile file;
     SampleDataFile shared;
-    const bool managersWritten = WriteGlobalGameManagers(file.bytes, &scripts, withResources ? &resources : nullptr, false, build.configureManager);
+    const auto configure = [&build](Object& manager) {
+        if (build.configureManager != nullptr)
+            build.configureManager(manager);
+        BuildSettings* settings = dynamic_cast<BuildSettings*>(&manager);
+        if (settings != nullptr && !build.scenePaths.empty())
+            settings->scenes.assign(build.scenePaths.begin(), build.scenePaths.end());
+    };
+    const bool managersWritten = WriteGlobalGameManagers(file.bytes, &scripts, withResources ? &resources : nullptr, false, configure);
     if (!AddSampleFile(files, "globalgamemanagers", managersWritten, file)
         || !AddSampleFile(files, kGlobalAssetsFileName, WriteGlobalGameManagersAssets(true, file.bytes, &scripts), file))
         return false;

@@ -132,6 +132,9 @@ struct ScriptedBuild
     std::vector<ScriptedLevel> scenes;
     // When given, sets up each global manager after the sample's settings.
     void (*configureManager)(Object& manager) = nullptr;
+    // When given, the build settings' scene list (one path per scene, in
+    // order), set after configureManager.
+    std::vector<core::string> scenePaths;
 };
 
 // A registered script class by "Namespace.Class" (or "Class") in any
