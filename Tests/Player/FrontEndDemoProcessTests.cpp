@@ -31,10 +31,8 @@ constexpr int32_t kPoolRunFrames = 300;
 constexpr int32_t kInputRunFrames = 160;
 constexpr int32_t kTapFrom = 30, kTapTo = 33;
 constexpr int32_t kPushFrom = 60;
-const char kInputProbe[] = "InputProbe";
 constexpr int32_t kJoinRunFrames = 80;
 constexpr int32_t kJoinPressFrom = 20, kJoinPressTo = 30;
-const char kJoinProbe[] = "JoinProbe";
 
 size_t Occurrences(const std::string& output, const std::string& text)
 {
@@ -42,6 +40,44 @@ size_t Occurrences(const std::string& output, const std::string& text)
     for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size()))
         ++count;
     return count;
+}
+
+// The scene alone in a build, with a level probe naming the objects every
+// frame, run for the frames under the input script; false, with the test
+// failed, when it could not be built, run or read.
+bool RunProbedScene(ScriptedLevel scene, int32_t runFrames, std::vector<std::string> probed, const std::string& inputScript, ChildProcessResult& run,
+    std::vector<ProbeFrame>& frames)
+{
+    static const char kProbe[] = "DemoProbe";
+    PlayerBundle bundle;
+    ScriptedBuild build;
+    build.configureManager = &ConfigureGameManager;
+    scene.objects.push_back({ kProbe, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    scene.behaviours.push_back({ kProbe, "PlayerTests.LevelProbe", true });
+    const auto fill = scene.fill;
+    scene.fill = [fill, runFrames, probed](const ScriptedLevelContents& contents) {
+        if (!fill(contents) || !ProbeEveryFrame(contents, kProbe, runFrames - 2, {}))
+            return false;
+        ScriptFrameScope frame;
+        Ref<PlayerTests::LevelProbe> probe = BehaviourOf<PlayerTests::LevelProbe>(contents, kProbe, "PlayerTests.LevelProbe");
+        for (const std::string& name : probed)
+            probe->objects->Add(String::NewFromUTF8(name.c_str()));
+        return true;
+    };
+    build.scenes.push_back(std::move(scene));
+    EXPECT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const std::string script = bundle.DataFolder() + "/../input.txt";
+    {
+        std::ofstream out(script);
+        out << inputScript;
+        EXPECT_TRUE(out.good());
+    }
+    run = bundle.Run(TARVO_PLAYER_TEST_BUILD, runFrames, { "-input-script", script });
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(0, run.exitStatus) << run.output;
+    std::string error;
+    EXPECT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
+    return !testing::Test::HasFailure();
 }
 
 TEST(PoolDemoProcess, EveryPoolSpawnsAndTakesBackItsInstancesAndTheLatePoolsCreationIsLogged)
@@ -84,32 +120,12 @@ TEST(PoolDemoProcess, EveryPoolSpawnsAndTakesBackItsInstancesAndTheLatePoolsCrea
 
 TEST(InputTestProcess, TheStartPointAndATapOnTheClickedPointGlideTheCameraWhileThePanelsDraw)
 {
-    PlayerBundle bundle;
-    ScriptedBuild build;
-    build.configureManager = &ConfigureGameManager;
-    build.scenes.push_back(InputTestScene());
-    ScriptedLevel& scene = build.scenes[0];
-    scene.objects.push_back({ kInputProbe, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
-    scene.behaviours.push_back({ kInputProbe, "PlayerTests.LevelProbe", true });
-    const auto fill = scene.fill;
-    scene.fill = [fill](const ScriptedLevelContents& contents) {
-        return fill(contents) && ProbeEveryFrame(contents, kInputProbe, kInputRunFrames - 2, { kInputTestCameraName, kInputTestMotorName, kInputTestDeviceName });
-    };
-    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
-    const std::string script = bundle.DataFolder() + "/../input.txt";
-    {
-        std::ofstream out(script);
-        out << GuiTouchLines::Tap(kTapFrom, kTapTo, kInputTestPointScreenX, kInputTestPointScreenY);
-        // The pad's left stick pushed right over ten frames.
-        out << "1 0 0 0 0 0\n" << kPushFrom << " 1 0 0 0 0\n" << kPushFrom + 10 << " 0 0 0 0 0\n";
-        ASSERT_TRUE(out.good());
-    }
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kInputRunFrames, { "-input-script", script });
-    ASSERT_FALSE(run.timedOut);
-    ASSERT_EQ(0, run.exitStatus) << run.output;
+    // The tap, and the pad's left stick pushed right over ten frames.
+    const std::string script = GuiTouchLines::Tap(kTapFrom, kTapTo, kInputTestPointScreenX, kInputTestPointScreenY) + "1 0 0 0 0 0\n" +
+        std::to_string(kPushFrom) + " 1 0 0 0 0\n" + std::to_string(kPushFrom + 10) + " 0 0 0 0 0\n";
+    ChildProcessResult run;
     std::vector<ProbeFrame> frames;
-    std::string error;
-    ASSERT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
+    ASSERT_TRUE(RunProbedScene(InputTestScene(), kInputRunFrames, { kInputTestCameraName, kInputTestMotorName, kInputTestDeviceName }, script, run, frames));
     ASSERT_GT(frames.size(), size_t(kTapTo + 60)) << run.output;
     const auto cameraAt = [&frames](int frame) -> std::optional<ProbePosition> {
         for (const ProbeFrame& probed : frames)
@@ -149,31 +165,11 @@ TEST(InputTestProcess, TheStartPointAndATapOnTheClickedPointGlideTheCameraWhileT
 
 TEST(JoinDemoProcess, AControllersActionButtonGivesItAPlayerCubeAtTheFirstPlace)
 {
-    PlayerBundle bundle;
-    ScriptedBuild build;
-    build.configureManager = &ConfigureGameManager;
-    build.scenes.push_back(JoinDemoScene());
-    ScriptedLevel& scene = build.scenes[0];
-    scene.objects.push_back({ kJoinProbe, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
-    scene.behaviours.push_back({ kJoinProbe, "PlayerTests.LevelProbe", true });
     const std::string clone = std::string(kJoinDemoCubeName) + "(Clone)";
-    const auto fill = scene.fill;
-    scene.fill = [fill, clone](const ScriptedLevelContents& contents) {
-        return fill(contents) && ProbeEveryFrame(contents, kJoinProbe, kJoinRunFrames - 2, { clone.c_str() });
-    };
-    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
-    const std::string script = bundle.DataFolder() + "/../input.txt";
-    {
-        std::ofstream out(script);
-        out << "1 0 0 0 0 0\n" << kJoinPressFrom << " 0 0 0 0 1\n" << kJoinPressTo << " 0 0 0 0 0\n";
-        ASSERT_TRUE(out.good());
-    }
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kJoinRunFrames, { "-input-script", script });
-    ASSERT_FALSE(run.timedOut);
-    ASSERT_EQ(0, run.exitStatus) << run.output;
+    const std::string script = "1 0 0 0 0 0\n" + std::to_string(kJoinPressFrom) + " 0 0 0 0 1\n" + std::to_string(kJoinPressTo) + " 0 0 0 0 0\n";
+    ChildProcessResult run;
     std::vector<ProbeFrame> frames;
-    std::string error;
-    ASSERT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
+    ASSERT_TRUE(RunProbedScene(JoinDemoScene(), kJoinRunFrames, { clone }, script, run, frames));
     ASSERT_GT(frames.size(), size_t(kJoinPressTo + 10)) << run.output;
     EXPECT_FALSE(frames.front().objects.at(clone)) << "no player before the press";
     const std::optional<ProbePosition> joined = frames.back().objects.at(clone);
