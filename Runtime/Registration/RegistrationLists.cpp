@@ -48,6 +48,7 @@
 #include "Runtime/Analytics/Bindings/AnalyticsBindings.h"
 #include "Runtime/Scripting/Bindings/AnimatorHashBindings.h"
 #include "Runtime/Scripting/Bindings/ApplicationBindings.h"
+#include "Runtime/Scripting/Bindings/FilePrefsBindings.h"
 #include "Runtime/Scripting/Bindings/AsyncOperationBindings.h"
 #include "Runtime/Scripting/Bindings/BehaviourBindings.h"
 #include "Runtime/Scripting/Bindings/ComponentBindings.h"
@@ -132,6 +133,7 @@ void RegisterAllInternalCalls()
     RegisterScreenBindings();
     RegisterApplicationBindings();
     RegisterSystemInfoBindings();
+    RegisterFilePrefsBindings();
     RegisterQualitySettingsBindings();
     RegisterAsyncOperationBindings();
     RegisterAssetBundleRequestBindings();

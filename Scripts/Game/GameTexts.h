@@ -24,6 +24,54 @@ namespace GameTexts
     constexpr const char* kWebLink = "https://www.tarvo.invalid/";
     constexpr const char* kVector2LogFormat = "Vector2: ({0}, {1})";
 
+    // The file-backed preference store: the entry separator (with a space
+    // on each side between entries; fields are " : " apart), the five type
+    // tags, the two files after the persistent data path, the key's fixed
+    // text and its settings asset, the suffix of a file that does not
+    // decipher, and the lines it logs.
+    constexpr const char* kFilePrefsEntrySeparator = "|";
+    constexpr const char* kFilePrefsFieldSeparator = ":";
+    constexpr const char* kFilePrefsStringTag = "string";
+    constexpr const char* kFilePrefsIntTag = "int";
+    constexpr const char* kFilePrefsBoolTag = "bool";
+    constexpr const char* kFilePrefsFloatTag = "float";
+    constexpr const char* kFilePrefsLongTag = "long";
+    constexpr const char* kFilePrefsPlainFileName = "/prefs.txt";
+    constexpr const char* kFilePrefsEncryptedFileName = "/prefs.dat";
+    constexpr const char* kFilePrefsDefaultKeyText = "Trv5";
+    constexpr const char* kFilePrefsSettingsResource = "FilePrefsSettings";
+    constexpr const char* kFilePrefsUnreadableSuffix = ".unreadable";
+    constexpr const char* kFilePrefsExtraFieldsFormat = "FilePrefs: an entry has {0} fields; the first three are read.";
+    constexpr const char* kFilePrefsShortEntryFormat = "FilePrefs: the entry '{0}' has fewer than three fields and is skipped.";
+    constexpr const char* kFilePrefsUnknownTagFormat = "FilePrefs: unknown type tag '{0}'; the entry holds no value.";
+    constexpr const char* kFilePrefsBadValueFormat = "FilePrefs: '{0}' is no {1} value; the entry is skipped.";
+    constexpr const char* kFilePrefsRepeatedKeyFormat = "FilePrefs: the key '{0}' is stored twice; the later value is kept.";
+    constexpr const char* kFilePrefsUnreadableFormat = "FilePrefs: {0} does not decipher on this device; it is moved aside and the store starts empty.";
+    constexpr const char* kFilePrefsWriteFailedFormat = "FilePrefs: {0} could not be written; the file as it was stays.";
+
+    // The frame-rate displays: the label's missing-text line and read-out
+    // format, the window's fixed-point format prefix (the digit count
+    // follows it) and its unit suffix.
+    constexpr const char* kFrameRateNoTextLog = "FrameRateLabel needs a GUIText on its object; it switches itself off.";
+    constexpr const char* kFrameRateLabelFormat = "{0:F2} FPS";
+    constexpr const char* kFrameRateDigitsPrefix = "F";
+    constexpr const char* kFrameRateUnitSuffix = " FPS";
+
+    // Touch messages and points of interest: the message a began touch
+    // sends to the object under the pointer (a point of interest answers it
+    // by sending the camera there), the child that marks a point and the
+    // line logged when the camera is sent to one.
+    constexpr const char* kTouchedMessage = "Focus";
+    constexpr const char* kPointMarkerName = "PointMarker";
+    constexpr const char* kPointFocusLog = "Camera point of interest: moving there.";
+    constexpr const char* kPointWithoutMarkerFormat = "Camera point of interest {0}: no child named {1}; nothing to move to.";
+    // The pool examples: the pool whose creation is logged, the line before
+    // its name, and the spawn and despawn lines (object, then pool).
+    constexpr const char* kWatchedPoolName = "Delayed";
+    constexpr const char* kPoolCreatedLogPrefix = "Pool created: ";
+    constexpr const char* kSpawnedLogFormat = "{0} spawned by pool {1}";
+    constexpr const char* kDespawnedLogFormat = "{0} despawned by pool {1}";
+
     // The name of each of a text outline's copies.
     constexpr const char* kTextOutlineCopyName = "Outline";
 
@@ -530,6 +578,28 @@ namespace GameTexts
     constexpr const char* kTestPanelTrueText = "True";
     constexpr const char* kTestPanelFalseText = "False";
     constexpr const char* kTestPanelDefaultText = "Edit me";
+    // The test panel's drawing: the heading (its placeholder the line
+    // break; the middle part only on platform 0), the labels and captions.
+    constexpr const char* kTestPanelHeadingStart = "Preferences test{0}";
+    constexpr const char* kTestPanelHeadingMiddle = "(desktop build){0}";
+    constexpr const char* kTestPanelHeadingEnd = "Changes are saved at once.";
+    constexpr const char* kTestPanelFloatPrefix = "Slider: ";
+    constexpr const char* kTestPanelFloatSuffix = " of 100";
+    constexpr const char* kTestPanelToggleCaption = "Switch";
+    constexpr const char* kTestPanelIntPrefix = "Number: ";
+    constexpr const char* kTestPanelTextLabel = "Text:";
+    // The movement motor tester's labels and buttons.
+    constexpr const char* kTesterMaxSpeedLabel = "Max speed";
+    constexpr const char* kTesterAccelerationLabel = "Use acceleration";
+    constexpr const char* kTesterDecelerationLabel = "Use deceleration";
+    constexpr const char* kTesterTargetSpeedLabel = "Target speed";
+    constexpr const char* kTesterSetSpeedButton = "Set speed";
+    constexpr const char* kTesterRandomMinLabel = "Random from";
+    constexpr const char* kTesterRandomMaxLabel = "Random to";
+    constexpr const char* kTesterRandomSpeedButton = "Random speed";
+    constexpr const char* kTesterResetButton = "Back to the origin";
+    constexpr const char* kTesterStopButton = "Stop";
+    constexpr const char* kTesterHaltButton = "Halt";
     constexpr const char* kControllerLogFormat = "Controller: {0}";
     constexpr const char* kControllersListedLog = "Controllers listed.";
 
@@ -579,6 +649,9 @@ namespace GameTexts
     constexpr const char* kExplosionBenchSceneName = "ExplosionBench";
     constexpr const char* kProjectileShowcaseSceneName = "ProjectileShowcase";
     constexpr const char* kSceneKitDemoSceneName = "SceneKitDemo";
+    constexpr const char* kPoolDemoSceneName = "PoolDemo";
+    constexpr const char* kInputTestSceneName = "InputTest";
+    constexpr const char* kJoinDemoSceneName = "JoinDemo";
     // The effects' scene scripts: the namespace that keeps two of them apart
     // from the actors' classes of the same names, and the start-up remover's
     // log line (it removes the first object with the remove tag).

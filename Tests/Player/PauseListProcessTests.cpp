@@ -2,7 +2,8 @@
 // scripted touches while the game is paused: dragged down from its top it
 // follows with resistance and springs back once released; flung upwards it
 // glides on, slower each frame, until it stops; held at the bottom of its
-// scrollbar's track, the bar pages the list towards its end.
+// scrollbar's track, the bar pages the list towards its end. Its 2D value
+// logger writes the positions it passes.
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -144,6 +145,7 @@ TEST(PauseListProcess, PulledPastItsTopTheListSpringsBackAndFlungItGlidesSlowerE
             EXPECT_FALSE(s.dragging) << s.frame;
         }
     EXPECT_GT(paged, last + 50.0f) << "the scrollbar scrolled the list";
+    EXPECT_TRUE(HasLineStartingWith(run.output, "Vector2: (0, ")) << "the list's logger has its scroll positions";
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
     if (HasFailure())
         ADD_FAILURE() << run.output;

@@ -3,6 +3,7 @@
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Rendering/LegacyGUI/GUITexture.h"
+#include "Scripts/Game/Effects/Scene/DisplayScripts.h"
 #include "Scripts/Game/FrontEnd/Menus/TextureButtons.h"
 #include "Scripts/Game/FrontEnd/Statistics/CharacterStatusPanel.h"
 #include "Scripts/Game/FrontEnd/Statistics/StatisticsScreen.h"
@@ -30,6 +31,8 @@ const Vector2f kStatisticsTopLeft(0.0f, 1.0f);
 const Vector2f kStatisticsBottomLeft(0.0f, 0.0f);
 // The message the back arrow sends its own object's scene button.
 const char kStatisticsBackMessage[] = "Load";
+const char kLifetimeKillsCounterName[] = "LifetimeKillsCounter";
+const char kLifetimeFreedCounterName[] = "LifetimeFreedCounter";
 
 // The ten figures in the screen's field order, each beside its caption.
 const struct
@@ -89,6 +92,10 @@ bool FillStatisticsScene(const ScriptedLevelContents& contents)
     panel->badgeTarget = BehaviourOf<TarvoUI::Image>(contents, "StatusBadge", "TarvoUI.Image");
     panel->xpBar = BehaviourOf<TarvoUI::Image>(contents, "StatusXpBar", "TarvoUI.Image");
     panel->pointsBadge = GameObjectOf(contents, "StatusPointsBadge");
+    Ref<TG::PrefsCounterText> counters = BehaviourOf<TG::PrefsCounterText>(contents, "StatisticsScreen", "TarvoGame.PrefsCounterText");
+    if (counters == nullptr || (counters->textA = FrontEndTextOf(contents, kLifetimeKillsCounterName)) == nullptr ||
+        (counters->textB = FrontEndTextOf(contents, kLifetimeFreedCounterName)) == nullptr)
+        return false;
     back->message = String::NewFromUTF8(kStatisticsBackMessage);
     back->receiver = GameObjectOf(contents, kStatisticsBackButtonName);
     return FillSceneLoad(contents, kStatisticsBackButtonName, GameTexts::kMenuSceneName) && SetGameTag(contents, kStatisticsCameraName, GameTexts::kMainCameraTag);
@@ -119,9 +126,12 @@ ScriptedLevel GameStatisticsScene()
     FrontEndSceneKit kit(scene, kStatisticsCanvasName);
     kit.Label({ "StatisticsTitle", kStatisticsCanvasName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -24.0f), Vector2f(640.0f, 64.0f) }, 40, "Statistics");
     scene.objects.push_back({ "StatisticsScreen", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
-    // A tap anywhere leaves for the menu too.
-    for (const char* className : { "TarvoGame.StatisticsScreen", "TarvoGame.ClickToLoadScene" })
+    // A tap anywhere leaves for the menu too; the two lifetime counters
+    // stand in the upper right.
+    for (const char* className : { "TarvoGame.StatisticsScreen", "TarvoGame.ClickToLoadScene", "TarvoGame.PrefsCounterText" })
         scene.behaviours.push_back({ "StatisticsScreen", className, true });
+    kit.Label({ kLifetimeKillsCounterName, kStatisticsCanvasName, Vector2f(1.0f, 1.0f), Vector2f(-24.0f, -110.0f), Vector2f(200.0f, 36.0f) }, 22, "0");
+    kit.Label({ kLifetimeFreedCounterName, kStatisticsCanvasName, Vector2f(1.0f, 1.0f), Vector2f(-24.0f, -150.0f), Vector2f(200.0f, 36.0f) }, 22, "0");
     float y = -110.0f;
     for (const auto& figure : kStatisticsFigures)
     {

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Managers/TagManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Player/Settings/BuildSettings.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/ControlsDemoScene.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
@@ -12,6 +13,9 @@
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameBuildAudio.h"
 #include "tools/DataBuilder/GameLevelScene.h"
+#include "tools/DataBuilder/InputTestScene.h"
+#include "tools/DataBuilder/JoinDemoScene.h"
+#include "tools/DataBuilder/PoolDemoScene.h"
 #include "tools/DataBuilder/ProjectileShowcaseScene.h"
 #include "tools/DataBuilder/SceneKitDemoScene.h"
 
@@ -96,6 +100,11 @@ void ConfigureGameManager(Object& manager)
         ConfigureTags(*tags);
     else if (PhysicsManager* physics = dynamic_cast<PhysicsManager*>(&manager))
         ConfigurePhysics(*physics);
+    else if (BuildSettings* build = dynamic_cast<BuildSettings*>(&manager))
+    {
+        // A point of interest answers the click on its collider.
+        build->usesOnMouseEvents = true;
+    }
     else
         OrientLandscapeLeft(manager);
 }
@@ -135,6 +144,9 @@ const GameScene kGameScenes[] = {
     { GameTexts::kProjectileShowcaseSceneName, &ProjectileShowcaseScene },
     { GameTexts::kControlsDemoSceneName, &ControlsDemoScene },
     { GameTexts::kSceneKitDemoSceneName, &SceneKitDemoScene },
+    { GameTexts::kPoolDemoSceneName, &PoolDemoScene },
+    { GameTexts::kInputTestSceneName, &InputTestScene },
+    { GameTexts::kJoinDemoSceneName, &JoinDemoScene },
 };
 
 const GameScene& GameSceneNamed(const char* name)

@@ -7,12 +7,15 @@
 #include "Runtime/Objects/Transform/RectTransform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Rendering/Sprites/Sprite.h"
+#include "Scripts/Engine/Events/SerializedListener.h"
 #include "Scripts/Engine/IMGUI/Styles/GUIStyleEnums.h"
+#include "Scripts/Game/FrontEnd/Utilities/UtilityComponents.h"
 #include "Scripts/UI/Controls/ScrollRect.h"
 #include "Scripts/UI/Controls/Scrollbar.h"
 #include "Scripts/UI/Graphics/Image.h"
 #include "Scripts/UI/Layout/LinearLayoutGroup.h"
 #include "Scripts/UI/Layout/SizeFitters.h"
+#include "tools/DataBuilder/FrontEndSceneKit.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelHudImages.h"
 #include "tools/DataBuilder/GameLevelHudLabels.h"
@@ -130,6 +133,11 @@ bool FillPauseList(const ScriptedLevelContents& contents, Sprite* panelSprite, i
     scroll->m_VerticalScrollbar = bar;
     scroll->m_VerticalScrollbarVisibility = TarvoUI::ScrollbarVisibility::WhenNeededExpandViewport;
     scroll->m_VerticalScrollbarSpacing = kListBarSpacing;
+    // Every scroll position the list passes through is logged.
+    Ref<TarvoGame::Vector2Logger> logger = BehaviourOf<TarvoGame::Vector2Logger>(contents, kGamePauseListName, "TarvoGame.Vector2Logger");
+    if (logger == nullptr)
+        return false;
+    AddFrontEndStoredCall(*scroll->get_onValueChanged(), logger, "Log", int32_t(TE::Events::ListenerArgumentMode::EventDefined), 0);
     const Ref<TE::Font> font = GameHudFont(builtinFont);
     for (int32_t i = 0; i < kGamePauseListLineCount; ++i)
     {
@@ -157,6 +165,7 @@ void AddGameLevelPauseList(ScriptedLevel& level, int32_t builtinFont, Sprite* pa
     level.behaviours.push_back({ kGamePauseListContentName, "TarvoUI.ContentSizeFitter", true });
     level.behaviours.push_back({ kGamePauseListScrollbarName, kListScrollbarClass, true });
     level.behaviours.push_back({ kGamePauseListName, kListScrollClass, true });
+    level.behaviours.push_back({ kGamePauseListName, "TarvoGame.Vector2Logger", true });
     std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
     level.fill = [previous, builtinFont, panelSprite](const ScriptedLevelContents& contents) {
         return (!previous || previous(contents)) && FillPauseList(contents, panelSprite, builtinFont);

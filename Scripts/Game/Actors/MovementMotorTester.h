@@ -1,9 +1,11 @@
 #pragma once
 // "TarvoGame.MovementMotorTester": a panel to try the motor out. It copies
 // the motor's settings at start and puts the object back at the origin
-// once it runs past z 70. Its on-screen panel waits for the immediate-mode
-// GUI layout.
+// once it runs past z 70. Its on-screen panel, an automatic-layout column
+// at (10, 10) 200 wide, edits the five settings, which it writes back to
+// the motor after every pass, and sets the motor's speed.
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Rect.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Kits/KitTexts.h"
 
@@ -19,6 +21,12 @@ namespace TarvoGame
 
         void Start();
         void Update();
+        void OnGUI();
+        // The panel's area on a screen of that height.
+        static TarvoEngine::Rect PanelArea(int32_t screenHeight);
+        // A number field: the value as text, the edited text read back (a
+        // text that is no number keeps the value).
+        static float NumberField(float value);
 
         Ref<MovementMotor> motor;
         float targetSpeed = 10.0f;

@@ -1,7 +1,7 @@
 // The spawn pool's particle system form and the pooled particle loop: an
 // instance goes back once it and its child systems are dead, one
 // deactivated by other code is cleared and goes back, and a loop spawns
-// from its pool at its interval.
+// from its pool at its interval; the particle pool test's cycle.
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
@@ -11,6 +11,7 @@
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Game/Actors/Props/EffectComponents.h"
+#include "Scripts/Game/FrontEnd/Utilities/PoolExamples.h"
 #include "Scripts/Game/Pooling/PoolingTestSupport.h"
 
 namespace
@@ -114,5 +115,39 @@ namespace
         EXPECT_GE(first, 1);
         RunFrames(2);
         EXPECT_EQ(first + 2, pool->get_Count());
+    }
+
+    // Frames of 1/8 s; the instance's child lives 4 s. The first instance,
+    // spawned after 0.25 s, is found alive at 3.4 s and dead at 6.4 s; then
+    // the second comes, despawned at 8.4 s (it would live to 10.5), the
+    // third with it and, 0.25 s on, the next round's first.
+    TEST_F(SpawnPoolParticleSystemTest, TheParticleTestWaitsOutTheFirstThenDespawnsTheSecondAfterTwoSeconds)
+    {
+        MakePool("Effects");
+        Ref<TE::ParticleSystem> prefab = MakePrefab(4.0f);
+        prefab->get_gameObject()->AddComponent<PoolMessageReceiver>();
+        Ref<ParticlePoolTest> test = MakeComponent<ParticlePoolTest>("ParticleTest");
+        test->poolName = Text("Effects");
+        test->particlePrefab = prefab;
+        const auto count = [](const char* message) {
+            int n = 0;
+            for (const std::string& line : Received())
+                n += line.rfind(std::string(message) + " Puff", 0) == 0 ? 1 : 0;
+            return n;
+        };
+        const struct
+        {
+            int frames;
+            int spawned, despawned;
+        } checks[] = { { 4, 1, 0 }, { 48, 1, 1 }, { 64, 2, 1 }, { 72, 4, 2 } };
+        int run = 0;
+        for (const auto& c : checks)
+        {
+            RunFrames(c.frames - run);
+            run = c.frames;
+            SCOPED_TRACE(run);
+            EXPECT_EQ(c.spawned, count("OnSpawned"));
+            EXPECT_EQ(c.despawned, count("OnDespawned"));
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Rect.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Kits/KitTexts.h"
 
@@ -75,7 +76,8 @@ namespace TarvoGame
     };
 
     // Saves its defaults when the text key is missing, then loads; any key
-    // or button pressed reloads.
+    // or button pressed reloads. Its panel, 450 x 400 in the screen's
+    // middle, edits the four values and saves each change.
     class PrefsTestPanel : public TarvoEngine::MonoBehaviour
     {
         TARVO_CLASS_NAMED(PrefsTestPanel, TarvoEngine::MonoBehaviour, "PrefsTestPanel", GameTexts::kGameNamespace, KitTexts::kGameImage)
@@ -86,8 +88,13 @@ namespace TarvoGame
         void Ctor() { textValue = String::NewFromUTF8(GameTexts::kTestPanelDefaultText); }
         void Start();
         void Update();
+        void OnGUI();
         void Save();
         void Load();
+        // The panel's area on a screen of that size (halves truncated).
+        static TarvoEngine::Rect PanelArea(int32_t screenWidth, int32_t screenHeight);
+        // The heading on the platform of that identifier.
+        static Ref<String> Heading(int32_t platform);
 
         float floatValue = kDefaultFloat;
         bool boolValue = true;

@@ -5,6 +5,7 @@
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Input/KeyNames.h"
 #include "Scripts/Game/Controls/TouchControlsTestSupport.h"
+#include "Scripts/Game/FrontEnd/TestPanels/InputDeviceDemo.h"
 #include "Scripts/Game/FrontEnd/TestPanels/InputDevicePanels.h"
 #include "Scripts/Kits/Input/InputManager.h"
 
@@ -116,5 +117,30 @@ namespace
         ShortFrames(1);
         EXPECT_FALSE(test->device->get_IsAttached());
         EXPECT_EQ(InputKit::InputDevice::get_Null(), InputKit::InputManager::get_ActiveDevice());
+    }
+
+    // The input demo's colour: halfway between red or white and green or
+    // white.
+    TEST(InputDeviceDemoColour, TheMeanOfRedForTheFirstButtonAndGreenForTheSecond)
+    {
+        const struct
+        {
+            bool first, second;
+            TE::Color colour;
+        } cases[] = {
+            { false, false, TE::Color(1.0f, 1.0f, 1.0f, 1.0f) },
+            { true, false, TE::Color(1.0f, 0.5f, 0.5f, 1.0f) },
+            { false, true, TE::Color(0.5f, 1.0f, 0.5f, 1.0f) },
+            { true, true, TE::Color(0.5f, 0.5f, 0.0f, 1.0f) },
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.first << c.second);
+            const TE::Color shown = InputDemoColour(c.first, c.second);
+            EXPECT_FLOAT_EQ(c.colour.r, shown.r);
+            EXPECT_FLOAT_EQ(c.colour.g, shown.g);
+            EXPECT_FLOAT_EQ(c.colour.b, shown.b);
+            EXPECT_FLOAT_EQ(c.colour.a, shown.a);
+        }
     }
 }

@@ -1,6 +1,15 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Game/FrontEnd/FrontEndScreensRegistration.h"
+#include "Scripts/Engine/Particles/ParticleSystem.h"
+#include "Scripts/Engine/Camera/Camera.h"
+#include "Scripts/Engine/IMGUI/Styles/GUIStyle.h"
+#include "Scripts/Game/FrontEnd/Debug/FrameRateDisplays.h"
+#include "Scripts/Game/FrontEnd/Preferences/FilePrefs.h"
+#include "Scripts/Game/FrontEnd/TestPanels/InputDeviceDemo.h"
+#include "Scripts/Game/FrontEnd/Utilities/PoolExamples.h"
+#include "Scripts/Game/FrontEnd/Utilities/TouchAndPoints.h"
 #include "Scripts/Game/FrontEnd/Utilities/UtilityComponents.h"
+#include "Scripts/Game/Pooling/SpawnPool.h"
 #include "Scripts/UI/Core/Graphic.h"
 
 namespace TarvoGame
@@ -39,5 +48,65 @@ namespace TarvoGame
             .MessageMethods();
         r.Class<WebLinkOpener>(ns, "WebLinkOpener").MessageMethods().TARVO_METHOD(WebLinkOpener, Open);
         r.Class<Vector2Logger>(ns, "Vector2Logger").MessageMethods().TARVO_METHOD(Vector2Logger, Log);
+        r.Class<FilePrefsSettings>(ns, "FilePrefsSettings").TARVO_FIELD(FilePrefsSettings, keyText, kUtilitySetting);
+        r.Class<FilePrefs>(ns, "FilePrefs")
+            .TARVO_METHOD(FilePrefs, HasKey)
+            .TARVO_METHOD(FilePrefs, SetString)
+            .TARVO_METHOD(FilePrefs, SetInt)
+            .TARVO_METHOD(FilePrefs, SetFloat)
+            .TARVO_METHOD(FilePrefs, SetBool)
+            .TARVO_METHOD(FilePrefs, SetLong)
+            .TARVO_METHOD(FilePrefs, DeleteKey)
+            .TARVO_METHOD(FilePrefs, DeleteAll)
+            .TARVO_METHOD(FilePrefs, WasLoadedEncrypted)
+            .TARVO_METHOD(FilePrefs, SetEncryptOnSave)
+            .TARVO_METHOD(FilePrefs, Save)
+            .TARVO_METHOD(FilePrefs, Escape)
+            .TARVO_METHOD(FilePrefs, Unescape)
+            .TARVO_METHOD(FilePrefs, Serialize)
+            .TARVO_METHOD(FilePrefs, Deserialize)
+            .TARVO_METHOD(FilePrefs, ParseValue)
+            .TARVO_METHOD(FilePrefs, Encrypt)
+            .TARVO_METHOD(FilePrefs, Decrypt);
+        r.Class<InputDeviceDemo>(ns, "InputDeviceDemo").MessageMethods();
+        r.Class<FrameRateLabel>(ns, "FrameRateLabel")
+            .TARVO_FIELD(FrameRateLabel, updateInterval, kUtilitySetting)
+            .TARVO_FIELD(FrameRateLabel, accumulated, kUtilityRunTime)
+            .TARVO_FIELD(FrameRateLabel, frames, kUtilityRunTime)
+            .TARVO_FIELD(FrameRateLabel, timeLeft, kUtilityRunTime)
+            .TARVO_FIELD(FrameRateLabel, text, kUtilityRunTime)
+            .MessageMethods();
+        r.Class<HUDFPS2>(ns, "HUDFPS2")
+            .TARVO_FIELD(HUDFPS2, windowRect, kUtilitySetting)
+            .TARVO_FIELD(HUDFPS2, updateColor, kUtilitySetting)
+            .TARVO_FIELD(HUDFPS2, allowDrag, kUtilitySetting)
+            .TARVO_FIELD(HUDFPS2, frequency, kUtilitySetting)
+            .TARVO_FIELD(HUDFPS2, decimals, kUtilitySetting)
+            .TARVO_FIELD(HUDFPS2, accumulated, kUtilityRunTime)
+            .TARVO_FIELD(HUDFPS2, frames, kUtilityRunTime)
+            .TARVO_FIELD(HUDFPS2, tint, kUtilityRunTime)
+            .TARVO_FIELD(HUDFPS2, rateText, kUtilityRunTime)
+            .TARVO_FIELD(HUDFPS2, labelStyle, kUtilityRunTime)
+            .MessageMethods()
+            .TARVO_METHOD(HUDFPS2, ReadOut)
+            .TARVO_METHOD(HUDFPS2, DrawWindow);
+        r.Class<TouchMessageSender>(ns, "TouchMessageSender").MessageMethods();
+        r.Class<CameraPoint>(ns, "CameraPoint")
+            .TARVO_FIELD(CameraPoint, hideMarker, kUtilitySetting)
+            .TARVO_FIELD(CameraPoint, marker, kUtilityRunTime)
+            .TARVO_METHOD(CameraPoint, Focus);
+        r.Class<CameraPointOnClick>(ns, "CameraPointOnClick").MessageMethods().TARVO_METHOD(CameraPointOnClick, OnMouseDown);
+        r.Class<CameraPointOnStart>(ns, "CameraPointOnStart").MessageMethods();
+        r.Class<PoolCreatedLogger>(ns, "PoolCreatedLogger").MessageMethods();
+        r.Class<SpawnMessageLogger>(ns, "SpawnMessageLogger").TARVO_METHOD(SpawnMessageLogger, OnSpawned).TARVO_METHOD(SpawnMessageLogger, OnDespawned);
+        r.Class<ParticlePoolTest>(ns, "ParticlePoolTest")
+            .TARVO_FIELD(ParticlePoolTest, spawnInterval, kUtilitySetting)
+            .TARVO_FIELD(ParticlePoolTest, poolName, kUtilitySetting)
+            .TARVO_FIELD(ParticlePoolTest, particlePrefab, kUtilitySetting)
+            .TARVO_FIELD(ParticlePoolTest, pool, kUtilityRunTime)
+            .TARVO_FIELD(ParticlePoolTest, position, kUtilityRunTime)
+            .TARVO_FIELD(ParticlePoolTest, rotation, kUtilityRunTime)
+            .TARVO_FIELD(ParticlePoolTest, current, kUtilityRunTime)
+            .MessageMethods();
     }
 }

@@ -1,0 +1,184 @@
+// The front end's demo scenes in the player's test build (headless).
+// The pool demo: the creation logger names the pool made half a second in;
+// the row demos' shapes, the particle demos' puffs and the sound loop's
+// blips are each spawned and despawned by their pools, which the shapes'
+// loggers name. The input test: the point focused at start glides the
+// camera up, a tap on the point's box glides it to that point's marker
+// (the touch's message and the click both reach the point; the second
+// focus starts no second move), while both test panels and the frame-rate
+// window draw and the frame-rate label writes into its text. The join
+// demo: a controller's action button gives it a player cube at the first
+// place. Nothing logs an error.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/GameLevelProbeLog.h"
+#include "Tests/Player/GuiTouchLines.h"
+#include "Tests/Player/LevelProbeSetUp.h"
+#include "Tests/Player/PlayerBundle.h"
+#include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/InputTestScene.h"
+#include "tools/DataBuilder/JoinDemoScene.h"
+#include "tools/DataBuilder/PoolDemoScene.h"
+
+namespace FrontEndDemoProcessCases
+{
+// Five seconds at 60 frames a second.
+constexpr int32_t kPoolRunFrames = 300;
+constexpr int32_t kInputRunFrames = 160;
+constexpr int32_t kTapFrom = 30, kTapTo = 33;
+constexpr int32_t kPushFrom = 60;
+constexpr int32_t kJoinRunFrames = 80;
+constexpr int32_t kJoinPressFrom = 20, kJoinPressTo = 30;
+
+size_t Occurrences(const std::string& output, const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+// The scene alone in a build, with a level probe naming the objects every
+// frame, run for the frames under the input script; false, with the test
+// failed, when it could not be built, run or read.
+bool RunProbedScene(ScriptedLevel scene, int32_t runFrames, std::vector<std::string> probed, const std::string& inputScript, ChildProcessResult& run,
+    std::vector<ProbeFrame>& frames)
+{
+    static const char kProbe[] = "DemoProbe";
+    PlayerBundle bundle;
+    ScriptedBuild build;
+    build.configureManager = &ConfigureGameManager;
+    scene.objects.push_back({ kProbe, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    scene.behaviours.push_back({ kProbe, "PlayerTests.LevelProbe", true });
+    const auto fill = scene.fill;
+    scene.fill = [fill, runFrames, probed](const ScriptedLevelContents& contents) {
+        if (!fill(contents) || !ProbeEveryFrame(contents, kProbe, runFrames - 2, {}))
+            return false;
+        ScriptFrameScope frame;
+        Ref<PlayerTests::LevelProbe> probe = BehaviourOf<PlayerTests::LevelProbe>(contents, kProbe, "PlayerTests.LevelProbe");
+        for (const std::string& name : probed)
+            probe->objects->Add(String::NewFromUTF8(name.c_str()));
+        return true;
+    };
+    build.scenes.push_back(std::move(scene));
+    EXPECT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const std::string script = bundle.DataFolder() + "/../input.txt";
+    {
+        std::ofstream out(script);
+        out << inputScript;
+        EXPECT_TRUE(out.good());
+    }
+    run = bundle.Run(TARVO_PLAYER_TEST_BUILD, runFrames, { "-input-script", script });
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(0, run.exitStatus) << run.output;
+    std::string error;
+    EXPECT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
+    return !testing::Test::HasFailure();
+}
+
+TEST(PoolDemoProcess, EveryPoolSpawnsAndTakesBackItsInstancesAndTheLatePoolsCreationIsLogged)
+{
+    PlayerBundle bundle;
+    ScriptedBuild build;
+    build.configureManager = &ConfigureGameManager;
+    build.scenes.push_back(PoolDemoScene());
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kPoolRunFrames, {});
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+
+    EXPECT_EQ(1u, Occurrences(run.output, "Pool created: Delayed")) << run.output;
+    EXPECT_EQ(0u, Occurrences(run.output, "Pool created: Row")) << "only the watched name is logged";
+    const struct
+    {
+        const char* pool;
+        size_t spawned, despawned;
+    } pools[] = {
+        // The front end's row of six, all back after 3 s.
+        { "Row", 6, 6 },
+        // The actors' row of eight in a prefab pool of at most five.
+        { "Delayed", 8, 1 },
+        // The front end's first puff and the particle test's first.
+        { "Effects", 2, 1 },
+        // A blip every half second, back once it has played.
+        { "Sounds", 8, 1 },
+    };
+    for (const auto& pool : pools)
+    {
+        SCOPED_TRACE(pool.pool);
+        EXPECT_GE(Occurrences(run.output, std::string(" spawned by pool ") + pool.pool), pool.spawned);
+        EXPECT_GE(Occurrences(run.output, std::string(" despawned by pool ") + pool.pool), pool.despawned);
+    }
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+TEST(InputTestProcess, TheStartPointAndATapOnTheClickedPointGlideTheCameraWhileThePanelsDraw)
+{
+    // The tap, and the pad's left stick pushed right over ten frames.
+    const std::string script = GuiTouchLines::Tap(kTapFrom, kTapTo, kInputTestPointScreenX, kInputTestPointScreenY) + "1 0 0 0 0 0\n" +
+        std::to_string(kPushFrom) + " 1 0 0 0 0\n" + std::to_string(kPushFrom + 10) + " 0 0 0 0 0\n";
+    ChildProcessResult run;
+    std::vector<ProbeFrame> frames;
+    ASSERT_TRUE(RunProbedScene(InputTestScene(), kInputRunFrames, { kInputTestCameraName, kInputTestMotorName, kInputTestDeviceName }, script, run, frames));
+    ASSERT_GT(frames.size(), size_t(kTapTo + 60)) << run.output;
+    const auto cameraAt = [&frames](int frame) -> std::optional<ProbePosition> {
+        for (const ProbeFrame& probed : frames)
+            if (probed.frame == frame)
+                return probed.objects.at(kInputTestCameraName);
+        return std::nullopt;
+    };
+    const std::optional<ProbePosition> beforeTap = cameraAt(kTapFrom - 1);
+    const std::optional<ProbePosition> atEnd = cameraAt(frames.back().frame);
+    ASSERT_TRUE(beforeTap && atEnd);
+    EXPECT_NEAR(kInputTestStartView.x, beforeTap->x, 1e-3f);
+    EXPECT_NEAR(kInputTestStartView.y, beforeTap->y, 1e-3f) << "the start point's glide is over before the tap";
+    EXPECT_NEAR(kInputTestStartView.z, beforeTap->z, 1e-3f) << "the start point's marker took the camera's depth";
+    EXPECT_NEAR(kInputTestPointView.x, atEnd->x, 1e-3f);
+    EXPECT_NEAR(kInputTestPointView.y, atEnd->y, 1e-3f);
+    EXPECT_NEAR(kInputTestPointView.z, atEnd->z, 1e-3f);
+    // The device's box turns about the world's down axis while the stick
+    // is pushed, and only then.
+    const auto turnOf = [&frames](int frame) {
+        for (const ProbeFrame& probed : frames)
+            if (probed.frame == frame)
+                return probed.rotations.at(kInputTestDeviceName);
+        return ProbeRotation();
+    };
+    const ProbeRotation before = turnOf(kPushFrom - 1), after = turnOf(kPushFrom + 20), later = turnOf(kPushFrom + 40);
+    EXPECT_FLOAT_EQ(1.0f, std::fabs(before.w)) << "unturned before the push";
+    EXPECT_GT(std::fabs(after.y), 0.1f) << "turned about y";
+    EXPECT_FLOAT_EQ(after.y, later.y) << "still once the stick is back";
+    // The start, the touch's message and the click each focus once; the
+    // busy mover's error would count as an error below.
+    EXPECT_EQ(3u, Occurrences(run.output, "Camera point of interest: moving there.")) << run.output;
+    EXPECT_EQ(0u, Occurrences(run.output, "FrameRateLabel needs a GUIText")) << "the label has its text";
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+TEST(JoinDemoProcess, AControllersActionButtonGivesItAPlayerCubeAtTheFirstPlace)
+{
+    const std::string clone = std::string(kJoinDemoCubeName) + "(Clone)";
+    const std::string script = "1 0 0 0 0 0\n" + std::to_string(kJoinPressFrom) + " 0 0 0 0 1\n" + std::to_string(kJoinPressTo) + " 0 0 0 0 0\n";
+    ChildProcessResult run;
+    std::vector<ProbeFrame> frames;
+    ASSERT_TRUE(RunProbedScene(JoinDemoScene(), kJoinRunFrames, { clone }, script, run, frames));
+    ASSERT_GT(frames.size(), size_t(kJoinPressTo + 10)) << run.output;
+    EXPECT_FALSE(frames.front().objects.at(clone)) << "no player before the press";
+    const std::optional<ProbePosition> joined = frames.back().objects.at(clone);
+    ASSERT_TRUE(joined) << "the press made a player";
+    EXPECT_FLOAT_EQ(-1.0f, joined->x);
+    EXPECT_FLOAT_EQ(1.0f, joined->y);
+    EXPECT_FLOAT_EQ(-10.0f, joined->z);
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+}
