@@ -6,8 +6,8 @@
 // progression screen and taps continue. Every tap is placed from the
 // builder's layout header through the canvas scaler's rule. The checks
 // read the scenes from the log, the preferences the run kept, the frames
-// it captured (the level still while paused, a skill pip lit by the
-// upgrade) and the sound it mixed (the title loop on into the menu, the
+// it captured (the level still while paused, the stick's knob toward the
+// drag, a skill pip lit by the upgrade) and the sound it mixed (the title loop on into the menu, the
 // level's loop from its load, the shots, the explosions and the level's
 // end), and a second run gives the same frames, mix and preferences.
 #include <gtest/gtest.h>
@@ -205,8 +205,9 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     EXPECT_EQ(-1, Preference(kept, GameTexts::kEffectsVolumeKey));
 
     // Pixels: while paused the level stands still (two frames half a
-    // second apart are the same); on the progression screen the first
-    // row's second level pip lights with the upgrade, its first stays lit.
+    // second apart are the same); the held stick's knob follows the drag;
+    // on the progression screen the first row's second level pip lights
+    // with the upgrade, its first stays lit.
     const CapturedFrame pausedFirst = ReadCapturedFrame(CapturedFramePath(first.captures, kPausedFrames[0]));
     const CapturedFrame pausedLater = ReadCapturedFrame(CapturedFramePath(first.captures, kPausedFrames[1]));
     ASSERT_FALSE(pausedFirst.pixels.empty());
@@ -215,6 +216,15 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     const CapturedFrame before = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionBefore));
     const CapturedFrame after = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionAfter));
     ASSERT_TRUE(!running.pixels.empty() && !before.pixels.empty() && !after.pixels.empty());
+    // The left stick, held to the left on the running frame: its knob
+    // (pressed, the light one) under the finger toward the drag, its ring
+    // around the stick's resting middle on both sides.
+    const Spot finger = { kMoveStick.x - TravelFor(1.0f), kMoveStick.y };
+    const uint8_t* knob = running.At(int32_t(finger.x), int32_t(finger.y));
+    const uint8_t* middle = running.At(int32_t(kMoveStick.x), int32_t(kMoveStick.y));
+    const uint8_t* across = running.At(int32_t(2.0f * kMoveStick.x - finger.x), int32_t(kMoveStick.y));
+    EXPECT_TRUE(std::equal(middle, middle + 4, across)) << "the ring on both sides of the middle";
+    EXPECT_GT(int(knob[0]), int(middle[0]) + 64) << "the knob moved toward the drag";
     const ScreenRect row = Place(kScreen, kGameSkillRowLayout);
     const auto pip = [&row](int k) {
         FrontEndLayoutRect rect = kGameSkillPipLayout;
