@@ -29,6 +29,7 @@
 #include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/FrontEndLayout.h"
 #include "tools/DataBuilder/FrontEndMusic.h"
+#include "tools/DataBuilder/FrontEndSceneKit.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelExplosions.h"
@@ -216,6 +217,23 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     const CapturedFrame before = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionBefore));
     const CapturedFrame after = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionAfter));
     ASSERT_TRUE(!running.pixels.empty() && !before.pixels.empty() && !after.pixels.empty());
+    // The menu's play button, selected when the menu opens, in its
+    // highlighted fill beside its label, the next button in the normal one.
+    const CapturedFrame menu = ReadCapturedFrame(CapturedFramePath(first.captures, kPlayTap - 10));
+    ASSERT_FALSE(menu.pixels.empty());
+    const auto fill = [&menu](const FrontEndLayoutRect& rect) {
+        const ScreenRect placed = Place(kScreen, rect);
+        const uint8_t* pixel = menu.At(int32_t(placed.x + 16.0f), int32_t(placed.y + placed.height / 2.0f));
+        return std::vector<int>(pixel, pixel + 3);
+    };
+    const auto near = [](const std::vector<int>& pixel, const ColorRGBA32& colour) {
+        return std::abs(pixel[0] - colour.r) <= 12 && std::abs(pixel[1] - colour.g) <= 12 && std::abs(pixel[2] - colour.b) <= 12;
+    };
+    FrontEndLayoutRect next = kGameMenuPlayLayout;
+    next.position.y -= kGameMenuButtonStep;
+    EXPECT_TRUE(near(fill(kGameMenuPlayLayout), kFrontCellColours[kFrontButtonHighlighted])) << fill(kGameMenuPlayLayout)[0] << " " << fill(kGameMenuPlayLayout)[2];
+    EXPECT_TRUE(near(fill(next), kFrontCellColours[kFrontButtonNormal])) << fill(next)[0] << " " << fill(next)[2];
+
     // The left stick, held to the left on the running frame: its knob
     // (pressed, the light one) under the finger toward the drag, its ring
     // around the stick's resting middle on both sides.
