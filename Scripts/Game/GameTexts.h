@@ -427,8 +427,10 @@ namespace GameTexts
     // the level entry menu opens.
     constexpr const char* kPanelOpenMethodName = "Open";
     constexpr const char* kLevelEntryPanelName = "LevelEntryPanel";
-    // The flickering light's coroutine, started by name.
+    // The flickering light's coroutine, started by name, and the texture
+    // the scroller moves.
     constexpr const char* kLightFlickerRoutineName = "Flicker";
+    constexpr const char* kMainTextureProperty = "_MainTex";
     constexpr const char* kCharacterUnlockedLogFormat = "Character {0} unlocked.";
     constexpr const char* kCharacterInitialisedLogFormat = "Character {0} initialised.";
     constexpr const char* kResetLevelLogFormat = "Highest level reset to {0}";

@@ -14,6 +14,7 @@
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/CaptureAnalysis.h"
 #include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/PlayableGameScript.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "tools/DataBuilder/FrontEndMenuPanels.h"
 #include "tools/DataBuilder/FrontEndMusic.h"
@@ -203,26 +204,13 @@ TEST(FrontEndProcess, TheOptionsSliderSetsAVolumeAndAHighRatingAndTheWebsiteButt
 
 TEST(FrontEndProcess, TapsThroughTheTitlePagesLoadTheMenuWhileTheTitleLoopPlaysOn)
 {
-    // A tap: a key held and the touch (the primary button) going down.
-    const int taps[] = { 40, 60, 80, 100 };
     constexpr int kTitleLastFrame = 260;
     ScriptedBuild build = FrontEndBuild(0);
     GameBuildScene(build, GameTexts::kTitleSceneName).behaviours.push_back({ kGameTitleMusicName, "PlayerTests.MusicProbe", true });
     GameBuildScene(build, GameTexts::kMenuSceneName).behaviours.push_back({ kGameMenuPlayName, "PlayerTests.UiControlProbe", true });
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
-    std::string text;
-    for (int frame : taps)
-    {
-        char line[128];
-        std::snprintf(line, sizeof(line), "%d keys space\n%d touches 0 568 320\n%d keys\n%d touches\n", frame, frame, frame + 1, frame + 1);
-        text += line;
-    }
-    const std::string script = bundle.DataFolder() + "/../title.txt";
-    FILE* file = std::fopen(script.c_str(), "w");
-    ASSERT_TRUE(file != nullptr);
-    std::fputs(text.c_str(), file);
-    std::fclose(file);
+    const std::string script = WriteInputFile(bundle.DataFolder() + "/../title.txt", PlayableGameScript::TitlePageTaps().c_str());
     const std::string wav = bundle.DataFolder() + "/../title.wav";
     const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kTitleLastFrame, { "-input-script", script, "-capture-audio", wav });
     ASSERT_FALSE(run.timedOut) << run.output;
@@ -233,7 +221,7 @@ TEST(FrontEndProcess, TapsThroughTheTitlePagesLoadTheMenuWhileTheTitleLoopPlaysO
     for (const std::string& line : LinesStartingWith(run.output, "uicontrol "))
         if (line.find(std::string(" start ") + kGameMenuPlayName) != std::string::npos)
             menuStart = std::stoi(line);
-    EXPECT_GT(menuStart, taps[3]) << run.output;
+    EXPECT_GT(menuStart, PlayableGameScript::kTitleTaps[3]) << run.output;
     EXPECT_LT(menuStart, kTitleLastFrame);
 
     // The title's player plays its loop in every frame, on into the menu.

@@ -110,8 +110,9 @@ TEST(MinimapProcess, TheMapScrollsUnderThePlayersDotAsThePlayerWalks)
 // The fog driven by the test build's probe while the player stands: its
 // reveal colour turns red (the brush keeps its green), a full reveal shows
 // the whole map in the new colour, and a black fill covers it again while
-// the brush goes on clearing round the player.
-constexpr int32_t kRecolourFrame = 20, kRevealFrame = 40, kHideFrame = 60;
+// the brush goes on clearing round the player. Setting the fog colour it
+// already holds leaves its material's tint alone; another colour tints it.
+constexpr int32_t kRecolourFrame = 20, kRevealFrame = 40, kHideFrame = 60, kGreyFrame = 75, kBlueFrame = 85;
 
 TEST(MinimapProcess, TheFogRevealsAllAndHidesAgainWhileTheBrushKeepsItsColour)
 {
@@ -130,18 +131,22 @@ TEST(MinimapProcess, TheFogRevealsAllAndHidesAgainWhileTheBrushKeepsItsColour)
         probe->recolourFrame = kRecolourFrame;
         probe->revealFrame = kRevealFrame;
         probe->hideFrame = kHideFrame;
+        probe->greyFrame = kGreyFrame;
+        probe->blueFrame = kBlueFrame;
         return true;
     };
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
     ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
-    const int32_t captured[3] = { kRevealFrame - 5, kHideFrame - 5, kHideFrame + 10 };
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, captured[2] + 2,
-        { "-capture-frames", std::to_string(captured[0]) + "," + std::to_string(captured[1]) + "," + std::to_string(captured[2]), "-capture-dir", folder });
+    const int32_t captured[5] = { kRevealFrame - 5, kHideFrame - 5, kHideFrame + 10, kGreyFrame + 5, kBlueFrame + 5 };
+    std::string frameList;
+    for (int32_t frame : captured)
+        frameList += (frameList.empty() ? "" : ",") + std::to_string(frame);
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, captured[4] + 2, { "-capture-frames", frameList, "-capture-dir", folder });
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(0, run.exitStatus) << run.output;
-    ASSERT_EQ(3u, CountOccurrences(run.output, "fog probe acted at ")) << run.output;
-    CapturedFrame frames[3];
-    for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(5u, CountOccurrences(run.output, "fog probe acted at ")) << run.output;
+    CapturedFrame frames[5];
+    for (int i = 0; i < 5; ++i)
     {
         frames[i] = ReadCapturedFrame(CapturedFramePath(folder, captured[i]));
         ASSERT_EQ(HostWindow::kDefaultWidth, frames[i].width) << run.output;
@@ -150,6 +155,10 @@ TEST(MinimapProcess, TheFogRevealsAllAndHidesAgainWhileTheBrushKeepsItsColour)
     EXPECT_TRUE(IsFog(frames[0].At(kCentreX, kCentreY + 40))) << "black before the full reveal";
     EXPECT_TRUE(IsRevealedRed(frames[1].At(kCentreX, kCentreY + 40))) << "revealed in the new colour";
     EXPECT_TRUE(IsFog(frames[2].At(kCentreX, kCentreY + 40))) << "black again after the fill";
+    const uint8_t* grey = frames[3].At(kCentreX, kCentreY + 40);
+    EXPECT_TRUE(grey[0] > 100 && std::abs(grey[0] - grey[1]) < 12 && std::abs(grey[1] - grey[2]) < 12) << "the same fog colour left the grey tint: " << int(grey[0]) << " " << int(grey[1]) << " " << int(grey[2]);
+    const uint8_t* blue = frames[4].At(kCentreX, kCentreY + 40);
+    EXPECT_TRUE(blue[2] > 200 && blue[0] < 40 && blue[1] < 40) << "another fog colour tints the material: " << int(blue[0]) << " " << int(blue[1]) << " " << int(blue[2]);
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
     if (HasFailure())
         ADD_FAILURE() << run.output;

@@ -10,6 +10,7 @@
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/CaptureAnalysis.h"
 #include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/PlayableGameScript.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "tools/DataBuilder/FrontEndMusic.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
@@ -34,22 +35,10 @@ TEST(MusicHandOverProcess, TheLevelsLoadSilencesTheTitleLoopAndStartsTheLevelLoo
 {
     // Four taps through the title's pages; the level loads half a second
     // after the last.
-    const int taps[] = { 40, 60, 80, 100 };
     constexpr int kLastFrame = 240;
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), GameBuild({ GameTexts::kTitleSceneName, kGameLevelSceneName })));
-    std::string text;
-    for (int frame : taps)
-    {
-        char line[128];
-        std::snprintf(line, sizeof(line), "%d keys space\n%d touches 0 568 320\n%d keys\n%d touches\n", frame, frame, frame + 1, frame + 1);
-        text += line;
-    }
-    const std::string script = bundle.DataFolder() + "/../title.txt";
-    FILE* file = std::fopen(script.c_str(), "w");
-    ASSERT_TRUE(file != nullptr);
-    std::fputs(text.c_str(), file);
-    std::fclose(file);
+    const std::string script = WriteInputFile(bundle.DataFolder() + "/../title.txt", PlayableGameScript::TitlePageTaps().c_str());
     const std::string wav = bundle.DataFolder() + "/../run.wav";
     const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kLastFrame, { "-input-script", script, "-capture-audio", wav });
     ASSERT_FALSE(run.timedOut) << run.output;

@@ -6,8 +6,8 @@
 // progression screen and taps continue. Every tap is placed from the
 // builder's layout header through the canvas scaler's rule. The checks
 // read the scenes from the log, the preferences the run kept, the frames
-// it captured (the level still while paused, a skill pip lit by the
-// upgrade) and the sound it mixed (the title loop on into the menu, the
+// it captured (the level still while paused, the stick's knob toward the
+// drag, a skill pip lit by the upgrade) and the sound it mixed (the title loop on into the menu, the
 // level's loop from its load, the shots, the explosions and the level's
 // end), and a second run gives the same frames, mix and preferences.
 #include <gtest/gtest.h>
@@ -29,6 +29,7 @@
 #include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/FrontEndLayout.h"
 #include "tools/DataBuilder/FrontEndMusic.h"
+#include "tools/DataBuilder/FrontEndSceneKit.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelExplosions.h"
@@ -205,8 +206,9 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     EXPECT_EQ(-1, Preference(kept, GameTexts::kEffectsVolumeKey));
 
     // Pixels: while paused the level stands still (two frames half a
-    // second apart are the same); on the progression screen the first
-    // row's second level pip lights with the upgrade, its first stays lit.
+    // second apart are the same); the held stick's knob follows the drag;
+    // on the progression screen the first row's second level pip lights
+    // with the upgrade, its first stays lit.
     const CapturedFrame pausedFirst = ReadCapturedFrame(CapturedFramePath(first.captures, kPausedFrames[0]));
     const CapturedFrame pausedLater = ReadCapturedFrame(CapturedFramePath(first.captures, kPausedFrames[1]));
     ASSERT_FALSE(pausedFirst.pixels.empty());
@@ -215,6 +217,32 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     const CapturedFrame before = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionBefore));
     const CapturedFrame after = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionAfter));
     ASSERT_TRUE(!running.pixels.empty() && !before.pixels.empty() && !after.pixels.empty());
+    // The menu's play button, selected when the menu opens, in its
+    // highlighted fill beside its label, the next button in the normal one.
+    const CapturedFrame menu = ReadCapturedFrame(CapturedFramePath(first.captures, kPlayTap - 10));
+    ASSERT_FALSE(menu.pixels.empty());
+    const auto fill = [&menu](const FrontEndLayoutRect& rect) {
+        const ScreenRect placed = Place(kScreen, rect);
+        const uint8_t* pixel = menu.At(int32_t(placed.x + 16.0f), int32_t(placed.y + placed.height / 2.0f));
+        return std::vector<int>(pixel, pixel + 3);
+    };
+    const auto near = [](const std::vector<int>& pixel, const ColorRGBA32& colour) {
+        return std::abs(pixel[0] - colour.r) <= 12 && std::abs(pixel[1] - colour.g) <= 12 && std::abs(pixel[2] - colour.b) <= 12;
+    };
+    FrontEndLayoutRect next = kGameMenuPlayLayout;
+    next.position.y -= kGameMenuButtonStep;
+    EXPECT_TRUE(near(fill(kGameMenuPlayLayout), kFrontCellColours[kFrontButtonHighlighted])) << fill(kGameMenuPlayLayout)[0] << " " << fill(kGameMenuPlayLayout)[2];
+    EXPECT_TRUE(near(fill(next), kFrontCellColours[kFrontButtonNormal])) << fill(next)[0] << " " << fill(next)[2];
+
+    // The left stick, held to the left on the running frame: its knob
+    // (pressed, the light one) under the finger toward the drag, its ring
+    // around the stick's resting middle on both sides.
+    const Spot finger = { kMoveStick.x - TravelFor(1.0f), kMoveStick.y };
+    const uint8_t* knob = running.At(int32_t(finger.x), int32_t(finger.y));
+    const uint8_t* middle = running.At(int32_t(kMoveStick.x), int32_t(kMoveStick.y));
+    const uint8_t* across = running.At(int32_t(2.0f * kMoveStick.x - finger.x), int32_t(kMoveStick.y));
+    EXPECT_TRUE(std::equal(middle, middle + 4, across)) << "the ring on both sides of the middle";
+    EXPECT_GT(int(knob[0]), int(middle[0]) + 64) << "the knob moved toward the drag";
     const ScreenRect row = Place(kScreen, kGameSkillRowLayout);
     const auto pip = [&row](int k) {
         FrontEndLayoutRect rect = kGameSkillPipLayout;

@@ -181,22 +181,26 @@ inline std::string Tap(int frame, Spot spot)
     return text;
 }
 
+// The taps through the title's pages: a page turns on a held key with the
+// primary button going down.
+inline std::string TitlePageTaps()
+{
+    std::string text;
+    for (int frame : kTitleTaps)
+        text += std::to_string(frame) + " keys space\n" + std::to_string(frame + 1) + " keys\n" + Tap(frame, Centre(kScreen));
+    return text;
+}
+
 inline std::string InputScript()
 {
-    std::string keys, touches;
-    // A title page turns on a held key with the primary button going down.
-    for (int frame : kTitleTaps)
-    {
-        keys += std::to_string(frame) + " keys space\n" + std::to_string(frame + 1) + " keys\n";
-        touches += Tap(frame, Centre(kScreen));
-    }
+    std::string touches;
     touches += Tap(kPlayTap, Centre(Place(kScreen, kGameMenuPlayLayout)));
     touches += Tap(kLevelOneTap, Centre(Place(kScreen, kGameLevelSelectFirstLayout)));
     const ScreenRect panel = Place(kScreen, kGamePausePanelLayout);
     touches += RouteTouches(Centre(Place(kScreen, kGamePauseButtonLayout)), Centre(Place(panel, kGamePauseResumeLayout)));
     touches += Tap(kUpgradeTap, Centre(Place(Place(kScreen, kGameSkillRowLayout), kGameSkillUpgradeLayout)));
     touches += Tap(kContinueTap, Centre(Place(kScreen, kGameProgressionContinueLayout)));
-    return keys + touches;
+    return TitlePageTaps() + touches;
 }
 
 // The captured frames: the title, the menu, the level running, paused

@@ -3,15 +3,17 @@
 #include <string>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Game/Minimap/MinimapFog.h"
+#include "Scripts/UI/Graphics/RawImage.h"
 
 namespace PlayerTests
 {
 void FogProbe::Update()
 {
     const int32_t frame = TarvoEngine::Time::get_frameCount();
-    if (frame != recolourFrame && frame != revealFrame && frame != hideFrame)
+    if (frame != recolourFrame && frame != revealFrame && frame != hideFrame && frame != greyFrame && frame != blueFrame)
         return;
     Ref<TarvoGame::MinimapFog> fog = TarvoEngine::GameObject::Find(String::NewFromUTF8("MinimapFog"))->GetComponent<TarvoGame::MinimapFog>();
     if (frame == recolourFrame)
@@ -20,6 +22,13 @@ void FogProbe::Update()
         fog->RevealAll();
     if (frame == hideFrame)
         fog->Fill(TarvoEngine::Color(0, 0, 0, 1));
+    if (frame == greyFrame)
+    {
+        fog->overlayImage->get_materialForRendering()->set_color(TarvoEngine::Color(0.5f, 0.5f, 0.5f, 1));
+        fog->set_FogColor(fog->get_FogColor());
+    }
+    if (frame == blueFrame)
+        fog->set_FogColor(TarvoEngine::Color(0, 0, 1, 1));
     LogLine("fog probe acted at " + std::to_string(frame));
 }
 
@@ -29,6 +38,8 @@ void RegisterFogProbe(ScriptRegistration& r)
         .TARVO_FIELD(FogProbe, recolourFrame, kFieldPublic)
         .TARVO_FIELD(FogProbe, revealFrame, kFieldPublic)
         .TARVO_FIELD(FogProbe, hideFrame, kFieldPublic)
+        .TARVO_FIELD(FogProbe, greyFrame, kFieldPublic)
+        .TARVO_FIELD(FogProbe, blueFrame, kFieldPublic)
         .MessageMethods();
 }
 }

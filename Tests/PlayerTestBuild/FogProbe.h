@@ -2,8 +2,10 @@
 // "PlayerTests.FogProbe": drives the level minimap's fog (the object
 // "MinimapFog") at fixed frames of Time.frameCount: at recolourFrame its
 // reveal colour becomes red, at revealFrame it reveals everything, at
-// hideFrame it fills the record black again. A frame of 0 is never
-// reached.
+// hideFrame it fills the record black again, at greyFrame the material
+// its image draws with is tinted grey behind its back and the fog colour
+// set to the one it holds,
+// at blueFrame the fog colour becomes blue. A frame of 0 is never reached.
 #include <cstdint>
 #include "Scripts/Engine/EngineObject.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
@@ -21,6 +23,8 @@ namespace PlayerTests
         int32_t recolourFrame = 0;
         int32_t revealFrame = 0;
         int32_t hideFrame = 0;
+        int32_t greyFrame = 0;
+        int32_t blueFrame = 0;
     };
 
     void RegisterFogProbe(ScriptRegistration& r);

@@ -31,6 +31,12 @@
 
 const char kFrontSpriteSwapButtonClass[] = "TarvoGame.SpriteSwapButton";
 
+// The buttons have a light rim, the pips and badges are discs, the cap pip
+// a ring.
+const ColorRGBA32 kFrontCellColours[kFrontSpriteCount] = { { 60, 80, 140, 255 }, { 90, 120, 200, 255 }, { 30, 40, 90, 255 }, { 90, 90, 90, 200 },
+    { 220, 120, 60, 255 }, { 80, 180, 110, 255 }, { 170, 90, 200, 255 }, { 250, 210, 70, 255 }, { 200, 200, 220, 255 }, { 160, 110, 60, 255 },
+    { 190, 190, 200, 255 }, { 240, 200, 60, 255 }, { 120, 220, 240, 255 }, { 250, 90, 90, 255 } };
+
 namespace
 {
 namespace TE = TarvoEngine;
@@ -49,11 +55,6 @@ constexpr int32_t kFrontSheetHeight = kFrontCell * 2;
 // The buttons' rim, which slicing keeps.
 constexpr float kFrontButtonBorder = 8.0f;
 
-// Each cell's fill; the buttons have a light rim, the pips and badges are
-// discs, the cap pip a ring.
-const ColorRGBA32 kFrontCellColours[kFrontSpriteCount] = { { 60, 80, 140, 255 }, { 90, 120, 200, 255 }, { 30, 40, 90, 255 }, { 90, 90, 90, 200 },
-    { 220, 120, 60, 255 }, { 80, 180, 110, 255 }, { 170, 90, 200, 255 }, { 250, 210, 70, 255 }, { 200, 200, 220, 255 }, { 160, 110, 60, 255 },
-    { 190, 190, 200, 255 }, { 240, 200, 60, 255 }, { 120, 220, 240, 255 }, { 250, 90, 90, 255 } };
 const ColorRGBA32 kFrontButtonRim(220, 230, 250, 255);
 const ColorRGBA32 kFrontClearPixel(0, 0, 0, 0);
 const ColorRGBA32 kFrontLabelColour(245, 245, 235, 255);

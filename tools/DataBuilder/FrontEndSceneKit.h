@@ -46,6 +46,8 @@ enum FrontEndSprite : int32_t
     kFrontBadge4,
     kFrontSpriteCount
 };
+// Each sprite's fill in the kit's sheet.
+extern const ColorRGBA32 kFrontCellColours[kFrontSpriteCount];
 
 // The button class of the menus' buttons.
 extern const char kFrontSpriteSwapButtonClass[];

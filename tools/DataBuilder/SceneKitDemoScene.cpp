@@ -72,6 +72,7 @@ const struct
     { kKitPingPongName, "TarvoGame.SwingPingPongZ", 0.0f },
     { "KitRandomSwing", "TarvoGame.RandomSwingZ", 2.0f },
     { kKitMoverName, "TarvoGame.MoveTowardsTarget", 4.0f },
+    { "KitScroller", "TarvoGame.UVScroller", 6.0f },
 };
 
 const char kEaseClass[] = "TarvoGame.EaseToTarget";
@@ -155,6 +156,9 @@ void AddKitObjects(ScriptedLevel& scene, const GameLevelVisuals& visuals)
     scene.objects.push_back({ kLampName, nullptr, true, Vector3f(8.0f, -5.0f, -2.0f) });
     scene.components.push_back({ kLampName, &TypeRecords::Light, nullptr });
     scene.behaviours.push_back({ kLampName, "TarvoGame.LightFlicker", true });
+    // Nothing of a render-to-texture view to clean up here: its references
+    // stay empty.
+    scene.behaviours.push_back({ kLampName, "TarvoGame.RenderTargetCleanup", true });
 }
 
 bool FillMotion(const ScriptedLevelContents& contents)
@@ -165,8 +169,9 @@ bool FillMotion(const ScriptedLevelContents& contents)
     Ref<TarvoGame::SwingY> swingY = BehaviourOf<TarvoGame::SwingY>(contents, "KitSwingY", "TarvoGame.SwingY");
     Ref<TarvoGame::MoveTowardsTarget> mover = BehaviourOf<TarvoGame::MoveTowardsTarget>(contents, kKitMoverName, "TarvoGame.MoveTowardsTarget");
     Ref<TarvoGame::LightFlicker> flicker = BehaviourOf<TarvoGame::LightFlicker>(contents, kLampName, "TarvoGame.LightFlicker");
+    Ref<TarvoGame::UVScroller> scroller = BehaviourOf<TarvoGame::UVScroller>(contents, "KitScroller", "TarvoGame.UVScroller");
     Ref<TarvoEngine::GameObject> marker = GameObjectOf(contents, kKitPlayerName);
-    if (pulse == nullptr || swing == nullptr || swingX == nullptr || swingY == nullptr || mover == nullptr || flicker == nullptr || marker == nullptr)
+    if (scroller == nullptr || pulse == nullptr || swing == nullptr || swingX == nullptr || swingY == nullptr || mover == nullptr || flicker == nullptr || marker == nullptr)
         return false;
     pulse->amplitude = 0.01f, pulse->period = 0.2f;
     swing->amplitude = 30.0f, swing->period = 0.3f;
@@ -175,6 +180,7 @@ bool FillMotion(const ScriptedLevelContents& contents)
     mover->target = marker->get_transform();
     mover->speed = kKitMoverSpeed;
     flicker->interval = 0.25f;
+    scroller->scrollSpeed = TarvoEngine::Vector2(0.5f, 0.0f);
     return true;
 }
 

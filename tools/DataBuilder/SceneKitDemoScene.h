@@ -7,8 +7,9 @@
 // looping legacy animation, a mouse look, a placeholder, an object that
 // reports an error when it starts, the level entry menu
 // (SceneKitEntryMenu.h), and along the bottom a pulsing, swinging,
-// ping-ponging, randomly swinging and following sprite each beside a
-// flickering light. Tools and tests only.
+// ping-ponging, randomly swinging, following and texture-scrolling sprite
+// each beside a flickering light with an idle render-target clean-up.
+// Tools and tests only.
 #include "Runtime/Core/Math/Vector3.h"
 #include "tools/DataBuilder/ScriptedData.h"
 

@@ -183,8 +183,16 @@ namespace TarvoGame
         if (Color::op_Equality(value, fogColor))
             return;
         fogColor = value;
-        if (fogMaterial)
-            fogMaterial->set_color(value);
+        if (!fogMaterial)
+            return;
+        fogMaterial->set_color(value);
+        // Under the frame's mask the image draws through a copy of the
+        // material made once: tint that too.
+        if (!overlayImage)
+            return;
+        Ref<Material> drawn = overlayImage->get_materialForRendering();
+        if (drawn && drawn.GetObject() != fogMaterial.GetObject())
+            drawn->set_color(value);
     }
 
     void MinimapFog::set_BrushSize(float value)

@@ -1,11 +1,13 @@
 #include "Scripts/Game/Showcase/MotionComponents.h"
 
+#include <cmath>
 #include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Engine/Math/Mathf.h"
 #include "Scripts/Engine/Math/Quaternion.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/Rendering/Light.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
 
@@ -92,5 +94,34 @@ namespace TarvoGame
             timer -= Time::get_deltaTime();
             co_yield nullptr;
         }
+    }
+
+    void UVScroller::Start()
+    {
+        scrolledMaterial = GetComponent<Renderer>()->get_material();
+        offset = scrolledMaterial->GetTextureOffset(String::NewFromUTF8(GameTexts::kMainTextureProperty));
+    }
+
+    void UVScroller::Update() { SetOffset(offset + scrollSpeed * Time::get_deltaTime()); }
+
+    void UVScroller::SetOffset(Vector2 value)
+    {
+        offset = Vector2(std::fmod(value.x, 1.0f), std::fmod(value.y, 1.0f));
+        scrolledMaterial->SetTextureOffset(String::NewFromUTF8(GameTexts::kMainTextureProperty), value);
+    }
+
+    void RenderTargetCleanup::OnDestroy()
+    {
+        if (Object::op_Implicit(displayObject))
+        {
+            if (Ref<Renderer> renderer = displayObject->GetComponent<Renderer>())
+                if (Ref<Material> material = renderer->get_sharedMaterial())
+                    Object::DestroyImmediate(material);
+            Object::DestroyImmediate(displayObject);
+        }
+        if (Object::op_Implicit(renderTarget))
+            Object::DestroyImmediate(renderTarget);
+        if (Object::op_Implicit(targetCamera))
+            Object::DestroyImmediate(targetCamera->get_gameObject());
     }
 }

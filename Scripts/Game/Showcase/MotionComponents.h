@@ -1,7 +1,8 @@
 #pragma once
 // Small components that move scene objects of the menus, showcases and
 // levels: a scale pulse, swings about one axis (fixed, random or ping-pong
-// between two angles), a mover towards a target and a flickering light.
+// between two angles), a mover towards a target, a flickering light, a
+// texture scroller and the clean-up of a render-to-texture view.
 // None talks to another component of the game.
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Vector2.h"
@@ -10,6 +11,11 @@
 #include "Scripts/Kits/KitTexts.h"
 
 class IEnumerator;
+
+namespace TarvoEngine
+{
+    class Material;
+}
 
 namespace TarvoGame
 {
@@ -115,5 +121,40 @@ namespace TarvoGame
 
         float interval = 0.05f;
         float timer = 0.0f;
+    };
+
+    // Scrolls its renderer's own material's main texture by scrollSpeed a
+    // second; the stored offset keeps each component's remainder of 1, the
+    // material gets the value before it.
+    class UVScroller : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(UVScroller, TarvoEngine::MonoBehaviour, "UVScroller", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        void Start();
+        void Update();
+        TarvoEngine::Vector2 get_Offset() const { return offset; }
+        void set_Offset(TarvoEngine::Vector2 value) { SetOffset(value); }
+        void SetOffset(TarvoEngine::Vector2 value);
+
+        TarvoEngine::Vector2 scrollSpeed;
+        TarvoEngine::Vector2 offset;
+        Ref<TarvoEngine::Material> scrolledMaterial;
+    };
+
+    // When it is destroyed, destroys at once what a render-to-texture view
+    // was made of: the display object's material and the object, the
+    // target and the camera's object, each that exists.
+    class RenderTargetCleanup : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(RenderTargetCleanup, TarvoEngine::MonoBehaviour, "RenderTargetCleanup", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        void OnDestroy();
+
+        Ref<TarvoEngine::Object> renderTarget;
+        Ref<TarvoEngine::Component> targetCamera;
+        Ref<TarvoEngine::GameObject> displayObject;
+        int32_t targetWidth = 320;
+        int32_t targetHeight = 240;
+        float targetAspect = 1.3330002f;
     };
 }

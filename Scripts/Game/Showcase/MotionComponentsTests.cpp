@@ -4,7 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Core/Math/Random.h"
+#include "Runtime/Scripting/Bindings/BindingConversions.h"
+#include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
+#include "tools/ShaderFixtureWriter/ShaderFixtures.h"
+#include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Rendering/Light.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
+#include "Scripts/Engine/Rendering/Texture.h"
+#include "Scripts/Engine/Shader.h"
 #include "Scripts/Game/FrontEnd/ScreensTestSupport.h"
 #include "Scripts/Game/Showcase/MotionComponents.h"
 
@@ -16,6 +23,17 @@ namespace MotionComponentTests
     class MotionComponentTest : public ScreensTest
     {
     protected:
+        // A material over a shader of one texture and a colour.
+        Ref<TE::Material> MakeMaterial()
+        {
+            SerializedShader form;
+            BuildMinimapBrushShaderForm(form, "Textured");
+            Shader* shader = m_Shaders.Load(form);
+            return New<TE::Material>(Ref<TE::Shader>::FromObject(Bindings::WrapperOf(shader)));
+        }
+
+        ShaderObjects m_Shaders;
+
         static float ZAngle(const Ref<TE::Component>& component)
         {
             float z = component->get_transform()->get_localEulerAngles().z;
@@ -141,5 +159,38 @@ namespace MotionComponentTests
             EXPECT_EQ(c.switches, switches);
             DestroyAll();
         }
+    }
+
+    TEST_F(MotionComponentTest, TheScrollerKeepsTheRemainderOfItsOffsetAndTheCleanUpTakesTheViewsPartsAlong)
+    {
+        Ref<TE::GameObject> strip = MakeGameObject("Strip");
+        strip->AddComponent<TE::MeshRenderer>()->set_sharedMaterial(MakeMaterial());
+        Ref<UVScroller> scroller = strip->AddComponent<UVScroller>();
+        scroller->scrollSpeed = TE::Vector2(0.6f, -0.3f);
+        RunFor(0.02);
+        scroller->SetOffset(TE::Vector2(0, 0));
+        scroller->set_Offset(scroller->get_Offset() + TE::Vector2(0.6f, -0.3f));
+        EXPECT_NEAR(0.6f, scroller->get_Offset().x, 1e-5f);
+        scroller->set_Offset(scroller->get_Offset() + TE::Vector2(0.6f, -0.9f));
+        EXPECT_NEAR(0.2f, scroller->get_Offset().x, 1e-5f) << "1.2 keeps its remainder";
+        EXPECT_NEAR(-0.2f, scroller->get_Offset().y, 1e-5f) << "the sign stays";
+        const float before = scroller->get_Offset().x;
+        RunFor(0.5, 0.25);
+        EXPECT_NEAR(before + 0.3f, scroller->get_Offset().x, 1e-4f) << "0.6 a second";
+
+        Ref<TE::GameObject> display = MakeGameObject("Display");
+        Ref<TE::Material> material = MakeMaterial();
+        display->AddComponent<TE::MeshRenderer>()->set_sharedMaterial(material);
+        Ref<TE::RenderTexture> target = New<TE::RenderTexture>(32, 32, 0, 0);
+        Ref<TE::GameObject> cameraObject = MakeGameObject("ViewCamera");
+        Ref<RenderTargetCleanup> cleanup = MakeComponent<RenderTargetCleanup>("Cleanup");
+        cleanup->displayObject = display;
+        cleanup->renderTarget = target;
+        cleanup->targetCamera = cameraObject->AddComponent<TE::Camera>();
+        TE::Object::DestroyImmediate(cleanup->get_gameObject());
+        for (const Ref<TE::Object>& gone : { Ref<TE::Object>(material), Ref<TE::Object>(display), Ref<TE::Object>(target), Ref<TE::Object>(cameraObject) })
+            EXPECT_FALSE(TE::Object::op_Implicit(gone));
+        // Without its references it has nothing to clean.
+        TE::Object::DestroyImmediate(MakeComponent<RenderTargetCleanup>("Empty")->get_gameObject());
     }
 }

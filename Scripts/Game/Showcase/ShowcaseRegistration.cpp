@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Showcase/MotionComponents.h"
 
@@ -52,5 +53,21 @@ namespace TarvoGame
             .TARVO_FIELD(LightFlicker, timer, kState)
             .MessageMethods()
             .TARVO_METHOD(LightFlicker, Flicker);
+        r.Class<UVScroller>(ns, "UVScroller")
+            .TARVO_FIELD(UVScroller, scrollSpeed, kSetting)
+            .TARVO_FIELD(UVScroller, offset, kState)
+            .TARVO_FIELD(UVScroller, scrolledMaterial, kState)
+            .MessageMethods()
+            .TARVO_METHOD(UVScroller, get_Offset)
+            .TARVO_METHOD(UVScroller, set_Offset)
+            .TARVO_METHOD(UVScroller, SetOffset);
+        r.Class<RenderTargetCleanup>(ns, "RenderTargetCleanup")
+            .TARVO_FIELD(RenderTargetCleanup, renderTarget, kSetting)
+            .TARVO_FIELD(RenderTargetCleanup, targetCamera, kSetting)
+            .TARVO_FIELD(RenderTargetCleanup, displayObject, kSetting)
+            .TARVO_FIELD(RenderTargetCleanup, targetWidth, kSetting)
+            .TARVO_FIELD(RenderTargetCleanup, targetHeight, kSetting)
+            .TARVO_FIELD(RenderTargetCleanup, targetAspect, kSetting)
+            .MessageMethods();
     }
 }
