@@ -63,7 +63,7 @@ std::vector<int32_t> OverrideCapturedFrames()
 testing::AssertionResult WriteOverriddenLevel(const PlayerBundle& bundle, SampleObjects& objects)
 {
     ScriptedBuild build = GameLevelBuild();
-    ScriptedLevel& level = build.scenes[0];
+    ScriptedLevel& level = GameBuildScene(build, kGameLevelSceneName);
     const std::string actor = kGameWalledEnemyName;
     AnimatorController* base = AssetNamed<AnimatorController>(level, actor + "Animator", TypeRecords::AnimatorController);
     AnimationClip* walk = AssetNamed<AnimationClip>(level, actor + "WalkPose", TypeRecords::AnimationClip);
