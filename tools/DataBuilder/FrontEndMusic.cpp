@@ -1,6 +1,5 @@
 #include "tools/DataBuilder/FrontEndMusic.h"
 
-#include <algorithm>
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -20,29 +19,14 @@ const GameAudioClipDescription& FrontEndTitleLoop() { return kTitleLoop; }
 
 AudioClip* AddFrontEndTitleLoop(std::vector<Object*>& assets, std::vector<SampleDataFile>& files, SampleObjects& objects)
 {
-    AudioClip* clip = objects.Make<AudioClip>(TypeRecords::AudioClip);
+    SampleDataFile resource;
+    resource.name = kFrontEndTitleLoopResourceName;
+    AudioClip* clip = MakeGameAudioClip(objects, kTitleLoop, kFrontEndTitleLoopResourceName, resource.bytes);
     if (clip == nullptr)
     {
         ErrorString("Sample data: the front end's music could not be made.");
         return nullptr;
     }
-    const dynamic_array<uint8_t> bank = SynthesiseGameAudioClip(kTitleLoop);
-    clip->SetName(kTitleLoop.name);
-    clip->m_Channels = kTitleLoop.channels;
-    clip->m_Frequency = kTitleLoop.frequency;
-    clip->m_BitsPerSample = 0;
-    clip->m_Length = kTitleLoop.seconds;
-    clip->m_LoadType = kTitleLoop.loadType;
-    clip->m_CompressionFormat = kTitleLoop.compressionFormat;
-    clip->m_PreloadAudioData = kTitleLoop.preload;
-    clip->m_SubsoundIndex = 0;
-    clip->m_Resource.m_Source = kFrontEndTitleLoopResourceName;
-    clip->m_Resource.m_Offset = 0;
-    clip->m_Resource.m_Size = bank.size();
-    SampleDataFile resource;
-    resource.name = kFrontEndTitleLoopResourceName;
-    resource.bytes.resize_uninitialized(bank.size());
-    std::copy(bank.begin(), bank.end(), resource.bytes.begin());
     files.push_back(std::move(resource));
     assets.push_back(clip);
     return clip;

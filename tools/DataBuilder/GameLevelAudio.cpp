@@ -108,6 +108,29 @@ dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& c
     return out;
 }
 
+AudioClip* MakeGameAudioClip(SampleObjects& objects, const GameAudioClipDescription& description, const char* resourceName, dynamic_array<uint8_t>& resource)
+{
+    AudioClip* clip = objects.Make<AudioClip>(TypeRecords::AudioClip);
+    if (clip == nullptr)
+        return nullptr;
+    const dynamic_array<uint8_t> bank = SynthesiseGameAudioClip(description);
+    clip->SetName(description.name);
+    clip->m_Channels = description.channels;
+    clip->m_Frequency = description.frequency;
+    clip->m_BitsPerSample = description.compressionFormat == kSampleClipCompressionADPCM ? 4 : description.compressionFormat == kSampleClipCompressionPCM ? 16 : 0;
+    clip->m_Length = description.seconds;
+    clip->m_LoadType = description.loadType;
+    clip->m_CompressionFormat = description.compressionFormat;
+    clip->m_PreloadAudioData = description.preload;
+    clip->m_LoadInBackground = description.background;
+    clip->m_SubsoundIndex = 0;
+    clip->m_Resource.m_Source = resourceName;
+    clip->m_Resource.m_Offset = resource.size();
+    clip->m_Resource.m_Size = bank.size();
+    AppendBytes(resource, bank);
+    return clip;
+}
+
 void AddGameLevelAudio(ScriptedLevel& level, const GameMixerGroups& mixer)
 {
     std::vector<AudioClip*> clips;
@@ -116,27 +139,12 @@ void AddGameLevelAudio(ScriptedLevel& level, const GameMixerGroups& mixer)
     resource.name = kGameAudioResourceFileName;
     for (const GameAudioClipDescription& description : kGameAudioClips)
     {
-        AudioClip* clip = objects->Make<AudioClip>(TypeRecords::AudioClip);
+        AudioClip* clip = MakeGameAudioClip(*objects, description, kGameAudioResourceFileName, resource.bytes);
         if (clip == nullptr)
         {
             ErrorString("Sample data: the game's audio clips could not be made.");
             return;
         }
-        const dynamic_array<uint8_t> bank = SynthesiseGameAudioClip(description);
-        clip->SetName(description.name);
-        clip->m_Channels = description.channels;
-        clip->m_Frequency = description.frequency;
-        clip->m_BitsPerSample = description.compressionFormat == kSampleClipCompressionADPCM ? 4 : description.compressionFormat == kSampleClipCompressionPCM ? 16 : 0;
-        clip->m_Length = description.seconds;
-        clip->m_LoadType = description.loadType;
-        clip->m_CompressionFormat = description.compressionFormat;
-        clip->m_PreloadAudioData = description.preload;
-        clip->m_LoadInBackground = description.background;
-        clip->m_SubsoundIndex = 0;
-        clip->m_Resource.m_Source = kGameAudioResourceFileName;
-        clip->m_Resource.m_Offset = resource.bytes.size();
-        clip->m_Resource.m_Size = bank.size();
-        AppendBytes(resource.bytes, bank);
         level.preloadedAssets.push_back(clip);
         clips.push_back(clip);
     }

@@ -15,6 +15,8 @@
 #include "tools/DataBuilder/GameLevelAudioSources.h"
 #include "tools/DataBuilder/GameSoundSynthesis.h"
 
+class AudioClip;
+class SampleObjects;
 struct GameMixerGroups;
 struct ScriptedLevel;
 
@@ -62,6 +64,11 @@ size_t GameAudioClipNoteCount(const GameAudioClipDescription& clip);
 const GameAudioClipDescription* FindGameAudioClip(const char* name);
 // The sound bank of a clip as the builder synthesises it.
 dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& clip);
+// A clip of the description among objects, its synthesised bank appended to
+// the resource file named resourceName (whose bytes are resource), the
+// clip's resource reference pointing there. Null when the clip could not be
+// made; the caller names what it was for.
+AudioClip* MakeGameAudioClip(SampleObjects& objects, const GameAudioClipDescription& description, const char* resourceName, dynamic_array<uint8_t>& resource);
 
 // Adds the clips to the level's preloaded assets and the resource file to
 // its files, and the level's sources (GameLevelAudioSources.h), which play
