@@ -6,6 +6,7 @@
 #include "Classes/FrameInput.h"
 #include "Classes/LaunchSplash.h"
 #include "Classes/PlayerEntry.h"
+#include "Classes/StartupTimes.h"
 #include "Classes/Services/Notifications/NotificationStore.h"
 #include "Classes/TarvoFrame.h"
 #include "Classes/TarvoPause.h"
@@ -131,6 +132,8 @@ void TarvoAppController::ShowGameUI()
     if (!TarvoIsPaused())
         ++frames;
     Repaint();
+    MarkStartupPhaseEnd(kStartupFirstFrame);
+    LogStartupTimes();
     if (HostApplication* application = HostApplication::Shared())
         application->CountFrames(frames);
 }

@@ -13,6 +13,7 @@
 #include "Classes/ShellDisplays.h"
 #include "Classes/ShellGraphics.h"
 #include "Classes/ShellVersionFlags.h"
+#include "Classes/StartupTimes.h"
 #include "Classes/UI/KeyboardDelegate.h"
 #include "Classes/UI/TarvoViewControllers.h"
 #include "Platform/Host/Application.h"
@@ -89,6 +90,7 @@ int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
     // A malformed host option ends the program before anything starts.
     if (!CheckHostCommandLine(argc, const_cast<const char**>(argv)))
         return kHostUsageExitStatus;
+    BeginStartupTimes();
     s_FirstSceneUnreadable = false;
     // The headless host's frames follow its virtual clock, which must be in
     // place before the first reading fixes time zero.
@@ -98,6 +100,7 @@ int TarvoMain(int argc, char** argv, IHostApplicationDelegate& delegate)
     TarvoInitRuntime(argc, argv);
     RegisterScriptModules();
     RegisterFeatureSwitches();
+    MarkStartupPhaseEnd(kStartupProcess);
     signal(SIGPIPE, SIG_IGN);
     // No touches on this host; the height is the screen manager's.
     static HeadlessInputSource s_InputSource([] {
@@ -186,9 +189,11 @@ void TarvoInitApplicationNoGraphics(const char* bundlePath)
     const core::string managedFolder = JoinPath(dataFolder, "Managed");
     if (ScriptingBridge* bridge = GetScriptingBridge(); bridge != nullptr && !bridge->InitializeScriptRuntime(managedFolder.c_str()))
         StartFailed("script runtime intialization failed");
+    MarkStartupPhaseEnd(kStartupScriptRuntime);
     MountAssetCatalog();
     if (!GetPlayerEntry().InitEngineNoGraphics(dataFolder.c_str(), bundlePath))
         StartFailed("engine intialization failed");
+    MarkStartupPhaseEnd(kStartupGlobalManagers);
     InstallPlatformEventsStep();
     InstallQueuedMessagesStep();
     InstallGameCenterCallbackDispatch();
@@ -207,6 +212,7 @@ void TarvoInitApplicationGraphics(bool forceDirectGraphics)
         StartFailed("gfx device intialization failed");
     if (!GetPlayerEntry().InitEngineGraphics())
         StartFailed("gfx intialization failed");
+    MarkStartupPhaseEnd(kStartupGraphics);
     StartMotionSensors(IsGyroscopeFeatureEnabled());
     if (GetPlayerEntry().IsSplashScreenEnabled())
         GetPlayerEntry().BeginSplashScreen();
@@ -234,6 +240,7 @@ void TarvoLoadApplication()
         if (HostApplication* application = HostApplication::Shared())
             application->RequestTermination();
     }
+    MarkStartupPhaseEnd(kStartupFirstScene);
     if (const ShellGraphicsModule* graphics = GetShellGraphicsModule())
         graphics->beginFrameStats();
 }

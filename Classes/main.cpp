@@ -1,6 +1,7 @@
 // The player program: the shell over the player's start-up and shutdown,
 // with the script bridge and the engine's and the game's script images.
 #include <cstdio>
+#include "Classes/StartupTimes.h"
 #include "Classes/TarvoPlayerEntry.h"
 #include "Platform/CrashReport/CrashCapture.h"
 #include "Platform/Host/UserFolders.h"
@@ -18,6 +19,7 @@ void RegisterLibraryClassesAndScriptImages()
     RegisterLibraryClasses();
     if (RegisterScriptImages() != 0)
         printf("a script image refused some of its classes\n");
+    MarkStartupPhaseEnd(kStartupClasses);
 }
 }
 

@@ -11,6 +11,7 @@ namespace FuzzNetwork
 inline const SystemAddress kServerAddress{ 0x7F000001u, 25000 };
 inline const SystemAddress kPlayerAddress{ 0x7F000001u, 25001 };
 inline const SystemAddress kStrangerAddress{ 0x7F000001u, 25002 };
+inline const SystemAddress kProxyAddress{ 0x7F000001u, 25003 };
 
 inline void Dispatch(NetworkManager& manager, const SystemAddress& from, const uint8_t* bytes, size_t size)
 {

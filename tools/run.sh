@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, writes the game's level data and starts
-# the player on it. Extra arguments are passed to the player as its command
-# line; without "-frames N" it runs 300 frames (the player idle, with no
-# input) and ends by itself with its closing line; without "-window" it runs
-# headless. Exits with the player's status: non-zero, with the file named,
-# when the level cannot be loaded.
+# Installs what is missing, builds, writes the whole game's data and starts
+# the player on it, from the title. Extra arguments are passed to the player
+# as its command line. With "-window" the game plays in a desktop window
+# until the window closes; without it the player runs headless and, unless
+# "-frames N" says otherwise, ends by itself after 300 frames (no input: it
+# stays on the title) with its closing line. Exits with the player's status:
+# non-zero, with the file named, when a scene cannot be loaded.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/bootstrap.sh"
@@ -18,7 +19,13 @@ else
   data="$build/Classes/Data"
 fi
 "$build/TarvoDataBuilder" "$data"
-case " $* " in *" -frames "*) ;; *) set -- -frames 300 "$@" ;; esac
-# Headless unless "-window" asks for a desktop window.
-case " $* " in *" -window "*) ;; *) set -- -headless "$@" ;; esac
+# Headless, with its default frame cap, unless "-window" asks for a
+# desktop window, which plays until it closes.
+case " $* " in
+  *" -window "*) ;;
+  *)
+    case " $* " in *" -frames "*) ;; *) set -- -frames 300 "$@" ;; esac
+    set -- -headless "$@"
+    ;;
+esac
 exec "$build/Classes/TarvoPlayer" "$@"

@@ -4,6 +4,7 @@
 #include "Classes/Engine/WWWConnection.h"
 #include "Platform/Net/NetURLConnection.h"
 #include "Runtime/Network/Manager/NetworkManager.h"
+#include "Runtime/Network/MasterServer/MasterServerInterface.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Network/WebRequest/WWWCoroutineWait.h"
 #include "Runtime/Network/WebRequest/WebRequestLists.h"
@@ -48,4 +49,8 @@ void RegisterNetworkModule()
     registry.cleanup.Register(&NetworkModuleCleanup);
 }
 
-void RegisterNetworkClasses() { RegisterNetworkManagerClass(); }
+void RegisterNetworkClasses()
+{
+    RegisterNetworkManagerClass();
+    RegisterMasterServerInterfaceClass();
+}

@@ -326,7 +326,16 @@ void ParticleSystem::Emit(int32_t count)
         ChooseParticleStreams(*this);
     const PlaybackState saved = m_State;
     UpdateEmitterTransform();
+    // The mesh shapes hold their mesh's data only through a frame update:
+    // a script's emission between updates takes it for its own particles,
+    // which would otherwise stay at the emitter.
+    ShapeModule& shape = m_Modules->shape;
+    const bool meshHeld = shape.references.sharedMeshData != nullptr;
+    if (shape.GetEnabled())
+        shape.AcquireMeshData(*this, m_State.worldToLocal);
     EmitParticles(*this, size_t(count), size_t(count), m_State.cycleTime, 0.0f, 0.0f);
+    if (!meshHeld)
+        shape.ReleaseMeshData();
     m_State.localToWorld = saved.localToWorld;
     m_State.emitterToSimulation = saved.emitterToSimulation;
     m_State.worldToLocal = saved.worldToLocal;

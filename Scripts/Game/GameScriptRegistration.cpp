@@ -18,6 +18,8 @@
 #include "Scripts/Game/Effects/EffectsRegistration.h"
 #include "Scripts/Game/Level/LevelRegistration.h"
 #include "Scripts/Game/Minimap/MinimapRegistration.h"
+#include "Scripts/Game/Panels/PanelRegistration.h"
+#include "Scripts/Game/Showcase/ShowcaseRegistration.h"
 #include "Scripts/Game/Scene/SceneRegistration.h"
 #include "Scripts/Game/Pooling/PoolingRegistration.h"
 #include "Scripts/Game/Spawning/LevelSpawnerRegistration.h"
@@ -149,6 +151,8 @@ int32_t RegisterGameFrontEndClasses()
     ScriptRegistration r(KitTexts::kGameImage);
     TarvoGame::RegisterHud(r);
     TarvoGame::RegisterFrontEnd(r);
+    TarvoGame::RegisterGamePanels(r);
+    TarvoGame::RegisterGameShowcase(r);
     TarvoGame::FillFrontEndLevelNeighbours();
     return r.GetErrorCount();
 }

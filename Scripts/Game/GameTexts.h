@@ -89,11 +89,11 @@ namespace GameTexts
     // Objects that count as enemies carry this tag.
     constexpr const char* kEnemyTag = "Enemy";
 
-    // Level texts: the scene loaded after a level, the panel switch's object,
+    // Level texts: the scene loaded after a level, the panel invoker's object,
     // the wave number's format and the game-over messages (one per damage
     // type 0-6, then the default for any other type).
     constexpr const char* kDefaultNextSceneName = "LevelSelect";
-    constexpr const char* kPanelSwitchObjectName = "PanelSwitch";
+    constexpr const char* kPanelInvokerObjectName = "PanelInvoker";
     constexpr const char* kWaveNumberFormat = "{0}";
     constexpr const char* kWinTriggerName = "LevelWon";
     constexpr const char* kDefaultGameOverText = "Game Over";
@@ -243,6 +243,14 @@ namespace GameTexts
     // name still finds the object, not its icon.
     constexpr const char* kMinimapMarkerSuffix = " (minimap)";
     constexpr const char* kMinimapShapeLogFormat = "MinimapFrame: unknown frame shape {0}; the point is not clamped.";
+    // The fog over the minimap: the layer only its recording camera sees,
+    // the camera's and the brush's objects, and the two shaders.
+    constexpr const char* kMinimapRevealLayerName = "MinimapReveal";
+    constexpr const char* kMinimapFogCameraName = "MinimapFogCamera";
+    constexpr const char* kMinimapFogBrushName = "MinimapFogBrush";
+    constexpr const char* kMinimapFogShader = "Tarvo/Minimap/Fog";
+    constexpr const char* kMinimapBrushShader = "Tarvo/Minimap/Brush";
+    constexpr const char* kMinimapFogInitializeMethodName = "Initialize";
     // The small scene components: the parent of parented spawns, the main
     // camera's child that billboards face, the tag that marks objects the
     // easing mover may remove, the boot scene's first scene, the stick
@@ -367,6 +375,12 @@ namespace GameTexts
     // The pause and grade-up panels' animator triggers.
     constexpr const char* kPanelOpenTrigger = "Open";
     constexpr const char* kPanelCloseTrigger = "Close";
+    // What the panel invoker calls by name on each target, and the panel
+    // the level entry menu opens.
+    constexpr const char* kPanelOpenMethodName = "Open";
+    constexpr const char* kLevelEntryPanelName = "LevelEntryPanel";
+    // The flickering light's coroutine, started by name.
+    constexpr const char* kLightFlickerRoutineName = "Flicker";
     constexpr const char* kCharacterUnlockedLogFormat = "Character {0} unlocked.";
     constexpr const char* kCharacterInitialisedLogFormat = "Character {0} initialised.";
     constexpr const char* kResetLevelLogFormat = "Highest level reset to {0}";

@@ -2,6 +2,7 @@
 // the test process joining the server as a third player and sending what no
 // player sends. Every wait is bounded.
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -12,6 +13,7 @@
 #include "Runtime/Network/Peer/PeerInterface.h"
 #include "Runtime/Network/Views/NetworkViewID.h"
 #include <algorithm>
+#include "Tests/Network/FakeMasterServer.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/PlayerLog.h"
 #include "Tests/PlayerTestBuild/NetworkTestPrefab.h"
@@ -76,8 +78,23 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     ASSERT_TRUE(BuildSampleData(serverBundle.DataFolder().c_str()));
     ASSERT_TRUE(BuildSampleData(clientBundle.DataFolder().c_str()));
 
+    // The master server, served on a thread of its own until both players
+    // are done.
+    NetworkTests::FakeMasterServer master;
+    std::atomic<bool> serving{ true };
+    std::thread masterThread([&] {
+        while (serving.load())
+        {
+            master.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const std::string masterPort = std::to_string(master.Address().port);
+
     ChildProcessResult server;
-    std::thread serverThread([&] { server = serverBundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, { "-network-server", std::to_string(port) }); });
+    std::thread serverThread([&] {
+        server = serverBundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, { "-network-server", std::to_string(port), "-network-master-server", masterPort });
+    });
 
     // The third player: joins once the server listens, registers, then
     // sends garbage.
@@ -123,9 +140,18 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     instantiate.Write(int32_t(0));
     ASSERT_TRUE(stranger.RPC("__RPCNetworkInstantiate", instantiate, kPeerReliableOrdered, 0, serverAddress, false, nullptr));
 
-    const ChildProcessResult client = clientBundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, { "-network-connect", "127.0.0.1:" + std::to_string(port) });
+    const ChildProcessResult client = clientBundle.RunWithArguments(
+        TARVO_PLAYER_TEST_BUILD, { "-network-connect", "127.0.0.1:" + std::to_string(port), "-network-master-server", masterPort });
     stranger.Shutdown(500);
     serverThread.join();
+    serving.store(false);
+    masterThread.join();
+    // The server's leaving removed its host.
+    for (int wait = 0; wait < 200 && master.removals == 0; ++wait)
+    {
+        master.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 
     ASSERT_FALSE(client.timedOut) << client.output;
     EXPECT_EQ(0, client.exitStatus) << client.output;
@@ -140,12 +166,18 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     EXPECT_EQ(0, CountOccurrences(client.output, "network view initial state at step 20\n")) << client.output;
     EXPECT_EQ(1, CountOccurrences(client.output, "network view followed to the end of its path\n")) << client.output;
     EXPECT_EQ(1, CountOccurrences(client.output, "network instantiated Network Test Prefab(Clone) at 4 5 6\n")) << client.output;
+    // The server's host, its limit its four connections and itself.
+    EXPECT_EQ(1, CountOccurrences(client.output, "network host Process Test limit 5\n")) << client.output;
     EXPECT_EQ(std::vector<std::string>(), ErrorsPastStartup(client.output)) << client.output;
     EXPECT_EQ(1, CountOccurrences(client.output, "threads left: 1\n")) << client.output;
 
     ASSERT_FALSE(server.timedOut) << server.output;
     EXPECT_EQ(0, server.exitStatus) << server.output;
     EXPECT_EQ(1, CountOccurrences(server.output, "network OnServerInitialized 0\n")) << server.output;
+    // The registration acknowledged with the row's identifier; removed on
+    // leaving.
+    EXPECT_EQ(1, CountOccurrences(server.output, "network OnMasterServerEvent 3\n")) << server.output;
+    EXPECT_EQ(1, master.removals);
     EXPECT_EQ(1, CountOccurrences(server.output, "network OnPlayerConnected 1\n")) << server.output;
     EXPECT_EQ(1, CountOccurrences(server.output, "network instantiated Network Test Prefab(Clone) at 4 5 6\n")) << server.output;
     EXPECT_EQ(1, CountOccurrences(server.output, "network OnPlayerConnected 2\n")) << server.output;
@@ -160,6 +192,9 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
              "Refused Network.Destroy of view 'SceneID: 1 Level Prefix: 0'" + from + ", which may not destroy it." })
         expected.push_back(refusal);
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(expected, ErrorsPastStartup(server.output)) << server.output;
+    std::vector<std::string> errors = ErrorsPastStartup(server.output);
+    // A machine with no interface but loopback registers no address.
+    errors.erase(std::remove(errors.begin(), errors.end(), "Could not retrieve internal IP address. Host registration failed."), errors.end());
+    EXPECT_EQ(expected, errors) << server.output;
     EXPECT_EQ(1, CountOccurrences(server.output, "threads left: 1\n")) << server.output;
 }

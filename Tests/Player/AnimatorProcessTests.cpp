@@ -2,7 +2,8 @@
 // playable feeds it a sprite curve and a position curve through an
 // animation output; the director runs its stages and it writes both to its
 // child's renderer and transform every frame. Two movers apply a clip's
-// root motion, one through its transform, one through its body.
+// root motion, one through its transform, one through its body; a third
+// records five frames of its motion and replays them backwards.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -24,7 +25,7 @@ TEST(AnimatorProcess, TheDirectorRunsTheAnimatorsStagesAndItWritesTheSpriteAndPo
 {
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), ScriptedLevel()));
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 7, {"-animator-probe"});
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 18, {"-animator-probe"});
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(0, run.exitStatus);
 
@@ -69,6 +70,37 @@ TEST(AnimatorProcess, TheDirectorRunsTheAnimatorsStagesAndItWritesTheSpriteAndPo
         EXPECT_GT(moves[i][1], moves[i - 1][1]) << "the body carries its mover";
         EXPECT_NEAR(2.0f, moves[i][2], 1e-3f);
     }
+
+    // The recording mover: five frames of its own root motion recorded,
+    // then replayed backwards: each replayed frame puts it back on one of
+    // the recorded places, never ahead, until it holds at the first.
+    std::vector<float> recorded, replayed, playback;
+    for (const std::string& text : LinesStartingWith(run.output, "animator recorded "))
+    {
+        int frame = 0;
+        float x = 0.0f, time = 0.0f;
+        ASSERT_EQ(3, sscanf(text.c_str(), "%d x %f playback %f", &frame, &x, &time)) << text;
+        (frame <= 6 ? recorded : replayed).push_back(x);
+        if (frame > 6)
+            playback.push_back(time);
+    }
+    ASSERT_EQ(5u, recorded.size()) << run.output;
+    ASSERT_EQ(10u, replayed.size()) << run.output;
+    for (size_t i = 1; i < recorded.size(); ++i)
+        EXPECT_GT(recorded[i], recorded[i - 1]) << "recording, the mover moves on: " << i;
+    for (size_t i = 0; i < replayed.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_LE(replayed[i], i == 0 ? recorded.back() : replayed[i - 1]);
+        bool onARecordedPlace = false;
+        for (float x : recorded)
+            onARecordedPlace = onARecordedPlace || std::fabs(x - replayed[i]) < 1e-4f;
+        EXPECT_TRUE(onARecordedPlace) << replayed[i];
+    }
+    EXPECT_LT(replayed.front(), recorded.back());
+    EXPECT_NEAR(recorded.front(), replayed.back(), 1e-4f);
+    EXPECT_EQ(0.0f, playback.back());
+
     EXPECT_EQ(1u, LinesStartingWith(run.output, "animator output target null").size()) << run.output;
     EXPECT_EQ(MissingEngineScriptEntries(), LoggedErrors(run.output));
     if (HasFailure())

@@ -20,6 +20,7 @@
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/ScriptedTestLevel.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/FrontEndMusic.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelData.h"
 
@@ -48,12 +49,15 @@ namespace
         ASSERT_FALSE(run.timedOut) << run.output;
         EXPECT_EQ(0, run.exitStatus) << run.output;
         EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+        // The level's clips and the build's shared title loop, streamed and
+        // not playing in the level.
         const std::map<std::string, int> states = ClipStates(run.output);
-        ASSERT_EQ(kGameAudioClipCount, states.size()) << run.output;
+        ASSERT_EQ(kGameAudioClipCount + 1, states.size()) << run.output;
+        EXPECT_EQ(SoundHandle::kLoadStateNone, states.at(kFrontEndTitleLoopName));
         // The audio update of the frames after finishes what loads in the
         // background.
         const std::map<std::string, int> later = ClipStates(run.output, 10);
-        ASSERT_EQ(kGameAudioClipCount, later.size()) << run.output;
+        ASSERT_EQ(kGameAudioClipCount + 1, later.size()) << run.output;
         for (size_t i = 0; i < kGameAudioClipCount; ++i)
         {
             const GameAudioClipDescription& clip = kGameAudioClips[i];

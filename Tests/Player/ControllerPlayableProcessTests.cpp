@@ -8,6 +8,7 @@
 #include <vector>
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/PlayerLog.h"
+#include "Tests/PlayerTestBuild/BehaviourProbe.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
 namespace
@@ -73,7 +74,8 @@ TEST(ControllerPlayableProcess, TheStateMachineLeavesIdleForRunOnTheTriggerAndCo
 // long form of OnStateEnter: it receives the controller's playable and
 // reads and drives it (GetCurrentAnimatorStateInfo, GetFloat, GetParameter,
 // SetTrigger, CrossFade), and the state's clip sends its event to a method
-// taking the whole event.
+// taking the whole event. The game's RandomAnimatorFloat draws its
+// parameter through the real Animator natives.
 TEST(ControllerPlayableProcess, AStateBehaviourReceivesTheControllersPlayableAndDrivesIt)
 {
     PlayerBundle bundle;
@@ -85,8 +87,25 @@ TEST(ControllerPlayableProcess, AStateBehaviourReceivesTheControllersPlayableAnd
 
     // Idle sets Go, Run cross-fades back once, Idle sets Go again, and Run
     // stays: each state is entered once per visit.
-    const std::vector<std::string> entered = LinesStartingWith(run.output, "behaviour enter ");
+    std::vector<std::string> entered = LinesStartingWith(run.output, "behaviour enter ");
     ASSERT_EQ(4u, entered.size()) << run.output;
+    // The game's RandomAnimatorFloat, listed on Idle before the probe, has
+    // drawn "RandomSpeed" within its range on each entry into Idle; Run
+    // keeps the last value.
+    std::vector<float> random;
+    for (std::string& line : entered)
+    {
+        const size_t at = line.rfind(" random ");
+        ASSERT_NE(std::string::npos, at) << line;
+        random.push_back(std::stof(line.substr(at + 8)));
+        line.erase(at);
+    }
+    for (size_t i : { 0u, 2u })
+    {
+        EXPECT_GE(random[i], kBehaviourProbeRandomMin) << i;
+        EXPECT_LE(random[i], kBehaviourProbeRandomMax) << i;
+        EXPECT_EQ(random[i], random[i + 1]) << "Run draws nothing";
+    }
     // "Speed" reads what the clips' curve drives it to, not its default 1.5.
     const std::string idle = "Idle layer 0 playable 1 current 1 speed 2.5 parameter Speed";
     EXPECT_EQ(idle, entered[0]);

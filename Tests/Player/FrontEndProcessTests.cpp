@@ -2,7 +2,8 @@
 // without an error as the first scene of a build; on the menu the arrow
 // keys (the navigation axis) move the selection between its buttons and a pointer click on the play
 // button loads level select; taps through the title's pages load the menu
-// while the title loop plays on; on the statistics screen a tap on the
+// while the title loop plays on (the menu shares its clip: no restart);
+// on the statistics screen a tap on the
 // legacy back arrow loads the menu and the status panel lives on into it; the options panel's slider sets and stores a
 // volume and the rate prompt opens the store link after a high rating.
 #include <gtest/gtest.h>
@@ -11,11 +12,14 @@
 #include <string>
 #include <vector>
 #include "Scripts/Game/GameTexts.h"
+#include "Tests/Player/CaptureAnalysis.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "tools/DataBuilder/FrontEndMenuPanels.h"
+#include "tools/DataBuilder/FrontEndMusic.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameSoundSynthesis.h"
 
 namespace
 {
@@ -201,7 +205,7 @@ TEST(FrontEndProcess, TapsThroughTheTitlePagesLoadTheMenuWhileTheTitleLoopPlaysO
 {
     // A tap: a key held and the touch (the primary button) going down.
     const int taps[] = { 40, 60, 80, 100 };
-    constexpr int kTitleLastFrame = 160;
+    constexpr int kTitleLastFrame = 260;
     ScriptedBuild build = FrontEndBuild(0);
     GameBuildScene(build, GameTexts::kTitleSceneName).behaviours.push_back({ kGameTitleMusicName, "PlayerTests.MusicProbe", true });
     GameBuildScene(build, GameTexts::kMenuSceneName).behaviours.push_back({ kGameMenuPlayName, "PlayerTests.UiControlProbe", true });
@@ -219,7 +223,8 @@ TEST(FrontEndProcess, TapsThroughTheTitlePagesLoadTheMenuWhileTheTitleLoopPlaysO
     ASSERT_TRUE(file != nullptr);
     std::fputs(text.c_str(), file);
     std::fclose(file);
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kTitleLastFrame, { "-input-script", script });
+    const std::string wav = bundle.DataFolder() + "/../title.wav";
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kTitleLastFrame, { "-input-script", script, "-capture-audio", wav });
     ASSERT_FALSE(run.timedOut) << run.output;
     ASSERT_EQ(0, run.exitStatus) << run.output;
 
@@ -241,6 +246,28 @@ TEST(FrontEndProcess, TapsThroughTheTitlePagesLoadTheMenuWhileTheTitleLoopPlaysO
     }
     EXPECT_GT(before, 100);
     EXPECT_GT(after, 10) << "the persistent player outlives the title";
+
+    // The menu's player has the title's clip object, so the loop plays on
+    // without a restart: in the middle of each of its notes after the load,
+    // the note is the one of the time since the title began (the capture's
+    // start, 60 frames a second), where a restart would sound another.
+    const StereoCapture capture = ReadStereoCapture(wav);
+    const GameAudioClipDescription& loop = FrontEndTitleLoop();
+    const double menuSeconds = menuStart / 60.0;
+    constexpr size_t kWindow = 4096;
+    int compared = 0;
+    for (double middle = 0.25; middle + 0.25 < kTitleLastFrame / 60.0; middle += 0.5)
+    {
+        const double onward = GameSoundPitchAt(loop, middle);
+        const double restarted = GameSoundPitchAt(loop, middle - menuSeconds);
+        if (middle < menuSeconds + 0.1 || onward == restarted)
+            continue;
+        const size_t begin = size_t(middle * kCaptureRate) - kWindow / 2;
+        EXPECT_GT(ToneAmplitude(capture.left, begin, kWindow, onward), 0.2) << middle << " s";
+        EXPECT_LT(ToneAmplitude(capture.left, begin, kWindow, restarted), 0.05) << middle << " s";
+        ++compared;
+    }
+    EXPECT_GE(compared, 2);
 
     // The title fixed the frame rate at 60 for the run: 160 frames take
     // 160 / 60 s of game time.

@@ -22,6 +22,8 @@
 #include "Tests/Player/PlayerLog.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "tools/DataBuilder/GameLevelAnimators.h"
+#include "tools/DataBuilder/GameLevelHazards.h"
+#include "tools/DataBuilder/GameLevelHudLabels.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelEmberPulse.h"
@@ -63,13 +65,16 @@ namespace
 using namespace GameLevelRoute;
 
 const char kProbeObject[] = "MilestoneProbe";
+// The copy of the speed boost that the level's spawner makes.
+const char kBoostCopyName[] = "SpeedBoost(Clone)";
 
 // The probe logs every frame up to the cap, the positions of the actors
 // the checks follow.
 bool FillLevelProbe(const ScriptedLevelContents& contents)
 {
     return ProbeEveryFrame(contents, kProbeObject, kFrameCap,
-        { GameTexts::kPlayerObjectName, kGamePlayerSpawnName, kGameWalledEnemyName, kGameLookoutName, kGameGoalPivotName, kGameItemsName });
+        { GameTexts::kPlayerObjectName, kGamePlayerSpawnName, kGameWalledEnemyName, kGameLookoutName, kGameGoalPivotName, kGameItemsName, kGameHudMessagePanelName,
+          kBoostCopyName });
 }
 
 bool FillStatisticsProbe(const ScriptedLevelContents& contents)
@@ -369,6 +374,18 @@ void ExpectAlarm(const std::vector<ProbeFrame>& frames)
 // for its duration, then the start weapon returns.
 void ExpectPickups(const std::vector<ProbeFrame>& frames)
 {
+    // The spawner's copy of the speed boost appears beside it, one unit
+    // towards the camera, once its delay has passed.
+    const ProbeFrame* spawned = FirstFrame(frames, [](const ProbeFrame& frame) {
+        const auto found = frame.objects.find(kBoostCopyName);
+        return found != frame.objects.end() && found->second.has_value();
+    });
+    ASSERT_NE(nullptr, spawned);
+    EXPECT_NEAR(kGameBoostSpawnSeconds, float((spawned->frame - frames.front().frame) * kFrameSeconds), float(3.0 * kFrameSeconds));
+    const ProbePosition& copy = *spawned->objects.at(kBoostCopyName);
+    EXPECT_NEAR(kGameBoostSpawnerPosition.x, copy.x, 1e-3f);
+    EXPECT_NEAR(kGameBoostSpawnerPosition.y, copy.y, 1e-3f);
+    EXPECT_NEAR(kGameBoostSpawnerPosition.z - 1.0f, copy.z, 1e-3f);
     EXPECT_NE(nullptr, FirstFrame(frames, [](const ProbeFrame& frame) { return frame.collected.find('1') != std::string::npos; }));
     const ProbeFrame* powered = FirstFrame(frames, [](const ProbeFrame& frame) { return frame.weapon == kGamePowerUpWeapon; });
     ASSERT_NE(nullptr, powered);
@@ -397,14 +414,18 @@ void ExpectGoal(const ChildProcessResult& run, const std::vector<ProbeFrame>& fr
     const ProbeFrame& counted = complete->frame < frames.back().frame ? *(complete + 1) : *complete;
     EXPECT_EQ(Counter(counted, kKillsCounter), key(GameTexts::kLifetimeKillsKey));
     // The goal's animator swells its pivot once "Complete" fires, the HUD's
-    // the items' column once the level is won; by the level's last frame
-    // both hold their poses' ends.
+    // the items' column once the level is won, the banner's the banner once
+    // the level is complete; by the level's last frame all hold their
+    // poses' ends.
     ASSERT_EQ(1u, frames.front().scales.count(kGameGoalPivotName));
     ASSERT_EQ(1u, frames.back().scales.count(kGameItemsName));
     EXPECT_NEAR(1.0f, frames.front().scales.at(kGameGoalPivotName).x, 1e-4f);
     EXPECT_NEAR(1.0f, frames.front().scales.at(kGameItemsName).x, 1e-4f);
     EXPECT_NEAR(kGameGoalCompleteScale, frames.back().scales.at(kGameGoalPivotName).x, 1e-3f);
     EXPECT_NEAR(kGameHudWonScale, frames.back().scales.at(kGameItemsName).x, 1e-3f);
+    ASSERT_EQ(1u, frames.back().scales.count(kGameHudMessagePanelName));
+    EXPECT_NEAR(1.0f, frames.front().scales.at(kGameHudMessagePanelName).x, 1e-4f);
+    EXPECT_NEAR(kGameBannerCompleteScale, frames.back().scales.at(kGameHudMessagePanelName).x, 1e-3f);
     for (size_t counter = kFirstLifetimeCounter; counter < kCounterCount; ++counter)
         EXPECT_EQ(Counter(counted, counter), key("LifetimeStat" + std::to_string(counter))) << counter;
     // The game's shaders were warmed up before its first frame.

@@ -28,6 +28,7 @@
 #include "tools/DataBuilder/GameLevelAnimators.h"
 #include "tools/DataBuilder/GameLevelClips.h"
 #include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/FrontEndMusic.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelEmberPulse.h"
 #include "tools/DataBuilder/GameLevelMap.h"
@@ -77,11 +78,12 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
     SampleDataFiles files;
     ASSERT_TRUE(BuildScriptedDataFiles(GameLevelBuild(), files));
     // The two global files, each scene and its shared assets (the level's
-    // followed by the resource file of its clips), the resources and the
-    // built-in resources.
-    ASSERT_EQ(9u, files.size());
+    // followed by the resource file of its clips), the resource file of the
+    // build's shared title loop, the resources and the built-in resources.
+    ASSERT_EQ(10u, files.size());
     EXPECT_EQ("sharedassets0.resource", std::string(files[4].name.c_str()));
     EXPECT_EQ("level1", std::string(files[5].name.c_str()));
+    EXPECT_EQ(kFrontEndTitleLoopResourceName, std::string(files[7].name.c_str()));
     ASSERT_EQ(kSerializedFileOpened, Open(files[2].bytes));
     std::map<std::string, int> counts;
     const std::map<std::string, WrittenObject> objects = ReadObjects(counts);
@@ -115,6 +117,8 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         // The animated children hold what moves; the colliders stay.
         { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, animation, &TypeRecords::Animator, &TypeRecords::AudioSource, behaviour, behaviour } },
         { kGameMusicName, nullptr, { transform, &TypeRecords::AudioSource } },
+        // The music player without a clip, which stops the front end's music.
+        { kGameMusicPlayerName, nullptr, { transform, &TypeRecords::AudioSource, behaviour } },
         { kGameGoalPivotName, nullptr, { transform } },
         { kGamePickupName, nullptr, { transform, sphere, animation, behaviour } },
         { kGamePickupBodyName, nullptr, { transform, sprite } },
@@ -232,10 +236,10 @@ TEST(GameLevelScene, TheLevelRunsWithTheWallsReadFromTheDataAndAPathThroughTheGa
     EXPECT_TRUE(OnlyToleratedErrors(run.output));
     // The level's shared assets bring the builder's clips, each reported
     // once with the range of its curves and events, the pose clips of the
-    // player, of both armed enemies, of the goal and of the HUD, and the
-    // embers' pulse.
+    // player, of both armed enemies, of the goal, of the HUD and of its
+    // banner, and the embers' pulse.
     const std::vector<AuthoredClip> clips = GameLevelClipDescriptions(PPtr<Object>(), PPtr<Object>());
-    EXPECT_EQ(clips.size() + kGamePlayerPoseClipCount + 2 * kGameEnemyPoseClipCount + kGameGoalPoseClipCount + kGameHudPoseClipCount + 1,
+    EXPECT_EQ(clips.size() + kGamePlayerPoseClipCount + 2 * kGameEnemyPoseClipCount + kGameGoalPoseClipCount + kGameHudPoseClipCount + kGameBannerPoseClipCount + 1,
         CountLinesStartingWith(run.output, "clip "));
     EXPECT_EQ(1u, LinesStartingWith(run.output, std::string("clip ") + kGameEmbersPulseName + " ").size());
     for (const AuthoredClip& clip : clips)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "Scripts/Game/GameTexts.h"
+#include "Tests/Player/AudioSourceLines.h"
 #include "Tests/Player/CaptureAnalysis.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/GameLevelRoute.h"
@@ -31,51 +32,6 @@ constexpr size_t kBlock = 1024;
 constexpr size_t kFrameFrames = 1600;
 // The route reaches the goal well before this.
 constexpr int kRouteFrames = 422;
-
-// A source's line of the probe: "audio source NAME distance D clock C
-// frame F clip CLIP".
-struct PlayingLine
-{
-    std::string source;
-    size_t clock = 0;
-    int frame = 0;
-    std::string clip;
-};
-
-std::vector<PlayingLine> PlayingLines(const std::string& output)
-{
-    std::vector<PlayingLine> lines;
-    for (const std::string& line : LinesStartingWith(output, "audio source "))
-    {
-        const size_t distance = line.find(" distance ");
-        const size_t clip = line.find(" clip ");
-        PlayingLine parsed;
-        double ignored = 0.0;
-        if (distance == std::string::npos || clip == std::string::npos ||
-            std::sscanf(line.c_str() + distance, " distance %lf clock %zu frame %d", &ignored, &parsed.clock, &parsed.frame) != 3)
-            continue;
-        parsed.source = line.substr(0, distance);
-        parsed.clip = line.substr(clip + 6);
-        lines.push_back(parsed);
-    }
-    return lines;
-}
-
-// The lines at which a source starts playing its clip: the first of each
-// run of consecutive frames.
-std::vector<PlayingLine> Onsets(const std::vector<PlayingLine>& lines)
-{
-    std::map<std::string, int> previous;
-    std::vector<PlayingLine> onsets;
-    for (const PlayingLine& line : lines)
-    {
-        const auto found = previous.find(line.source + "/" + line.clip);
-        if (found == previous.end() || found->second + 1 != line.frame)
-            onsets.push_back(line);
-        previous[line.source + "/" + line.clip] = line.frame;
-    }
-    return onsets;
-}
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
 

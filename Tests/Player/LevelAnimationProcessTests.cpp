@@ -17,6 +17,7 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/GameLevelProbeLog.h"
+#include "Tests/Player/LevelProbeSetUp.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/PlayerLog.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
@@ -71,15 +72,9 @@ std::vector<int32_t> CapturedFrames()
 bool AddScreenProbe(const ScriptedLevelContents& contents)
 {
     ScriptFrameScope frame;
-    Ref<PlayerTests::ScreenProbe> probe = BehaviourOf<PlayerTests::ScreenProbe>(contents, "LevelProbe", "PlayerTests.ScreenProbe");
+    Ref<PlayerTests::ScreenProbe> probe = ProbeScreenAt(contents, "LevelProbe", CapturedFrames(), { kGamePickupBodyName });
     if (probe == nullptr)
         return false;
-    const std::vector<int32_t> frames = CapturedFrames();
-    probe->frames = Array<int32_t>::New(int64_t(frames.size()));
-    for (size_t i = 0; i < frames.size(); ++i)
-        (*probe->frames)[int64_t(i)] = frames[i];
-    probe->objects = New<List<Ref<String>>>();
-    probe->objects->Add(String::NewFromUTF8(kGamePickupBodyName));
     probe->points = Array<TarvoEngine::Vector3>::New(1);
     (*probe->points)[0] = TarvoEngine::Vector3(kGamePickupPosition.x, kGamePickupPosition.y - kBelowRest, 0.0f);
     return true;
@@ -343,7 +338,9 @@ TEST(LevelAnimationProcess, TheActorsBodiesPlayTheClipsTheirScriptsCrossFadeTo)
     }
     ChildProcessResult run;
     std::vector<ProbeFrame> frames;
-    ASSERT_TRUE(RunAnimatedLevel(bundle, { "-input-script", script }, run, frames));
+    // A fixed seed: the enemies' shots, which can push the player about
+    // while it stands, fall the same way in every run.
+    ASSERT_TRUE(RunAnimatedLevel(bundle, { "-random-seed", "7", "-input-script", script }, run, frames));
     const std::string playerBody = GameActorBodyName(kGamePlayerCharacterName), enemyBody = GameActorBodyName(kGameWalledEnemyName);
 
     // Frames well past a change of the stick, where the 0.3 s fade (9

@@ -4,8 +4,10 @@
 // has no probe.
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 #include "Platform/ScriptRuntime/ScriptAllocation.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 
@@ -22,4 +24,21 @@ inline bool ProbeEveryFrame(const ScriptedLevelContents& contents, const char* p
     for (const char* name : objects)
         probe->objects->Add(String::NewFromUTF8(name));
     return true;
+}
+
+// The screen probe on the named object, set to log the named objects'
+// screen positions at the frames; null when the object has none.
+inline Ref<PlayerTests::ScreenProbe> ProbeScreenAt(const ScriptedLevelContents& contents, const char* probeObject, const std::vector<int32_t>& frames,
+    std::initializer_list<const char*> objects)
+{
+    Ref<PlayerTests::ScreenProbe> probe = BehaviourOf<PlayerTests::ScreenProbe>(contents, probeObject, "PlayerTests.ScreenProbe");
+    if (probe == nullptr)
+        return probe;
+    probe->frames = Array<int32_t>::New(int64_t(frames.size()));
+    for (size_t i = 0; i < frames.size(); ++i)
+        (*probe->frames)[int64_t(i)] = frames[i];
+    probe->objects = New<List<Ref<String>>>();
+    for (const char* name : objects)
+        probe->objects->Add(String::NewFromUTF8(name));
+    return probe;
 }

@@ -114,11 +114,9 @@ std::function<bool(Object&)> WallShotSetUp(bool colliding)
         collision.collisionMode = kParticleCollision3D;
         collision.m_Bounce.Reset(MinMaxCurve::ModeConstant, 0.6f);
         collision.m_Dampen.Reset(MinMaxCurve::ModeConstant, 0.3f);
-        // Every particle queried every step: at the flash's medium quality
-        // a particle outside the frame's query budget meets the wall only
-        // through hits the cache already holds, so the first to arrive
-        // may pass.
-        collision.quality = 0;
+        // The flash's medium quality: a budget covering the stream queries
+        // every particle each frame, four cells ahead.
+        collision.quality = 1;
         collision.voxelSize = 0.25f;
         return true;
     };

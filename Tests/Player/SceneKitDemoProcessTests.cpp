@@ -4,8 +4,11 @@
 // stand on the player-tagged marker as it eases to its target; the placers
 // stand by their anchors and inside their box; the spinner turns; the
 // burst light is gone before the run ends; the spawners' copies appear;
-// the only error is the one the scene reports on purpose.
+// the motion components pulse, swing and follow; the only error is the one
+// the scene reports on purpose. The level entry
+// menu's panel stands across the top until a tap on its close button.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -13,9 +16,12 @@
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/GameLevelProbeLog.h"
 #include "Tests/Player/LevelProbeSetUp.h"
+#include "Platform/Host/Window/HostWindow.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/SceneKitDemoScene.h"
+#include "tools/DataBuilder/SceneKitEntryMenu.h"
 
 namespace SceneKitDemoProcessCases
 {
@@ -36,7 +42,8 @@ ScriptedBuild KitBuild()
         return fill(contents) &&
             ProbeEveryFrame(contents, kProbeObject, kRunFrames - 2,
                 { kKitPlayerName, kKitFollowerName, kKitPoseFollowerName, kKitCursorName, kKitRightItemName, kKitSpinnerName, kKitBurstName, kKitBoxName, "KitSpark(Clone)",
-                    kKitAnchoredNames[0], kKitAnchoredNames[1], kKitAnchoredNames[2], kKitAnchoredNames[3], kKitAnchoredNames[4] });
+                    kKitAnchoredNames[0], kKitAnchoredNames[1], kKitAnchoredNames[2], kKitAnchoredNames[3], kKitAnchoredNames[4], kKitPulseName, kKitSwingName,
+                    kKitPingPongName, kKitMoverName });
     };
     return build;
 }
@@ -110,10 +117,70 @@ TEST(SceneKitDemoProcess, TheSceneComponentsMoveFollowPlaceAndSpawnUnderAScripte
     const auto spunFrom = first.rotations.find(kKitSpinnerName), spunTo = last.rotations.find(kKitSpinnerName);
     ASSERT_TRUE(spunFrom != first.rotations.end() && spunTo != last.rotations.end());
     EXPECT_GT(std::fabs(spunFrom->second.z - spunTo->second.z) + std::fabs(spunFrom->second.w - spunTo->second.w), 0.1f) << "the spinner turned";
+    // The motion components: the pulse grows and shrinks the scale (never
+    // NaN), the swing and the ping-pong turn, the mover closes on the
+    // marker.
+    const auto turn = [](const ProbeFrame& frame, const char* name) { return frame.rotations.at(name); };
+    for (const char* turned : { kKitSwingName, kKitPingPongName })
+    {
+        ASSERT_TRUE(first.rotations.count(turned) && last.rotations.count(turned)) << turned;
+        EXPECT_GT(std::fabs(turn(first, turned).z - turn(last, turned).z) + std::fabs(turn(first, turned).w - turn(last, turned).w), 0.01f) << turned;
+    }
+    ASSERT_TRUE(last.scales.count(kKitPulseName));
+    EXPECT_TRUE(std::isfinite(last.scales.at(kKitPulseName).x));
+    bool pulsed = false;
+    for (const ProbeFrame& frame : frames)
+        pulsed |= frame.scales.count(kKitPulseName) && std::fabs(frame.scales.at(kKitPulseName).x - 1.0f) > 0.005f;
+    EXPECT_TRUE(pulsed) << "the pulse changed the scale";
+    const ProbePosition* moverFrom = At(first, kKitMoverName);
+    const ProbePosition* moverTo = At(last, kKitMoverName);
+    const ProbePosition* markerFrom = At(first, kKitPlayerName);
+    ASSERT_TRUE(moverFrom && moverTo && markerFrom);
+    const float before = std::hypot(moverFrom->x - markerFrom->x, moverFrom->y - markerFrom->y);
+    const float after = std::hypot(moverTo->x - marker->x, moverTo->y - marker->y);
+    EXPECT_LT(after, before - 1.0f) << "the mover closed on the marker";
     EXPECT_EQ(1u, CountLinesStartingWith(run.output, "logged error: ErrorOnStart:")) << run.output;
     EXPECT_EQ(CountLinesStartingWith(run.output, "logged error: "),
         1u + CountLinesStartingWith(run.output, "logged error: Unable to find "))
         << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+// The panel, 640 x 150 from 8 below the top edge, its close button's centre
+// 210 right of the middle and 36 above the panel's bottom (rows from the
+// bottom).
+constexpr int32_t kPanelInsideX = HostWindow::kDefaultWidth / 2 - 300, kPanelInsideY = HostWindow::kDefaultHeight - 20;
+constexpr int32_t kCloseX = HostWindow::kDefaultWidth / 2 + 210, kCloseY = HostWindow::kDefaultHeight - 8 - 150 + 36;
+constexpr int32_t kOpenFrame = 20, kTapFrame = 30, kClosedFrame = 45;
+
+TEST(SceneKitDemoProcess, TheLevelEntryPanelOpensAtTheStartAndItsCloseButtonClosesIt)
+{
+    PlayerBundle bundle;
+    ScriptedBuild build;
+    build.configureManager = &ConfigureGameManager;
+    build.scenes.push_back(SceneKitDemoScene());
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const std::string folder = bundle.DataFolder() + "/../captures", script = bundle.DataFolder() + "/../input.txt";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    {
+        std::ofstream out(script);
+        out << kTapFrame << " touches 0 " << kCloseX << " " << kCloseY << "\n" << kTapFrame + 2 << " touches\n";
+        ASSERT_TRUE(out.good());
+    }
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kClosedFrame + 2,
+        { "-input-script", script, "-capture-frames", std::to_string(kOpenFrame) + "," + std::to_string(kClosedFrame), "-capture-dir", folder });
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+    const CapturedFrame open = ReadCapturedFrame(CapturedFramePath(folder, kOpenFrame));
+    const CapturedFrame closed = ReadCapturedFrame(CapturedFramePath(folder, kClosedFrame));
+    ASSERT_EQ(HostWindow::kDefaultWidth, open.width) << run.output;
+    ASSERT_EQ(HostWindow::kDefaultWidth, closed.width) << run.output;
+    const uint8_t* before = open.At(kPanelInsideX, kPanelInsideY);
+    const uint8_t* after = closed.At(kPanelInsideX, kPanelInsideY);
+    EXPECT_GT(std::abs(before[0] - after[0]) + std::abs(before[1] - after[1]) + std::abs(before[2] - after[2]), 60)
+        << "the panel showed, then went: " << int(before[0]) << " " << int(before[1]) << " " << int(before[2]) << " / " << int(after[0]) << " " << int(after[1])
+        << " " << int(after[2]);
     if (HasFailure())
         ADD_FAILURE() << run.output;
 }

@@ -28,13 +28,20 @@ struct AnimatorProbeState
     AnimationClipPlayable* playable = nullptr;
     PlayableHandle graph;
     AnimationPlayableOutput* output = nullptr;
-    // The movers: root motion applied, one without and one with a body.
-    GameObject* movers[2] = {};
+    // The movers: root motion applied, one without and one with a body,
+    // and one whose animator records its frames, then replays them.
+    GameObject* movers[3] = {};
     Rigidbody2D* moverBody = nullptr;
     AnimationClip* motionClip = nullptr;
-    PlayableHandle motionGraphs[2];
+    PlayableHandle motionGraphs[3];
 };
 AnimatorProbeState s_Probe;
+constexpr int kAnimatorProbeLastFrame = 17;
+
+Animator& RecordedAnimator()
+{
+    return *static_cast<Animator*>(s_Probe.movers[2]->GetComponentAt(1));
+}
 
 AnimationClip* CompileBodyClip()
 {
@@ -132,7 +139,11 @@ bool Build()
         return false;
     s_Probe.movers[0] = BuildMover("AnimatorProbePlainMover", false, s_Probe.motionGraphs[0]);
     s_Probe.movers[1] = BuildMover("AnimatorProbeBodyMover", true, s_Probe.motionGraphs[1]);
-    return s_Probe.movers[0] != nullptr && s_Probe.movers[1] != nullptr;
+    s_Probe.movers[2] = BuildMover("AnimatorProbeRecordedMover", false, s_Probe.motionGraphs[2]);
+    if (s_Probe.movers[0] == nullptr || s_Probe.movers[1] == nullptr || s_Probe.movers[2] == nullptr)
+        return false;
+    RecordedAnimator().StartRecording(0);
+    return true;
 }
 
 void PrintMovers(int frame)
@@ -153,7 +164,7 @@ int32_t SpriteIndex()
 
 void TearDown()
 {
-    for (int32_t i = 0; i < 2; ++i)
+    for (int32_t i = 0; i < 3; ++i)
     {
         DestroyObjectImmediate(s_Probe.movers[i]);
         PlayableGraph::Destroy(s_Probe.motionGraphs[i]);
@@ -175,7 +186,15 @@ void StepAnimatorProbe(int frame)
         printf("animator probe could not build its objects\n");
         s_Probe.root = nullptr;
     }
-    else if (s_Probe.root != nullptr && frame >= 2 && frame < 6)
+    if (s_Probe.root != nullptr && frame >= 2 && frame < kAnimatorProbeLastFrame)
+    {
+        printf("animator recorded %d x %.5f playback %.5f\n", frame, s_Probe.movers[2]->FindTransform()->GetPosition().x,
+            RecordedAnimator().GetPlaybackTime());
+        // Five frames recorded: back through them.
+        if (frame == 6)
+            RecordedAnimator().SetSpeed(-1.0f);
+    }
+    if (s_Probe.root != nullptr && frame >= 2 && frame < 6)
     {
         printf("animator frame %d bound %d sprite %d y %.5f time %.5f\n", frame, s_Probe.animator->IsInitialized() ? 1 : 0, SpriteIndex(),
             s_Probe.renderer->GetGameObject()->FindTransform()->GetLocalPosition().y, s_Probe.playable->GetTime());
@@ -184,7 +203,7 @@ void StepAnimatorProbe(int frame)
         if (frame == 3)
             s_Probe.playable->SetTime(0.7);
     }
-    else if (s_Probe.root != nullptr && frame == 6)
+    else if (s_Probe.root != nullptr && frame == kAnimatorProbeLastFrame)
         TearDown();
     fflush(stdout);
 }

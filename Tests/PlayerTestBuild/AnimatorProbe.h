@@ -10,6 +10,9 @@
 // apply the root motion of a clip moving them 2 along x a second, one
 // alone, one with a Rigidbody2D without gravity that takes the move:
 //   "animator move <F> plain <x> body <x> velocity <body's x velocity>"
-// frame 6 destroys the root, and the output must forget the animator:
+// A third mover's animator records its frames from frame 2 and replays
+// them backwards (speed -1) from frame 7; frames 2 to 16 print
+//   "animator recorded <F> x <x> playback <time of the frame restored last>"
+// frame 17 destroys the root, and the output must forget the animator:
 //   "animator output target <null|kept>"
 void StepAnimatorProbe(int frame);

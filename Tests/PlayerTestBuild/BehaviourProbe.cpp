@@ -12,6 +12,11 @@
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Runtime/Scripting/Bindings/BindingConversions.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Game/Actors/Props/EffectComponents.h"
+#include "Scripts/Game/GameTexts.h"
 #include "Tests/PlayerTestBuild/BehaviourProbeScripts.h"
 #include "tools/DataBuilder/AnimatorControllerAuthoring.h"
 #include "tools/DataBuilder/ClipAuthoring.h"
@@ -23,6 +28,8 @@ struct BehaviourProbeObjects
     GameObject* root = nullptr;
     AnimationClip* clip = nullptr;
     MonoBehaviour* behaviour = nullptr;
+    // The game's RandomAnimatorFloat, on Idle before the probe's own.
+    MonoBehaviour* randomFloat = nullptr;
     AnimatorController* controller = nullptr;
 };
 BehaviourProbeObjects s_Behaviour;
@@ -74,13 +81,17 @@ AuthoredController ProbeController()
     AuthoredParameter go;
     go.name = "Go";
     go.type = motus::kTriggerType;
-    controller.parameters = { speed, go };
+    AuthoredParameter random;
+    random.name = GameTexts::kRandomFloatParameter;
+    random.type = motus::kFloatType;
+    controller.parameters = { speed, go, random };
     controller.clips = { PPtr<AnimationClip>(s_Behaviour.clip->GetInstanceID()) };
-    controller.behaviours = { PPtr<MonoBehaviour>(s_Behaviour.behaviour->GetInstanceID()) };
+    controller.behaviours = { PPtr<MonoBehaviour>(s_Behaviour.behaviour->GetInstanceID()), PPtr<MonoBehaviour>(s_Behaviour.randomFloat->GetInstanceID()) };
     AuthoredLayer base;
     base.name = "Base";
     controller.layers = { base };
     AuthoredState idle = ProbeState("Idle");
+    idle.behaviours = { 1, 0 };
     AuthoredTransition toRun;
     toRun.name = "IdleToRun";
     toRun.destination.state = "Run";
@@ -102,12 +113,25 @@ T* Produce(const TypeRecord& type)
     return static_cast<T*>(Object::Produce(&type, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
+MonoBehaviour* MakeRandomFloat()
+{
+    ScriptFrameScope frame;
+    Ref<TarvoGame::RandomAnimatorFloat> behaviour = TarvoEngine::ScriptableObject::CreateInstance<TarvoGame::RandomAnimatorFloat>();
+    if (behaviour == nullptr)
+        return nullptr;
+    behaviour->minValue = kBehaviourProbeRandomMin;
+    behaviour->maxValue = kBehaviourProbeRandomMax;
+    return static_cast<MonoBehaviour*>(Bindings::NativeOrNull<Object>(behaviour.GetObject()));
+}
+
 bool Build()
 {
     s_Behaviour.clip = Produce<AnimationClip>(TypeRecords::AnimationClip);
     s_Behaviour.behaviour = Produce<MonoBehaviour>(TypeRecords::MonoBehaviour);
+    s_Behaviour.randomFloat = MakeRandomFloat();
     s_Behaviour.controller = Produce<AnimatorController>(TypeRecords::AnimatorController);
-    if (s_Behaviour.clip == nullptr || s_Behaviour.behaviour == nullptr || s_Behaviour.controller == nullptr || !CompileClip(ProbeClip(), *s_Behaviour.clip))
+    if (s_Behaviour.clip == nullptr || s_Behaviour.behaviour == nullptr || s_Behaviour.randomFloat == nullptr || s_Behaviour.controller == nullptr ||
+        !CompileClip(ProbeClip(), *s_Behaviour.clip))
         return false;
     s_Behaviour.behaviour->SetScriptFromClass(PlayerTests::BehaviourProbeState::StaticClass());
     if (!CompileController(ProbeController(), s_Behaviour.controller->GetFields()))
@@ -134,7 +158,8 @@ void TearDown()
 {
     if (s_Behaviour.root != nullptr)
         DestroyObjectImmediate(s_Behaviour.root);
-    for (Object* object : { static_cast<Object*>(s_Behaviour.controller), static_cast<Object*>(s_Behaviour.behaviour), static_cast<Object*>(s_Behaviour.clip) })
+    for (Object* object : { static_cast<Object*>(s_Behaviour.controller), static_cast<Object*>(s_Behaviour.behaviour), static_cast<Object*>(s_Behaviour.randomFloat),
+             static_cast<Object*>(s_Behaviour.clip) })
         if (object != nullptr)
             DestroySingleObject(object);
     s_Behaviour = BehaviourProbeObjects();

@@ -30,7 +30,8 @@ namespace
         const TarvoEngine::AnimatorStateInfo current = playable->GetCurrentAnimatorStateInfo(layer);
         Ref<TarvoEngine::AnimatorControllerParameter> first = playable->GetParameter(0);
         line += std::string(" current ") + (current.get_fullPathHash() == info.get_fullPathHash() ? "1" : "0") + " speed " +
-            Number(playable->GetFloat(String::NewFromUTF8("Speed"))) + " parameter " + (first != nullptr ? NameText(first->get_name()) : std::string("none"));
+            Number(playable->GetFloat(String::NewFromUTF8("Speed"))) + " parameter " + (first != nullptr ? NameText(first->get_name()) : std::string("none")) +
+            " random " + Number(playable->GetFloat(String::NewFromUTF8("RandomSpeed")));
         LogLine(line);
         if (idle)
             playable->SetTrigger(String::NewFromUTF8("Go"));

@@ -7,13 +7,18 @@
 // batches once initialised, asks the server for one batch more and quits
 // once it has it, its copy of the server's test view has followed it to
 // the end of its path and it has built the test prefab's clone; a server
-// quits once two players have left.
+// quits once two players have left. With "-network-master-server PORT" (on
+// 127.0.0.1) a server registers its host there and a client queries the
+// host list until it holds a host ("network host NAME limit N"), before it
+// may quit.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <chrono>
 #include "Runtime/Network/Manager/NetworkManager.h"
+#include "Runtime/Network/MasterServer/MasterServerInterface.h"
 #include "Runtime/Objects/GameObject/Component.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Messages/EngineMessages.h"
@@ -57,6 +62,11 @@ public:
             printf("%s %s: not a port from 0 to 65535\n", option, value);
             return false;
         }
+        if (strcmp(option, "-network-master-server") == 0)
+        {
+            s_MasterServerPort = uint16_t(number);
+            return true;
+        }
         s_Port = uint16_t(number);
         s_Role = strcmp(option, "-network-server") == 0 ? kNetworkServer : kNetworkClient;
         return true;
@@ -76,6 +86,15 @@ public:
             Connect(*manager);
         s_View.Create(*manager);
         s_Prefab.Create(*manager);
+        MasterServerInterface* master = GetMasterServerInterfacePtr();
+        if (master != nullptr && s_MasterServerPort != 0)
+        {
+            master->SetAddress(SystemAddress{ 0x7F000001u, s_MasterServerPort });
+            if (s_Role == kNetworkServer)
+                master->RegisterHost(core::string(kGameType), core::string("Process Test"), core::string("two players"));
+            else
+                QueryHosts(*master);
+        }
         fflush(stdout);
     }
 
@@ -95,6 +114,9 @@ public:
             return;
         }
         const bool followed = s_View.Follow();
+        MasterServerInterface* master = GetMasterServerInterfacePtr();
+        if (master != nullptr && s_QueryAgain && Now() >= s_NextQuery)
+            QueryHosts(*master);
         if (s_BatchesBeforeRequest != 0 && manager->GetViewIDAllocator().GetOwnBatches().size() > s_BatchesBeforeRequest)
         {
             printf("network batch received: %d\n", int(manager->GetViewIDAllocator().GetOwnBatches().back()));
@@ -102,7 +124,8 @@ public:
             s_BatchReceived = true;
         }
         fflush(stdout);
-        if (s_BatchReceived && followed && instantiated && !s_QuitRequested)
+        const bool listed = s_MasterServerPort == 0 || s_HostListed;
+        if (s_BatchReceived && followed && instantiated && listed && !s_QuitRequested)
         {
             s_QuitRequested = true;
             Quit();
@@ -124,6 +147,29 @@ private:
     {
         ++s_Attempts;
         printf("network connect: %d\n", int(manager.Connect(s_Host.c_str(), s_Port, core::string())));
+    }
+
+    static double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+    static void QueryHosts(MasterServerInterface& master)
+    {
+        ++s_Queries;
+        s_QueryAgain = false;
+        master.QueryHostList(core::string(kGameType));
+    }
+
+    // A host list without a host is asked for again a little later, while
+    // the server's registration may still be on its way.
+    static void ReportHosts()
+    {
+        const MasterServerInterface* master = GetMasterServerInterfacePtr();
+        if (master == nullptr || s_Role != kNetworkClient)
+            return;
+        for (const HostRecord& host : master->GetHostList())
+            printf("network host %s limit %d\n", host.gameName.c_str(), int(host.playerLimit));
+        s_HostListed = !master->GetHostList().empty();
+        s_QueryAgain = !s_HostListed && s_Queries < kMaxAttempts;
+        s_NextQuery = Now() + 0.2;
     }
 
     static void Quit()
@@ -159,6 +205,8 @@ private:
         // The server may not listen yet.
         if (message == &EngineMessages::OnFailedToConnect && s_Attempts < kMaxAttempts)
             Connect(manager);
+        if (message == &EngineMessages::OnMasterServerEvent && data.value.intValue == kHostListReceived)
+            ReportHosts();
         if (message == &EngineMessages::OnPlayerDisconnected && ++s_PlayersLeft == 2)
             Quit();
         fflush(stdout);
@@ -168,6 +216,12 @@ private:
     inline static int32_t s_Role = kNetworkDisconnected;
     inline static std::string s_Host;
     inline static uint16_t s_Port = 0;
+    static constexpr const char* kGameType = "tarvo-process-test";
+    inline static uint16_t s_MasterServerPort = 0;
+    inline static int s_Queries = 0;
+    inline static bool s_QueryAgain = false;
+    inline static double s_NextQuery = 0;
+    inline static bool s_HostListed = false;
     inline static bool s_Started = false;
     inline static int s_Attempts = 0;
     inline static int s_PlayersLeft = 0;

@@ -30,6 +30,7 @@
 #include "Tests/PlayerTestBuild/DirectorProbeScripts.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/PlayerTestBuild/ParticleEventProbes.h"
+#include "Tests/PlayerTestBuild/ParticleFrameProbe.h"
 #include "Tests/PlayerTestBuild/LegacyStateProbe.h"
 #include "Tests/PlayerTestBuild/UiControlProbe.h"
 #include "Tests/PlayerTestBuild/UiInputProbe.h"
@@ -41,7 +42,9 @@
 #include "Tests/PlayerTestBuild/UiGraphicProbes.h"
 #include "Tests/PlayerTestBuild/BlastProbe.h"
 #include "Tests/PlayerTestBuild/ControlsDemoProbe.h"
+#include "Tests/PlayerTestBuild/FogProbe.h"
 #include "Tests/PlayerTestBuild/MusicProbe.h"
+#include "Tests/PlayerTestBuild/SceneProbe.h"
 #include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
 
@@ -388,9 +391,12 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterPopupProbe(r);
     RegisterPlayerDeathProbe(r);
     RegisterMusicProbe(r);
+    RegisterSceneProbe(r);
+    RegisterFogProbe(r);
     RegisterGuiProbe(r);
     RegisterBlastProbe(r);
     RegisterControlsDemoProbe(r);
     RegisterParticleEventProbes(r);
+    RegisterParticleFrameProbe(r);
     return r.GetErrorCount();
 }

@@ -44,7 +44,8 @@
 // completions once per frame and writes each request that reached it:
 // "game kit <request> frame N". "-network-server PORT" and
 // "-network-connect HOST:PORT" start the game networking after the first
-// scene loads (NetworkProbe.h).
+// scene loads, "-network-master-server PORT" adds a master server on
+// 127.0.0.1 (NetworkProbe.h).
 // The crash capture is installed first, as in the player;
 // "-report-draw-calls" reports each frame's draw calls (DrawCallReport.h).
 // "-unhandled-exception-at-frame N" lets a script exception escape a thread
@@ -680,7 +681,7 @@ int main(int argc, char** argv)
         }
         if (strcmp(argv[i], "-input-script") == 0 && !ReadInputScript(argv[i + 1]))
             return kOptionFaultExitStatus;
-        if ((strcmp(argv[i], "-network-server") == 0 || strcmp(argv[i], "-network-connect") == 0)
+        if ((strcmp(argv[i], "-network-server") == 0 || strcmp(argv[i], "-network-connect") == 0 || strcmp(argv[i], "-network-master-server") == 0)
             && (i + 1 >= argc || !NetworkProbe::ReadOption(argv[i], argv[i + 1])))
         {
             if (i + 1 >= argc)

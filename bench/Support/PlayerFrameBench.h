@@ -111,12 +111,14 @@ inline void AddFrameCamera(const ColorRGBAf& background)
     camera.SetEnabled(true);
 }
 
-// The measured run: whole frames, each waiting for the GPU.
+// The measured run: whole frames, each ended and presented as the player's
+// frame step does (the device's frame end recycles its dynamic buffers),
+// each waiting for the GPU.
 inline void RunPlayerFrames(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        PlayerRenderAllDisplays(false);
+        PlayerRenderAllDisplays(true);
         glFinish();
     }
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Objects/Types/TypeRecord.h"
 #include "tools/DataBuilder/ExplosionResources.h"
+#include "tools/DataBuilder/GameShaderResources.h"
 #include "tools/DataBuilder/SampleData.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 
@@ -32,6 +33,8 @@ class Font;
 struct SampleScripts
 {
     std::vector<MonoScript*> scripts;
+    // The build's shared assets, written after the scripts in the same file.
+    std::vector<Object*> sharedAssets;
 };
 
 // The assets of "resources.assets" and the stored records of the shaders,
@@ -47,6 +50,7 @@ struct SampleResources
     // Where the texture class is registered.
     bool withExplosions = false;
     ExplosionResources explosions;
+    GameShaderResources gameShaders;
 };
 
 // A resource path as the resource table looks it up: A-Z lower-cased.
@@ -68,7 +72,8 @@ extern const char kSharedAssetsFileName[];
 bool WriteGlobalGameManagers(dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr, const SampleResources* resources = nullptr,
     bool splashScreen = false, const std::function<void(Object& manager)>& configure = nullptr);
 bool WriteGlobalGameManagersAssets(bool withPreloadData, dynamic_array<uint8_t>& bytes, const SampleScripts* scripts = nullptr);
-// References to the scripts become references into the global assets file.
+// References to the scripts and the shared assets become references into
+// the global assets file.
 void AddScriptsAsForeignObjects(SerializedFileWriter& writer, const SampleScripts& scripts);
 // The script's local ID in the global assets file.
 int64_t ScriptLocalID(size_t index);

@@ -159,20 +159,16 @@ void ChainFill(ScriptedLevel& scene, std::function<bool(const ScriptedLevelConte
 
 AudioMixer* FrontEndMixerOf(const GameMixerGroups& groups) { return groups.music != nullptr ? static_cast<AudioMixer*>(groups.music->m_AudioMixer) : nullptr; }
 
-GameMixerGroups AddFrontEndVolumes(ScriptedLevel& scene, const char* loaderObject)
+void AddFrontEndVolumes(ScriptedLevel& scene, const char* loaderObject, AudioMixer* mixer)
 {
-    std::shared_ptr<SampleObjects> objects = std::make_shared<SampleObjects>();
-    const GameMixerGroups groups = AddGameLevelMixer(scene, *objects);
-    AudioMixer* mixer = FrontEndMixerOf(groups);
     scene.behaviours.push_back({ loaderObject, "TarvoGame.VolumeLoader", true });
-    ChainFill(scene, [objects, mixer, loaderObject](const ScriptedLevelContents& contents) {
+    ChainFill(scene, [mixer, loaderObject](const ScriptedLevelContents& contents) {
         Ref<TG::VolumeLoader> loader = BehaviourOf<TG::VolumeLoader>(contents, loaderObject, "TarvoGame.VolumeLoader");
         if (loader == nullptr || mixer == nullptr)
             return false;
         loader->mixer = MixerScript(mixer);
         return true;
     });
-    return groups;
 }
 
 void AddMenuOptionsPanel(ScriptedLevel& scene, FrontEndSceneKit& kit, const char* canvas, float columnTop, AudioMixer* mixer)

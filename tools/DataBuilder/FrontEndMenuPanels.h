@@ -1,9 +1,9 @@
 #pragma once
 // The menu's two panels, both opened from buttons of the menu's right-hand
 // column, and the volume pieces the front end's scenes share:
-//   AddFrontEndVolumes      the game's mixer in the scene's assets and a
-//                           VolumeLoader on the object, which applies the
-//                           stored volumes when the scene starts
+//   AddFrontEndVolumes      a VolumeLoader on the object, which applies the
+//                           stored volumes to the build's mixer when the
+//                           scene starts
 //   AddMenuOptionsPanel     "Options": a hidden panel with the music and
 //                           effects sliders (-80 to 0 dB) that VolumeSliders
 //                           fills and VolumeSettings applies and stores,
@@ -31,9 +31,8 @@ constexpr int32_t kGameRateKillThreshold = 10;
 class AudioMixer;
 struct GameMixerGroups;
 
-// The scene's mixer groups; null ones, with a logged error, when the mixer
-// could not be made.
-GameMixerGroups AddFrontEndVolumes(ScriptedLevel& scene, const char* loaderObject);
+// A null mixer fails the scene's build.
+void AddFrontEndVolumes(ScriptedLevel& scene, const char* loaderObject, AudioMixer* mixer);
 // The groups' mixer; null for null groups.
 AudioMixer* FrontEndMixerOf(const GameMixerGroups& groups);
 // columnTop: where the panel's button hangs below the canvas's upper right

@@ -1,14 +1,13 @@
 #include "tools/DataBuilder/FrontEndMusic.h"
 
 #include <algorithm>
-#include <memory>
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/GameBuildAudio.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
-#include "tools/DataBuilder/GameLevelMixer.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
 namespace
@@ -17,14 +16,15 @@ const GameAudioClipDescription kTitleLoop = { kFrontEndTitleLoopName, 2, 44100, 
     GameSoundShape::kTune, true };
 }
 
-bool AddFrontEndMusic(ScriptedLevel& scene, const char* object, const char* resourceName, const GameMixerGroups& mixer)
+const GameAudioClipDescription& FrontEndTitleLoop() { return kTitleLoop; }
+
+AudioClip* AddFrontEndTitleLoop(std::vector<Object*>& assets, std::vector<SampleDataFile>& files, SampleObjects& objects)
 {
-    std::shared_ptr<SampleObjects> objects = std::make_shared<SampleObjects>();
-    AudioClip* clip = objects->Make<AudioClip>(TypeRecords::AudioClip);
-    if (clip == nullptr || mixer.music == nullptr)
+    AudioClip* clip = objects.Make<AudioClip>(TypeRecords::AudioClip);
+    if (clip == nullptr)
     {
         ErrorString("Sample data: the front end's music could not be made.");
-        return false;
+        return nullptr;
     }
     const dynamic_array<uint8_t> bank = SynthesiseGameAudioClip(kTitleLoop);
     clip->SetName(kTitleLoop.name);
@@ -36,16 +36,20 @@ bool AddFrontEndMusic(ScriptedLevel& scene, const char* object, const char* reso
     clip->m_CompressionFormat = kTitleLoop.compressionFormat;
     clip->m_PreloadAudioData = kTitleLoop.preload;
     clip->m_SubsoundIndex = 0;
-    clip->m_Resource.m_Source = resourceName;
+    clip->m_Resource.m_Source = kFrontEndTitleLoopResourceName;
     clip->m_Resource.m_Offset = 0;
     clip->m_Resource.m_Size = bank.size();
     SampleDataFile resource;
-    resource.name = resourceName;
+    resource.name = kFrontEndTitleLoopResourceName;
     resource.bytes.resize_uninitialized(bank.size());
     std::copy(bank.begin(), bank.end(), resource.bytes.begin());
-    scene.resourceFiles.push_back(std::move(resource));
-    scene.preloadedAssets.push_back(clip);
-    AudioMixerGroup* group = mixer.music;
+    files.push_back(std::move(resource));
+    assets.push_back(clip);
+    return clip;
+}
+
+void AddFrontEndMusic(ScriptedLevel& scene, const char* object, AudioClip* clip, AudioMixerGroup* group)
+{
     scene.components.push_back({ object, &TypeRecords::AudioSource, [clip, group](Object& component) {
                                     AudioSource& source = static_cast<AudioSource&>(component);
                                     source.m_audioClip = PPtr<AudioClip>(clip);
@@ -56,8 +60,13 @@ bool AddFrontEndMusic(ScriptedLevel& scene, const char* object, const char* reso
                                     return true;
                                 } });
     scene.behaviours.push_back({ object, "TarvoGame.MusicPlayer", true });
-    // The clip lives as long as the scene's description.
+}
+
+void AddFrontEndTitleMusic(ScriptedLevel& scene, const char* object, const GameBuildAudio& audio)
+{
+    scene.objects.push_back({ object, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    AddFrontEndMusic(scene, object, audio.titleLoop, audio.mixer.music);
     const auto fill = scene.fill;
-    scene.fill = [fill, objects](const ScriptedLevelContents& contents) { return !fill || fill(contents); };
-    return true;
+    const bool looped = audio.titleLoop != nullptr;
+    scene.fill = [fill, looped](const ScriptedLevelContents& contents) { return looped && (!fill || fill(contents)); };
 }

@@ -6,6 +6,7 @@
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/UI/Graphics/Image.h"
 #include "Scripts/UI/Graphics/Text.h"
+#include "tools/DataBuilder/FrontEndLayout.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelContents.h"
@@ -140,14 +141,16 @@ void AddSkillRows(FrontEndSceneKit& kit)
     for (int32_t n = 1; n <= kSkillRowCount; ++n)
     {
         const char* row = kit.Name(SkillRowPart(n, "Row"));
-        kit.Rect({ row, kProgressionCanvasName, kProgressionTopLeft, Vector2f(440.0f, -40.0f - 76.0f * (n - 1)), Vector2f(660.0f, 64.0f) });
+        const FrontEndLayoutRect& first = kGameSkillRowLayout;
+        kit.Rect({ row, kProgressionCanvasName, first.anchor, first.position - Vector2f(0.0f, kGameSkillRowStep * float(n - 1)), first.size });
         kit.Label({ kit.Name(SkillRowPart(n, "Name")), row, kProgressionLeft, Vector2f(0.0f, 0.0f), Vector2f(150.0f, 40.0f) }, 22, kSkillLabels[n - 1]);
         for (const char* part : { "Cap", "Level" })
             for (int32_t k = 0; k < kSkillPipCount; ++k)
-                kit.Image({ kit.Name(SkillRowPart(n, part, k)), row, kProgressionLeft, Vector2f(160.0f + 36.0f * k, 0.0f), Vector2f(28.0f, 28.0f) },
+                kit.Image({ kit.Name(SkillRowPart(n, part, k)), row, kGameSkillPipLayout.anchor,
+                              kGameSkillPipLayout.position + Vector2f(kGameSkillPipStep * float(k), 0.0f), kGameSkillPipLayout.size },
                     part[0] == 'C' ? kFrontCapPip : kFrontLevelPip);
         const char* upgrade = kit.Name(SkillRowPart(n, "Upgrade"));
-        kit.Button({ upgrade, row, kProgressionLeft, Vector2f(540.0f, 0.0f), Vector2f(96.0f, 56.0f) }, "+");
+        kit.Button({ upgrade, row, kGameSkillUpgradeLayout.anchor, kGameSkillUpgradeLayout.position, kGameSkillUpgradeLayout.size }, "+");
     }
 }
 
@@ -200,7 +203,8 @@ ScriptedLevel GameProgressionScene()
     }
     AddGradeLadder(scene, kit);
     AddCharacterSelection(scene, kit);
-    kit.Button({ kGameProgressionContinueName, kProgressionCanvasName, Vector2f(1.0f, 0.0f), Vector2f(-40.0f, 40.0f), Vector2f(240.0f, 72.0f) }, "Continue");
+    const FrontEndLayoutRect& proceed = kGameProgressionContinueLayout;
+    kit.Button({ kGameProgressionContinueName, kProgressionCanvasName, proceed.anchor, proceed.position, proceed.size }, "Continue");
     scene.behaviours.push_back({ kGameProgressionContinueName, "TarvoGame.LoadSceneButton", true });
     std::function<bool(const ScriptedLevelContents&)> previous = scene.fill;
     scene.fill = [kit, previous](const ScriptedLevelContents& contents) {

@@ -1,6 +1,5 @@
 #include "tools/DataBuilder/FrontEndScenes.h"
 
-#include "Runtime/Core/Strings/StringUtilities.h"
 #include "Scripts/Game/FrontEnd/CharacterSummary.h"
 #include "Scripts/Game/FrontEnd/Menus/LevelSelectButton.h"
 #include "Scripts/Game/FrontEnd/Menus/MenuStartComponents.h"
@@ -9,9 +8,11 @@
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/UI/Events/EventSystem.h"
 #include "Scripts/UI/Graphics/Image.h"
+#include "tools/DataBuilder/FrontEndLayout.h"
 #include "tools/DataBuilder/FrontEndMenuPanels.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
-#include "tools/DataBuilder/GameLevelMixer.h"
+#include "tools/DataBuilder/FrontEndMusic.h"
+#include "tools/DataBuilder/GameBuildAudio.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -20,6 +21,7 @@ const char kGameMenuPlayName[] = "MenuPlay";
 const char kGameMenuProgressionName[] = "MenuProgression";
 const char kGameMenuStatisticsName[] = "MenuStatistics";
 const char kGameMenuQuitName[] = "MenuQuit";
+const char kGameMenuMusicName[] = "MenuMusic";
 const char kGameLevelSelectFirstName[] = "LevelButton1";
 const char* const kGameMenuDemoNames[kGameMenuDemoCount] = { "DemoExplosionBench", "DemoProjectileShowcase", "DemoControls", "DemoSceneKit" };
 
@@ -127,7 +129,7 @@ bool FillLevelSelect(const ScriptedLevelContents& contents)
     level->levelNumber = kGameLevelNumber;
     level->lockByHighestLevel = true;
     level->requiredLevel = kGameLevelNumber;
-    load->sceneName = String::NewFromUTF8(FormatString("%s%d", GameTexts::kLevelScenePrefix, kGameLevelNumber).c_str());
+    load->sceneName = String::NewFromUTF8(kGameLevelSceneName);
     return FillSceneLoad(contents, kLevelSelectBackName, GameTexts::kMenuSceneName) && SelectFirstInScene(contents, kGameLevelSelectFirstName);
 }
 }
@@ -160,7 +162,7 @@ void AddDemoList(ScriptedLevel& scene, FrontEndSceneKit& kit)
     }
 }
 
-ScriptedLevel GameMenuScene()
+ScriptedLevel GameMenuScene(const GameBuildAudio& audio)
 {
     ScriptedLevel scene;
     AddGameEventSystem(scene);
@@ -174,12 +176,12 @@ ScriptedLevel GameMenuScene()
         const char* className;
     } buttons[] = { { kGameMenuPlayName, "Play", kMenuLoadSceneClass }, { kGameMenuProgressionName, "Characters", kMenuLoadSceneClass },
         { kGameMenuStatisticsName, "Statistics", kMenuLoadSceneClass }, { kGameMenuQuitName, "Quit", "TarvoGame.QuitButton" } };
-    float y = 150.0f;
+    Vector2f position = kGameMenuPlayLayout.position;
     for (const auto& button : buttons)
     {
-        kit.Button({ button.name, kMenuCanvasName, kMenuCentre, Vector2f(0.0f, y), kMenuButtonSize }, button.label);
+        kit.Button({ button.name, kMenuCanvasName, kGameMenuPlayLayout.anchor, position, kGameMenuPlayLayout.size }, button.label);
         scene.behaviours.push_back({ button.name, button.className, true });
-        y -= 84.0f;
+        position.y -= kGameMenuButtonStep;
     }
     kit.Image({ kMenuPointsMarkerName, kGameMenuProgressionName, Vector2f(1.0f, 1.0f), Vector2f(12.0f, 12.0f), Vector2f(28.0f, 28.0f) }, kFrontLevelPip);
     const char* const difficultyLabels[] = { "Easy", "Normal", "Hard", "Insane" };
@@ -197,8 +199,11 @@ ScriptedLevel GameMenuScene()
     scene.fill = [kit](const ScriptedLevelContents& contents) { return FillMenu(contents, kit); };
     // Below the demo list, in the same column.
     const float columnTop = -80.0f - 72.0f * kGameMenuDemoCount;
-    const GameMixerGroups mixer = AddFrontEndVolumes(scene, kMenuStartName);
-    AddMenuOptionsPanel(scene, kit, kMenuCanvasName, columnTop, FrontEndMixerOf(mixer));
+    AudioMixer* mixer = FrontEndMixerOf(audio.mixer);
+    AddFrontEndVolumes(scene, kMenuStartName, mixer);
+    AddMenuOptionsPanel(scene, kit, kMenuCanvasName, columnTop, mixer);
+    // The title's loop plays on into the menu, and comes back after a level.
+    AddFrontEndTitleMusic(scene, kGameMenuMusicName, audio);
     AddMenuRatePrompt(scene, kit, kMenuCanvasName, columnTop - 72.0f, kMenuStartName);
     AddMenuWebLink(scene, kit, kMenuCanvasName, columnTop - 144.0f);
     kit.Finish();
@@ -211,7 +216,8 @@ ScriptedLevel GameLevelSelectScene()
     AddGameEventSystem(scene);
     FrontEndSceneKit kit(scene, kLevelSelectCanvasName);
     kit.Label({ "LevelSelectTitle", kLevelSelectCanvasName, kMenuTop, Vector2f(0.0f, -32.0f), Vector2f(640.0f, 72.0f) }, 48, "Choose a Level");
-    kit.Button({ kGameLevelSelectFirstName, kLevelSelectCanvasName, kMenuCentre, Vector2f(0.0f, 40.0f), Vector2f(120.0f, 120.0f) }, "1");
+    const FrontEndLayoutRect& first = kGameLevelSelectFirstLayout;
+    kit.Button({ kGameLevelSelectFirstName, kLevelSelectCanvasName, first.anchor, first.position, first.size }, "1");
     for (const char* className : { "TarvoGame.LoadLevelButton", "TarvoGame.LevelSelectButton" })
         scene.behaviours.push_back({ kGameLevelSelectFirstName, className, true });
     kit.Button({ kLevelSelectBackName, kLevelSelectCanvasName, kMenuBottom, Vector2f(0.0f, 48.0f), kMenuButtonSize }, "Back");

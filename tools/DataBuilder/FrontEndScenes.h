@@ -1,17 +1,19 @@
 #pragma once
 // The front end's scenes, as scripted levels built with the front-end kit:
-//   GameTitleScene()        "Title": the title in an outlined text mesh, its
+//   GameTitleScene(audio)   "Title": the title in an outlined text mesh, its
 //                           three pages shown one tap at a time, a blinking
 //                           tap prompt, a random pair of portraits, the
 //                           frame rate fixed at 60, the stored volumes
 //                           applied and the title loop on a music player;
 //                           after the last page it loads build index 1
-//   GameMenuScene()         "Menu": the play, progression, statistics and
+//   GameMenuScene(audio)    "Menu": the play, progression, statistics and
 //                           quit buttons, the four difficulty buttons, the
 //                           points marker beside the progression button,
-//                           the selected character's card, the demo list
-//                           and the start-up components (preferences,
-//                           cursor, difficulty default)
+//                           the selected character's card, the demo list,
+//                           the start-up components (preferences, cursor,
+//                           difficulty default) and a music player of the
+//                           title loop, which the title's plays on into
+// Both take the build's mixer and title loop (GameBuildAudio.h).
 //   GameLevelSelectScene()  "LevelSelect": a button per level, locked until
 //                           the level before it is done, and back
 //   GameProgressionScene()  "Progression", the level's follow-up scene (its
@@ -28,12 +30,15 @@
 // tests only.
 #include "tools/DataBuilder/ScriptedData.h"
 
+struct GameBuildAudio;
+
 // Object names the checks read.
 extern const char kGameTitleMusicName[];
 extern const char kGameMenuPlayName[];
 extern const char kGameMenuProgressionName[];
 extern const char kGameMenuStatisticsName[];
 extern const char kGameMenuQuitName[];
+extern const char kGameMenuMusicName[];
 extern const char kGameLevelSelectFirstName[];
 // The menu's demo list: a scene button per demo scene of the build.
 constexpr int32_t kGameMenuDemoCount = 4;
@@ -42,8 +47,8 @@ extern const char kGameProgressionContinueName[];
 extern const char kGameStatisticsBackName[];
 constexpr int32_t kGameRosterCharacterCount = 3;
 
-ScriptedLevel GameTitleScene();
-ScriptedLevel GameMenuScene();
+ScriptedLevel GameTitleScene(const GameBuildAudio& audio);
+ScriptedLevel GameMenuScene(const GameBuildAudio& audio);
 ScriptedLevel GameLevelSelectScene();
 ScriptedLevel GameProgressionScene();
 ScriptedLevel GameStatisticsScene();

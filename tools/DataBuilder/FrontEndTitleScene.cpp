@@ -13,7 +13,7 @@
 #include "tools/DataBuilder/FrontEndSceneKit.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelContents.h"
-#include "tools/DataBuilder/GameLevelMixer.h"
+#include "tools/DataBuilder/GameBuildAudio.h"
 
 const char kGameTitleMusicName[] = "TitleMusic";
 
@@ -30,7 +30,6 @@ const char kTitlePageName[] = "TitlePage";
 const char kTitlePromptName[] = "TitleTapPrompt";
 const char kTitlePortraitsName[] = "TitlePortraits";
 const char* const kTitlePortraitNames[] = { "TitlePortraitLeft", "TitlePortraitRight" };
-const char kTitleResourceName[] = "title.resource";
 const char* const kTitlePages[] = { "Fight your way through the level.", "Free the prisoners on the way.", "Spend your skill points between levels." };
 // The pair's portraits: the left and the right one at each shared index.
 const FrontEndSprite kTitlePortraits[2][3] = { { kFrontPortrait0, kFrontPortrait1, kFrontPortrait2 }, { kFrontPortrait1, kFrontPortrait2, kFrontPortrait0 } };
@@ -66,7 +65,7 @@ bool FillTitle(const ScriptedLevelContents& contents, const FrontEndSceneKit& ki
 }
 }
 
-ScriptedLevel GameTitleScene()
+ScriptedLevel GameTitleScene(const GameBuildAudio& audio)
 {
     ScriptedLevel scene;
     scene.objects.push_back({ kTitleCameraName, nullptr, true, Vector3f(0.0f, 0.0f, -10.0f) });
@@ -89,10 +88,8 @@ ScriptedLevel GameTitleScene()
         ScriptFrameScope frame;
         return FillTitle(contents, kit);
     };
-    scene.objects.push_back({ kGameTitleMusicName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
-    const GameMixerGroups mixer = AddFrontEndVolumes(scene, kTitleScreenName);
-    if (!AddFrontEndMusic(scene, kGameTitleMusicName, kTitleResourceName, mixer))
-        scene.fill = [](const ScriptedLevelContents&) { return false; };
+    AddFrontEndVolumes(scene, kTitleScreenName, FrontEndMixerOf(audio.mixer));
+    AddFrontEndTitleMusic(scene, kGameTitleMusicName, audio);
     kit.Finish();
     return scene;
 }

@@ -58,6 +58,7 @@ AuthoredClip OneCurveClip(const char* name, AuthoredCurve curve, bool loop)
     clip.curves = { std::move(curve) };
     return clip;
 }
+}
 
 // A clip that shows the frames at their times on the body's renderer.
 AuthoredClip FrameClip(const char* name, const char* bodyPath, std::vector<std::pair<float, Sprite*> > frames, bool loop)
@@ -72,6 +73,8 @@ AuthoredClip FrameClip(const char* name, const char* bodyPath, std::vector<std::
     return OneCurveClip(name, curve, loop);
 }
 
+namespace
+{
 AuthoredState PoseState(const char* name, PoseClip clip, bool loop)
 {
     AuthoredState state;
@@ -273,16 +276,31 @@ bool MakeGameActorAnimator(SampleObjects& objects, const char* actor, Sprite* co
         [behaviour](const char* name, const std::vector<AnimationClip*>& clips) { return ActorController(name, clips, behaviour); });
 }
 
+namespace
+{
+// An animator that waits at scale 1 until the trigger, then swells the
+// object at path to scale over seconds and holds.
+bool MakeSwellAnimator(SampleObjects& objects, const std::string& prefix, const char* path, const char* trigger, float scale, float seconds,
+    GameActorAnimator& made)
+{
+    const auto swell = [path, seconds](const std::string& name, float to, bool loop) {
+        return OneCurveClip(name.c_str(), AuthoredKeyedCurve(AuthoredCurve::kScale, { ScaleKey(0.0f, 1.0f), ScaleKey(seconds, to) }, path), loop);
+    };
+    const std::vector<AuthoredClip> descriptions = { swell(prefix + "WaitingPose", 1.0f, true), swell(prefix + "CompletedPose", scale, false) };
+    return CompileAnimatorAssets(objects, descriptions, prefix + "Animator", nullptr, made, [trigger](const char* name, const std::vector<AnimationClip*>& clips) {
+        return TriggeredController(name, clips, "Waiting", { { trigger, "Completed" } });
+    });
+}
+}
+
 bool MakeGameGoalAnimator(SampleObjects& objects, GameActorAnimator& made)
 {
-    const char* pivot = kGameGoalPivotName;
-    const auto swell = [pivot](const char* name, float scale, bool loop) {
-        return OneCurveClip(name, AuthoredKeyedCurve(AuthoredCurve::kScale, { ScaleKey(0.0f, 1.0f), ScaleKey(kGameGoalCompleteSeconds, scale) }, pivot), loop);
-    };
-    const std::vector<AuthoredClip> descriptions = { swell("GoalWaitingPose", 1.0f, true), swell("GoalCompletedPose", kGameGoalCompleteScale, false) };
-    return CompileAnimatorAssets(objects, descriptions, "GoalAnimator", nullptr, made, [](const char* name, const std::vector<AnimationClip*>& clips) {
-        return TriggeredController(name, clips, "Waiting", { { GameTexts::kGoalCompleteTrigger, "Completed" } });
-    });
+    return MakeSwellAnimator(objects, "Goal", kGameGoalPivotName, GameTexts::kGoalCompleteTrigger, kGameGoalCompleteScale, kGameGoalCompleteSeconds, made);
+}
+
+bool MakeGameBannerAnimator(SampleObjects& objects, GameActorAnimator& made)
+{
+    return MakeSwellAnimator(objects, "Banner", "", GameTexts::kLevelCompleteTriggerName, kGameBannerCompleteScale, kGameBannerCompleteSeconds, made);
 }
 
 bool MakeGameHudAnimator(SampleObjects& objects, GameActorAnimator& made)

@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class AnimatorController;
+struct AuthoredClip;
 class Object;
 class SampleObjects;
 class Sprite;
@@ -48,6 +50,9 @@ struct GameActorAnimator
     AnimatorController* controller = nullptr;
 };
 
+// A clip that shows the frames at their times on the body's renderer.
+AuthoredClip FrameClip(const char* name, const char* bodyPath, std::vector<std::pair<float, Sprite*> > frames, bool loop);
+
 // Draws the frames with makeSprite (a disc of the colour, its texture kept
 // by the caller); false when one cannot be made.
 bool MakeGameActorFrames(const std::function<Sprite*(const char* name, const uint8_t (&colour)[4])>& makeSprite,
@@ -65,6 +70,12 @@ constexpr float kGameGoalCompleteScale = 2.0f;
 constexpr float kGameGoalCompleteSeconds = 0.5f;
 constexpr size_t kGameGoalPoseClipCount = 2;
 bool MakeGameGoalAnimator(SampleObjects& objects, GameActorAnimator& made);
+// The HUD banner's animator: the same on its own object at
+// "LevelComplete", to kGameBannerCompleteScale.
+constexpr float kGameBannerCompleteScale = 1.4f;
+constexpr float kGameBannerCompleteSeconds = 0.4f;
+constexpr size_t kGameBannerPoseClipCount = 2;
+bool MakeGameBannerAnimator(SampleObjects& objects, GameActorAnimator& made);
 // The HUD's animator, which the level manager triggers: "GameOver" drops
 // the hearts by kGameHudLostDrop, "LevelWon" swells the collected items'
 // column (the hearts hide once the level is won) to kGameHudWonScale, each

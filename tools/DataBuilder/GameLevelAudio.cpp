@@ -108,7 +108,7 @@ dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& c
     return out;
 }
 
-void AddGameLevelAudio(ScriptedLevel& level)
+void AddGameLevelAudio(ScriptedLevel& level, const GameMixerGroups& mixer)
 {
     std::vector<AudioClip*> clips;
     std::shared_ptr<SampleObjects> objects = std::make_shared<SampleObjects>();
@@ -141,7 +141,7 @@ void AddGameLevelAudio(ScriptedLevel& level)
         clips.push_back(clip);
     }
     level.resourceFiles.push_back(std::move(resource));
-    AddGameLevelAudioSources(level, clips, AddGameLevelMixer(level, *objects));
+    AddGameLevelAudioSources(level, clips, mixer);
     // The clips live as long as the level's description.
     const auto fill = level.fill;
     level.fill = [fill, objects](const ScriptedLevelContents& contents) { return !fill || fill(contents); };

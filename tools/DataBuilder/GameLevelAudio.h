@@ -15,6 +15,7 @@
 #include "tools/DataBuilder/GameLevelAudioSources.h"
 #include "tools/DataBuilder/GameSoundSynthesis.h"
 
+struct GameMixerGroups;
 struct ScriptedLevel;
 
 constexpr char kGameAudioResourceFileName[] = "sharedassets0.resource";
@@ -63,6 +64,6 @@ const GameAudioClipDescription* FindGameAudioClip(const char* name);
 dynamic_array<uint8_t> SynthesiseGameAudioClip(const GameAudioClipDescription& clip);
 
 // Adds the clips to the level's preloaded assets and the resource file to
-// its files, the game's mixer to its assets, and the level's sources
-// (GameLevelAudioSources.h).
-void AddGameLevelAudio(ScriptedLevel& level);
+// its files, and the level's sources (GameLevelAudioSources.h), which play
+// into the build's mixer.
+void AddGameLevelAudio(ScriptedLevel& level, const GameMixerGroups& mixer);

@@ -15,6 +15,7 @@
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelExplosions.h"
+#include "tools/DataBuilder/FrontEndMusic.h"
 #include "tools/DataBuilder/GameLevelMixer.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -133,9 +134,13 @@ void AddActorSounds(ScriptedLevel& level, const LevelClips& clips, const GameMix
 }
 
 // The level manager plays the theme on the music object's source, and the
-// level's end on it.
+// level's end on it. A music player without a clip silences the front
+// end's music, which would play on into the level; it sits on an object of
+// its own, as the player destroys its object once it has handed over.
 void AddMusic(ScriptedLevel& level, const LevelClips& clips, const GameMixerGroups& mixer)
 {
+    level.objects.push_back({ kGameMusicPlayerName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    AddFrontEndMusic(level, kGameMusicPlayerName, nullptr, mixer.music);
     level.objects.push_back({ kGameMusicName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     SourceSettings music;
     music.playOnAwake = true;

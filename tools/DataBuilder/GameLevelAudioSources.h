@@ -2,7 +2,8 @@
 // The game level's sound sources, each routed to the mixer's effects group
 // but the music: the listener on the camera; the theme on a music object
 // of its own (2D, looping, the music group), which the level manager also
-// plays the level's end on; the hum at the goal (3D); the weapons' shots
+// plays the level's end on, and a music player without a clip, which
+// silences the front end's music; the hum at the goal (3D); the weapons' shots
 // from a source on the player and on each armed enemy's muzzle (the
 // enemies also name the enemy shot as their single and burst shot sounds); the player's hurt
 // sound from a source on its hit point; the pooled hit effect, which sounds
@@ -16,8 +17,10 @@ class AudioClip;
 struct GameMixerGroups;
 struct ScriptedLevel;
 
-// The object that plays the theme.
+// The object that plays the theme, and the music player that stops the
+// music playing on from an earlier scene.
 constexpr char kGameMusicName[] = "Music";
+constexpr char kGameMusicPlayerName[] = "MusicPlayer";
 // The item pickup's effect (a prefab, shown where the item was taken).
 constexpr char kGamePickupEffectName[] = "PickupEffect";
 constexpr float kGameGoalHumMinDistance = 1.0f;

@@ -10,6 +10,7 @@
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/ExplosionBenchScene.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
+#include "tools/DataBuilder/GameBuildAudio.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/ProjectileShowcaseScene.h"
 #include "tools/DataBuilder/SceneKitDemoScene.h"
@@ -71,6 +72,7 @@ void ConfigureTags(TagManager& tags)
     tags.RegisterLayer(kGameFreedSidekickLayer, core::string(GameTexts::kFreedSidekickLayerName));
     tags.RegisterLayer(kGameDeadPiecesLayer, core::string(GameTexts::kDeadPiecesLayerName));
     tags.RegisterLayer(kGamePrisonerLayer, core::string(GameTexts::kPrisonerLayerName));
+    tags.RegisterLayer(kGameMinimapRevealLayer, core::string(GameTexts::kMinimapRevealLayerName));
 }
 
 // The game is played in the x/y plane without gravity; a dead actor's
@@ -111,20 +113,22 @@ uint32_t GameTagID(const char* tag)
 
 namespace
 {
+// A scene with music or sound takes the build's shared audio.
 struct GameScene
 {
     const char* name;
     ScriptedLevel (*make)();
+    ScriptedLevel (*makeWithAudio)(const GameBuildAudio& audio) = nullptr;
 };
 
 // The shipped build order. The title's last page loads build index 1, the
 // menu; the level manager, the menus and the demo list load the others by
 // name. Scenes added later go at the end of the demo list.
 const GameScene kGameScenes[] = {
-    { GameTexts::kTitleSceneName, &GameTitleScene },
-    { GameTexts::kMenuSceneName, &GameMenuScene },
+    { GameTexts::kTitleSceneName, nullptr, &GameTitleScene },
+    { GameTexts::kMenuSceneName, nullptr, &GameMenuScene },
     { GameTexts::kLevelSelectSceneName, &GameLevelSelectScene },
-    { kGameLevelSceneName, &GameLevel },
+    { kGameLevelSceneName, nullptr, &GameLevel },
     { GameTexts::kProgressionSceneName, &GameProgressionScene },
     { GameTexts::kStatisticsSceneName, &GameStatisticsScene },
     { GameTexts::kExplosionBenchSceneName, &ExplosionBenchScene },
@@ -154,9 +158,11 @@ ScriptedBuild GameBuild(const std::vector<const char*>& names)
 {
     ScriptedBuild build;
     build.configureManager = &ConfigureGameManager;
+    const GameBuildAudio audio = AddGameBuildAudio(build);
     for (const char* name : names)
     {
-        build.scenes.push_back(GameSceneNamed(name).make());
+        const GameScene& scene = GameSceneNamed(name);
+        build.scenes.push_back(scene.make != nullptr ? scene.make() : scene.makeWithAudio(audio));
         build.scenePaths.push_back(GameScenePath(name));
     }
     return build;

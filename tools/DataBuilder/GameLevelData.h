@@ -7,7 +7,8 @@
 // "Menu", "LevelSelect", "Level1" (GameLevel()), "Progression" (the
 // level's follow-up scene), "Statistics", then the demo scenes of the
 // menu's list (FrontEndScenes.h, ExplosionBenchScene.h,
-// ProjectileShowcaseScene.h, ControlsDemoScene.h, SceneKitDemoScene.h).
+// ProjectileShowcaseScene.h, ControlsDemoScene.h, SceneKitDemoScene.h);
+// every build of them holds the audio its scenes share (GameBuildAudio.h).
 // Tools and tests only; the game's script image is registered in the
 // process.
 //
@@ -38,6 +39,8 @@ constexpr int32_t kGameWallLayer = 0;
 constexpr int32_t kGameFreedSidekickLayer = 11;
 constexpr int32_t kGameDeadPiecesLayer = 12;
 constexpr int32_t kGamePrisonerLayer = 18;
+// Seen only by the minimap fog's recording camera.
+constexpr int32_t kGameMinimapRevealLayer = 19;
 
 // The game's classes with the execution orders of their script assets.
 extern const ScriptedClassOrder kGameLevelClasses[];

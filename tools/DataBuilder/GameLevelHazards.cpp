@@ -5,6 +5,7 @@
 #include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Scripts/Game/Scene/LevelComponents.h"
 #include "Scripts/Game/Scene/SceneMotion.h"
+#include "Scripts/Game/Scene/SceneSpawners.h"
 #include "tools/DataBuilder/DemoSceneParts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelExplosions.h"
@@ -12,8 +13,10 @@
 
 const char kGameSpikeHazardName[] = "SpikeHazard";
 const char kGameSpeedBoostName[] = "SpeedBoost";
+const char kGameBoostSpawnerName[] = "BoostSpawner";
 const Vector3f kGameSpikeHazardPosition(1.5f, 1.5f, 0.0f);
 const Vector3f kGameSpeedBoostPosition(38.5f, 1.5f, 0.0f);
+const Vector3f kGameBoostSpawnerPosition(1.5f, 18.5f, 0.0f);
 
 // The hazards' own names and steps, in a namespace of their own: the
 // builder's sources are compiled in batches.
@@ -22,6 +25,7 @@ namespace GameLevelHazardParts
 const char kHazardClass[] = "TarvoGame.TouchHazard";
 const char kSpeedClass[] = "TarvoGame.SpeedPowerUp";
 const char kRotatorClass[] = "TarvoGame.Rotator";
+const char kSpawnerClass[] = "TarvoGame.DelayedSpawner";
 
 bool FillHazards(const ScriptedLevelContents& contents)
 {
@@ -29,8 +33,11 @@ bool FillHazards(const ScriptedLevelContents& contents)
     Ref<TarvoGame::TouchHazard> hazard = BehaviourOf<TarvoGame::TouchHazard>(contents, kGameSpikeHazardName, kHazardClass);
     Ref<TarvoGame::SpeedPowerUp> boost = BehaviourOf<TarvoGame::SpeedPowerUp>(contents, kGameSpeedBoostName, kSpeedClass);
     Ref<TarvoGame::Rotator> spin = BehaviourOf<TarvoGame::Rotator>(contents, kGameSpeedBoostName, kRotatorClass);
-    if (hazard == nullptr || boost == nullptr || spin == nullptr)
+    Ref<TarvoGame::DelayedSpawner> spawner = BehaviourOf<TarvoGame::DelayedSpawner>(contents, kGameBoostSpawnerName, kSpawnerClass);
+    if (hazard == nullptr || boost == nullptr || spin == nullptr || spawner == nullptr)
         return false;
+    spawner->prefab = boost->get_gameObject();
+    spawner->delay = kGameBoostSpawnSeconds;
     hazard->contactEffect = GameObjectOf(contents, kGameImpactBlastName);
     boost->speedMultiplier = kGameSpeedBoostMultiplier;
     boost->duration = kGameSpeedBoostSeconds;
@@ -54,6 +61,8 @@ void AddGameLevelHazards(ScriptedLevel& level)
                                 } });
     level.behaviours.push_back({ kGameSpeedBoostName, kSpeedClass, true });
     level.behaviours.push_back({ kGameSpeedBoostName, kRotatorClass, true });
+    level.objects.push_back({ kGameBoostSpawnerName, nullptr, true, kGameBoostSpawnerPosition });
+    level.behaviours.push_back({ kGameBoostSpawnerName, kSpawnerClass, true });
     const auto fill = level.fill;
     level.fill = [fill](const ScriptedLevelContents& contents) { return (!fill || fill(contents)) && FillHazards(contents); };
 }

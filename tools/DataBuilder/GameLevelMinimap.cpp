@@ -1,5 +1,7 @@
 #include "tools/DataBuilder/GameLevelMinimap.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 #include "Platform/ScriptRuntime/ScriptThreads.h"
@@ -10,6 +12,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Rendering/Sprites/Sprite.h"
 #include "Scripts/Game/GameTexts.h"
+#include "Scripts/Game/Minimap/MinimapFog.h"
 #include "Scripts/Game/Minimap/MinimapFrame.h"
 #include "Scripts/Game/Minimap/MinimapMarker.h"
 #include "Scripts/Game/Minimap/MinimapView.h"
@@ -23,6 +26,7 @@
 
 const char kGameMinimapFrameName[] = "Minimap";
 const char kGameMinimapViewName[] = "MinimapView";
+const char kGameMinimapFogName[] = "MinimapFog";
 const Vector2f kGameMinimapPosition(-16.0f, -128.0f);
 
 // The minimap's own names and steps, in a namespace of their own: the
@@ -33,6 +37,7 @@ const char kImageClass[] = "TarvoUI.Image";
 const char kMaskClass[] = "TarvoUI.Mask";
 const char kFrameClass[] = "TarvoGame.MinimapFrame";
 const char kViewClass[] = "TarvoGame.MinimapView";
+const char kFogClass[] = "TarvoGame.MinimapFog";
 const char kSourceClass[] = "TarvoGame.MinimapSource";
 const char kMarkerClass[] = "TarvoGame.MinimapMarker";
 const char kTargetSetterClass[] = "TarvoGame.MinimapTargetSetter";
@@ -43,6 +48,10 @@ constexpr int32_t kSheetWidth = 64;
 constexpr int32_t kSheetHeight = 32;
 constexpr int32_t kDiscSide = 32;
 constexpr int32_t kDotSide = 12;
+// The fog's brush: a white disc, soft at its rim, of this many texels a
+// side; it clears this many world units around the player.
+constexpr int32_t kBrushSide = 32;
+constexpr float kBrushWorldSize = 10.0f;
 
 struct Marked
 {
@@ -61,6 +70,7 @@ struct MinimapSheet
 {
     SampleObjects objects;
     Texture2D* texture = nullptr;
+    Texture2D* brush = nullptr;
     Sprite* disc = nullptr;
     Sprite* dot = nullptr;
 
@@ -75,8 +85,32 @@ struct MinimapSheet
         return sprite;
     }
 
+    bool MakeBrush()
+    {
+        brush = objects.Make<Texture2D>(TypeRecords::Texture2D);
+        if (brush == nullptr || !brush->InitTexture(kBrushSide, kBrushSide, kTexFormatRGBA32, 0, 1, 1, nullptr))
+            return false;
+        brush->SetName("MinimapBrush");
+        // A hard disc, point-sampled: the record gains each footprint once,
+        // so a brush standing still (a paused level) adds nothing more,
+        // where a soft edge would build up frame after frame.
+        brush->SetFilterMode(0);
+        std::vector<ColorRGBA32> pixels;
+        const float r = kBrushSide * 0.5f;
+        for (int32_t y = 0; y < kBrushSide; ++y)
+            for (int32_t x = 0; x < kBrushSide; ++x)
+            {
+                const bool inside = std::hypot(x + 0.5f - r, y + 0.5f - r) <= r;
+                pixels.push_back(ColorRGBA32(255, 255, 255, inside ? 255 : 0));
+            }
+        brush->SetPixels32(0, pixels.data(), int32_t(pixels.size()));
+        return true;
+    }
+
     bool Make()
     {
+        if (!MakeBrush())
+            return false;
         texture = objects.Make<Texture2D>(TypeRecords::Texture2D);
         if (texture == nullptr || !texture->InitTexture(kSheetWidth, kSheetHeight, kTexFormatRGBA32, 0, 1, 1, nullptr))
             return false;
@@ -120,6 +154,11 @@ bool FillMinimap(const ScriptedLevelContents& contents, const MinimapSheet& shee
     settings->solidColor = TarvoEngine::Color(0.85f, 0.88f, 0.95f, 1.0f);
     settings->pixelsPerUnit = kGameMinimapPixelsPerUnit;
     view->textureSettings = settings;
+    Ref<TarvoGame::MinimapFog> fog = BehaviourOf<TarvoGame::MinimapFog>(contents, kGameMinimapFogName, kFogClass);
+    if (fog == nullptr)
+        return false;
+    fog->brushTexture = ScriptOf<TarvoEngine::Texture2D>(Scripting::GetScriptingWrapper(sheet.brush));
+    fog->brushSize = kBrushWorldSize;
     for (const Marked& marked : kMarked)
     {
         Ref<TarvoGame::MinimapMarker> marker = BehaviourOf<TarvoGame::MinimapMarker>(contents, marked.object, kMarkerClass);
@@ -142,6 +181,8 @@ void AddGameLevelMinimap(ScriptedLevel& level)
     const GameHudRect placed[] = {
         { kGameMinimapFrameName, kGameHudCanvasName, Vector2f(1.0f, 1.0f), kGameMinimapPosition, side },
         { kGameMinimapViewName, kGameMinimapFrameName, Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), side },
+        // Over the view's picture, under the markers the frame makes.
+        { kGameMinimapFogName, kGameMinimapFrameName, Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), side },
     };
     for (const GameHudRect& rect : placed)
     {
@@ -152,12 +193,14 @@ void AddGameLevelMinimap(ScriptedLevel& level)
     level.behaviours.push_back({ kGameMinimapFrameName, kMaskClass, true });
     level.behaviours.push_back({ kGameMinimapFrameName, kFrameClass, true });
     level.behaviours.push_back({ kGameMinimapViewName, kViewClass, true });
+    level.behaviours.push_back({ kGameMinimapFogName, kFogClass, true });
     level.behaviours.push_back({ GameTexts::kTileMapObjectName, kSourceClass, true });
     level.behaviours.push_back({ kGamePlayerCharacterName, kTargetSetterClass, true });
     for (const Marked& marked : kMarked)
         level.behaviours.push_back({ marked.object, kMarkerClass, true });
-    if (sheet->texture != nullptr)
-        level.assets.push_back(sheet->texture);
+    for (Texture2D* texture : { sheet->texture, sheet->brush })
+        if (texture != nullptr)
+            level.assets.push_back(texture);
     for (Sprite* sprite : { sheet->disc, sheet->dot })
         if (sprite != nullptr)
             level.assets.push_back(sprite);

@@ -4,13 +4,16 @@
 // drawing that also masks the map round), the view inside it scrolling the
 // picture that the tile system's minimap source draws at level start, and
 // markers of the builder's own dot on the player (green, also the view's
-// target), the enemies (red) and the goal (yellow). The images take no
+// target), the enemies (red) and the goal (yellow). Between the picture and
+// the markers the fog covers the map black except where the player has
+// been, which shows through a green tint. The builder's images take no
 // touches. Tools and tests only.
 #include "Runtime/Core/Math/Vector2.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
 extern const char kGameMinimapFrameName[];
 extern const char kGameMinimapViewName[];
+extern const char kGameMinimapFogName[];
 // The frame's side in canvas units and its place from the canvas's upper
 // right corner.
 constexpr float kGameMinimapSide = 160.0f;

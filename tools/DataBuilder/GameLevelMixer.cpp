@@ -5,7 +5,6 @@
 #include "Runtime/Core/Memory/Memory.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
-#include "tools/DataBuilder/ScriptedData.h"
 
 namespace
 {
@@ -41,7 +40,7 @@ namespace
     }
 }
 
-GameMixerGroups AddGameLevelMixer(ScriptedLevel& level, SampleObjects& objects)
+GameMixerGroups AddGameMixer(std::vector<Object*>& assets, SampleObjects& objects)
 {
     AudioMixer* mixer = objects.Make<AudioMixer>(TypeRecords::AudioMixer);
     AudioMixerSnapshot* snapshot = objects.Make<AudioMixerSnapshot>(TypeRecords::AudioMixerSnapshot);
@@ -72,9 +71,9 @@ GameMixerGroups AddGameLevelMixer(ScriptedLevel& level, SampleObjects& objects)
     mixer->m_StartSnapshot = snapshot;
     if (!mixer->AdoptConstant(constant))
         return {};
-    level.assets.push_back(mixer);
-    level.assets.push_back(snapshot);
+    assets.push_back(mixer);
+    assets.push_back(snapshot);
     for (AudioMixerGroup* group : groups)
-        level.assets.push_back(group);
+        assets.push_back(group);
     return { groups[1], groups[2] };
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The game's audio mixer: groups "Master", "Music" and "SFX" at 0 dB, one
 // snapshot (the start), the music's and the effects' volumes exposed under
-// the game's parameter names. Written into the level's shared assets.
-#include <memory>
+// the game's parameter names. One for the whole build: every scene's
+// sources play into it and every scene's volume settings set it.
+#include <vector>
 
 class AudioMixerGroup;
+class Object;
 class SampleObjects;
-struct ScriptedLevel;
 
 constexpr char kGameMixerName[] = "Game Mixer";
 
@@ -16,5 +17,6 @@ struct GameMixerGroups
     AudioMixerGroup* effects = nullptr;
 };
 
+// Makes the mixer with its snapshot and groups and adds them to assets.
 // Null groups, with a logged error, when the mixer could not be made.
-GameMixerGroups AddGameLevelMixer(ScriptedLevel& level, SampleObjects& objects);
+GameMixerGroups AddGameMixer(std::vector<Object*>& assets, SampleObjects& objects);

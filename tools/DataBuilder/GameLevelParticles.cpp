@@ -6,7 +6,9 @@
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Lighting/Lights/Light.h"
+#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Legacy/EllipsoidParticleEmitter.h"
 #include "Runtime/ParticleSystem/Legacy/LegacyParticleQuads.h"
@@ -251,7 +253,8 @@ void SetBetween(MinMaxCurve& curve, float low, float high)
 
 // The flash at the player's centre muzzle: loaded stopped and without a
 // rate, for a burst a shot emits: short-lived yellow to white sparks leaving
-// a narrow cone along the muzzle's forward axis, in world space, carried
+// a narrow cone along the emitter's z (which the level turns to the
+// muzzle's aim, see AimFlashAlongMuzzle), in world space, carried
 // along by half the player's velocity at their birth.
 bool SetUpMuzzleFlash(Object& object)
 {
@@ -491,6 +494,19 @@ bool LinkFlashLights(const ScriptedLevelContents& contents)
     return true;
 }
 
+// The flash's cone leaves along the muzzle's up axis, the way its shots
+// fly: the cone's axis is the emitter's z, which for an unturned muzzle
+// points into the screen.
+bool AimFlashAlongMuzzle(const ScriptedLevelContents& contents)
+{
+    GameObject* flash = contents.FindGameObject(kGameMuzzleFlashName);
+    Transform* transform = flash != nullptr ? flash->FindTransform() : nullptr;
+    if (transform == nullptr)
+        return false;
+    transform->SetLocalRotation(EulerToQuaternion(Vector3f(-1.5707964f, 0.0f, 0.0f), kRotationOrderZXY));
+    return true;
+}
+
 // The sparkle is held to the goal: its trigger module takes the goal's
 // collider as its volume and kills every star that leaves it.
 bool BoundSparkleByGoal(const ScriptedLevelContents& contents)
@@ -679,7 +695,7 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
     const std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
     level.fill = [previous](const ScriptedLevelContents& contents) {
         return (!previous || previous(contents)) && BoundSparkleByGoal(contents) && LinkDeathSparks(contents, kGameMuzzleFlashName, kGameFlashSparksName) &&
-            LinkDeathSparks(contents, kGameEmbersName, kGameEmberSparksName) && LinkFlashLights(contents);
+            LinkDeathSparks(contents, kGameEmbersName, kGameEmberSparksName) && LinkFlashLights(contents) && AimFlashAlongMuzzle(contents);
     };
     if (TypeRecords::Light.factory != nullptr)
     {

@@ -17,6 +17,7 @@
 #include "Scripts/UI/Controls/Slider.h"
 #include "Scripts/UI/Graphics/Image.h"
 #include "Scripts/UI/Graphics/Text.h"
+#include "tools/DataBuilder/FrontEndLayout.h"
 #include "tools/DataBuilder/FrontEndSceneKit.h"
 #include "tools/DataBuilder/FrontEndSliders.h"
 #include "tools/DataBuilder/GameLevelAudioSources.h"
@@ -49,9 +50,9 @@ constexpr int32_t kPauseLabelSize = 28;
 // The panel and its page are centred on the screen; the buttons hang from
 // the top centre of the panel (Back from the page's bottom centre).
 const GameHudRect kPanelRects[] = {
-    { kGamePauseButtonName, kGameHudCanvasName, Vector2f(0.0f, 1.0f), Vector2f(16.0f, -80.0f), Vector2f(72.0f, 72.0f) },
-    { kGamePausePanelName, kGameHudCanvasName, Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(360.0f, 320.0f) },
-    { kGamePauseResumeName, kGamePausePanelName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -24.0f), Vector2f(240.0f, 72.0f) },
+    { kGamePauseButtonName, kGameHudCanvasName, kGamePauseButtonLayout.anchor, kGamePauseButtonLayout.position, kGamePauseButtonLayout.size },
+    { kGamePausePanelName, kGameHudCanvasName, kGamePausePanelLayout.anchor, kGamePausePanelLayout.position, kGamePausePanelLayout.size },
+    { kGamePauseResumeName, kGamePausePanelName, kGamePauseResumeLayout.anchor, kGamePauseResumeLayout.position, kGamePauseResumeLayout.size },
     { kGamePauseExitName, kGamePausePanelName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -124.0f), Vector2f(240.0f, 72.0f) },
     { kGamePauseOptionsName, kGamePausePanelName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -224.0f), Vector2f(240.0f, 72.0f) },
     { kGamePauseOptionsPageName, kGamePausePanelName, Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(360.0f, 320.0f) },

@@ -25,8 +25,10 @@
 #include "Scripts/UI/Graphics/Text.h"
 #include "Scripts/UI/Layout/CanvasScaler.h"
 #include "tools/DataBuilder/GameLevelHudImages.h"
+#include "tools/DataBuilder/GameBuildAudio.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelBanner.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelLights.h"
 #include "tools/DataBuilder/GameLevelHazards.h"
@@ -137,8 +139,9 @@ void AddObjects(ScriptedLevel& level)
     level.objects.push_back({ kGameCameraName, nullptr, true, kGameCameraPosition });
     level.components.push_back({ kGameCameraName, &TypeRecords::Camera, [](Object& camera) {
                                     static_cast<Camera&>(camera).SetOrthographic(true);
-                                    // The touch controls are their own camera's.
-                                    static_cast<Camera&>(camera).SetCullingMask(~(1u << kGameTouchLayer));
+                                    // The touch controls are their own camera's, the
+                                    // minimap fog's brush its recording camera's.
+                                    static_cast<Camera&>(camera).SetCullingMask(~(1u << kGameTouchLayer | 1u << kGameMinimapRevealLayer));
                                     return true;
                                 } });
     for (const char* className : { kPixelCameraClass, kGameCameraClass, kCameraMoverClass })
@@ -359,7 +362,7 @@ bool FillLevel(const ScriptedLevelContents& contents)
 }
 }
 
-ScriptedLevel GameLevel()
+ScriptedLevel GameLevel(const GameBuildAudio& audio)
 {
     ScriptedLevel level;
     AddGameBulletsAndEffects(level);
@@ -375,7 +378,8 @@ ScriptedLevel GameLevel()
     const int32_t builtinFont = AddGameLevelVisuals(level);
     AddGameLevelHudImages(level, builtinFont);
     AddGameLevelMinimap(level);
-    AddGameLevelAudio(level);
+    AddGameLevelBanner(level);
+    AddGameLevelAudio(level, audio.mixer);
     return level;
 }
 

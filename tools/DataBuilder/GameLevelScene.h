@@ -15,7 +15,7 @@
 // the unarmed enemy has raised its alarm. The positions below are the
 // objects' world positions.
 //
-// GameLevel() is the one place the level is put together: the prefabs'
+// GameLevel(audio) is the one place the level is put together: the prefabs'
 // and the level's objects are all added before its fill runs, and the fill
 // sets up each prefab, paints the map, then sets up the level's objects;
 // renderers and materials join as further objects' components there and as
@@ -25,6 +25,8 @@
 // probes to it.
 #include "Runtime/Core/Math/Vector3.h"
 #include "tools/DataBuilder/ScriptedData.h"
+
+struct GameBuildAudio;
 
 // Object names of the level that the checks and the run read.
 extern const char kGameCameraName[];
@@ -77,7 +79,8 @@ constexpr int32_t kGameHeartCount = 7;
 constexpr float kGameSpawnerDelay = 0.5f;
 constexpr float kGameSpawnerInterval = 1.0f;
 
-ScriptedLevel GameLevel();
+// Its sources play into the build's mixer (GameBuildAudio.h).
+ScriptedLevel GameLevel(const GameBuildAudio& audio);
 ScriptedLevel GameFollowUpScene();
 // A scene's UI event system under its fixed name, as the level has it.
 void AddGameEventSystem(ScriptedLevel& level);

@@ -66,6 +66,8 @@ bool FillGameTouchRig(const ScriptedLevelContents& contents)
     hub->touchCamera = camera->GetComponent<TarvoEngine::Camera>();
     hub->activateOnTouch = true;
     move->offset = TarvoEngine::Vector2(kGameMoveStickOffset.x, kGameMoveStickOffset.y);
+    move->knobTravel = kGameStickKnobTravel;
+    aim->knobTravel = kGameStickKnobTravel;
     aim->stickTarget = StickTarget::RightStick;
     aim->anchor = ScreenAnchor::BottomRight;
     aim->offset = TarvoEngine::Vector2(kGameAimStickOffset.x, kGameAimStickOffset.y);

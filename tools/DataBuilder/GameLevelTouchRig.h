@@ -24,6 +24,8 @@ constexpr uint32_t kGameTouchLayer = 5;
 constexpr Vector2f kGameMoveStickOffset(20.0f, 20.0f);
 constexpr Vector2f kGameAimStickOffset(-20.0f, 20.0f);
 constexpr Vector2f kGameFireButtonOffset(-10.0f, 0.0f);
+// How far the sticks' knobs travel, in percent of the view height.
+constexpr float kGameStickKnobTravel = 7.5f;
 // The swipe area: x, y, width and height in percent of the view, from the
 // bottom left.
 constexpr Vector4f kGamePauseSwipeArea(25.0f, 80.0f, 50.0f, 20.0f);

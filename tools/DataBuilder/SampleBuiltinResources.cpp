@@ -5,7 +5,8 @@
 // files reference: the sprite shader with the default sprite material, the
 // blits' copy shader, the canvas's two default shaders, the lights' halo
 // shader and the immediate-mode GUI's three shaders; the plane primitive's
-// mesh "New-Plane.fbx" (the heatwave's plane). The built-in font
+// mesh "New-Plane.fbx" (the heatwave's plane) and the quad's "Quad.fbx"
+// (the minimap fog's brush). The built-in font
 // "Arial.ttf" (its font, material and texture) is a dynamic font over
 // Liberation Sans Regular from the system's package.
 #include "tools/DataBuilder/DataBuilderParts.h"
@@ -88,6 +89,7 @@ struct SampleBuiltinResources
     TextRendering::Font* font = nullptr;
     Texture2D* fontTexture = nullptr;
     Mesh* planeMesh = nullptr;
+    Mesh* quadMesh = nullptr;
 };
 
 const char* const kUIShaderNames[2] = { kUIDefaultShaderName, kUIDefaultETC1ShaderName };
@@ -114,11 +116,12 @@ const int32_t kSpriteRenderQueue = 3000;
 
 const int64_t kBuiltinPlaneFileID = 10209;
 const float kBuiltinPlaneHalfSide = 5.0f;
+const int64_t kBuiltinQuadFileID = 10210;
 
-// The plane primitive's mesh: ten units square in x and z round the
-// origin, facing up, its texture once over it; left out where meshes
-// cannot be made.
-bool MakeBuiltinPlane(SampleObjects& objects, SampleBuiltinResources& resources)
+// A primitive's mesh of four corners (in the order bottom-left,
+// bottom-right, top-left, top-right of its texture), all of the normal, its
+// texture once over it; left out where meshes cannot be made.
+bool MakeBuiltinMesh(SampleObjects& objects, const char* name, const Vector3f (&positions)[4], const Vector3f& normal, Mesh*& made)
 {
     if (TypeRecords::Mesh.factory == nullptr)
         return true;
@@ -126,10 +129,8 @@ bool MakeBuiltinPlane(SampleObjects& objects, SampleBuiltinResources& resources)
     if (mesh == nullptr)
         return false;
     mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
-    mesh->SetName("New-Plane");
-    const float h = kBuiltinPlaneHalfSide;
-    const Vector3f positions[4] = { Vector3f(-h, 0.0f, -h), Vector3f(h, 0.0f, -h), Vector3f(-h, 0.0f, h), Vector3f(h, 0.0f, h) };
-    const Vector3f normals[4] = { Vector3f(0.0f, 1.0f, 0.0f), Vector3f(0.0f, 1.0f, 0.0f), Vector3f(0.0f, 1.0f, 0.0f), Vector3f(0.0f, 1.0f, 0.0f) };
+    mesh->SetName(name);
+    const Vector3f normals[4] = { normal, normal, normal, normal };
     const float uvs[8] = { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f };
     const uint16_t triangles[6] = { 0, 2, 1, 1, 2, 3 };
     mesh->SetVertices(positions, 4);
@@ -138,8 +139,20 @@ bool MakeBuiltinPlane(SampleObjects& objects, SampleBuiltinResources& resources)
     mesh->SetSubMeshCount(1, false);
     if (!mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles))
         return false;
-    resources.planeMesh = mesh;
+    made = mesh;
     return true;
+}
+
+// The plane primitive's mesh: ten units square in x and z round the
+// origin, facing up; the quad's: one unit square in x and y, facing the
+// camera that looks along z (the minimap fog's brush).
+bool MakeBuiltinPrimitives(SampleObjects& objects, SampleBuiltinResources& resources)
+{
+    const float h = kBuiltinPlaneHalfSide;
+    const Vector3f plane[4] = { Vector3f(-h, 0.0f, -h), Vector3f(h, 0.0f, -h), Vector3f(-h, 0.0f, h), Vector3f(h, 0.0f, h) };
+    const Vector3f quad[4] = { Vector3f(-0.5f, -0.5f, 0.0f), Vector3f(0.5f, -0.5f, 0.0f), Vector3f(-0.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.0f) };
+    return MakeBuiltinMesh(objects, "New-Plane", plane, Vector3f(0.0f, 1.0f, 0.0f), resources.planeMesh)
+        && MakeBuiltinMesh(objects, "Quad", quad, Vector3f(0.0f, 0.0f, -1.0f), resources.quadMesh);
 }
 
 // The logo's picture: a disc in the logo colour ringed in white, on a
@@ -417,6 +430,8 @@ bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_arra
     AddSampleGameSkin(writer, resources.skin);
     if (resources.planeMesh != nullptr)
         writer.AddObject(*resources.planeMesh, kBuiltinPlaneFileID);
+    if (resources.quadMesh != nullptr)
+        writer.AddObject(*resources.quadMesh, kBuiltinQuadFileID);
     return WriteSampleFile(writer, bytes);
 }
 }
@@ -508,7 +523,7 @@ bool AddSampleBuiltinResourcesFile(SampleDataFiles& files)
     return resources.errorShader != nullptr && resources.clearShader != nullptr && MakeEngineLogo(objects, resources) && MakeSoftSpot(objects, resources)
         && MakeSpriteResources(objects, resources) && MakeSkyResources(objects, resources) && MakeUIShaders(objects, resources) && MakeGUIShaders(objects, resources)
         && MakeSampleGameSkinTextures(objects, resources.gameSkin) && MakeBuiltinFont(objects, resources)
-        && MakeSampleGameSkin(objects, resources.gameSkin, *resources.font, resources.skin) && MakeBuiltinPlane(objects, resources)
+        && MakeSampleGameSkin(objects, resources.gameSkin, *resources.font, resources.skin) && MakeBuiltinPrimitives(objects, resources)
         && AddSampleFile(files, kSampleBuiltinResourcesFileName, WriteBuiltinResources(resources, file.bytes), file);
 }
 

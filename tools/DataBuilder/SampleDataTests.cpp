@@ -166,7 +166,7 @@ namespace
             { 4, &TypeRecords::ScriptMapper },
             { 6, &TypeRecords::GraphicsSettings }, { 7, &TypeRecords::TimeManager }, { 8, &TypeRecords::DelayedCallManager },
             { 10, &TypeRecords::BuildSettings }, { 11, &TypeRecords::QualitySettings },
-            { 12, &TypeRecords::ResourceManager }, { 13, &TypeRecords::NetworkManager }, { 19, &TypeRecords::RuntimeInitializeOnLoadManager },
+            { 12, &TypeRecords::ResourceManager }, { 13, &TypeRecords::NetworkManager }, { 14, &TypeRecords::MasterServerInterface }, { 19, &TypeRecords::RuntimeInitializeOnLoadManager },
             { 20, &TypeRecords::CloudWebServicesManager }, { 21, &TypeRecords::TarvoAnalyticsManager },
             { 22, &TypeRecords::TarvoConnectSettings }, { 24, &TypeRecords::PerformanceReportingManager } };
         for (const auto& slot : slots)

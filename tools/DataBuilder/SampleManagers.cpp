@@ -85,6 +85,8 @@ const SampleManager kSampleManagers[] = {
     { 11, &TypeRecords::QualitySettings, &ConfigureQualitySettings },
     // Debug level 0, send rate 15, no prefabs: no peer starts.
     { 13, &TypeRecords::NetworkManager, nullptr },
+    // No master server until a script registers or queries.
+    { 14, &TypeRecords::MasterServerInterface, nullptr },
     // Filled from the resources, when there are any.
     { kResourceManagerSlot, &TypeRecords::ResourceManager, nullptr },
     { 16, &TypeRecords::Physics2DSettings, nullptr },
@@ -108,6 +110,8 @@ void AddScriptsAsForeignObjects(SerializedFileWriter& writer, const SampleScript
     globalAssets.pathName = kGlobalAssetsFileName;
     for (size_t i = 0; i < scripts.scripts.size(); ++i)
         writer.AddForeignObject(scripts.scripts[i]->GetInstanceID(), globalAssets, ScriptLocalID(i));
+    for (size_t i = 0; i < scripts.sharedAssets.size(); ++i)
+        writer.AddForeignObject(scripts.sharedAssets[i]->GetInstanceID(), globalAssets, ScriptLocalID(scripts.scripts.size() + i));
 }
 
 int64_t ScriptLocalID(size_t index)
@@ -250,6 +254,13 @@ bool WriteGlobalGameManagersAssets(bool withPreloadData, dynamic_array<uint8_t>&
         if (withPreloadData)
             static_cast<PreloadData*>(first)->m_Assets.push_back(PPtr<Object>(script.GetInstanceID()));
         writer.AddObject(script, ScriptLocalID(i));
+    }
+    for (size_t i = 0; scripts != nullptr && i < scripts->sharedAssets.size(); ++i)
+    {
+        Object& asset = *scripts->sharedAssets[i];
+        if (withPreloadData)
+            static_cast<PreloadData*>(first)->m_Assets.push_back(PPtr<Object>(asset.GetInstanceID()));
+        writer.AddObject(asset, ScriptLocalID(scripts->scripts.size() + i));
     }
     if (!AddPreloadedVariants(objects, writer, withPreloadData ? static_cast<PreloadData*>(first) : nullptr))
         return false;

@@ -1,7 +1,8 @@
 // "resources.assets": what scripts load by resource path (the pixel camera
 // overlay's material and its shader, the explosions' textures) with the
 // resource table's entries that name them, and the shaders that the script
-// mapper names (the built-in GUI texture shader, the explosions').
+// mapper names (the built-in GUI texture shader, the explosions', the
+// minimap's).
 #include "tools/DataBuilder/DataBuilderParts.h"
 
 #include <cctype>
@@ -25,8 +26,10 @@ const int64_t kGUITextureShaderLocalID = 3;
 const char kGUITextureShaderName[] = "Hidden/Internal-GUITexture";
 const char kOverlayMaterialName[] = "PixelCameraOverlay";
 
-// The explosions' objects follow the overlay's and the GUI shader.
+// The explosions' objects follow the overlay's and the GUI shader, the
+// game's shaders found by name follow them.
 const int64_t kFirstExplosionLocalID = 4;
+const int64_t kFirstGameShaderLocalID = kFirstExplosionLocalID + kExplosionShaderCount + kExplosionTextureCount;
 }
 
 core::string SampleResourceKey(const char* path)
@@ -68,7 +71,7 @@ bool MakeSampleResources(SampleObjects& objects, SampleResources& resources)
         return false;
     resources.guiTextureShader->SetName(kGUITextureShaderName);
     resources.withExplosions = CanMakeExplosionResources();
-    return !resources.withExplosions || MakeExplosionResources(objects, resources.explosions);
+    return (!resources.withExplosions || MakeExplosionResources(objects, resources.explosions)) && MakeGameShaderResources(objects, resources.gameShaders);
 }
 
 void AddResourcesAsForeignObjects(SerializedFileWriter& writer, const SampleResources& resources)
@@ -80,6 +83,7 @@ void AddResourcesAsForeignObjects(SerializedFileWriter& writer, const SampleReso
     writer.AddForeignObject(resources.guiTextureShader->GetInstanceID(), file, kGUITextureShaderLocalID);
     if (resources.withExplosions)
         AddExplosionForeignObjects(writer, resources.explosions, kFirstExplosionLocalID);
+    AddGameShaderForeignObjects(writer, resources.gameShaders, kFirstGameShaderLocalID);
 }
 
 void AddSampleResourcePaths(ResourceManager& manager, const SampleResources& resources)
@@ -99,6 +103,7 @@ void AddSampleBuiltinShaders(ScriptMapper& mapper, const SampleResources& resour
     mapper.m_Shaders.m_ObjectToName.emplace(ShaderReference{ resources.guiTextureShader->GetInstanceID() }, core::string(kGUITextureShaderName));
     if (resources.withExplosions)
         AddExplosionShaders(mapper, resources.explosions);
+    AddGameShaderNames(mapper, resources.gameShaders);
     mapper.m_Shaders.RebuildNameToObject();
 }
 
@@ -120,5 +125,6 @@ bool WriteResourcesAssets(const SampleResources& resources, dynamic_array<uint8_
     AddShaderRecord(writer, kGUITextureShaderLocalID, resources.guiTextureShader, resources.guiTextureShaderRecord);
     if (resources.withExplosions)
         AddExplosionObjects(writer, resources.explosions, kFirstExplosionLocalID);
+    AddGameShaderObjects(writer, resources.gameShaders, kFirstGameShaderLocalID);
     return WriteSampleFile(writer, bytes);
 }

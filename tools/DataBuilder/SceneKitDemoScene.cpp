@@ -8,9 +8,11 @@
 #include "Scripts/Game/Scene/SceneMotion.h"
 #include "Scripts/Game/Scene/SceneSpawners.h"
 #include "Scripts/Game/Scene/StickMenu.h"
+#include "Scripts/Game/Showcase/MotionComponents.h"
 #include "tools/DataBuilder/DemoSceneParts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
+#include "tools/DataBuilder/SceneKitEntryMenu.h"
 
 const char kKitPlayerName[] = "KitPlayer";
 const char kKitFollowerName[] = "KitFollower";
@@ -21,6 +23,10 @@ const char kKitSpinnerName[] = "KitSpinner";
 const char kKitBurstName[] = "KitBurst";
 const char kKitSparkName[] = "KitSpark";
 const char kKitBoxName[] = "KitBox";
+const char kKitPulseName[] = "KitPulse";
+const char kKitSwingName[] = "KitSwing";
+const char kKitPingPongName[] = "KitPingPong";
+const char kKitMoverName[] = "KitMover";
 const char* const kKitAnchoredNames[5] = { "KitAnchored1", "KitAnchored2", "KitAnchored3", "KitAnchored4", "KitAnchored5" };
 const Vector3f kKitPlayerTarget(6.0f, 3.0f, 0.0f);
 const Vector3f kKitAnchorPositions[4] = { Vector3f(-8.0f, 4.0f, 0.0f), Vector3f(-4.0f, 4.0f, 0.0f), Vector3f(4.0f, 4.0f, 0.0f), Vector3f(8.0f, 4.0f, 0.0f) };
@@ -51,6 +57,22 @@ const char kParentedName[] = "KitParented";
 const char kLoopName[] = "KitLoop";
 const char kPlaceholderName[] = "KitPlaceholder";
 const char kErrorName[] = "KitError";
+
+const char kLampName[] = "KitLamp";
+const struct
+{
+    const char* name;
+    const char* className;
+    float x;
+} kMotionObjects[] = {
+    { kKitPulseName, "TarvoGame.ScalePulse", -8.0f },
+    { kKitSwingName, "TarvoGame.SwingZ", -6.0f },
+    { "KitSwingX", "TarvoGame.SwingX", -4.0f },
+    { "KitSwingY", "TarvoGame.SwingY", -2.0f },
+    { kKitPingPongName, "TarvoGame.SwingPingPongZ", 0.0f },
+    { "KitRandomSwing", "TarvoGame.RandomSwingZ", 2.0f },
+    { kKitMoverName, "TarvoGame.MoveTowardsTarget", 4.0f },
+};
 
 const char kEaseClass[] = "TarvoGame.EaseToTarget";
 const char kMenuClass[] = "TarvoGame.StickMenu";
@@ -123,6 +145,37 @@ void AddKitObjects(ScriptedLevel& scene, const GameLevelVisuals& visuals)
     AddKitObject(scene, kPlaceholderName, nullptr, kOrigin, "TarvoGame.PlaceholderBehaviour");
     AddKitObject(scene, "KitLook", nullptr, kOrigin, "TarvoGame.MouseLook");
     AddKitObject(scene, kErrorName, nullptr, kOrigin, "TarvoGame.ErrorOnStart");
+    // The motion components along the bottom, each on a sprite; the mover
+    // follows the easing marker, the flickering light stands by them.
+    for (const auto& [name, className, x] : kMotionObjects)
+    {
+        AddKitObject(scene, name, nullptr, Vector3f(x, -5.0f, 0.0f), className);
+        scene.components.push_back({ name, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteUnarmedEnemy) });
+    }
+    scene.objects.push_back({ kLampName, nullptr, true, Vector3f(8.0f, -5.0f, -2.0f) });
+    scene.components.push_back({ kLampName, &TypeRecords::Light, nullptr });
+    scene.behaviours.push_back({ kLampName, "TarvoGame.LightFlicker", true });
+}
+
+bool FillMotion(const ScriptedLevelContents& contents)
+{
+    Ref<TarvoGame::ScalePulse> pulse = BehaviourOf<TarvoGame::ScalePulse>(contents, kKitPulseName, "TarvoGame.ScalePulse");
+    Ref<TarvoGame::SwingZ> swing = BehaviourOf<TarvoGame::SwingZ>(contents, kKitSwingName, "TarvoGame.SwingZ");
+    Ref<TarvoGame::SwingX> swingX = BehaviourOf<TarvoGame::SwingX>(contents, "KitSwingX", "TarvoGame.SwingX");
+    Ref<TarvoGame::SwingY> swingY = BehaviourOf<TarvoGame::SwingY>(contents, "KitSwingY", "TarvoGame.SwingY");
+    Ref<TarvoGame::MoveTowardsTarget> mover = BehaviourOf<TarvoGame::MoveTowardsTarget>(contents, kKitMoverName, "TarvoGame.MoveTowardsTarget");
+    Ref<TarvoGame::LightFlicker> flicker = BehaviourOf<TarvoGame::LightFlicker>(contents, kLampName, "TarvoGame.LightFlicker");
+    Ref<TarvoEngine::GameObject> marker = GameObjectOf(contents, kKitPlayerName);
+    if (pulse == nullptr || swing == nullptr || swingX == nullptr || swingY == nullptr || mover == nullptr || flicker == nullptr || marker == nullptr)
+        return false;
+    pulse->amplitude = 0.01f, pulse->period = 0.2f;
+    swing->amplitude = 30.0f, swing->period = 0.3f;
+    swingX->amplitude = swingY->amplitude = 40.0f;
+    swingX->period = swingY->period = 0.4f;
+    mover->target = marker->get_transform();
+    mover->speed = kKitMoverSpeed;
+    flicker->interval = 0.25f;
+    return true;
 }
 
 bool FillKit(const ScriptedLevelContents& contents)
@@ -164,7 +217,7 @@ bool FillKit(const ScriptedLevelContents& contents)
     spinner->speedZ = 90.0f;
     delayed->prefab = parented->prefab = trigger->prefab = GameObjectOf(contents, kKitSparkName);
     delayed->delay = 0.5f;
-    return delayed->prefab != nullptr;
+    return delayed->prefab != nullptr && FillMotion(contents);
 }
 }
 
@@ -177,5 +230,6 @@ ScriptedLevel SceneKitDemoScene()
     if (visuals)
         AddKitObjects(scene, *visuals);
     scene.fill = [visuals](const ScriptedLevelContents& contents) { return visuals && FillKit(contents); };
+    AddSceneKitEntryMenu(scene);
     return scene;
 }

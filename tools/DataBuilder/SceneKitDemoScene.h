@@ -4,8 +4,11 @@
 // it, a two-item stick menu with its cursor, a spinner, two fading lights,
 // billboards facing the main camera and its anchor child, random placers
 // about four tagged anchors, delayed, triggered and parented spawners, a
-// looping legacy animation, a mouse look, a placeholder, and an object that
-// reports an error when it starts. Tools and tests only.
+// looping legacy animation, a mouse look, a placeholder, an object that
+// reports an error when it starts, the level entry menu
+// (SceneKitEntryMenu.h), and along the bottom a pulsing, swinging,
+// ping-ponging, randomly swinging and following sprite each beside a
+// flickering light. Tools and tests only.
 #include "Runtime/Core/Math/Vector3.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
@@ -18,6 +21,12 @@ extern const char kKitSpinnerName[];
 extern const char kKitBurstName[];
 extern const char kKitSparkName[];
 extern const char kKitBoxName[];
+extern const char kKitPulseName[];
+extern const char kKitSwingName[];
+extern const char kKitPingPongName[];
+extern const char kKitMoverName[];
+// The mover's speed towards the easing marker, units a second.
+constexpr float kKitMoverSpeed = 2.0f;
 extern const char* const kKitAnchoredNames[5];
 extern const Vector3f kKitPlayerTarget;
 extern const Vector3f kKitAnchorPositions[4];

@@ -459,6 +459,7 @@ bool BuildScriptedDataFiles(const ScriptedBuild& build, SampleDataFiles& files)
     std::vector<const char*> classNames;
     if (!MakeScripts(build, objects, scripts, classNames))
         return false;
+    scripts.sharedAssets = build.sharedAssets;
     SampleResources resources;
     const bool withResources = CanMakeSampleResources();
     if (withResources && !MakeSampleResources(objects, resources))
@@ -485,6 +486,7 @@ bool BuildScriptedDataFiles(const ScriptedBuild& build, SampleDataFiles& files)
             return false;
         files.insert(files.end(), build.scenes[i].resourceFiles.begin(), build.scenes[i].resourceFiles.end());
     }
+    files.insert(files.end(), build.sharedResourceFiles.begin(), build.sharedResourceFiles.end());
     return (!withResources || AddSampleFile(files, kResourcesFileName, WriteResourcesAssets(resources, file.bytes), file)) && AddSampleBuiltinResourcesFile(files);
 }
 

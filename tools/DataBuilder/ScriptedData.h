@@ -7,6 +7,7 @@
 // any script method. Tools and tests only; the script runtime, the script
 // bridge and a scripting manager over the images run in the process.
 #include <functional>
+#include <memory>
 #include <vector>
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -135,6 +136,15 @@ struct ScriptedBuild
     // When given, the build settings' scene list (one path per scene, in
     // order), set after configureManager.
     std::vector<core::string> scenePaths;
+    // Assets every scene shares (music that plays on across scene loads,
+    // the one mixer): written into "globalgamemanagers.assets" after the
+    // script assets and listed in its PreloadData, so that they load before
+    // the first scene and stay for the run; every scene's references to
+    // them point there. Their files (a clip's resource file) are added
+    // beside them; sharedOwner keeps the objects alive with the build.
+    std::vector<Object*> sharedAssets;
+    std::vector<SampleDataFile> sharedResourceFiles;
+    std::shared_ptr<const void> sharedOwner;
 };
 
 // A registered script class by "Namespace.Class" (or "Class") in any

@@ -567,37 +567,50 @@ bool WriteBlitCopyShaderRecord(FixtureBytes& record)
 namespace
 {
 // Vertex colour times the main texture plus the sample add; the ETC1 form
-// takes the alpha from the alpha texture. With _UseClipRect 1 a fragment
+// takes the alpha from the alpha texture, the minimap's fog keeps "_Color"
+// where the record is black and lets the map show, faintly tinted by the
+// record, where it holds the reveal colour. With _UseClipRect 1 a fragment
 // outside _ClipRect (min x, min y, max x, max y, in the vertices' own space)
 // is transparent.
-#define TARVO_UI_GLSL(ALPHA_TEXTURE, ALPHA_SAMPLE) \
+#define TARVO_UI_GLSL(DECLARATIONS, COMBINE) \
     "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec4 in_COLOR0;\nin vec2 in_TEXCOORD0;\n" \
     "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nout lowp vec4 colour;\nout highp vec2 uv;\nout highp vec2 local;\n" \
     "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); colour = in_COLOR0; uv = in_TEXCOORD0; " \
     "local = in_POSITION0.xy; }\n#endif\n" \
-    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\n" ALPHA_TEXTURE \
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\n" DECLARATIONS \
     "uniform vec4 _TextureSampleAdd;\nuniform vec4 _ClipRect;\nuniform float _UseClipRect;\nuniform float _UIAlphaClip;\n" \
     "in lowp vec4 colour;\nin highp vec2 uv;\nin highp vec2 local;\nout vec4 o;\n" \
-    "void main() { vec4 t = texture(_MainTex, uv); " ALPHA_SAMPLE "o = (t + _TextureSampleAdd) * colour; " \
+    "void main() { vec4 t = texture(_MainTex, uv); " COMBINE \
     "if (_UseClipRect == 1.0) { vec2 inside = step(_ClipRect.xy, local) * step(local, _ClipRect.zw); o.a *= inside.x * inside.y; } " \
     "if (_UIAlphaClip == 1.0 && o.a < 0.001) discard; }\n#endif\n"
+#define TARVO_UI_DEFAULT_COMBINE "o = (t + _TextureSampleAdd) * colour; "
 
-const char kUIDefaultGlslSource[] = TARVO_UI_GLSL("", "");
-const char kUIDefaultETC1GlslSource[] = TARVO_UI_GLSL("uniform highp sampler2D _AlphaTex;\n", "t.a = texture(_AlphaTex, uv).r; ");
+const char kUIDefaultGlslSource[] = TARVO_UI_GLSL("", TARVO_UI_DEFAULT_COMBINE);
+const char kUIDefaultETC1GlslSource[] = TARVO_UI_GLSL("uniform highp sampler2D _AlphaTex;\n", "t.a = texture(_AlphaTex, uv).r; " TARVO_UI_DEFAULT_COMBINE);
+const char kMinimapFogGlslSource[] = TARVO_UI_GLSL("uniform lowp vec4 _Color;\n",
+    "float seen = max(t.r, max(t.g, t.b)); o = vec4(mix(_Color.rgb, t.rgb, seen), _Color.a * mix(1.0, 0.2, seen)) * colour; ");
+#undef TARVO_UI_DEFAULT_COMBINE
 #undef TARVO_UI_GLSL
+
+// The minimap's brush: "_MainTex" times "_Color", through the object's and
+// the camera's matrices.
+const char kMinimapBrushGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec2 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nout highp vec2 uv;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); uv = in_TEXCOORD0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nuniform lowp vec4 _Color;\n"
+    "in highp vec2 uv;\nout vec4 o;\nvoid main() { o = texture(_MainTex, uv) * _Color; }\n#endif\n";
 }
 
 const char kUIDefaultShaderName[] = "UI/Default";
 const char kUIDefaultETC1ShaderName[] = "UI/DefaultETC1";
 
-void BuildUIDefaultShaderForm(SerializedShader& form, bool etc1, uint32_t blobIndex)
+namespace
 {
-    AddWhiteMainTexProperty(form);
-    if (etc1)
-    {
-        AddWhiteMainTexProperty(form);
-        form.m_PropInfo.m_Props.back().m_Name = "_AlphaTex";
-    }
+// The canvas's form over the source: properties (after those the caller
+// added), stencil and blend state, queue.
+void BuildUIShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex, const char* source)
+{
     AddVectorProperty(form, "_TextureSampleAdd", 1, { 0, 0, 0, 0 });
     AddVectorProperty(form, "_ClipRect", 1, { -32767, -32767, 32767, 32767 });
     AddVectorProperty(form, "_UseClipRect", 2, { 0, 0, 0, 0 });
@@ -609,7 +622,7 @@ void BuildUIDefaultShaderForm(SerializedShader& form, bool etc1, uint32_t blobIn
     AddVectorProperty(form, StencilProperties::kStencilWriteMask, 2, { 255, 0, 0, 0 });
     AddVectorProperty(form, StencilProperties::kColorWriteMask, 2, { 15, 0, 0, 0 });
     AddVectorProperty(form, StencilProperties::kAlphaClip, 2, { 0, 0, 0, 0 });
-    BuildOnePassForm(form, etc1 ? kUIDefaultETC1ShaderName : kUIDefaultShaderName, "P", 4, blobIndex, etc1 ? kUIDefaultETC1GlslSource : kUIDefaultGlslSource);
+    BuildOnePassForm(form, name, "P", 4, blobIndex, source);
     SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
     SetBlendedOverState(state);
     state.stencilRef = Named(0.0f, StencilProperties::kStencilRef);
@@ -623,6 +636,18 @@ void BuildUIDefaultShaderForm(SerializedShader& form, bool etc1, uint32_t blobIn
     BindColourAndTexCoordChannels(form);
     // Drawn among the transparent records.
     AddTag(form.m_SubShaders[0].m_Tags, "Queue", "Transparent");
+}
+}
+
+void BuildUIDefaultShaderForm(SerializedShader& form, bool etc1, uint32_t blobIndex)
+{
+    AddWhiteMainTexProperty(form);
+    if (etc1)
+    {
+        AddWhiteMainTexProperty(form);
+        form.m_PropInfo.m_Props.back().m_Name = "_AlphaTex";
+    }
+    BuildUIShaderForm(form, etc1 ? kUIDefaultETC1ShaderName : kUIDefaultShaderName, blobIndex, etc1 ? kUIDefaultETC1GlslSource : kUIDefaultGlslSource);
 }
 
 bool WriteUIDefaultShaderRecord(bool etc1, FixtureBytes& record)
@@ -1140,4 +1165,36 @@ bool WriteHeatDistortionShaderRecord(const char* name, FixtureBytes& record)
     form.m_SubShaders[0].m_Passes.push_back(drawn);
     AddTag(form.m_SubShaders[0].m_Tags, "Queue", "Transparent");
     return WriteOneProgramShaderRecord(form, kHeatDistortionGlslSource, record);
+}
+
+void BuildMinimapFogShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex)
+{
+    AddWhiteMainTexProperty(form);
+    AddVectorProperty(form, "_Color", 0, { 0, 0, 0, 1 });
+    BuildUIShaderForm(form, name, blobIndex, kMinimapFogGlslSource);
+}
+
+bool WriteMinimapFogShaderRecord(const char* name, FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildMinimapFogShaderForm(form, name, 0);
+    return WriteOneProgramShaderRecord(form, kMinimapFogGlslSource, record);
+}
+
+void BuildMinimapBrushShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex)
+{
+    AddWhiteMainTexProperty(form);
+    AddVectorProperty(form, "_Color", 0, { 1, 1, 1, 1 });
+    BuildOnePassForm(form, name, "P", 4, blobIndex, kMinimapBrushGlslSource);
+    for (int stage = 1; stage <= 2; ++stage)
+        form.m_SubShaders[0].m_Passes[0].m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(3, 14);
+    // The record keeps no depth worth testing: the camera never clears it.
+    SetBlendedOverState(form.m_SubShaders[0].m_Passes[0].m_State);
+}
+
+bool WriteMinimapBrushShaderRecord(const char* name, FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildMinimapBrushShaderForm(form, name, 0);
+    return WriteOneProgramShaderRecord(form, kMinimapBrushGlslSource, record);
 }

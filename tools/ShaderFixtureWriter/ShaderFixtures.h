@@ -223,3 +223,17 @@ void BuildDeferredShadingShaderForm(SerializedShader& form, const char* name);
 // records with their OpenGL ES 3 program blocks, for the sample data.
 bool WriteParticleShaderRecord(const char* name, bool additive, FixtureBytes& record);
 bool WriteHeatDistortionShaderRecord(const char* name, FixtureBytes& record);
+
+// The minimap's fog, as the canvas's default shader (stencil, clipping,
+// blending, queue) but drawing "_Color" (default black) where "_MainTex"
+// is black and, where it holds a colour c of brightness m (its largest
+// channel), mix("_Color", c, m) at "_Color"'s alpha times mix(1, 0.2, m):
+// the map shows, tinted, where it is revealed. The minimap's brush: one
+// pass of GLSL ES 3.0 drawing "_MainTex" (default "white") times "_Color"
+// (default white) through the object-to-world and view-projection
+// matrices, blended over what is there. blobIndex as for the clear shader;
+// the records carry their OpenGL ES 3 program blocks.
+void BuildMinimapFogShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex = kNoProgramBlobIndex);
+bool WriteMinimapFogShaderRecord(const char* name, FixtureBytes& record);
+void BuildMinimapBrushShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex = kNoProgramBlobIndex);
+bool WriteMinimapBrushShaderRecord(const char* name, FixtureBytes& record);

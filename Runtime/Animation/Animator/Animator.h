@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 #include "Runtime/Animation/Animator/AnimatorClipBinding.h"
+#include "Runtime/Animation/Animator/AvatarPlayback.h"
 #include "Runtime/Animation/Animator/StateMachineBehaviours.h"
 #include "Runtime/Animation/Controller/RuntimeAnimatorController.h"
 #include "Runtime/Animation/Motus/Math/Xform.h"
@@ -100,7 +101,9 @@ public:
     bool EnsureInitialized();
     // The playback speed of the controller's playable (1 at first).
     float GetSpeed() const { return m_Speed; }
-    void SetSpeed(float speed) { m_Speed = speed; }
+    // While recording, a negative speed replays the recorded frames
+    // backwards and a speed of 0 or more records again from the live state.
+    void SetSpeed(float speed);
     // Some controller playable under the outputs has state machine
     // behaviours; each such playable has a sender of this animator.
     bool HasBehaviours() const { return m_HasBehaviours; }
@@ -156,6 +159,30 @@ public:
     // A start below 0 or an end before it is refused with an error.
     void StartTargetMatching(const MatchTarget& target);
     const MatchTarget& GetMatchTarget() const { return m_MatchTarget; }
+
+    enum RecorderMode : int32_t
+    {
+        kRecorderOff = 0,
+        kRecorderPlayback = 1,
+        kRecorderRecord = 2
+    };
+    // Every process stage that writes the pose records a frame of the root
+    // placement and the controller's state (frameCount: 0 as many as come,
+    // more a ring of that many, below 0 no room: each frame only warns);
+    // earlier frames go.
+    void StartRecording(int32_t frameCount);
+    // The frames stay for playback; the live state takes over again.
+    void StopRecording();
+    // Plays the recorded frames from the first; SetPlaybackTime moves
+    // through them.
+    void StartPlayback();
+    void SetPlaybackTime(float time);
+    int32_t GetRecorderMode() const { return m_RecorderMode; }
+    // The recorder time of the frame last restored.
+    float GetPlaybackTime() const { return m_PlaybackTime; }
+    const AvatarPlayback& GetRecorder() const { return m_Recorder; }
+    // In playback, or recording at a negative speed.
+    bool IsReplaying() const { return m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f); }
 
     // Whether a playable output targets the animator.
     bool HasBoundPlayables() const { return !m_TargetOutputs.empty(); }
@@ -233,8 +260,22 @@ private:
     // takes the target itself.
     void ApplyRootMotion();
     void ApplyBuiltinRootMotion();
-    // Moves the frame's target toward the match target; whether it did.
-    bool ApplyTargetMatch(float deltaTime);
+    // Moves the frame's target toward the match target, remaining the
+    // motion the clips still make up to the match's end; whether it did.
+    bool ApplyTargetMatch(float deltaTime, const motus::xform& remaining);
+    // The recorded frame at time becomes the root placement and the
+    // controller playable's state.
+    void RestoreRecordedFrame(float time);
+    // The prepare stage's side of a replay: at a negative recording speed
+    // the frame deltaTime further back is restored; the controller playable
+    // steps through the restored state. The delta the evaluation takes.
+    float StepReplay(float deltaTime);
+    // The process stage's: a frame at the live speed.
+    void RecordFrame(float deltaTime);
+    // A replayed frame's root motion: the root takes the recorded placement
+    // when root motion is applied; no message goes out.
+    void ApplyReplayedRoot();
+    void LeavePlayback();
     void EvaluateOutputs(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output);
 
     motus::memory::MotusAllocator m_AvatarAllocator;
@@ -263,6 +304,11 @@ private:
     // The playable made for m_Controller, the source of m_Output.
     AnimatorControllerPlayable* m_ControllerPlayable = nullptr;
     float m_Speed = 1.0f;
+    AvatarPlayback m_Recorder;
+    int32_t m_RecorderMode = kRecorderOff;
+    // The delta a replayed frame evaluates with, then 0.
+    float m_RecorderDeltaTime = 0.0f;
+    float m_PlaybackTime = 0.0f;
     bool m_HasBehaviours = false;
     std::vector<std::unique_ptr<AnimatorBehaviourSender> > m_BehaviourSenders;
 };

@@ -136,6 +136,8 @@ void Animator::DropControllerPlayable()
     if (PlayableGraph* graph = PlayableGraph::FromHandle(m_Graph))
         graph->DestroyPlayable(m_ControllerPlayable->GetHandle());
     m_ControllerPlayable = nullptr;
+    // Recorded states are of that playable's controller.
+    m_Recorder.Clear();
 }
 
 bool Animator::BindClips()

@@ -13,7 +13,9 @@
 #include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Animation/Controller/AnimatorController.h"
 #include "Runtime/Objects/GameObject/GameObjectTestClasses.h"
+#include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 
 // The clip's muscle constant: from 0 to 1 second, three dense curves whose
@@ -68,3 +70,25 @@ struct MotionClip
         return output;
     }
 };
+
+// The controller's two clips are the motion clip, its set built again.
+inline void PlayMotionClip(AnimatorController& controller, const MotionClip& motion)
+{
+    for (int32_t i = 0; i < 2; ++i)
+        controller.GetFields().m_AnimationClips.push_back(PPtr<AnimationClip>(motion.clip->GetInstanceID()));
+    controller.AwakeAfterLoad(kDidLoadFromDisk);
+}
+
+// The Animator of a new active game object "Hero" of objects, running
+// controller, bound.
+inline Animator* MakeControlledAnimator(TestGameObjects& objects, const RuntimeAnimatorController& controller, bool applyRootMotion)
+{
+    GameObject* hero = objects.MakeGameObject("Hero");
+    Animator* animator = objects.AddComponent<Animator>(*hero);
+    animator->m_ApplyRootMotion = applyRootMotion;
+    animator->m_Controller = PPtr<RuntimeAnimatorController>(controller.GetInstanceID());
+    TestGameObjects::BuildHierarchy(*hero);
+    hero->Activate();
+    animator->Rebind(false);
+    return animator;
+}

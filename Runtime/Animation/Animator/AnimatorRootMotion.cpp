@@ -71,7 +71,7 @@ void Animator::DeriveRootMotion()
     m_RootMotion.gravityWeight = frame->m_GravityWeight;
     m_AvatarX.t = m_AvatarX.t + displacement;
     m_AvatarX.q = motus::QuatNormalize(motus::QuatMul(q, turn));
-    if (!ApplyTargetMatch(frame->m_DeltaTime))
+    if (!ApplyTargetMatch(frame->m_DeltaTime, frame->m_TargetX))
         return;
     // The matched target is where the frame moves the root.
     motus::RootMotionFrame matched;
@@ -89,6 +89,12 @@ void Animator::ApplyRootMotion()
     if (!m_PoseEvaluated)
         return;
     m_StateFlags |= kApplyingRootMotion;
+    if (IsReplaying())
+    {
+        ApplyReplayedRoot();
+        m_StateFlags &= ~uint32_t(kApplyingRootMotion);
+        return;
+    }
     GameObject& gameObject = *GetGameObject();
     bool handled = false;
     if (gameObject.WillHandleMessage(EngineMessages::OnAnimatorMove))

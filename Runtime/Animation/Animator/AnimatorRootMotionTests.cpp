@@ -156,4 +156,41 @@ TEST_F(AnimatorRootMotionTest, APausedFrameCarriesNoMotionAndTheNextStartsFromWh
     ExpectNear(Vector3f(5, 1, 0), Position());
     ExpectNear(Vector3f(5, 1, 0), m_Animator->GetTargetPosition());
 }
+
+// Recording, each written frame keeps the root's placement; at a negative
+// speed the prepare stage puts the root back frame by frame instead of
+// moving it, records nothing, and holds at the oldest frame kept.
+TEST_F(AnimatorRootMotionTest, ARecordingReplayedAtANegativeSpeedPutsTheRootBackWhereItWas)
+{
+    MakeHero(true, false);
+    m_Animator->StartRecording(2);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        Frame();
+        m_Animator->RunUpdatePass(1);
+    }
+    ExpectNear(Vector3f(1, 3, 0), Position());
+    // The ring of two holds the second and third frames.
+    EXPECT_FLOAT_EQ(0.5f, m_Animator->GetRecorder().GetStopTime());
+
+    m_Animator->SetSpeed(-1.0f);
+    const float expectedY[] = { 2, 2 };
+    for (float y : expectedY)
+    {
+        Frame();
+        m_Animator->RunUpdatePass(1);
+        ExpectNear(Vector3f(1, y, 0), Position());
+        ExpectNear(Vector3f(0, 0, 0), m_Animator->GetRootMotion().deltaPosition);
+    }
+    EXPECT_FLOAT_EQ(0.25f, m_Animator->GetPlaybackTime());
+    EXPECT_FLOAT_EQ(0.5f, m_Animator->GetRecorder().GetStopTime()) << "a replayed frame is not recorded";
+
+    // Back at a live speed the frames record again, on from the one
+    // replayed last.
+    m_Animator->SetSpeed(1.0f);
+    Frame();
+    m_Animator->RunUpdatePass(1);
+    EXPECT_FLOAT_EQ(0.5f, m_Animator->GetRecorder().GetCurrentFrameTime());
+    EXPECT_EQ(m_Animator->GetRecorder().GetStop(), m_Animator->GetRecorder().GetCursor());
+}
 }

@@ -5,7 +5,8 @@
 // the frame's root motion (not while it is unseen in culling mode 2); the
 // process stage, only while it is seen, writes the evaluated pose to the
 // bound transforms and properties, the transform changes dispatched in one
-// pass.
+// pass. A recording animator records each written frame, and a replaying one
+// evaluates a recorded frame instead of stepping its live state.
 #include "Runtime/Animation/Animator/Animator.h"
 
 #include "Runtime/Animation/Clips/AnimationClip.h"
@@ -140,6 +141,9 @@ void Animator::EvaluateFrame()
     m_RootMotion = RootMotionValues();
     if (source == nullptr)
         return;
+    const bool replaying = IsReplaying();
+    if (replaying)
+        m_EvaluationState.deltaTime = StepReplay(m_EvaluationState.deltaTime);
     RebindPlayables(false);
     const PlayableEvaluationSettings& settings = m_ClipBinding.settings;
     PlayableEvaluationInput input;
@@ -149,7 +153,9 @@ void Animator::EvaluateFrame()
     EvaluateOutputs(settings, input, output);
     FinalizePoseBuffer(settings, input, output);
     m_PoseEvaluated = true;
-    DeriveRootMotion();
+    // A replayed frame keeps the recorded root placement.
+    if (!replaying)
+        DeriveRootMotion();
 }
 
 void Animator::ProcessStage()
@@ -165,6 +171,8 @@ void Animator::ProcessStage()
     WriteFloatCurves(*m_ClipBinding.bound, values);
     WritePPtrCurves(*m_ClipBinding.bound, values);
     m_StateFlags &= ~uint32_t(kWritingValues);
+    if (m_RecorderMode == kRecorderRecord && m_Speed >= 0.0f)
+        RecordFrame(m_EvaluationState.deltaTime);
     // A paused frame keeps the evaluation owed.
     if (m_EvaluationState.deltaTime != 0.0f)
         m_FirstEval = false;

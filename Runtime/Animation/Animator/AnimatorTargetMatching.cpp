@@ -1,6 +1,7 @@
 // Target matching: while the current state of layer 0 runs from the
-// match's start to its end, each frame's target is moved toward the match
-// target by the share of the remaining time the frame covers, so that the
+// match's start to its end, each frame's target is moved by the share of
+// the remaining time the frame covers of the gap between the match target
+// and where the clips' motion would carry the root by the end, so that the
 // root arrives by the end; the frame's root motion values follow.
 #include "Runtime/Animation/Animator/Animator.h"
 
@@ -22,7 +23,7 @@ void Animator::StartTargetMatching(const MatchTarget& target)
     m_EvaluationState.targetNormalizedTime = target.end;
 }
 
-bool Animator::ApplyTargetMatch(float deltaTime)
+bool Animator::ApplyTargetMatch(float deltaTime, const motus::xform& remaining)
 {
     if (m_MatchTarget.start < 0.0f)
         return false;
@@ -41,9 +42,12 @@ bool Animator::ApplyTargetMatch(float deltaTime)
         const float left = std::max(m_MatchTarget.end - (state.normalizedTime - step), 0.0f);
         share = left > 0.0f ? std::clamp(step / left, 0.0f, 1.0f) : 1.0f;
     }
+    // Where the clips would carry the root by the end: the gap left from
+    // there is what the match closes; a match ending early arrives now.
+    const motus::xform end = completes ? m_AvatarX : motus::XformMul(m_AvatarX, remaining);
     const motus::float4 weights = motus::ToFloat4(m_MatchTarget.positionWeight) * share;
-    m_AvatarX.t = m_AvatarX.t + (motus::ToFloat4(m_MatchTarget.position) - m_AvatarX.t) * weights;
-    const motus::float4 turn = motus::QuatMul(motus::QuatConjugate(m_AvatarX.q), motus::QuatNormalize(motus::ToFloat4(m_MatchTarget.rotation)));
+    m_AvatarX.t = m_AvatarX.t + (motus::ToFloat4(m_MatchTarget.position) - end.t) * weights;
+    const motus::float4 turn = motus::QuatMul(motus::QuatConjugate(motus::QuatNormalize(end.q)), motus::QuatNormalize(motus::ToFloat4(m_MatchTarget.rotation)));
     m_AvatarX.q = motus::QuatNormalize(motus::QuatMul(m_AvatarX.q, motus::QuatWeight(motus::QuatAlign(motus::QuatIdentity(), turn), m_MatchTarget.rotationWeight * share)));
     if (share >= 1.0f)
     {

@@ -22,21 +22,13 @@ using AnimatorControllerPlayableTestSupport::Hash;
 TEST_F(AnimatorControllerPlayableTest, ATargetMatchClosesTheGapByItsEndAndATransitionEndsItAtOnce)
 {
     MotionClip motion;
-    for (int32_t i = 0; i < 2; ++i)
-        controller->GetFields().m_AnimationClips.push_back(PPtr<AnimationClip>(motion.clip->GetInstanceID()));
-    controller->AwakeAfterLoad(kDidLoadFromDisk);
+    PlayMotionClip(*controller, motion);
     const Vector3f target(10.0f, 4.0f, 0.0f);
     for (bool transition : { false, true })
     {
         SCOPED_TRACE(transition ? "a transition on layer 0" : "Idle runs on");
         TestGameObjects objects;
-        GameObject* hero = objects.MakeGameObject("Hero");
-        Animator* animator = objects.AddComponent<Animator>(*hero);
-        animator->m_ApplyRootMotion = true;
-        animator->m_Controller = PPtr<RuntimeAnimatorController>(controller->GetInstanceID());
-        TestGameObjects::BuildHierarchy(*hero);
-        hero->Activate();
-        animator->Rebind(false);
+        Animator* animator = MakeControlledAnimator(objects, *controller, true);
         ASSERT_TRUE(animator->IsInitialized());
         {
             LogCapture log;
@@ -56,7 +48,7 @@ TEST_F(AnimatorControllerPlayableTest, ATargetMatchClosesTheGapByItsEndAndATrans
 
         PlayableGraph& graph = *PlayableGraph::FromHandle(animator->GetGraph());
         AnimatorControllerPlayable& own = *animator->GetBehaviourSenders()[0]->GetPlayable();
-        Transform& root = *hero->FindTransform();
+        Transform& root = *animator->GetGameObject()->FindTransform();
         bool matched = false;
         float previousY = 0.0f;
         for (int32_t frame = 0; frame < 20 && !matched; ++frame)
@@ -105,6 +97,50 @@ TEST_F(AnimatorControllerPlayableTest, ATargetMatchClosesTheGapByItsEndAndATrans
         graph.NextFrame();
         animator->RunUpdatePass(0);
         EXPECT_EQ(0.0f, root.GetPosition().y);
+    }
+}
+
+// The clip's own motion counts: a match target where the clip carries the
+// root by the end anyway needs no pull, so each frame the root is where the
+// clip alone puts it; a target beyond it is closed on top of that.
+TEST_F(AnimatorControllerPlayableTest, ATargetMatchClosesOnlyTheGapTheClipsMotionLeaves)
+{
+    MotionClip motion;
+    PlayMotionClip(*controller, motion);
+    for (float targetX : { 2.0f, 3.0f })
+    {
+        SCOPED_TRACE(targetX);
+        TestGameObjects objects;
+        Animator* animator = MakeControlledAnimator(objects, *controller, true);
+        ASSERT_TRUE(animator->IsInitialized());
+        Animator::MatchTarget match;
+        match.position = Vector3f(targetX, 0.0f, 0.0f);
+        match.start = 0.0f;
+        match.end = 1.0f;
+        match.stateID = int32_t(Hash("Idle"));
+        animator->StartTargetMatching(match);
+        PlayableGraph& graph = *PlayableGraph::FromHandle(animator->GetGraph());
+        Transform& root = *animator->GetGameObject()->FindTransform();
+        // Idle plays the clip at 1.5: the clip alone moves the root 0.3 a
+        // frame of 0.1 s and reaches 2 by the state's end.
+        bool matched = false;
+        for (int32_t frame = 1; frame <= 20 && !matched; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            graph.Evaluate(kEvaluatePhase, 0.1);
+            graph.NextFrame();
+            animator->RunUpdatePass(0);
+            matched = animator->GetMatchTarget().start < 0.0f;
+            if (matched)
+                break;
+            const float clipX = 0.3f * float(frame);
+            if (targetX == 2.0f)
+                EXPECT_NEAR(clipX, root.GetPosition().x, 1e-4f) << "no pull where the clip arrives anyway";
+            else
+                EXPECT_GT(root.GetPosition().x, clipX + 1e-3f);
+        }
+        EXPECT_TRUE(matched);
+        EXPECT_NEAR(targetX, root.GetPosition().x, 1e-3f);
     }
 }
 }

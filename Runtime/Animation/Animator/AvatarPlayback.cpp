@@ -45,7 +45,11 @@ void AvatarPlayback::RecordFrame(float deltaTime, motus::AvatarMemory* avatar, m
     if (avatar != nullptr)
         frame.avatar = motus::CloneAvatarMemory(*avatar, m_Allocator, bytes);
     if (controller != nullptr)
+    {
+        bytes = 0;
         frame.controller = motus::CloneControllerMemory(*controller, m_Allocator, bytes);
+        frame.controllerSize = frame.controller != nullptr ? bytes : 0;
+    }
 
     const int32_t cursor = Next(m_Cursor);
     if (m_Start == -1 || m_Start == cursor)
@@ -87,6 +91,11 @@ float AvatarPlayback::Seek(float time, motus::AvatarMemory*& avatar, motus::Cont
 float AvatarPlayback::GetCurrentFrameTime() const
 {
     return m_Cursor == -1 ? -1.0f : m_Frames[size_t(m_Cursor)].time;
+}
+
+size_t AvatarPlayback::GetCurrentControllerSize() const
+{
+    return m_Cursor == -1 ? 0 : m_Frames[size_t(m_Cursor)].controllerSize;
 }
 
 float AvatarPlayback::GetStopTime() const

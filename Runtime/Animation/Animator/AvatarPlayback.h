@@ -4,6 +4,7 @@
 // held unbounded or in a ring, and found again by time for playback. Only
 // the data and the buffer logic; when to record and how a frame is played
 // is the animator's. Main thread.
+#include <cstddef>
 #include <cstdint>
 #include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -37,6 +38,9 @@ public:
     // -1 when empty.
     float GetCurrentFrameTime() const;
     float GetStopTime() const;
+    // The byte size of the current frame's controller memory copy (one
+    // block), 0 without one.
+    size_t GetCurrentControllerSize() const;
     // Frees every frame's memories and empties the frames (a ring keeps its
     // slots).
     void Clear();
@@ -50,6 +54,7 @@ private:
     {
         motus::AvatarMemory* avatar = nullptr;
         motus::ControllerMemory* controller = nullptr;
+        size_t controllerSize = 0;
         float time = 0.0f;
     };
 

@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Legacy/AnimationStateNetworkProvider.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include "Runtime/Animation/Legacy/Animation.h"
@@ -10,13 +11,20 @@ namespace
 {
 constexpr int32_t kRecordSize = 12;
 
+int32_t RecordCount(Animation& animation, size_t byteSize, int32_t count)
+{
+    const size_t inBuffer = byteSize / kRecordSize;
+    return std::max(0, std::min({ count, animation.GetStateCount(), int32_t(std::min<size_t>(inBuffer, INT32_MAX)) }));
+}
+
 class AnimationStateNetworkProvider final : public IAnimationStateNetworkProvider
 {
 public:
-    int32_t GetStateCount(Animation& animation) override { return animation.GetStateCount(); }
+    int32_t GetNetworkStateCount(Animation& animation) override { return animation.GetStateCount(); }
 
-    void ReadStates(Animation& animation, uint8_t* records, int32_t count) override
+    void WriteNetworkStates(Animation& animation, uint8_t* records, size_t byteSize, int32_t count) override
     {
+        count = RecordCount(animation, byteSize, count);
         for (int32_t i = 0; i < count; ++i)
         {
             const AnimationState& state = *animation.GetStateAtIndex(i);
@@ -29,11 +37,12 @@ public:
         }
     }
 
-    // The records come from a peer: a count past the states is cut, and a
-    // record whose weight or time is not finite leaves its state alone.
-    void WriteStates(Animation& animation, const uint8_t* records, int32_t count) override
+    // The records come from a peer: a count past the states or the buffer
+    // is cut, and a record whose weight or time is not finite leaves its
+    // state alone.
+    void ReadNetworkStates(Animation& animation, const uint8_t* records, size_t byteSize, int32_t count) override
     {
-        count = std::min(count, animation.GetStateCount());
+        count = RecordCount(animation, byteSize, count);
         for (int32_t i = 0; i < count; ++i)
         {
             AnimationState* state = animation.GetStateAtIndex(i);

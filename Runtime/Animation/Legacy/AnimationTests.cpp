@@ -262,13 +262,13 @@ TEST_F(LegacyAnimationTest, TheNetworkRecordsCarryEnabledWeightAndANarrowedTime)
     Animation& animation = MakeAnimation({ clip, clip });
     IAnimationStateNetworkProvider* provider = GetIAnimationStateNetworkProvider();
     ASSERT_NE(nullptr, provider);
-    EXPECT_EQ(2, provider->GetStateCount(animation));
+    EXPECT_EQ(2, provider->GetNetworkStateCount(animation));
     AnimationState& first = *animation.GetStateAtIndex(0);
     animation.CrossFade(first, kStopSameLayer, true, 0.0f);
     first.SetTime(1.0 / 3.0);
     uint8_t records[24];
     std::memset(records, 0xAB, sizeof(records));
-    provider->ReadStates(animation, records, 2);
+    provider->WriteNetworkStates(animation, records, sizeof(records), 2);
     EXPECT_EQ(1, records[0]);
     EXPECT_EQ(0xAB, records[1]);
     float weight;
@@ -283,7 +283,7 @@ TEST_F(LegacyAnimationTest, TheNetworkRecordsCarryEnabledWeightAndANarrowedTime)
     const float later = 2.5f;
     std::memcpy(records + 12 + 8, &later, 4);
     records[12] = 1;
-    provider->WriteStates(animation, records, 2);
+    provider->ReadNetworkStates(animation, records, sizeof(records), 2);
     AnimationState& second = *animation.GetStateAtIndex(1);
     EXPECT_TRUE(second.IsEnabled());
     EXPECT_EQ(2.5, second.GetTime());
@@ -301,9 +301,19 @@ TEST_F(LegacyAnimationTest, TheNetworkRecordsCarryEnabledWeightAndANarrowedTime)
         std::memcpy(peer + i * 12 + 4, &values[i][0], 4);
         std::memcpy(peer + i * 12 + 8, &values[i][1], 4);
     }
-    provider->WriteStates(animation, peer, 3);
+    provider->ReadNetworkStates(animation, peer, sizeof(peer), 3);
     EXPECT_TRUE(first.IsEnabled()) << "a NaN time";
     EXPECT_TRUE(second.IsEnabled()) << "a NaN weight";
+    EXPECT_EQ(2.5, second.GetTime());
+
+    // Count 0 changes nothing; a buffer shorter than the count's records
+    // applies only the records it holds.
+    const uint8_t off[24] = {};
+    provider->ReadNetworkStates(animation, off, sizeof(off), 0);
+    EXPECT_TRUE(first.IsEnabled());
+    provider->ReadNetworkStates(animation, off, 12, 2);
+    EXPECT_FALSE(first.IsEnabled());
+    EXPECT_TRUE(second.IsEnabled()) << "past the buffer";
     EXPECT_EQ(2.5, second.GetTime());
 }
 

@@ -88,6 +88,28 @@ void ComposeWithReference(HumanPose& pose, const xform& referenceX)
     root.q = QuatMul(referenceX.q, root.q);
     root.s = referenceX.s * root.s;
 }
+
+// Where the clip carries the motion transform by the match's target time,
+// relative to where the frame leaves it.
+xform MatchTargetX(const ClipMuscleConstant& constant, ClipSamplingMemory& sampling, const ClipSampleStep& step, float targetTime, bool negative,
+    const RootMotionFrame& frame, bool human, memory::Allocator& allocator)
+{
+    // The motion transform at the target time, sampled as the current time
+    // is, in a frame of its own that moves no further.
+    ClipMotionInput at = step.motion;
+    at.m_Time = at.m_PreviousTime = negative ? -targetTime : targetTime;
+    float position = 0.0f;
+    const float time = ClipTimeAt(constant, at.m_Time, negative, at.m_CycleOffset, at.m_Speed, position);
+    ClipValueBuffer* values = CreateClipValueBuffer(*constant.m_Clip, allocator);
+    if (values == nullptr)
+        return xform();
+    SampleClipValues(*constant.m_Clip, time, sampling, *values);
+    RootMotionFrame target;
+    InitRootMotionFrame(target);
+    ExtractClipRootMotion(constant, at, *values, *values, target, human);
+    DestroyClipValueBuffer(values, allocator);
+    return XformRelativeTo(frame.m_MotionX, target.m_MotionX);
+}
 }
 
 void AnimationClipPlayable::EvaluateUnbound(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input,
@@ -151,6 +173,9 @@ void AnimationClipPlayable::EvaluatePose(const PlayableEvaluationSettings& setti
     {
         step.motion.m_RemoveStartOffset = m_RemoveStartOffset;
         ExtractClipRootMotion(constant, step.motion, *step.previous, *step.current, *pose.m_RootMotion, settings.humanoid);
+        if (input.state != nullptr && input.state->targetIndex != -1)
+            pose.m_RootMotion->m_TargetX = MatchTargetX(constant, *m_Memory.clipMemory, step, input.state->targetNormalizedTime, negative, *pose.m_RootMotion,
+                settings.humanoid, temp);
     }
 
     const bool fromLowerLayers = !m_WriteDefaults && !input.additive && input.writeDefaultsSource != nullptr;

@@ -542,6 +542,12 @@ void AnimatorControllerPlayable::RestoreMemory(const ControllerMemory& block, si
     }
 }
 
+void AnimatorControllerPlayable::EndPlayback()
+{
+    if (IsInitialized())
+        m_Runtime.memory->m_InPlayback = false;
+}
+
 void AnimatorControllerPlayable::MarkFirstEvalSeen()
 {
     if (IsInitialized() && m_Runtime.memory->m_FirstEval == 1)

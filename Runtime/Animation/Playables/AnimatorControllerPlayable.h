@@ -190,6 +190,8 @@ public:
     // made a block of that size when it is not one already); then the
     // state machines play back and the mixers take the recorded layouts.
     void RestoreMemory(const motus::ControllerMemory& block, size_t byteSize);
+    // The state machines step again from the restored state.
+    void EndPlayback();
     motus::StateMachineMemory* GetLayerStateMachineMemory(int32_t layer) const;
     // The clips of the set, one per leaf of each state's blend tree, bound
     // to the next states' clip playables, and to the current states' unless

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoScript/MonoScriptCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -100,6 +101,11 @@ int32_t Classify(const ScriptClass* klass)
 // class, the class's own first: the first of a name is the one a name
 // lookup answers (a derived class hides its base, the first declared
 // overload wins).
+// A class's instance methods and its bases', found by name: the most
+// derived of a name wins. Sorted by name once (stably, so the most derived
+// stays first of its name), since a cache looks up every message name of
+// the engine's list, and a walk per name compared each against every
+// method of the class and all its bases.
 class MethodsByName
 {
 public:
@@ -113,22 +119,29 @@ public:
             Scripting::CollectMethods(current, own);
             for (const ScriptMethodInfo* method : own)
                 if (Scripting::MethodIsInstance(method))
-                    m_Methods.push_back(method);
+                    m_Methods.push_back(NamedMethod{ Scripting::GetMethodName(method), method });
             if (current == objectClass)
                 break;
         }
+        std::stable_sort(m_Methods.begin(), m_Methods.end(), [](const NamedMethod& a, const NamedMethod& b) { return strcmp(a.name, b.name) < 0; });
     }
 
     ScriptingMethod Find(const char* name) const
     {
-        for (const ScriptMethodInfo* method : m_Methods)
-            if (strcmp(Scripting::GetMethodName(method), name) == 0)
-                return ScriptingMethod{ method, 1 };
+        const NamedMethod* found =
+            std::lower_bound(m_Methods.begin(), m_Methods.end(), name, [](const NamedMethod& method, const char* key) { return strcmp(method.name, key) < 0; });
+        if (found != m_Methods.end() && strcmp(found->name, name) == 0)
+            return ScriptingMethod{ found->method, 1 };
         return ScriptingMethod();
     }
 
 private:
-    dynamic_array<const ScriptMethodInfo*> m_Methods;
+    struct NamedMethod
+    {
+        const char* name;
+        const ScriptMethodInfo* method;
+    };
+    dynamic_array<NamedMethod> m_Methods;
 };
 
 bool ReturnsEnumerator(const ScriptMethodInfo* method)

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Network/MasterServer/MasterServerInterface.h"
 #include "Runtime/Network/Ping/PingTime.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Managers/ManagerTable.h"
@@ -21,14 +22,6 @@ const int32_t kNetworkManagerSlot = 13;
 const int32_t kDefaultBatchSize = 50;
 const uint8_t kChannel = 0;
 const size_t kTimestampedHeader = 9;
-
-void Broadcast(const MessageIdentifier& message, int32_t value)
-{
-    MessageData data{};
-    data.type = message.parameterType;
-    data.value.intValue = value;
-    BroadcastToActiveGameObjects(message, data);
-}
 
 BitStream MessageWithVersion(uint8_t id)
 {
@@ -70,6 +63,8 @@ void NetworkManager::Reset()
 
 void NetworkManager::CleanupBeforeDestroy()
 {
+    m_ConnectionTester.reset();
+    DetachNatPunchthrough();
     m_Peer.Shutdown(0);
     ReleasePings();
     m_SynchronisedViews.clear();
@@ -133,28 +128,39 @@ int32_t NetworkManager::InitializeServer(int32_t connections, uint16_t port)
     m_EnabledGroups = 0xFFFFFFFFu;
     m_MaxConnections = connections;
     m_ViewIDAllocator.Initialize(kDefaultBatchSize, m_MinimumAllocatableViewIDs, 0, 0);
-    Broadcast(EngineMessages::OnServerInitialized, m_PlayerID);
+    BroadcastNetworkMessage(EngineMessages::OnServerInitialized, m_PlayerID);
+    // The proxy grants its relay port once connected (OnServerInitialized
+    // again).
+    if (m_UseProxy)
+        ConnectToProxy();
+    if (m_NatAttached)
+        ConnectToFacilitator();
     return 0;
 }
 
 int32_t NetworkManager::Connect(const char* host, uint16_t port, const core::string& password)
 {
     Disconnect(0, false);
-    if (!m_Peer.Startup(1, 0) || !m_Peer.Connect(host, port, password))
+    if (!m_Peer.Startup(1, 0))
     {
         LogError(Format("Failed to connect to %s:%u.", host, static_cast<unsigned>(port)));
-        m_Peer.Shutdown(0);
         return kNetworkConnectFailed;
     }
-    m_ConnectPassword = password;
-    return 0;
+    const int32_t result = ConnectToServer(host, port, password);
+    if (result != 0)
+        m_Peer.Shutdown(0);
+    return result;
 }
 
 void NetworkManager::Disconnect(uint32_t timeoutMs, bool resetParameters)
 {
+    // The master server's client works with the manager in the slot.
+    MasterServerInterface* master = GetMasterServerInterfacePtr();
+    if (master != nullptr && GetNetworkManagerPtr() == this)
+        master->Disconnect();
     m_Peer.Shutdown(timeoutMs);
     if (m_PeerType == kNetworkServer || m_PeerType == kNetworkClient)
-        Broadcast(EngineMessages::OnDisconnectedFromServer, kPeerMessageDisconnectionNotification);
+        BroadcastNetworkMessage(EngineMessages::OnDisconnectedFromServer, kPeerMessageDisconnectionNotification);
     if (resetParameters)
         m_Peer.SetIncomingPassword(core::string());
     m_Players.clear();
@@ -163,6 +169,7 @@ void NetworkManager::Disconnect(uint32_t timeoutMs, bool resetParameters)
     m_EnabledGroups = 0;
     m_ServerAddress = SystemAddress();
     m_ConnectPassword.clear();
+    m_WaitingForNatTarget = false;
     m_PlayerID = -1;
     m_LastStateSendTime = -1.0f;
     m_RPCBuffer.clear();
@@ -179,14 +186,28 @@ void NetworkManager::NetworkQuit()
     m_MinimumAllocatableViewIDs = 100;
     m_MaxConnections = 0;
     m_PingThread.WaitForExit(false);
+    m_ProxyAddress = SystemAddress{ 0, kDefaultProxyPort };
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
+    DetachNatPunchthrough();
+    m_FacilitatorAddress = SystemAddress{ 0, kDefaultFacilitatorPort };
+    m_TesterAddress = SystemAddress{ 0, kDefaultTesterPort };
+    m_ConnectionTester.reset();
+    m_TesterStatus = ConnectionTester::kUndetermined;
 }
 
 void NetworkManager::NetworkUpdate()
 {
+    UpdateNatAndTester();
     PeerPacket* packet = m_MessageQueueRunning ? m_Peer.Receive() : nullptr;
     while (packet != nullptr)
     {
-        DispatchPacket(*packet);
+        // The master server's answers to the host's registration.
+        MasterServerInterface* master = GetMasterServerInterfacePtr();
+        if (master != nullptr && packet->address == master->GetAddress())
+            master->HandlePacket(*packet, m_Peer);
+        else
+            DispatchPacket(*packet);
         PeerInterface::DeallocatePacket(packet);
         packet = m_MessageQueueRunning ? m_Peer.Receive() : nullptr;
     }
@@ -236,7 +257,7 @@ void NetworkManager::DispatchPacket(PeerPacket& packet)
 void NetworkManager::FailedToConnect(const core::string& error, int32_t code)
 {
     LogError(error);
-    Broadcast(EngineMessages::OnFailedToConnect, code);
+    BroadcastNetworkMessage(EngineMessages::OnFailedToConnect, code);
 }
 
 void NetworkManager::HandlePacket(uint8_t id)
@@ -264,7 +285,12 @@ void NetworkManager::HandlePacket(uint8_t id)
                 sender.c_str()), id);
             break;
         case kPeerMessageNewIncomingConnection:
-            if (m_PeerType == kNetworkServer)
+            if (m_ConnectionTester != nullptr && m_Packet->address == m_TesterAddress)
+            {
+                m_ConnectionTester->ReachedBack();
+                m_TesterStatus = ConnectionTester::kConnectable;
+            }
+            else if (m_PeerType == kNetworkServer)
                 LogInfo(Format("New connection established (%s)", sender.c_str()));
             else
             {
@@ -279,14 +305,24 @@ void NetworkManager::HandlePacket(uint8_t id)
         case kPeerMessageConnectionLost: HandleDisconnection(id); break;
         case kPeerMessageConnectionBanned: FailedToConnect(core::string("We are banned from the system we attempted to connect to."), id); break;
         case kPeerMessageInvalidPassword:
-            FailedToConnect(core::string("The remote system is using a password and has refused our connection because we did not set the correct password."), id);
+            FailedToConnect(core::string(IsFromProxy()
+                    ? "The proxy server is using a password and has refused our connection because we did not set it correctly."
+                    : "The remote system is using a password and has refused our connection because we did not set the correct password."),
+                id);
             break;
         case kPeerMessageModifiedPacket: LogError(core::string("A packet has been tampered with in transit.")); break;
+        case kPeerMessagePong: HandlePong(); break;
+        case kPeerMessageNatTargetNotConnected:
+        case kPeerMessageNatTargetConnectionLost:
+        case kPeerMessageNatPunchthroughFailed:
+        case kPeerMessageNatPunchthroughSucceeded: ReadNatResult(id); break;
         case kNetworkMessageStateUpdate:
         case kNetworkMessageInitialState: ReceiveState(m_Packet->address); break;
         case kNetworkMessageClientInit: ReadClientInit(); break;
         case kNetworkMessageRequestClientInit: RegisterClient(); break;
         case kNetworkMessageRemoveRPCs: ReadRemoveRPCs(); break;
+        case kNetworkMessageRelayedFromClient: HandleRelayedMessage(); break;
+        case kNetworkMessageProxyInit: ReadProxyReply(); break;
         default: LogError(Format("Unhandled message %d from %s", static_cast<int>(id), sender.c_str())); break;
     }
 }
@@ -298,13 +334,35 @@ bool NetworkManager::SendToPeer(const BitStream& stream, const SystemAddress& ad
 
 void NetworkManager::HandleConnectionAccepted()
 {
+    if (m_Packet->address == m_FacilitatorAddress)
+        m_FacilitatorConnected = true;
+    if (m_Packet->address == m_FacilitatorAddress && m_NatAttached && m_PeerType != kNetworkServer)
+    {
+        StartNatPunchthrough();
+        return;
+    }
+    if (m_Packet->address == m_FacilitatorAddress && m_PeerType == kNetworkServer)
+    {
+        LogInfo(Format("Connected to facilitator at %s\n", SenderText().c_str()));
+        return;
+    }
+    if (m_PeerType == kNetworkServer && m_Packet->address == m_ProxyAddress)
+    {
+        SendProxyServerInit();
+        return;
+    }
+    if (m_UseProxy)
+    {
+        SendProxyClientInit();
+        return;
+    }
     m_ServerAddress = m_Packet->address;
     if (!SendToPeer(MessageWithVersion(kNetworkMessageRequestClientInit), m_ServerAddress))
         LogError(core::string("Failed to send client init to server."));
     LogInfo(Format("Connected to %s\n", SenderText().c_str()));
 }
 
-void NetworkManager::RegisterClient()
+void NetworkManager::RegisterClient(bool proxied)
 {
     if (m_PeerType != kNetworkServer)
     {
@@ -325,7 +383,10 @@ void NetworkManager::RegisterClient()
     record.playerID = ++m_HighestPlayerID;
     record.slotIndex = AllocatePlayerSlot();
     record.address = m_Packet->address;
+    record.relayed = proxied;
     record.guidText = m_Packet->guid.ToString();
+    if (proxied)
+        LogInfo(Format("Registering new proxied client %s", record.address.ToString().c_str()));
     m_Players.push_back(record);
 
     const int32_t batchSize = m_ViewIDAllocator.GetBatchSize();
@@ -340,12 +401,12 @@ void NetworkManager::RegisterClient()
     for (int32_t i = 0; i < batchCount; ++i)
         init.Write(m_ViewIDAllocator.AllocateBatch(record.playerID));
     LogFull(Format("Allocated %d batches of size %d for player %d", batchCount, batchSize, record.playerID));
-    if (SendToPeer(init, record.address))
+    if (SendToPlayer(init, record, kPeerReliableOrdered))
         LogInfo(Format("Sent initalization to player %d", record.playerID));
     else
         LogError(core::string("Failed to send initialization message to new client"));
     SendBufferedRPCs(record);
-    Broadcast(EngineMessages::OnPlayerConnected, record.playerID);
+    BroadcastNetworkMessage(EngineMessages::OnPlayerConnected, record.playerID);
 }
 
 void NetworkManager::ReadClientInit()
@@ -355,8 +416,10 @@ void NetworkManager::ReadClientInit()
     int32_t version = 0, serverID = 0, ownID = 0, batchSize = 0, batchCount = 0;
     init.Read(id);
     const bool read = init.Read(version) && init.Read(serverID) && init.Read(ownID) && init.Read(batchSize) && init.Read(batchCount);
-    // The server is trusted with nothing the bytes do not hold.
-    if (!read || m_Packet->address != m_ServerAddress || batchSize <= 0 || batchCount < 0
+    // The server is trusted with nothing the bytes do not hold; a proxied
+    // client hears it through the proxy.
+    const SystemAddress expected = m_UseProxy ? m_ProxyAddress : m_ServerAddress;
+    if (!read || m_Packet->address != expected || batchSize <= 0 || batchCount < 0
         || static_cast<uint32_t>(batchCount) > init.GetNumberOfUnreadBits() / 32)
     {
         LogError(Format("Received a malformed client initialisation from %s.", SenderText().c_str()));
@@ -377,6 +440,7 @@ void NetworkManager::ReadClientInit()
     m_Players.push_back(server);
     m_PlayerID = ownID;
     m_PeerType = kNetworkClient;
+    m_ServerAddress = expected;
     m_EnabledGroups = 0xFFFFFFFFu;
     BroadcastToActiveGameObjects(EngineMessages::OnConnectedToServer, MessageData{});
     LogString(Format("Set player ID to %d\n", m_PlayerID).c_str());
@@ -384,6 +448,15 @@ void NetworkManager::ReadClientInit()
 
 void NetworkManager::HandleDisconnection(uint8_t id)
 {
+    if (HandleHelperDisconnection())
+        return;
+    if (IsFromProxy())
+    {
+        LogFull(Format("Lost connection to proxy server at %s", SenderText().c_str()));
+        if (m_PeerType == kNetworkClient)
+            BroadcastNetworkMessage(EngineMessages::OnDisconnectedFromServer, id);
+        return;
+    }
     if (m_PeerType == kNetworkServer)
     {
         LogInfo(Format("A client has disconnected from this server. Player ID %d, IP %s", GetPlayerIDFromAddress(m_Packet->address),
@@ -392,7 +465,7 @@ void NetworkManager::HandleDisconnection(uint8_t id)
         return;
     }
     LogString("The server has disconnected from the client. Most likely the server has shut down.");
-    Broadcast(EngineMessages::OnDisconnectedFromServer, id);
+    BroadcastNetworkMessage(EngineMessages::OnDisconnectedFromServer, id);
     m_PeerType = kNetworkDisconnected;
     m_Players.clear();
 }
@@ -452,7 +525,7 @@ void NetworkManager::RemovePlayer(const SystemAddress& address)
     const int32_t playerID = record->playerID;
     const size_t slot = static_cast<size_t>(record->slotIndex);
     // The receivers still find the record, marked.
-    Broadcast(EngineMessages::OnPlayerDisconnected, playerID);
+    BroadcastNetworkMessage(EngineMessages::OnPlayerDisconnected, playerID);
     if (slot < m_PlayerSlots.size())
         m_PlayerSlots[slot] = false;
     for (auto it = m_Players.begin(); it != m_Players.end(); ++it)
@@ -461,6 +534,14 @@ void NetworkManager::RemovePlayer(const SystemAddress& address)
             m_Players.erase(it);
             return;
         }
+}
+
+void BroadcastNetworkMessage(const MessageIdentifier& message, int32_t value)
+{
+    MessageData data{};
+    data.type = message.parameterType;
+    data.value.intValue = value;
+    BroadcastToActiveGameObjects(message, data);
 }
 
 NetworkManager* GetNetworkManagerPtr() { return static_cast<NetworkManager*>(GetGlobalManager(kNetworkManagerSlot)); }

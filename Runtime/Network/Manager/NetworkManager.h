@@ -12,6 +12,9 @@
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/GUID.h"
+#include <memory>
+#include "Runtime/Network/Manager/ConnectionTester.h"
+#include "Runtime/Network/Peer/NatPunchthroughClient.h"
 #include "Runtime/Network/Peer/PeerInterface.h"
 #include "Runtime/Network/Views/NetworkView.h"
 #include "Runtime/Network/Views/ViewIDBatchAllocator.h"
@@ -22,6 +25,7 @@
 class GameObject;
 class MonoBehaviour;
 class PingTime;
+struct MessageIdentifier;
 namespace TarvoEngine { struct NetworkMessageInfo; }
 class Transform;
 struct ScriptMethodInfo;
@@ -40,7 +44,15 @@ enum NetworkMessageID : uint8_t
     kNetworkMessageInitialState = 128,
     kNetworkMessageClientInit = 129,
     kNetworkMessageRemoveRPCs = 130,
-    kNetworkMessageRequestClientInit = 131
+    kNetworkMessageRequestClientInit = 131,
+    // The relay proxy's: a client's initialisation request through it, a
+    // client's state for the server, a message for a relayed client, a
+    // message relayed from one, and a server's registration with its reply.
+    kNetworkMessageProxyClientInit = 132,
+    kNetworkMessageProxyState = 133,
+    kNetworkMessageRelayToClient = 134,
+    kNetworkMessageRelayedFromClient = 135,
+    kNetworkMessageProxyInit = 136
 };
 
 // The engine's connection errors beside the peer's message identifiers.
@@ -87,6 +99,11 @@ public:
     static constexpr int32_t kMaxBatchRequestsPerPlayer = 32;
     static constexpr size_t kMaxBufferedRPCsPerPlayer = 1024;
     static constexpr size_t kMaxBufferedBytesPerPlayer = 1024 * 1024;
+    static constexpr uint16_t kDefaultProxyPort = 10746;
+    static constexpr uint16_t kDefaultFacilitatorPort = 50005;
+    static constexpr uint16_t kDefaultTesterPort = 10737;
+    // How long the internal addresses have to answer a ping.
+    static constexpr int64_t kNatTargetWaitSeconds = 6;
     // Destroys a view's game object on every peer: the view ID.
     static constexpr const char* kDestroyRPCName = "__RPCNetworkDestroy";
     // Builds a prefab's clone on every peer: group, asset GUID, component
@@ -117,9 +134,19 @@ public:
     // The server role: the peer listens on the port for the connections;
     // 0, or kNetworkCreateSocketOrThreadFailure when the port cannot be had.
     int32_t InitializeServer(int32_t connections, uint16_t port);
-    // The client role's first step; 0, or kNetworkConnectFailed.
+    // The client role's first step: the peer started and ConnectToServer;
+    // kNetworkConnectFailed when the peer cannot start.
     int32_t Connect(const char* host, uint16_t port, const core::string& password);
+    // The started peer's connect to the server, directly or, with the proxy
+    // in use, to the proxy (which is told the server in its initialisation
+    // request); 0, kNetworkCreateSocketOrThreadFailure when the proxy
+    // cannot be reached, kNetworkIncorrectParameters when the server cannot.
+    int32_t ConnectToServer(const char* ip, uint16_t port, const core::string& password);
     void SetIncomingPassword(const core::string& password) { m_Peer.SetIncomingPassword(password); }
+    int32_t GetMaxConnections() const { return m_MaxConnections; }
+    // Disconnection notices from the master server the host updates left
+    // are ignored on a server.
+    void SetPreviousMasterServerAddress(const SystemAddress& address) { m_PreviousMasterServerAddress = address; }
     // Closes the peer (waiting up to the timeout to tell the others) and
     // forgets the players.
     void Disconnect(uint32_t timeoutMs, bool resetParameters);
@@ -204,6 +231,44 @@ public:
     void LogFull(const core::string& text) const;
     void LogError(const core::string& text) const;
 
+    // The relay proxy: its address (IP 0: resolved from the default proxy
+    // host, a setting, empty by default), whether it is used, the password
+    // it asks for, and the relay port it granted a server.
+    void SetProxyAddress(const SystemAddress& address) { m_ProxyAddress = address; }
+    const SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    void SetUseProxy(bool use) { m_UseProxy = use; }
+    void SetProxyPassword(const core::string& password) { m_ProxyPassword = password; }
+    void SetDefaultProxyHost(const core::string& host) { m_DefaultProxyHost = host; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+
+    // NAT punchthrough through a facilitator both sides are connected to.
+    // A server with the plug-in attached connects to the facilitator when
+    // it starts; a client connects to it and, once accepted, asks it for
+    // the target, then connects where the punchthrough led.
+    void SetFacilitatorAddress(const SystemAddress& address) { m_FacilitatorAddress = address; }
+    const SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void AttachNatPunchthrough();
+    void DetachNatPunchthrough();
+    bool IsNatPunchthroughAttached() const { return m_NatAttached; }
+    // The client role through the facilitator (the peer started, the
+    // plug-in attached); 0, kNetworkIncorrectParameters without a
+    // facilitator address, kNetworkConnectFailed when the peer cannot.
+    int32_t ConnectByNatPunchthrough(const PeerGUID& target, const core::string& password);
+    // The master server moved the facilitator: the connection to the old
+    // one closed, the new one connected while the old one was.
+    void ChangeFacilitator(const SystemAddress& address);
+    // The internal addresses were pinged: the first to answer within
+    // kNatTargetWaitSeconds is connected to with the password.
+    void WaitForNatTarget(const core::string& password);
+    bool IsWaitingForNatTarget() const { return m_WaitingForNatTarget; }
+
+    // The connection test (a tester of its own at the tester address, IP 0
+    // until set): the NAT type test or the external address test; the
+    // status (ConnectionTester.h) is copied every update.
+    void SetTesterAddress(const SystemAddress& address) { m_TesterAddress = address; }
+    int32_t TestConnection(bool natTypeTest);
+    int32_t GetTesterStatus() const { return m_TesterStatus; }
+
     int32_t GetPeerType() const { return m_PeerType; }
     int32_t GetPlayerID() const { return m_PlayerID; }
     typedef std::vector<NetworkPlayerRecord, stl_allocator<NetworkPlayerRecord, kMemNetwork>> Players;
@@ -229,7 +294,9 @@ public:
 
 private:
     void HandleConnectionAccepted();
-    void RegisterClient();
+    // A proxied client's request comes relayed, with the client's address
+    // as the current packet's.
+    void RegisterClient(bool proxied = false);
     void ReadClientInit();
     void HandleDisconnection(uint8_t id);
     void FailedToConnect(const core::string& error, int32_t code);
@@ -245,8 +312,29 @@ private:
     // The next queued ping, once the thread's previous run has ended.
     void StartQueuedPing();
     void ReleasePings();
-    void SendPackedState(const BitStream& stream, const Players& players, PeerReliability reliability, const char* error);
+    void SendPackedState(const BitStream& stream, const Players& players, PeerReliability reliability, bool initial);
     bool SendToPeer(const BitStream& stream, const SystemAddress& address);
+    // Directly, or for a relayed player through the proxy behind the relay
+    // header.
+    bool SendToPlayer(const BitStream& stream, const NetworkPlayerRecord& player, PeerReliability reliability);
+    bool SendRPCToPlayer(const char* name, const BitStream& arguments, const NetworkPlayerRecord& player, const uint64_t* timestamp);
+    bool IsFromProxy() const;
+    // False, after the error, when the proxy's address cannot be had.
+    bool ResolveProxyAddress();
+    bool ConnectToProxy();
+    void SendProxyServerInit();
+    void SendProxyClientInit();
+    void ReadProxyReply();
+    void HandleRelayedMessage();
+    bool ConnectToFacilitator();
+    void StartNatPunchthrough();
+    void ReadNatResult(uint8_t id);
+    void HandlePong();
+    // The NAT wait's end and the tester's status, each update.
+    void UpdateNatAndTester();
+    // True when the disconnection was the facilitator's or the tester's
+    // and has been handled.
+    bool HandleHelperDisconnection();
     core::string SenderText() const { return m_Packet->address.ToString(); }
 
     int32_t m_DebugLevel = 0;
@@ -263,6 +351,23 @@ private:
     int32_t m_HighestPlayerID = 0;
     int32_t m_MinimumAllocatableViewIDs = 100;
     SystemAddress m_ServerAddress;
+    SystemAddress m_ProxyAddress{ 0, kDefaultProxyPort };
+    bool m_UseProxy = false;
+    core::string m_ProxyPassword;
+    core::string m_DefaultProxyHost;
+    uint16_t m_RelayPort = 0;
+    SystemAddress m_FacilitatorAddress{ 0, kDefaultFacilitatorPort };
+    SystemAddress m_PreviousFacilitatorAddress;
+    SystemAddress m_PreviousMasterServerAddress;
+    bool m_FacilitatorConnected = false;
+    NatPunchthroughClient m_NatPunchthrough;
+    bool m_NatAttached = false;
+    PeerGUID m_NatTarget;
+    bool m_WaitingForNatTarget = false;
+    int64_t m_NatWaitStart = 0;
+    SystemAddress m_TesterAddress{ 0, kDefaultTesterPort };
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    int32_t m_TesterStatus = ConnectionTester::kUndetermined;
     core::string m_ConnectPassword;
     Players m_Players;
     ViewIDBatchAllocator m_ViewIDAllocator;
@@ -277,6 +382,10 @@ private:
     Thread m_PingThread;
     std::deque<PingTime*, stl_allocator<PingTime*, kMemNetwork>> m_PingQueue;
 };
+
+// An outcome for scripts: the message with its one int32 argument to every
+// active game object.
+void BroadcastNetworkMessage(const MessageIdentifier& message, int32_t value);
 
 // The manager in slot 13, or null.
 NetworkManager* GetNetworkManagerPtr();

@@ -17,14 +17,21 @@ bool ViewMatches(const NetworkViewID& wanted, const NetworkViewID& entry)
 bool GroupInMask(int32_t group, uint32_t mask) { return group >= 0 && group < 32 && (mask & (1u << group)) != 0; }
 } // namespace
 
+bool NetworkManager::SendRPCToPlayer(const char* name, const BitStream& arguments, const NetworkPlayerRecord& player, const uint64_t* timestamp)
+{
+    BitStream call;
+    PeerInterface::WriteRPC(call, name, arguments, timestamp);
+    return SendToPlayer(call, player, kPeerReliableOrdered);
+}
+
 void NetworkManager::SendRPCToOthers(const char* name, const BitStream& arguments, const SystemAddress& except, const uint64_t* timestamp, int32_t group)
 {
     for (const NetworkPlayerRecord& player : m_Players)
     {
         if (player.address == except || player.disconnected || !IsSendGroupEnabled(player.address, group))
             continue;
-        if (!m_Peer.RPC(name, arguments, kPeerReliableOrdered, kRPCChannel, player.address, false, timestamp))
-            LogError(Format("Couldn't send RPC function '%s'\n", name));
+        if (!SendRPCToPlayer(name, arguments, player, timestamp))
+            LogError(Format(player.relayed ? "Couldn't send RPC function '%s' through proxy\n" : "Couldn't send RPC function '%s'\n", name));
     }
 }
 
@@ -69,8 +76,8 @@ void NetworkManager::SendBufferedRPCs(const NetworkPlayerRecord& player)
 {
     const uint64_t now = PeerInterface::GetTime();
     for (const BufferedRPC& entry : m_RPCBuffer)
-        if (!m_Peer.RPC(entry.name.c_str(), entry.arguments, kPeerReliableOrdered, kRPCChannel, player.address, false, &now))
-            LogError(core::string("Couldn't send buffered RPCs to client"));
+        if (!SendRPCToPlayer(entry.name.c_str(), entry.arguments, player, &now))
+            LogError(core::string(player.relayed ? "Couldn't send buffered RPCs to proxied client" : "Couldn't send buffered RPCs to client"));
 }
 
 void NetworkManager::RemoveRPCs(int32_t playerID, const NetworkViewID& viewID, uint32_t groupMask)

@@ -56,6 +56,9 @@ bool NetworkManager::PackState(NetworkView& view, BitStream& stream, dynamic_arr
 {
     Object* observed = PPtr<Object>(view.observedID);
     stream.Reset();
+    // The proxy passes a client's state on to the server.
+    if (m_UseProxy && m_PeerType == kNetworkClient)
+        stream.Write(uint8_t(kNetworkMessageProxyState));
     stream.Write(uint8_t(kPeerMessageTimestamp));
     stream.Write(PeerInterface::GetTime());
     stream.Write(id);
@@ -76,11 +79,21 @@ bool NetworkManager::PackState(NetworkView& view, BitStream& stream, dynamic_arr
     return packer.HasChanged();
 }
 
-void NetworkManager::SendPackedState(const BitStream& stream, const Players& players, PeerReliability reliability, const char* error)
+void NetworkManager::SendPackedState(const BitStream& stream, const Players& players, PeerReliability reliability, bool initial)
 {
     for (const NetworkPlayerRecord& player : players)
-        if (!m_Peer.Send(stream, reliability, kStateChannel, player.address, false))
-            LogError(core::string(error));
+    {
+        if (player.relayed)
+            LogFull(Format(initial ? "Sending initial state relay message through proxy, destination is %s"
+                                   : "Sending state update relay message through proxy, destination is %s",
+                player.address.ToString().c_str()));
+        if (SendToPlayer(stream, player, reliability))
+            continue;
+        if (player.relayed)
+            LogError(core::string(initial ? "Failed to send relayed initial update" : "Failed to send relayed state update"));
+        else
+            LogError(core::string(initial ? "Failed to send initial update" : "Failed to send state update"));
+    }
 }
 
 void NetworkManager::SendState(NetworkView& view, const SystemAddress& target, bool broadcast)
@@ -113,7 +126,7 @@ void NetworkManager::SendState(NetworkView& view, const SystemAddress& target, b
         newState.reserve(view.lastState.size());
         if (PackState(view, stream, delta ? &newState : nullptr, delta ? &view.lastState : nullptr, kNetworkMessageStateUpdate))
         {
-            SendPackedState(stream, updates, delta ? kPeerReliableOrdered : kPeerUnreliableSequenced, "Failed to send state update");
+            SendPackedState(stream, updates, delta ? kPeerReliableOrdered : kPeerUnreliableSequenced, false);
             LogFull(Format("Sending generic state update, broadcast %s, view ID '%s'\n", broadcastText, view.viewID.ToString().c_str()));
             if (delta)
                 view.lastState = newState;
@@ -126,7 +139,7 @@ void NetworkManager::SendState(NetworkView& view, const SystemAddress& target, b
         const dynamic_array<uint8_t> none(kMemNetwork);
         dynamic_array<uint8_t> recorded(kMemNetwork);
         PackState(view, stream, delta ? &recorded : nullptr, delta ? &none : nullptr, kNetworkMessageInitialState);
-        SendPackedState(stream, initials, kPeerReliableOrdered, "Failed to send initial update");
+        SendPackedState(stream, initials, kPeerReliableOrdered, true);
         LogFull(Format("Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText, view.viewID.ToString().c_str()));
         if (delta)
             view.lastState = recorded;

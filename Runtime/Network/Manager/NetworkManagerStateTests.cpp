@@ -6,6 +6,7 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Tests/Network/FakeRelayProxy.h"
 #include "Tests/Support/LogSink.h"
 
 using NetworkTests::NetworkManagerTest;
@@ -111,6 +112,37 @@ TEST_F(NetworkStateTest, AClientsCopyFollowsTheServersViewInitialStateFirst)
         TransformOf(served).SetLocalPosition(Vector3f(x, 0, 0));
         ASSERT_TRUE(UpdateUntil([&] { return TransformOf(copy).GetLocalPosition().x == x; }));
     }
+}
+
+TEST_F(NetworkStateTest, StatesTravelBothWaysThroughTheProxy)
+{
+    NetworkTests::FakeRelayProxy proxy(40002);
+    m_Pollers.push_back([&] { proxy.Poll(); });
+    NetworkManager* server = Make();
+    NetworkManager* client = Make();
+    for (NetworkManager* manager : { server, client })
+    {
+        manager->SetUseProxy(true);
+        manager->SetProxyAddress(proxy.Address());
+    }
+    ASSERT_EQ(0, server->InitializeServer(4, 0));
+    ASSERT_TRUE(UpdateUntil([&] { return server->GetRelayPort() != 0; }));
+    ASSERT_EQ(0, client->Connect("127.0.0.1", server->GetPeer().GetInternalID().port, core::string()));
+    ASSERT_TRUE(UpdateUntil([&] { return client->GetPeerType() == kNetworkClient; }));
+    // The server's view reaches the relayed client behind 134; the
+    // client's own view goes to the proxy behind 133 and reaches the server
+    // relayed, timestamp first.
+    const NetworkViewID clientID = NetworkViewID::Allocated(60);
+    NetworkView& served = View(*server, kServerID);
+    NetworkView& copy = View(*client, kServerID);
+    NetworkView& own = View(*client, clientID);
+    NetworkView& ownAtServer = View(*server, clientID);
+    TransformOf(served).SetLocalPosition(Vector3f(2.5f, 0, 0));
+    TransformOf(own).SetLocalPosition(Vector3f(0, -4.0f, 0));
+    ASSERT_TRUE(UpdateUntil([&] { return TransformOf(copy).GetLocalPosition().x == 2.5f && TransformOf(ownAtServer).GetLocalPosition().y == -4.0f; }));
+    EXPECT_TRUE(copy.initialStateReceived);
+    EXPECT_TRUE(ownAtServer.initialStateReceived);
+    m_Pollers.clear();
 }
 
 TEST_F(NetworkStateTest, StateGoesOutWhenItChangesAndAReusedSlotGetsAnInitialStateFirst)

@@ -20,6 +20,8 @@ protected:
     {
         for (NetworkManager* manager : m_Managers)
             DestroySingleObject(manager);
+        m_Managers.clear();
+        m_Pollers.clear();
         Base::TearDown();
     }
 
@@ -57,6 +59,8 @@ protected:
                 return false;
             for (NetworkManager* manager : m_Managers)
                 manager->NetworkUpdate();
+            for (const std::function<void()>& poll : m_Pollers)
+                poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
@@ -69,6 +73,8 @@ protected:
     }
 
     std::vector<NetworkManager*> m_Managers;
+    // Fake servers' own updates, run beside the managers'.
+    std::vector<std::function<void()>> m_Pollers;
 };
 using NetworkManagerTest = NetworkManagerTestOn<::testing::Test>;
 } // namespace NetworkTests

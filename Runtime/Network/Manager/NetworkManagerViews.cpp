@@ -117,7 +117,7 @@ void NetworkManager::ReceiveBatchRequest(const RPCParameters& parameters)
     const int32_t batch = manager.m_ViewIDAllocator.AllocateBatch(player->playerID);
     BitStream arguments;
     arguments.Write(batch);
-    if (manager.m_Peer.RPC(kReceiveBatchName, arguments, kPeerReliableOrdered, 0, parameters.sender, false, nullptr))
+    if (manager.SendRPCToPlayer(kReceiveBatchName, arguments, *player, nullptr))
         manager.LogFull(Format("Sent batch %d of size %d to %d\n", batch, manager.m_ViewIDAllocator.GetBatchSize(), player->playerID));
     else
         manager.LogError(core::string("Failed to send RPC batch to client!"));

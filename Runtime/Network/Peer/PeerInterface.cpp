@@ -263,6 +263,12 @@ bool PeerInterface::RPC(const char* name, const BitStream& arguments, PeerReliab
     bool broadcast, const uint64_t* timestamp)
 {
     BitStream call;
+    WriteRPC(call, name, arguments, timestamp);
+    return Send(call, reliability, channel, address, broadcast);
+}
+
+void PeerInterface::WriteRPC(BitStream& call, const char* name, const BitStream& arguments, const uint64_t* timestamp)
+{
     if (timestamp != nullptr)
     {
         call.Write(uint8_t(kPeerMessageTimestamp));
@@ -272,7 +278,6 @@ bool PeerInterface::RPC(const char* name, const BitStream& arguments, PeerReliab
     call.WriteString(core::string(name));
     call.Write(arguments.GetNumberOfBitsUsed());
     call.Write(arguments);
-    return Send(call, reliability, channel, address, broadcast);
 }
 
 void PeerInterface::RegisterRPC(const char* name, RPCFunction function, void* userData)
@@ -375,6 +380,12 @@ void PeerInterface::SetIncomingPassword(const core::string& password)
     m_IncomingPassword = password;
 }
 
+bool PeerInterface::HasIncomingPassword()
+{
+    ScopedMutexLock lock(m_PasswordMutex);
+    return !m_IncomingPassword.empty();
+}
+
 void PeerInterface::Queue(Command* command)
 {
     ScopedMutexLock lock(m_CommandMutex);
@@ -459,10 +470,12 @@ void PeerInterface::Service()
             }
         } while (enet_host_check_events(m_Host, &event) > 0);
     }
-    // Tell the other sides, for as long as the wait allows.
+    // What was sent before the shutdown goes out first, then the other
+    // sides are told, for as long as the wait allows.
+    RunCommands();
     for (size_t i = 0; i < m_Host->peerCount; ++i)
         if (m_Host->peers[i].state == ENET_PEER_STATE_CONNECTED)
-            enet_peer_disconnect(&m_Host->peers[i], kGracefulClose);
+            enet_peer_disconnect_later(&m_Host->peers[i], kGracefulClose);
     const uint32_t wait = m_ShutdownWaitMs.load(std::memory_order_relaxed);
     for (uint32_t waited = 0; waited < wait && HasOpenPeers(*m_Host); waited += kServiceWaitMs)
         if (enet_host_service(m_Host, &event, kServiceWaitMs) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)

@@ -43,8 +43,9 @@ public:
     // connections and starts the peer's thread; false when the port cannot
     // be had.
     bool Startup(uint16_t maxConnections, uint16_t port);
-    // Closes every connection (telling the other sides when the wait allows)
-    // and stops the thread; queued packets go.
+    // Closes every connection (telling the other sides when the wait allows,
+    // after what was sent before) and stops the thread; received packets
+    // still queued go.
     void Shutdown(uint32_t waitMs);
     bool IsActive() const { return m_Host != nullptr; }
 
@@ -71,6 +72,9 @@ public:
     // transport time, GetTime) when one is given. False as Send.
     bool RPC(const char* name, const BitStream& arguments, PeerReliability reliability, uint8_t channel, const SystemAddress& address, bool broadcast,
         const uint64_t* timestamp);
+    // The call's message (as RPC sends it) appended to the stream, for a
+    // relay that wraps it in a header of its own.
+    static void WriteRPC(BitStream& call, const char* name, const BitStream& arguments, const uint64_t* timestamp);
     // Names the handler of calls arriving as packets 11. Main thread only,
     // as is HandleRPC.
     void RegisterRPC(const char* name, RPCFunction function, void* userData);
@@ -89,6 +93,7 @@ public:
 
     // Clients must answer the handshake with this password.
     void SetIncomingPassword(const core::string& password);
+    bool HasIncomingPassword();
     // How long a connect attempt or a silent connection lasts (default
     // 5000 ms).
     void SetTimeout(uint32_t ms) { m_TimeoutMs.store(ms, std::memory_order_relaxed); }

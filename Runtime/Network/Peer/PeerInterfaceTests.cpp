@@ -69,6 +69,20 @@ protected:
 };
 } // namespace
 
+TEST_F(PeerInterfaceTest, WhatIsSentJustBeforeAShutdownArrivesBeforeTheGoodbye)
+{
+    Join(m_Client);
+    const Received accepted = Next(m_Client);
+    ASSERT_EQ(kPeerMessageConnectionAccepted, accepted.id);
+    ASSERT_EQ(kPeerMessageNewIncomingConnection, Next(m_Server).id);
+    for (uint8_t id : { 200, 201 })
+        ASSERT_TRUE(m_Client.Send(Message({ id }), kPeerReliableOrdered, 1, accepted.address, false));
+    m_Client.Shutdown(500);
+    EXPECT_EQ(200, Next(m_Server).id);
+    EXPECT_EQ(201, Next(m_Server).id);
+    EXPECT_EQ(kPeerMessageDisconnectionNotification, Next(m_Server).id);
+}
+
 TEST_F(PeerInterfaceTest, AClientWithThePasswordIsAcceptedAndMessagesFlowBothWays)
 {
     Join(m_Client);
@@ -388,7 +402,7 @@ class KeepingPlugin : public PeerPlugin
 {
 public:
     explicit KeepingPlugin(uint8_t id) : m_ID(id) {}
-    bool OnReceive(PeerInterface&, const PeerPacket& packet) override
+    bool OnReceive(PeerInterface&, PeerPacket& packet) override
     {
         if (packet.data[0] != m_ID)
             return false;

@@ -24,7 +24,19 @@ enum PeerMessageID : uint8_t
     // A handshake message that does not parse.
     kPeerMessageModifiedPacket = 26,
     kPeerMessageTimestamp = 27,
-    kPeerMessagePong = 28
+    kPeerMessagePong = 28,
+    // NAT punchthrough (NatPunchthroughClient.h): the request to the
+    // facilitator, its answers and the outcomes the game sees.
+    kPeerMessageNatOpenRequest = 68,
+    kPeerMessageNatTargetNotConnected = 69,
+    kPeerMessageNatTargetConnectionLost = 71,
+    kPeerMessageNatConnectAt = 72,
+    kPeerMessageNatPunchthroughFailed = 73,
+    kPeerMessageNatPunchthroughSucceeded = 74,
+    // NAT type detection (NatTypeDetectionClient.h): the request to the
+    // connection tester and its result.
+    kPeerMessageNatTypeDetectionRequest = 107,
+    kPeerMessageNatTypeDetectionResult = 108
 };
 
 enum PeerReliability : int32_t

@@ -32,6 +32,13 @@ core::string SystemAddress::ToString() const
     return core::string(text);
 }
 
+core::string SystemAddress::IPText() const
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "%u.%u.%u.%u", ip >> 24, (ip >> 16) & 0xFF, (ip >> 8) & 0xFF, ip & 0xFF);
+    return core::string(text);
+}
+
 bool ParseSystemAddress(const char* text, SystemAddress& out)
 {
     uint32_t ip = 0;

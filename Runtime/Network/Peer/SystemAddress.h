@@ -16,6 +16,8 @@ struct SystemAddress
     bool operator!=(const SystemAddress& other) const { return !(*this == other); }
     // "a.b.c.d:port"; "UNASSIGNED_SYSTEM_ADDRESS" when unassigned.
     core::string ToString() const;
+    // "a.b.c.d", as a connect takes it.
+    core::string IPText() const;
 };
 
 // "a.b.c.d:port" or "a.b.c.d" (port 0); false for anything else.

@@ -57,13 +57,13 @@ void SerializeAnimation(Animation& animation, DeltaStatePacker& packer)
     IAnimationStateNetworkProvider* provider = GetIAnimationStateNetworkProvider();
     if (provider == nullptr)
         return;
-    const int32_t count = provider->GetStateCount(animation);
+    const int32_t count = provider->GetNetworkStateCount(animation);
     if (count <= 0)
         return;
     dynamic_array<uint8_t> records(kMemNetwork);
     records.resize_initialized(size_t(count) * kAnimationRecordSize, 0);
     if (!packer.IsReading())
-        provider->ReadStates(animation, records.data(), count);
+        provider->WriteNetworkStates(animation, records.data(), records.size(), count);
     for (int32_t i = 0; i < count; ++i)
     {
         uint8_t* record = records.data() + size_t(i) * kAnimationRecordSize;
@@ -79,7 +79,7 @@ void SerializeAnimation(Animation& animation, DeltaStatePacker& packer)
         std::memcpy(record + 8, &time, 4);
     }
     if (packer.IsReading())
-        provider->WriteStates(animation, records.data(), count);
+        provider->ReadNetworkStates(animation, records.data(), records.size(), count);
 }
 // The behaviour's OnSerializeNetworkView with a stream that holds the
 // packer for the call only; an exception is logged.

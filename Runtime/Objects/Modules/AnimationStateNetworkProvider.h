@@ -2,6 +2,7 @@
 // The seam through which the network layer reads and writes the state of
 // legacy animations. Null until the animation module's initialise callback
 // installs it and again after its cleanup callback; callers skip the step.
+#include <cstddef>
 #include <cstdint>
 
 class Animation;
@@ -13,13 +14,14 @@ class IAnimationStateNetworkProvider
 public:
     virtual ~IAnimationStateNetworkProvider() = default;
     // The component's state count, building its states first.
-    virtual int32_t GetStateCount(Animation& animation) = 0;
-    // One record per state for the first count states, in list order; the
-    // caller keeps count within the state count. Writing (a peer's records)
-    // cuts a larger count and skips records whose weight or time is not
-    // finite.
-    virtual void ReadStates(Animation& animation, uint8_t* records, int32_t count) = 0;
-    virtual void WriteStates(Animation& animation, const uint8_t* records, int32_t count) = 0;
+    virtual int32_t GetNetworkStateCount(Animation& animation) = 0;
+    // One record per state into buffer (byteSize bytes) for the first
+    // count states, in list order; a count past the states or the buffer
+    // is cut.
+    virtual void WriteNetworkStates(Animation& animation, uint8_t* buffer, size_t byteSize, int32_t count) = 0;
+    // The records of a peer applied to the first count states likewise cut;
+    // a record whose weight or time is not finite leaves its state alone.
+    virtual void ReadNetworkStates(Animation& animation, const uint8_t* buffer, size_t byteSize, int32_t count) = 0;
 };
 
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();

@@ -336,6 +336,16 @@ namespace
             EXPECT_NEAR(-1.0f, world.casts[0].end.y - world.casts[0].start.y, 1e-5f) << "four voxels ahead, not the step's 0.01";
         }
         EXPECT_EQ((std::vector<std::pair<int, int> >{ { 0, 7 }, { 8, 15 }, { 16, 19 }, { 0, 7 } }), windows);
+        // A budget covering every particle queries them all, each frame,
+        // while a new particle joins each frame.
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            world.casts.clear();
+            state.raycastBudget = particles->Count();
+            Step(0.01f);
+            EXPECT_EQ(particles->Count(), world.casts.size()) << "frame " << frame;
+            Add(Vector3f(float(particles->Count()) * 10.0f, 3.0f, 0), Vector3f(0, -1, 0));
+        }
 
         // A particle that nothing queried collides with the surface cached
         // for its cell and direction, and only there.

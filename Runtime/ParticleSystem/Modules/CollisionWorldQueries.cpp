@@ -143,7 +143,12 @@ void CollisionModule::QueryWorldCollisions(ParticleCollisionRecords& records, in
     size_t a = first, b = count;
     if (parameters.cache != nullptr)
     {
-        if (state.collisionQueryStart < count)
+        // A budget that covers every particle queries every particle. The
+        // window goes on from where the last frame's stopped only while it
+        // must walk the particles: otherwise a stream whose count grows
+        // would query just its newest particles every other frame, and the
+        // rest would meet a wall only through hits the cache holds.
+        if (state.collisionQueryStart < count && budget < count - first)
             a = std::max(first, size_t(state.collisionQueryStart));
         b = size_t(std::min<uint64_t>(count, a + budget));
     }

@@ -104,6 +104,16 @@ inline float ShapeRange(float a, float b, float u)
     return a * u + b * (1.0f - u);
 }
 
+// The corner weights of the point c along a triangle's sides, c in [0, 3):
+// 0 to 1 runs from corner 0 to corner 1, then on to corner 2 and back to 0.
+inline void MeshEdgeWeights(float c, float (&w)[3])
+{
+    const auto clamp01 = [](float x) { return std::clamp(x, 0.0f, 1.0f); };
+    w[0] = clamp01(c - 2.0f) + clamp01(1.0f - c);
+    w[1] = clamp01(c) - clamp01(c - 1.0f);
+    w[2] = clamp01(c - 1.0f) - clamp01(c - 2.0f);
+}
+
 inline Vector3f MultiplyPerAxis(const Vector3f& a, const Vector3f& b)
 {
     return Vector3f(a.x * b.x, a.y * b.y, a.z * b.z);

@@ -16,11 +16,6 @@
 
 namespace
 {
-    float Clamp01(float x)
-    {
-        return std::clamp(x, 0.0f, 1.0f);
-    }
-
     // Reads one vertex of the shared data: position, normal (zero without
     // normals) and colour (none without a colour source).
     struct MeshVertexReader
@@ -174,12 +169,7 @@ void ShapeModule::StartFromMesh(ParticleStorage& p, const Matrix4x4f& emitFrame,
             {
                 const ShapeDraws along = DrawShapeLanes(random);
                 for (int l = 0; l < 4; ++l)
-                {
-                    const float c = ShapeRange(0.0f, 3.0f, along.u[l]);
-                    w[l][0] = Clamp01(c - 2.0f) + Clamp01(1.0f - c);
-                    w[l][1] = Clamp01(c) - Clamp01(c - 1.0f);
-                    w[l][2] = Clamp01(c - 1.0f) - Clamp01(c - 2.0f);
-                }
+                    MeshEdgeWeights(ShapeRange(0.0f, 3.0f, along.u[l]), w[l]);
             }
             else
             {

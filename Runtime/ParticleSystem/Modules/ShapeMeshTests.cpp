@@ -1,5 +1,5 @@
 // The mesh shapes: the triangle table and its areas, sampling by area and
-// by vertex, the submesh choice, meshes given up or gone, bad indices
+// by vertex, the points along the edges, the submesh choice, meshes given up or gone, bad indices
 // dropped, the normal offset and the vertex colours.
 #include <gtest/gtest.h>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/ParticleSystem/Modules/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/Modules/ShapeMath.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/Storage/ParticleStorage.h"
 
@@ -126,6 +127,38 @@ namespace
         shape.m_MeshNormalOffset = 0.5f;
         for (const Vector3f& v : Place(8))
             EXPECT_FLOAT_EQ(0.5f, v.z) << "pushed along the normal";
+    }
+
+    TEST(MeshEdgeWeights, RunAlongTheSidesCornerToCorner)
+    {
+        const struct
+        {
+            float c;
+            float w[3];
+        } cases[] = { { 0.0f, { 1, 0, 0 } }, { 0.5f, { 0.5f, 0.5f, 0 } }, { 1.0f, { 0, 1, 0 } }, { 1.5f, { 0, 0.5f, 0.5f } }, { 2.5f, { 0.5f, 0, 0.5f } },
+            { 2.75f, { 0.75f, 0, 0.25f } } };
+        for (const auto& k : cases)
+        {
+            float w[3];
+            MeshEdgeWeights(k.c, w);
+            for (int corner = 0; corner < 3; ++corner)
+                EXPECT_FLOAT_EQ(k.w[corner], w[corner]) << "c " << k.c << ", corner " << corner;
+        }
+    }
+
+    // Between frame updates no mesh data is held: a script's Emit takes it
+    // for its particles and gives it back.
+    TEST_F(ShapeMeshFixture, AnEmissionBetweenUpdatesPlacesItsParticlesOnTheMesh)
+    {
+        Shape().ReleaseMeshData();
+        system->Emit(64);
+        const ParticleStorage& p = system->GetParticles();
+        ASSERT_EQ(64u, p.Count());
+        size_t onSmaller = 0;
+        for (size_t i = 0; i < p.Count(); ++i)
+            onSmaller += p.positionX[i] >= 10.0f;
+        EXPECT_GT(onSmaller, 4u) << "not all at the emitter";
+        EXPECT_EQ(nullptr, Shape().references.sharedMeshData);
     }
 
     TEST_F(ShapeMeshFixture, TheMaterialIndexChoosesOneSubmeshAsSlotZero)

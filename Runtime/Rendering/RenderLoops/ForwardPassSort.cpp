@@ -198,6 +198,15 @@ void IntroSortPasses(ForwardPassEntry* first, ForwardPassEntry* last, int32_t de
 template<class Less>
 void RunForwardSort(ForwardPassEntry* entries, size_t count, const Less& less)
 {
+    // Passes often arrive in order already (sprites built in their sorting
+    // order): one scan finds that, where the partitions would compare every
+    // entry some log n times to leave them as they were. The order ends in
+    // the object index, so an ordered list is the only sorted result.
+    size_t ordered = 1;
+    while (ordered < count && !less(entries[ordered], entries[ordered - 1]))
+        ++ordered;
+    if (ordered == count)
+        return;
     int32_t depth = 0;
     for (size_t n = count; n > 1; n >>= 1)
         depth += 2;

@@ -71,9 +71,45 @@ uint64_t SpriteTransformFlags(uint32_t formatMask, uint32_t colourBits, bool fli
     return flags;
 }
 
-// Writes nodes' vertices one after another. A run is mostly sprites of one
-// mesh and one colour, so the channel lookup is made again only when the
-// mesh changes, and the colour conversion only when the colour does.
+// What a run found of its last four meshes: a run mostly cycles through a
+// few sprites of an atlas, so a mesh's channel lookups are made once per
+// run rather than once per sprite.
+template <class Entry>
+class RecentSpriteMeshes
+{
+public:
+    // The entry of mesh, made by make when the mesh is not among them.
+    template <class Make>
+    Entry& Find(const SharedMeshData* mesh, Make make)
+    {
+        for (uint32_t i = 0; i < m_Count; ++i)
+            if (m_Meshes[i] == mesh)
+                return m_Entries[i];
+        const uint32_t slot = m_Next;
+        m_Next = (m_Next + 1) % kRecentSpriteMeshes;
+        m_Count = m_Count < kRecentSpriteMeshes ? m_Count + 1 : m_Count;
+        m_Meshes[slot] = mesh;
+        m_Entries[slot] = make(*mesh);
+        return m_Entries[slot];
+    }
+
+private:
+    static constexpr uint32_t kRecentSpriteMeshes = 4;
+    const SharedMeshData* m_Meshes[kRecentSpriteMeshes] = {};
+    Entry m_Entries[kRecentSpriteMeshes] = {};
+    uint32_t m_Count = 0, m_Next = 0;
+};
+
+// Where a mesh's sprite channels are, and whether it has them.
+struct SpriteMeshSource
+{
+    bool found;
+    SpriteVertexSource source;
+};
+
+// Writes nodes' vertices one after another. The channel lookup is made once
+// per mesh of the run, and the colour conversion again only when the colour
+// changes.
 class SpriteVertexWriter
 {
 public:
@@ -83,12 +119,12 @@ public:
     // sprite channels.
     bool Write(void* destination, const Matrix4x4f& matrix, const SpriteNodeData& data)
     {
-        if (data.meshData != m_Mesh)
-        {
-            m_Mesh = data.meshData;
-            m_HasSource = GetSpriteVertexSource(*m_Mesh, m_Source);
-        }
-        if (!m_HasSource)
+        const SpriteMeshSource& mesh = m_Sources.Find(data.meshData, [](const SharedMeshData& shared) {
+            SpriteMeshSource found{};
+            found.found = GetSpriteVertexSource(shared, found.source);
+            return found;
+        });
+        if (!mesh.found)
             return false;
         if (!m_HasColour || std::memcmp(&data.color, &m_Color, sizeof(m_Color)) != 0)
         {
@@ -96,16 +132,15 @@ public:
             m_Color = data.color;
             m_HasColour = true;
         }
-        TransformVertices(destination, matrix, int32_t(m_Mesh->m_VertexData.GetVertexCount()), m_Source.positions, -1, -1, int32_t(m_Source.positionStride),
-            m_Source.uvs, (uint64_t(8) << 32) | m_Source.uvStride, SpriteTransformFlags(m_FormatMask, m_ColourBits, data.flipX, data.flipY));
+        const SpriteVertexSource& source = mesh.source;
+        TransformVertices(destination, matrix, int32_t(data.meshData->m_VertexData.GetVertexCount()), source.positions, -1, -1, int32_t(source.positionStride),
+            source.uvs, (uint64_t(8) << 32) | source.uvStride, SpriteTransformFlags(m_FormatMask, m_ColourBits, data.flipX, data.flipY));
         return true;
     }
 
 private:
     uint32_t m_FormatMask;
-    const SharedMeshData* m_Mesh = nullptr;
-    bool m_HasSource = false;
-    SpriteVertexSource m_Source = {};
+    RecentSpriteMeshes<SpriteMeshSource> m_Sources;
     bool m_HasColour = false;
     ColorRGBAf m_Color;
     uint32_t m_ColourBits = 0;
@@ -212,6 +247,9 @@ uint32_t FindSpriteBatchRunEnd(const RenderNode* nodes, const RenderNodeBatchIte
     const uint32_t extraMask = filled & 0x7Cu;
     const VertexData& headVertices = head->meshData->m_VertexData;
     uint32_t vertices = headVertices.GetVertexCount(), indices = head->meshData->GetIndexCount();
+    // Whether a mesh's channels match the head's, found once per mesh.
+    RecentSpriteMeshes<bool> matching;
+    matching.Find(head->meshData, [](const SharedMeshData&) { return true; });
     uint32_t end = first + 1;
     for (; end < count; ++end)
     {
@@ -221,8 +259,12 @@ uint32_t FindSpriteBatchRunEnd(const RenderNode* nodes, const RenderNodeBatchIte
         const VertexData& nextVertices = next->meshData->m_VertexData;
         if (vertices + nextVertices.GetVertexCount() > kDynamicBatchMaxTotalVertices || indices + next->meshData->GetIndexCount() > kDynamicBatchMaxIndices)
             break;
-        if ((nextVertices.GetChannelMask() & filled) != (headVertices.GetChannelMask() & filled)
-            || !HaveSameExtraChannels(headVertices.GetChannels(), extraMask, nextVertices.GetChannels()))
+        const bool sameChannels = matching.Find(next->meshData, [&](const SharedMeshData& mesh) {
+            const VertexData& meshVertices = mesh.m_VertexData;
+            return (meshVertices.GetChannelMask() & filled) == (headVertices.GetChannelMask() & filled)
+                && HaveSameExtraChannels(headVertices.GetChannels(), extraMask, meshVertices.GetChannels());
+        });
+        if (!sameChannels)
             break;
         vertices += nextVertices.GetVertexCount();
         indices += next->meshData->GetIndexCount();

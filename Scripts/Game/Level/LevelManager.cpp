@@ -17,6 +17,7 @@
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/LevelNeighbours.h"
+#include "Scripts/Game/Panels/PanelInvoker.h"
 #include "Scripts/Game/Level/LevelProgress.h"
 #include "Scripts/UI/Graphics/Text.h"
 
@@ -115,11 +116,11 @@ namespace TarvoGame
             neighbours.setGroupText(messageText, text);
     }
 
+    // A level without the invoker shows no end panel.
     void LevelManager::PlayPanelSwitch()
     {
-        Ref<GameObject> panelSwitch = GameObject::Find(LevelText(GameTexts::kPanelSwitchObjectName));
-        if (LevelNeighbours& neighbours = GetLevelNeighbours(); neighbours.playPanelSwitch)
-            neighbours.playPanelSwitch(panelSwitch);
+        if (Ref<PanelInvoker> invoker = PanelInvoker::FindNamed())
+            invoker->InvokeFirst();
     }
 
     bool LevelManager::HasWinCondition(WinConditionKind kind)

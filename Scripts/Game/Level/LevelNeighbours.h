@@ -22,9 +22,6 @@ namespace TarvoGame
         void (*setInLevel)(bool inLevel) = nullptr;
         // Clears the player's five power-up activity flags.
         void (*clearPowerUps)() = nullptr;
-        // PanelSwitch.PlayNow on the panel switch's game object (null when
-        // none of its name exists).
-        void (*playPanelSwitch)(const Ref<TarvoEngine::GameObject>& panelSwitch) = nullptr;
         // TextGroup.SetText: the same text on every UI text of the group.
         void (*setGroupText)(const Ref<TarvoEngine::Component>& textGroup, const Ref<String>& text) = nullptr;
         // The shared animator parameter id of the game-over trigger.

@@ -78,7 +78,7 @@ namespace LevelTests
                 m->winSequenceDuration = 3.0f;
                 m->nextSceneName = Text("Next");
             });
-            Ref<TE::GameObject> panel = MakeGameObject(GameTexts::kPanelSwitchObjectName);
+            Ref<TE::GameObject> panel = MakeEndPanel();
             RunFor(0.1);
             Record().calls.clear();
             CollectedItems::Add(2);
@@ -97,18 +97,19 @@ namespace LevelTests
                 "music clip level complete", "music play" };
             std::vector<std::string> calls;
             for (const RecordedCall& call : Record().calls)
-                if (call.what != "in level" && call.what.compare(0, 6, "panel ") != 0)
+                if (call.what != "in level" && call.what.compare(0, 10, "end panel ") != 0)
                     calls.push_back(call.what);
             EXPECT_EQ(expected, calls) << context;
             EXPECT_EQ(1u, AnalyticsTests::Recorded().sent.size() / 4) << context << ": the statistics went out";
 
             const float started = TE::Time::get_time();
             RunFor(0.9);
-            EXPECT_TRUE(Record().Starting("panel ").empty()) << context;
+            EXPECT_TRUE(Record().Starting("end panel ").empty()) << context;
             RunFor(0.2);
-            ASSERT_EQ(1u, Record().Starting("panel ").size()) << context;
-            EXPECT_EQ("panel PanelSwitch", Record().Starting("panel ")[0].what);
-            EXPECT_NEAR(1.0f, Record().Starting("panel ")[0].time - started, 0.05f) << context;
+            ASSERT_EQ(1u, Record().Starting("end panel ").size()) << context;
+            EXPECT_EQ("end panel trigger Open", Record().Starting("end panel ")[0].what);
+            EXPECT_TRUE(TE::GameObject::Find(Text("EndPanel"))) << context << ": the invoker shows the panel";
+            EXPECT_NEAR(1.0f, Record().Starting("end panel ")[0].time - started, 0.05f) << context;
             RunFor(1.8);
             EXPECT_FALSE(NextSceneRequested(log)) << context;
             RunFor(0.2);
@@ -192,7 +193,7 @@ namespace LevelTests
                 m->slowMotion = false;
                 m->gameOverDelay = 1.0f;
             });
-            MakeGameObject(GameTexts::kPanelSwitchObjectName);
+            MakeEndPanel();
             RunFor(0.1);
             Record().calls.clear();
             LevelManager::SetGameOverMessage(2);
@@ -202,7 +203,7 @@ namespace LevelTests
             EXPECT_FALSE(NextSceneRequested(log)) << context;
             RunFor(0.3);
             EXPECT_TRUE(NextSceneRequested(log)) << context;
-            std::vector<std::string> expected = { "music clip game over", "music play", "game over text You were blown up.", "panel PanelSwitch",
+            std::vector<std::string> expected = { "music clip game over", "music play", "game over text You were blown up.", "end panel trigger Open",
                 "game over sound play" };
             if (!textShown)
                 expected.erase(expected.begin() + 2);
@@ -210,7 +211,7 @@ namespace LevelTests
             for (const RecordedCall& call : Record().calls)
                 calls.push_back(call.what);
             EXPECT_EQ(expected, calls) << context;
-            EXPECT_NEAR(0.61f, Record().Starting("panel ")[0].time - ended, 0.07f) << context << ": each wait ends on a frame";
+            EXPECT_NEAR(0.61f, Record().Starting("end panel ")[0].time - ended, 0.07f) << context << ": each wait ends on a frame";
             EXPECT_NEAR(0.71f, Record().Starting("game over sound")[0].time - ended, 0.07f) << context << ": each wait ends on a frame";
             EXPECT_EQ(1u, AnalyticsTests::Recorded().sent.size() / 4) << context;
             EXPECT_FALSE(LevelManager::gameOverRunning) << context << ": the sequence has ended";

@@ -21,6 +21,8 @@
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Level/LevelNeighbours.h"
+#include "Scripts/Game/Panels/PanelInvoker.h"
+#include "Scripts/Game/Panels/PanelTargets.h"
 #include "Tests/Support/GameFrameFixture.h"
 
 namespace LevelTests
@@ -91,7 +93,6 @@ namespace LevelTests
         LevelNeighbours& neighbours = GetLevelNeighbours();
         neighbours.setInLevel = [](bool inLevel) { Record().Add(inLevel ? "in level" : "out of level"); };
         neighbours.clearPowerUps = [] { Record().Add("power-ups cleared"); };
-        neighbours.playPanelSwitch = [](const Ref<TE::GameObject>& panel) { Record().Add("panel " + (panel ? Utf8(panel->get_name()) : std::string("none"))); };
         neighbours.setGroupText = [](const Ref<TE::Component>&, const Ref<String>& text) { Record().Add("message " + Utf8(text)); };
         neighbours.gameOverTriggerId = [] { return kGameOverTriggerId; };
     }
@@ -184,6 +185,20 @@ namespace LevelTests
             Ref<T> object = New<T>();
             Record().labels[object.GetObject()] = label;
             return object;
+        }
+
+        // The level's panel invoker, its first target a hidden end panel
+        // whose animator's triggers join the record as "end panel"; the
+        // invoker's object.
+        Ref<TE::GameObject> MakeEndPanel()
+        {
+            Ref<TE::GameObject> panel = MakeGameObject("EndPanel");
+            panel->AddComponent<PanelShow>();
+            Record().labels[panel->AddComponent<TE::Animator>().GetObject()] = "end panel";
+            panel->SetActive(false);
+            Ref<PanelInvoker> invoker = MakeComponent<PanelInvoker>(GameTexts::kPanelInvokerObjectName);
+            invoker->firstTarget = panel;
+            return invoker->get_gameObject();
         }
 
         // A manager whose every reference is set; configure changes it before

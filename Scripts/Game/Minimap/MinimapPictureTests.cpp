@@ -25,17 +25,23 @@ namespace MinimapTests
         {
             int32_t columns, rows, width, height;
         };
+        // A clear background, as the level's: the sprite still covers the
+        // whole padded area, not only its opaque part.
+        Ref<MinimapSettings> clear = New<MinimapSettings>();
+        clear->backgroundColor = TE::Color(0, 0, 0, 0);
         for (const Case& c : { Case{ 37, 22, 64, 64 }, Case{ 44, 12, 64, 32 } })
         {
-            Ref<MinimapTexture> picture = Generated(MakeSpan(c.columns, c.rows));
+            Ref<MinimapTexture> picture = Generated(MakeSpan(c.columns, c.rows), clear);
             Ref<TE::Texture2D> texture = picture->get_Texture();
             EXPECT_EQ(texture->get_width(), c.width) << c.columns;
             EXPECT_EQ(texture->get_height(), c.height) << c.rows;
-            const TE::Rect area = picture->get_Sprite()->get_rect();
-            EXPECT_EQ(area.get_x(), 0.0f);
-            EXPECT_EQ(area.get_y(), 0.0f);
-            EXPECT_EQ(area.get_width(), float(c.columns + 20));
-            EXPECT_EQ(area.get_height(), float(c.rows + 20));
+            for (const TE::Rect area : { picture->get_Sprite()->get_rect(), picture->get_Sprite()->get_textureRect() })
+            {
+                EXPECT_EQ(area.get_x(), 0.0f);
+                EXPECT_EQ(area.get_y(), 0.0f);
+                EXPECT_EQ(area.get_width(), float(c.columns + 20));
+                EXPECT_EQ(area.get_height(), float(c.rows + 20));
+            }
             EXPECT_EQ(picture->get_Sprite()->get_pixelsPerUnit(), 20.0f);
             EXPECT_TRUE(picture->get_MinIndex().Equals(TileIndex(3, 2)));
             EXPECT_TRUE(picture->get_MaxIndex().Equals(TileIndex(3 + c.rows, 2 + c.columns)));

@@ -4,6 +4,8 @@
 #include "Scripts/Engine/RectTransform.h"
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/UI/Canvas.h"
+#include "Scripts/Engine/Camera/Camera.h"
+#include "Scripts/Game/Minimap/MinimapFog.h"
 #include "Scripts/Game/Minimap/MinimapFrame.h"
 #include "Scripts/Game/Minimap/MinimapMarker.h"
 #include "Scripts/Game/Minimap/MinimapSource.h"
@@ -11,6 +13,7 @@
 #include "Scripts/Game/Minimap/MinimapView.h"
 #include "Scripts/Kits/TileMap/TileSystem.h"
 #include "Scripts/UI/Graphics/Image.h"
+#include "Scripts/UI/Graphics/RawImage.h"
 
 namespace TarvoGame
 {
@@ -186,6 +189,42 @@ namespace TarvoGame
                 .TARVO_METHOD(MinimapMarker, UpdateFade);
             r.Class<MinimapTargetSetter>(ns, "MinimapTargetSetter").MessageMethods();
         }
+
+        void RegisterFog(ScriptRegistration& r, const char* ns)
+        {
+            r.Class<MinimapFog>(ns, "MinimapFog")
+                .TARVO_FIELD(MinimapFog, initialized, kMapState)
+                .TARVO_FIELD(MinimapFog, canvas, kMapState)
+                .TARVO_FIELD(MinimapFog, overlayRect, kMapState)
+                .TARVO_FIELD(MinimapFog, overlayImage, kMapState)
+                .TARVO_FIELD(MinimapFog, fogMaterial, kMapState)
+                .TARVO_FIELD(MinimapFog, fogCamera, kMapState)
+                .TARVO_FIELD(MinimapFog, fogTexture, kMapState)
+                .TARVO_FIELD(MinimapFog, brushMaterial, kMapState)
+                .TARVO_FIELD(MinimapFog, brushObject, kMapState)
+                .TARVO_FIELD(MinimapFog, revealLayerName, kMapSetting)
+                .TARVO_FIELD(MinimapFog, fogColor, kMapSetting)
+                .TARVO_FIELD(MinimapFog, revealColor, kMapSetting)
+                .TARVO_FIELD(MinimapFog, brushTexture, kMapSetting)
+                .TARVO_FIELD(MinimapFog, brushSize, kMapSetting)
+                .MessageMethods()
+                .TARVO_METHOD(MinimapFog, Initialize)
+                .TARVO_METHOD(MinimapFog, RefreshTexture)
+                .TARVO_METHOD(MinimapFog, UpdateCamera)
+                .TARVO_METHOD(MinimapFog, UpdateBrush)
+                .TARVO_METHOD(MinimapFog, Fill)
+                .TARVO_METHOD(MinimapFog, RevealAll)
+                .TARVO_METHOD(MinimapFog, get_RevealLayerName)
+                .TARVO_METHOD(MinimapFog, set_RevealLayerName)
+                .TARVO_METHOD(MinimapFog, get_FogColor)
+                .TARVO_METHOD(MinimapFog, set_FogColor)
+                .TARVO_METHOD(MinimapFog, get_RevealColor)
+                .TARVO_METHOD(MinimapFog, set_RevealColor)
+                .TARVO_METHOD(MinimapFog, get_BrushTexture)
+                .TARVO_METHOD(MinimapFog, set_BrushTexture)
+                .TARVO_METHOD(MinimapFog, get_BrushSize)
+                .TARVO_METHOD(MinimapFog, set_BrushSize);
+        }
     }
 
     void RegisterMinimap(ScriptRegistration& r)
@@ -194,5 +233,6 @@ namespace TarvoGame
         RegisterPicture(r, ns);
         RegisterView(r, ns);
         RegisterMarkers(r, ns);
+        RegisterFog(r, ns);
     }
 }

@@ -114,7 +114,9 @@ namespace TarvoGame
             return sprite;
         if (!texture)
             RaiseInvalid(GameTexts::kMinimapTextureGone);
-        sprite = Sprite::Create(texture, Rect(0, 0, float(paddedColumns), float(paddedRows)), Vector2(0, 0), settings->pixelsPerUnit);
+        // The whole rectangle: a tight sprite's rectangle shrinks to the
+        // picture's opaque part, and the view maps the picture by its size.
+        sprite = Sprite::Create(texture, Rect(0, 0, float(paddedColumns), float(paddedRows)), Vector2(0, 0), settings->pixelsPerUnit, 0, SpriteMeshType::FullRect);
         return sprite;
     }
 }

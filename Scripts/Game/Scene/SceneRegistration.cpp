@@ -6,6 +6,7 @@
 #include "Scripts/Engine/Rendering/Light.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Game/Scene/LevelComponents.h"
+#include "Scripts/Game/Scene/LevelEntryMenu.h"
 #include "Scripts/Game/Scene/LightFades.h"
 #include "Scripts/Game/Scene/RandomPlacers.h"
 #include "Scripts/Game/Scene/SceneMotion.h"
@@ -147,6 +148,24 @@ namespace TarvoGame
                 .TARVO_FIELD(LevelCompleteTrigger, animator, kSceneSetting)
                 .TARVO_FIELD(LevelCompleteTrigger, fired, kSceneSetting)
                 .MessageMethods();
+            r.Class<LevelEntryMenu>(ns, "LevelEntryMenu")
+                .TARVO_FIELD(LevelEntryMenu, savedLevel, kSceneState)
+                .TARVO_FIELD(LevelEntryMenu, levelFinished, kSceneState)
+                .TARVO_FIELD(LevelEntryMenu, menuPanel, kSceneState)
+                .TARVO_FIELD(LevelEntryMenu, finishedGroup, kSceneSetting)
+                .TARVO_FIELD(LevelEntryMenu, unfinishedGroup, kSceneSetting)
+                .TARVO_FIELD(LevelEntryMenu, titleText, kSceneSetting)
+                .TARVO_FIELD(LevelEntryMenu, buttonText, kSceneSetting)
+                .TARVO_FIELD(LevelEntryMenu, finishedTitle, kSceneSetting)
+                .TARVO_FIELD(LevelEntryMenu, finishedButton, kSceneSetting)
+                .TARVO_FIELD(LevelEntryMenu, unfinishedTitle, kSceneSetting)
+                .TARVO_FIELD(LevelEntryMenu, unfinishedButton, kSceneSetting)
+                .MessageMethods()
+                .TARVO_METHOD(LevelEntryMenu, Continue)
+                .TARVO_METHOD(LevelEntryMenu, NewGame)
+                .TARVO_METHOD(LevelEntryMenu, ChooseLevel)
+                .TARVO_METHOD(LevelEntryMenu, BackToMenu)
+                .TARVO_METHOD(LevelEntryMenu, Close);
             r.Class<MouseLook>(ns, "MouseLook")
                 .TARVO_FIELD(MouseLook, axes, kSceneSetting)
                 .TARVO_FIELD(MouseLook, sensitivityX, kSceneSetting)

@@ -45,18 +45,6 @@ namespace
         return skeleton.m_Nodes.Get()[node].m_ParentIndex;
     }
 
-    // Parent global P and global G to the local of G.
-    xform LocalOfGlobal(const xform& parent, const xform& global)
-    {
-        const float4 scale = XformDivisorScale(parent.s);
-        const float4 inverse = QuatConjugate(parent.q);
-        xform local;
-        local.t = QuatRotate(inverse, global.t - parent.t) / scale;
-        local.q = QuatMul(inverse, global.q);
-        local.s = global.s / scale;
-        return local;
-    }
-
     AffineMatrix AffineMatrixMul(const AffineMatrix& a, const AffineMatrix& b)
     {
         AffineMatrix result;
@@ -171,7 +159,7 @@ void SkeletonPoseGlobalToLocalChain(const Skeleton& skeleton, const SkeletonPose
             local.m_X.Get()[a] = global.m_X.Get()[a];
             return;
         }
-        local.m_X.Get()[a] = LocalOfGlobal(global.m_X.Get()[parent], global.m_X.Get()[a]);
+        local.m_X.Get()[a] = XformRelativeTo(global.m_X.Get()[parent], global.m_X.Get()[a]);
         if (a == b)
             return;
         a = parent;

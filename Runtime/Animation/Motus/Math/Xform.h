@@ -33,4 +33,8 @@ inline float4 XformDivisorScale(float4 s)
 // The inverse; scale components with |s| below 1e-9 count as 1, so a
 // collapsed axis divides by nothing. Exact for uniform scale.
 xform XformInverse(const xform& x);
+// x seen from parent: the position difference turned back by the parent's
+// rotation and divided by its scale, the rotation and scale likewise (a
+// scale component below 1e-9 divides as 1); a global to a local.
+xform XformRelativeTo(const xform& parent, const xform& x);
 }

@@ -44,6 +44,7 @@ namespace
             function(destination.m_MotionX, source.m_MotionX);
             function(destination.m_StartX, source.m_StartX);
             function(destination.m_StopX, source.m_StopX);
+            function(destination.m_TargetX, source.m_TargetX);
         }
         if (selection.finalX)
             function(destination.m_FinalX, source.m_FinalX);

@@ -41,6 +41,9 @@ struct RootMotionFrame
     xform m_MotionX;
     xform m_StartX;
     xform m_StopX;
+    // Where the motion transform will be at a target match's end time,
+    // relative to m_MotionX; identity without a match.
+    xform m_TargetX;
     // Each foot's motion over the frame, in the frame of its previous
     // transform.
     xform m_LeftFootDeltaX;

@@ -1,0 +1,56 @@
+#include "Scripts/Game/Showcase/ShowcaseRegistration.h"
+
+#include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/Transform.h"
+#include "Scripts/Game/Showcase/MotionComponents.h"
+
+namespace TarvoGame
+{
+    namespace
+    {
+        constexpr uint32_t kSetting = kFieldPublic;
+        // Run-time state with no serialized form.
+        constexpr uint32_t kState = kFieldPrivate | kFieldNotSerialized;
+
+        template<class T>
+        void RegisterSwing(ScriptRegistration& r, const char* ns, const char* name)
+        {
+            r.Class<T>(ns, name)
+                .TARVO_FIELD(T, amplitude, kSetting)
+                .TARVO_FIELD(T, period, kSetting)
+                .TARVO_FIELD(T, elapsed, kState)
+                .MessageMethods();
+        }
+    }
+
+    void RegisterGameShowcase(ScriptRegistration& r)
+    {
+        const char* ns = GameTexts::kGameNamespace;
+        RegisterSwing<ScalePulse>(r, ns, "ScalePulse");
+        RegisterSwing<SwingX>(r, ns, "SwingX");
+        RegisterSwing<SwingY>(r, ns, "SwingY");
+        RegisterSwing<SwingZ>(r, ns, "SwingZ");
+        r.Class<SwingPingPongZ>(ns, "SwingPingPongZ")
+            .TARVO_FIELD(SwingPingPongZ, fromAngle, kSetting)
+            .TARVO_FIELD(SwingPingPongZ, toAngle, kSetting)
+            .TARVO_FIELD(SwingPingPongZ, halfPeriod, kSetting)
+            .MessageMethods();
+        r.Class<RandomSwingZ>(ns, "RandomSwingZ")
+            .TARVO_FIELD(RandomSwingZ, minAmplitudeAndPeriod, kSetting)
+            .TARVO_FIELD(RandomSwingZ, maxAmplitudeAndPeriod, kSetting)
+            .TARVO_FIELD(RandomSwingZ, amplitude, kState)
+            .TARVO_FIELD(RandomSwingZ, period, kState)
+            .TARVO_FIELD(RandomSwingZ, elapsed, kState)
+            .MessageMethods();
+        r.Class<MoveTowardsTarget>(ns, "MoveTowardsTarget")
+            .TARVO_FIELD(MoveTowardsTarget, target, kSetting)
+            .TARVO_FIELD(MoveTowardsTarget, speed, kSetting)
+            .MessageMethods();
+        r.Class<LightFlicker>(ns, "LightFlicker")
+            .TARVO_FIELD(LightFlicker, interval, kSetting)
+            .TARVO_FIELD(LightFlicker, timer, kState)
+            .MessageMethods()
+            .TARVO_METHOD(LightFlicker, Flicker);
+    }
+}

@@ -1,0 +1,462 @@
+// The game level's own particle systems in the player's captured frames,
+// one scripted run (the camera zoomed in four times): the muzzle flash of a
+// shot fired standing leaves the muzzle in a narrow cone along the aim,
+// near white in the frame after the shot, then dimmer, orange and on fewer
+// pixels; flashes fired at a wall close by never pass its near face and
+// some come back; the goal's sparkle shows its stars' sheet colours tinted
+// towards cyan by their speed and stays at the goal; the systems with a
+// trigger or world collisions have finished their frame's update by
+// LateUpdate, while the others' jobs may still run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "Platform/ScriptRuntime/Corlib/Collections/List.h"
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Runtime/Lighting/Lights/Light.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Scripts/Kits/Camera2D/PixelCamera.h"
+#include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/PlayerBundle.h"
+#include "Tests/PlayerTestBuild/ParticleFrameProbe.h"
+#include "Tests/Support/FrameComparison.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelLights.h"
+#include "tools/DataBuilder/GameLevelParticles.h"
+#include "tools/DataBuilder/GameLevelPrefabs.h"
+#include "tools/DataBuilder/GameLevelScene.h"
+
+namespace
+{
+constexpr int kParticleRunFrames = 100;
+const char kParticleRunSeed[] = "132";
+// The player aims right and fires from the first frame (a shot every 16
+// frames while it aims), runs left from frame 12 and stands from frame 26,
+// aiming at the level's west wall a little over a unit from its muzzle.
+const char kParticleRunScript[] = "1 0 0 1 0 1\n12 -1 0 -1 0 0\n26 0 0 -1 0 0\n";
+constexpr int kStandingShotFrame = 2;
+constexpr int kFirstWallShotFrame = 34;
+// From this frame the camera looks at the goal.
+constexpr int kGoalViewFrame = 60;
+constexpr float kParticleRunZoom = 4.0f;
+// A marker on the west wall's near face (the wall fills column 0).
+const char kWallFaceName[] = "WallFaceMarker";
+const Vector3f kWallFacePosition(1.0f, 10.0f, 0.0f);
+const char kFirstBulletName[] = "PlayerBullet(Clone)001";
+// The effects pool's first copies of the exit's puff (one every two
+// seconds, each living under one).
+const char* const kPuffCopyNames[] = { "Puff(Clone)001", "Puff(Clone)002", "Puff(Clone)003" };
+// The flash's cone (the builder's shape) and the radius of a bullet's sprite.
+constexpr float kFlashConeDegrees = 12.0f;
+constexpr float kFlashConeRadius = 0.05f;
+constexpr float kBulletReach = 0.3f;
+constexpr float kFrameSeconds = 1.0f / 30.0f;
+
+Ref<List<Ref<String>>> NameList(std::initializer_list<const char*> names)
+{
+    Ref<List<Ref<String>>> list = New<List<Ref<String>>>();
+    for (const char* name : names)
+        list->Add(String::NewFromUTF8(name));
+    return list;
+}
+
+bool SetUpParticleRun(const ScriptedLevelContents& contents)
+{
+    ScriptFrameScope frame;
+    Ref<PlayerTests::ParticleFrameProbe> probe = BehaviourOf<PlayerTests::ParticleFrameProbe>(contents, "FrameProbe", "PlayerTests.ParticleFrameProbe");
+    Ref<Camera2DKit::PixelCamera> pixels = BehaviourOf<Camera2DKit::PixelCamera>(contents, kGameCameraName, "Camera2DKit.PixelCamera");
+    if (probe == nullptr || pixels == nullptr)
+        return false;
+    pixels->zoom = kParticleRunZoom;
+    // The goal light's halo is drawn over the goal's particles: without it
+    // the sparkle's stars show their own colours.
+    GameObject* goalLight = contents.FindGameObject(kGameGoalLightName);
+    Light* light = goalLight != nullptr ? static_cast<Light*>(goalLight->FindComponentOfType(&TypeRecords::Light)) : nullptr;
+    if (light == nullptr)
+        return false;
+    light->GetWritableLightData().m_DrawHalo = false;
+    light->RefreshLightData();
+    probe->frames = Array<int32_t>::New(kParticleRunFrames - 1);
+    for (int32_t i = 0; i < kParticleRunFrames - 1; ++i)
+        (*probe->frames)[i] = i + 2;
+    probe->systems = NameList({ kGameMuzzleFlashName, kGameSparkleName, kGameEmbersName, kGameEmberSparksName });
+    for (const char* puff : kPuffCopyNames)
+        probe->systems->Add(String::NewFromUTF8(puff));
+    probe->points = NameList({ kGamePlayerMuzzleNames[2], kWallFaceName, kFirstBulletName });
+    probe->colliders = NameList({ kGameGoalName });
+    probe->cameraTarget = String::NewFromUTF8(kGameGoalName);
+    probe->cameraFrame = kGoalViewFrame;
+    return true;
+}
+
+struct LoggedParticle
+{
+    float x = 0, y = 0, size = 0, age = 0;
+    int32_t colour[4] = {};
+    float speed = 0, vx = 0, vy = 0;
+};
+struct LoggedFrame
+{
+    std::map<std::string, std::vector<LoggedParticle>> systems;
+    // Screen position, then the point a unit along the up axis.
+    std::map<std::string, std::array<float, 4>> aims;
+    std::map<std::string, std::array<float, 4>> rects;
+    // Whether the system's update job was still in flight at LateUpdate.
+    std::map<std::string, bool> jobsPending;
+};
+
+// The probe's "pframe" lines by frame; false, with the line in error, when
+// one does not read.
+bool ReadLoggedFrames(const std::string& output, std::map<int, LoggedFrame>& frames, std::string& error)
+{
+    for (const std::string& line : LinesStartingWith(output, "pframe "))
+    {
+        std::istringstream in(line);
+        int number = 0;
+        std::string kind, name;
+        in >> number >> kind >> name;
+        LoggedFrame& frame = frames[number];
+        if (kind == "particle")
+        {
+            LoggedParticle p;
+            in >> p.x >> p.y >> p.size >> p.age >> p.colour[0] >> p.colour[1] >> p.colour[2] >> p.colour[3] >> p.speed >> p.vx >> p.vy;
+            frame.systems[name].push_back(p);
+        }
+        else if (kind == "job")
+        {
+            std::string state;
+            in >> state;
+            frame.jobsPending[name] = state == "pending";
+            if (state != "pending" && state != "done")
+                in.setstate(std::ios::failbit);
+        }
+        else if (kind == "aim" || kind == "rect")
+        {
+            std::array<float, 4>& values = (kind == "aim" ? frame.aims : frame.rects)[name];
+            in >> values[0] >> values[1] >> values[2] >> values[3];
+        }
+        else
+            in.setstate(std::ios::failbit);
+        if (in.fail())
+        {
+            error = "pframe " + line;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The level with the probe and the wall marker, run once for the suite.
+struct ParticleRun
+{
+    PlayerBundle bundle;
+    std::string folder;
+    std::string output;
+    std::map<int, LoggedFrame> frames;
+    std::string failure;
+};
+
+std::unique_ptr<ParticleRun> RunParticleLevel()
+{
+    auto run = std::make_unique<ParticleRun>();
+    ScriptedBuild build = GameLevelBuild();
+    ScriptedLevel& level = build.scenes[0];
+    level.objects.push_back({ "FrameProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    level.behaviours.push_back({ "FrameProbe", "PlayerTests.ParticleFrameProbe", true });
+    level.orders.push_back({ "PlayerTests.ParticleFrameProbe", 1000 });
+    level.objects.push_back({ kWallFaceName, nullptr, true, kWallFacePosition });
+    const auto fill = level.fill;
+    level.fill = [fill](const ScriptedLevelContents& contents) { return fill(contents) && SetUpParticleRun(contents); };
+    if (!BuildScriptedData(core::string(run->bundle.DataFolder().c_str()), build))
+    {
+        run->failure = "the level's data was not written";
+        return run;
+    }
+    const std::string script = WriteInputFile(run->bundle.DataFolder() + "/../particles.txt", kParticleRunScript);
+    run->folder = run->bundle.DataFolder() + "/../captures";
+    mkdir(run->folder.c_str(), 0755);
+    std::string frames;
+    for (int32_t i = 2; i <= kParticleRunFrames; ++i)
+        frames += (i > 2 ? "," : "") + std::to_string(i);
+    const ChildProcessResult result = run->bundle.Run(TARVO_PLAYER_TEST_BUILD, kParticleRunFrames,
+        { "-random-seed", kParticleRunSeed, "-input-script", script, "-capture-frames", frames, "-capture-dir", run->folder });
+    run->output = result.output;
+    if (result.timedOut || result.exitStatus != 0 || !OnlyToleratedErrors(result.output))
+        run->failure = "the run failed:\n" + result.output;
+    else if (!ReadLoggedFrames(result.output, run->frames, run->failure))
+        run->failure = "unread: " + run->failure;
+    return run;
+}
+
+class LevelParticleCapture : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_Run = RunParticleLevel().release(); }
+    static void TearDownTestSuite()
+    {
+        delete s_Run;
+        s_Run = nullptr;
+    }
+    void SetUp() override { ASSERT_EQ("", s_Run->failure); }
+
+    static const LoggedFrame& Frame(int number) { return s_Run->frames[number]; }
+    static const std::vector<LoggedParticle>& Particles(int number, const char* system) { return s_Run->frames[number].systems[system]; }
+    static CapturedFrame Captured(int number) { return ReadCapturedFrame(CapturedFramePath(s_Run->folder, number)); }
+    // Screen pixels a world unit spans.
+    static float PixelsPerUnit(int number)
+    {
+        const std::array<float, 4>& aim = Frame(number).aims.at(kGamePlayerMuzzleNames[2]);
+        return std::hypot(aim[2] - aim[0], aim[3] - aim[1]);
+    }
+
+    static ParticleRun* s_Run;
+};
+ParticleRun* LevelParticleCapture::s_Run = nullptr;
+
+const uint8_t* PixelNear(const CapturedFrame& frame, float x, float y)
+{
+    const int32_t px = int32_t(std::floor(x)), py = int32_t(std::floor(y));
+    return px >= 0 && py >= 0 && px < frame.width && py < frame.height ? frame.At(px, py) : nullptr;
+}
+
+// The mean of the pixels under the particles' centres, per channel.
+std::array<float, 3> MeanUnder(const CapturedFrame& frame, const std::vector<LoggedParticle>& particles)
+{
+    std::array<float, 3> sum = {};
+    int32_t count = 0;
+    for (const LoggedParticle& p : particles)
+        if (const uint8_t* pixel = PixelNear(frame, p.x, p.y))
+        {
+            for (int32_t k = 0; k < 3; ++k)
+                sum[size_t(k)] += float(pixel[k]);
+            ++count;
+        }
+    for (float& channel : sum)
+        channel /= float(std::max(count, 1));
+    return sum;
+}
+
+// A bright warm pixel, as a flash particle draws: red high, blue well below.
+bool FlashColoured(const uint8_t* pixel)
+{
+    return pixel[0] >= 200 && pixel[1] >= 120 && int32_t(pixel[0]) >= int32_t(pixel[2]) + 60;
+}
+
+// Flash-coloured pixels within the flash particles' undiminished squares,
+// away from the first bullet's sprite (a bullet is pale yellow too).
+int64_t FlashPixels(const CapturedFrame& frame, const LoggedFrame& logged, const std::vector<LoggedParticle>& flash, float pixelsPerUnit)
+{
+    const auto bullet = logged.aims.find(kFirstBulletName);
+    int64_t count = 0;
+    for (int32_t y = 0; y < frame.height; ++y)
+        for (int32_t x = 0; x < frame.width; ++x)
+        {
+            const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+            if (bullet != logged.aims.end() && std::hypot(cx - bullet->second[0], cy - bullet->second[1]) < kBulletReach * pixelsPerUnit)
+                continue;
+            const bool covered = std::any_of(flash.begin(), flash.end(),
+                [&](const LoggedParticle& p) { return std::fabs(cx - p.x) <= p.size * 0.5f && std::fabs(cy - p.y) <= p.size * 0.5f; });
+            count += covered && FlashColoured(frame.At(x, y));
+        }
+    return count;
+}
+}
+
+TEST_F(LevelParticleCapture, TheFlashLeavesTheMuzzleInANarrowConeAlongTheAim)
+{
+    // The shot's frame and the next, while the player stands aiming right.
+    for (int number : { kStandingShotFrame, kStandingShotFrame + 1 })
+    {
+        SCOPED_TRACE(number);
+        const std::vector<LoggedParticle>& flash = Particles(number, kGameMuzzleFlashName);
+        ASSERT_GE(flash.size(), 5u) << s_Run->output;
+        const std::array<float, 4>& muzzle = Frame(number).aims.at(kGamePlayerMuzzleNames[2]);
+        const float unit = PixelsPerUnit(number);
+        const float ax = (muzzle[2] - muzzle[0]) / unit, ay = (muzzle[3] - muzzle[1]) / unit;
+        EXPECT_GT(ax, 0.99f) << "the muzzle aims right";
+        const float spread = std::tan(kFlashConeDegrees * 3.14159265f / 180.0f);
+        float farthest = 0.0f;
+        for (const LoggedParticle& p : flash)
+        {
+            const float dx = p.x - muzzle[0], dy = p.y - muzzle[1];
+            const float along = dx * ax + dy * ay, across = std::fabs(dx * ay - dy * ax);
+            EXPECT_GE(along, -1.0f) << "none behind the muzzle";
+            EXPECT_LE(across, kFlashConeRadius * unit + along * spread + 1.0f) << "within the cone at " << along;
+            farthest = std::max(farthest, along);
+        }
+        EXPECT_GT(farthest, 0.1f * unit) << "the flash leaves the muzzle";
+    }
+    // And it is drawn there.
+    const CapturedFrame frame = Captured(kStandingShotFrame + 1);
+    ASSERT_FALSE(frame.pixels.empty());
+    EXPECT_GT(FlashPixels(frame, Frame(kStandingShotFrame + 1), Particles(kStandingShotFrame + 1, kGameMuzzleFlashName), PixelsPerUnit(kStandingShotFrame + 1)), 50);
+}
+
+TEST_F(LevelParticleCapture, TheFlashFadesFromNearWhiteToADimmerOrangeOnFewerPixels)
+{
+    std::array<float, 3> means[3];
+    int64_t pixels[3] = {};
+    for (int k = 0; k < 3; ++k)
+    {
+        const int number = kStandingShotFrame + k;
+        const CapturedFrame frame = Captured(number);
+        ASSERT_FALSE(frame.pixels.empty()) << number;
+        const std::vector<LoggedParticle>& flash = Particles(number, kGameMuzzleFlashName);
+        ASSERT_FALSE(flash.empty()) << number;
+        means[k] = MeanUnder(frame, flash);
+        pixels[k] = FlashPixels(frame, Frame(number), flash, PixelsPerUnit(number));
+    }
+    // Near its white-to-yellow start colours in the frame after the shot.
+    EXPECT_GE(means[0][0], 240.0f);
+    EXPECT_GE(means[0][1], 190.0f);
+    // A frame later orange: red leads green by more.
+    EXPECT_GT(means[1][0] - means[1][1], means[0][0] - means[0][1] + 10.0f) << means[1][0] << " " << means[1][1] << " " << means[1][2];
+    // Then dimmer and on fewer pixels.
+    const auto brightness = [](const std::array<float, 3>& c) { return c[0] + c[1] + c[2]; };
+    EXPECT_LT(brightness(means[1]), brightness(means[0]));
+    EXPECT_LT(brightness(means[2]), 0.8f * brightness(means[0]));
+    // (In the shot's own frame the new bullet covers the flash.)
+    EXPECT_LT(pixels[2], pixels[1] / 2) << pixels[1] << " then " << pixels[2];
+}
+
+TEST_F(LevelParticleCapture, FlashesFiredAtACloseWallNeverPassItsNearFaceAndSomeComeBack)
+{
+    int32_t shown = 0, returning = 0;
+    for (int number = kFirstWallShotFrame; number <= kParticleRunFrames; ++number)
+    {
+        const auto face = Frame(number).aims.find(kWallFaceName);
+        ASSERT_NE(Frame(number).aims.end(), face) << number;
+        for (const LoggedParticle& p : Particles(number, kGameMuzzleFlashName))
+        {
+            ++shown;
+            // A particle's sphere (half its size) meets the face; a pixel
+            // of give for the step that found the contact.
+            EXPECT_GE(p.x - p.size * 0.5f, face->second[0] - 1.0f) << "frame " << number << " at " << p.x;
+            returning += p.vx > 0.0f;
+        }
+    }
+    EXPECT_GT(shown, 20);
+    EXPECT_GT(returning, 5) << "bounced back towards the player";
+}
+
+namespace
+{
+// The sparkle's tint at a speed: white at rest to cyan at 3, and its size
+// share: a half at rest to all of it at 3.
+float SparkleSpeedShare(float speed)
+{
+    return std::clamp(speed / 3.0f, 0.0f, 1.0f);
+}
+
+// Which star colour, tinted, the pixel shows (-1 for none).
+int32_t StarShown(const uint8_t* pixel, float share)
+{
+    const float tint[3] = { 1.0f - share, 1.0f, 1.0f };
+    for (int32_t star = 0; star < 4; ++star)
+    {
+        const ColorRGBA32& c = kGameSparkleStarColors[star];
+        const float expected[3] = { float(c.r) * tint[0], float(c.g) * tint[1], float(c.b) * tint[2] };
+        bool near = true;
+        for (int32_t k = 0; k < 3; ++k)
+            near = near && std::fabs(float(pixel[k]) - expected[k]) <= 8.0f;
+        if (near)
+            return star;
+    }
+    return -1;
+}
+}
+
+TEST_F(LevelParticleCapture, SparkleStarsShowASheetColourTintedByTheirSpeedAndStayAtTheGoal)
+{
+    int32_t checked = 0, skipped = 0;
+    for (int number = kGoalViewFrame + 5; number <= kParticleRunFrames; ++number)
+    {
+        SCOPED_TRACE(number);
+        const std::vector<LoggedParticle>& sparkle = Particles(number, kGameSparkleName);
+        const std::vector<LoggedParticle>& embers = Particles(number, kGameEmbersName);
+        const auto rect = Frame(number).rects.find(kGameGoalName);
+        ASSERT_NE(Frame(number).rects.end(), rect);
+        const float unit = PixelsPerUnit(number);
+        const CapturedFrame frame = Captured(number);
+        ASSERT_FALSE(frame.pixels.empty());
+        for (size_t i = 0; i < sparkle.size(); ++i)
+        {
+            const LoggedParticle& p = sparkle[i];
+            if (p.age >= 1.0f)
+                continue;  // killed this frame, not drawn
+            // The trigger kills a star once its sphere has left the goal's
+            // box: its centre is never further out than its radius and a
+            // frame's flight.
+            const float reach = p.size * 0.5f + p.speed * kFrameSeconds * unit + 1.0f;
+            EXPECT_TRUE(p.x >= rect->second[0] - reach && p.x <= rect->second[2] + reach && p.y >= rect->second[1] - reach && p.y <= rect->second[3] + reach)
+                << p.x << ", " << p.y;
+            // Its star's core, clear of the other particles: one sheet
+            // colour times the speed tint throughout.
+            const float share = SparkleSpeedShare(p.speed);
+            const float drawn = p.size * (0.5f + 0.5f * share);
+            // Inside every star's inner radius (a fifth of the tile), short
+            // of the texels its edge blends.
+            const float core = drawn * 0.12f;
+            const auto overlaps = [&](const LoggedParticle& o, float reachOf) {
+                return &o != &p && std::fabs(o.x - p.x) < reachOf + core && std::fabs(o.y - p.y) < reachOf + core;
+            };
+            // The embers' trails reach further than their size.
+            bool covered = std::any_of(embers.begin(), embers.end(), [&](const LoggedParticle& o) { return overlaps(o, 0.6f * unit); });
+            for (const auto& [name, others] : Frame(number).systems)
+                covered = covered || (name != kGameEmbersName && std::any_of(others.begin(), others.end(), [&](const LoggedParticle& o) {
+                    return overlaps(o, o.size * 0.5f);
+                }));
+            if (covered)
+            {
+                ++skipped;
+                continue;
+            }
+            std::vector<int32_t> stars;
+            std::string shown;
+            for (int32_t y = int32_t(std::ceil(p.y - core)); float(y) <= p.y + core; ++y)
+                for (int32_t x = int32_t(std::ceil(p.x - core)); float(x) <= p.x + core; ++x)
+                    if (const uint8_t* pixel = std::hypot(float(x) - p.x, float(y) - p.y) <= core ? PixelNear(frame, float(x), float(y)) : nullptr)
+                    {
+                        stars.push_back(StarShown(pixel, share));
+                        shown += " " + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," + std::to_string(pixel[2]);
+                    }
+            ASSERT_FALSE(stars.empty());
+            EXPECT_NE(-1, stars[0]) << "at " << p.x << ", " << p.y << " speed " << p.speed << ":" << shown;
+            EXPECT_EQ(size_t(std::count(stars.begin(), stars.end(), stars[0])), stars.size()) << "one star at " << p.x << ", " << p.y << ":" << shown;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 8) << skipped << " overlapped";
+}
+
+// Systems whose events reach scripts (a trigger, world collisions) are
+// updated to the end within the frame's first particle call, while the
+// others' jobs may still run through LateUpdate.
+TEST_F(LevelParticleCapture, TriggerAndWorldCollisionSystemsFinishTheirUpdateBeforeLateUpdate)
+{
+    std::map<std::string, int32_t> pending, seen;
+    int32_t flashFrames = 0;
+    for (int number = 2; number <= kParticleRunFrames; ++number)
+    {
+        for (const auto& [name, inFlight] : Frame(number).jobsPending)
+        {
+            ++seen[name];
+            pending[name] += inFlight;
+        }
+        flashFrames += !Particles(number, kGameMuzzleFlashName).empty();
+    }
+    ASSERT_EQ(kParticleRunFrames - 1, seen[kGameSparkleName]);
+    EXPECT_EQ(0, pending[kGameSparkleName]) << "the trigger system";
+    EXPECT_GT(flashFrames, 10);
+    EXPECT_EQ(0, pending[kGameMuzzleFlashName]) << "the colliding flash";
+    EXPECT_GT(pending[kGameEmbersName], kParticleRunFrames / 2) << "a plain system is still in flight";
+}

@@ -1,0 +1,303 @@
+// The whole game in the player's test build, as the builder ships it, from
+// a fresh home: a scripted player taps through the title's pages, taps
+// play and level 1, drags the left and the right stick along the level's
+// route (the armed enemy shot, the goal reached), pauses and resumes on
+// the way, waits through the results, spends a skill point on the
+// progression screen and taps continue. Every tap is placed from the
+// builder's layout header through the canvas scaler's rule. The checks
+// read the scenes from the log, the preferences the run kept, the frames
+// it captured (the level still while paused, a skill pip lit by the
+// upgrade) and the sound it mixed (the title loop on into the menu, the
+// level's loop from its load, the shots, the explosions and the level's
+// end), and a second run gives the same frames, mix and preferences.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+#include "Platform/Host/UserDefaults.h"
+#include "Scripts/Game/GameTexts.h"
+#include "Tests/Player/AudioSourceLines.h"
+#include "Tests/Player/CaptureAnalysis.h"
+#include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/PlayableGameScript.h"
+#include "Tests/Player/PlayerBundle.h"
+#include "Tests/Support/FileBytes.h"
+#include "Tests/Support/FrameComparison.h"
+#include "tools/DataBuilder/FrontEndLayout.h"
+#include "tools/DataBuilder/FrontEndMusic.h"
+#include "tools/DataBuilder/GameLevelAudio.h"
+#include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelExplosions.h"
+#include "tools/DataBuilder/GameLevelScene.h"
+#include "tools/DataBuilder/GameLevelTouchRig.h"
+#include "tools/DataBuilder/GameSoundSynthesis.h"
+
+namespace PlayableGameMilestoneCases
+{
+using namespace PlayableGameScript;
+
+// The build with a scene probe in every scene.
+ScriptedBuild MilestoneBuild()
+{
+    ScriptedBuild build = GameBuild();
+    for (ScriptedLevel& scene : build.scenes)
+    {
+        scene.objects.push_back({ "SceneProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+        scene.behaviours.push_back({ "SceneProbe", "PlayerTests.SceneProbe", true });
+    }
+    return build;
+}
+
+struct MilestoneRun
+{
+    PlayerBundle bundle;
+    ChildProcessResult run;
+    std::string captures;
+    std::string wav;
+    std::vector<unsigned char> preferenceBytes;
+    UserDefaultsEntries preferences;
+};
+
+// One run in a fresh home of its own; the preferences are read after it
+// has ended. False, with the failure added, when the run could not be made.
+bool RunMilestone(MilestoneRun& m)
+{
+    const std::string home = m.bundle.DataFolder() + "/../..";
+    m.captures = home + "/captures";
+    m.wav = home + "/run.wav";
+    const std::string script = home + "/input.txt";
+    FILE* file = std::fopen(script.c_str(), "w");
+    if (file == nullptr || !BuildScriptedData(core::string(m.bundle.DataFolder().c_str()), MilestoneBuild()) || mkdir(m.captures.c_str(), 0755) != 0)
+    {
+        if (file != nullptr)
+            std::fclose(file);
+        ADD_FAILURE() << "the run's data, script or capture folder could not be made";
+        return false;
+    }
+    std::fputs(InputScript().c_str(), file);
+    std::fclose(file);
+    std::string list;
+    for (int32_t frame : MilestoneFrames())
+        list += (list.empty() ? "" : ",") + std::to_string(frame);
+    m.run = m.bundle.Run(TARVO_PLAYER_TEST_BUILD, kLastFrame,
+        { "-random-seed", kSeed, "-input-script", script, "-capture-frames", list, "-capture-dir", m.captures, "-capture-audio", m.wav });
+    m.preferenceBytes = ReadFileBytes(home + "/Library/" + kUserDefaultsFileName);
+    ParseUserDefaults(m.preferenceBytes.data(), m.preferenceBytes.size(), m.preferences);
+    return true;
+}
+
+int64_t Preference(const UserDefaultsEntries& preferences, const std::string& key)
+{
+    const auto found = preferences.find(core::string(key.c_str()));
+    return found != preferences.end() ? found->second.integer : -1;
+}
+
+// The "scene F INDEX" lines: the build index of each scene that started.
+std::vector<std::pair<int, int>> SceneStarts(const std::string& output)
+{
+    std::vector<std::pair<int, int>> starts;
+    for (const std::string& line : LinesStartingWith(output, "scene "))
+    {
+        int frame = 0, index = 0;
+        if (std::sscanf(line.c_str(), "%d %d", &frame, &index) == 2)
+            starts.push_back({ frame, index });
+    }
+    return starts;
+}
+
+// The root mean square of the mix's left side over [begin, end).
+double Loudness(const StereoCapture& capture, size_t begin, size_t end)
+{
+    double power = 0.0;
+    for (size_t i = begin; i < end; ++i)
+        power += double(capture.left[i]) * capture.left[i];
+    return end > begin ? std::sqrt(power / double(end - begin)) : 0.0;
+}
+
+// The same of the change from sample to sample: the high end of the mix,
+// where a burst of noise stands out from the tunes and tones.
+double Hiss(const StereoCapture& capture, size_t begin, size_t end)
+{
+    double power = 0.0;
+    for (size_t i = std::max<size_t>(begin, 1); i < end; ++i)
+    {
+        const double step = double(capture.left[i]) - capture.left[i - 1];
+        power += step * step;
+    }
+    return end > begin + 1 ? std::sqrt(power / double(end - begin)) : 0.0;
+}
+
+// The game's preferences, without the engine's analytics session keys
+// (their times are the wall clock's).
+std::map<std::string, int64_t> GamePreferences(const UserDefaultsEntries& preferences)
+{
+    std::map<std::string, int64_t> game;
+    for (const auto& [key, value] : preferences)
+        if (std::string(key.c_str()).rfind("tarvo.", 0) != 0)
+            game[key.c_str()] = value.type == kUserDefaultsInteger ? value.integer : int64_t(value.floatValue * 1000.0f);
+    return game;
+}
+
+class PlayableGameMilestone : public testing::Test
+{
+protected:
+    MilestoneRun first;
+    MilestoneRun second;
+};
+
+TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPreferencesPixelsAndSoundTwiceAlike)
+{
+    ASSERT_TRUE(RunMilestone(first));
+    const std::string& output = first.run.output;
+    ASSERT_FALSE(first.run.timedOut) << output;
+    ASSERT_EQ(0, first.run.exitStatus) << output;
+
+    // Scenes: the title, the menu, level select, the level, its follow-up
+    // scene and the menu again, each once; the level's end comes from the
+    // goal (the level won), well before the run's end.
+    const ScriptedBuild build = GameBuild();
+    std::vector<std::string> names;
+    for (const auto& [frame, index] : SceneStarts(output))
+    {
+        ASSERT_TRUE(index >= 0 && size_t(index) < build.scenePaths.size()) << index;
+        const std::string path = build.scenePaths[size_t(index)].c_str();
+        names.push_back(path.substr(path.rfind('/') + 1, path.size() - path.rfind('/') - 1 - std::string(".tarvo").size()));
+    }
+    EXPECT_EQ((std::vector<std::string>{ GameTexts::kTitleSceneName, GameTexts::kMenuSceneName, GameTexts::kLevelSelectSceneName, kGameLevelSceneName,
+                  GameTexts::kProgressionSceneName, GameTexts::kMenuSceneName }),
+        names)
+        << output;
+    const std::vector<std::pair<int, int>> starts = SceneStarts(output);
+    ASSERT_EQ(6u, starts.size()) << output;
+    EXPECT_EQ(kLevelStart, starts[3].first) << "the route counts from the level's first frame";
+    const size_t won = output.find("Level 1 statistics sent as LevelWon.");
+    ASSERT_NE(std::string::npos, won) << "the level was not won:\n" << output;
+    EXPECT_LT(won, output.find(std::string("scene ") + std::to_string(starts[4].first) + " ")) << "the progression screen follows the goal";
+    EXPECT_LT(starts[4].first, kUpgradeTap) << "the progression screen is up before its taps";
+    EXPECT_LT(starts[5].first, kLastFrame - 5);
+    EXPECT_EQ(std::string::npos, output.find("Exception")) << output;
+    EXPECT_TRUE(OnlyToleratedErrors(output)) << output;
+
+    // Preferences, from the file the run left: level 1 done and the highest,
+    // the difficulty the menu's default stored, character 0 unlocked and
+    // selected with the point spent on its first skill (one level up from
+    // its start, 1), the lifetime kills the level counted, and no volume
+    // stored (no slider was moved).
+    const UserDefaultsEntries& kept = first.preferences;
+    ASSERT_FALSE(kept.empty()) << "no preferences were kept";
+    EXPECT_EQ(1, Preference(kept, "Level1Completed"));
+    EXPECT_EQ(1, Preference(kept, GameTexts::kHighestLevelKey));
+    EXPECT_EQ(2, Preference(kept, GameTexts::kDifficultyKey));
+    EXPECT_EQ(0, Preference(kept, GameTexts::kSelectedCharacterKey));
+    EXPECT_EQ(1, Preference(kept, "Character0Unlocked"));
+    EXPECT_EQ(1, Preference(kept, "Character0PointsSpent"));
+    EXPECT_EQ(2, Preference(kept, "Character0Skill1"));
+    EXPECT_EQ(0, Preference(kept, "Character0Skill2"));
+    const std::vector<std::string> kills = LinesStartingWith(output, "Lifetime kills: ");
+    ASSERT_EQ(1u, kills.size()) << output;
+    EXPECT_GE(std::stoi(kills[0]), 1) << "the armed enemy was shot";
+    EXPECT_EQ(std::stoi(kills[0]), Preference(kept, GameTexts::kLifetimeKillsKey));
+    EXPECT_EQ(-1, Preference(kept, GameTexts::kMusicVolumeKey));
+    EXPECT_EQ(-1, Preference(kept, GameTexts::kEffectsVolumeKey));
+
+    // Pixels: while paused the level stands still (two frames half a
+    // second apart are the same); on the progression screen the first
+    // row's second level pip lights with the upgrade, its first stays lit.
+    const CapturedFrame pausedFirst = ReadCapturedFrame(CapturedFramePath(first.captures, kPausedFrames[0]));
+    const CapturedFrame pausedLater = ReadCapturedFrame(CapturedFramePath(first.captures, kPausedFrames[1]));
+    ASSERT_FALSE(pausedFirst.pixels.empty());
+    EXPECT_TRUE(pausedFirst.pixels == pausedLater.pixels) << "the paused level moved";
+    const CapturedFrame running = ReadCapturedFrame(CapturedFramePath(first.captures, kLevelStart + 60));
+    const CapturedFrame before = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionBefore));
+    const CapturedFrame after = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionAfter));
+    ASSERT_TRUE(!running.pixels.empty() && !before.pixels.empty() && !after.pixels.empty());
+    const ScreenRect row = Place(kScreen, kGameSkillRowLayout);
+    const auto pip = [&row](int k) {
+        FrontEndLayoutRect rect = kGameSkillPipLayout;
+        rect.position.x += kGameSkillPipStep * float(k);
+        const Spot spot = Centre(Place(row, rect));
+        return std::pair<int32_t, int32_t>(int32_t(spot.x), int32_t(spot.y));
+    };
+    const auto same = [](const CapturedFrame& a, const CapturedFrame& b, std::pair<int32_t, int32_t> at) {
+        return std::equal(a.At(at.first, at.second), a.At(at.first, at.second) + 4, b.At(at.first, at.second));
+    };
+    EXPECT_TRUE(same(before, after, pip(0))) << "the first pip stays lit";
+    EXPECT_FALSE(same(before, after, pip(1))) << "the second pip lights";
+    EXPECT_TRUE(same(before, after, pip(2))) << "the third stays dark";
+
+    // Sound: the title loop from the capture's start to the level's load,
+    // on across the menu's and level select's loads without a restart (in
+    // the middle of each note, the note of the time since the title began)
+    // or a break (no block of the mix silent); then the level's loop from
+    // the level's load.
+    const StereoCapture capture = ReadStereoCapture(first.wav);
+    const GameAudioClipDescription& loop = FrontEndTitleLoop();
+    const GameAudioClipDescription& theme = *FindGameAudioClip(kGameThemeClipName);
+    const std::vector<PlayingLine> playing = PlayingLines(output);
+    const std::vector<PlayingLine> onsets = Onsets(playing);
+    size_t levelClock = 0;
+    for (const PlayingLine& line : playing)
+        if (levelClock == 0 && line.source == kGameMusicName)
+            levelClock = line.clock;
+    ASSERT_GT(levelClock, 0u) << output;
+    ASSERT_GT(capture.left.size(), levelClock + size_t(2 * kCaptureRate));
+    constexpr size_t kWindow = 4096;
+    const size_t note = size_t(0.5 * kCaptureRate);
+    for (size_t middle = note / 2; middle + kWindow < levelClock; middle += note)
+        EXPECT_GT(ToneAmplitude(capture.left, middle - kWindow / 2, kWindow, GameSoundPitchAt(loop, middle / kCaptureRate)), 0.2) << "title loop at " << middle;
+    // The loop starts in the first frame, whose mix is the capture's second
+    // block.
+    constexpr size_t kBlock = 1024;
+    for (size_t begin = kBlock; begin + kBlock < levelClock - kBlock; begin += kBlock)
+        EXPECT_GT(Loudness(capture, begin, begin + kBlock), 0.05) << "a silent block at " << begin;
+    for (size_t middle = levelClock + note / 2; middle + kWindow < levelClock + size_t(4 * kCaptureRate); middle += note)
+        EXPECT_GT(ToneAmplitude(capture.left, middle - kWindow / 2, kWindow, GameSoundPitchAt(theme, (middle - levelClock) / kCaptureRate)), 0.2)
+            << "level loop at " << middle;
+
+    // Each of the player's shots sounds from its frame (a frame is 800
+    // samples at 60 frames a second), each explosion is a burst above the
+    // mix before it within 50 ms, and the level's end plays its clip on the
+    // level's music source.
+    const double shotPitch = FindGameAudioClip(kGamePlayerShotClipName)->notes[0];
+    const size_t burst = size_t(0.05 * kCaptureRate);
+    constexpr size_t kFrameSamples = 800;
+    int shots = 0, explosions = 0;
+    for (const PlayingLine& onset : onsets)
+    {
+        if (onset.clock < burst + kFrameSamples || onset.clock + 4 * kBlock > capture.left.size())
+            continue;
+        if (onset.source == GameTexts::kPlayerObjectName && onset.clip == kGamePlayerShotClipName)
+        {
+            EXPECT_GT(StereoToneNear(capture, onset.clock, kFrameSamples, kBlock, shotPitch), 0.1) << "shot at frame " << onset.frame;
+            ++shots;
+        }
+        // The death blast plays its near or far explosion as a one-shot.
+        if (onset.source.rfind(kGameEnemyDeathBlastName, 0) == 0)
+        {
+            // The probe sees it from the frame after the one that started it.
+            const size_t start = onset.clock - kFrameSamples;
+            EXPECT_GT(Hiss(capture, start, start + burst), 2.0 * Hiss(capture, start - burst, start)) << "explosion at frame " << onset.frame;
+            ++explosions;
+        }
+    }
+    EXPECT_GT(shots, 0) << output;
+    EXPECT_GT(explosions, 0) << output;
+    const auto complete = std::find_if(playing.begin(), playing.end(),
+        [](const PlayingLine& line) { return line.source == kGameMusicName && line.clip == kGameLevelCompleteClipName; });
+    ASSERT_NE(playing.end(), complete) << output;
+    EXPECT_GT(StereoToneAmplitude(capture, complete->clock, 2 * kBlock, FindGameAudioClip(kGameLevelCompleteClipName)->notes[0]), 0.2) << "the level's end";
+
+    // Repeatability: the same seed and script give the same frames, the
+    // same mix and the same game preferences.
+    ASSERT_TRUE(RunMilestone(second));
+    ASSERT_EQ(0, second.run.exitStatus) << second.run.output;
+    for (int32_t frame : MilestoneFrames())
+        EXPECT_TRUE(ReadFileBytes(CapturedFramePath(first.captures, frame)) == ReadFileBytes(CapturedFramePath(second.captures, frame))) << "frame " << frame;
+    EXPECT_TRUE(ReadFileBytes(first.wav) == ReadFileBytes(second.wav)) << "the mix differs";
+    EXPECT_EQ(GamePreferences(first.preferences), GamePreferences(second.preferences));
+}
+}

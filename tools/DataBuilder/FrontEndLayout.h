@@ -1,0 +1,35 @@
+#pragma once
+// Where the front end's and the level's pause menu's tapped controls sit, for the scenes that place them
+// and the checks that tap them. Each rectangle is anchored and pivoted at
+// its anchor on its parent, in the units of the canvases' reference size
+// (the HUD's, 1136 x 640), which the canvas scaler scales with the screen
+// (ScaleWithScreenSize, width and height matched half and half).
+#include "Runtime/Core/Math/Vector2.h"
+
+struct FrontEndLayoutRect
+{
+    Vector2f anchor;
+    Vector2f position;
+    Vector2f size;
+};
+
+// The menu's column of buttons, the play button first, one step apart.
+constexpr FrontEndLayoutRect kGameMenuPlayLayout = { Vector2f(0.5f, 0.5f), Vector2f(0.0f, 150.0f), Vector2f(320.0f, 64.0f) };
+constexpr float kGameMenuButtonStep = 84.0f;
+// Level select's button of level 1.
+constexpr FrontEndLayoutRect kGameLevelSelectFirstLayout = { Vector2f(0.5f, 0.5f), Vector2f(0.0f, 40.0f), Vector2f(120.0f, 120.0f) };
+// The progression screen's first skill row, the next ones a step lower,
+// and continue.
+constexpr FrontEndLayoutRect kGameSkillRowLayout = { Vector2f(0.0f, 1.0f), Vector2f(440.0f, -40.0f), Vector2f(660.0f, 64.0f) };
+constexpr float kGameSkillRowStep = 76.0f;
+// A row's ten level pips (each lit up to the skill's level), one step
+// apart, and its upgrade button.
+constexpr FrontEndLayoutRect kGameSkillPipLayout = { Vector2f(0.0f, 0.5f), Vector2f(160.0f, 0.0f), Vector2f(28.0f, 28.0f) };
+constexpr float kGameSkillPipStep = 36.0f;
+constexpr FrontEndLayoutRect kGameSkillUpgradeLayout = { Vector2f(0.0f, 0.5f), Vector2f(540.0f, 0.0f), Vector2f(96.0f, 56.0f) };
+constexpr FrontEndLayoutRect kGameProgressionContinueLayout = { Vector2f(1.0f, 0.0f), Vector2f(-40.0f, 40.0f), Vector2f(240.0f, 72.0f) };
+// The level's pause button on the HUD canvas, the pause panel in the
+// canvas's middle and its resume button.
+constexpr FrontEndLayoutRect kGamePauseButtonLayout = { Vector2f(0.0f, 1.0f), Vector2f(16.0f, -80.0f), Vector2f(72.0f, 72.0f) };
+constexpr FrontEndLayoutRect kGamePausePanelLayout = { Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(360.0f, 320.0f) };
+constexpr FrontEndLayoutRect kGamePauseResumeLayout = { Vector2f(0.5f, 1.0f), Vector2f(0.0f, -24.0f), Vector2f(240.0f, 72.0f) };
