@@ -68,12 +68,7 @@ bool HasStaticLightmap(const RenderNode& node)
 
 bool IsProbeLitNode(const RenderNode& node, const LightProbeContext& probes)
 {
-    if (node.data.lightmapIndex < kFirstNoLightmapIndex || node.data.dynamicLightmapIndex < kFirstNoLightmapIndex)
-        return false;
-    const uint32_t usage = node.data.GetFlagField(kRendererLightProbeUsageShift, kRendererLightProbeUsageMask);
-    const bool single = (node.data.GetFlags() & kRendererSingleProbeBit) != 0;
-    return (usage != kLightProbeUsageOff && (probes.flags & LightProbeContext::kHasTetrahedra) != 0)
-        || (single && (probes.flags & LightProbeContext::kHasLightProbes) != 0);
+    return UsesLightProbes(node, (probes.flags & LightProbeContext::kHasTetrahedra) != 0, (probes.flags & LightProbeContext::kHasLightProbes) != 0);
 }
 
 uint32_t GetObjectStencilReference(bool staticLightmap, bool probeLit, bool withinShadowDistance, uint32_t layerBit)

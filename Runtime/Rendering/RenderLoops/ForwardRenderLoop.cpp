@@ -57,11 +57,8 @@ bool IsMaterialPassDisabled(const SharedMaterialData* material, int32_t lightMod
 uint8_t ObjectFlagsOf(const RenderNode& node, const LightProbeContext& probes)
 {
     const bool lightmapped = node.data.lightmapIndex < kNoLightmapIndex;
-    const bool noLightmaps = node.data.lightmapIndex >= kNoLightmapIndex && node.data.dynamicLightmapIndex >= kNoLightmapIndex;
-    const uint32_t usage = node.data.GetFlagField(kRendererLightProbeUsageShift, kRendererLightProbeUsageMask);
-    const bool single = (node.data.GetFlags() & kRendererSingleProbeBit) != 0;
-    const bool probeLit = noLightmaps
-        && ((usage != kLightProbeUsageOff && (probes.flags & 2u) != 0) || (single && (probes.flags & 1u) != 0));
+    const bool probeLit
+        = UsesLightProbes(node, (probes.flags & LightProbeContext::kHasTetrahedra) != 0, (probes.flags & LightProbeContext::kHasLightProbes) != 0);
     return static_cast<uint8_t>((lightmapped ? kObjectLightmapped : 0) | (probeLit ? kObjectLightProbes : 0));
 }
 

@@ -148,3 +148,37 @@ TEST_F(PackingTest, ANodeHoldsOneReferencePerSheetAndMaterialUntilCleanup)
     EXPECT_EQ(materialBefore, DataReferences(*material));
     DestroyObjectImmediate(material);
 }
+
+TEST(UsesLightProbes, NoLightmapAndAnAllowedUsageOrSingleProbe)
+{
+    const struct
+    {
+        const char* name;
+        uint16_t lightmap;
+        uint16_t dynamicLightmap;
+        uint32_t usage;
+        bool single;
+        bool allowUsage;
+        bool allowSingle;
+        bool uses;
+    } cases[] = {
+        { "blended probes allowed", 0xFFFF, 0xFFFE, kLightProbeUsageBlendProbes, false, true, false, true },
+        { "blended probes not allowed", 0xFFFF, 0xFFFF, kLightProbeUsageBlendProbes, false, false, true, false },
+        { "usage off", 0xFFFF, 0xFFFF, kLightProbeUsageOff, false, true, true, false },
+        { "a single probe allowed", 0xFFFF, 0xFFFF, kLightProbeUsageOff, true, false, true, true },
+        { "a single probe not allowed", 0xFFFF, 0xFFFF, kLightProbeUsageOff, true, true, false, false },
+        { "baked lightmap", 3, 0xFFFF, kLightProbeUsageBlendProbes, true, true, true, false },
+        { "real-time lightmap", 0xFFFF, 0xFFFD, kLightProbeUsageBlendProbes, true, true, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RenderNode node = {};
+        node.data.lightmapIndex = c.lightmap;
+        node.data.dynamicLightmapIndex = c.dynamicLightmap;
+        node.data.SetFlagField(kRendererLightProbeUsageShift, kRendererLightProbeUsageMask, c.usage);
+        if (c.single)
+            node.data.SetFlags(node.data.GetFlags() | kRendererSingleProbeBit);
+        EXPECT_EQ(c.uses, UsesLightProbes(node, c.allowUsage, c.allowSingle));
+    }
+}

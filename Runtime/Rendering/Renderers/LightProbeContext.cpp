@@ -1,6 +1,7 @@
 #include "Runtime/Rendering/Renderers/LightProbeContext.h"
 #include <cstring>
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Graphics/RenderNode.h"
 #include "Runtime/Rendering/Renderers/BaseRenderer.h"
 
 void LightProbeContext::Init()
@@ -31,6 +32,16 @@ bool FindProbeTetrahedron(const LightProbeContext& context, const Vector3f& posi
     }
     lights->FindTetrahedron(context.probes, position, cachedIndex, out);
     return true;
+}
+
+bool UsesLightProbes(const RenderNode& node, bool allowUsage, bool allowSingleProbe)
+{
+    const uint16_t kFirstNoLightmap = 0xFFFE;
+    if (node.data.lightmapIndex < kFirstNoLightmap || node.data.dynamicLightmapIndex < kFirstNoLightmap)
+        return false;
+    const bool usage = node.data.GetFlagField(kRendererLightProbeUsageShift, kRendererLightProbeUsageMask) != kLightProbeUsageOff;
+    const bool single = (node.data.GetFlags() & kRendererSingleProbeBit) != 0;
+    return (usage && allowUsage) || (single && allowSingleProbe);
 }
 
 void SetSingleProbeRecord(int32_t probeIndex, LightProbePositionRecord& out)

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/Modules/LightModule.h"
 
 class BaseRenderer;
+struct RenderNode;
 
 struct LightProbeContext
 {
@@ -32,6 +33,10 @@ struct LightProbeContext
 // No tetrahedra: index -1 and false. Otherwise the lighting's search from
 // cachedIndex fills the record; true.
 bool FindProbeTetrahedron(const LightProbeContext& context, const Vector3f& position, int32_t cachedIndex, LightProbePositionRecord& out);
+// Whether a node is lit by light probes: no baked or real-time lightmap
+// (both indices 0xFFFE or above), and its light-probe usage on where
+// allowUsage or its single-probe bit set where allowSingleProbe.
+bool UsesLightProbes(const RenderNode& node, bool allowUsage, bool allowSingleProbe);
 // Zero weights, the probe's index.
 void SetSingleProbeRecord(int32_t probeIndex, LightProbePositionRecord& out);
 // Whether proxy volumes render (the lighting decides; false without it).
