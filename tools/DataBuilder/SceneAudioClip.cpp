@@ -1,5 +1,6 @@
 #include "tools/DataBuilder/SceneAudioClip.h"
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Types/ClassTable.h"
