@@ -6,9 +6,10 @@
 // some come back; the first bullet's streak lies along its path, leading
 // it by at most one frame's step; the goal's sparkle shows its stars'
 // sheet colours tinted towards cyan by their speed and stays at the goal;
-// the systems with a
-// trigger or world collisions have finished their frame's update by
-// LateUpdate, while the others' jobs may still run.
+// its embers rise by their velocity over lifetime while the force slows
+// the speed they were born with; the systems with a trigger or world
+// collisions have finished their frame's update by LateUpdate, while the
+// others' jobs may still run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
@@ -507,6 +508,38 @@ TEST_F(LevelParticleCapture, TheBulletTrailFollowsItsPathAndLeadsItByAtMostOneSt
         ++frames;
     }
     EXPECT_GE(frames, 2) << "the bullet flew";
+}
+
+// The goal's embers as the builder sets them up: born on the goal's circle
+// at 0.5 a second outwards, carried up at 1.5 a second by their velocity
+// over lifetime throughout their life, while the force of 0.8 slows only
+// the speed they were born with. The level has no gravity, so their
+// gravity modifier adds nothing.
+constexpr float kEmberStartSpeed = 0.5f;
+constexpr float kEmberRise = 1.5f;
+constexpr float kEmberForce = -0.8f;
+
+// Every logged ember moves at its birth velocity, pulled down by the force
+// for its age, plus the rise: across at most its birth speed, and up at
+// the rise above or below the birth speed's upward share as the force has
+// slowed it.
+TEST_F(LevelParticleCapture, EmbersRiseByTheirVelocityOverLifetimeWhileTheForceSlowsTheirBirthSpeed)
+{
+    int32_t checked = 0, missed = 0;
+    std::string first;
+    for (int number = 2; number <= kParticleRunFrames; ++number)
+        for (const LoggedParticle& p : Particles(number, kGameEmbersName))
+        {
+            ASSERT_LE(std::fabs(p.vx), kEmberStartSpeed + 0.01f) << number;
+            const float upward = std::sqrt(std::max(0.0f, kEmberStartSpeed * kEmberStartSpeed - p.vx * p.vx));
+            const float slowed = kEmberRise + kEmberForce * p.age * kGameEmbersLifetime;
+            const float miss = std::min(std::fabs(p.vy - (slowed + upward)), std::fabs(p.vy - (slowed - upward)));
+            if (miss > 0.05f && missed++ == 0)
+                first = "frame " + std::to_string(number) + " age " + std::to_string(p.age) + " velocity " + std::to_string(p.vx) + ", " + std::to_string(p.vy);
+            ++checked;
+        }
+    EXPECT_GT(checked, 500);
+    EXPECT_EQ(0, missed) << "of " << checked << ", first " << first;
 }
 
 // Systems whose events reach scripts (a trigger, world collisions) are
