@@ -3,10 +3,13 @@
 // shot fired standing leaves the muzzle in a narrow cone along the aim,
 // near white in the frame after the shot, then dimmer, orange and on fewer
 // pixels; flashes fired at a wall close by never pass its near face and
-// some come back; the goal's sparkle shows its stars' sheet colours tinted
-// towards cyan by their speed and stays at the goal; the systems with a
-// trigger or world collisions have finished their frame's update by
-// LateUpdate, while the others' jobs may still run.
+// some come back; the first bullet's streak lies along its path, leading
+// it by at most one frame's step; the goal's sparkle shows its stars'
+// sheet colours tinted towards cyan by their speed and stays at the goal;
+// its embers rise by their velocity over lifetime while the force slows
+// the speed they were born with; the systems with a trigger or world
+// collisions have finished their frame's update by LateUpdate, while the
+// others' jobs may still run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
@@ -88,7 +91,7 @@ bool SetUpParticleRun(const ScriptedLevelContents& contents)
     probe->frames = Array<int32_t>::New(kParticleRunFrames - 1);
     for (int32_t i = 0; i < kParticleRunFrames - 1; ++i)
         (*probe->frames)[i] = i + 2;
-    probe->systems = NameList({ kGameMuzzleFlashName, kGameSparkleName, kGameEmbersName, kGameEmberSparksName });
+    probe->systems = NameList({ kGameMuzzleFlashName, kGameSparkleName, kGameEmbersName, kGameEmberSparksName, kGameBulletTrailName });
     for (const char* puff : kPuffCopyNames)
         probe->systems->Add(String::NewFromUTF8(puff));
     probe->points = NameList({ kGamePlayerMuzzleNames[2], kWallFaceName, kFirstBulletName });
@@ -436,6 +439,107 @@ TEST_F(LevelParticleCapture, SparkleStarsShowASheetColourTintedByTheirSpeedAndSt
         }
     }
     EXPECT_GE(checked, 8) << skipped << " overlapped";
+}
+
+namespace
+{
+// The streak's pale yellow, drawn opaque: apart from the bullet's own
+// sprite (bluer and greener) and the level's white.
+bool StreakColoured(const uint8_t* pixel)
+{
+    return pixel[0] >= 245 && std::abs(int32_t(pixel[1]) - 242) <= 6 && std::abs(int32_t(pixel[2]) - 151) <= 8;
+}
+}
+
+// The first bullet's streak over its flight: the streak's particles and
+// their trails lie along the bullet's path, and the trail joins the
+// streak's head to the bullet and runs on behind its centre. Each frame's
+// new streak particles are emitted before the frame's step moves them,
+// with the bullet's velocity, so the head leads the bullet by that step;
+// nothing lies further ahead than the step, the streak's half width and a
+// pixel.
+TEST_F(LevelParticleCapture, TheBulletTrailFollowsItsPathAndLeadsItByAtMostOneStep)
+{
+    const std::array<float, 4>& start = Frame(kStandingShotFrame).aims.at(kFirstBulletName);
+    int32_t frames = 0;
+    for (int number = kStandingShotFrame + 1; Frame(number).aims.count(kFirstBulletName) != 0; ++number)
+    {
+        SCOPED_TRACE(number);
+        const std::array<float, 4>& before = Frame(number - 1).aims.at(kFirstBulletName);
+        const std::array<float, 4>& now = Frame(number).aims.at(kFirstBulletName);
+        const float step = std::hypot(now[0] - before[0], now[1] - before[1]);
+        ASSERT_GT(step, 1.0f);
+        const float dx = (now[0] - before[0]) / step, dy = (now[1] - before[1]) / step;
+        const float flown = (now[0] - start[0]) * dx + (now[1] - start[1]) * dy;
+        const float halfWidth = kGameBulletTrailWidth * 0.5f * PixelsPerUnit(number) + 1.0f;
+        const auto along = [&](float x, float y) { return (x - now[0]) * dx + (y - now[1]) * dy; };
+        const auto across = [&](float x, float y) { return std::fabs((x - now[0]) * dy - (y - now[1]) * dx); };
+        const std::vector<LoggedParticle>& streak = Particles(number, kGameBulletTrailName);
+        ASSERT_FALSE(streak.empty());
+        for (const LoggedParticle& p : streak)
+        {
+            EXPECT_LE(across(p.x, p.y), 1.0f);
+            EXPECT_LE(along(p.x, p.y), step + 1.0f) << "at most a step ahead";
+            EXPECT_GE(along(p.x, p.y), -flown - 1.0f) << "on the path from the muzzle";
+        }
+        const CapturedFrame frame = Captured(number);
+        ASSERT_FALSE(frame.pixels.empty());
+        int64_t shown = 0, astray = 0;
+        for (int32_t y = 0; y < frame.height; ++y)
+            for (int32_t x = 0; x < frame.width; ++x)
+                if (StreakColoured(frame.At(x, y)))
+                {
+                    const float cx = float(x) + 0.5f, cy = float(y) + 0.5f, a = along(cx, cy);
+                    ++shown;
+                    astray += across(cx, cy) > halfWidth || a > step + halfWidth || a < -flown - halfWidth;
+                }
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(0, astray) << "of " << shown << " streak pixels off the path or ahead";
+        // Once a frame's streak follows the first, its trail runs unbroken
+        // along the path from the head back past the bullet's centre.
+        if (number > kStandingShotFrame + 1)
+        {
+            std::string gaps;
+            for (float a = -0.1f * step; a <= 0.9f * step; a += 1.0f)
+                if (!StreakColoured(PixelNear(frame, now[0] + a * dx, now[1] + a * dy)))
+                    gaps += " " + std::to_string(int32_t(a));
+            EXPECT_EQ("", gaps) << "no trail at these pixels along the path";
+        }
+        ++frames;
+    }
+    EXPECT_GE(frames, 2) << "the bullet flew";
+}
+
+// The goal's embers as the builder sets them up: born on the goal's circle
+// at 0.5 a second outwards, carried up at 1.5 a second by their velocity
+// over lifetime throughout their life, while the force of 0.8 slows only
+// the speed they were born with. The level has no gravity, so their
+// gravity modifier adds nothing.
+constexpr float kEmberStartSpeed = 0.5f;
+constexpr float kEmberRise = 1.5f;
+constexpr float kEmberForce = -0.8f;
+
+// Every logged ember moves at its birth velocity, pulled down by the force
+// for its age, plus the rise: across at most its birth speed, and up at
+// the rise above or below the birth speed's upward share as the force has
+// slowed it.
+TEST_F(LevelParticleCapture, EmbersRiseByTheirVelocityOverLifetimeWhileTheForceSlowsTheirBirthSpeed)
+{
+    int32_t checked = 0, missed = 0;
+    std::string first;
+    for (int number = 2; number <= kParticleRunFrames; ++number)
+        for (const LoggedParticle& p : Particles(number, kGameEmbersName))
+        {
+            ASSERT_LE(std::fabs(p.vx), kEmberStartSpeed + 0.01f) << number;
+            const float upward = std::sqrt(std::max(0.0f, kEmberStartSpeed * kEmberStartSpeed - p.vx * p.vx));
+            const float slowed = kEmberRise + kEmberForce * p.age * kGameEmbersLifetime;
+            const float miss = std::min(std::fabs(p.vy - (slowed + upward)), std::fabs(p.vy - (slowed - upward)));
+            if (miss > 0.05f && missed++ == 0)
+                first = "frame " + std::to_string(number) + " age " + std::to_string(p.age) + " velocity " + std::to_string(p.vx) + ", " + std::to_string(p.vy);
+            ++checked;
+        }
+    EXPECT_GT(checked, 500);
+    EXPECT_EQ(0, missed) << "of " << checked << ", first " << first;
 }
 
 // Systems whose events reach scripts (a trigger, world collisions) are
