@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +30,23 @@ int CountInEvents(const std::vector<LoopbackHttpRequest>& requests, const char* 
             for (size_t at = request.body.find(text); at != std::string::npos; at = request.body.find(text, at + 1))
                 ++count;
     return count;
+}
+
+// The distinct event records holding text: a batch whose answer a run did
+// not wait for before it quit is sent again by the next run (delivery is at
+// least once), so the same record may arrive twice.
+size_t CountDistinctEvents(const std::vector<LoopbackHttpRequest>& requests, const char* text)
+{
+    std::set<std::string> records;
+    for (const LoopbackHttpRequest& request : requests)
+        if (request.target == "/events")
+        {
+            std::istringstream lines(request.body);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find(text) != std::string::npos)
+                    records.insert(line);
+        }
+    return records.size();
 }
 
 // The configuration turns the client on; every upload is taken.
@@ -104,7 +123,7 @@ TEST_F(PlayerConnect, ThePlayerFetchesItsConfigurationAndDeliversItsEvents)
     std::string events;
     for (const LoopbackHttpRequest& request : requests)
         events += request.target + " " + request.body + "\n";
-    EXPECT_EQ(1, CountInEvents(requests, "analytics.appInstall.v1")) << events;
+    EXPECT_EQ(1u, CountDistinctEvents(requests, "analytics.appInstall.v1")) << events;
     EXPECT_LE(1, CountInEvents(requests, "analytics.appStart.v1")) << events;
     EXPECT_LE(1, CountInEvents(requests, "analytics.deviceInfo.v1")) << events;
     EXPECT_LE(1, CountInEvents(requests, "analytics.appStop.v1")) << events;
