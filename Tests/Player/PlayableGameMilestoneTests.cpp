@@ -35,6 +35,7 @@
 #include "tools/DataBuilder/GameLevelExplosions.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelTouchRig.h"
+#include "tools/DataBuilder/GameLevelVisuals.h"
 #include "tools/DataBuilder/GameSoundSynthesis.h"
 
 namespace PlayableGameMilestoneCases
@@ -233,6 +234,21 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     next.position.y -= kGameMenuButtonStep;
     EXPECT_TRUE(near(fill(kGameMenuPlayLayout), kFrontCellColours[kFrontButtonHighlighted])) << fill(kGameMenuPlayLayout)[0] << " " << fill(kGameMenuPlayLayout)[2];
     EXPECT_TRUE(near(fill(next), kFrontCellColours[kFrontButtonNormal])) << fill(next)[0] << " " << fill(next)[2];
+
+    // The menu's camera clears the screen: of the title's own pixels (those
+    // off the clear colour) the menu keeps almost none; drawn over the
+    // title's last frame it would keep its text, outline and portraits.
+    const CapturedFrame title = ReadCapturedFrame(CapturedFramePath(first.captures, kTitleFrame));
+    ASSERT_EQ(title.pixels.size(), menu.pixels.size());
+    size_t titlePixels = 0, leftOver = 0;
+    for (size_t i = 0; i < title.pixels.size(); i += 4)
+        if (!std::equal(kGameClearColor, kGameClearColor + 3, title.pixels.begin() + i))
+        {
+            ++titlePixels;
+            leftOver += std::equal(title.pixels.begin() + i, title.pixels.begin() + i + 3, menu.pixels.begin() + i) ? 1 : 0;
+        }
+    EXPECT_GT(titlePixels, 10000u) << "the title drew little";
+    EXPECT_LT(leftOver, titlePixels / 50) << "of " << titlePixels << " title pixels the menu kept " << leftOver;
 
     // The left stick, held to the left on the running frame: its knob
     // (pressed, the light one) under the finger toward the drag, its ring
