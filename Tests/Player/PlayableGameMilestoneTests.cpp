@@ -34,6 +34,7 @@
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelExplosions.h"
 #include "tools/DataBuilder/GameLevelHudImages.h"
+#include "tools/DataBuilder/GameLevelMinimap.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelTouchRig.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
@@ -232,6 +233,18 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
         const int covered = fillChannels[c] * panelFill.a / 255;
         EXPECT_TRUE(inside[c] >= covered - 3 && inside[c] <= covered + seeThrough + 3) << "the panel's inside, channel " << c << ": " << int(inside[c]);
     }
+    // The minimap follows the player, its marker (bright green) in the
+    // frame's middle; beside it the fog lets the map show through its green
+    // tint where the player has been, and 60 units below (twelve world
+    // units off the route) it is black.
+    const Spot mapMiddle = Centre(Place(kScreen, { Vector2f(1.0f, 1.0f), kGameMinimapPosition, Vector2f(kGameMinimapSide, kGameMinimapSide) }));
+    const uint8_t* marker = pausedFirst.At(int32_t(mapMiddle.x), int32_t(mapMiddle.y));
+    const uint8_t* revealed = pausedFirst.At(int32_t(mapMiddle.x + 14.0f * CanvasScale()), int32_t(mapMiddle.y));
+    const uint8_t* unseen = pausedFirst.At(int32_t(mapMiddle.x), int32_t(mapMiddle.y - 60.0f * CanvasScale()));
+    EXPECT_GT(int(marker[1]), 200) << "the player's marker";
+    EXPECT_TRUE(revealed[1] < 200 && revealed[1] > revealed[0] + 24 && revealed[1] > revealed[2] + 24)
+        << "revealed: " << int(revealed[0]) << " " << int(revealed[1]) << " " << int(revealed[2]);
+    EXPECT_LT(int(*std::max_element(unseen, unseen + 3)), 8) << "the fog far from the route";
     const CapturedFrame running = ReadCapturedFrame(CapturedFramePath(first.captures, kLevelStart + 60));
     const CapturedFrame before = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionBefore));
     const CapturedFrame after = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionAfter));
