@@ -205,6 +205,17 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     ASSERT_EQ(1u, kills.size()) << output;
     EXPECT_GE(std::stoi(kills[0]), 1) << "the armed enemy was shot";
     EXPECT_EQ(std::stoi(kills[0]), Preference(kept, GameTexts::kLifetimeKillsKey));
+    // The selected character's XP, the level's XP total: the counter's last
+    // value the probe logged while the level ran.
+    int levelXp = -1;
+    for (const std::string& line : LinesStartingWith(output, "xp "))
+    {
+        int frame = 0, xp = 0;
+        if (std::sscanf(line.c_str(), "%d %d", &frame, &xp) == 2 && frame >= starts[3].first && frame < starts[4].first)
+            levelXp = xp;
+    }
+    EXPECT_GT(levelXp, 0) << "the level's kills gave XP:\n" << output;
+    EXPECT_EQ(levelXp, Preference(kept, "Character0Xp"));
     EXPECT_EQ(-1, Preference(kept, GameTexts::kMusicVolumeKey));
     EXPECT_EQ(-1, Preference(kept, GameTexts::kEffectsVolumeKey));
 
