@@ -33,8 +33,11 @@
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelExplosions.h"
+#include "tools/DataBuilder/GameLevelHudImages.h"
+#include "tools/DataBuilder/GameLevelMinimap.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelTouchRig.h"
+#include "tools/DataBuilder/GameLevelVisuals.h"
 #include "tools/DataBuilder/GameSoundSynthesis.h"
 
 namespace PlayableGameMilestoneCases
@@ -202,6 +205,17 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     ASSERT_EQ(1u, kills.size()) << output;
     EXPECT_GE(std::stoi(kills[0]), 1) << "the armed enemy was shot";
     EXPECT_EQ(std::stoi(kills[0]), Preference(kept, GameTexts::kLifetimeKillsKey));
+    // The selected character's XP, the level's XP total: the counter's last
+    // value the probe logged while the level ran.
+    int levelXp = -1;
+    for (const std::string& line : LinesStartingWith(output, "xp "))
+    {
+        int frame = 0, xp = 0;
+        if (std::sscanf(line.c_str(), "%d %d", &frame, &xp) == 2 && frame >= starts[3].first && frame < starts[4].first)
+            levelXp = xp;
+    }
+    EXPECT_GT(levelXp, 0) << "the level's kills gave XP:\n" << output;
+    EXPECT_EQ(levelXp, Preference(kept, "Character0Xp"));
     EXPECT_EQ(-1, Preference(kept, GameTexts::kMusicVolumeKey));
     EXPECT_EQ(-1, Preference(kept, GameTexts::kEffectsVolumeKey));
 
@@ -213,6 +227,35 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     const CapturedFrame pausedLater = ReadCapturedFrame(CapturedFramePath(first.captures, kPausedFrames[1]));
     ASSERT_FALSE(pausedFirst.pixels.empty());
     EXPECT_TRUE(pausedFirst.pixels == pausedLater.pixels) << "the paused level moved";
+    // The pause panel over the level, as the layout places it: its rim at
+    // its left edge, and beside its buttons its fill with the level seen
+    // through it a little (at most its missing alpha's share).
+    const ScreenRect panel = Place(kScreen, kGamePausePanelLayout);
+    const int32_t panelMiddle = int32_t(panel.y + panel.height / 2.0f);
+    const uint8_t* rim = pausedFirst.At(int32_t(panel.x + 2.0f), panelMiddle);
+    const uint8_t* inside = pausedFirst.At(int32_t(panel.x + 30.0f), panelMiddle);
+    const ColorRGBA32& edge = kGameUiPanelEdge;
+    EXPECT_TRUE(std::abs(rim[0] - edge.r) <= 12 && std::abs(rim[1] - edge.g) <= 12 && std::abs(rim[2] - edge.b) <= 12) << int(rim[0]) << " " << int(rim[2]);
+    const ColorRGBA32& panelFill = kGameUiPanelFill;
+    const int seeThrough = 255 - panelFill.a;
+    const int fillChannels[3] = { panelFill.r, panelFill.g, panelFill.b };
+    for (int c = 0; c < 3; ++c)
+    {
+        const int covered = fillChannels[c] * panelFill.a / 255;
+        EXPECT_TRUE(inside[c] >= covered - 3 && inside[c] <= covered + seeThrough + 3) << "the panel's inside, channel " << c << ": " << int(inside[c]);
+    }
+    // The minimap follows the player, its marker (bright green) in the
+    // frame's middle; beside it the fog lets the map show through its green
+    // tint where the player has been, and 60 units below (twelve world
+    // units off the route) it is black.
+    const Spot mapMiddle = Centre(Place(kScreen, { Vector2f(1.0f, 1.0f), kGameMinimapPosition, Vector2f(kGameMinimapSide, kGameMinimapSide) }));
+    const uint8_t* marker = pausedFirst.At(int32_t(mapMiddle.x), int32_t(mapMiddle.y));
+    const uint8_t* revealed = pausedFirst.At(int32_t(mapMiddle.x + 14.0f * CanvasScale()), int32_t(mapMiddle.y));
+    const uint8_t* unseen = pausedFirst.At(int32_t(mapMiddle.x), int32_t(mapMiddle.y - 60.0f * CanvasScale()));
+    EXPECT_GT(int(marker[1]), 200) << "the player's marker";
+    EXPECT_TRUE(revealed[1] < 200 && revealed[1] > revealed[0] + 24 && revealed[1] > revealed[2] + 24)
+        << "revealed: " << int(revealed[0]) << " " << int(revealed[1]) << " " << int(revealed[2]);
+    EXPECT_LT(int(*std::max_element(unseen, unseen + 3)), 8) << "the fog far from the route";
     const CapturedFrame running = ReadCapturedFrame(CapturedFramePath(first.captures, kLevelStart + 60));
     const CapturedFrame before = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionBefore));
     const CapturedFrame after = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionAfter));
@@ -233,6 +276,50 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     next.position.y -= kGameMenuButtonStep;
     EXPECT_TRUE(near(fill(kGameMenuPlayLayout), kFrontCellColours[kFrontButtonHighlighted])) << fill(kGameMenuPlayLayout)[0] << " " << fill(kGameMenuPlayLayout)[2];
     EXPECT_TRUE(near(fill(next), kFrontCellColours[kFrontButtonNormal])) << fill(next)[0] << " " << fill(next)[2];
+
+    // The menu's camera clears the screen: of the title's own pixels (those
+    // off the clear colour) the menu keeps almost none; drawn over the
+    // title's last frame it would keep its text, outline and portraits.
+    const CapturedFrame title = ReadCapturedFrame(CapturedFramePath(first.captures, kTitleFrame));
+    ASSERT_EQ(title.pixels.size(), menu.pixels.size());
+    size_t titlePixels = 0, leftOver = 0;
+    for (size_t i = 0; i < title.pixels.size(); i += 4)
+        if (!std::equal(kGameClearColor, kGameClearColor + 3, title.pixels.begin() + i))
+        {
+            ++titlePixels;
+            leftOver += std::equal(title.pixels.begin() + i, title.pixels.begin() + i + 3, menu.pixels.begin() + i) ? 1 : 0;
+        }
+    EXPECT_GT(titlePixels, 10000u) << "the title drew little";
+    EXPECT_LT(leftOver, titlePixels / 50) << "of " << titlePixels << " title pixels the menu kept " << leftOver;
+    // The title's text, light, with its outline's dark copies around it:
+    // on each row of the screen's upper half that has light pixels, one
+    // darker than the clear colour (which the text's soft edge alone never
+    // is) near the left of the first and the right of the last.
+    const auto light = [&title](int32_t x, int32_t y) { return *std::min_element(title.At(x, y), title.At(x, y) + 3) > 200; };
+    const auto dark = [&title](int32_t x, int32_t y) {
+        const uint8_t* pixel = title.At(x, y);
+        return pixel[0] + 2 < kGameClearColor[0] && pixel[1] + 2 < kGameClearColor[1] && pixel[2] + 2 < kGameClearColor[2];
+    };
+    int textRows = 0, outlinedRows = 0;
+    for (int32_t y = title.height / 2; y < title.height; ++y)
+    {
+        int32_t first = -1, last = -1;
+        for (int32_t x = 0; x < title.width; ++x)
+            if (light(x, y))
+                last = first < 0 ? (first = x) : x;
+        if (first < 16 || last < 0 || last + 16 >= title.width)
+            continue;
+        ++textRows;
+        bool before = false, after = false;
+        for (int32_t d = 1; d <= 16; ++d)
+        {
+            before = before || dark(first - d, y);
+            after = after || dark(last + d, y);
+        }
+        outlinedRows += before && after ? 1 : 0;
+    }
+    EXPECT_GT(textRows, 20) << "the title's text";
+    EXPECT_GT(outlinedRows, textRows * 3 / 4) << outlinedRows << " of " << textRows << " text rows outlined";
 
     // The left stick, held to the left on the running frame: its knob
     // (pressed, the light one) under the finger toward the drag, its ring

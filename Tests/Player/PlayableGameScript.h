@@ -57,6 +57,8 @@ constexpr ScreenRect kScreen = { 0.0f, 0.0f, kScreenWidth, kScreenHeight };
 // the menu and level select wait half a second after a tap before loading.
 constexpr int kTitleTaps[] = { 40, 60, 80, 100 };
 constexpr int kPlayTap = 170;
+// A title frame with its first page up.
+constexpr int kTitleFrame = 30;
 constexpr int kLevelOneTap = 240;
 // The level's first frame; the route counts from the one after. The check
 // names it when the loads before take longer.
@@ -208,7 +210,7 @@ inline std::string InputScript()
 // menu again.
 inline std::vector<int32_t> MilestoneFrames()
 {
-    return { 30, kPlayTap - 10, kLevelStart + 60, kPausedFrames[0], kPausedFrames[1], kProgressionBefore, kProgressionAfter, kLastFrame - 5 };
+    return { kTitleFrame, kPlayTap - 10, kLevelStart + 60, kPausedFrames[0], kPausedFrames[1], kProgressionBefore, kProgressionAfter, kLastFrame - 5 };
 }
 
 // For the screenshots: after the run, the menu's statistics button (the
@@ -226,7 +228,7 @@ struct NamedFrame
     const char* file;
     int frame;
 };
-constexpr NamedFrame kScreenshots[] = { { "title.png", 30 }, { "menu.png", kPlayTap - 10 }, { "level-select.png", kLevelOneTap - 10 },
+constexpr NamedFrame kScreenshots[] = { { "title.png", kTitleFrame }, { "menu.png", kPlayTap - 10 }, { "level-select.png", kLevelOneTap - 10 },
     { "level.png", kLevelStart + 60 }, { "level-paused.png", kPausedFrames[0] }, { "level-results.png", kResultsFrame }, { "progression.png", kProgressionAfter },
     { "statistics.png", kScreenshotsLastFrame - 5 } };
 }

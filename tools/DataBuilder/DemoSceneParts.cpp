@@ -26,6 +26,12 @@ ScriptedLevelComponent DemoCamera(const char* object)
             } };
 }
 
+void AddClearingCamera(ScriptedLevel& scene, const char* object)
+{
+    scene.objects.push_back({ object, nullptr, true, Vector3f(0.0f, 0.0f, -10.0f) });
+    scene.components.push_back(DemoCamera(object));
+}
+
 std::shared_ptr<GameLevelVisuals> AddDemoSceneVisuals(ScriptedLevel& scene)
 {
     std::shared_ptr<GameLevelVisuals> visuals = std::make_shared<GameLevelVisuals>();

@@ -6,6 +6,7 @@
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/UI/Graphics/Image.h"
 #include "Scripts/UI/Graphics/Text.h"
+#include "tools/DataBuilder/DemoSceneParts.h"
 #include "tools/DataBuilder/FrontEndLayout.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
@@ -192,6 +193,7 @@ void AddCharacterSelection(ScriptedLevel& scene, FrontEndSceneKit& kit)
 ScriptedLevel GameProgressionScene()
 {
     ScriptedLevel scene = GameFollowUpScene();
+    AddClearingCamera(scene, "ProgressionCamera");
     AddGameRoster(scene);
     FrontEndSceneKit kit(scene, kProgressionCanvasName);
     AddSkillScreen(scene, kit);

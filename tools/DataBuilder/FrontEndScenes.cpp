@@ -8,6 +8,7 @@
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/UI/Events/EventSystem.h"
 #include "Scripts/UI/Graphics/Image.h"
+#include "tools/DataBuilder/DemoSceneParts.h"
 #include "tools/DataBuilder/FrontEndLayout.h"
 #include "tools/DataBuilder/FrontEndMenuPanels.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
@@ -165,6 +166,7 @@ void AddDemoList(ScriptedLevel& scene, FrontEndSceneKit& kit)
 ScriptedLevel GameMenuScene(const GameBuildAudio& audio)
 {
     ScriptedLevel scene;
+    AddClearingCamera(scene, "MenuCamera");
     AddGameEventSystem(scene);
     AddGameRoster(scene);
     FrontEndSceneKit kit(scene, kMenuCanvasName);
@@ -213,6 +215,7 @@ ScriptedLevel GameMenuScene(const GameBuildAudio& audio)
 ScriptedLevel GameLevelSelectScene()
 {
     ScriptedLevel scene;
+    AddClearingCamera(scene, "LevelSelectCamera");
     AddGameEventSystem(scene);
     FrontEndSceneKit kit(scene, kLevelSelectCanvasName);
     kit.Label({ "LevelSelectTitle", kLevelSelectCanvasName, kMenuTop, Vector2f(0.0f, -32.0f), Vector2f(640.0f, 72.0f) }, 48, "Choose a Level");

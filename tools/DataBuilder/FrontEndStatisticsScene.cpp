@@ -1,4 +1,3 @@
-#include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -10,6 +9,7 @@
 #include "Scripts/Game/FrontEnd/Utilities/UtilityComponents.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/UI/Graphics/Image.h"
+#include "tools/DataBuilder/DemoSceneParts.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelContents.h"
@@ -105,8 +105,7 @@ bool FillStatisticsScene(const ScriptedLevelContents& contents)
 // drawn by the camera's GUI layer.
 void AddStatisticsBackArrow(ScriptedLevel& scene, const FrontEndSceneKit& kit)
 {
-    scene.objects.push_back({ kStatisticsCameraName, nullptr, true, Vector3f(0.0f, 0.0f, -10.0f) });
-    scene.components.push_back({ kStatisticsCameraName, &TypeRecords::Camera, nullptr });
+    AddClearingCamera(scene, kStatisticsCameraName);
     scene.components.push_back({ kStatisticsCameraName, &TypeRecords::GUILayer, nullptr });
     scene.objects.push_back({ kGameStatisticsBackName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     scene.components.push_back({ kGameStatisticsBackName, &TypeRecords::GUITexture, [kit](Object& component) {

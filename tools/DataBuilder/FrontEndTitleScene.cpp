@@ -68,8 +68,7 @@ bool FillTitle(const ScriptedLevelContents& contents, const FrontEndSceneKit& ki
 ScriptedLevel GameTitleScene(const GameBuildAudio& audio)
 {
     ScriptedLevel scene;
-    scene.objects.push_back({ kTitleCameraName, nullptr, true, Vector3f(0.0f, 0.0f, -10.0f) });
-    scene.components.push_back(DemoCamera(kTitleCameraName));
+    AddClearingCamera(scene, kTitleCameraName);
     // The kit's sheet and built-in references; the title draws in the world.
     FrontEndSceneKit kit(scene, kTitleCanvasName);
     scene.objects.push_back({ kTitleScreenName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });

@@ -25,6 +25,7 @@ const char kGameHudPortraitMaskName[] = "HudPortraitMask";
 const char kGameHudPortraitName[] = "HudPortrait";
 const char kGameHudBadgeName[] = "HudBadge";
 const ColorRGBA32 kGameUiPanelEdge(200, 210, 240, 255);
+const ColorRGBA32 kGameUiPanelFill(24, 32, 56, 224);
 const ColorRGBA32 kGameUiSquareColour(240, 160, 60, 255);
 
 namespace
@@ -43,7 +44,6 @@ struct SheetCell
 };
 constexpr SheetCell kSheetCells[kGameUiSpriteCount] = { { 0, 0, 64 }, { 64, 0, 32 }, { 96, 0, 32 }, { 64, 32, 32 }, { 96, 32, 16 } };
 
-const ColorRGBA32 kPanelFill(24, 32, 56, 224);
 const ColorRGBA32 kKnobColour(250, 250, 250, 255);
 const ColorRGBA32 kCheckColour(40, 200, 90, 255);
 const ColorRGBA32 kClear(0, 0, 0, 0);
@@ -65,7 +65,7 @@ std::vector<ColorRGBA32> DrawSheet()
         for (int32_t x = 0; x < panel.side; ++x)
         {
             const bool rim = x < edge || y < edge || x >= panel.side - edge || y >= panel.side - edge;
-            put(panel, x, y, rim ? kGameUiPanelEdge : kPanelFill);
+            put(panel, x, y, rim ? kGameUiPanelEdge : kGameUiPanelFill);
         }
     for (GameUiSprite disc : { kGameUiSpriteKnob, kGameUiSpriteRoundMask })
     {

@@ -32,8 +32,10 @@ extern const char kGameHudPortraitMaskName[];
 extern const char kGameHudPortraitName[];
 extern const char kGameHudBadgeName[];
 
-// The panel's opaque rim, four pixels wide, and the square's colour.
+// The panel's opaque rim, four pixels wide, its see-through inside, and
+// the square's colour.
 extern const ColorRGBA32 kGameUiPanelEdge;
+extern const ColorRGBA32 kGameUiPanelFill;
 extern const ColorRGBA32 kGameUiSquareColour;
 
 // A HUD rect, in canvas units, anchored and pivoted at one point of its
