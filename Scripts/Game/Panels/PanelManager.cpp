@@ -36,10 +36,26 @@ namespace TarvoGame
     void PanelManager::remove_PreviewShown(const Ref<Callback>& handler) { RemoveAtomically(PreviewShown, handler); }
     void PanelManager::add_PreviewExpanded(const Ref<Callback>& handler) { CombineAtomically(PreviewExpanded, handler); }
     void PanelManager::remove_PreviewExpanded(const Ref<Callback>& handler) { RemoveAtomically(PreviewExpanded, handler); }
+    void PanelManager::add_ScreenshotTaken(const Ref<CaptureCallback>& handler) { CombineAtomically(ScreenshotTaken, handler); }
+    void PanelManager::remove_ScreenshotTaken(const Ref<CaptureCallback>& handler) { RemoveAtomically(ScreenshotTaken, handler); }
+
+    void PanelManager::Awake()
+    {
+        audioSource = GetComponent<AudioSource>();
+        ResetFlash();
+        previewPanel->get_gameObject()->SetActive(false);
+        previewPanel->get_transform()->set_localScale(Vector3(0.0f, 0.0f, 1.0f));
+        SetMode(0);
+        SetObjectsActive(shownDuringCapture, false);
+    }
 
     void PanelManager::Start()
     {
         Instance = RefTo(this);
+        if (!HasScreenshotOn())
+            return;
+        previewPanel->get_gameObject()->SetActive(true);
+        SetPreviewSprite(previewPanel->previewImage, GetScreenshotTexture());
         if (state->autoShowPreview)
             ShowScreenshotPreviewOn();
     }
@@ -53,6 +69,8 @@ namespace TarvoGame
             return false;
         }
         previewPanel->get_gameObject()->SetActive(true);
+        SetPreviewSprite(previewPanel->previewImage, GetScreenshotTexture());
+        previewPanel->get_transform()->set_localScale(Vector3(0.0f, 0.0f, 1.0f));
         StartCoroutine(ScaleTween(previewPanel->get_transform(), 0.0f, 1.0f, kPreviewScaleTime, Callback::Bind<&PanelManager::MarkBusy>(RefTo(this)), Callback::Bind<&PanelManager::EndShow>(RefTo(this))));
         return true;
     }
@@ -101,7 +119,8 @@ namespace TarvoGame
 
     Ref<GameObject> PanelManager::GetScreenshotObject()
     {
-        if (!screenshotObject)
+        // A destroyed holder counts as none.
+        if (!Object::op_Implicit(screenshotObject))
             screenshotObject = GameObject::Find(String::NewFromUTF8(GameTexts::kScreenshotObjectName));
         return screenshotObject;
     }

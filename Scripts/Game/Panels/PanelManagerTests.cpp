@@ -22,7 +22,8 @@ namespace PanelManagerTests
         return heard;
     }
 
-    std::string Heard(const char* name) { return std::string(name) + " " + std::to_string(PanelManager::GetMode()); }
+    // Awake raises its event before any manager is the instance.
+    std::string Heard(const char* name) { return std::string(name) + " " + (PanelManager::Instance.Get() ? std::to_string(PanelManager::GetMode()) : "-"); }
 
     class PanelManagerTest : public ScreensTest
     {
@@ -57,12 +58,22 @@ namespace PanelManagerTests
             Ref<PanelManager> manager = root->AddComponent<PanelManager>();
             manager->state = TE::ScriptableObject::CreateInstance<PanelState>();
             manager->state->autoShowPreview = false;
-            manager->previewPanel = UiObject("Preview", root)->AddComponent<PreviewPanel>();
+            manager->previewPanel = MakePreview(root);
             manager->previewPanel->get_gameObject()->SetActive(false);
             manager->interactionBehaviour = UiButton("Backdrop");
+            manager->flash = UiImage("Flash");
             root->SetActive(true);
             Frames(1);
+            Heard().clear();
             return manager;
+        }
+
+        Ref<PreviewPanel> MakePreview(const Ref<TE::GameObject>& root)
+        {
+            Ref<TE::GameObject> frame = UiObject("Preview", root);
+            Ref<PreviewPanel> preview = frame->AddComponent<PreviewPanel>();
+            preview->previewImage = frame->AddComponent<TarvoUI::Image>();
+            return preview;
         }
 
         void MakeScreenshot() { UiObject(GameTexts::kScreenshotObjectName)->AddComponent<ScreenshotHolder>(); }
@@ -143,7 +154,8 @@ namespace PanelManagerTests
         root->SetActive(false);
         Ref<PanelManager> manager = root->AddComponent<PanelManager>();
         manager->state = TE::ScriptableObject::CreateInstance<PanelState>();
-        manager->previewPanel = UiObject("Preview", root)->AddComponent<PreviewPanel>();
+        manager->previewPanel = MakePreview(root);
+        manager->flash = UiImage("Flash");
         root->SetActive(true);
         Frames(20);
         EXPECT_EQ(PanelManager::Instance.Get(), manager);
@@ -178,5 +190,28 @@ namespace PanelManagerTests
         invoker->InvokeThird();
         Frames(20);
         EXPECT_EQ(PanelManager::GetMode(), 1);
+    }
+
+    TEST_F(PanelManagerTest, TheCaptureReadsTheWholeScreenOrItsCentredSquare)
+    {
+        struct Case
+        {
+            int32_t width, height;
+            bool fullScreen;
+            float x, y, w, h;
+        };
+        const Case cases[] = {
+            { 1024, 768, true, 0, 0, 1024, 768 },
+            { 1024, 768, false, 128, 0, 768, 768 },
+            { 768, 1024, false, 0, 128, 768, 768 },
+        };
+        for (const Case& c : cases)
+        {
+            TE::Rect area = PanelManager::CaptureRect(c.width, c.height, c.fullScreen);
+            EXPECT_EQ(area.get_x(), c.x) << c.width << " x " << c.height << " full " << c.fullScreen;
+            EXPECT_EQ(area.get_y(), c.y) << c.width << " x " << c.height << " full " << c.fullScreen;
+            EXPECT_EQ(area.get_width(), c.w) << c.width << " x " << c.height << " full " << c.fullScreen;
+            EXPECT_EQ(area.get_height(), c.h) << c.width << " x " << c.height << " full " << c.fullScreen;
+        }
     }
 }

@@ -2,7 +2,9 @@
 
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Engine/Rendering/Texture.h"
+#include "Scripts/UI/Core/Graphic.h"
 #include "Scripts/Game/Panels/PanelInvoker.h"
 #include "Scripts/Game/Panels/PanelManager.h"
 #include "Scripts/Game/Panels/PanelState.h"
@@ -36,6 +38,13 @@ namespace TarvoGame
                 .TARVO_FIELD(PanelManager, previewPanel, kPanelSetting)
                 .TARVO_FIELD(PanelManager, busy, kPanelRunTime)
                 .TARVO_FIELD(PanelManager, screenshotObject, kPanelRunTime)
+                .TARVO_FIELD(PanelManager, hiddenDuringCapture, kPanelSetting)
+                .TARVO_FIELD(PanelManager, shownDuringCapture, kPanelSetting)
+                .TARVO_FIELD(PanelManager, fullScreenCapture, kPanelSetting)
+                .TARVO_FIELD(PanelManager, captureSound, kPanelSetting)
+                .TARVO_FIELD(PanelManager, flash, kPanelSetting)
+                .TARVO_FIELD(PanelManager, audioSource, kPanelRunTime)
+                .TARVO_FIELD(PanelManager, capture, kPanelRunTime)
                 .MessageMethods()
                 .TARVO_METHOD(PanelManager, ShowScreenshotPreviewOn)
                 .TARVO_METHOD(PanelManager, HidePreviewOn)
@@ -44,6 +53,12 @@ namespace TarvoGame
                 .TARVO_METHOD(PanelManager, MarkBusy)
                 .TARVO_METHOD(PanelManager, EndShow)
                 .TARVO_METHOD(PanelManager, EndHide)
+                .TARVO_METHOD(PanelManager, EndFlash)
+                .TARVO_METHOD(PanelManager, TakeScreenshotOn)
+                .TARVO_METHOD(PanelManager, CaptureScreen)
+                .TARVO_METHOD(PanelManager, OnCaptureFlashDone)
+                .TARVO_METHOD(PanelManager, add_ScreenshotTaken)
+                .TARVO_METHOD(PanelManager, remove_ScreenshotTaken)
                 .TARVO_METHOD(PanelManager, add_PreviewHidden)
                 .TARVO_METHOD(PanelManager, remove_PreviewHidden)
                 .TARVO_METHOD(PanelManager, add_PreviewShown)
