@@ -427,6 +427,8 @@ namespace GameTexts
     // the level entry menu opens.
     constexpr const char* kPanelOpenMethodName = "Open";
     constexpr const char* kLevelEntryPanelName = "LevelEntryPanel";
+    // The object that keeps the last screenshot across scene loads.
+    constexpr const char* kScreenshotObjectName = "ScreenshotHolder";
     // The flickering light's coroutine, started by name, and the texture
     // the scroller moves.
     constexpr const char* kLightFlickerRoutineName = "Flicker";

@@ -9,11 +9,6 @@ namespace TarvoGame
 {
     using namespace TarvoEngine;
 
-    namespace
-    {
-        void OpenLater(const Ref<MonoBehaviour>& target) { target->Invoke(String::NewFromUTF8(GameTexts::kPanelOpenMethodName), 0.0f); }
-    }
-
     void PanelInvoker::Start()
     {
         if (invokeFirstOnStart)
@@ -23,6 +18,8 @@ namespace TarvoGame
     void PanelInvoker::InvokeFirst() { OpenLater(firstTarget->GetComponent<PanelShow>()); }
 
     void PanelInvoker::InvokeSecond() { OpenLater(secondTarget->GetComponent<PanelHide>()); }
+
+    void PanelInvoker::InvokeThird() { OpenLater(thirdTarget->GetComponent<PreviewOpener>()); }
 
     Ref<IEnumerator> PanelInvoker::InvokeFirstThenSecond()
     {

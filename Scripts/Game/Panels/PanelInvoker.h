@@ -1,7 +1,8 @@
 #pragma once
 // "TarvoGame.PanelInvoker": opens and closes panels through three targets,
 // each reached by its own component's "Open", called by name after 0
-// seconds: the first target's PanelShow, the second's PanelHide. The level flow finds it by its fixed name to bring
+// seconds: the first target's PanelShow, the second's PanelHide, the third's
+// PreviewOpener. The level flow finds it by its fixed name to bring
 // up the end-of-level panel; a level entry menu opens and closes its panel
 // with it.
 #include "Scripts/Engine/EngineObject.h"
@@ -21,6 +22,7 @@ namespace TarvoGame
         // raises NullReferenceException.
         void InvokeFirst();
         void InvokeSecond();
+        void InvokeThird();
         // The first, then the second a second later.
         Ref<IEnumerator> InvokeFirstThenSecond();
 

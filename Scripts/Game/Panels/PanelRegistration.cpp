@@ -2,11 +2,72 @@
 
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/Audio/AudioSource.h"
+#include "Scripts/Engine/Rendering/Texture.h"
+#include "Scripts/UI/Core/Graphic.h"
 #include "Scripts/Game/Panels/PanelInvoker.h"
+#include "Scripts/Game/Panels/PanelManager.h"
+#include "Scripts/Game/Panels/PanelState.h"
 #include "Scripts/Game/Panels/PanelTargets.h"
+#include "Scripts/Game/Panels/PreviewPanel.h"
+#include "Scripts/UI/Graphics/Image.h"
 
 namespace TarvoGame
 {
+    namespace
+    {
+        constexpr uint32_t kPanelSetting = kFieldPublic;
+        constexpr uint32_t kPanelRunTime = kFieldPrivate | kFieldNotSerialized;
+
+        void RegisterScreenshotPanel(ScriptRegistration& r, const char* ns)
+        {
+            r.Class<PanelState>(ns, "PanelState")
+                .TARVO_FIELD(PanelState, firstFlag, kPanelSetting)
+                .TARVO_FIELD(PanelState, autoShowPreview, kPanelSetting)
+                .TARVO_FIELD(PanelState, mode, kPanelSetting);
+            r.Class<ScreenshotHolder>(ns, "ScreenshotHolder").TARVO_FIELD(ScreenshotHolder, texture, kPanelSetting).MessageMethods();
+            r.Class<PreviewPanel>(ns, "PreviewPanel")
+                .TARVO_FIELD(PreviewPanel, previewImage, kPanelSetting)
+                .TARVO_FIELD(PreviewPanel, recordedPosition, kPanelRunTime)
+                .TARVO_FIELD(PreviewPanel, recordedRotation, kPanelRunTime)
+                .TARVO_FIELD(PreviewPanel, recordedSize, kPanelRunTime)
+                .MessageMethods();
+            r.Class<PanelManager>(ns, "PanelManager")
+                .TARVO_FIELD(PanelManager, state, kPanelSetting)
+                .TARVO_FIELD(PanelManager, interactionBehaviour, kPanelSetting)
+                .TARVO_FIELD(PanelManager, previewPanel, kPanelSetting)
+                .TARVO_FIELD(PanelManager, busy, kPanelRunTime)
+                .TARVO_FIELD(PanelManager, screenshotObject, kPanelRunTime)
+                .TARVO_FIELD(PanelManager, hiddenDuringCapture, kPanelSetting)
+                .TARVO_FIELD(PanelManager, shownDuringCapture, kPanelSetting)
+                .TARVO_FIELD(PanelManager, fullScreenCapture, kPanelSetting)
+                .TARVO_FIELD(PanelManager, captureSound, kPanelSetting)
+                .TARVO_FIELD(PanelManager, flash, kPanelSetting)
+                .TARVO_FIELD(PanelManager, audioSource, kPanelRunTime)
+                .TARVO_FIELD(PanelManager, capture, kPanelRunTime)
+                .MessageMethods()
+                .TARVO_METHOD(PanelManager, ShowScreenshotPreviewOn)
+                .TARVO_METHOD(PanelManager, HidePreviewOn)
+                .TARVO_METHOD(PanelManager, HidePanelOn)
+                .TARVO_METHOD(PanelManager, SetMode)
+                .TARVO_METHOD(PanelManager, MarkBusy)
+                .TARVO_METHOD(PanelManager, EndShow)
+                .TARVO_METHOD(PanelManager, EndHide)
+                .TARVO_METHOD(PanelManager, EndFlash)
+                .TARVO_METHOD(PanelManager, TakeScreenshotOn)
+                .TARVO_METHOD(PanelManager, CaptureScreen)
+                .TARVO_METHOD(PanelManager, OnCaptureFlashDone)
+                .TARVO_METHOD(PanelManager, add_ScreenshotTaken)
+                .TARVO_METHOD(PanelManager, remove_ScreenshotTaken)
+                .TARVO_METHOD(PanelManager, add_PreviewHidden)
+                .TARVO_METHOD(PanelManager, remove_PreviewHidden)
+                .TARVO_METHOD(PanelManager, add_PreviewShown)
+                .TARVO_METHOD(PanelManager, remove_PreviewShown)
+                .TARVO_METHOD(PanelManager, add_PreviewExpanded)
+                .TARVO_METHOD(PanelManager, remove_PreviewExpanded);
+        }
+    }
+
     void RegisterGamePanels(ScriptRegistration& r)
     {
         const char* ns = GameTexts::kGameNamespace;
@@ -18,8 +79,11 @@ namespace TarvoGame
             .MessageMethods()
             .TARVO_METHOD(PanelInvoker, InvokeFirst)
             .TARVO_METHOD(PanelInvoker, InvokeSecond)
+            .TARVO_METHOD(PanelInvoker, InvokeThird)
             .TARVO_METHOD(PanelInvoker, InvokeFirstThenSecond);
         r.Class<PanelShow>(ns, "PanelShow").MessageMethods().TARVO_METHOD(PanelShow, Open);
         r.Class<PanelHide>(ns, "PanelHide").MessageMethods().TARVO_METHOD(PanelHide, Open);
+        r.Class<PreviewOpener>(ns, "PreviewOpener").MessageMethods().TARVO_METHOD(PreviewOpener, Open);
+        RegisterScreenshotPanel(r, ns);
     }
 }

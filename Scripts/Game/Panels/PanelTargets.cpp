@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Engine/Animation/Animator.h"
+#include "Scripts/Game/Panels/PanelManager.h"
 
 namespace TarvoGame
 {
@@ -16,6 +17,8 @@ namespace TarvoGame
         }
     }
 
+    void OpenLater(const Ref<MonoBehaviour>& target) { target->Invoke(String::NewFromUTF8(GameTexts::kPanelOpenMethodName), 0.0f); }
+
     void PanelShow::Open()
     {
         get_gameObject()->SetActive(true);
@@ -27,4 +30,6 @@ namespace TarvoGame
         SetTrigger(get_gameObject(), GameTexts::kPanelCloseTrigger);
         get_gameObject()->SetActive(false);
     }
+
+    void PreviewOpener::Open() { PanelManager::ShowScreenshotPreview(); }
 }

@@ -171,6 +171,7 @@ namespace TarvoGame
                 .TARVO_FIELD(HideUnlessCharacterFlag, characterIndex, kPropSetting)
                 .TARVO_FIELD(HideUnlessCharacterFlag, target, kPropSetting)
                 .MessageMethods();
+            r.Class<InvokeOnObject>(ns, "InvokeOnObject").TARVO_FIELD(InvokeOnObject, invokeOnStart, kPropSetting).TARVO_FIELD(InvokeOnObject, targetObject, kPropSetting).MessageMethods();
             r.Class<JoystickNameLogger>(ns, "JoystickNameLogger").MessageMethods();
             r.Class<PrefsTestPanel>(ns, "PrefsTestPanel")
                 .TARVO_FIELD(PrefsTestPanel, floatValue, kPropSetting)

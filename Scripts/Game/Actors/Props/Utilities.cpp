@@ -16,6 +16,7 @@
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Game/Actors/Enemy.h"
 #include "Scripts/Game/Level/LevelProgress.h"
+#include "Scripts/Game/Panels/PanelTargets.h"
 
 namespace TarvoGame
 {
@@ -45,6 +46,12 @@ namespace TarvoGame
     {
         if (PlayerPrefs::GetInt(UtilityText(GameTexts::kRatingDeclinedKey)) > 0)
             target->SetActive(false);
+    }
+
+    void InvokeOnObject::Start()
+    {
+        if (invokeOnStart)
+            OpenLater(targetObject->GetComponent<PreviewOpener>());
     }
 
     void RandomActivator::Start() { target->SetActive(Random::Range(1, oneIn + 1) == oneIn); }

@@ -1,7 +1,8 @@
 #pragma once
 // Small scene utilities: an enemy regenerator, a timed destroyer, three
 // activators that show or hide an object (by the rate prompt's declined
-// preference, by chance, by a character's flag), a start-up logger of the
+// preference, by chance, by a character's flag), a start-up preview
+// opener, a start-up logger of the
 // connected controllers, and a test panel that keeps four preferences (its
 // drawing waits for the immediate-mode GUI layout).
 #include <cstdint>
@@ -66,6 +67,18 @@ namespace TarvoGame
 
         int32_t characterIndex = 0;
         Ref<TarvoEngine::GameObject> target;
+    };
+
+    // When invokeOnStart is set, opens the target's screenshot preview
+    // through its PreviewOpener's "Open", called by name after 0 seconds.
+    class InvokeOnObject : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(InvokeOnObject, TarvoEngine::MonoBehaviour, "InvokeOnObject", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        void Start();
+
+        bool invokeOnStart = false;
+        Ref<TarvoEngine::GameObject> targetObject;
     };
 
     class JoystickNameLogger : public TarvoEngine::MonoBehaviour
