@@ -6,6 +6,7 @@
 // starts and opens the overlay's summary on its object four seconds later.
 #include <cstdint>
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Rect.h"
 #include "Scripts/Game/Effects/Scene/FrameTimeSmoother.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Kits/KitTexts.h"

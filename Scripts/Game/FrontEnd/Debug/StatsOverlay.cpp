@@ -15,6 +15,7 @@
 #include "Scripts/Engine/Math/Mathf.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
+#include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/Time/Time.h"
 

@@ -12,6 +12,7 @@
 #include "Scripts/Engine/Audio/AudioClip.h"
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Input/Screen.h"
+#include "Scripts/Engine/Mesh/Mesh.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
 #include "Scripts/Engine/Rendering/GL.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
