@@ -57,6 +57,39 @@ namespace GameTexts
     constexpr const char* kFrameRateDigitsPrefix = "F";
     constexpr const char* kFrameRateUnitSuffix = " FPS";
 
+    // The statistics overlay, its summary and the benchmark components.
+    constexpr const char* kStatsOverlayNoCamera = "StatsOverlay needs a Camera on its object; it draws nothing.";
+    constexpr const char* kStatsLineShader = "UI/Default";
+    constexpr const char* kStatsLineShaderMissing = "StatsOverlay: the line shader is missing; the graph is not drawn.";
+    constexpr const char* kStatsToneName = "StatsTone";
+    constexpr const char* kStatsWholeFormat = "F0";
+    constexpr const char* kStatsOneDecimalFormat = "F1";
+    constexpr const char* kStatsLabelStyleName = "label";
+    constexpr const char* kStatsButtonStyleName = "button";
+    constexpr const char* kStatsTimesTab = "Times";
+    constexpr const char* kStatsObjectsTab = "Objects";
+    constexpr const char* kStatsTotalHeading = "Total measured time";
+    constexpr const char* kStatsMillisecondUnit = " ms";
+    constexpr const char* kStatsSummaryTimeHeading = "Game time at summary";
+    constexpr const char* kStatsSecondUnit = " s";
+    constexpr const char* kStatsLowestRate = "Lowest: ";
+    constexpr const char* kStatsHighestRate = "Highest: ";
+    constexpr const char* kStatsAverageRate = "Average: ";
+    constexpr const char* kStatsRateSuffix = " fps";
+    constexpr const char* kStatsBand0Name = "cpu";
+    constexpr const char* kStatsBand1Name = "render";
+    constexpr const char* kStatsBand2Name = "other";
+    constexpr const char* kStatsAllObjects = "Objects: ";
+    constexpr const char* kStatsTextures = "Textures: ";
+    constexpr const char* kStatsAudioClips = "Audio clips: ";
+    constexpr const char* kStatsMeshes = "Meshes: ";
+    constexpr const char* kStatsMaterials = "Materials: ";
+    constexpr const char* kStatsGameObjects = "Game objects: ";
+    constexpr const char* kStatsComponents = "Components: ";
+    constexpr const char* kStatsRestartCaption = "Restart";
+    constexpr const char* kFrameTimeLabelFormat = "{0:F1} ms {1:F0} fps";
+    constexpr const char* kBenchmarkCubePrefix = "BenchCube";
+
     // Touch messages and points of interest: the message a began touch
     // sends to the object under the pointer (a point of interest answers it
     // by sending the camera there), the child that marks a point and the
@@ -656,6 +689,7 @@ namespace GameTexts
     constexpr const char* kPoolDemoSceneName = "PoolDemo";
     constexpr const char* kInputTestSceneName = "InputTest";
     constexpr const char* kJoinDemoSceneName = "JoinDemo";
+    constexpr const char* kStatsBenchmarkSceneName = "StatsBenchmark";
     // The effects' scene scripts: the namespace that keeps two of them apart
     // from the actors' classes of the same names, and the start-up remover's
     // log line (it removes the first object with the remove tag).

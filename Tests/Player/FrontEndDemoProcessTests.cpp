@@ -19,10 +19,12 @@
 #include "Tests/Player/GuiTouchLines.h"
 #include "Tests/Player/LevelProbeSetUp.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "Scripts/Game/Scene/SceneMotion.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/InputTestScene.h"
 #include "tools/DataBuilder/JoinDemoScene.h"
 #include "tools/DataBuilder/PoolDemoScene.h"
+#include "tools/DataBuilder/StatsBenchmarkScene.h"
 
 namespace FrontEndDemoProcessCases
 {
@@ -177,6 +179,64 @@ TEST(JoinDemoProcess, AControllersActionButtonGivesItAPlayerCubeAtTheFirstPlace)
     EXPECT_FLOAT_EQ(-1.0f, joined->x);
     EXPECT_FLOAT_EQ(1.0f, joined->y);
     EXPECT_FLOAT_EQ(-10.0f, joined->z);
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+}
+
+namespace FrontEndDemoProcessCases
+{
+// The benchmark's summary opens 4 s in and freezes the game; a tap on the
+// restart button lets it run again. A slowly turning object shows game time.
+constexpr int32_t kStatsRunFrames = 420;
+constexpr int32_t kStatsRestartFrom = 330, kStatsRestartTo = 333;
+const char kStatsTurnerName[] = "StatsTurner";
+
+TEST(StatsBenchmarkProcess, TheSummaryFreezesTheGameOverTheGridAndRestartLetsItRun)
+{
+    ScriptedLevel scene = StatsBenchmarkScene();
+    scene.objects.push_back({ kStatsTurnerName, nullptr, true, Vector3f(-5.0f, 0.0f, 0.0f) });
+    scene.behaviours.push_back({ kStatsTurnerName, "TarvoGame.Rotator", true });
+    const auto fill = scene.fill;
+    scene.fill = [fill](const ScriptedLevelContents& contents) {
+        if (!fill(contents))
+            return false;
+        ScriptFrameScope frame;
+        Ref<TarvoGame::Rotator> turner = BehaviourOf<TarvoGame::Rotator>(contents, kStatsTurnerName, "TarvoGame.Rotator");
+        if (turner == nullptr)
+            return false;
+        turner->speedZ = 10.0f;
+        return true;
+    };
+    const float w = float(HostWindow::kDefaultWidth), h = float(HostWindow::kDefaultHeight);
+    // The restart button's middle: (0.3w, 0.8h, 0.4w, 0.15h) from the top left.
+    const std::string script = GuiTouchLines::Tap(kStatsRestartFrom, kStatsRestartTo, 0.5f * w, 0.875f * h);
+    const std::string lastCube = std::string(GameTexts::kBenchmarkCubePrefix) + "5831";
+    ChildProcessResult run;
+    std::vector<ProbeFrame> frames;
+    ASSERT_TRUE(RunProbedScene(std::move(scene), kStatsRunFrames, { kStatsTurnerName, lastCube }, script, run, frames));
+    // The turn about z: the rotation's z part grows with game time.
+    const auto turnAt = [&frames](int frame) {
+        for (const ProbeFrame& probed : frames)
+            if (probed.frame == frame && probed.rotations.count(kStatsTurnerName))
+                return std::fabs(probed.rotations.at(kStatsTurnerName).z);
+        ADD_FAILURE() << "no turner in frame " << frame;
+        return 0.0f;
+    };
+    const std::optional<ProbePosition> corner = frames.back().objects.at(lastCube);
+    ASSERT_TRUE(corner) << "18 cubes a side: the last is number 5831";
+    EXPECT_FLOAT_EQ(51.0f, corner->x);
+    EXPECT_FLOAT_EQ(51.0f, corner->y);
+    EXPECT_FLOAT_EQ(51.0f, corner->z);
+    // The frames take real time; the summary comes after 4 s of game time,
+    // 40 degrees of turn, the half angle's sine about 0.342 (a frame late
+    // at most).
+    const float frozen = turnAt(kStatsRestartFrom - 1);
+    EXPECT_LT(turnAt(5), frozen) << "the game runs before the summary";
+    EXPECT_NEAR(std::sin(20.0f * 3.14159265f / 180.0f), frozen, 0.03f);
+    EXPECT_FLOAT_EQ(turnAt(kStatsRestartFrom - 30), frozen) << "the summary holds the game still";
+    EXPECT_LT(turnAt(kStatsRestartTo + 2), turnAt(kStatsRunFrames - 5)) << "restart lets it run again";
     EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
     if (HasFailure())
         ADD_FAILURE() << run.output;

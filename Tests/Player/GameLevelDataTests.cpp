@@ -79,7 +79,8 @@ TEST_F(GameLevelManagers, TheGamesTagsLayersPhysicsStepAndScenesAreWritten)
     EXPECT_EQ((std::vector<std::string>{ "Assets/Scenes/Title.tarvo", "Assets/Scenes/Menu.tarvo", "Assets/Scenes/LevelSelect.tarvo",
                   "Assets/Scenes/Level1.tarvo", "Assets/Scenes/Progression.tarvo", "Assets/Scenes/Statistics.tarvo", "Assets/Scenes/ExplosionBench.tarvo",
                   "Assets/Scenes/ProjectileShowcase.tarvo", "Assets/Scenes/ControlsDemo.tarvo", "Assets/Scenes/SceneKitDemo.tarvo",
-                  "Assets/Scenes/PoolDemo.tarvo", "Assets/Scenes/InputTest.tarvo", "Assets/Scenes/JoinDemo.tarvo" }),
+                  "Assets/Scenes/PoolDemo.tarvo", "Assets/Scenes/InputTest.tarvo", "Assets/Scenes/JoinDemo.tarvo",
+                  "Assets/Scenes/StatsBenchmark.tarvo" }),
         scenes);
     EXPECT_TRUE(build->usesOnMouseEvents) << "a point of interest answers clicks";
 }

@@ -15,6 +15,7 @@
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/InputTestScene.h"
 #include "tools/DataBuilder/JoinDemoScene.h"
+#include "tools/DataBuilder/StatsBenchmarkScene.h"
 #include "tools/DataBuilder/PoolDemoScene.h"
 #include "tools/DataBuilder/ProjectileShowcaseScene.h"
 #include "tools/DataBuilder/SceneKitDemoScene.h"
@@ -147,6 +148,7 @@ const GameScene kGameScenes[] = {
     { GameTexts::kPoolDemoSceneName, &PoolDemoScene },
     { GameTexts::kInputTestSceneName, &InputTestScene },
     { GameTexts::kJoinDemoSceneName, &JoinDemoScene },
+    { GameTexts::kStatsBenchmarkSceneName, &StatsBenchmarkScene },
 };
 
 const GameScene& GameSceneNamed(const char* name)

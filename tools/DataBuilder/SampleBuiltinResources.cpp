@@ -6,7 +6,7 @@
 // blits' copy shader, the canvas's two default shaders, the lights' halo
 // shader and the immediate-mode GUI's three shaders; the plane primitive's
 // mesh "New-Plane.fbx" (the heatwave's plane) and the quad's "Quad.fbx"
-// (the minimap fog's brush). The built-in font
+// (the minimap fog's brush), the cube's "Cube.fbx" (the statistics benchmark's grid). The built-in font
 // "Arial.ttf" (its font, material and texture) is a dynamic font over
 // Liberation Sans Regular from the system's package.
 #include "tools/DataBuilder/DataBuilderParts.h"
@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 #include "Runtime/Rendering/Settings/GraphicsSettings.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -90,6 +91,7 @@ struct SampleBuiltinResources
     Texture2D* fontTexture = nullptr;
     Mesh* planeMesh = nullptr;
     Mesh* quadMesh = nullptr;
+    Mesh* cubeMesh = nullptr;
 };
 
 const char* const kUIShaderNames[2] = { kUIDefaultShaderName, kUIDefaultETC1ShaderName };
@@ -117,11 +119,12 @@ const int32_t kSpriteRenderQueue = 3000;
 const int64_t kBuiltinPlaneFileID = 10209;
 const float kBuiltinPlaneHalfSide = 5.0f;
 const int64_t kBuiltinQuadFileID = 10210;
+const int64_t kBuiltinCubeFileID = 10202;
 
-// A primitive's mesh of four corners (in the order bottom-left,
-// bottom-right, top-left, top-right of its texture), all of the normal, its
-// texture once over it; left out where meshes cannot be made.
-bool MakeBuiltinMesh(SampleObjects& objects, const char* name, const Vector3f (&positions)[4], const Vector3f& normal, Mesh*& made)
+// A primitive's mesh of square faces, each of four corners (in the order
+// bottom-left, bottom-right, top-left, top-right of its texture), all of its
+// normal, its texture once over it; left out where meshes cannot be made.
+bool MakeBuiltinMesh(SampleObjects& objects, const char* name, const Vector3f* corners, const Vector3f* faceNormals, int faces, Mesh*& made)
 {
     if (TypeRecords::Mesh.factory == nullptr)
         return true;
@@ -130,17 +133,44 @@ bool MakeBuiltinMesh(SampleObjects& objects, const char* name, const Vector3f (&
         return false;
     mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
     mesh->SetName(name);
-    const Vector3f normals[4] = { normal, normal, normal, normal };
-    const float uvs[8] = { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f };
-    const uint16_t triangles[6] = { 0, 2, 1, 1, 2, 3 };
-    mesh->SetVertices(positions, 4);
-    mesh->SetNormals(normals, 4);
-    mesh->SetUVs(0, uvs, 2, 4);
+    const int vertices = 4 * faces;
+    std::vector<Vector3f> normals;
+    std::vector<float> uvs;
+    std::vector<uint16_t> triangles;
+    const float faceUVs[8] = { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f };
+    const uint16_t faceTriangles[6] = { 0, 2, 1, 1, 2, 3 };
+    for (int face = 0; face < faces; ++face)
+    {
+        normals.insert(normals.end(), 4, faceNormals[face]);
+        uvs.insert(uvs.end(), std::begin(faceUVs), std::end(faceUVs));
+        for (uint16_t corner : faceTriangles)
+            triangles.push_back(uint16_t(4 * face + corner));
+    }
+    mesh->SetVertices(corners, vertices);
+    mesh->SetNormals(normals.data(), vertices);
+    mesh->SetUVs(0, uvs.data(), 2, vertices);
     mesh->SetSubMeshCount(1, false);
-    if (!mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles))
+    if (!mesh->SetIndices(triangles.data(), int(triangles.size()), 0, kPrimitiveTriangles))
         return false;
     made = mesh;
     return true;
+}
+
+// The cube primitive's six faces, one unit wide round the origin: each
+// face's right and up axes, seen from outside, cross to the inward normal.
+void MakeCubeFaces(Vector3f (&corners)[24], Vector3f (&normals)[6])
+{
+    const Vector3f x(1.0f, 0.0f, 0.0f), y(0.0f, 1.0f, 0.0f), z(0.0f, 0.0f, 1.0f);
+    const Vector3f axes[6][3] = { { -z, x, y }, { z, -x, y }, { x, z, y }, { -x, -z, y }, { y, x, z }, { -y, x, -z } };
+    for (int face = 0; face < 6; ++face)
+    {
+        const Vector3f centre = axes[face][0] * 0.5f, right = axes[face][1] * 0.5f, top = axes[face][2] * 0.5f;
+        normals[face] = axes[face][0];
+        corners[4 * face + 0] = centre - right - top;
+        corners[4 * face + 1] = centre + right - top;
+        corners[4 * face + 2] = centre - right + top;
+        corners[4 * face + 3] = centre + right + top;
+    }
 }
 
 // The plane primitive's mesh: ten units square in x and z round the
@@ -151,8 +181,11 @@ bool MakeBuiltinPrimitives(SampleObjects& objects, SampleBuiltinResources& resou
     const float h = kBuiltinPlaneHalfSide;
     const Vector3f plane[4] = { Vector3f(-h, 0.0f, -h), Vector3f(h, 0.0f, -h), Vector3f(-h, 0.0f, h), Vector3f(h, 0.0f, h) };
     const Vector3f quad[4] = { Vector3f(-0.5f, -0.5f, 0.0f), Vector3f(0.5f, -0.5f, 0.0f), Vector3f(-0.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.0f) };
-    return MakeBuiltinMesh(objects, "New-Plane", plane, Vector3f(0.0f, 1.0f, 0.0f), resources.planeMesh)
-        && MakeBuiltinMesh(objects, "Quad", quad, Vector3f(0.0f, 0.0f, -1.0f), resources.quadMesh);
+    const Vector3f up(0.0f, 1.0f, 0.0f), towardsCamera(0.0f, 0.0f, -1.0f);
+    Vector3f cube[24], cubeNormals[6];
+    MakeCubeFaces(cube, cubeNormals);
+    return MakeBuiltinMesh(objects, "New-Plane", plane, &up, 1, resources.planeMesh) && MakeBuiltinMesh(objects, "Quad", quad, &towardsCamera, 1, resources.quadMesh)
+        && MakeBuiltinMesh(objects, "Cube", cube, cubeNormals, 6, resources.cubeMesh);
 }
 
 // The logo's picture: a disc in the logo colour ringed in white, on a
@@ -432,6 +465,8 @@ bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_arra
         writer.AddObject(*resources.planeMesh, kBuiltinPlaneFileID);
     if (resources.quadMesh != nullptr)
         writer.AddObject(*resources.quadMesh, kBuiltinQuadFileID);
+    if (resources.cubeMesh != nullptr)
+        writer.AddObject(*resources.cubeMesh, kBuiltinCubeFileID);
     return WriteSampleFile(writer, bytes);
 }
 }

@@ -3,7 +3,14 @@
 #include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/IMGUI/Styles/GUIStyle.h"
+#include "Scripts/Game/FrontEnd/Debug/BenchmarkComponents.h"
 #include "Scripts/Game/FrontEnd/Debug/FrameRateDisplays.h"
+#include "Platform/ScriptRuntime/Corlib/System/Stopwatch.h"
+#include "Scripts/Engine/Audio/AudioClip.h"
+#include "Scripts/Engine/Audio/AudioSource.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
+#include "Scripts/Engine/Rendering/Texture.h"
+#include "Scripts/Game/FrontEnd/Debug/StatsOverlay.h"
 #include "Scripts/Game/FrontEnd/Preferences/FilePrefs.h"
 #include "Scripts/Game/FrontEnd/TestPanels/InputDeviceDemo.h"
 #include "Scripts/Game/FrontEnd/Utilities/PoolExamples.h"
@@ -90,6 +97,42 @@ namespace TarvoGame
             .MessageMethods()
             .TARVO_METHOD(HUDFPS2, ReadOut)
             .TARVO_METHOD(HUDFPS2, DrawWindow);
+        r.Class<StatsOverlay>(ns, "StatsOverlay")
+            .TARVO_FIELD(StatsOverlay, openSummaryOnTap, kUtilitySetting)
+            .TARVO_FIELD(StatsOverlay, showFpsCounter, kUtilitySetting)
+            .TARVO_FIELD(StatsOverlay, audioFeedback, kUtilitySetting)
+            .TARVO_FIELD(StatsOverlay, audioVolume, kUtilitySetting)
+            .TARVO_FIELD(StatsOverlay, pixelSize, kUtilitySetting)
+            .TARVO_FIELD(StatsOverlay, anchor, kUtilitySetting)
+            .TARVO_FIELD(StatsOverlay, sampleCount, kUtilitySetting)
+            .TARVO_FIELD(StatsOverlay, seriesColorA, kUtilitySetting)
+            .TARVO_FIELD(StatsOverlay, seriesColorB, kUtilitySetting)
+            .TARVO_FIELD(StatsOverlay, seriesColorC, kUtilitySetting)
+            .TARVO_FIELD(StatsOverlay, useTargetFrameRate, kUtilitySetting)
+            .TARVO_FIELD(StatsOverlay, targetFrameRate, kUtilitySetting)
+            .TARVO_FIELD(StatsOverlay, samples, kUtilityRunTime)
+            .TARVO_FIELD(StatsOverlay, gcMarks, kUtilityRunTime)
+            .TARVO_FIELD(StatsOverlay, stopwatch, kUtilityRunTime)
+            .TARVO_FIELD(StatsOverlay, toneClip, kUtilityRunTime)
+            .TARVO_FIELD(StatsOverlay, toneSource, kUtilityRunTime)
+            .TARVO_FIELD(StatsOverlay, lineMaterial, kUtilityRunTime)
+            .TARVO_FIELD(StatsOverlay, textCanvas, kUtilityRunTime)
+            .TARVO_FIELD(StatsOverlay, legendTexture, kUtilityRunTime)
+            .TARVO_FIELD(StatsOverlay, skinLabelStyle, kUtilityRunTime)
+            .TARVO_FIELD(StatsOverlay, savedLabelStyle, kUtilityRunTime)
+            .TARVO_FIELD(StatsOverlay, savedButtonStyle, kUtilityRunTime)
+            .TARVO_FIELD(StatsOverlay, headingStyle, kUtilityRunTime)
+            .TARVO_FIELD(StatsOverlay, statStyle, kUtilityRunTime)
+            .TARVO_FIELD(StatsOverlay, pieLabelStyle, kUtilityRunTime)
+            .TARVO_FIELD(StatsOverlay, invisibleButtonStyle, kUtilityRunTime)
+            .MessageMethods()
+            .TARVO_METHOD(StatsOverlay, OpenSummary)
+            .TARVO_METHOD(StatsOverlay, ResetStats);
+        r.Class<FrameTimeLabel>(ns, "FrameTimeLabel").MessageMethods();
+        r.Class<CubeGridBenchmark>(ns, "CubeGridBenchmark")
+            .TARVO_FIELD(CubeGridBenchmark, cubeCount, kUtilitySetting)
+            .MessageMethods()
+            .TARVO_METHOD(CubeGridBenchmark, OpenSummaryAfter);
         r.Class<TouchMessageSender>(ns, "TouchMessageSender").MessageMethods();
         r.Class<CameraPoint>(ns, "CameraPoint")
             .TARVO_FIELD(CameraPoint, hideMarker, kUtilitySetting)

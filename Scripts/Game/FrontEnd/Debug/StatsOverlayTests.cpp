@@ -1,0 +1,205 @@
+// The statistics overlay's timing on a clock of the test's own: the warm-up
+// frames, one frame's three spans in one column, the collection marks, the
+// frame-rate catch-up, the tone; the tap rectangle, the pitch and the plot
+// scale at their edges; the benchmark's grid and its summary timer.
+#include <gtest/gtest.h>
+#include "Platform/ScriptRuntime/Corlib/System/ScriptGC.h"
+#include "Scripts/Engine/Audio/AudioSource.h"
+#include "Scripts/Engine/Input/Screen.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Engine/Physics/PhysicsClasses.h"
+#include "Scripts/Engine/Time/Time.h"
+#include "Scripts/Game/FrontEnd/Debug/BenchmarkComponents.h"
+#include "Scripts/Game/FrontEnd/Debug/StatsOverlay.h"
+#include "Tests/Support/GameFrameFixture.h"
+#include "Tests/Support/LogSink.h"
+
+namespace
+{
+    using namespace TarvoGame;
+    namespace TE = TarvoEngine;
+
+    double s_StatsClock = 0.0;
+    double ReadStatsClock(const Ref<Stopwatch>&) { return s_StatsClock; }
+
+    class StatsOverlayTest : public GameTests::GameFrameTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GameFrameTest::SetUp();
+            m_Previous = StatsOverlay::s_ReadClock;
+            StatsOverlay::s_ReadClock = &ReadStatsClock;
+            s_StatsClock = 0.0;
+        }
+        void TearDown() override
+        {
+            StatsOverlay::s_ReadClock = m_Previous;
+            TE::Time::set_timeScale(1.0f);
+        }
+
+        // An overlay on an object without a camera (its warning is caught),
+        // reset the way its start does, driven by hand below.
+        Ref<StatsOverlay> MakeOverlay(int32_t columns)
+        {
+            LogCapture log;
+            Ref<StatsOverlay> overlay = MakeComponent<StatsOverlay>("Stats");
+            overlay->sampleCount = columns;
+            overlay->lineMaterial = nullptr;
+            overlay->ResetStats();
+            return overlay;
+        }
+
+        // One frame: Update, `toPre` to the pre-render stamp, `render` to the
+        // end of the post-render step, `tail` to the frame's end.
+        static void Frame(const Ref<StatsOverlay>& overlay, double toPre, double render, double tail)
+        {
+            overlay->Update();
+            s_StatsClock += toPre;
+            overlay->OnPreRender();
+            s_StatsClock += render;
+            overlay->OnPostRender();
+            s_StatsClock += tail;
+            // The end-of-frame resumption's stamp.
+            overlay->lastInterval = static_cast<float>(s_StatsClock) - overlay->updateStart;
+        }
+
+        static float Sample(const Ref<StatsOverlay>& overlay, int32_t row, int32_t column) { return (*overlay->samples)[row * overlay->sampleCount + column]; }
+
+        StatsOverlay::ClockReader m_Previous = nullptr;
+    };
+
+    TEST_F(StatsOverlayTest, AfterFourWarmUpFramesOneColumnHoldsOneFramesThreeSpans)
+    {
+        Ref<StatsOverlay> overlay = MakeOverlay(8);
+        for (int32_t i = 1; i <= 4; ++i)
+            Frame(overlay, 0.001 * i, 0.002 * i, 0.004 * i);
+        EXPECT_EQ(0, overlay->frameCount) << "the warm-up frames are not recorded";
+        EXPECT_EQ(0, overlay->writeIndex);
+        Frame(overlay, 0.001, 0.002, 0.004);
+        ASSERT_EQ(1, overlay->frameCount);
+        // Column 0 is the fourth frame, completed by the fifth Update.
+        EXPECT_NEAR(0.028f, Sample(overlay, 0, 0), 1e-6f);
+        EXPECT_NEAR(0.008f, Sample(overlay, 1, 0), 1e-6f);
+        Frame(overlay, 0.5, 0.5, 0.5);
+        // Column 1 is the fifth, the first whose Update was recorded: its
+        // end stamp starts the span to the pre-render step.
+        EXPECT_NEAR(0.007f, Sample(overlay, 0, 1), 1e-6f);
+        EXPECT_NEAR(0.002f, Sample(overlay, 1, 1), 1e-6f);
+        EXPECT_NEAR(0.001f, Sample(overlay, 2, 1), 1e-6f);
+        EXPECT_NEAR(0.5f, Sample(overlay, 2, 2), 1e-6f) << "the sixth frame's stamps write the next column";
+        EXPECT_NEAR(1.0f / 0.0175f, 1.0f / (overlay->totalFrameTime / overlay->frameCount), 1e-2f) << "the mean frame time of the recorded m0";
+    }
+
+    TEST_F(StatsOverlayTest, CollectionMarksFollowTheCountAndAWrappedColumnLosesItsOldMark)
+    {
+        Ref<StatsOverlay> overlay = MakeOverlay(3);
+        for (int32_t i = 0; i < 4 + 3; ++i)
+            Frame(overlay, 0.001, 0.001, 0.001);
+        EXPECT_EQ((std::vector<int32_t>{ 1, 0, 0 }), (std::vector<int32_t>{ (*overlay->gcMarks)[0], (*overlay->gcMarks)[1], (*overlay->gcMarks)[2] }))
+            << "the first recorded frame of a new overlay is marked";
+        Frame(overlay, 0.001, 0.001, 0.001);
+        EXPECT_EQ(0, (*overlay->gcMarks)[0]) << "overwritten without a collection";
+        ScriptGC::Collect();
+        Frame(overlay, 0.001, 0.001, 0.001);
+        EXPECT_EQ(1, (*overlay->gcMarks)[1]);
+        overlay->ResetStats();
+        for (int32_t i = 0; i < 5; ++i)
+            Frame(overlay, 0.001, 0.001, 0.001);
+        EXPECT_EQ(0, (*overlay->gcMarks)[0]) << "a reset marks nothing by itself";
+    }
+
+    TEST_F(StatsOverlayTest, FasterFramesKeepTheMaximumAtZeroAndTheRateCatchesUpHalfASecondAFrame)
+    {
+        Ref<StatsOverlay> overlay = MakeOverlay(8);
+        for (int32_t i = 0; i < 10; ++i)
+            Frame(overlay, 0.01 - 0.0005 * i, 0.0, 0.0);
+        EXPECT_EQ(0.0f, overlay->maxFrameTime) << "each frame set a new minimum";
+        EXPECT_GT(overlay->minFrameTime, 0.0f);
+        const float realNow = TE::Time::get_realtimeSinceStartup();
+        overlay->nextFpsTime = realNow - 2.0f;
+        overlay->framesThisHalfSecond = 0;
+        Frame(overlay, 0.01, 0.0, 0.0);
+        EXPECT_EQ(2, overlay->fps);
+        EXPECT_FLOAT_EQ(realNow - 1.5f, overlay->nextFpsTime) << "advanced from its old value";
+        Frame(overlay, 0.01, 0.0, 0.0);
+        EXPECT_EQ(2, overlay->fps);
+    }
+
+    TEST_F(StatsOverlayTest, TheSummaryStopsRecordingAndTheToneFollowsItsSwitch)
+    {
+        Ref<StatsOverlay> overlay = MakeOverlay(8);
+        for (int32_t i = 0; i < 6; ++i)
+            Frame(overlay, 0.01, 0.0, 0.0);
+        overlay->audioFeedback = true;
+        EXPECT_FALSE(TE::Object::op_Implicit(overlay->toneClip));
+        Frame(overlay, 0.01, 0.0, 0.0);
+        ASSERT_TRUE(TE::Object::op_Implicit(overlay->toneClip)) << "made by the next recorded frame";
+        ASSERT_TRUE(TE::Object::op_Implicit(overlay->toneSource));
+        overlay->audioFeedback = false;
+        Frame(overlay, 0.01, 0.0, 0.0);
+        EXPECT_FALSE(overlay->toneSource->get_isPlaying());
+        EXPECT_TRUE(TE::Object::op_Implicit(overlay->toneSource)) << "stopped, not removed";
+        const int32_t recorded = overlay->frameCount;
+        overlay->OpenSummary();
+        EXPECT_EQ(StatsOverlay::Page::Times, overlay->page);
+        Frame(overlay, 0.01, 0.0, 0.0);
+        EXPECT_EQ(recorded, overlay->frameCount) << "nothing is recorded behind the summary";
+    }
+
+    TEST(StatsOverlayRules, TapRectanglePitchAndPlotScaleAtTheirEdges)
+    {
+        const float h = static_cast<float>(TE::Screen::get_height());
+        const TE::Rect block(10.0f, 20.0f, 100.0f, 50.0f);
+        const struct
+        {
+            float x, yFromTop;
+            bool inside;
+        } points[] = { { 50.0f, 40.0f, true }, { 10.0f, 40.0f, false }, { 110.0f, 40.0f, false }, { 50.0f, 20.0f, false }, { 50.0f, 70.0f, false },
+            { 10.5f, 20.5f, true } };
+        for (const auto& p : points)
+            EXPECT_EQ(p.inside, StatsOverlay::RectContains(TE::Vector2(p.x, h - p.yFromTop), block)) << p.x << ", " << p.yFromTop;
+        const struct
+        {
+            float frame, pitch;
+        } pitches[] = { { 1.0f / 60.0f, 0.8f }, { 1.0f / 30.0f, 2.3f }, { 0.8f / 90.0f, 0.1f }, { 0.001f, 0.1f }, { 50.7f / 90.0f, 50.0f }, { 2.0f, 50.0f } };
+        for (const auto& p : pitches)
+            EXPECT_NEAR(p.pitch, StatsOverlay::TonePitch(p.frame), 1e-4f) << p.frame;
+        EXPECT_FLOAT_EQ(1.0f / 30.0f, StatsOverlay::ChooseTopTime(0.02f));
+        EXPECT_FLOAT_EQ(1.0f / 60.0f, StatsOverlay::ChooseTopTime(1.0f / 120.0f)) << "strictly greater";
+        EXPECT_FLOAT_EQ(0.25f, StatsOverlay::ChooseTopTime(0.25f));
+        EXPECT_FLOAT_EQ(1.0f / 120.0f, StatsOverlay::ChooseTopTime(0.0f));
+    }
+
+    TEST(BenchmarkRules, TheGridSideAndTheLabelsRectangle)
+    {
+        for (const auto& [wanted, side] : { std::pair{ 6000, 18 }, { 1, 1 }, { 0, 0 }, { 8, 2 }, { 27, 3 } })
+            EXPECT_EQ(side, CubeGridBenchmark::GridSide(wanted)) << wanted;
+        const TE::Rect rect = FrameTimeLabel::LabelRect(1280, 719);
+        EXPECT_EQ((std::vector<float>{ 18.0f, 8.0f, 1280.0f, 14.0f }), (std::vector<float>{ rect.get_x(), rect.get_y(), rect.get_width(), rect.get_height() }));
+    }
+
+    TEST_F(StatsOverlayTest, TheBenchmarkBuildsItsGridWithoutCollidersAndOpensTheSummaryAfterFourSeconds)
+    {
+        Ref<StatsOverlay> overlay = MakeOverlay(8);
+        Ref<TE::GameObject> host = overlay->get_gameObject();
+        Ref<CubeGridBenchmark> bench = host->AddComponent<CubeGridBenchmark>();
+        bench->cubeCount = 8;
+        Ref<TE::GameObject> alone = MakeGameObject("Alone");
+        alone->AddComponent<CubeGridBenchmark>()->cubeCount = 0;
+        RunFrames(2);
+        const auto cube = [](int32_t index) {
+            return TE::GameObject::Find(GameTests::Text((std::string(GameTexts::kBenchmarkCubePrefix) + std::to_string(index)).c_str()));
+        };
+        ASSERT_TRUE(TE::Object::op_Implicit(cube(7)));
+        EXPECT_FALSE(TE::Object::op_Implicit(TE::GameObject::Find(GameTests::Text("BenchCube8"))));
+        const TE::Vector3 last = cube(7)->get_transform()->get_position(), second = cube(1)->get_transform()->get_position();
+        EXPECT_EQ((std::vector<float>{ 3.0f, 3.0f, 3.0f, 0.0f, 0.0f, 3.0f }), (std::vector<float>{ last.x, last.y, last.z, second.x, second.y, second.z }));
+        EXPECT_FALSE(TE::Object::op_Implicit(cube(7)->GetComponent<TE::BoxCollider>()));
+        EXPECT_EQ(StatsOverlay::Page::Live, overlay->page);
+        RunFrames(32);
+        EXPECT_EQ(StatsOverlay::Page::Times, overlay->page) << "after 4 s of game time";
+        for (int32_t i = 0; i < 8; ++i)
+            TE::Object::DestroyImmediate(cube(i));
+    }
+}
