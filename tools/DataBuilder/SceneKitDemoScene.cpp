@@ -12,6 +12,7 @@
 #include "tools/DataBuilder/DemoSceneParts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
+#include "tools/DataBuilder/SceneKitDecal.h"
 #include "tools/DataBuilder/SceneKitEntryMenu.h"
 
 const char kKitPlayerName[] = "KitPlayer";
@@ -236,6 +237,8 @@ ScriptedLevel SceneKitDemoScene()
     if (visuals)
         AddKitObjects(scene, *visuals);
     scene.fill = [visuals](const ScriptedLevelContents& contents) { return visuals && FillKit(contents); };
+    if (visuals)
+        AddKitDecal(scene, *visuals);
     AddSceneKitEntryMenu(scene);
     return scene;
 }

@@ -8,7 +8,8 @@
 // reports an error when it starts, the level entry menu
 // (SceneKitEntryMenu.h), and along the bottom a pulsing, swinging,
 // ping-ponging, randomly swinging, following and texture-scrolling sprite
-// each beside a flickering light with an idle render-target clean-up.
+// each beside a flickering light with an idle render-target clean-up,
+// and a sprite-sheet decal (SceneKitDecal.h).
 // Tools and tests only.
 #include "Runtime/Core/Math/Vector3.h"
 #include "tools/DataBuilder/ScriptedData.h"

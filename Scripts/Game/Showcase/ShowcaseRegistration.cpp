@@ -61,6 +61,18 @@ namespace TarvoGame
             .TARVO_METHOD(UVScroller, get_Offset)
             .TARVO_METHOD(UVScroller, set_Offset)
             .TARVO_METHOD(UVScroller, SetOffset);
+        r.Class<SpriteSheetDecal>(ns, "SpriteSheetDecal")
+            .TARVO_FIELD(SpriteSheetDecal, lifetime, kSetting)
+            .TARVO_FIELD(SpriteSheetDecal, fadePercent, kSetting)
+            .TARVO_FIELD(SpriteSheetDecal, columns, kSetting)
+            .TARVO_FIELD(SpriteSheetDecal, rows, kSetting)
+            .TARVO_FIELD(SpriteSheetDecal, randomRotation, kSetting)
+            .TARVO_FIELD(SpriteSheetDecal, remaining, kState)
+            .TARVO_FIELD(SpriteSheetDecal, fadeTime, kState)
+            .TARVO_FIELD(SpriteSheetDecal, tint, kState)
+            .TARVO_FIELD(SpriteSheetDecal, initialAlpha, kState)
+            .MessageMethods()
+            .TARVO_METHOD(SpriteSheetDecal, Fade);
         r.Class<RenderTargetCleanup>(ns, "RenderTargetCleanup")
             .TARVO_FIELD(RenderTargetCleanup, renderTarget, kSetting)
             .TARVO_FIELD(RenderTargetCleanup, targetCamera, kSetting)
