@@ -432,6 +432,8 @@ namespace GameTexts
     constexpr const char* kLightFlickerRoutineName = "Flicker";
     constexpr const char* kMainTextureProperty = "_MainTex";
     constexpr const char* kDecalFadeRoutineName = "Fade";
+    constexpr const char* kParticleAliveRoutineName = "CheckIfAlive";
+    constexpr const char* kDelayedPlayRoutineName = "PlayNextFrame";
     constexpr const char* kCharacterUnlockedLogFormat = "Character {0} unlocked.";
     constexpr const char* kCharacterInitialisedLogFormat = "Character {0} initialised.";
     constexpr const char* kResetLevelLogFormat = "Highest level reset to {0}";
