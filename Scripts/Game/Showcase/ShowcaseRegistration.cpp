@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Showcase/LifetimeComponents.h"
