@@ -5,6 +5,7 @@
 #include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Transform.h"
+#include "Scripts/Game/Showcase/InstancePool.h"
 #include "Scripts/Game/Showcase/LifetimeComponents.h"
 #include "Scripts/Game/Showcase/MotionComponents.h"
 
@@ -91,6 +92,19 @@ namespace TarvoGame
     {
         const char* ns = GameTexts::kGameNamespace;
         RegisterLifetime(r, ns);
+        r.Class<InstancePool>(ns, "InstancePool")
+            .TARVO_FIELD(InstancePool, prefabs, kSetting)
+            .TARVO_FIELD(InstancePool, counts, kSetting)
+            .TARVO_FIELD(InstancePool, hideInHierarchy, kSetting)
+            .TARVO_FIELD(InstancePool, ready, kState)
+            .TARVO_FIELD(InstancePool, pools, kState)
+            .TARVO_FIELD(InstancePool, nextIndex, kState)
+            .MessageMethods()
+            .TARVO_METHOD(InstancePool, get_Instance)
+            .TARVO_METHOD(InstancePool, IsReady)
+            .TARVO_METHOD(InstancePool, Preload)
+            .TARVO_METHOD(InstancePool, Spawn)
+            .TARVO_METHOD(InstancePool, Remove);
         RegisterSwing<ScalePulse>(r, ns, "ScalePulse");
         RegisterSwing<SwingX>(r, ns, "SwingX");
         RegisterSwing<SwingY>(r, ns, "SwingY");
