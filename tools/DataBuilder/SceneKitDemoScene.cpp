@@ -10,6 +10,7 @@
 #include "Scripts/Game/Scene/SceneMotion.h"
 #include "Scripts/Game/Scene/SceneSpawners.h"
 #include "Scripts/Game/Scene/StickMenu.h"
+#include "Scripts/Game/Showcase/InstancePool.h"
 #include "Scripts/Game/Showcase/LifetimeComponents.h"
 #include "Scripts/Game/Showcase/MotionComponents.h"
 #include "tools/DataBuilder/DemoSceneParts.h"
@@ -191,6 +192,8 @@ void AddKitObjects(ScriptedLevel& scene, const GameLevelVisuals& visuals)
         }
         scene.behaviours.push_back({ name, className, true });
     }
+    // A pool preloading three inactive copies of the spawners' prefab.
+    AddKitObject(scene, "KitPool", nullptr, kOrigin, "TarvoGame.InstancePool");
     scene.objects.push_back({ "KitFadeLight", nullptr, true, Vector3f(-8.0f, -6.5f, -2.0f) });
     scene.components.push_back({ "KitFadeLight", &TypeRecords::Light, nullptr });
     scene.behaviours.push_back({ "KitFadeLight", "TarvoGame.LightFade", true });
@@ -234,6 +237,13 @@ bool FillMotion(const ScriptedLevelContents& contents)
     randomMover->moveDirection = TarvoEngine::Vector3(1, 0, 0);
     BehaviourOf<TarvoGame::DelayedParticleStop>(contents, kKitRandomMoverName, "TarvoGame.DelayedParticleStop")->delay = 0.5f;
     fade->delay = 0.2f;
+    Ref<TarvoGame::InstancePool> pool = BehaviourOf<TarvoGame::InstancePool>(contents, "KitPool", "TarvoGame.InstancePool");
+    if (pool == nullptr)
+        return false;
+    pool->prefabs = Array<Ref<TarvoEngine::GameObject>>::New(1);
+    pool->prefabs->Set(0, GameObjectOf(contents, kKitSparkName));
+    pool->counts = Array<int32_t>::New(1);
+    (*pool->counts)[0] = 3;
     return true;
 }
 

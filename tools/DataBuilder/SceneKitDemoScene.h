@@ -10,7 +10,7 @@
 // ping-ponging, randomly swinging, following and texture-scrolling sprite
 // each beside a flickering light with an idle render-target clean-up,
 // a row of the effect lifetime and spin components, and a sprite-sheet
-// decal (SceneKitDecal.h).
+// decal (SceneKitDecal.h), with an instance pool preloading the spawners' prefab.
 // Tools and tests only.
 #include "Runtime/Core/Math/Vector3.h"
 #include "tools/DataBuilder/ScriptedData.h"
