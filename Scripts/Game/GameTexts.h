@@ -466,6 +466,12 @@ namespace GameTexts
     // the scroller moves.
     constexpr const char* kLightFlickerRoutineName = "Flicker";
     constexpr const char* kMainTextureProperty = "_MainTex";
+    constexpr const char* kDecalFadeRoutineName = "Fade";
+    constexpr const char* kParticleAliveRoutineName = "CheckIfAlive";
+    constexpr const char* kDelayedPlayRoutineName = "PlayNextFrame";
+    constexpr const char* kInstancePoolSecondWarning = "InstancePool: a second pool takes over from the first.";
+    constexpr const char* kInstancePoolNotPreloadedFormat = "InstancePool: the prefab \"{0}\" (id {1}) was not preloaded.";
+    constexpr const char* kInstancePoolNoCountFormat = "InstancePool: the prefab \"{0}\" (id {1}) has no count to preload.";
     constexpr const char* kCharacterUnlockedLogFormat = "Character {0} unlocked.";
     constexpr const char* kCharacterInitialisedLogFormat = "Character {0} initialised.";
     constexpr const char* kResetLevelLogFormat = "Highest level reset to {0}";

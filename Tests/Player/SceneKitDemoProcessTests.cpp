@@ -20,6 +20,7 @@
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/SceneKitDecal.h"
 #include "tools/DataBuilder/SceneKitDemoScene.h"
 #include "tools/DataBuilder/SceneKitEntryMenu.h"
 
@@ -43,7 +44,7 @@ ScriptedBuild KitBuild()
             ProbeEveryFrame(contents, kProbeObject, kRunFrames - 2,
                 { kKitPlayerName, kKitFollowerName, kKitPoseFollowerName, kKitCursorName, kKitRightItemName, kKitSpinnerName, kKitBurstName, kKitBoxName, "KitSpark(Clone)",
                     kKitAnchoredNames[0], kKitAnchoredNames[1], kKitAnchoredNames[2], kKitAnchoredNames[3], kKitAnchoredNames[4], kKitPulseName, kKitSwingName,
-                    kKitPingPongName, kKitMoverName });
+                    kKitPingPongName, kKitMoverName, kKitDecalName, kKitRandomSpinName, kKitConstantRotationName, kKitRandomMoverName });
     };
     return build;
 }
@@ -132,6 +133,22 @@ TEST(SceneKitDemoProcess, TheSceneComponentsMoveFollowPlaceAndSpawnUnderAScripte
     for (const ProbeFrame& frame : frames)
         pulsed |= frame.scales.count(kKitPulseName) && std::fabs(frame.scales.at(kKitPulseName).x - 1.0f) > 0.005f;
     EXPECT_TRUE(pulsed) << "the pulse changed the scale";
+    // The spins turned; the random mover moved, then stopped with its
+    // delayed stop (half a second in).
+    for (const char* turned : { kKitRandomSpinName, kKitConstantRotationName })
+    {
+        ASSERT_TRUE(first.rotations.count(turned) && last.rotations.count(turned)) << turned;
+        EXPECT_GT(std::fabs(turn(first, turned).z - turn(last, turned).z) + std::fabs(turn(first, turned).y - turn(last, turned).y), 0.01f) << turned;
+    }
+    const ProbePosition* randomFrom = At(first, kKitRandomMoverName);
+    const ProbePosition* randomTo = At(last, kKitRandomMoverName);
+    const ProbePosition* randomBefore = At(frames[frames.size() - 2], kKitRandomMoverName);
+    ASSERT_TRUE(randomFrom && randomTo && randomBefore);
+    EXPECT_GT(std::hypot(randomTo->x - randomFrom->x, randomTo->y - randomFrom->y), 0.1f) << "the random mover moved";
+    EXPECT_TRUE(randomTo->x == randomBefore->x && randomTo->y == randomBefore->y) << "and stopped";
+    // The decal started in the player: turned at random about its Z axis.
+    ASSERT_TRUE(last.rotations.count(kKitDecalName));
+    EXPECT_GT(std::fabs(turn(last, kKitDecalName).z), 1e-3f) << "the decal turned at its start";
     const ProbePosition* moverFrom = At(first, kKitMoverName);
     const ProbePosition* moverTo = At(last, kKitMoverName);
     const ProbePosition* markerFrom = At(first, kKitPlayerName);

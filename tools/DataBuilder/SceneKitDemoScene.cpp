@@ -1,5 +1,7 @@
 #include "tools/DataBuilder/SceneKitDemoScene.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -8,10 +10,13 @@
 #include "Scripts/Game/Scene/SceneMotion.h"
 #include "Scripts/Game/Scene/SceneSpawners.h"
 #include "Scripts/Game/Scene/StickMenu.h"
+#include "Scripts/Game/Showcase/InstancePool.h"
+#include "Scripts/Game/Showcase/LifetimeComponents.h"
 #include "Scripts/Game/Showcase/MotionComponents.h"
 #include "tools/DataBuilder/DemoSceneParts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
+#include "tools/DataBuilder/SceneKitDecal.h"
 #include "tools/DataBuilder/SceneKitEntryMenu.h"
 
 const char kKitPlayerName[] = "KitPlayer";
@@ -27,6 +32,9 @@ const char kKitPulseName[] = "KitPulse";
 const char kKitSwingName[] = "KitSwing";
 const char kKitPingPongName[] = "KitPingPong";
 const char kKitMoverName[] = "KitMover";
+const char kKitRandomSpinName[] = "KitRandomSpin";
+const char kKitConstantRotationName[] = "KitConstantRotation";
+const char kKitRandomMoverName[] = "KitRandomMover";
 const char* const kKitAnchoredNames[5] = { "KitAnchored1", "KitAnchored2", "KitAnchored3", "KitAnchored4", "KitAnchored5" };
 const Vector3f kKitPlayerTarget(6.0f, 3.0f, 0.0f);
 const Vector3f kKitAnchorPositions[4] = { Vector3f(-8.0f, 4.0f, 0.0f), Vector3f(-4.0f, 4.0f, 0.0f), Vector3f(4.0f, 4.0f, 0.0f), Vector3f(8.0f, 4.0f, 0.0f) };
@@ -73,6 +81,27 @@ const struct
     { "KitRandomSwing", "TarvoGame.RandomSwingZ", 2.0f },
     { kKitMoverName, "TarvoGame.MoveTowardsTarget", 4.0f },
     { "KitScroller", "TarvoGame.UVScroller", 6.0f },
+};
+
+// The effect lifetime and spin components, one row lower; the mover's
+// object also stops after its delay, the check and the delayed play find
+// no particle system and leave their objects be.
+const struct
+{
+    const char* name;
+    const char* className;
+    float x;
+} kLifetimeObjects[] = {
+    { kKitRandomSpinName, "TarvoGame.RandomSpinZ", -8.0f },
+    { kKitConstantRotationName, "TarvoGame.ConstantRotation", -6.0f },
+    { "KitSpinZ", "TarvoGame.SpinZ", -4.0f },
+    { "KitJitterSpin", "TarvoGame.JitterSpinZ", -2.0f },
+    { "KitJitterSpinWorld", "TarvoGame.JitterSpinZWorld", 0.0f },
+    { kKitRandomMoverName, "TarvoGame.RandomDirectionMover", 2.0f },
+    { kKitRandomMoverName, "TarvoGame.DelayedParticleStop", 2.0f },
+    { "KitAutoDestroy", "TarvoGame.ParticleAutoDestroy", 4.0f },
+    { "KitDelayedPlay", "TarvoGame.DelayedParticlePlay", 6.0f },
+    { "KitRandomSpinY", "TarvoGame.RandomSpinY", 8.0f },
 };
 
 const char kEaseClass[] = "TarvoGame.EaseToTarget";
@@ -153,6 +182,22 @@ void AddKitObjects(ScriptedLevel& scene, const GameLevelVisuals& visuals)
         AddKitObject(scene, name, nullptr, Vector3f(x, -5.0f, 0.0f), className);
         scene.components.push_back({ name, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteUnarmedEnemy) });
     }
+    for (const auto& [name, className, x] : kLifetimeObjects)
+    {
+        const bool known = std::any_of(scene.objects.begin(), scene.objects.end(), [name](const ScriptedLevelObject& o) { return std::strcmp(o.name, name) == 0; });
+        if (!known)
+        {
+            scene.objects.push_back({ name, nullptr, true, Vector3f(x, -6.5f, 0.0f) });
+            scene.components.push_back({ name, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteItemPickup) });
+        }
+        scene.behaviours.push_back({ name, className, true });
+    }
+    // A pool preloading three inactive copies of the spawners' prefab.
+    AddKitObject(scene, "KitPool", nullptr, kOrigin, "TarvoGame.InstancePool");
+    scene.objects.push_back({ "KitFadeLight", nullptr, true, Vector3f(-8.0f, -6.5f, -2.0f) });
+    scene.components.push_back({ "KitFadeLight", &TypeRecords::Light, nullptr });
+    scene.behaviours.push_back({ "KitFadeLight", "TarvoGame.LightFade", true });
+    scene.behaviours.push_back({ "KitFadeLight", "TarvoGame.ResetFlag", true });
     scene.objects.push_back({ kLampName, nullptr, true, Vector3f(8.0f, -5.0f, -2.0f) });
     scene.components.push_back({ kLampName, &TypeRecords::Light, nullptr });
     scene.behaviours.push_back({ kLampName, "TarvoGame.LightFlicker", true });
@@ -181,6 +226,24 @@ bool FillMotion(const ScriptedLevelContents& contents)
     mover->speed = kKitMoverSpeed;
     flicker->interval = 0.25f;
     scroller->scrollSpeed = TarvoEngine::Vector2(0.5f, 0.0f);
+    Ref<TarvoGame::RandomSpinZ> spin = BehaviourOf<TarvoGame::RandomSpinZ>(contents, kKitRandomSpinName, "TarvoGame.RandomSpinZ");
+    Ref<TarvoGame::RandomDirectionMover> randomMover = BehaviourOf<TarvoGame::RandomDirectionMover>(contents, kKitRandomMoverName, "TarvoGame.RandomDirectionMover");
+    Ref<TarvoGame::LightFade> fade = BehaviourOf<TarvoGame::LightFade>(contents, "KitFadeLight", "TarvoGame.LightFade");
+    if (spin == nullptr || randomMover == nullptr || fade == nullptr)
+        return false;
+    spin->minSpeed = spin->maxSpeed = 90.0f;
+    // Across the screen's plane, slowly, stopping after half a second.
+    randomMover->speed = 1.0f;
+    randomMover->moveDirection = TarvoEngine::Vector3(1, 0, 0);
+    BehaviourOf<TarvoGame::DelayedParticleStop>(contents, kKitRandomMoverName, "TarvoGame.DelayedParticleStop")->delay = 0.5f;
+    fade->delay = 0.2f;
+    Ref<TarvoGame::InstancePool> pool = BehaviourOf<TarvoGame::InstancePool>(contents, "KitPool", "TarvoGame.InstancePool");
+    if (pool == nullptr)
+        return false;
+    pool->prefabs = Array<Ref<TarvoEngine::GameObject>>::New(1);
+    pool->prefabs->Set(0, GameObjectOf(contents, kKitSparkName));
+    pool->counts = Array<int32_t>::New(1);
+    (*pool->counts)[0] = 3;
     return true;
 }
 
@@ -236,6 +299,8 @@ ScriptedLevel SceneKitDemoScene()
     if (visuals)
         AddKitObjects(scene, *visuals);
     scene.fill = [visuals](const ScriptedLevelContents& contents) { return visuals && FillKit(contents); };
+    if (visuals)
+        AddKitDecal(scene, *visuals);
     AddSceneKitEntryMenu(scene);
     return scene;
 }

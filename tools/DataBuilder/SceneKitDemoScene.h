@@ -8,7 +8,9 @@
 // reports an error when it starts, the level entry menu
 // (SceneKitEntryMenu.h), and along the bottom a pulsing, swinging,
 // ping-ponging, randomly swinging, following and texture-scrolling sprite
-// each beside a flickering light with an idle render-target clean-up.
+// each beside a flickering light with an idle render-target clean-up,
+// a row of the effect lifetime and spin components, and a sprite-sheet
+// decal (SceneKitDecal.h), with an instance pool preloading the spawners' prefab.
 // Tools and tests only.
 #include "Runtime/Core/Math/Vector3.h"
 #include "tools/DataBuilder/ScriptedData.h"
@@ -26,6 +28,9 @@ extern const char kKitPulseName[];
 extern const char kKitSwingName[];
 extern const char kKitPingPongName[];
 extern const char kKitMoverName[];
+extern const char kKitRandomSpinName[];
+extern const char kKitConstantRotationName[];
+extern const char kKitRandomMoverName[];
 // The mover's speed towards the easing marker, units a second.
 constexpr float kKitMoverSpeed = 2.0f;
 extern const char* const kKitAnchoredNames[5];

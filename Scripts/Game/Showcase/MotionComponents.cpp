@@ -4,6 +4,7 @@
 #include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Scripts/Engine/Math/Mathf.h"
+#include "Scripts/Engine/Mesh/Mesh.h"
 #include "Scripts/Engine/Math/Quaternion.h"
 #include "Scripts/Engine/Random/Random.h"
 #include "Scripts/Engine/Rendering/Light.h"
@@ -109,6 +110,64 @@ namespace TarvoGame
         offset = Vector2(std::fmod(value.x, 1.0f), std::fmod(value.y, 1.0f));
         scrolledMaterial->SetTextureOffset(String::NewFromUTF8(GameTexts::kMainTextureProperty), value);
     }
+
+    void SpriteSheetDecal::Awake()
+    {
+        tint = GetComponent<Renderer>()->get_material()->get_color();
+        initialAlpha = tint.a;
+    }
+
+    void SpriteSheetDecal::TileCoordinates(int32_t i, int32_t columnCount, int32_t rowCount, Vector2 (&corners)[4])
+    {
+        static constexpr float kCorners[4][2] = { { 0, 0 }, { 0, 1 }, { 1, 0 }, { 1, 1 } };
+        const int32_t column = i % columnCount;
+        const int32_t row = i / columnCount;
+        for (int32_t k = 0; k < 4; ++k)
+            corners[k] = Vector2((static_cast<float>(column) + kCorners[k][0]) / static_cast<float>(columnCount),
+                (static_cast<float>(row) + kCorners[k][1]) / static_cast<float>(rowCount));
+    }
+
+    void SpriteSheetDecal::Start()
+    {
+        const int32_t columnCount = static_cast<int32_t>(columns);
+        const int32_t rowCount = static_cast<int32_t>(rows);
+        // A sheet of no column or row has no tile: its coordinates would
+        // divide by zero.
+        if (columnCount >= 1 && rowCount >= 1)
+        {
+            Vector2 corners[4];
+            TileCoordinates(Random::Range(0, static_cast<int32_t>(columns * rows)), columnCount, rowCount, corners);
+            Ref<Array<Vector2>> uv = Array<Vector2>::New(4);
+            for (int32_t k = 0; k < 4; ++k)
+                (*uv)[k] = corners[k];
+            GetComponent<MeshFilter>()->get_mesh()->set_uv(uv);
+        }
+        if (randomRotation)
+            get_transform()->Rotate(Vector3(0, 0, 1), Random::Range(0.0f, 360.0f), Space::Self);
+        remaining = lifetime;
+        fadeTime = lifetime * fadePercent / 100.0f;
+        tint.a = initialAlpha;
+        ApplyTint();
+        StopAllCoroutines();
+        StartCoroutine(String::NewFromUTF8(GameTexts::kDecalFadeRoutineName));
+    }
+
+    Ref<IEnumerator> SpriteSheetDecal::Fade()
+    {
+        while (remaining > 0.0f)
+        {
+            remaining -= Time::get_deltaTime();
+            if (remaining <= fadeTime)
+            {
+                // No fade time: it ends at once rather than at 0 / 0.
+                tint.a = fadeTime > 0.0f ? initialAlpha * Mathf::Clamp01(remaining / fadeTime) : 0.0f;
+                ApplyTint();
+            }
+            co_yield nullptr;
+        }
+    }
+
+    void SpriteSheetDecal::ApplyTint() { GetComponent<Renderer>()->get_material()->set_color(tint); }
 
     void RenderTargetCleanup::OnDestroy()
     {

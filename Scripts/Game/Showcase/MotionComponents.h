@@ -5,6 +5,7 @@
 // texture scroller and the clean-up of a render-to-texture view.
 // None talks to another component of the game.
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Color.h"
 #include "Scripts/Engine/Math/Vector2.h"
 #include "Scripts/Engine/Math/Vector3.h"
 #include "Scripts/Game/GameTexts.h"
@@ -139,6 +140,35 @@ namespace TarvoGame
         TarvoEngine::Vector2 scrollSpeed;
         TarvoEngine::Vector2 offset;
         Ref<TarvoEngine::Material> scrolledMaterial;
+    };
+
+    // A decal showing one random tile of a columns x rows sheet on its own
+    // copy of the mesh (four corners), optionally turned about its Z axis,
+    // that fades out over the last fadePercent of its lifetime and stays,
+    // transparent. With fewer than one column or row no tile is chosen and
+    // the mesh keeps its coordinates.
+    class SpriteSheetDecal : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(SpriteSheetDecal, TarvoEngine::MonoBehaviour, "SpriteSheetDecal", GameTexts::kGameNamespace, KitTexts::kGameImage)
+    public:
+        void Awake();
+        void Start();
+        Ref<IEnumerator> Fade();
+        // The sheet's four corner coordinates of tile i (row-major).
+        static void TileCoordinates(int32_t i, int32_t columns, int32_t rows, TarvoEngine::Vector2 (&corners)[4]);
+
+        float lifetime = 10.0f;
+        float fadePercent = 80.0f;
+        float columns = 0.0f;
+        float rows = 0.0f;
+        bool randomRotation = false;
+        float remaining = 0.0f;
+        float fadeTime = 0.0f;
+        TarvoEngine::Color tint;
+        float initialAlpha = 0.0f;
+
+    private:
+        void ApplyTint();
     };
 
     // When it is destroyed, destroys at once what a render-to-texture view

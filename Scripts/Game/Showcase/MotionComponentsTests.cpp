@@ -1,6 +1,6 @@
 // The motion components over frames: swings and the ping-pong, the pulse
 // (and its period of 0), the random swing's draws, the mover and the
-// flickering light.
+// flickering light, the sprite-sheet decal.
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Core/Math/Random.h"
@@ -8,6 +8,7 @@
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
 #include "tools/ShaderFixtureWriter/ShaderFixtures.h"
 #include "Scripts/Engine/Camera/Camera.h"
+#include "Scripts/Engine/Mesh/Mesh.h"
 #include "Scripts/Engine/Rendering/Light.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Rendering/Texture.h"
@@ -192,5 +193,78 @@ namespace MotionComponentTests
             EXPECT_FALSE(TE::Object::op_Implicit(gone));
         // Without its references it has nothing to clean.
         TE::Object::DestroyImmediate(MakeComponent<RenderTargetCleanup>("Empty")->get_gameObject());
+    }
+
+    TEST_F(MotionComponentTest, TheDecalShowsOneTileOfItsSheetAndFadesOverTheLastPartOfItsLifetime)
+    {
+        // Tile 7 of a 4 x 2 sheet is column 3, row 1; corners (0,0), (0,1), (1,0), (1,1).
+        TE::Vector2 corners[4];
+        SpriteSheetDecal::TileCoordinates(7, 4, 2, corners);
+        EXPECT_EQ(TE::Vector2(0.75f, 0.5f), corners[0]);
+        EXPECT_EQ(TE::Vector2(0.75f, 1.0f), corners[1]);
+        EXPECT_EQ(TE::Vector2(1.0f, 0.5f), corners[2]);
+        EXPECT_EQ(TE::Vector2(1.0f, 1.0f), corners[3]);
+
+        struct Case
+        {
+            float columns, rows;
+            bool tiled;
+        };
+        GetGlobalRandom() = Rand(11);
+        for (const Case& c : { Case{ 4, 2, true }, Case{ 0, 0, false }, Case{ 3, 0.5f, false } })
+        {
+            SCOPED_TRACE(c.columns);
+            bool lowerRow = false, upperRow = false;
+            for (int32_t i = 0; i < 16; ++i)
+            {
+                Ref<TE::GameObject> decalObject = MakeGameObject("Decal");
+                Ref<TE::Mesh> mesh = New<TE::Mesh>();
+                Ref<Array<Vector3>> vertices = Array<Vector3>::New(4);
+                Ref<Array<TE::Vector2>> uv = Array<TE::Vector2>::New(4);
+                for (int32_t k = 0; k < 4; ++k)
+                    (*uv)[k] = TE::Vector2(0.5f, 0.5f);
+                mesh->set_vertices(vertices);
+                mesh->set_uv(uv);
+                decalObject->AddComponent<TE::MeshFilter>()->set_sharedMesh(mesh);
+                decalObject->AddComponent<TE::MeshRenderer>()->set_sharedMaterial(MakeMaterial());
+                Ref<SpriteSheetDecal> decal = decalObject->AddComponent<SpriteSheetDecal>();
+                decal->columns = c.columns;
+                decal->rows = c.rows;
+                RunFor(0.02);
+                Ref<Array<TE::Vector2>> shown = decalObject->GetComponent<TE::MeshFilter>()->get_mesh()->get_uv();
+                ASSERT_EQ(4, shown->GetLength());
+                if (!c.tiled)
+                {
+                    EXPECT_EQ(TE::Vector2(0.5f, 0.5f), (*shown)[3]) << "no tile: the mesh keeps its coordinates";
+                    continue;
+                }
+                const TE::Vector2 low = (*shown)[0];
+                EXPECT_EQ(0.25f, (*shown)[3].x - low.x) << "a quarter of the sheet wide";
+                EXPECT_EQ(0.5f, (*shown)[3].y - low.y) << "half of it high";
+                EXPECT_TRUE(low.y == 0.0f || low.y == 0.5f) << low.y;
+                lowerRow |= low.y == 0.0f;
+                upperRow |= low.y == 0.5f;
+            }
+            EXPECT_EQ(c.tiled, lowerRow && upperRow) << "both rows and no third";
+            DestroyAll();
+        }
+
+        // Lifetime 10 with 80 % fading: opaque for 2 s, then linear to 0 over 8.
+        Ref<TE::GameObject> fading = MakeGameObject("Fading");
+        fading->AddComponent<TE::MeshRenderer>()->set_sharedMaterial(MakeMaterial());
+        Ref<SpriteSheetDecal> decal = fading->AddComponent<SpriteSheetDecal>();
+        // The script fixture keeps no material colours: the alpha read on
+        // awake is given here, before the start.
+        decal->initialAlpha = 0.8f;
+        RunFor(0.02);
+        const float start = 0.8f;
+        RunFor(1.8, 0.1);
+        EXPECT_EQ(start, decal->tint.a) << "still opaque before the last 8 s";
+        RunFor(4.0, 0.1);
+        EXPECT_NEAR(start * decal->remaining / 8.0f, decal->tint.a, 1e-4f);
+        EXPECT_NEAR(start * 0.5f, decal->tint.a, start * 0.05f);
+        RunFor(5.0, 0.1);
+        EXPECT_EQ(0.0f, decal->tint.a) << "it ends transparent";
+        EXPECT_TRUE(TE::Object::op_Implicit(fading)) << "and stays";
     }
 }
