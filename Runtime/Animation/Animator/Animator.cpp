@@ -43,6 +43,7 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
     , m_BindingAllocator(label)
     , m_ClipLinks(this)
     , m_ControllerLinks(this)
+    , m_AvatarLinks(this)
     , m_Recorder(label)
 {
 }
