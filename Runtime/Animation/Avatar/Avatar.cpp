@@ -117,45 +117,6 @@ const char* Avatar::FindStoredFault() const
     return nullptr;
 }
 
-void Avatar::SetFromRecords(const motus::Skeleton& skeleton, const motus::SkeletonPose& pose, const motus::Human* human)
-{
-    const uint32_t nodes = skeleton.m_NodeCount;
-    m_NodeParents.clear();
-    m_NodeIDs.clear();
-    m_NodeAxes.clear();
-    m_DefaultPose.clear();
-    for (uint32_t i = 0; i < nodes; ++i)
-    {
-        m_NodeParents.push_back(skeleton.m_Nodes.Get()[i].m_ParentIndex);
-        m_NodeIDs.push_back(skeleton.m_NodeIDs.Get()[i]);
-        m_NodeAxes.push_back(skeleton.m_Nodes.Get()[i].m_AxesIndex);
-        const motus::xform identity;
-        const motus::xform& x = i < pose.m_Count ? pose.m_X.Get()[i] : identity;
-        for (float value : { x.t[0], x.t[1], x.t[2], x.q[0], x.q[1], x.q[2], x.q[3], x.s[0], x.s[1], x.s[2] })
-            m_DefaultPose.push_back(value);
-    }
-    m_Axes.clear();
-    m_AxesTypes.clear();
-    for (uint32_t a = 0; a < skeleton.m_AxesCount; ++a)
-    {
-        const motus::Axes& axes = skeleton.m_Axes.Get()[a];
-        for (const motus::float4& lanes : { axes.m_PreQ, axes.m_PostQ, axes.m_Sgn, axes.m_LimitMin, axes.m_LimitMax })
-            for (int lane = 0; lane < 4; ++lane)
-                m_Axes.push_back(lanes[lane]);
-        m_Axes.push_back(axes.m_Length);
-        m_AxesTypes.push_back(axes.m_Type);
-    }
-    m_HumanBoneIndex.clear();
-    m_HumanBoneMass.clear();
-    m_HumanScale = human != nullptr ? human->m_Scale : 1.0f;
-    if (human != nullptr)
-        for (int32_t bone = 0; bone < motus::kHumanBoneCount; ++bone)
-        {
-            m_HumanBoneIndex.push_back(human->m_HumanBoneIndex[bone]);
-            m_HumanBoneMass.push_back(human->m_HumanBoneMass[bone]);
-        }
-}
-
 bool Avatar::BuildConstant()
 {
     DropConstant();

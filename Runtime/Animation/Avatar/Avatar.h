@@ -35,10 +35,6 @@ public:
     // telling the users); false with an error naming the fault when the
     // arrays do not describe a skeleton, and then there is no constant.
     bool BuildConstant();
-    // The stored arrays from a skeleton, its local default pose and, for a
-    // humanoid, a human over that same skeleton (its skeleton and pose are
-    // not read); call BuildConstant after.
-    void SetFromRecords(const motus::Skeleton& skeleton, const motus::SkeletonPose& pose, const motus::Human* human);
     // Null until built or when the stored arrays were unsound.
     const motus::AvatarConstant* GetConstant() const { return m_Constant; }
     bool IsHuman() const { return m_Constant != nullptr && motus::AvatarHasHuman(*m_Constant); }

@@ -6,6 +6,7 @@
 #include <string>
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Avatar/Avatar.h"
+#include "Runtime/Animation/Avatar/AvatarTestSupport.h"
 #include "Runtime/Animation/Motus/Avatar/HumanTestSupport.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
@@ -30,7 +31,7 @@ protected:
         Avatar* avatar = ProduceForTest<Avatar>();
         m_Avatars.push_back(avatar);
         avatar->SetName(name);
-        avatar->SetFromRecords(m_Human.bones.skeleton, m_Human.reference.pose, &m_Human.human);
+        FillAvatarFromRecords(*avatar, m_Human.bones.skeleton, m_Human.reference.pose, &m_Human.human);
         return avatar;
     }
 
@@ -82,7 +83,7 @@ TEST_F(AvatarAssetTest, UnsoundArraysBuildNothingAndNameTheFault)
         std::function<void(Avatar&)> spoil;
     };
     const Case cases[] = {
-        { "no nodes", [](Avatar& a) { a.SetFromRecords(motus::Skeleton(), motus::SkeletonPose(), nullptr); } },
+        { "no nodes", [](Avatar& a) { FillAvatarFromRecords(a, motus::Skeleton(), motus::SkeletonPose(), nullptr); } },
         { "node ids or axes indices not one per node", [](Avatar& a) { a.m_NodeIDs.pop_back(); } },
         { "default pose not one transform per node", [](Avatar& a) { a.m_DefaultPose.pop_back(); } },
         { "axes records and types differ in count", [](Avatar& a) { a.m_AxesTypes.push_back(0); } },
