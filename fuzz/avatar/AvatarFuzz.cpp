@@ -7,9 +7,8 @@
 #include <cstdint>
 #include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Objects/Types/ClassTable.h"
-#include "Runtime/Player/Registration/RegistrationListsHook.h"
-#include "fuzz/FuzzEngineStartup.h"
 #include "fuzz/FuzzObjectReads.h"
+#include "fuzz/avatar/AvatarFuzzStartup.h"
 
 namespace
 {
@@ -50,9 +49,7 @@ void ReadAvatar(Read read)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static const RegistrationLists s_Lists = { nullptr, nullptr, &RegisterAvatarClass };
-    SetRegistrationLists(&s_Lists);
-    StartEngineForFuzzing(nullptr);
+    StartEngineWithAvatarsForFuzzing();
     s_AvatarTree = NewTypeTreeOf(TypeRecords::Avatar);
     return 0;
 }
