@@ -41,9 +41,9 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode)
     , m_AvatarAllocator(label)
     , m_BindingAllocator(label)
+    , m_AvatarLinks(this)
     , m_ClipLinks(this)
     , m_ControllerLinks(this)
-    , m_AvatarLinks(this)
     , m_Recorder(label)
 {
 }
