@@ -13,6 +13,7 @@
 #include <vector>
 #include "Runtime/Animation/Animator/AnimatorClipBinding.h"
 #include "Runtime/Animation/Animator/AvatarPlayback.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Animator/StateMachineBehaviours.h"
 #include "Runtime/Animation/Controller/RuntimeAnimatorController.h"
 #include "Runtime/Animation/Motus/Math/Xform.h"
@@ -207,7 +208,7 @@ public:
     static void InitializeClass();
 
     // Stored fields, for the data builder and tests.
-    PPtr<Object> m_Avatar;
+    PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
     int32_t m_CullingMode = 0;
     int32_t m_UpdateMode = 0;
@@ -280,7 +281,10 @@ private:
 
     motus::memory::MotusAllocator m_AvatarAllocator;
     motus::memory::MotusAllocator m_BindingAllocator;
-    motus::AvatarConstant* m_AvatarConstant = nullptr;
+    // The avatar asset's constant, or the empty one the animator owns.
+    const motus::AvatarConstant* m_AvatarConstant = nullptr;
+    motus::AvatarConstant* m_OwnAvatarConstant = nullptr;
+    UserLinkList m_AvatarLinks;
     bool m_AvatarBound = false;
     AnimatorClipBinding m_ClipBinding;
     PlayableEvaluationState m_EvaluationState;

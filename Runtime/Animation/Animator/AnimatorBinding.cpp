@@ -87,11 +87,17 @@ bool Animator::Initialize()
 
 bool Animator::BindAvatar()
 {
-    // No avatar asset class exists, so every animator binds generically;
-    // without a transform hierarchy there is nothing to bind to.
+    // Without a transform hierarchy there is nothing to bind to. An
+    // animator without a sound avatar binds generically to its hierarchy.
     if (!m_HasTransformHierarchy || RootTransformOf(*this) == nullptr)
         return false;
-    m_AvatarConstant = motus::CreateEmptyAvatarConstant(m_AvatarAllocator);
+    Avatar* avatar = m_Avatar;
+    if (avatar != nullptr)
+        m_AvatarLinks.AddUser(avatar->GetUsers());
+    if (avatar != nullptr && avatar->GetConstant() != nullptr)
+        m_AvatarConstant = avatar->GetConstant();
+    else
+        m_AvatarConstant = m_OwnAvatarConstant = motus::CreateEmptyAvatarConstant(m_AvatarAllocator);
     m_AvatarBound = m_AvatarConstant != nullptr;
     return m_AvatarBound;
 }
@@ -227,8 +233,10 @@ void Animator::ClearBindings()
         WaitForJobFence(m_JobFence);
     ClearControllerSide();
     m_PoseEvaluated = false;
-    motus::DestroyAvatarConstant(m_AvatarConstant, m_AvatarAllocator);
+    motus::DestroyAvatarConstant(m_OwnAvatarConstant, m_AvatarAllocator);
+    m_OwnAvatarConstant = nullptr;
     m_AvatarConstant = nullptr;
+    m_AvatarLinks.Clear();
     m_AvatarBound = false;
 }
 

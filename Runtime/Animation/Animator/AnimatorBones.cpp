@@ -34,6 +34,7 @@ bool AnimatorSkeletonIndicesForBones(Animator& animator, const uint32_t* ids, in
     animator.EnsureInitialized();
     const motus::AvatarConstant* avatar = animator.GetAvatarConstant();
     const motus::Skeleton* skeleton = avatar != nullptr ? avatar->m_AvatarSkeleton.Get() : nullptr;
-    // No avatar asset class exists, so the avatar is always unnamed.
-    return FindSkeletonIndicesForBones(skeleton, "NULL", animator.m_Avatar.GetInstanceID(), ids, count, indices);
+    const Avatar* named = animator.m_Avatar;
+    return FindSkeletonIndicesForBones(skeleton, named != nullptr ? named->GetName() : "NULL", animator.m_Avatar.GetInstanceID(), ids, count,
+        indices);
 }

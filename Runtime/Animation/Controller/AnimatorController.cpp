@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Controller/AnimatorController.h"
 
 #include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Binding/AnimationSetBindings.h"
 #include "Runtime/Animation/Controller/AnimatorOverrideController.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -112,6 +113,7 @@ void RegisterAnimatorClasses()
     RegisterAnimatorClass();
     RegisterRuntimeAnimatorControllerClass();
     RegisterAnimatorOverrideControllerClass();
+    RegisterAvatarClass();
     SetClassFactory(TypeRecords::AnimatorController, &ObjectFactoryOf<AnimatorController>, sizeof(AnimatorController));
     SetClassHooks(TypeRecords::AnimatorController, nullptr, &AnimatorController::InitializeClass, nullptr);
 }

@@ -4,7 +4,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Objects/Types/TypeRegistry.h"
 
-static_assert(kEngineClassCount == 104, "the engine registers 104 classes");
+static_assert(kEngineClassCount == 105, "the engine registers 105 classes");
 static_assert(kPseudoTypeCount == 12, "the engine registers 12 pseudo types");
 
 namespace TypeRecords

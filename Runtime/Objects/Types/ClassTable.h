@@ -111,7 +111,8 @@
     CLASS(AudioMixer, 240, "", NamedObject, false, false) \
     CLASS(AudioMixerGroup, 273, "", NamedObject, false, false) \
     CLASS(AudioMixerSnapshot, 272, "", NamedObject, false, false) \
-    CLASS(AnimatorOverrideController, 221, "", RuntimeAnimatorController, false, false)
+    CLASS(AnimatorOverrideController, 221, "", RuntimeAnimatorController, false, false) \
+    CLASS(Avatar, 90, "", NamedObject, false, false)
 
 // Types that are no objects and name message parameter types, in
 // registration order: PSEUDO_TYPE(record, classID, name).

@@ -1,0 +1,17 @@
+#pragma once
+// A small standing human of the builder's own: the 25 human bones as
+// objects under a root (each named after its bone, metres, y up, left at
+// -x), and the humanoid avatar over them, whose node ids are the bones'
+// paths below the root so an Animator on the root binds them. Tools and
+// tests only.
+#include <vector>
+#include "tools/DataBuilder/ScriptedData.h"
+
+class Avatar;
+class SampleObjects;
+
+// The bone objects below root, parents first.
+std::vector<ScriptedLevelObject> HumanFigureObjects(const char* root);
+// The avatar "<root>Avatar" over those objects, built; null when it is not
+// a sound human.
+Avatar* MakeHumanFigureAvatar(SampleObjects& objects, const char* root);
