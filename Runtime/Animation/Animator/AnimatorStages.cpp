@@ -4,7 +4,8 @@
 // animation events its clips passed, sends the state messages and applies
 // the frame's root motion (not while it is unseen in culling mode 2); the
 // process stage, only while it is seen, writes the evaluated pose to the
-// bound transforms and properties, the transform changes dispatched in one
+// bound transforms and properties (a human's through its skeleton and the
+// IK passes first), the transform changes dispatched in one
 // pass. A recording animator records each written frame, and a replaying one
 // evaluates a recorded frame instead of stepping its live state.
 #include "Runtime/Animation/Animator/Animator.h"
@@ -166,6 +167,7 @@ void Animator::ProcessStage()
     Transform* root = GetGameObject()->FindTransform();
     const motus::ValueArray& values = *m_ClipBinding.pose->m_Values;
     m_StateFlags |= kWritingValues;
+    WriteHumanPose();
     WriteTransformBindings(*m_ClipBinding.bound, values, nullptr);
     root->SendPendingChanges(m_UpdateMode == kAnimationUpdatePhysics ? uint32_t(kChangedByAnimation) : 0u);
     WriteFloatCurves(*m_ClipBinding.bound, values);
