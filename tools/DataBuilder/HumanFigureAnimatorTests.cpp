@@ -1,6 +1,7 @@
-// An Animator on the builder's human figure: the muscle curves its clip turn
-// the bones as the muscles say, the hips stand where the body puts them,
-// and an IK pass lets a script-side goal pull the hand.
+// An Animator on the builder's human figure: the muscle curves its clip
+// plays turn the bones as the muscles say, the hips stand where the body
+// puts them, and IK goals can be set only during an IK pass (the player's
+// humanoid demo has a script set one there).
 #include <gtest/gtest.h>
 #include <cmath>
 #include <map>
@@ -16,6 +17,7 @@
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
+#include "Tests/Support/LogSink.h"
 #include "tools/DataBuilder/ClipAuthoring.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/HumanFigure.h"
@@ -131,5 +133,25 @@ TEST_F(AnimatorHumanTest, TheMuscleCurvesTurnTheBonesAndTheBodyPlacesTheHips)
     EXPECT_NEAR(1.0f, hips.y, 0.03f);
     EXPECT_NEAR(0.0f, hips.z, 0.03f);
     DestroySkeletonPose(&expected, allocator);
+}
+
+TEST_F(AnimatorHumanTest, GoalsSetOutsideAnIKPassOrForNoGoalChangeNothing)
+{
+    Frames(1);
+    const Vector3f hand = Bone(kRightHand).GetPosition();
+    {
+        LogCapture log;
+        m_Animator->SetIKPosition(kRightHandGoal, Vector3f(0.3f, 1.2f, 0.3f));
+        m_Animator->SetIKPositionWeight(kRightHandGoal, 1.0f);
+        EXPECT_TRUE(log.ExpectMessage("SetIKPosition: IK goals can be set only on a human avatar during an IK pass.", kLogTypeWarning));
+        EXPECT_TRUE(log.ExpectMessage("SetIKPositionWeight: IK goals can be set only on a human avatar during an IK pass.", kLogTypeWarning));
+        m_Animator->SetIKPosition(4, Vector3f(0.3f, 1.2f, 0.3f));
+        EXPECT_TRUE(log.ExpectMessage("SetIKPosition: there is no IK goal 4.", kLogTypeError));
+    }
+    Frames(1);
+    const Vector3f after = Bone(kRightHand).GetPosition();
+    EXPECT_NEAR(hand.x, after.x, 1e-5f);
+    EXPECT_NEAR(hand.y, after.y, 1e-5f);
+    EXPECT_NEAR(hand.z, after.z, 1e-5f);
 }
 }
