@@ -268,6 +268,9 @@ private:
     // takes the target itself.
     void ApplyRootMotion();
     void ApplyBuiltinRootMotion();
+    // The curves that drive the root transform itself write it (the
+    // process stage leaves it to the root motion step), the change sent.
+    void WriteRootCurves(Transform& root);
     // Moves the frame's target toward the match target, remaining the
     // motion the clips still make up to the match's end; whether it did.
     bool ApplyTargetMatch(float deltaTime, const motus::xform& remaining);
@@ -281,7 +284,8 @@ private:
     // The process stage's: a frame at the live speed.
     void RecordFrame(float deltaTime);
     // A replayed frame's root motion: the root takes the recorded placement
-    // when root motion is applied; no message goes out.
+    // when root motion is applied, then its curves' values; no message goes
+    // out.
     void ApplyReplayedRoot();
     void LeavePlayback();
     void EvaluateOutputs(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output);
@@ -306,8 +310,10 @@ private:
     AnimatorHumanRecords m_Human;
     AnimatorClipBinding m_ClipBinding;
     PlayableEvaluationState m_EvaluationState;
-    // The pose buffer holds this binding's evaluation of a frame.
+    // The pose buffer holds this binding's evaluation of a frame; whether
+    // one of its playables asked for foot IK.
     bool m_PoseEvaluated = false;
+    bool m_FootIK = false;
     // The root transform's position, rotation and scale, then the target the
     // frame's root motion moves it to.
     motus::xform m_AvatarX;

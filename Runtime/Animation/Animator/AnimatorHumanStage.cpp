@@ -27,6 +27,9 @@ void Animator::WriteHumanPose()
     for (const std::unique_ptr<AnimatorBehaviourSender>& sender : m_BehaviourSenders)
         if (const AnimatorControllerPlayable* playable = sender->GetPlayable())
             passes = std::max(passes, playable->GetLayerCount());
+    // The feet get goals when a playable asked for foot IK.
+    m_Human.input->m_AnimatorFlagB = m_LinearVelocityBlending;
+    m_Human.input->m_FootGoals = m_FootIK;
     PoseHumanSkeleton(*m_AvatarConstant, m_Human, *evaluated, m_AvatarX, m_EvaluationState.deltaTime, m_FirstEval, passes <= 1);
     SolveAndWriteHumanSkeleton(*m_AvatarConstant, m_Human);
     for (int32_t pass = 0; pass < passes && IsInitialized(); ++pass)

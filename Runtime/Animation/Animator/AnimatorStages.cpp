@@ -154,6 +154,7 @@ void Animator::EvaluateFrame()
     EvaluateOutputs(settings, input, output);
     FinalizePoseBuffer(settings, input, output);
     m_PoseEvaluated = true;
+    m_FootIK = output.footIK;
     // A replayed frame keeps the recorded root placement.
     if (!replaying)
         DeriveRootMotion();
@@ -168,7 +169,8 @@ void Animator::ProcessStage()
     const motus::ValueArray& values = *m_ClipBinding.pose->m_Values;
     m_StateFlags |= kWritingValues;
     WriteHumanPose();
-    WriteTransformBindings(*m_ClipBinding.bound, values, nullptr);
+    // The root's own curves were written with the root motion.
+    WriteTransformBindings(*m_ClipBinding.bound, values, root);
     root->SendPendingChanges(m_UpdateMode == kAnimationUpdatePhysics ? uint32_t(kChangedByAnimation) : 0u);
     WriteFloatCurves(*m_ClipBinding.bound, values);
     WritePPtrCurves(*m_ClipBinding.bound, values);
