@@ -59,12 +59,16 @@ void SolveAndWriteHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHum
     const motus::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
     if (pose == nullptr || skeleton == nullptr || pose->m_Count == 0)
         return;
-    // The solved root holds the body's placement, but the root transform
-    // keeps its own (only root motion moves it): the root's children take
-    // the body into their local placement.
-    const motus::xform body = motus::XformRelativeTo(records.memory->m_AvatarX, pose->m_X.Get()[0]);
-    for (uint32_t node = 1; node < pose->m_Count && node < skeleton->m_NodeCount; ++node)
-        if (skeleton->m_Nodes.Get()[node].m_ParentIndex == 0)
-            pose->m_X.Get()[node] = motus::XformMul(body, pose->m_X.Get()[node]);
+    // The node the human's root maps to takes the body's placement. When
+    // that is the avatar's root, whose transform keeps its own placement
+    // (only root motion moves it), the root's children take the body into
+    // their local placement instead.
+    if (avatar.m_HumanToAvatarCount != 0 && avatar.m_HumanToAvatar.Get()[0] == 0)
+    {
+        const motus::xform body = motus::XformRelativeTo(records.memory->m_AvatarX, pose->m_X.Get()[0]);
+        for (uint32_t node = 1; node < pose->m_Count && node < skeleton->m_NodeCount; ++node)
+            if (skeleton->m_Nodes.Get()[node].m_ParentIndex == 0)
+                pose->m_X.Get()[node] = motus::XformMul(body, pose->m_X.Get()[node]);
+    }
     WriteSkeletonPose(*records.bones, *pose, 1);
 }
