@@ -6,8 +6,8 @@
 // progression screen and taps continue. Every tap is placed from the
 // builder's layout header through the canvas scaler's rule. The checks
 // read the scenes from the log, the preferences the run kept, the frames
-// it captured (the level still while paused, the stick's knob toward the
-// drag, a skill pip lit by the upgrade) and the sound it mixed (the title loop on into the menu, the
+// it captured (the HUD's hearts, one dimmed per hit, the level still while
+// paused, the stick's knob toward the drag, a skill pip lit by the upgrade) and the sound it mixed (the title loop on into the menu, the
 // level's loop from its load, the shots, the explosions and the level's
 // end), and a second run gives the same frames, mix and preferences.
 #include <gtest/gtest.h>
@@ -33,6 +33,7 @@
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelExplosions.h"
+#include "tools/DataBuilder/GameLevelHearts.h"
 #include "tools/DataBuilder/GameLevelHudImages.h"
 #include "tools/DataBuilder/GameLevelMinimap.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -92,6 +93,43 @@ bool RunMilestone(MilestoneRun& m)
     m.preferenceBytes = ReadFileBytes(home + "/Library/" + kUserDefaultsFileName);
     ParseUserDefaults(m.preferenceBytes.data(), m.preferenceBytes.size(), m.preferences);
     return true;
+}
+
+// The value of the last "PREFIX F N" line logged before the frame, -1
+// without one.
+int LoggedBefore(const std::string& output, const std::string& prefix, int frame)
+{
+    int value = -1;
+    for (const std::string& line : LinesStartingWith(output, prefix))
+    {
+        int at = 0, logged = 0;
+        if (std::sscanf(line.c_str(), "%d %d", &at, &logged) == 2 && at < frame)
+            value = logged;
+    }
+    return value;
+}
+
+// How many of the HUD's hearts show full: each slot's middle, from the
+// row's place in the touch camera's view (orthographic, centred on the
+// world's origin), is the full heart's colour or the lost one's; -1 when a
+// slot shows neither.
+int FullHearts(const CapturedFrame& frame)
+{
+    const float pixelsPerUnit = float(frame.height) / (2.0f * kGameTouchCameraSize);
+    const auto near = [](const uint8_t* pixel, const ColorRGBA32& colour) {
+        return std::abs(pixel[0] - colour.r) <= 8 && std::abs(pixel[1] - colour.g) <= 8 && std::abs(pixel[2] - colour.b) <= 8;
+    };
+    int full = 0;
+    for (int32_t i = 0; i < kGameHeartCount; ++i)
+    {
+        const Vector3f at = kGameHeartsRowPosition + GameHeartOffset(i);
+        const uint8_t* pixel = frame.At(int32_t(float(frame.width) / 2.0f + at.x * pixelsPerUnit), int32_t(float(frame.height) / 2.0f + at.y * pixelsPerUnit));
+        if (near(pixel, kGameHeartFullColour) && full == i)
+            ++full;
+        else if (!near(pixel, kGameHeartEmptyColour))
+            return -1;
+    }
+    return full;
 }
 
 int64_t Preference(const UserDefaultsEntries& preferences, const std::string& key)
@@ -217,6 +255,10 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     EXPECT_GT(levelXp, 0) << "the level's kills gave XP:\n" << output;
     EXPECT_EQ(levelXp, Preference(kept, "Character0Xp"));
     EXPECT_EQ(-1, Preference(kept, GameTexts::kMusicVolumeKey));
+    const int startHealth = LoggedBefore(output, "health ", kLevelStart + 60);
+    const int hurtHealth = LoggedBefore(output, "health ", kHurtFrame);
+    EXPECT_EQ(kGameHeartCount, startHealth) << "a heart per point of the start's health";
+    EXPECT_TRUE(hurtHealth > 0 && hurtHealth < startHealth) << "the armed enemies' hits before the hurt frame: " << hurtHealth;
     EXPECT_EQ(-1, Preference(kept, GameTexts::kEffectsVolumeKey));
 
     // Pixels: while paused the level stands still (two frames half a
@@ -257,6 +299,11 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
         << "revealed: " << int(revealed[0]) << " " << int(revealed[1]) << " " << int(revealed[2]);
     EXPECT_LT(int(*std::max_element(unseen, unseen + 3)), 8) << "the fog far from the route";
     const CapturedFrame running = ReadCapturedFrame(CapturedFramePath(first.captures, kLevelStart + 60));
+    // The HUD's hearts: all full at the start, one dimmed per point lost.
+    const CapturedFrame hurt = ReadCapturedFrame(CapturedFramePath(first.captures, kHurtFrame));
+    ASSERT_TRUE(!running.pixels.empty() && !hurt.pixels.empty());
+    EXPECT_EQ(startHealth, FullHearts(running));
+    EXPECT_EQ(hurtHealth, FullHearts(hurt));
     const CapturedFrame before = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionBefore));
     const CapturedFrame after = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionAfter));
     ASSERT_TRUE(!running.pixels.empty() && !before.pixels.empty() && !after.pixels.empty());

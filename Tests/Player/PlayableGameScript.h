@@ -83,6 +83,9 @@ constexpr int kUpgradeTap = 1360;
 constexpr int kContinueTap = 1400;
 constexpr int kLastFrame = 1460;
 constexpr int kProgressionBefore = kUpgradeTap - 2;
+// A level frame after the armed enemies' hits on the player and before
+// the goal.
+constexpr int kHurtFrame = 800;
 // The results panel, after the goal and before the progression screen.
 constexpr int kResultsFrame = 960;
 constexpr int kProgressionAfter = kContinueTap - 2;
@@ -206,11 +209,12 @@ inline std::string InputScript()
 }
 
 // The captured frames: the title, the menu, the level running, paused
-// twice, the progression screen before and after the upgrade, and the
-// menu again.
+// twice, hurt, the progression screen before and after the upgrade, and
+// the menu again.
 inline std::vector<int32_t> MilestoneFrames()
 {
-    return { kTitleFrame, kPlayTap - 10, kLevelStart + 60, kPausedFrames[0], kPausedFrames[1], kProgressionBefore, kProgressionAfter, kLastFrame - 5 };
+    return { kTitleFrame, kPlayTap - 10, kLevelStart + 60, kPausedFrames[0], kPausedFrames[1], kHurtFrame, kProgressionBefore, kProgressionAfter,
+        kLastFrame - 5 };
 }
 
 // For the screenshots: after the run, the menu's statistics button (the
