@@ -3,7 +3,8 @@
 // play and level 1, drags the left and the right stick along the level's
 // route (the armed enemy shot, the goal reached), pauses and resumes on
 // the way, waits through the results, spends a skill point on the
-// progression screen and taps continue. Every tap is placed from the
+// progression screen (after the grade-up panel's continue) and taps
+// continue. Every tap is placed from the
 // builder's layout header through the canvas scaler's rule. The checks
 // read the scenes from the log, the preferences the run kept, the frames
 // it captured (the HUD's hearts, one dimmed per hit, the level still while
@@ -29,6 +30,8 @@
 #include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/FrontEndLayout.h"
 #include "tools/DataBuilder/FrontEndMusic.h"
+#include "tools/DataBuilder/FrontEndRoster.h"
+#include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/FrontEndSceneKit.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelData.h"
@@ -254,6 +257,15 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     }
     EXPECT_GT(levelXp, 0) << "the level's kills gave XP:\n" << output;
     EXPECT_EQ(levelXp, Preference(kept, "Character0Xp"));
+    // Its grade, each of the roster's thresholds from grade 1 on that the XP
+    // passes, and the points earned: its start's and the grade-up panel's
+    // for each grade gained.
+    int grade = 0;
+    while (grade + 1 < kGameRosterGradeCount && levelXp > kGameGradeThresholds[grade + 1])
+        ++grade;
+    EXPECT_GT(grade, 0) << "the level's XP passes the first grade";
+    EXPECT_EQ(grade, Preference(kept, "Character0Level"));
+    EXPECT_EQ(GameRosterStartPoints(0) + grade * kGameGradeUpPoints, Preference(kept, "Character0PointsEarned"));
     EXPECT_EQ(-1, Preference(kept, GameTexts::kMusicVolumeKey));
     const int startHealth = LoggedBefore(output, "health ", kLevelStart + 60);
     const int hurtHealth = LoggedBefore(output, "health ", kHurtFrame);
@@ -387,6 +399,17 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     const auto same = [](const CapturedFrame& a, const CapturedFrame& b, std::pair<int32_t, int32_t> at) {
         return std::equal(a.At(at.first, at.second), a.At(at.first, at.second) + 4, b.At(at.first, at.second));
     };
+    // The grade-up panel over the skill rows until its continue, hidden by
+    // the upgrade's tap: its fill inside its rim.
+    const CapturedFrame gradeUp = ReadCapturedFrame(CapturedFramePath(first.captures, kGradeUpFrame));
+    ASSERT_FALSE(gradeUp.pixels.empty());
+    const ScreenRect window = Place(kScreen, kGameGradeUpPanelLayout);
+    const std::pair<int32_t, int32_t> windowSpot(int32_t(window.x + 16.0f), int32_t(window.y + window.height / 2.0f));
+    const ColorRGBA32& windowFill = kFrontCellColours[kFrontButtonPressed];
+    const uint8_t* shown = gradeUp.At(windowSpot.first, windowSpot.second);
+    EXPECT_TRUE(std::abs(shown[0] - windowFill.r) <= 12 && std::abs(shown[1] - windowFill.g) <= 12 && std::abs(shown[2] - windowFill.b) <= 12)
+        << "the grade-up panel: " << int(shown[0]) << " " << int(shown[1]) << " " << int(shown[2]);
+    EXPECT_FALSE(same(gradeUp, before, windowSpot)) << "the grade-up panel hides after its continue";
     EXPECT_TRUE(same(before, after, pip(0))) << "the first pip stays lit";
     EXPECT_FALSE(same(before, after, pip(1))) << "the second pip lights";
     EXPECT_TRUE(same(before, after, pip(2))) << "the third stays dark";
