@@ -13,6 +13,7 @@
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameBuildAudio.h"
 #include "tools/DataBuilder/GameLevelScene.h"
+#include "tools/DataBuilder/HumanoidDemoScene.h"
 #include "tools/DataBuilder/InputTestScene.h"
 #include "tools/DataBuilder/JoinDemoScene.h"
 #include "tools/DataBuilder/StatsBenchmarkScene.h"
@@ -149,6 +150,7 @@ const GameScene kGameScenes[] = {
     { GameTexts::kInputTestSceneName, &InputTestScene },
     { GameTexts::kJoinDemoSceneName, &JoinDemoScene },
     { GameTexts::kStatsBenchmarkSceneName, &StatsBenchmarkScene },
+    { kHumanoidDemoSceneName, &HumanoidDemoScene },
 };
 
 const GameScene& GameSceneNamed(const char* name)
