@@ -89,11 +89,14 @@ void ComposeWithReference(HumanPose& pose, const xform& referenceX)
     root.s = referenceX.s * root.s;
 }
 
-// Where the clip carries the motion transform by the match's target time,
-// relative to where the frame leaves it.
-xform MatchTargetX(const ClipMuscleConstant& constant, ClipSamplingMemory& sampling, const ClipSampleStep& step, float targetTime, bool negative,
-    const RootMotionFrame& frame, bool human, memory::Allocator& allocator)
+// Where the clip carries the matched part by the match's target time,
+// relative to where the frame leaves the motion transform: the motion
+// transform itself, or for a human (targets 1 to 5) the body or one of the
+// four goals of the pose the clip gives at that time, carried by it.
+xform MatchTargetX(const ClipMuscleConstant& constant, ClipSamplingMemory& sampling, const ClipSampleStep& step, const PlayableEvaluationState& state,
+    bool negative, const RootMotionFrame& frame, bool human, memory::Allocator& allocator)
 {
+    const float targetTime = state.targetNormalizedTime;
     // The motion transform at the target time, sampled as the current time
     // is, in a frame of its own that moves no further.
     ClipMotionInput at = step.motion;
@@ -107,8 +110,16 @@ xform MatchTargetX(const ClipMuscleConstant& constant, ClipSamplingMemory& sampl
     RootMotionFrame target;
     InitRootMotionFrame(target);
     ExtractClipRootMotion(constant, at, *values, *values, target, human);
+    xform targetX = target.m_MotionX;
+    if (human && state.targetIndex >= kMatchBodyTarget && state.targetIndex < kMatchFirstGoalTarget + kHumanGoalCount)
+    {
+        HumanPose pose;
+        HumanPoseFromClip(constant, at, *values, target, pose);
+        const int32_t goal = state.targetIndex - kMatchFirstGoalTarget;
+        targetX = XformMul(targetX, goal < 0 ? pose.m_RootX : pose.m_GoalArray[goal].m_X);
+    }
     DestroyClipValueBuffer(values, allocator);
-    return XformRelativeTo(frame.m_MotionX, target.m_MotionX);
+    return XformRelativeTo(frame.m_MotionX, targetX);
 }
 }
 
@@ -174,7 +185,7 @@ void AnimationClipPlayable::EvaluatePose(const PlayableEvaluationSettings& setti
         step.motion.m_RemoveStartOffset = m_RemoveStartOffset;
         ExtractClipRootMotion(constant, step.motion, *step.previous, *step.current, *pose.m_RootMotion, settings.humanoid);
         if (input.state != nullptr && input.state->targetIndex != -1)
-            pose.m_RootMotion->m_TargetX = MatchTargetX(constant, *m_Memory.clipMemory, step, input.state->targetNormalizedTime, negative, *pose.m_RootMotion,
+            pose.m_RootMotion->m_TargetX = MatchTargetX(constant, *m_Memory.clipMemory, step, *input.state, negative, *pose.m_RootMotion,
                 settings.humanoid, temp);
     }
 
