@@ -3,9 +3,10 @@
 #include "Runtime/Animation/Motus/Avatar/HumanTestSupport.h"
 #include "Runtime/Animation/Motus/Math/Float4TestSupport.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animation/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animation/Playables/AnimationPlayableTestSupport.h"
 
-namespace AnimationClipHumanTargetTests
+namespace HumanMatchTargetTests
 {
 using namespace AnimationPlayableTestSupport;
 using Float4TestSupport::ExpectNear4;
@@ -84,18 +85,58 @@ struct HumanWalkClip
         samples.insert(samples.end(), { t[0], t[1], t[2], q[0], q[1], q[2], q[3] });
     }
 };
+
+// The walk, bound with root motion, sampled at a quarter (0.5 m walked)
+// and matched at its end (2 m walked, the hips 0.9 up and leaning).
+class HumanTargetTest : public AnimationPlayableTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimationPlayableTest::SetUp();
+        clipBindings.push_back(ClipBindingEntry{ walk.clip, 0, &walk.table });
+        settings.clipBindings = clipBindings.data();
+        settings.clipBindingCount = 1;
+        settings.rootMotion = true;
+        settings.humanoid = true;
+        state.targetNormalizedTime = 1.0f;
+    }
+
+    AnimationClipPlayable* Walk(bool mirror)
+    {
+        AnimationClipPlayable* playable = Add<AnimationClipPlayable>();
+        playable->SetClip(walk.clip);
+        playable->AllocateBindings(settings);
+        playable->m_Mirror = mirror;
+        playable->SetTime(0.25);
+        playable->m_PreviousTime = 0.25f;
+        return playable;
+    }
+
+    // The frame's match target after node evaluates for target.
+    xform TargetOf(AnimationPlayable& node, int32_t target)
+    {
+        state.targetIndex = target;
+        PlayableEvalOutput* pose = Buffer();
+        PlayableEvaluationOutput output{ pose, false };
+        node.EvaluatePose(settings, input, output);
+        EXPECT_NE(nullptr, pose->m_RootMotion);
+        return pose->m_RootMotion != nullptr ? pose->m_RootMotion->m_TargetX : xform();
+    }
+
+    static float4 Body() { return float4{ 0.0f, 0.9f, 1.5f, 0.0f }; }
+
+    HumanWalkClip walk;
+};
 }
 
 // While a match names a target, the clip hands over where that part will
 // be at the target time, seen from the motion now: for a human the body or
 // a goal of the pose the clip gives then, carried by the motion; for a
 // generic animator, or the root, the motion itself.
-TEST_F(AnimationPlayableTest, AHumansMatchTargetIsTheBodyOrGoalOfThePoseAtTheTargetTime)
+TEST_F(HumanTargetTest, AHumansMatchTargetIsTheBodyOrGoalOfThePoseAtTheTargetTime)
 {
-    // Sampled at a quarter (0.5 m walked), matched at the end (2 m walked,
-    // the hips 0.9 up and leaning): 1.5 m ahead.
     const float4 ahead = { 0.0f, 0.0f, 1.5f, 0.0f };
-    const float4 body = ahead + float4{ 0.0f, 0.9f, 0.0f, 0.0f };
     const float4 reach = { 0.0f, 0.0f, 0.3f, 0.0f };
     const struct
     {
@@ -107,41 +148,35 @@ TEST_F(AnimationPlayableTest, AHumansMatchTargetIsTheBodyOrGoalOfThePoseAtTheTar
         bool leaned;
     } cases[] = {
         { "root", true, false, 0, ahead, false },
-        { "body", true, false, 1, body, true },
-        { "left foot", true, false, 2, body + Leaned(FigureOffsetFromHips(kLeftFoot)), true },
-        { "right foot", true, false, 3, body + Leaned(FigureOffsetFromHips(kRightFoot)), true },
-        { "left hand", true, false, 4, body + Leaned(FigureOffsetFromHips(kLeftHand)), true },
-        { "right hand", true, false, 5, body + Leaned(FigureOffsetFromHips(kRightHand) + reach), true },
+        { "body", true, false, 1, Body(), true },
+        { "left foot", true, false, 2, Body() + Leaned(FigureOffsetFromHips(kLeftFoot)), true },
+        { "right foot", true, false, 3, Body() + Leaned(FigureOffsetFromHips(kRightFoot)), true },
+        { "left hand", true, false, 4, Body() + Leaned(FigureOffsetFromHips(kLeftHand)), true },
+        { "right hand", true, false, 5, Body() + Leaned(FigureOffsetFromHips(kRightHand) + reach), true },
         // Mirrored, the right hand's reach is the left hand's.
-        { "left hand mirrored", true, true, 4, body + Leaned(FigureOffsetFromHips(kLeftHand) + reach), false },
+        { "left hand mirrored", true, true, 4, Body() + Leaned(FigureOffsetFromHips(kLeftHand) + reach), false },
         // A generic animator has no body: any target is the root's.
         { "generic", false, false, 4, ahead, false },
     };
-    HumanWalkClip walk;
-    clipBindings.push_back(ClipBindingEntry{ walk.clip, 0, &walk.table });
-    settings.clipBindings = clipBindings.data();
-    settings.clipBindingCount = 1;
-    settings.rootMotion = true;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         settings.humanoid = c.humanoid;
-        AnimationClipPlayable* playable = Add<AnimationClipPlayable>();
-        playable->SetClip(walk.clip);
-        playable->AllocateBindings(settings);
-        playable->m_Mirror = c.mirror;
-        playable->SetTime(0.25);
-        playable->m_PreviousTime = 0.25f;
-        state.targetIndex = c.target;
-        state.targetNormalizedTime = 1.0f;
-        PlayableEvalOutput* pose = Buffer();
-        PlayableEvaluationOutput output{ pose, false };
-        playable->EvaluatePose(settings, input, output);
-        ASSERT_NE(nullptr, pose->m_RootMotion);
-        const xform& target = pose->m_RootMotion->m_TargetX;
+        const xform target = TargetOf(*Walk(c.mirror), c.target);
         ExpectNear4(c.position, target.t, 1e-5f);
         if (c.leaned)
             ExpectNear4(float4{ std::sin(kLean * 0.5f), 0.0f, 0.0f, std::cos(kLean * 0.5f) }, target.q, 1e-5f);
     }
+}
+
+// A mixer hands on its inputs' targets blended by weight: half the walk
+// and half the mirrored walk reach the right hand half as far forward.
+TEST_F(HumanTargetTest, AMixerBlendsItsInputsMatchTargetsByWeight)
+{
+    AnimationMixerPlayable* mixer = Add<AnimationMixerPlayable>();
+    ConnectInput(Walk(false), mixer, 0.5f);
+    ConnectInput(Walk(true), mixer, 0.5f);
+    const float4 halfReach = { 0.0f, 0.0f, 0.15f, 0.0f };
+    ExpectNear4(Body() + Leaned(FigureOffsetFromHips(kRightHand) + halfReach), TargetOf(*mixer, 5).t, 1e-5f);
 }
 }
