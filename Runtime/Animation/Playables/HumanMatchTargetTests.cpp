@@ -143,25 +143,30 @@ TEST_F(HumanTargetTest, AHumansMatchTargetIsTheBodyOrGoalOfThePoseAtTheTargetTim
         const char* name;
         bool humanoid;
         bool mirror;
+        bool additive;
         int32_t target;
         float4 position;
         bool leaned;
     } cases[] = {
-        { "root", true, false, 0, ahead, false },
-        { "body", true, false, 1, Body(), true },
-        { "left foot", true, false, 2, Body() + Leaned(FigureOffsetFromHips(kLeftFoot)), true },
-        { "right foot", true, false, 3, Body() + Leaned(FigureOffsetFromHips(kRightFoot)), true },
-        { "left hand", true, false, 4, Body() + Leaned(FigureOffsetFromHips(kLeftHand)), true },
-        { "right hand", true, false, 5, Body() + Leaned(FigureOffsetFromHips(kRightHand) + reach), true },
+        { "root", true, false, false, 0, ahead, false },
+        { "body", true, false, false, 1, Body(), true },
+        { "left foot", true, false, false, 2, Body() + Leaned(FigureOffsetFromHips(kLeftFoot)), true },
+        { "right foot", true, false, false, 3, Body() + Leaned(FigureOffsetFromHips(kRightFoot)), true },
+        { "left hand", true, false, false, 4, Body() + Leaned(FigureOffsetFromHips(kLeftHand)), true },
+        { "right hand", true, false, false, 5, Body() + Leaned(FigureOffsetFromHips(kRightHand) + reach), true },
         // Mirrored, the right hand's reach is the left hand's.
-        { "left hand mirrored", true, true, 4, Body() + Leaned(FigureOffsetFromHips(kLeftHand) + reach), false },
+        { "left hand mirrored", true, true, false, 4, Body() + Leaned(FigureOffsetFromHips(kLeftHand) + reach), false },
+        // An additive clip's motion is reset: its target is seen from the
+        // start of the walk.
+        { "additive body", true, false, true, 1, Body() + float4{ 0.0f, 0.0f, 0.5f, 0.0f }, true },
         // A generic animator has no body: any target is the root's.
-        { "generic", false, false, 4, ahead, false },
+        { "generic", false, false, false, 4, ahead, false },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         settings.humanoid = c.humanoid;
+        input.additive = c.additive;
         const xform target = TargetOf(*Walk(c.mirror), c.target);
         ExpectNear4(c.position, target.t, 1e-5f);
         if (c.leaned)
