@@ -166,7 +166,7 @@ void AddGameLevelScreenshotPanel(ScriptedLevel& level)
 
     FrontEndSceneKit kit(level, kCanvasName);
     // Drawn in this order: the end panel, the backdrop, the preview, the flash.
-    kit.Image({ kGameLevelEndPanelName, kCanvasName, kCentre, Vector2f(-120.0f, 0.0f), Vector2f(560.0f, 380.0f) }, kFrontButtonDisabled, false);
+    kit.Image({ kGameLevelEndPanelName, kCanvasName, kCentre, Vector2f(-120.0f, 0.0f), Vector2f(560.0f, 380.0f) }, kFrontButtonPressed, false);
     for (const char* className : { "TarvoGame.PanelShow", "TarvoGame.PanelHide", "TarvoGame.CaptureAndPreview" })
         level.behaviours.push_back({ kGameLevelEndPanelName, className, true });
     kit.Label({ "LevelEndTitle", kGameLevelEndPanelName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -20.0f), Vector2f(520.0f, 48.0f) }, 32, "Level over");

@@ -243,4 +243,38 @@ namespace PanelManagerTests
         EXPECT_EQ(s_Ends, 1);
         EXPECT_GE(s_Steps, 5);
     }
+
+    TEST_F(PanelManagerTest, TheFlashFadesItsAlphaOnlyAndLeavesTheManagerBusyWhenNoOnePreviews)
+    {
+        Ref<PanelManager> manager = MakeManager();
+        manager->flash->set_color(TE::Color(0.2f, 0.4f, 0.6f, 0.5f));
+        Ref<TE::GameObject> flash = manager->flash->get_gameObject();
+        manager->Flash();
+        EXPECT_TRUE(Active(flash));
+        EXPECT_EQ(manager->flash->get_color().a, 1.0f) << "reset to opaque first";
+        Frames(5);
+        TE::Color colour = manager->flash->get_color();
+        EXPECT_GT(colour.a, 0.0f);
+        EXPECT_LT(colour.a, 1.0f);
+        EXPECT_EQ(colour.r, 0.2f);
+        EXPECT_EQ(colour.g, 0.4f);
+        EXPECT_EQ(colour.b, 0.6f);
+        int32_t frames = 0;
+        while (manager->flash->get_color().a != 0.0f && frames < 30)
+        {
+            Frames(1);
+            ++frames;
+        }
+        ASSERT_LT(frames, 30);
+        EXPECT_TRUE(Active(flash)) << "alpha 0 first, the object a frame later";
+        EXPECT_FALSE(PanelManager::HasScreenshot());
+        Frames(1);
+        EXPECT_FALSE(Active(flash));
+        EXPECT_FALSE(PanelManager::HasScreenshot()) << "and the end a frame after that";
+        Frames(1);
+        EXPECT_TRUE(PanelManager::HasScreenshot()) << "the holder is made at the flash's end";
+        Frames(20);
+        EXPECT_TRUE(manager->IsBusy()) << "no preview followed";
+        EXPECT_FALSE(manager->interactionBehaviour->get_enabled());
+    }
 }
