@@ -462,6 +462,25 @@ namespace GameTexts
     constexpr const char* kLevelEntryPanelName = "LevelEntryPanel";
     // The object that keeps the last screenshot across scene loads.
     constexpr const char* kScreenshotObjectName = "ScreenshotHolder";
+    // The screenshot panel: the PNG file kept under the persistent data
+    // path (a name with a path separator or ".." is refused for the
+    // default), its log lines, the editor's two share warnings, the share
+    // text of the capture starters, the controls' log lines and the mode
+    // label's prefix and mode names.
+    constexpr const char* kScreenshotFileName = "Screenshot.png";
+    constexpr const char* kScreenshotFileNameRefusedFormat = "PanelManager: the screenshot file name \"{0}\" is refused (a plain file name is needed); \"{1}\" is used.";
+    constexpr const char* kScreenshotFileDeletedFormat = "PanelManager: deleting the old screenshot {0}";
+    constexpr const char* kShareWithoutScreenshotError = "PanelManager: there is no screenshot to share.";
+    constexpr const char* kShareEditorNotice = "PanelManager: sharing needs the device; nothing is shared in the editor.";
+    constexpr const char* kShareEditorTextPrefix = "PanelManager: would share \"";
+    constexpr const char* kShareEditorTextSuffix = "\" with the screenshot.";
+    constexpr const char* kCaptureShareText = "I just finished a level!";
+    constexpr const char* kScreenshotAnnouncedLog = "TakeScreenshotButton: the screenshot is ready.";
+    constexpr const char* kPreviewExpandedLog = "TakeScreenshotButton: the preview is expanded.";
+    constexpr const char* kPreviewOpenedLog = "PreviewButton: the screenshot preview is shown.";
+    constexpr const char* kPreviewMissingWarning = "PreviewButton: there is no screenshot to preview.";
+    constexpr const char* kPanelModePrefix = "Preview: ";
+    constexpr const char* kPanelModeNames[] = { "hidden", "shown", "expanded" };
     // The flickering light's coroutine, started by name, and the texture
     // the scroller moves.
     constexpr const char* kLightFlickerRoutineName = "Flicker";

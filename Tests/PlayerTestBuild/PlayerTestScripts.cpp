@@ -43,6 +43,7 @@
 #include "Tests/PlayerTestBuild/BlastProbe.h"
 #include "Tests/PlayerTestBuild/ControlsDemoProbe.h"
 #include "Tests/PlayerTestBuild/FogProbe.h"
+#include "Tests/PlayerTestBuild/ScreenshotProbe.h"
 #include "Tests/PlayerTestBuild/MusicProbe.h"
 #include "Tests/PlayerTestBuild/SceneProbe.h"
 #include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
@@ -398,5 +399,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterControlsDemoProbe(r);
     RegisterParticleEventProbes(r);
     RegisterParticleFrameProbe(r);
+    RegisterScreenshotProbe(r);
     return r.GetErrorCount();
 }

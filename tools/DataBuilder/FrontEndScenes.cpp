@@ -10,6 +10,7 @@
 #include "Scripts/UI/Graphics/Image.h"
 #include "tools/DataBuilder/DemoSceneParts.h"
 #include "tools/DataBuilder/FrontEndLayout.h"
+#include "tools/DataBuilder/LevelEntryPanel.h"
 #include "tools/DataBuilder/FrontEndMenuPanels.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
 #include "tools/DataBuilder/FrontEndMusic.h"
@@ -208,6 +209,8 @@ ScriptedLevel GameMenuScene(const GameBuildAudio& audio)
     AddFrontEndTitleMusic(scene, kGameMenuMusicName, audio);
     AddMenuRatePrompt(scene, kit, kMenuCanvasName, columnTop - 72.0f, kMenuStartName);
     AddMenuWebLink(scene, kit, kMenuCanvasName, columnTop - 144.0f);
+    // The offer to continue the last level, beside the column of buttons.
+    AddLevelEntryPanel(scene, kGameMenuEntryPanelLayout);
     kit.Finish();
     return scene;
 }
