@@ -20,6 +20,10 @@
 #include "Tests/Player/LevelProbeSetUp.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Scripts/Game/Scene/SceneMotion.h"
+#include "Scripts/Game/Showcase/CameraOrbit.h"
+#include "Scripts/Game/Showcase/EffectShowcase.h"
+#include "tools/DataBuilder/EffectStageScenes.h"
+#include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/InputTestScene.h"
 #include "tools/DataBuilder/JoinDemoScene.h"
@@ -237,6 +241,123 @@ TEST(StatsBenchmarkProcess, TheSummaryFreezesTheGameOverTheGridAndRestartLetsItR
     EXPECT_NEAR(std::sin(20.0f * 3.14159265f / 180.0f), frozen, 0.03f);
     EXPECT_FLOAT_EQ(turnAt(kStatsRestartFrom - 30), frozen) << "the summary holds the game still";
     EXPECT_LT(turnAt(kStatsRestartTo + 2), turnAt(kStatsRunFrames - 5)) << "restart lets it run again";
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+}
+
+namespace EffectStageProcessCases
+{
+using FrontEndDemoProcessCases::Occurrences;
+using FrontEndDemoProcessCases::RunProbedScene;
+
+// What the stages' cameras look at in these runs: off the origin, so a
+// placement at the clicked point differs from one at the prefab's own.
+const Vector3f kLookAt(2.0f, 0.0f, 1.0f);
+
+// A tap in the screen's middle: on the ground where the camera looks.
+std::string TapMiddle(int from)
+{
+    return GuiTouchLines::Tap(from, from + 2, float(HostWindow::kDefaultWidth) / 2, float(HostWindow::kDefaultHeight) / 2);
+}
+
+std::string KeyFor1Frame(int frame, const char* key)
+{
+    return std::to_string(frame) + " keys " + key + "\n" + std::to_string(frame + 1) + " keys\n";
+}
+
+bool AimCamera(const ScriptedLevelContents& contents)
+{
+    Ref<TarvoEngine::Transform> camera = TransformOf(contents, kStageCameraName);
+    if (camera == nullptr)
+        return false;
+    camera->set_position(TarvoEngine::Vector3(kLookAt.x, kLookAt.y + kStageCameraRise, kLookAt.z - kStageCameraBack));
+    return true;
+}
+
+std::optional<ProbePosition> At(const std::vector<ProbeFrame>& frames, int frame, const std::string& name)
+{
+    for (const ProbeFrame& probed : frames)
+        if (probed.frame == frame)
+            return probed.objects.at(name);
+    ADD_FAILURE() << "no frame " << frame;
+    return std::nullopt;
+}
+
+void ExpectAt(const std::optional<ProbePosition>& at, float x, float y, float z)
+{
+    ASSERT_TRUE(at);
+    EXPECT_NEAR(x, at->x, 0.02f);
+    EXPECT_NEAR(y, at->y, 0.02f);
+    EXPECT_NEAR(z, at->z, 0.02f);
+}
+
+TEST(EffectShowcaseProcess, TheLoopSweepsAClickPlacesAtTheGroundAndAnAttachedEffectStaysAtItsPlace)
+{
+    // The loop's first placement, then its interval "x" ends it.
+    ScriptedLevel scene = EffectShowcaseScene();
+    const auto fill = scene.fill;
+    scene.fill = [fill](const ScriptedLevelContents& contents) {
+        if (!fill(contents))
+            return false;
+        ScriptFrameScope frame;
+        Ref<TarvoGame::EffectShowcase> showcase = BehaviourOf<TarvoGame::EffectShowcase>(contents, kShowcaseObjectName, "TarvoGame.EffectShowcase");
+        if (showcase == nullptr || !AimCamera(contents))
+            return false;
+        showcase->spawnIntervalText = String::NewFromUTF8("x");
+        showcase->orbitCamera = false;
+        return true;
+    };
+    // Right to the fountain, a click; left twice (past the first, to the
+    // last: the attached glow), a click.
+    const std::string script = KeyFor1Frame(10, "right") + TapMiddle(20) + KeyFor1Frame(30, "left") + KeyFor1Frame(34, "left") + TapMiddle(40);
+    const std::string scorch = std::string(kShowcaseEffectNames[0]) + "(Clone)";
+    const std::string fountain = std::string(kShowcaseEffectNames[1]) + "(Clone)";
+    const std::string glow = std::string(kShowcaseEffectNames[5]) + "(Clone)";
+    ChildProcessResult run;
+    std::vector<ProbeFrame> frames;
+    ASSERT_TRUE(RunProbedScene(std::move(scene), 60, { scorch, fountain, glow }, script, run, frames));
+    // The sweep's first place, beside the showcase's own (its top at 0).
+    ExpectAt(At(frames, 5, scorch), -5.0f, -0.49f, 0.0f);
+    EXPECT_FALSE(At(frames, 18, fountain)) << "nothing placed before the click";
+    // The clicked point plus the prefab's own offset.
+    ExpectAt(At(frames, 28, fountain), kLookAt.x, kLookAt.y + 0.2f, kLookAt.z);
+    ExpectAt(At(frames, 50, glow), 0.0f, 1.0f, 0.0f);
+    EXPECT_EQ(1u, Occurrences(run.output, "logged error: FormatException")) << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+
+TEST(PrefabBrowserProcess, APlacedLoopingEffectEndsByItselfAndDeleteClearsWhatWasPlaced)
+{
+    ScriptedLevel scene = PrefabBrowserScene();
+    const auto fill = scene.fill;
+    scene.fill = [fill](const ScriptedLevelContents& contents) {
+        if (!fill(contents))
+            return false;
+        ScriptFrameScope frame;
+        Ref<TarvoEngine::Transform> pivot = TransformOf(contents, kPrefabPivotName);
+        if (pivot == nullptr || !AimCamera(contents))
+            return false;
+        pivot->set_position(TarvoEngine::Vector3(kLookAt.x, kLookAt.y, kLookAt.z));
+        return true;
+    };
+    const std::string fountain = std::string(kBrowserPrefabNames[0]) + "(Clone)";
+    const std::string puff = std::string(kBrowserPrefabNames[1]) + "(Clone)";
+    // The camera orbits the pivot it looks at: the middle stays on it.
+    const std::string script = TapMiddle(20) + KeyFor1Frame(400, "right") + TapMiddle(410) + KeyFor1Frame(440, "delete");
+    ChildProcessResult run;
+    std::vector<ProbeFrame> frames;
+    ASSERT_TRUE(RunProbedScene(std::move(scene), 460, { fountain, puff }, script, run, frames));
+    ExpectAt(At(frames, 30, fountain), kLookAt.x, kLookAt.y + 0.5f, kLookAt.z);
+    // It stops emitting at 2.5 s and goes once its last sparks (1 s) are
+    // out (30 frames a second).
+    EXPECT_TRUE(At(frames, 20 + 90, fountain)) << "still there at 3 s";
+    EXPECT_FALSE(At(frames, 20 + 150, fountain)) << "gone by 5 s";
+    // The puff does not loop: it stays until Delete clears it.
+    ExpectAt(At(frames, 435, puff), kLookAt.x, kLookAt.y + 0.5f, kLookAt.z);
+    EXPECT_FALSE(At(frames, 445, puff));
     EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
     if (HasFailure())
         ADD_FAILURE() << run.output;

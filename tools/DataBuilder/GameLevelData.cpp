@@ -9,6 +9,7 @@
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/ControlsDemoScene.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/EffectStageScenes.h"
 #include "tools/DataBuilder/ExplosionBenchScene.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameBuildAudio.h"
@@ -151,6 +152,8 @@ const GameScene kGameScenes[] = {
     { GameTexts::kJoinDemoSceneName, &JoinDemoScene },
     { GameTexts::kStatsBenchmarkSceneName, &StatsBenchmarkScene },
     { kHumanoidDemoSceneName, &HumanoidDemoScene },
+    { GameTexts::kEffectShowcaseSceneName, &EffectShowcaseScene },
+    { GameTexts::kPrefabBrowserSceneName, &PrefabBrowserScene },
 };
 
 const GameScene& GameSceneNamed(const char* name)
