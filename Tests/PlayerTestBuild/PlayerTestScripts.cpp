@@ -47,6 +47,7 @@
 #include "Tests/PlayerTestBuild/SceneProbe.h"
 #include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
+#include "Tests/PlayerTestBuild/StatsClockProbe.h"
 
 namespace PlayerTests
 {
@@ -398,5 +399,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterControlsDemoProbe(r);
     RegisterParticleEventProbes(r);
     RegisterParticleFrameProbe(r);
+    RegisterStatsClockProbe(r);
     return r.GetErrorCount();
 }
