@@ -30,6 +30,7 @@
 #include "tools/DataBuilder/JoinDemoScene.h"
 #include "tools/DataBuilder/PoolDemoScene.h"
 #include "tools/DataBuilder/StatsBenchmarkScene.h"
+#include "tools/DataBuilder/TileEffectsDemoScene.h"
 
 namespace FrontEndDemoProcessCases
 {
@@ -391,6 +392,100 @@ TEST(StatsBenchmarkProcess, TheSummaryFreezesTheGameOverTheGridAndRestartLetsItR
         EXPECT_LT(toneAt(seconds, 44100.0 * 10.0 / 1071.0), 0.01) << seconds << " s in: not at the unchanged pitch";
     }
     EXPECT_LT(toneAt(4.0, pitched), 0.02) << "silent from the summary until the restart's first recorded frame";
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+}
+
+namespace FrontEndDemoProcessCases
+{
+// Ten seconds at 30 frames a second.
+constexpr int32_t kTileDemoRunFrames = 300;
+constexpr int32_t kTileDemoFramesPerSecond = 30;
+
+// The frames of the lines "<object> Messenger.<message> ... frame N".
+std::vector<int32_t> MessengerFrames(const std::string& output, const std::string& object, const std::string& message)
+{
+    std::vector<int32_t> frames;
+    const std::string head = object + " Messenger." + message;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+    {
+        const size_t at = line.rfind(" frame ");
+        if (line.rfind(head, 0) == 0 && at != std::string::npos)
+            frames.push_back(std::atoi(line.c_str() + at + 7));
+    }
+    return frames;
+}
+
+// The drifter pushed into the inner wall goes within the check's half
+// second of entering it, the marker on the floor stays; the gated spawner
+// in the wall makes a spark in front of itself every 2.5 to 6 s, each gone
+// 3 s after it came, and the spawners on the floor and on the flagged tile
+// make none; the two enemies reaching the hazard within 2 s of each other
+// cost the player one health point, with the effect for a second where the
+// player stands. Messengers on the sparks, the effect and the drifter log
+// when they come and go.
+TEST(TileEffectsDemoProcess, BlockedTilesRemoveTheDrifterGateTheSparksAndTheHazardCostsOnePoint)
+{
+    ScriptedLevel scene = TileEffectsDemoScene();
+    for (const char* object : { kTileDemoDrifterName, kTileDemoFreeSparkName, kTileDemoWallSparkName, kTileDemoQuietSparkName, kTileDemoPenaltyEffectName })
+        scene.behaviours.push_back({ object, "PlayerTests.Messenger", true });
+    const std::string wallSpark = std::string(kTileDemoWallSparkName) + "(Clone)";
+    ChildProcessResult run;
+    std::vector<ProbeFrame> frames;
+    ASSERT_TRUE(RunProbedScene(std::move(scene), kTileDemoRunFrames, { kTileDemoSitterName, kTileDemoDrifterName, wallSpark }, "", run, frames));
+    ASSERT_GT(frames.size(), size_t(kTileDemoRunFrames / 2)) << run.output;
+    EXPECT_TRUE(frames.back().objects.at(kTileDemoSitterName)) << "the marker on the floor stays";
+
+    // The first frame the drifter's centre is inside the wall (x 20 on).
+    int32_t inside = -1;
+    for (const ProbeFrame& probed : frames)
+    {
+        const std::optional<ProbePosition> at = probed.objects.at(kTileDemoDrifterName);
+        if (at && at->x >= 20.0f && inside < 0)
+            inside = probed.frame;
+    }
+    ASSERT_GT(inside, 0) << "the drifter reached the wall";
+    const std::vector<int32_t> drifterGone = MessengerFrames(run.output, kTileDemoDrifterName, "OnDestroy");
+    ASSERT_EQ(1u, drifterGone.size()) << run.output;
+    EXPECT_GE(drifterGone[0], inside);
+    EXPECT_LE(drifterGone[0] - inside, kTileDemoFramesPerSecond / 2 + 1) << "within the check's half second";
+
+    EXPECT_TRUE(MessengerFrames(run.output, std::string(kTileDemoFreeSparkName) + "(Clone)", "Awake").empty()) << "nothing spawns on the floor";
+    EXPECT_TRUE(MessengerFrames(run.output, std::string(kTileDemoQuietSparkName) + "(Clone)", "Awake").empty()) << "nor on the flagged tile";
+    const std::vector<int32_t> came = MessengerFrames(run.output, wallSpark, "Awake");
+    const std::vector<int32_t> went = MessengerFrames(run.output, wallSpark, "OnDestroy");
+    ASSERT_GE(came.size(), 2u) << run.output;
+    EXPECT_LE(came[0], 5 * kTileDemoFramesPerSecond / 2 + 2) << "the first within 2.5 s";
+    for (size_t i = 1; i < came.size(); ++i)
+    {
+        EXPECT_GE(came[i] - came[i - 1], 5 * kTileDemoFramesPerSecond / 2 - 1) << "spark " << i;
+        EXPECT_LE(came[i] - came[i - 1], 6 * kTileDemoFramesPerSecond + 1) << "spark " << i;
+    }
+    // The run's end removes the last.
+    for (size_t i = 0; i < went.size() && went[i] < kTileDemoRunFrames; ++i)
+        EXPECT_NEAR(3 * kTileDemoFramesPerSecond, went[i] - came[i], 1) << "spark " << i << " lives 3 s";
+    for (const ProbeFrame& probed : frames)
+        if (const std::optional<ProbePosition> spark = probed.objects.at(wallSpark))
+        {
+            EXPECT_FLOAT_EQ(kTileDemoWallSpawnerPosition.x, spark->x);
+            EXPECT_FLOAT_EQ(kTileDemoWallSpawnerPosition.y, spark->y);
+            EXPECT_FLOAT_EQ(kTileDemoWallSpawnerPosition.z - 1.0f, spark->z) << "in front of the spawner";
+        }
+
+    ASSERT_TRUE(frames.front().player) << run.output;
+    EXPECT_EQ(7, frames.front().health) << "6 at difficulty 0, times 1.3";
+    EXPECT_EQ(6, frames.back().health) << "one point for both enemies";
+    EXPECT_EQ(1u, Occurrences(run.output, "An enemy reached the hazard: the player loses a health point.")) << run.output;
+    EXPECT_EQ(1u, Occurrences(run.output, "The player stands at ")) << run.output;
+    const std::string flash = std::string(kTileDemoPenaltyEffectName) + "(Clone)";
+    const std::vector<int32_t> flashed = MessengerFrames(run.output, flash, "Awake"), faded = MessengerFrames(run.output, flash, "OnDestroy");
+    ASSERT_EQ(1u, flashed.size()) << run.output;
+    ASSERT_EQ(1u, faded.size()) << run.output;
+    EXPECT_GT(flashed[0], 2 * kTileDemoFramesPerSecond) << "not before the hazard's cool-down from the start";
+    EXPECT_NEAR(kTileDemoFramesPerSecond, faded[0] - flashed[0], 1) << "the effect lasts a second";
     EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
     if (HasFailure())
         ADD_FAILURE() << run.output;

@@ -16,6 +16,7 @@
 #include "tools/DataBuilder/InputTestScene.h"
 #include "tools/DataBuilder/JoinDemoScene.h"
 #include "tools/DataBuilder/StatsBenchmarkScene.h"
+#include "tools/DataBuilder/TileEffectsDemoScene.h"
 #include "tools/DataBuilder/PoolDemoScene.h"
 #include "tools/DataBuilder/ProjectileShowcaseScene.h"
 #include "tools/DataBuilder/SceneKitDemoScene.h"
@@ -149,6 +150,7 @@ const GameScene kGameScenes[] = {
     { GameTexts::kInputTestSceneName, &InputTestScene },
     { GameTexts::kJoinDemoSceneName, &JoinDemoScene },
     { GameTexts::kStatsBenchmarkSceneName, &StatsBenchmarkScene },
+    { GameTexts::kTileEffectsDemoSceneName, &TileEffectsDemoScene },
 };
 
 const GameScene& GameSceneNamed(const char* name)
