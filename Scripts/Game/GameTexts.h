@@ -717,6 +717,7 @@ namespace GameTexts
     constexpr const char* kStatsBenchmarkSceneName = "StatsBenchmark";
     constexpr const char* kEffectShowcaseSceneName = "EffectShowcase";
     constexpr const char* kPrefabBrowserSceneName = "PrefabBrowser";
+    constexpr const char* kTileEffectsDemoSceneName = "TileEffectsDemo";
     // The effects' scene scripts: the namespace that keeps two of them apart
     // from the actors' classes of the same names, and the start-up remover's
     // log line (it removes the first object with the remove tag).

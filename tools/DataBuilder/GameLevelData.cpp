@@ -18,6 +18,7 @@
 #include "tools/DataBuilder/InputTestScene.h"
 #include "tools/DataBuilder/JoinDemoScene.h"
 #include "tools/DataBuilder/StatsBenchmarkScene.h"
+#include "tools/DataBuilder/TileEffectsDemoScene.h"
 #include "tools/DataBuilder/PoolDemoScene.h"
 #include "tools/DataBuilder/ProjectileShowcaseScene.h"
 #include "tools/DataBuilder/SceneKitDemoScene.h"
@@ -154,6 +155,7 @@ const GameScene kGameScenes[] = {
     { kHumanoidDemoSceneName, &HumanoidDemoScene },
     { GameTexts::kEffectShowcaseSceneName, &EffectShowcaseScene },
     { GameTexts::kPrefabBrowserSceneName, &PrefabBrowserScene },
+    { GameTexts::kTileEffectsDemoSceneName, &TileEffectsDemoScene },
 };
 
 const GameScene& GameSceneNamed(const char* name)
