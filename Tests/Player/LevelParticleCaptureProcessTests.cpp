@@ -62,7 +62,7 @@ const char* const kPuffCopyNames[] = { "Puff(Clone)001", "Puff(Clone)002", "Puff
 constexpr float kFlashConeDegrees = 12.0f;
 constexpr float kFlashConeRadius = 0.05f;
 constexpr float kBulletReach = 0.3f;
-constexpr float kFrameSeconds = 1.0f / 30.0f;
+constexpr float kCapturedFrameSeconds = 1.0f / 30.0f;
 
 Ref<List<Ref<String>>> NameList(std::initializer_list<const char*> names)
 {
@@ -399,7 +399,7 @@ TEST_F(LevelParticleCapture, SparkleStarsShowASheetColourTintedByTheirSpeedAndSt
             // The trigger kills a star once its sphere has left the goal's
             // box: its centre is never further out than its radius and a
             // frame's flight.
-            const float reach = p.size * 0.5f + p.speed * kFrameSeconds * unit + 1.0f;
+            const float reach = p.size * 0.5f + p.speed * kCapturedFrameSeconds * unit + 1.0f;
             EXPECT_TRUE(p.x >= rect->second[0] - reach && p.x <= rect->second[2] + reach && p.y >= rect->second[1] - reach && p.y <= rect->second[3] + reach)
                 << p.x << ", " << p.y;
             // Its star's core, clear of the other particles: one sheet
