@@ -1,5 +1,5 @@
 // Writes the seeds of the avatar fuzz target: a generic chain of three
-// nodes and the standing test human, each in both byte orders.
+// nodes with name ids and the standing test human, each in both byte orders.
 // Usage: <output folder>.
 #include <cstdio>
 #include "Runtime/Animation/Avatar/AvatarTestSupport.h"
@@ -51,6 +51,8 @@ int main(int argc, char** argv)
     SkeletonTestSupport::TestPose chainPose({ motus::xform(), motus::xform(), motus::xform() });
     FillAvatarFromRecords(*generic, chain.skeleton, chainPose.pose, nullptr);
     generic->SetName("Chain");
+    for (uint32_t nameID : { 0u, 0x1234u, 0x5678u })
+        generic->m_SkeletonNameIDs.push_back(nameID);
     HumanTestSupport::TestHuman figure;
     FillAvatarFromRecords(*human, figure.bones.skeleton, figure.reference.pose, &figure.human);
     human->SetName("Figure");

@@ -58,6 +58,7 @@ Avatar* MakeHumanFigureAvatar(SampleObjects& objects, const char* root)
     // Node 0 the root (path ""), node b + 1 bone b; every bone has axes.
     avatar->m_NodeParents.push_back(-1);
     avatar->m_NodeIDs.push_back(CRCDone(CRCBegin()));
+    avatar->m_SkeletonNameIDs.push_back(CRCDone(CRCBegin()));
     avatar->m_NodeAxes.push_back(-1);
     for (float value : { 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f, 1.f, 1.f, 1.f })
         avatar->m_DefaultPose.push_back(value);
@@ -68,6 +69,8 @@ Avatar* MakeHumanFigureAvatar(SampleObjects& objects, const char* root)
         const std::string path = FigureBonePath(bone);
         avatar->m_NodeParents.push_back(b.parent + 1);
         avatar->m_NodeIDs.push_back(CRCDone(CRCFeed(CRCBegin(), path.data(), path.size())));
+        const std::string name = GetHumanBoneName(bone);
+        avatar->m_SkeletonNameIDs.push_back(CRCDone(CRCFeed(CRCBegin(), name.data(), name.size())));
         avatar->m_NodeAxes.push_back(bone);
         for (float value : { b.x, b.y, b.z, 0.f, 0.f, 0.f, 1.f, 1.f, 1.f, 1.f })
             avatar->m_DefaultPose.push_back(value);

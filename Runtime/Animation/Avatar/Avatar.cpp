@@ -14,6 +14,7 @@ struct Avatar::Records
 {
     std::vector<motus::SkeletonNode> nodes;
     std::vector<uint32_t> ids;
+    std::vector<uint32_t> nameIDs;
     std::vector<motus::Axes> axes;
     std::vector<motus::xform> pose;
     motus::Skeleton skeleton;
@@ -34,6 +35,7 @@ Avatar::Avatar(MemoryLabel label, ObjectCreationMode mode)
     , m_NodeParents(label)
     , m_NodeIDs(label)
     , m_NodeAxes(label)
+    , m_SkeletonNameIDs(label)
     , m_DefaultPose(label)
     , m_Axes(label)
     , m_AxesTypes(label)
@@ -79,6 +81,7 @@ void Avatar::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_NodeParents, "m_NodeParents");
     transfer.Transfer(m_NodeIDs, "m_NodeIDs");
     transfer.Transfer(m_NodeAxes, "m_NodeAxes");
+    transfer.Transfer(m_SkeletonNameIDs, "m_SkeletonNameIDs");
     transfer.Transfer(m_DefaultPose, "m_DefaultPose");
     transfer.Transfer(m_Axes, "m_Axes");
     transfer.Transfer(m_AxesTypes, "m_AxesTypes");
@@ -96,6 +99,8 @@ const char* Avatar::FindStoredFault() const
         return "no nodes";
     if (m_NodeIDs.size() != nodes || m_NodeAxes.size() != nodes)
         return "node ids or axes indices not one per node";
+    if (!m_SkeletonNameIDs.empty() && m_SkeletonNameIDs.size() != nodes)
+        return "skeleton name ids neither absent nor one per node";
     if (m_DefaultPose.size() != nodes * kAvatarPoseFloats)
         return "default pose not one transform per node";
     if (m_Axes.size() != m_AxesTypes.size() * kAvatarAxesFloats)
@@ -180,6 +185,12 @@ bool Avatar::BuildConstant()
     }
     m_Constant = motus::CreateAvatarConstant(&records.skeleton, &records.defaultPose, &records.defaultPose, human, nullptr, -1, motus::xform(),
         m_Allocator, GetName());
+    if (m_Constant != nullptr && !m_SkeletonNameIDs.empty())
+    {
+        records.nameIDs.assign(m_SkeletonNameIDs.begin(), m_SkeletonNameIDs.end());
+        m_Constant->m_SkeletonNameIDCount = uint32_t(nodes);
+        m_Constant->m_SkeletonNameIDs.Reset(records.nameIDs.data());
+    }
     if (m_Constant != nullptr && motus::AvatarHasHuman(*m_Constant))
     {
         // The reference body transform, from the default pose's globals.

@@ -45,6 +45,10 @@ public:
     dynamic_array<int32_t> m_NodeParents;
     dynamic_array<uint32_t> m_NodeIDs;
     dynamic_array<int32_t> m_NodeAxes;
+    // Empty, or per node the hash of its own name: an animator without a
+    // transform hierarchy finds the nodes its top-level objects stand for
+    // by it.
+    dynamic_array<uint32_t> m_SkeletonNameIDs;
     // kAvatarPoseFloats per node: the local default pose.
     dynamic_array<float> m_DefaultPose;
     // kAvatarAxesFloats per axes record, and its type.

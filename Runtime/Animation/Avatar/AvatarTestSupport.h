@@ -10,6 +10,7 @@ inline void FillAvatarFromRecords(Avatar& avatar, const motus::Skeleton& skeleto
     const uint32_t nodes = skeleton.m_NodeCount;
     avatar.m_NodeParents.clear();
     avatar.m_NodeIDs.clear();
+    avatar.m_SkeletonNameIDs.clear();
     avatar.m_NodeAxes.clear();
     avatar.m_DefaultPose.clear();
     for (uint32_t i = 0; i < nodes; ++i)

@@ -44,6 +44,8 @@ TEST_F(AvatarAssetTest, TheStoredArraysRoundTripAndBuildTheHumanOverTheSkeleton)
     m_Human.human.m_Scale = 0.9f;
     m_Human.AxesOf(motus::kLeftFoot).m_Type = 2;
     Avatar* written = HumanAvatar("Figure");
+    for (uint32_t i = 0; i < m_Human.bones.skeleton.m_NodeCount; ++i)
+        written->m_SkeletonNameIDs.push_back(1000u + i);
     const Bytes bytes = WriteWith([&](StreamedWriter& writer) { written->SerializeStreamedWrite(writer); });
     Avatar* read = ProduceForTest<Avatar>();
     m_Avatars.push_back(read);
@@ -56,11 +58,13 @@ TEST_F(AvatarAssetTest, TheStoredArraysRoundTripAndBuildTheHumanOverTheSkeleton)
     const motus::Skeleton& skeleton = *constant.m_AvatarSkeleton;
     const uint32_t nodes = m_Human.bones.skeleton.m_NodeCount;
     ASSERT_EQ(nodes, skeleton.m_NodeCount);
+    ASSERT_EQ(nodes, constant.m_SkeletonNameIDCount);
     for (uint32_t i = 0; i < nodes; ++i)
     {
         SCOPED_TRACE(i);
         EXPECT_EQ(m_Human.bones.skeleton.m_Nodes.Get()[i].m_ParentIndex, skeleton.m_Nodes.Get()[i].m_ParentIndex);
         EXPECT_EQ(m_Human.bones.skeleton.m_NodeIDs.Get()[i], skeleton.m_NodeIDs.Get()[i]);
+        EXPECT_EQ(1000u + i, constant.m_SkeletonNameIDs.Get()[i]);
         EXPECT_EQ(m_Human.reference[i].t[1], constant.m_AvatarSkeletonPose->m_X.Get()[i].t[1]);
         // The human is over the same skeleton: each node maps to itself.
         EXPECT_EQ(int32_t(i), constant.m_HumanToAvatar.Get()[i]);
@@ -85,6 +89,7 @@ TEST_F(AvatarAssetTest, UnsoundArraysBuildNothingAndNameTheFault)
     const Case cases[] = {
         { "no nodes", [](Avatar& a) { FillAvatarFromRecords(a, motus::Skeleton(), motus::SkeletonPose(), nullptr); } },
         { "node ids or axes indices not one per node", [](Avatar& a) { a.m_NodeIDs.pop_back(); } },
+        { "skeleton name ids neither absent nor one per node", [](Avatar& a) { a.m_SkeletonNameIDs.push_back(7u); } },
         { "default pose not one transform per node", [](Avatar& a) { a.m_DefaultPose.pop_back(); } },
         { "axes records and types differ in count", [](Avatar& a) { a.m_AxesTypes.push_back(0); } },
         { "a parent that is not an earlier node", [](Avatar& a) { a.m_NodeParents[3] = 3; } },

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "Runtime/Animation/Binding/AnimationSetBindings.h"
 #include "Runtime/Animation/Binding/AnimatorHierarchy.h"
+#include "Runtime/Animation/Binding/ExposedTransforms.h"
 #include "Runtime/Animation/Motus/Math/CoreMathConversions.h"
 #include "Runtime/Animation/Binding/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
@@ -113,6 +114,68 @@ void WatchTargets(AnimatorBindings& bindings, bool watch)
     }
 }
 
+void CopyLanes(const float4& lanes, uint32_t count, float out[4])
+{
+    for (uint32_t c = 0; c < count; ++c)
+        out[c] = lanes[c];
+}
+
+// A default pose entry's value of the binding; Euler angles in radians.
+void PoseValue(const motus::xform& x, int32_t kind, float out[4])
+{
+    switch (kind)
+    {
+        case kBindPosition:
+            CopyLanes(x.t, 3, out);
+            break;
+        case kBindScale:
+            CopyLanes(x.s, 3, out);
+            break;
+        case kBindEulerRotation:
+        {
+            const Vector3f v = QuaternionToEuler(Quaternionf(x.q[0], x.q[1], x.q[2], x.q[3]), kRotationOrderZXY);
+            out[0] = v.x;
+            out[1] = v.y;
+            out[2] = v.z;
+            break;
+        }
+        default:
+            CopyLanes(x.q, 4, out);
+            break;
+    }
+}
+
+// The number of transform bindings to keep: the set's first constant one's
+// index, raised past every constant one whose value (read by current, which
+// answers false for a binding with nothing to compare) differs by more than
+// the tolerance in a component.
+template<class Current>
+int32_t KeptTransformBindings(const AnimationSetBindings& set, Current&& current)
+{
+    int32_t kept = set.animatedTransformCount;
+    uint32_t word = 0;
+    for (uint32_t i = uint32_t(set.animatedTransformCount); i < set.transformBindingCount; ++i)
+    {
+        const int32_t kind = int32_t(set.transformBindings[i].attribute);
+        const uint32_t components = ComponentCount(kind);
+        if (word + components > set.constantValueCount)
+            return int32_t(set.transformBindingCount);
+        const uint32_t* stored = set.constantValues + word;
+        word += components;
+        float value[4] = {};
+        if (!current(i, kind, value))
+            continue;
+        for (uint32_t c = 0; c < components; ++c)
+        {
+            float constant;
+            std::memcpy(&constant, stored + c, sizeof(float));
+            if (std::fabs(constant - value[c]) > kConstantTolerance)
+                kept = int32_t(i) + 1;
+        }
+    }
+    return kept;
+}
+
 // The transform's current value of the binding, in the units the set stores
 // constants in (degrees for Euler angles).
 void CurrentTransformValue(const Transform& transform, int32_t kind, float out[4])
@@ -209,7 +272,7 @@ ControllerValueBinding* CreateValueBinding(const AnimationSetBindings& set, uint
     binding->valueConstant = motus::CopyValueArrayConstant(*layout, count, allocator);
     binding->defaultValues = motus::CreateValueArray(binding->valueConstant, allocator);
     binding->nodeCount = nodeCount;
-    binding->nodeSlots = motus::memory::NewArray<AvatarNodeValueSlots>(allocator, nodeCount);
+    binding->nodeSlots = motus::memory::NewArray<motus::SkeletonValueBinding>(allocator, nodeCount);
     if (binding->valueConstant == nullptr || binding->defaultValues == nullptr || (nodeCount != 0 && binding->nodeSlots == nullptr))
     {
         DestroyValueBinding(binding, allocator);
@@ -228,13 +291,125 @@ bool HumanDrivesNode(const motus::AvatarConstant& avatar, int32_t node)
 
 // Both hierarchy walks share the set's counts; with a layout whose transform
 // entries do not fit the set, the binding would write past its values.
-bool SetIsConsistent(const AnimationSetBindings& set)
+bool SetFitsItsLayout(const AnimationSetBindings& set)
 {
     const motus::ValueArrayConstant* layout = set.clipSet != nullptr ? set.clipSet->m_ValueConstant : nullptr;
     if (layout == nullptr)
         return set.transformBindingCount == 0 && set.floatBindingCount == 0 && set.discreteBindingCount == 0;
     return layout->m_Count >= set.transformBindingCount + set.floatBindingCount + set.discreteBindingCount &&
         set.animatedTransformCount >= 0 && uint32_t(set.animatedTransformCount) <= set.transformBindingCount;
+}
+
+bool SetIsConsistent(const AnimationSetBindings& set)
+{
+    if (SetFitsItsLayout(set))
+        return true;
+    ErrorString("The animation set's layout does not match its bindings; the animator binds nothing");
+    return false;
+}
+
+// The record with its arrays and value binding; null (and nothing left
+// allocated) when the allocator fails.
+AnimatorBindings* AllocateBindings(const AnimationSetBindings& set, uint32_t transformCount, uint32_t kept, const motus::AvatarConstant& avatar,
+    uint32_t exposedCount, motus::memory::Allocator& allocator)
+{
+    AnimatorBindings* bindings = motus::memory::NewRecord<AnimatorBindings>(allocator, 64);
+    if (bindings == nullptr)
+        return nullptr;
+    bindings->transformBindingCount = transformCount;
+    bindings->transformBindings = motus::memory::NewArray<AnimatorTransformBinding>(allocator, transformCount);
+    bindings->floatCurveCount = set.floatBindingCount;
+    bindings->floatCurves = motus::memory::NewArray<BoundCurve>(allocator, set.floatBindingCount);
+    bindings->pptrCurveCount = set.discreteBindingCount;
+    bindings->pptrCurves = motus::memory::NewArray<BoundCurve>(allocator, set.discreteBindingCount);
+    bindings->exposedCount = exposedCount;
+    bindings->exposedScaleFlags = motus::memory::NewArray<uint8_t>(allocator, exposedCount);
+    const motus::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    bindings->valueBinding = CreateValueBinding(set, kept, skeleton != nullptr ? skeleton->m_NodeCount : 0, allocator);
+    if ((transformCount != 0 && bindings->transformBindings == nullptr) || (set.floatBindingCount != 0 && bindings->floatCurves == nullptr) ||
+        (set.discreteBindingCount != 0 && bindings->pptrCurves == nullptr) || (exposedCount != 0 && bindings->exposedScaleFlags == nullptr) ||
+        bindings->valueBinding == nullptr)
+    {
+        DestroyAnimatorBindings(bindings, allocator);
+        return nullptr;
+    }
+    return bindings;
+}
+
+// Walks the kept bindings with one running slot per kind: each bound one
+// adds to the change mask, records its slot as the root's when isRoot says
+// so, and in its node's entry of the node table.
+template<class IsRoot, class IsBound>
+void AssignTransformSlots(AnimatorBindings& bindings, const AnimationSetBindings& set, uint32_t kept, const int32_t* nodes, IsRoot&& isRoot,
+    IsBound&& isBound)
+{
+    SlotCounter counter;
+    for (uint32_t i = 0; i < kept; ++i)
+    {
+        const int32_t kind = int32_t(set.transformBindings[i].attribute);
+        const int32_t slot = counter.Take(kind);
+        if (!isBound(i) || slot < 0)
+            continue;
+        bindings.changeMask |= kind == kBindScale ? int32_t(kPositionChanged | kRotationChanged | kScaleChanged)
+                                                  : int32_t(kPositionChanged | kRotationChanged);
+        if (isRoot(i))
+        {
+            int32_t* rootIndex[kTransformSlotKinds] = { &bindings.rootPositionIndex, &bindings.rootRotationIndex, &bindings.rootScaleIndex };
+            *rootIndex[SlotKindOf(kind)] = slot;
+        }
+        const int32_t node = nodes[i];
+        if (node >= 0 && uint32_t(node) < bindings.valueBinding->nodeCount)
+        {
+            motus::SkeletonValueBinding& slots = bindings.valueBinding->nodeSlots[node];
+            int32_t* slotOfKind[kTransformSlotKinds] = { &slots.m_Position, &slots.m_Quaternion, &slots.m_Scale };
+            *slotOfKind[SlotKindOf(kind)] = slot;
+        }
+    }
+}
+
+// Each float and object-reference curve binds on the transform targetOf
+// gives for its path (none leaves it unbound); then every target is
+// watched.
+template<class TargetOf>
+void BindPropertyCurves(AnimatorBindings& bindings, const AnimationSetBindings& set, TargetOf&& targetOf)
+{
+    if (GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache())
+    {
+        for (uint32_t i = 0; i < set.floatBindingCount; ++i)
+            if (Transform* target = targetOf(set.floatBindings[i].path))
+                cache->BindCurve(set.floatBindings[i], *target, bindings.floatCurves[i]);
+        for (uint32_t i = 0; i < set.discreteBindingCount; ++i)
+            if (Transform* target = targetOf(set.discreteBindings[i].path))
+                cache->BindPPtrCurve(set.discreteBindings[i], *target, bindings.pptrCurves[i]);
+    }
+    WatchTargets(bindings, true);
+}
+
+// A node below one with a scale curve is scaled with it, unless the human
+// drives the node (the human pose carries no scale).
+void MarkExposedScales(AnimatorBindings& bindings, const AnimationSetBindings& set, uint32_t kept, const int32_t* nodes,
+    const motus::AvatarConstant& avatar, const ExposedTransforms& exposed)
+{
+    const motus::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    const uint32_t nodeCount = skeleton != nullptr ? skeleton->m_NodeCount : 0;
+    dynamic_array<uint8_t> scaled(kMemTempAlloc);
+    scaled.resize_initialized(nodeCount, 0);
+    for (uint32_t i = 0; i < kept; ++i)
+        if (int32_t(set.transformBindings[i].attribute) == kBindScale && nodes[i] >= 0 && uint32_t(nodes[i]) < nodeCount)
+            scaled[nodes[i]] = 1;
+    for (uint32_t node = 1; node < nodeCount; ++node)
+    {
+        const int32_t parent = skeleton->m_Nodes.Get()[node].m_ParentIndex;
+        if (HumanDrivesNode(avatar, int32_t(node)))
+            scaled[node] = 0;
+        else if (parent >= 0 && uint32_t(parent) < node && scaled[parent] != 0)
+            scaled[node] = 1;
+    }
+    for (uint32_t i = 0; i < exposed.count && i < bindings.exposedCount; ++i)
+    {
+        const int32_t node = exposed.entries[i].avatarIndex;
+        bindings.exposedScaleFlags[i] = node >= 0 && uint32_t(node) < nodeCount ? scaled[node] : 0;
+    }
 }
 
 template<class Write>
@@ -258,29 +433,24 @@ void WriteCurvesNotifying(const BoundCurve* curves, uint32_t count, Write&& writ
 int32_t FindLastAnimatedBinding(const AnimationSetBindings& set, const AnimatorTransformBinding* transforms)
 {
     using namespace AnimatorBindingParts;
-    int32_t kept = set.animatedTransformCount;
-    uint32_t word = 0;
-    for (uint32_t i = uint32_t(set.animatedTransformCount); i < set.transformBindingCount; ++i)
-    {
-        const int32_t kind = int32_t(set.transformBindings[i].attribute);
-        const uint32_t components = ComponentCount(kind);
-        if (word + components > set.constantValueCount)
-            return int32_t(set.transformBindingCount);
-        const uint32_t* stored = set.constantValues + word;
-        word += components;
+    return KeptTransformBindings(set, [transforms](uint32_t i, int32_t kind, float current[4]) {
         if (transforms[i].transform == nullptr)
-            continue;
-        float current[4] = {};
+            return false;
         CurrentTransformValue(*transforms[i].transform, kind, current);
-        for (uint32_t c = 0; c < components; ++c)
-        {
-            float constant;
-            std::memcpy(&constant, stored + c, sizeof(float));
-            if (std::fabs(constant - current[c]) > kConstantTolerance)
-                kept = int32_t(i) + 1;
-        }
-    }
-    return kept;
+        return true;
+    });
+}
+
+int32_t FindLastAnimatedBinding(const AnimationSetBindings& set, const motus::AvatarConstant& avatar, const int32_t* nodes)
+{
+    using namespace AnimatorBindingParts;
+    const motus::SkeletonPose* pose = avatar.m_AvatarSkeletonPose.Get();
+    return KeptTransformBindings(set, [pose, nodes](uint32_t i, int32_t kind, float current[4]) {
+        if (pose == nullptr || nodes[i] < 0 || uint32_t(nodes[i]) >= pose->m_Count)
+            return false;
+        PoseValue(pose->m_X.Get()[nodes[i]], kind, current);
+        return true;
+    });
 }
 
 AnimatorBindings* CreateAnimatorBindings(const AnimationSetBindings& set, Transform& root, const motus::AvatarConstant& avatar,
@@ -288,10 +458,7 @@ AnimatorBindings* CreateAnimatorBindings(const AnimationSetBindings& set, Transf
 {
     using namespace AnimatorBindingParts;
     if (!SetIsConsistent(set))
-    {
-        ErrorString("The animation set's layout does not match its bindings; the animator binds nothing");
         return nullptr;
-    }
     dynamic_array<AnimatorHierarchyEntry> entries(kMemTempAlloc);
     WalkHierarchy(root, avatar, true, entries);
 
@@ -306,61 +473,58 @@ AnimatorBindings* CreateAnimatorBindings(const AnimationSetBindings& set, Transf
         nodes.push_back(bound ? entry->avatarIndex : -1);
     }
     const uint32_t kept = allowConstantOptimization ? uint32_t(FindLastAnimatedBinding(set, resolved.data())) : set.transformBindingCount;
-
-    AnimatorBindings* bindings = motus::memory::NewRecord<AnimatorBindings>(allocator, 64);
+    AnimatorBindings* bindings = AllocateBindings(set, kept, kept, avatar, 0, allocator);
     if (bindings == nullptr)
         return nullptr;
     bindings->allKept = allowConstantOptimization && kept == uint32_t(set.animatedTransformCount);
-    bindings->transformBindingCount = kept;
-    bindings->transformBindings = motus::memory::NewArray<AnimatorTransformBinding>(allocator, kept);
-    bindings->floatCurveCount = set.floatBindingCount;
-    bindings->floatCurves = motus::memory::NewArray<BoundCurve>(allocator, set.floatBindingCount);
-    bindings->pptrCurveCount = set.discreteBindingCount;
-    bindings->pptrCurves = motus::memory::NewArray<BoundCurve>(allocator, set.discreteBindingCount);
-    const motus::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
-    bindings->valueBinding = CreateValueBinding(set, kept, skeleton != nullptr ? skeleton->m_NodeCount : 0, allocator);
-    if ((kept != 0 && bindings->transformBindings == nullptr) || (set.floatBindingCount != 0 && bindings->floatCurves == nullptr) ||
-        (set.discreteBindingCount != 0 && bindings->pptrCurves == nullptr) || bindings->valueBinding == nullptr)
-    {
-        DestroyAnimatorBindings(bindings, allocator);
-        return nullptr;
-    }
-
-    SlotCounter counter;
     for (uint32_t i = 0; i < kept; ++i)
-    {
-        AnimatorTransformBinding& binding = bindings->transformBindings[i] = resolved[i];
-        const int32_t slot = counter.Take(binding.kind);
-        if (binding.transform == nullptr || slot < 0)
-            continue;
-        bindings->changeMask |= binding.kind == kBindScale ? int32_t(kPositionChanged | kRotationChanged | kScaleChanged)
-                                                           : int32_t(kPositionChanged | kRotationChanged);
-        if (binding.transform == &root)
-        {
-            int32_t* rootIndex[kTransformSlotKinds] = { &bindings->rootPositionIndex, &bindings->rootRotationIndex, &bindings->rootScaleIndex };
-            *rootIndex[SlotKindOf(binding.kind)] = slot;
-        }
-        const int32_t node = nodes[i];
-        if (node >= 0 && uint32_t(node) < bindings->valueBinding->nodeCount)
-        {
-            AvatarNodeValueSlots& slots = bindings->valueBinding->nodeSlots[node];
-            int32_t* slotOfKind[kTransformSlotKinds] = { &slots.position, &slots.rotation, &slots.scale };
-            *slotOfKind[SlotKindOf(binding.kind)] = slot;
-        }
-    }
-
-    if (GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache())
-    {
-        for (uint32_t i = 0; i < set.floatBindingCount; ++i)
-            if (const AnimatorHierarchyEntry* entry = FindHierarchyEntry(entries, set.floatBindings[i].path))
-                cache->BindCurve(set.floatBindings[i], *entry->transform, bindings->floatCurves[i]);
-        for (uint32_t i = 0; i < set.discreteBindingCount; ++i)
-            if (const AnimatorHierarchyEntry* entry = FindHierarchyEntry(entries, set.discreteBindings[i].path))
-                cache->BindPPtrCurve(set.discreteBindings[i], *entry->transform, bindings->pptrCurves[i]);
-    }
-    WatchTargets(*bindings, true);
+        bindings->transformBindings[i] = resolved[i];
+    AssignTransformSlots(*bindings, set, kept, nodes.data(), [&](uint32_t i) { return resolved[i].transform == &root; },
+        [&](uint32_t i) { return resolved[i].transform != nullptr; });
+    BindPropertyCurves(*bindings, set, [&entries](uint32_t path) {
+        const AnimatorHierarchyEntry* entry = FindHierarchyEntry(entries, path);
+        return entry != nullptr ? entry->transform : nullptr;
+    });
     ReadDefaultTransformValues(*bindings, *bindings->valueBinding->defaultValues);
     ReadDefaultCurveValues(*bindings, *bindings->valueBinding->defaultValues);
+    return bindings;
+}
+
+AnimatorBindings* CreateOptimizedAnimatorBindings(const AnimationSetBindings& set, Transform& root, const motus::AvatarConstant& avatar,
+    const ExposedTransforms& exposed, bool allowConstantOptimization, motus::memory::Allocator& allocator)
+{
+    using namespace AnimatorBindingParts;
+    if (!SetIsConsistent(set))
+        return nullptr;
+    const motus::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    dynamic_array<int32_t> nodes(kMemTempAlloc);
+    for (uint32_t i = 0; i < set.transformBindingCount; ++i)
+        nodes.push_back(skeleton != nullptr ? motus::FindSkeletonNode(*skeleton, set.transformBindings[i].path) : -1);
+    const uint32_t kept = allowConstantOptimization ? uint32_t(FindLastAnimatedBinding(set, avatar, nodes.data())) : set.transformBindingCount;
+    AnimatorBindings* bindings = AllocateBindings(set, 0, kept, avatar, exposed.count, allocator);
+    if (bindings == nullptr)
+        return nullptr;
+    bindings->allKept = allowConstantOptimization && kept == uint32_t(set.animatedTransformCount);
+    AssignTransformSlots(*bindings, set, kept, nodes.data(), [&set](uint32_t i) { return set.transformBindings[i].path == 0; },
+        [&nodes](uint32_t i) { return nodes[i] >= 0; });
+    MarkExposedScales(*bindings, set, kept, nodes.data(), avatar, exposed);
+
+    // Property curves bind on the object that stands for their path's node.
+    dynamic_array<AnimatorHierarchyEntry> entries(kMemTempAlloc);
+    WalkHierarchy(root, avatar, false, entries);
+    BindPropertyCurves(*bindings, set, [&](uint32_t path) -> Transform* {
+        const int32_t node = skeleton != nullptr ? motus::FindSkeletonNode(*skeleton, path) : -1;
+        for (const AnimatorHierarchyEntry& entry : entries)
+            if (node >= 0 && entry.avatarIndex == node)
+                return entry.transform;
+        return nullptr;
+    });
+    const motus::SkeletonPose* pose = avatar.m_AvatarSkeletonPose.Get();
+    ControllerValueBinding& value = *bindings->valueBinding;
+    if (pose != nullptr)
+        motus::ValuesFromSkeletonPose(std::min(value.nodeCount, pose->m_Count), *pose,
+            motus::SkeletonValueBindings{ value.nodeSlots, value.nodeCount }, *value.defaultValues);
+    ReadDefaultCurveValues(*bindings, *value.defaultValues);
     return bindings;
 }
 
@@ -372,7 +536,7 @@ void DestroyAnimatorBindings(AnimatorBindings* bindings, motus::memory::Allocato
     WatchTargets(*bindings, false);
     DestroyValueBinding(bindings->valueBinding, allocator);
     for (void* array : { static_cast<void*>(bindings->transformBindings), static_cast<void*>(bindings->floatCurves),
-             static_cast<void*>(bindings->pptrCurves) })
+             static_cast<void*>(bindings->pptrCurves), static_cast<void*>(bindings->exposedScaleFlags) })
         if (array != nullptr)
             allocator.Deallocate(array);
     motus::memory::DeleteRecord(bindings, allocator);

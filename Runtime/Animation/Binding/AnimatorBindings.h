@@ -8,17 +8,13 @@
 // dropped from the end. A bound object that is destroyed leaves the
 // bindings; later writes skip it. Main thread.
 #include <cstdint>
+#include "Runtime/Animation/Motus/Avatar/AvatarSteps.h"
 #include "Runtime/Animation/Motus/Memory/Allocator.h"
 #include "Runtime/Objects/Animation/AnimationSeam.h"
 
 class Transform;
 struct AnimationSetBindings;
-namespace motus
-{
-struct AvatarConstant;
-struct ValueArray;
-struct ValueArrayConstant;
-}
+struct ExposedTransforms;
 
 // The transform binding kinds, as a set's binding attribute.
 enum AnimatorTransformKind : int32_t
@@ -36,22 +32,15 @@ struct AnimatorTransformBinding
     Transform* transform;
 };
 
-// Per avatar node the value slot of each kind that drives it (-1 none).
-struct AvatarNodeValueSlots
-{
-    int32_t position = -1;
-    int32_t rotation = -1;
-    int32_t scale = -1;
-};
-
 struct ControllerValueBinding
 {
     // The set's layout without the dropped transform bindings.
     motus::ValueArrayConstant* valueConstant = nullptr;
     // The bound properties as the scene held them when bound.
     motus::ValueArray* defaultValues = nullptr;
+    // Per avatar node the value slot of each kind that drives it (-1 none).
     uint32_t nodeCount = 0;
-    AvatarNodeValueSlots* nodeSlots = nullptr;
+    motus::SkeletonValueBinding* nodeSlots = nullptr;
 };
 
 struct AnimatorBindings
@@ -72,6 +61,10 @@ struct AnimatorBindings
     int32_t rootPositionIndex = -1;
     int32_t rootRotationIndex = -1;
     int32_t rootScaleIndex = -1;
+    // Without a transform hierarchy: per exposed transform whether a scale
+    // curve drives its node's chain, so its scale is written too.
+    uint32_t exposedCount = 0;
+    uint8_t* exposedScaleFlags = nullptr;
 };
 
 // Binds set to the transforms under root (paths from root) and to their
@@ -80,6 +73,13 @@ struct AnimatorBindings
 // the avatar's human drives stay unbound. Null when the allocator fails.
 AnimatorBindings* CreateAnimatorBindings(const AnimationSetBindings& set, Transform& root, const motus::AvatarConstant& avatar,
     bool allowConstantOptimization, motus::memory::Allocator& allocator);
+// For an animator without a transform hierarchy: no transform is bound,
+// the transform curves drive the avatar nodes of their paths, and the
+// property curves bind on the objects under root that stand for those
+// nodes. With allowConstantOptimization the trailing constant transform
+// bindings that equal the avatar's default pose are dropped.
+AnimatorBindings* CreateOptimizedAnimatorBindings(const AnimationSetBindings& set, Transform& root, const motus::AvatarConstant& avatar,
+    const ExposedTransforms& exposed, bool allowConstantOptimization, motus::memory::Allocator& allocator);
 // Removes the destroy handlers, then frees; null is ignored.
 void DestroyAnimatorBindings(AnimatorBindings* bindings, motus::memory::Allocator& allocator);
 
@@ -87,6 +87,9 @@ void DestroyAnimatorBindings(AnimatorBindings* bindings, motus::memory::Allocato
 // one's index, raised past every constant one whose value differs from
 // its transform's by more than 1e-5 in a component.
 int32_t FindLastAnimatedBinding(const AnimationSetBindings& set, const AnimatorTransformBinding* transforms);
+// The same against the avatar's default pose at each binding's node (-1
+// none); Euler constants are compared in radians.
+int32_t FindLastAnimatedBinding(const AnimationSetBindings& set, const motus::AvatarConstant& avatar, const int32_t* nodes);
 
 // Every bound transform but skip takes its value, without notifications.
 void WriteTransformBindings(const AnimatorBindings& bindings, const motus::ValueArray& values, const Transform* skip);

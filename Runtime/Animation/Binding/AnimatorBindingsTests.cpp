@@ -6,9 +6,11 @@
 #include <vector>
 #include "Runtime/Animation/Binding/AnimationSetBindings.h"
 #include "Runtime/Animation/Binding/AnimatorBindings.h"
+#include "Runtime/Animation/Binding/ExposedTransforms.h"
 #include "Runtime/Animation/Binding/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
+#include "Runtime/Animation/Motus/Avatar/SkeletonTestSupport.h"
 #include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
 #include "Runtime/Animation/Motus/ValueArray/ValueArray.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -233,5 +235,66 @@ TEST_F(AnimatorBindingsTest, ASetWhoseLayoutCannotHoldItsBindingsIsRefused)
     LogCapture log;
     EXPECT_EQ(nullptr, Bind(hand, false));
     EXPECT_TRUE(log.ExpectMessage("The animation set's layout does not match its bindings; the animator binds nothing", kLogTypeError));
+}
+
+// Without a transform hierarchy the curves drive the avatar's nodes: the
+// skeleton Pelvis/Limb, whose nodes the children b and a stand for by name.
+TEST_F(AnimatorBindingsTest, WithoutAHierarchyCurvesDriveAvatarNodesAndPropertiesBindOnTheObjectsStandingForThem)
+{
+    SkeletonTestSupport::TestSkeleton skeleton({ -1, 0, 1 }, { 0, Hash("Pelvis"), Hash("Pelvis/Limb") });
+    motus::xform pelvis;
+    pelvis.s = motus::float4{ 2, 2, 2, 0 };
+    motus::xform limb;
+    limb.t = motus::float4{ 0, 0.5f, 0, 0 };
+    SkeletonTestSupport::TestPose pose({ motus::xform(), pelvis, limb });
+    std::vector<uint32_t> names = { 0, Hash("b"), Hash("a") };
+    m_Avatar.m_AvatarSkeleton.Reset(&skeleton.skeleton);
+    m_Avatar.m_AvatarSkeletonPose.Reset(&pose.pose);
+    m_Avatar.m_SkeletonNameIDCount = uint32_t(names.size());
+    m_Avatar.m_SkeletonNameIDs.Reset(names.data());
+    ExposedTransforms* exposed = CreateExposedTransforms(Tr(m_Root), m_Avatar, m_Allocator);
+    ASSERT_NE(nullptr, exposed);
+    ASSERT_EQ(3u, exposed->count);
+
+    // Animated: the root's position, the pelvis' scale. Constant: the limb
+    // at its default pose, then a path the avatar lacks.
+    GenericAnimationBindingCache& cache = *GetGenericAnimationBindingCache();
+    HandMadeSet hand({ { 0, kBindPosition }, { Hash("Pelvis"), kBindScale }, { Hash("Pelvis/Limb"), kBindPosition }, { Hash("gone"), kBindPosition } },
+        2, { 0, 0.5f, 0, 9, 9, 9 }, { cache.CreateGenericBinding("Pelvis/Limb", &TypeRecords::Animation, 0, "m_Enabled", false) });
+    struct Case
+    {
+        const char* name;
+        float limbY;
+        uint32_t positions;
+    };
+    for (const Case& c : { Case{ "the pose holds the constant", 0.5f, 1 }, Case{ "the pose differs", 0.6f, 2 } })
+    {
+        SCOPED_TRACE(c.name);
+        pose.pose.m_X.Get()[2].t = motus::float4{ 0, c.limbY, 0, 0 };
+        DestroyAnimatorBindings(m_Bindings, m_Allocator);
+        m_Bindings = CreateOptimizedAnimatorBindings(hand.set, Tr(m_Root), m_Avatar, *exposed, true, m_Allocator);
+        ASSERT_NE(nullptr, m_Bindings);
+        EXPECT_EQ(0u, m_Bindings->transformBindingCount) << "no transform is bound";
+        const motus::ValueArray& defaults = *m_Bindings->valueBinding->defaultValues;
+        ASSERT_EQ(c.positions, defaults.m_PositionCount);
+        EXPECT_EQ(11, m_Bindings->changeMask);
+        EXPECT_EQ(0, m_Bindings->rootPositionIndex);
+        const motus::SkeletonValueBinding* slots = m_Bindings->valueBinding->nodeSlots;
+        EXPECT_EQ(0, slots[0].m_Position);
+        EXPECT_EQ(0, slots[1].m_Scale);
+        EXPECT_EQ(c.positions == 2 ? 1 : -1, slots[2].m_Position);
+        EXPECT_EQ(2.0f, defaults.m_ScaleValues.Get()[0][1]) << "from the avatar's pose";
+        if (c.positions == 2)
+            EXPECT_EQ(c.limbY, defaults.m_PositionValues.Get()[1][1]);
+        // The limb's property binds on a, the first object standing for it.
+        EXPECT_EQ(m_Animation, m_Bindings->floatCurves[0].targetObject);
+        // Both nodes lie below the scaled pelvis.
+        ASSERT_EQ(3u, m_Bindings->exposedCount);
+        for (uint32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(1, m_Bindings->exposedScaleFlags[i]) << i;
+    }
+    DestroyAnimatorBindings(m_Bindings, m_Allocator);
+    m_Bindings = nullptr;
+    DestroyExposedTransforms(exposed, m_Allocator);
 }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Animation/Binding/AnimatorHierarchy.h"
+#include "Runtime/Animation/Binding/ExposedTransforms.h"
 #include "Runtime/Animation/Binding/SkeletonBindings.h"
 #include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
@@ -115,5 +116,42 @@ TEST(SkeletonBindings, TheHumanChainBindsItsDefaultPoseIsReadAndADestroyedTransf
     EXPECT_EQ(0.0f, root->FindTransform()->GetLocalPosition().y) << "before the first node written";
     motus::DestroySkeletonPose(pose, allocator);
     DestroySkeletonBindings(bindings, allocator);
+}
+}
+
+namespace AnimatorHierarchyTests
+{
+// Hero's children "Hips" and "Prop", and "Hips/Spine": only a direct child
+// whose name the avatar lists is kept, for the node of that name.
+TEST(ExposedTransforms, DirectChildrenNamedByTheAvatarAreKeptAndADestroyedOneIsForgotten)
+{
+    TestGameObjects objects;
+    GameObject* root = objects.MakeGameObject("Hero");
+    GameObject* hips = objects.MakeGameObject("Hips");
+    GameObject* spine = objects.MakeGameObject("Spine");
+    GameObject* prop = objects.MakeGameObject("Prop");
+    TestGameObjects::Link(*root, *hips);
+    TestGameObjects::Link(*hips, *spine);
+    TestGameObjects::Link(*root, *prop);
+    TestGameObjects::BuildHierarchy(*root);
+
+    SkeletonTestSupport::TestSkeleton skeleton({ -1, 0, 1 }, { 0, Hash("Pelvis"), Hash("Pelvis/Spine") });
+    std::vector<uint32_t> names = { Hash(""), Hash("Spine"), Hash("Hips") };
+    motus::AvatarConstant avatar;
+    avatar.m_AvatarSkeleton.Reset(&skeleton.skeleton);
+    avatar.m_SkeletonNameIDCount = uint32_t(names.size());
+    avatar.m_SkeletonNameIDs.Reset(names.data());
+    motus::memory::MotusAllocator allocator(kMemAnimation);
+
+    ExposedTransforms* exposed = CreateExposedTransforms(*root->FindTransform(), avatar, allocator);
+    ASSERT_NE(nullptr, exposed);
+    ASSERT_EQ(1u, exposed->count) << "not the root, not the grandchild, not the unnamed child";
+    EXPECT_EQ(hips->FindTransform(), exposed->entries[0].transform);
+    EXPECT_EQ(2, exposed->entries[0].pathAvatarIndex);
+    EXPECT_EQ(2, exposed->entries[0].avatarIndex);
+
+    DestroyObjectImmediate(hips);
+    EXPECT_EQ(nullptr, exposed->entries[0].transform);
+    DestroyExposedTransforms(exposed, allocator);
 }
 }

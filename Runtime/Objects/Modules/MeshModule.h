@@ -18,6 +18,9 @@ public:
     // The instance ID of the filter's mesh; 0 for none (the answer while
     // the module has no mesh filter).
     virtual int32_t GetMeshInstanceID(Tarvo::Component& meshFilter);
+    // The instance ID of a skinned mesh renderer's mesh; 0 for none or for
+    // another component.
+    virtual int32_t GetSkinnedMeshInstanceID(Tarvo::Component& renderer);
 
     // Engine graphics start-up, once the built-in resources are available:
     // the shared vertex formats of the engine's fixed layouts.

@@ -76,6 +76,7 @@ IBuiltinResourceManager* GetBuiltinResourceManager() { return s_BuiltinResourceM
 void SetBuiltinResourceManager(IBuiltinResourceManager* manager) { s_BuiltinResourceManager = manager; }
 
 int32_t IMeshModule::GetMeshInstanceID(Tarvo::Component&) { return 0; }
+int32_t IMeshModule::GetSkinnedMeshInstanceID(Tarvo::Component&) { return 0; }
 IMeshModule* GetMeshModule() { return s_MeshModule; }
 void SetMeshModule(IMeshModule* module) { s_MeshModule = module; }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/MeshRenderers/MeshFilter.h"
 #include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
+#include "Runtime/Rendering/MeshRenderers/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -25,6 +26,13 @@ public:
     int32_t GetMeshInstanceID(Tarvo::Component& meshFilter) override
     {
         return meshFilter.IsDerivedFrom(MeshFilter::GetStaticTypeRecord()) ? static_cast<MeshFilter&>(meshFilter).GetSharedMesh() : 0;
+    }
+    int32_t GetSkinnedMeshInstanceID(Tarvo::Component& renderer) override
+    {
+        if (!renderer.IsDerivedFrom(SkinnedMeshRenderer::GetStaticTypeRecord()))
+            return 0;
+        const Mesh* mesh = static_cast<SkinnedMeshRenderer&>(renderer).GetMesh();
+        return mesh != nullptr ? mesh->GetInstanceID() : 0;
     }
     void CreateStaticVertexFormats() override { ResolveStaticMeshVertexFormats(); }
 };
