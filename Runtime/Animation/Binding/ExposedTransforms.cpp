@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Motus/Memory/RecordAllocation.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Objects/BaseClasses/PPtr.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Modules/MeshModule.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -20,15 +21,16 @@ void ForgetDestroyedExposed(void* userData, Object* object, int32_t eventType)
             exposed.entries[i].transform = nullptr;
 }
 
-// The avatar node of the root bone a skinned mesh on the transform's object
-// names; -1 without one.
-int32_t SkinnedRootBoneNode(const Transform& transform, const motus::AvatarConstant& avatar)
+// The avatar node the transform is written from: that of the root bone a
+// skinned mesh on its object names (-1 when the avatar lacks it), else
+// pathNode.
+int32_t UsedAvatarNode(const Transform& transform, const motus::AvatarConstant& avatar, int32_t pathNode)
 {
     IMeshModule* meshes = GetMeshModule();
     const GameObject* gameObject = transform.GetGameObject();
     const motus::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
     if (meshes == nullptr || gameObject == nullptr || skeleton == nullptr)
-        return -1;
+        return pathNode;
     for (int32_t i = 0; i < gameObject->GetComponentCount(); ++i)
     {
         Tarvo::Component* component = gameObject->GetComponentAt(i);
@@ -37,7 +39,7 @@ int32_t SkinnedRootBoneNode(const Transform& transform, const motus::AvatarConst
         if (mesh != nullptr && mesh->GetRootBoneNameHash() != 0)
             return motus::FindSkeletonNode(*skeleton, mesh->GetRootBoneNameHash());
     }
-    return -1;
+    return pathNode;
 }
 }
 
@@ -51,8 +53,7 @@ ExposedTransforms* CreateExposedTransforms(Transform& root, const motus::AvatarC
     {
         if (entry.transform->GetParent() != &root)
             continue;
-        const int32_t skinnedNode = SkinnedRootBoneNode(*entry.transform, avatar);
-        const int32_t used = skinnedNode >= 0 ? skinnedNode : entry.avatarIndex;
+        const int32_t used = UsedAvatarNode(*entry.transform, avatar, entry.avatarIndex);
         if (used >= 0)
             kept.push_back(ExposedTransform{ entry.transform, entry.avatarIndex, used });
     }
