@@ -23,8 +23,10 @@
 #include "Tests/Player/CaptureAnalysis.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/StatsOverlayPixels.h"
+#include "Tests/PlayerTestBuild/SceneSwitchProbe.h"
 #include "Scripts/Game/Scene/SceneMotion.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
 #include "tools/DataBuilder/InputTestScene.h"
 #include "tools/DataBuilder/JoinDemoScene.h"
@@ -486,6 +488,64 @@ TEST(TileEffectsDemoProcess, BlockedTilesRemoveTheDrifterGateTheSparksAndTheHaza
     ASSERT_EQ(1u, faded.size()) << run.output;
     EXPECT_GT(flashed[0], 2 * kTileDemoFramesPerSecond) << "not before the hazard's cool-down from the start";
     EXPECT_NEAR(kTileDemoFramesPerSecond, faded[0] - flashed[0], 1) << "the effect lasts a second";
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+}
+
+namespace FrontEndDemoProcessCases
+{
+// The wall spawner's first spark outlives the demo: the scene is left as
+// soon as it is there, the follow-up scene loads with it, and it goes 3 s
+// after it came, in the follow-up scene; no spark comes after the demo.
+TEST(TileEffectsDemoProcess, ASparkAliveWhenTheSceneIsLeftFinishesItsLifeInTheNextOne)
+{
+    const std::string spark = std::string(kTileDemoWallSparkName) + "(Clone)";
+    static const char kSwitcher[] = "DemoSwitcher";
+    ScriptedLevel scene = TileEffectsDemoScene();
+    scene.behaviours.push_back({ kTileDemoWallSparkName, "PlayerTests.Messenger", true });
+    scene.objects.push_back({ kSwitcher, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    scene.behaviours.push_back({ kSwitcher, "PlayerTests.SceneSwitchProbe", true });
+    const auto fill = scene.fill;
+    scene.fill = [fill, spark](const ScriptedLevelContents& contents) {
+        if (!fill(contents))
+            return false;
+        ScriptFrameScope frame;
+        Ref<PlayerTests::SceneSwitchProbe> switcher = BehaviourOf<PlayerTests::SceneSwitchProbe>(contents, kSwitcher, "PlayerTests.SceneSwitchProbe");
+        if (switcher == nullptr)
+            return false;
+        switcher->waitFor = String::NewFromUTF8(spark.c_str());
+        switcher->sceneIndex = 1;
+        return true;
+    };
+    PlayerBundle bundle;
+    ScriptedBuild build;
+    build.configureManager = &ConfigureGameManager;
+    build.scenes.push_back(std::move(scene));
+    build.scenes.push_back(GameFollowUpScene());
+    build.scenePaths = { GameScenePath(GameTexts::kTileEffectsDemoSceneName), "Assets/Scenes/FollowUp.tarvo" };
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kTileDemoRunFrames, {});
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+
+    int32_t switched = -1;
+    {
+        const size_t at = run.output.find("switching ");
+        ASSERT_NE(std::string::npos, at) << run.output;
+        switched = std::atoi(run.output.c_str() + at + 10);
+    }
+    const std::vector<int32_t> came = MessengerFrames(run.output, spark, "Awake");
+    const std::vector<int32_t> went = MessengerFrames(run.output, spark, "OnDestroy");
+    ASSERT_EQ(1u, came.size()) << "none after the demo: " << run.output;
+    ASSERT_EQ(1u, went.size()) << run.output;
+    EXPECT_LE(switched - came[0], 1);
+    EXPECT_GT(went[0], switched + 1) << "it lived on in the next scene";
+    // Its 3 s of game time: the load's frames add none.
+    EXPECT_GE(went[0] - came[0], 3 * kTileDemoFramesPerSecond - 1);
+    EXPECT_LE(went[0] - came[0], 3 * kTileDemoFramesPerSecond + 3) << "gone once its time is over";
+    EXPECT_EQ(1u, Occurrences(run.output, "GameObject " + spark + " under (root)")) << "the follow-up scene loaded with it";
     EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
     if (HasFailure())
         ADD_FAILURE() << run.output;

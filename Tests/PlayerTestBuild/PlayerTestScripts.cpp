@@ -47,6 +47,7 @@
 #include "Tests/PlayerTestBuild/SceneProbe.h"
 #include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
+#include "Tests/PlayerTestBuild/SceneSwitchProbe.h"
 #include "Tests/PlayerTestBuild/StatsClockProbe.h"
 
 namespace PlayerTests
@@ -400,5 +401,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterParticleEventProbes(r);
     RegisterParticleFrameProbe(r);
     RegisterStatsClockProbe(r);
+    RegisterSceneSwitchProbe(r);
     return r.GetErrorCount();
 }
