@@ -22,7 +22,7 @@
 #include "Tests/Player/LevelProbeSetUp.h"
 #include "Tests/Player/CaptureAnalysis.h"
 #include "Tests/Player/PlayerBundle.h"
-#include "Tests/Player/StatsOverlayPixels.h"
+#include "Tests/Support/StatsOverlayPixels.h"
 #include "Tests/PlayerTestBuild/SceneSwitchProbe.h"
 #include "Scripts/Game/Scene/SceneMotion.h"
 #include "tools/DataBuilder/GameLevelData.h"
