@@ -441,15 +441,23 @@ TEST(TileEffectsDemoProcess, BlockedTilesRemoveTheDrifterGateTheSparksAndTheHaza
     ASSERT_GT(frames.size(), size_t(kTileDemoRunFrames / 2)) << run.output;
     EXPECT_TRUE(frames.back().objects.at(kTileDemoSitterName)) << "the marker on the floor stays";
 
-    // The first frame the drifter's centre is inside the wall (x 20 on).
-    int32_t inside = -1;
+    // The frame in which the drifter's centre crosses into the wall (x 20):
+    // the one after it was last seen outside. The check's phase is random,
+    // so it may go in that very frame, before any probe sees it inside.
+    int32_t lastOutside = -1;
+    float lastX = 0.0f;
     for (const ProbeFrame& probed : frames)
     {
         const std::optional<ProbePosition> at = probed.objects.at(kTileDemoDrifterName);
-        if (at && at->x >= 20.0f && inside < 0)
-            inside = probed.frame;
+        if (at && at->x < 20.0f)
+        {
+            lastOutside = probed.frame;
+            lastX = at->x;
+        }
     }
-    ASSERT_GT(inside, 0) << "the drifter reached the wall";
+    ASSERT_GT(lastOutside, 0) << run.output;
+    EXPECT_GT(lastX, 19.95f) << "it went at the wall, not before: " << run.output;
+    const int32_t inside = lastOutside + 1;
     const std::vector<int32_t> drifterGone = MessengerFrames(run.output, kTileDemoDrifterName, "OnDestroy");
     ASSERT_EQ(1u, drifterGone.size()) << run.output;
     EXPECT_GE(drifterGone[0], inside);

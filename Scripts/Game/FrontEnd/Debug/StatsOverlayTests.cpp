@@ -349,7 +349,9 @@ namespace
             EXPECT_EQ(c.digits, graph.Number(c.columns, -7)) << c.megabytes;
             // The point is one pixel on the digits' bottom row.
             if (c.point >= 0)
+            {
                 EXPECT_TRUE(graph.Lit(c.point, -7) && !graph.Lit(c.point, -6) && !graph.Lit(c.point - 1, -7)) << c.megabytes << ": the point";
+            }
         }
         ASSERT_EQ(120, overlay->legendTexture->get_width());
         ASSERT_EQ(7, overlay->legendTexture->get_height());
