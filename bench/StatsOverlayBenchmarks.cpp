@@ -14,8 +14,6 @@
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/GfxDevice/GfxDeviceGlobals.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
-#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
-#include "Runtime/GfxDevice/ImmediateModeBatcher.h"
 #include "Runtime/Player/Time/TimeManager.h"
 #include "Runtime/Registration/RegistrationLists.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
@@ -27,6 +25,7 @@
 #include "Scripts/Kits/KitTexts.h"
 #include "Scripts/Kits/TileMap/TileMapKitRegistration.h"
 #include "Scripts/UI/UIScriptRegistration.h"
+#include "Tests/Support/ImmediateVertexRecorder.h"
 #include "bench/Support/BenchmarkProgram.h"
 #include "bench/Support/BenchmarkRatios.h"
 #include "bench/Support/BenchmarkScriptComponents.h"
@@ -35,50 +34,7 @@ namespace
 {
     namespace TE = TarvoEngine;
 
-    // One chunk of plain memory, handed out again for every chunk asked;
-    // while recording, the vertices of every chunk drawn are kept.
-    class StatsBenchChunkVBO : public TestDynamicVBO
-    {
-    public:
-        bool GetChunk(uint32_t stride, uint32_t maxVertices, uint32_t, GfxPrimitiveType, DynamicVBOChunkHandle* handle) override
-        {
-            memory.resize(size_t(stride) * maxVertices);
-            handle->vertexPointer = memory.data();
-            handle->indexPointer = nullptr;
-            return true;
-        }
-        void ReleaseChunk(DynamicVBOChunkHandle&, uint32_t vertices, uint32_t) override { m_Released = vertices; }
-        void DrawChunk(const DynamicVBOChunkHandle&, uint32_t, uint32_t, VertexDeclaration*, const DynamicVBOSubRange*, int32_t) override
-        {
-            if (recording)
-            {
-                const ImmediateVertexData* vertices = reinterpret_cast<const ImmediateVertexData*>(memory.data());
-                recorded.insert(recorded.end(), vertices, vertices + m_Released);
-            }
-        }
-
-        std::vector<uint8_t> memory;
-        bool recording = false;
-        std::vector<ImmediateVertexData> recorded;
-
-    private:
-        uint32_t m_Released = 0;
-    };
-
-    class StatsBenchDevice : public TestGfxDevice
-    {
-    public:
-        DynamicVBO* CreateDynamicVBO() override
-        {
-            chunks = NewWithLabel<StatsBenchChunkVBO>(GetMemoryLabel());
-            return chunks;
-        }
-        bool HasProgramBound(int32_t) override { return true; }
-
-        StatsBenchChunkVBO* chunks = nullptr;
-    };
-
-    StatsBenchDevice* s_StatsDevice = nullptr;
+    ImmediateVertexRecorder* s_StatsDevice = nullptr;
     StaticRef<TarvoGame::StatsOverlay> s_StatsOverlay;
 
     // An overlay with its graph resources and a full ring: 20 ms frames
@@ -166,7 +122,7 @@ TARVO_BENCHMARK_PROGRAM(StatsOverlayBenchmarks)
         return 1;
     }
     MonoScript::CreateForClass(TarvoGame::StatsOverlay::StaticClass());
-    s_StatsDevice = new StatsBenchDevice();
+    s_StatsDevice = new ImmediateVertexRecorder();
     SetGfxDevice(s_StatsDevice);
     {
         ScriptFrameScope frame;

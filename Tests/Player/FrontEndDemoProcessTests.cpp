@@ -22,13 +22,15 @@
 #include "Tests/Player/LevelProbeSetUp.h"
 #include "Tests/Player/CaptureAnalysis.h"
 #include "Tests/Player/PlayerBundle.h"
-#include "Tests/Player/StatsOverlayPixels.h"
+#include "Tests/Support/StatsOverlayPixels.h"
+#include "Tests/PlayerTestBuild/SceneSwitchProbe.h"
 #include "Scripts/Game/Scene/SceneMotion.h"
 #include "Scripts/Game/Showcase/CameraOrbit.h"
 #include "Scripts/Game/Showcase/EffectShowcase.h"
 #include "tools/DataBuilder/EffectStageScenes.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
 #include "tools/DataBuilder/InputTestScene.h"
 #include "tools/DataBuilder/JoinDemoScene.h"
@@ -443,15 +445,23 @@ TEST(TileEffectsDemoProcess, BlockedTilesRemoveTheDrifterGateTheSparksAndTheHaza
     ASSERT_GT(frames.size(), size_t(kTileDemoRunFrames / 2)) << run.output;
     EXPECT_TRUE(frames.back().objects.at(kTileDemoSitterName)) << "the marker on the floor stays";
 
-    // The first frame the drifter's centre is inside the wall (x 20 on).
-    int32_t inside = -1;
+    // The frame in which the drifter's centre crosses into the wall (x 20):
+    // the one after it was last seen outside. The check's phase is random,
+    // so it may go in that very frame, before any probe sees it inside.
+    int32_t lastOutside = -1;
+    float lastX = 0.0f;
     for (const ProbeFrame& probed : frames)
     {
         const std::optional<ProbePosition> at = probed.objects.at(kTileDemoDrifterName);
-        if (at && at->x >= 20.0f && inside < 0)
-            inside = probed.frame;
+        if (at && at->x < 20.0f)
+        {
+            lastOutside = probed.frame;
+            lastX = at->x;
+        }
     }
-    ASSERT_GT(inside, 0) << "the drifter reached the wall";
+    ASSERT_GT(lastOutside, 0) << run.output;
+    EXPECT_GT(lastX, 19.95f) << "it went at the wall, not before: " << run.output;
+    const int32_t inside = lastOutside + 1;
     const std::vector<int32_t> drifterGone = MessengerFrames(run.output, kTileDemoDrifterName, "OnDestroy");
     ASSERT_EQ(1u, drifterGone.size()) << run.output;
     EXPECT_GE(drifterGone[0], inside);
@@ -607,6 +617,58 @@ TEST(PrefabBrowserProcess, APlacedLoopingEffectEndsByItselfAndDeleteClearsWhatWa
     // The puff does not loop: it stays until Delete clears it.
     ExpectAt(At(frames, 435, puff), kLookAt.x, kLookAt.y + 0.5f, kLookAt.z);
     EXPECT_FALSE(At(frames, 445, puff));
+namespace FrontEndDemoProcessCases
+{
+// The wall spawner's first spark outlives the demo: the scene is left as
+// soon as it is there, the follow-up scene loads with it, and it goes 3 s
+// after it came, in the follow-up scene; no spark comes after the demo.
+TEST(TileEffectsDemoProcess, ASparkAliveWhenTheSceneIsLeftFinishesItsLifeInTheNextOne)
+{
+    const std::string spark = std::string(kTileDemoWallSparkName) + "(Clone)";
+    static const char kSwitcher[] = "DemoSwitcher";
+    ScriptedLevel scene = TileEffectsDemoScene();
+    scene.behaviours.push_back({ kTileDemoWallSparkName, "PlayerTests.Messenger", true });
+    scene.objects.push_back({ kSwitcher, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    scene.behaviours.push_back({ kSwitcher, "PlayerTests.SceneSwitchProbe", true });
+    const auto fill = scene.fill;
+    scene.fill = [fill, spark](const ScriptedLevelContents& contents) {
+        if (!fill(contents))
+            return false;
+        ScriptFrameScope frame;
+        Ref<PlayerTests::SceneSwitchProbe> switcher = BehaviourOf<PlayerTests::SceneSwitchProbe>(contents, kSwitcher, "PlayerTests.SceneSwitchProbe");
+        if (switcher == nullptr)
+            return false;
+        switcher->waitFor = String::NewFromUTF8(spark.c_str());
+        switcher->sceneIndex = 1;
+        return true;
+    };
+    PlayerBundle bundle;
+    ScriptedBuild build;
+    build.configureManager = &ConfigureGameManager;
+    build.scenes.push_back(std::move(scene));
+    build.scenes.push_back(GameFollowUpScene());
+    build.scenePaths = { GameScenePath(GameTexts::kTileEffectsDemoSceneName), "Assets/Scenes/FollowUp.tarvo" };
+    ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kTileDemoRunFrames, {});
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(0, run.exitStatus) << run.output;
+
+    int32_t switched = -1;
+    {
+        const size_t at = run.output.find("switching ");
+        ASSERT_NE(std::string::npos, at) << run.output;
+        switched = std::atoi(run.output.c_str() + at + 10);
+    }
+    const std::vector<int32_t> came = MessengerFrames(run.output, spark, "Awake");
+    const std::vector<int32_t> went = MessengerFrames(run.output, spark, "OnDestroy");
+    ASSERT_EQ(1u, came.size()) << "none after the demo: " << run.output;
+    ASSERT_EQ(1u, went.size()) << run.output;
+    EXPECT_LE(switched - came[0], 1);
+    EXPECT_GT(went[0], switched + 1) << "it lived on in the next scene";
+    // Its 3 s of game time: the load's frames add none.
+    EXPECT_GE(went[0] - came[0], 3 * kTileDemoFramesPerSecond - 1);
+    EXPECT_LE(went[0] - came[0], 3 * kTileDemoFramesPerSecond + 3) << "gone once its time is over";
+    EXPECT_EQ(1u, Occurrences(run.output, "GameObject " + spark + " under (root)")) << "the follow-up scene loaded with it";
     EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
     if (HasFailure())
         ADD_FAILURE() << run.output;

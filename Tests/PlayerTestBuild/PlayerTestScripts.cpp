@@ -48,6 +48,7 @@
 #include "Tests/PlayerTestBuild/SceneProbe.h"
 #include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
+#include "Tests/PlayerTestBuild/SceneSwitchProbe.h"
 #include "Tests/PlayerTestBuild/StatsClockProbe.h"
 
 namespace PlayerTests
@@ -402,5 +403,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterParticleFrameProbe(r);
     RegisterScreenshotProbe(r);
     RegisterStatsClockProbe(r);
+    RegisterSceneSwitchProbe(r);
     return r.GetErrorCount();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The overlay's tiny pixel bitmaps, written top row first ('#' lit); cells
-// are read with row 0 at the bottom. The reference lines sit where the
-// frame time is 1/F, 1/(2F) and 1/(3F) of the plot's top rate F, the label
+// are read with row 0 at the bottom. The reference lines end where the
+// frame time is 1/F, 1/(2F) and 1/(3F) of the plot's top rate F (plot
+// rows 100, 50 and 33: each line is the row below), the label
 // boxes behind the label rows 93, 48 and 23, each swatch just left of its
 // band's word in the legend (band 0 "cpu", band 1 "render", band 2 "other").
 #include <cstdint>
@@ -35,7 +36,7 @@ namespace TarvoGame::StatsBitmaps
         ".........###..#..#.#.###.#................###.#...###................#...###.#.#.###.###.#.....",
     };
     constexpr int32_t kLegendColumns = 95;
-    inline constexpr int32_t kLineRows[3] = { 98, 49, 32 };
+    inline constexpr int32_t kLineRows[3] = { 99, 49, 32 };
     inline constexpr int32_t kLabelBoxRows[3] = { 91, 46, 21 };
     inline constexpr int32_t kSwatchColumns[3] = { 36, 63, 3 };
 

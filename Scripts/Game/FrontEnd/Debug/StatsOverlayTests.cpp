@@ -11,8 +11,15 @@
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Game/FrontEnd/Debug/BenchmarkComponents.h"
 #include "Scripts/Game/FrontEnd/Debug/StatsOverlay.h"
+#include "Runtime/GfxDevice/GfxDeviceGlobals.h"
+#include "Scripts/Engine/Rendering/GL.h"
+#include "Scripts/Engine/Math/Color32.h"
+#include "Scripts/Engine/Rendering/Texture.h"
+#include "Scripts/Game/FrontEnd/Debug/StatsOverlayBitmaps.h"
 #include "Tests/Support/GameFrameFixture.h"
+#include "Tests/Support/ImmediateVertexRecorder.h"
 #include "Tests/Support/LogSink.h"
+#include "Tests/Support/StatsOverlayPixels.h"
 
 namespace
 {
@@ -201,5 +208,190 @@ namespace
         EXPECT_EQ(StatsOverlay::Page::Times, overlay->page) << "after 4 s of game time";
         for (int32_t i = 0; i < 8; ++i)
             TE::Object::DestroyImmediate(cube(i));
+    }
+
+    // The graph drawn on a device that records its vertices, the opaque
+    // white quads (the text) painted into a frame of 240 x 214 pixels: the
+    // block at the top left with its plot 14 rows above the bottom.
+    class StatsOverlayDrawingTest : public StatsOverlayTest
+    {
+    protected:
+        void SetUp() override
+        {
+            StatsOverlayTest::SetUp();
+            m_Previous = GetGfxDeviceUnchecked();
+            m_Device = NewWithLabel<ImmediateVertexRecorder>(kMemGfxDevice);
+            SetGfxDevice(m_Device);
+        }
+        void TearDown() override
+        {
+            SetGfxDevice(m_Previous);
+            DeleteWithLabel(m_Device, kMemGfxDevice);
+            StatsOverlayTest::TearDown();
+        }
+
+        Ref<StatsOverlay> MakeDrawnOverlay()
+        {
+            Ref<StatsOverlay> overlay = MakeOverlay(120);
+            overlay->showFpsCounter = true;
+            overlay->BuildGraphResources();
+            overlay->screenWidth = float(kWidth);
+            overlay->screenHeight = float(kHeight);
+            return overlay;
+        }
+
+        // The quads of one batch drawn by `draw`.
+        template <typename Draw>
+        std::vector<ImmediateVertexData> Record(Draw draw)
+        {
+            TE::GL::Begin(TE::GL::QUADS);
+            if (m_Device->chunks != nullptr)
+            {
+                m_Device->chunks->recorded.clear();
+                m_Device->chunks->recording = true;
+            }
+            draw();
+            TE::GL::End();
+            if (m_Device->chunks == nullptr)
+            {
+                ADD_FAILURE() << "nothing was drawn";
+                return {};
+            }
+            m_Device->chunks->recording = false;
+            return m_Device->chunks->recorded;
+        }
+
+        static CapturedFrame WhiteQuads(const std::vector<ImmediateVertexData>& vertices)
+        {
+            CapturedFrame frame;
+            frame.width = kWidth;
+            frame.height = kHeight;
+            frame.pixels.assign(size_t(kWidth) * kHeight * 4, 0);
+            for (size_t q = 0; q + 4 <= vertices.size(); q += 4)
+            {
+                bool white = true;
+                float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+                for (size_t v = q; v < q + 4; ++v)
+                {
+                    white = white && vertices[v].color[0] == 1.0f && vertices[v].color[1] == 1.0f && vertices[v].color[2] == 1.0f && vertices[v].color[3] == 1.0f;
+                    x0 = std::min(x0, vertices[v].position[0]);
+                    x1 = std::max(x1, vertices[v].position[0]);
+                    y0 = std::min(y0, vertices[v].position[1]);
+                    y1 = std::max(y1, vertices[v].position[1]);
+                }
+                for (int32_t y = std::max(0, int32_t(y0)); white && y < std::min(kHeight, int32_t(y1)); ++y)
+                    for (int32_t x = std::max(0, int32_t(x0)); x < std::min(kWidth, int32_t(x1)); ++x)
+                        std::fill_n(&frame.pixels[(size_t(y) * kWidth + size_t(x)) * 4], 4, uint8_t(255));
+            }
+            return frame;
+        }
+
+        static constexpr int32_t kWidth = 240, kHeight = 214, kOriginY = 14;
+        GfxDevice* m_Previous = nullptr;
+        ImmediateVertexRecorder* m_Device = nullptr;
+    };
+
+    TEST_F(StatsOverlayDrawingTest, TheFirstFrameIsFlatAndTheLabelsFollowTheLargestFrameOrTheTargetRate)
+    {
+        Ref<StatsOverlay> overlay = MakeDrawnOverlay();
+        const std::vector<ImmediateVertexData> first = Record([&] {
+            (*overlay->samples)[5] = 0.02f;
+            overlay->DrawLiveGraph();
+        });
+        // After the panel, three band quads a column, all on the plot's bottom row.
+        ASSERT_GE(first.size(), size_t(4 + 120 * 3 * 4));
+        for (size_t v = 4; v < 4 + 120 * 3 * 4; ++v)
+            ASSERT_FLOAT_EQ(float(kOriginY), first[v].position[1]) << "vertex " << v << ": no scale before the first drawing";
+        const struct
+        {
+            float largest;
+            bool target;
+            const char* labels[3];
+        } cases[] = { { 0.02f, false, { "30", "60", "90" } }, { 0.25f, false, { "4", "8", "12" } }, { 0.25f, true, { "50", "100", "150" } } };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.labels[0]) + (c.target ? " (target rate)" : ""));
+            (*overlay->samples)[5] = c.largest;
+            overlay->useTargetFrameRate = c.target;
+            overlay->targetFrameRate = 50;
+            overlay->fps = 7;
+            // The first drawing picks the scale the second draws with.
+            Record([&] { overlay->DrawLiveGraph(); });
+            const CapturedFrame frame = WhiteQuads(Record([&] { overlay->DrawLiveGraph(); }));
+            const StatsOverlayPixels::Graph graph{ frame, kOriginY };
+            EXPECT_EQ(c.labels[0], graph.Number({ 1, 5, 9 }, 93));
+            EXPECT_EQ(c.labels[1], graph.Number({ 1, 5, 9 }, 48));
+            EXPECT_EQ(c.labels[2], graph.Number({ 1, 5, 9 }, 23));
+            EXPECT_EQ("07", graph.Number({ 1, 5, 9 }, 0)) << "the counter's tens are always drawn";
+        }
+    }
+
+    TEST_F(StatsOverlayDrawingTest, TheMemoryReadsItsDigitsAndPointAndTheLegendTextureHoldsTheWords)
+    {
+        Ref<StatsOverlay> overlay = MakeDrawnOverlay();
+        const struct
+        {
+            float megabytes;
+            const char* digits;
+            std::initializer_list<int32_t> columns;
+            int32_t point;
+        } cases[] = { { 0.5f, "50", { 102, 106 }, 100 }, { 12.34f, "123", { 96, 100, 106 }, 104 }, { 123.7f, "123", { 96, 100, 104 }, -1 },
+            { 1500.0f, "999", { 96, 100, 104 }, -1 } };
+        for (const auto& c : cases)
+        {
+            // In the text's white, at the block's origin.
+            overlay->originY = float(kOriginY);
+            const CapturedFrame frame = WhiteQuads(Record([&] {
+                TE::GL::Color(TE::Color(1.0f, 1.0f, 1.0f, 1.0f));
+                overlay->DrawMemory(c.megabytes);
+            }));
+            const StatsOverlayPixels::Graph graph{ frame, kOriginY };
+            EXPECT_EQ(c.digits, graph.Number(c.columns, -7)) << c.megabytes;
+            // The point is one pixel on the digits' bottom row.
+            if (c.point >= 0)
+            {
+                EXPECT_TRUE(graph.Lit(c.point, -7) && !graph.Lit(c.point, -6) && !graph.Lit(c.point - 1, -7)) << c.megabytes << ": the point";
+            }
+        }
+        ASSERT_EQ(120, overlay->legendTexture->get_width());
+        ASSERT_EQ(7, overlay->legendTexture->get_height());
+        Ref<Array<TE::Color32>> pixels = overlay->legendTexture->GetPixels32();
+        ASSERT_TRUE(pixels != nullptr);
+        ASSERT_EQ(120 * 7, pixels->GetLength());
+        for (int32_t i = 0; i < 120; ++i)
+            for (int32_t j = 0; j < 7; ++j)
+            {
+                const bool lit = i < StatsBitmaps::kLegendColumns && j < 5 && StatsBitmaps::LegendCell(i, j);
+                ASSERT_EQ(lit ? 255 : 0, int32_t((*pixels)[j * 120 + i].a)) << i << ", " << j;
+            }
+    }
+
+    TEST_F(StatsOverlayDrawingTest, ThePieLabelsSitAtTheSlicesMiddlesAndTheBoxIsBehindTheOtherTab)
+    {
+        Ref<StatsOverlay> overlay = MakeDrawnOverlay();
+        const float w = 1000.0f, h = 500.0f, radius = 0.15f * w, cx = 0.7f * w;
+        overlay->screenWidth = w;
+        overlay->screenHeight = h;
+        overlay->bandTotals[0] = 1.0f;
+        overlay->bandTotals[1] = 1.0f;
+        overlay->bandTotals[2] = 2.0f;
+        for (StatsOverlay::Page page : { StatsOverlay::Page::Times, StatsOverlay::Page::Objects })
+        {
+            overlay->page = page;
+            const std::vector<ImmediateVertexData> quads = Record([&] { overlay->DrawSummaryGeometry(); });
+            // The last quad is the tab box: behind the tab of the other page.
+            ASSERT_GE(quads.size(), 8u);
+            EXPECT_FLOAT_EQ(page == StatsOverlay::Page::Times ? 0.5f * w : 0.05f * w, quads[quads.size() - 4].position[0]);
+        }
+        overlay->page = StatsOverlay::Page::Times;
+        Record([&] { overlay->DrawSummaryGeometry(); });
+        // 45, 135 and 270 degrees: right of the centre by 0.3R cos 45,
+        // left by twice that, and below it.
+        EXPECT_NEAR(cx + 0.3f * radius * 0.70710678f, overlay->pieLabelPositions[0].x, 0.01f);
+        EXPECT_NEAR(cx - 0.6f * radius * 0.70710678f, overlay->pieLabelPositions[1].x, 0.01f);
+        EXPECT_NEAR(cx, overlay->pieLabelPositions[2].x, 0.01f);
+        EXPECT_NEAR(overlay->pieLabelPositions[0].y, overlay->pieLabelPositions[1].y, 0.01f) << "both above the centre alike";
+        EXPECT_NEAR(0.5f * radius * (1.0f + 0.70710678f), overlay->pieLabelPositions[2].y - overlay->pieLabelPositions[0].y, 0.01f)
+            << "GUI rows: the lower label 0.5R (sin 45 + 1) further down";
     }
 }
