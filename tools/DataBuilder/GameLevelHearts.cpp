@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Rendering/Sprites/Sprite.h"
+#include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Game/Actors/HealthMeter.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
