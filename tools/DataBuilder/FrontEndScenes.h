@@ -42,8 +42,10 @@ extern const char kGameMenuStatisticsName[];
 extern const char kGameMenuQuitName[];
 extern const char kGameMenuMusicName[];
 extern const char kGameLevelSelectFirstName[];
-// The menu's demo list: a scene button per demo scene of the build.
-constexpr int32_t kGameMenuDemoCount = 4;
+// The menu's demo list: a scene button per demo scene of the build, in
+// two columns.
+constexpr int32_t kGameMenuDemoCount = 10;
+constexpr int32_t kGameMenuDemoRows = 5;
 extern const char* const kGameMenuDemoNames[kGameMenuDemoCount];
 extern const char kGameProgressionContinueName[];
 extern const char kGameStatisticsBackName[];
