@@ -305,6 +305,38 @@ void CheckDeathExplosion(const std::string& captures, const std::string& output)
     EXPECT_GE(pixels, int(3.14159f * kRadius * kRadius / 4.0f)) << "fire at frame " << shown;
 }
 
+// The level's end: the results panel in its fill beside its labels, and
+// its preview showing the level as the capture took it (the panel left
+// out): on a grid over the preview's rect, left of the minimap that the
+// HUD draws over it, most pixels are those of the level frame just before
+// the panel, scaled into the rect.
+void CheckResultsPanel(const std::string& captures)
+{
+    const CapturedFrame results = ReadCapturedFrame(CapturedFramePath(captures, kResultsFrame));
+    const CapturedFrame level = ReadCapturedFrame(CapturedFramePath(captures, kBeforeResultsFrame));
+    ASSERT_TRUE(!results.pixels.empty() && !level.pixels.empty());
+    const ScreenRect panel = Place(kScreen, kGameLevelEndPanelLayout);
+    const ColorRGBA32& fill = kFrontCellColours[kFrontButtonPressed];
+    const uint8_t* inside = results.At(int32_t(panel.x + 16.0f), int32_t(panel.y + panel.height / 2.0f));
+    EXPECT_TRUE(std::abs(inside[0] - fill.r) <= 12 && std::abs(inside[1] - fill.g) <= 12 && std::abs(inside[2] - fill.b) <= 12)
+        << "the results panel: " << int(inside[0]) << " " << int(inside[1]) << " " << int(inside[2]);
+    const ScreenRect preview = Place(kScreen, kGameScreenshotPreviewLayout);
+    const float minimapLeft = Place(kScreen, { Vector2f(1.0f, 1.0f), kGameMinimapPosition, Vector2f(kGameMinimapSide, kGameMinimapSide) }).x;
+    int samples = 0, alike = 0;
+    for (int32_t j = 1; j < 9; ++j)
+        for (int32_t i = 1; i < 16; ++i)
+        {
+            const float x = preview.x + preview.width * float(i) / 16.0f, y = preview.y + preview.height * float(j) / 9.0f;
+            if (x >= minimapLeft - 4.0f)
+                continue;
+            const uint8_t* shown = results.At(int32_t(x), int32_t(y));
+            const uint8_t* was = level.At(int32_t(kScreenWidth * float(i) / 16.0f), int32_t(kScreenHeight * float(j) / 9.0f));
+            ++samples;
+            alike += std::abs(shown[0] - was[0]) + std::abs(shown[1] - was[1]) + std::abs(shown[2] - was[2]) <= 48 ? 1 : 0;
+        }
+    EXPECT_GT(alike, samples * 3 / 4) << alike << " of " << samples << " preview pixels show the level";
+}
+
 int64_t Preference(const UserDefaultsEntries& preferences, const std::string& key)
 {
     const auto found = preferences.find(core::string(key.c_str()));
@@ -470,6 +502,12 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     const CapturedFrame pausedLater = ReadCapturedFrame(CapturedFramePath(first.captures, kPausedFrames[1]));
     ASSERT_FALSE(pausedFirst.pixels.empty());
     EXPECT_TRUE(pausedFirst.pixels == pausedLater.pixels) << "the paused level moved";
+    // The tap on the pause button left the moving stick alone: its knob
+    // rests, released, at the stick's middle.
+    const uint8_t* restingKnob = pausedFirst.At(int32_t(kMoveStick.x), int32_t(kMoveStick.y));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(float(kGameSpriteColors[kGameSpriteStickKnob][c]) * kGameTouchReleasedShade, float(restingKnob[c]), 2.0f)
+            << "the moving stick's knob, channel " << c;
     // The pause panel over the level, as the layout places it: its rim at
     // its left edge, and beside its buttons its fill with the level seen
     // through it a little (at most its missing alpha's share).
@@ -523,6 +561,7 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     CheckWalkFrames(first.captures, player);
     CheckMuzzleFlash(first.captures, output, player);
     CheckDeathExplosion(first.captures, output);
+    CheckResultsPanel(first.captures);
     // The HUD's hearts: all full at the start, one dimmed per point lost.
     const CapturedFrame hurt = ReadCapturedFrame(CapturedFramePath(first.captures, kHurtFrame));
     ASSERT_TRUE(!running.pixels.empty() && !hurt.pixels.empty());

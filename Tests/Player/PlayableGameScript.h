@@ -100,8 +100,11 @@ struct FrameRun
 constexpr FrameRun kWalkFrames = { 330, 341 };
 constexpr FrameRun kShotFrames = { 600, 612 };
 constexpr FrameRun kDeathFrames = { 671, 677 };
-// The results panel, after the goal and before the progression screen.
-constexpr int kResultsFrame = 960;
+// The level just before its end panel opens, and the panel with the
+// preview of its capture, after the goal and before the progression
+// screen.
+constexpr int kBeforeResultsFrame = 945;
+constexpr int kResultsFrame = 1020;
 constexpr int kProgressionAfter = kContinueTap - 2;
 
 // The sticks rest at their offsets (percent of the view height) from the
@@ -215,8 +218,8 @@ inline std::string InputScript()
 }
 
 // The captured frames: the title, the menu, the level running, paused
-// twice, the runs of walking, shooting and a death, hurt, the grade-up
-// panel, the progression screen before and after the upgrade, and the menu
+// twice, the runs of walking, shooting and a death, hurt, the results
+// panel and the level before it, the grade-up panel, the progression screen before and after the upgrade, and the menu
 // again.
 inline std::vector<int32_t> MilestoneFrames()
 {
@@ -224,7 +227,7 @@ inline std::vector<int32_t> MilestoneFrames()
     for (const FrameRun& run : { kWalkFrames, kShotFrames, kDeathFrames })
         for (int frame = run.first; frame <= run.last; ++frame)
             frames.push_back(frame);
-    frames.insert(frames.end(), { kHurtFrame, kGradeUpFrame, kProgressionBefore, kProgressionAfter, kLastFrame - 5 });
+    frames.insert(frames.end(), { kHurtFrame, kBeforeResultsFrame, kResultsFrame, kGradeUpFrame, kProgressionBefore, kProgressionAfter, kLastFrame - 5 });
     return frames;
 }
 
