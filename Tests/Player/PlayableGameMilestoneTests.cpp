@@ -10,35 +10,45 @@
 // it captured (the HUD's hearts, one dimmed per hit, the level still while
 // paused, the stick's knob toward the drag, a skill pip lit by the upgrade) and the sound it mixed (the title loop on into the menu, the
 // level's loop from its load, the shots, the explosions and the level's
-// end), and a second run gives the same frames, mix and preferences.
+// end), the analytics events the manager recorded with no connection
+// opened, and a second run gives the same frames, mix and preferences.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 #include "Platform/Host/UserDefaults.h"
+#include "Platform/ScriptRuntime/ScriptAllocation.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Runtime/Analytics/Connect/BaseTarvoConnectClient.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Tests/Player/AudioSourceLines.h"
 #include "Tests/Player/CaptureAnalysis.h"
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/PlayableGameScript.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "Tests/PlayerTestBuild/SceneProbe.h"
 #include "Tests/Support/FileBytes.h"
 #include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/FrontEndLayout.h"
+#include "tools/DataBuilder/FrontEndMenuPanels.h"
 #include "tools/DataBuilder/FrontEndMusic.h"
 #include "tools/DataBuilder/FrontEndRoster.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/FrontEndSceneKit.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelAnimators.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelExplosions.h"
 #include "tools/DataBuilder/GameLevelHearts.h"
 #include "tools/DataBuilder/GameLevelHudImages.h"
 #include "tools/DataBuilder/GameLevelMinimap.h"
+#include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelTouchRig.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
@@ -48,7 +58,8 @@ namespace PlayableGameMilestoneCases
 {
 using namespace PlayableGameScript;
 
-// The build with a scene probe in every scene.
+// The build with a scene probe in every scene, late in the frame (after
+// the cameras have moved); the level's watches its death explosions.
 ScriptedBuild MilestoneBuild()
 {
     ScriptedBuild build = GameBuild();
@@ -56,7 +67,18 @@ ScriptedBuild MilestoneBuild()
     {
         scene.objects.push_back({ "SceneProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
         scene.behaviours.push_back({ "SceneProbe", "PlayerTests.SceneProbe", true });
+        scene.orders.push_back({ "PlayerTests.SceneProbe", 1000 });
     }
+    ScriptedLevel& level = GameBuildScene(build, kGameLevelSceneName);
+    const auto fill = level.fill;
+    level.fill = [fill](const ScriptedLevelContents& contents) {
+        ScriptFrameScope frame;
+        Ref<PlayerTests::SceneProbe> probe = BehaviourOf<PlayerTests::SceneProbe>(contents, "SceneProbe", "PlayerTests.SceneProbe");
+        if (!fill(contents) || probe == nullptr)
+            return false;
+        probe->blast = String::NewFromUTF8((std::string(kGameEnemyDeathBlastName) + "(Clone)").c_str());
+        return true;
+    };
     return build;
 }
 
@@ -70,9 +92,11 @@ struct MilestoneRun
     UserDefaultsEntries preferences;
 };
 
-// One run in a fresh home of its own; the preferences are read after it
-// has ended. False, with the failure added, when the run could not be made.
-bool RunMilestone(MilestoneRun& m)
+// One run in a fresh home of its own, headless or in a desktop window
+// (SDL's offscreen video and its disk audio driver, writing into the home;
+// the touches come as the mouse's); the preferences are read after it has
+// ended. False, with the failure added, when the run could not be made.
+bool RunMilestone(MilestoneRun& m, bool window = false)
 {
     const std::string home = m.bundle.DataFolder() + "/../..";
     m.captures = home + "/captures";
@@ -91,8 +115,15 @@ bool RunMilestone(MilestoneRun& m)
     std::string list;
     for (int32_t frame : MilestoneFrames())
         list += (list.empty() ? "" : ",") + std::to_string(frame);
-    m.run = m.bundle.Run(TARVO_PLAYER_TEST_BUILD, kLastFrame,
-        { "-random-seed", kSeed, "-input-script", script, "-capture-frames", list, "-capture-dir", m.captures, "-capture-audio", m.wav });
+    const std::vector<std::string> arguments = { window ? "-window" : "-headless", "-frames", std::to_string(kLastFrame), "-random-seed", kSeed,
+        "-input-script", script, "-capture-frames", list, "-capture-dir", m.captures, "-capture-audio", m.wav };
+    std::vector<std::pair<std::string, std::string>> environment;
+    if (window)
+    {
+        environment = OffscreenWindowEnvironment();
+        environment.insert(environment.end(), { { "SDL_AUDIODRIVER", "disk" }, { "SDL_DISKAUDIOFILE", home + "/disk-audio.raw" } });
+    }
+    m.run = m.bundle.RunWithArguments(TARVO_PLAYER_TEST_BUILD, arguments, environment);
     m.preferenceBytes = ReadFileBytes(home + "/Library/" + kUserDefaultsFileName);
     ParseUserDefaults(m.preferenceBytes.data(), m.preferenceBytes.size(), m.preferences);
     return true;
@@ -133,6 +164,177 @@ int FullHearts(const CapturedFrame& frame)
             return -1;
     }
     return full;
+}
+
+// A probe's "PREFIX F X Y [NAME]" lines by frame: the screen point and the
+// name after it, if any.
+struct Sight
+{
+    float x = 0.0f, y = 0.0f;
+    std::string name;
+};
+std::map<int, Sight> Sights(const std::string& output, const std::string& prefix)
+{
+    std::map<int, Sight> sights;
+    for (const std::string& line : LinesStartingWith(output, prefix))
+    {
+        int frame = 0;
+        Sight sight;
+        char name[64] = {};
+        if (std::sscanf(line.c_str(), "%d %f %f %63s", &frame, &sight.x, &sight.y, name) >= 3)
+        {
+            sight.name = name;
+            sights[frame] = sight;
+        }
+    }
+    return sights;
+}
+
+// The most particles any system of the name held after each frame's
+// particle update, from the test build's "particles F NAME N" lines.
+std::map<int, int> ParticleCounts(const std::string& output, const std::string& system)
+{
+    std::map<int, int> counts;
+    for (const std::string& line : LinesStartingWith(output, "particles "))
+    {
+        int frame = 0, count = 0;
+        char name[64] = {};
+        if (std::sscanf(line.c_str(), "%d %63s %d", &frame, name, &count) == 3 && system == name)
+            counts[frame] = std::max(counts[frame], count);
+    }
+    return counts;
+}
+
+bool Near(const uint8_t* pixel, const uint8_t (&colour)[4], int tolerance)
+{
+    return std::abs(pixel[0] - colour[0]) <= tolerance && std::abs(pixel[1] - colour[1]) <= tolerance && std::abs(pixel[2] - colour[2]) <= tolerance;
+}
+
+// The pixels within radius of the point that the test calls true in the
+// frame and that differ (by more than 40 over the channels) from the same
+// pixel of the other frame.
+template<class Test>
+int ChangedPixelsNear(const CapturedFrame& frame, const CapturedFrame& other, const Sight& at, int32_t radius, Test test)
+{
+    int count = 0;
+    for (int32_t y = int32_t(at.y) - radius; y <= int32_t(at.y) + radius; ++y)
+        for (int32_t x = int32_t(at.x) - radius; x <= int32_t(at.x) + radius; ++x)
+        {
+            if (x < 0 || y < 0 || x >= frame.width || y >= frame.height || (x - at.x) * (x - at.x) + (y - at.y) * (y - at.y) > float(radius * radius))
+                continue;
+            const uint8_t* now = frame.At(x, y);
+            const uint8_t* then = other.At(x, y);
+            const int change = std::abs(now[0] - then[0]) + std::abs(now[1] - then[1]) + std::abs(now[2] - then[2]);
+            count += test(now) && change > 40 ? 1 : 0;
+        }
+    return count;
+}
+
+// The player's walk frames while it walks to its post: each captured frame
+// whose logged sprite is a walk frame shows that frame's colour at the
+// body's logged point, and both frames are seen.
+void CheckWalkFrames(const std::string& captures, const std::map<int, Sight>& player)
+{
+    std::set<std::string> seen;
+    for (int frame = kWalkFrames.first; frame <= kWalkFrames.last; ++frame)
+    {
+        const auto sight = player.find(frame);
+        ASSERT_NE(player.end(), sight) << "no player at frame " << frame;
+        const CapturedFrame captured = ReadCapturedFrame(CapturedFramePath(captures, frame));
+        ASSERT_FALSE(captured.pixels.empty()) << frame;
+        for (int32_t walk : { kGameActorFrameWalkA, kGameActorFrameWalkB })
+            if (sight->second.name == kGamePlayerFrameNames[walk])
+            {
+                const uint8_t* centre = captured.At(int32_t(sight->second.x), int32_t(sight->second.y));
+                EXPECT_TRUE(Near(centre, kGamePlayerFrameColors[walk], 12))
+                    << sight->second.name << " at frame " << frame << ": " << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
+                seen.insert(sight->second.name);
+            }
+    }
+    EXPECT_EQ(2u, seen.size()) << "both walk frames between frames " << kWalkFrames.first << " and " << kWalkFrames.last;
+}
+
+// The first shot's muzzle flash: on the first frame of the run whose flash
+// holds particles, light yellow to white pixels round the muzzle's logged
+// point (not the bullet's, not the body's shot frame) that a later frame of
+// the same pose, the flash gone, does not show.
+void CheckMuzzleFlash(const std::string& captures, const std::string& output, const std::map<int, Sight>& player)
+{
+    const std::map<int, Sight> muzzle = Sights(output, "muzzle ");
+    const std::map<int, int> flash = ParticleCounts(output, kGameMuzzleFlashName);
+    const auto shooting = [&](int frame, bool lit) {
+        const auto pose = player.find(frame);
+        const auto count = flash.find(frame);
+        return pose != player.end() && pose->second.name == kGamePlayerFrameNames[kGameActorFrameShot] && count != flash.end() && (count->second > 0) == lit;
+    };
+    int lit = -1, gone = -1;
+    for (int frame = kShotFrames.first; frame <= kShotFrames.last; ++frame)
+    {
+        if (lit < 0 && shooting(frame, true))
+            lit = frame;
+        else if (lit >= 0 && gone < 0 && shooting(frame, false))
+            gone = frame;
+    }
+    ASSERT_TRUE(lit >= 0 && gone >= 0 && muzzle.count(lit) == 1) << "a shot's flash and its end between frames " << kShotFrames.first << " and " << kShotFrames.last;
+    const CapturedFrame flashed = ReadCapturedFrame(CapturedFramePath(captures, lit));
+    const CapturedFrame after = ReadCapturedFrame(CapturedFramePath(captures, gone));
+    ASSERT_TRUE(!flashed.pixels.empty() && !after.pixels.empty());
+    const int pixels = ChangedPixelsNear(flashed, after, muzzle.at(lit), 16, [](const uint8_t* pixel) {
+        return pixel[0] >= 220 && pixel[1] >= 200 && pixel[2] >= 90 && !Near(pixel, kGameSpriteColors[kGameSpritePlayerBullet], 12);
+    });
+    EXPECT_GE(pixels, 10) << "the flash at frame " << lit << " against frame " << gone;
+}
+
+// The walled-in enemy's death: two frames on, the fireball's and glow's
+// yellow to white over a quarter of the disc round the explosion's logged
+// point, which the frame before the death did not show there (the XP
+// popup's text there covers far fewer pixels).
+void CheckDeathExplosion(const std::string& captures, const std::string& output)
+{
+    const std::map<int, Sight> blast = Sights(output, "blast ");
+    ASSERT_EQ(0u, blast.count(kDeathFrames.first)) << "the death comes after frame " << kDeathFrames.first;
+    const auto start = blast.upper_bound(kDeathFrames.first);
+    ASSERT_TRUE(start != blast.end() && start->first + 2 <= kDeathFrames.last) << "a death between frames " << kDeathFrames.first << " and " << kDeathFrames.last;
+    const int shown = start->first + 2;
+    ASSERT_EQ(1u, blast.count(shown));
+    const CapturedFrame fire = ReadCapturedFrame(CapturedFramePath(captures, shown));
+    const CapturedFrame before = ReadCapturedFrame(CapturedFramePath(captures, kDeathFrames.first));
+    ASSERT_TRUE(!fire.pixels.empty() && !before.pixels.empty());
+    constexpr int32_t kRadius = 20;
+    const int pixels = ChangedPixelsNear(fire, before, blast.at(shown), kRadius, [](const uint8_t* pixel) { return pixel[0] >= 240 && pixel[1] >= 200; });
+    EXPECT_GE(pixels, int(3.14159f * kRadius * kRadius / 4.0f)) << "fire at frame " << shown;
+}
+
+// The level's end: the results panel in its fill beside its labels, and
+// its preview showing the level as the capture took it (the panel left
+// out): on a grid over the preview's rect, left of the minimap that the
+// HUD draws over it, most pixels are those of the level frame just before
+// the panel, scaled into the rect.
+void CheckResultsPanel(const std::string& captures)
+{
+    const CapturedFrame results = ReadCapturedFrame(CapturedFramePath(captures, kResultsFrame));
+    const CapturedFrame level = ReadCapturedFrame(CapturedFramePath(captures, kBeforeResultsFrame));
+    ASSERT_TRUE(!results.pixels.empty() && !level.pixels.empty());
+    const ScreenRect panel = Place(kScreen, kGameLevelEndPanelLayout);
+    const ColorRGBA32& fill = kFrontCellColours[kFrontButtonPressed];
+    const uint8_t* inside = results.At(int32_t(panel.x + 16.0f), int32_t(panel.y + panel.height / 2.0f));
+    EXPECT_TRUE(std::abs(inside[0] - fill.r) <= 12 && std::abs(inside[1] - fill.g) <= 12 && std::abs(inside[2] - fill.b) <= 12)
+        << "the results panel: " << int(inside[0]) << " " << int(inside[1]) << " " << int(inside[2]);
+    const ScreenRect preview = Place(kScreen, kGameScreenshotPreviewLayout);
+    const float minimapLeft = Place(kScreen, { Vector2f(1.0f, 1.0f), kGameMinimapPosition, Vector2f(kGameMinimapSide, kGameMinimapSide) }).x;
+    int samples = 0, alike = 0;
+    for (int32_t j = 1; j < 9; ++j)
+        for (int32_t i = 1; i < 16; ++i)
+        {
+            const float x = preview.x + preview.width * float(i) / 16.0f, y = preview.y + preview.height * float(j) / 9.0f;
+            if (x >= minimapLeft - 4.0f)
+                continue;
+            const uint8_t* shown = results.At(int32_t(x), int32_t(y));
+            const uint8_t* was = level.At(int32_t(kScreenWidth * float(i) / 16.0f), int32_t(kScreenHeight * float(j) / 9.0f));
+            ++samples;
+            alike += std::abs(shown[0] - was[0]) + std::abs(shown[1] - was[1]) + std::abs(shown[2] - was[2]) <= 48 ? 1 : 0;
+        }
+    EXPECT_GT(alike, samples * 3 / 4) << alike << " of " << samples << " preview pixels show the level";
 }
 
 int64_t Preference(const UserDefaultsEntries& preferences, const std::string& key)
@@ -187,14 +389,29 @@ std::map<std::string, int64_t> GamePreferences(const UserDefaultsEntries& prefer
     return game;
 }
 
+// The keys whose values differ or that only one side has, with both
+// values; empty when the two are equal.
+std::string PreferenceDifferences(const std::map<std::string, int64_t>& a, const std::map<std::string, int64_t>& b)
+{
+    std::string differences;
+    for (const auto& [key, value] : a)
+        if (const auto other = b.find(key); other == b.end() || other->second != value)
+            differences += key + " " + std::to_string(value) + " against " + (other == b.end() ? "none" : std::to_string(other->second)) + "\n";
+    for (const auto& [key, value] : b)
+        if (a.count(key) == 0)
+            differences += key + " none against " + std::to_string(value) + "\n";
+    return differences;
+}
+
 class PlayableGameMilestone : public testing::Test
 {
 protected:
     MilestoneRun first;
     MilestoneRun second;
+    MilestoneRun windowed;
 };
 
-TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPreferencesPixelsAndSoundTwiceAlike)
+TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPreferencesPixelsAndSoundTwiceAlikeAndInAWindow)
 {
     ASSERT_TRUE(RunMilestone(first));
     const std::string& output = first.run.output;
@@ -266,6 +483,10 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     EXPECT_GT(grade, 0) << "the level's XP passes the first grade";
     EXPECT_EQ(grade, Preference(kept, "Character0Level"));
     EXPECT_EQ(GameRosterStartPoints(0) + grade * kGameGradeUpPoints, Preference(kept, "Character0PointsEarned"));
+    // The rate prompt asks from its lifetime kills on; the one kill leaves
+    // it unasked on the menu's second visit.
+    EXPECT_LT(std::stoi(kills[0]), kGameRateKillThreshold);
+    EXPECT_EQ(-1, Preference(kept, GameTexts::kRatingShownKey));
     EXPECT_EQ(-1, Preference(kept, GameTexts::kMusicVolumeKey));
     const int startHealth = LoggedBefore(output, "health ", kLevelStart + 60);
     const int hurtHealth = LoggedBefore(output, "health ", kHurtFrame);
@@ -281,6 +502,12 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     const CapturedFrame pausedLater = ReadCapturedFrame(CapturedFramePath(first.captures, kPausedFrames[1]));
     ASSERT_FALSE(pausedFirst.pixels.empty());
     EXPECT_TRUE(pausedFirst.pixels == pausedLater.pixels) << "the paused level moved";
+    // The tap on the pause button left the moving stick alone: its knob
+    // rests, released, at the stick's middle.
+    const uint8_t* restingKnob = pausedFirst.At(int32_t(kMoveStick.x), int32_t(kMoveStick.y));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(float(kGameSpriteColors[kGameSpriteStickKnob][c]) * kGameTouchReleasedShade, float(restingKnob[c]), 2.0f)
+            << "the moving stick's knob, channel " << c;
     // The pause panel over the level, as the layout places it: its rim at
     // its left edge, and beside its buttons its fill with the level seen
     // through it a little (at most its missing alpha's share).
@@ -311,6 +538,30 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
         << "revealed: " << int(revealed[0]) << " " << int(revealed[1]) << " " << int(revealed[2]);
     EXPECT_LT(int(*std::max_element(unseen, unseen + 3)), 8) << "the fog far from the route";
     const CapturedFrame running = ReadCapturedFrame(CapturedFramePath(first.captures, kLevelStart + 60));
+    // Analytics, off in the shipped data (no endpoint): the manager hands
+    // the level flow's events and the grade-up panel's to the connect
+    // client, once each, and the client holds them: it never fetches its
+    // configuration or dispatches (its state stays below fetching), the
+    // only ways it opens a connection.
+    std::map<std::string, int> events;
+    for (const std::string& line : LinesStartingWith(output, "analytics "))
+        ++events[line.substr(line.find(' ') + 1)];
+    const std::string levelEvent = GameTexts::kLevelEventPrefix + std::to_string(kGameLevelNumber);
+    for (const std::string& name : { std::string(GameTexts::kLevelWonEventName), levelEvent + GameTexts::kWonEventSuffix,
+             levelEvent + GameTexts::kWonDifficultyPart + "2", levelEvent + GameTexts::kWonCharacterPart + "0", std::string(GameTexts::kGradeUpEventName) })
+        EXPECT_EQ(1, events[name]) << name << "\n" << output;
+    const std::vector<std::string> states = LinesStartingWith(output, "connect ");
+    EXPECT_FALSE(states.empty());
+    for (const std::string& line : states)
+        EXPECT_LT(std::stoi(line.substr(line.find(' ') + 1)), int(TarvoEngine::Connect::kClientStateFetchingConfig)) << line;
+
+    // The player's walk frames, its muzzle flash and an enemy's explosion
+    // where the probe saw them on the screen.
+    const std::map<int, Sight> player = Sights(output, "player ");
+    CheckWalkFrames(first.captures, player);
+    CheckMuzzleFlash(first.captures, output, player);
+    CheckDeathExplosion(first.captures, output);
+    CheckResultsPanel(first.captures);
     // The HUD's hearts: all full at the start, one dimmed per point lost.
     const CapturedFrame hurt = ReadCapturedFrame(CapturedFramePath(first.captures, kHurtFrame));
     ASSERT_TRUE(!running.pixels.empty() && !hurt.pixels.empty());
@@ -483,6 +734,26 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     for (int32_t frame : MilestoneFrames())
         EXPECT_TRUE(ReadFileBytes(CapturedFramePath(first.captures, frame)) == ReadFileBytes(CapturedFramePath(second.captures, frame))) << "frame " << frame;
     EXPECT_TRUE(ReadFileBytes(first.wav) == ReadFileBytes(second.wav)) << "the mix differs";
-    EXPECT_EQ(GamePreferences(first.preferences), GamePreferences(second.preferences));
+    EXPECT_EQ("", PreferenceDifferences(GamePreferences(first.preferences), GamePreferences(second.preferences)));
+
+    // The same run in a desktop window: the same scenes on the same frames,
+    // the same preferences, and frames equal to the headless ones within
+    // the rasteriser's tolerance; but for the front end's frames where the
+    // mouse rests over a control after the last tap, which shows it
+    // hovered (a pointer stays where a finger lifts): the menu's twice
+    // and the grade-up panel's.
+    ASSERT_TRUE(RunMilestone(windowed, true));
+    if (CountOccurrences(windowed.run.output, "HostWindow: ") > 0)
+        GTEST_SKIP() << "no offscreen SDL window here:\n" << windowed.run.output;
+    ASSERT_FALSE(windowed.run.timedOut) << windowed.run.output;
+    ASSERT_EQ(0, windowed.run.exitStatus) << windowed.run.output;
+    EXPECT_EQ(SceneStarts(output), SceneStarts(windowed.run.output)) << windowed.run.output;
+    EXPECT_EQ("", PreferenceDifferences(GamePreferences(first.preferences), GamePreferences(windowed.preferences)));
+    const int hovered[] = { kPlayTap - 10, kGradeUpFrame, kLastFrame - 5 };
+    for (int32_t frame : MilestoneFrames())
+        if (std::find(std::begin(hovered), std::end(hovered), frame) == std::end(hovered))
+        {
+            EXPECT_TRUE(CapturedFramesAgree(first.captures, windowed.captures, { frame }, 1));
+        }
 }
 }

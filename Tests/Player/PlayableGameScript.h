@@ -89,18 +89,38 @@ constexpr int kProgressionBefore = kUpgradeTap - 2;
 // A level frame after the armed enemies' hits on the player and before
 // the goal.
 constexpr int kHurtFrame = 800;
-// The results panel, after the goal and before the progression screen.
-constexpr int kResultsFrame = 960;
+// Runs of level frames: the player walking right to its post (its two
+// walk frames in turn), its first shot there (its muzzle flash and the
+// frames after it), and the walled-in enemy's death (the frame before, and
+// its explosion).
+struct FrameRun
+{
+    int first, last;
+};
+constexpr FrameRun kWalkFrames = { 330, 341 };
+constexpr FrameRun kShotFrames = { 600, 612 };
+constexpr FrameRun kDeathFrames = { 671, 677 };
+// The level just before its end panel opens, and the panel with the
+// preview of its capture, after the goal and before the progression
+// screen.
+constexpr int kBeforeResultsFrame = 945;
+constexpr int kResultsFrame = 1020;
 constexpr int kProgressionAfter = kContinueTap - 2;
 
 // The sticks rest at their offsets (percent of the view height) from the
 // bottom corners; a knob's travel is kGameStickKnobTravel of it. The stick
 // reads its knob's travel through its dead zones (a tenth of the travel
-// inside, the outer tenth full).
+// inside, the outer tenth full): a full value is held at the knob's whole
+// travel, which like the sticks' middles falls on whole pixels, as a
+// window's mouse gives them.
 constexpr float kPercent = kScreenHeight / 100.0f;
 constexpr Spot kMoveStick = { kGameMoveStickOffset.x * kPercent, kGameMoveStickOffset.y * kPercent };
 constexpr Spot kAimStick = { kScreenWidth + kGameAimStickOffset.x * kPercent, kGameAimStickOffset.y * kPercent };
-inline float TravelFor(float value) { return (0.1f + 0.8f * std::min(1.0f, std::fabs(value))) * kGameStickKnobTravel * kPercent; }
+inline float TravelFor(float value)
+{
+    const float magnitude = std::fabs(value);
+    return (magnitude >= 1.0f ? 1.0f : 0.1f + 0.8f * magnitude) * kGameStickKnobTravel * kPercent;
+}
 
 inline std::string TouchList(const std::vector<std::pair<int, Spot>>& fingers)
 {
@@ -114,25 +134,35 @@ inline std::string TouchList(const std::vector<std::pair<int, Spot>>& fingers)
     return text;
 }
 
-// The route of GameLevelRoute.h, its controller's sticks as fingers on the
-// touch sticks: a finger lands on its stick's middle, then moves to the
-// stick's value the next frame, and lifts when the value is 0.
+inline std::string Tap(int frame, Spot spot)
+{
+    char text[96];
+    std::snprintf(text, sizeof(text), "%d touches 0 %g %g\n%d touches\n", frame, spot.x, spot.y, frame + 1);
+    return text;
+}
+
+// The route of GameLevelRoute.h on the touch sticks with one finger, as a
+// window's mouse pointer gives it: each line holds the one stick it moves,
+// the left while the player walks, the right while it aims or fires, and
+// none while it stands (the route's light aim while walking is left out:
+// the player faces its way). The finger lands on its stick's middle, moves
+// to the stick's value the next frame, and lifts before it takes the other
+// stick; the pause and resume taps fall while the player stands.
 inline std::string RouteTouches(Spot pause, Spot resume)
 {
     struct Line
     {
         int frame;
-        float leftX, leftY, rightX, rightY;
+        bool left;
+        float x, y;
     };
     const Line lines[] = {
-        { 1, 0, 0, 0.3f, 0 },
-        { GameLevelRoute::kPushLeftFrame, -1, 0, 0.3f, 0 },
-        { GameLevelRoute::kStickRightFrame, 1, 0, 0.3f, 0 },
-        { GameLevelRoute::kStopFrame, 0, 0, 0.3f, 0 },
-        { GameLevelRoute::kFireRightFrame, 0, 0, 1, 0 },
-        { GameLevelRoute::kAimDownFrame, 0, 0, 0, -1 },
-        { GameLevelRoute::kWalkDownFrame, 0, -1, 0, -1 },
-        { GameLevelRoute::kHoldFireFrame, 0, -1, 0, 0 },
+        { GameLevelRoute::kPushLeftFrame, true, -1, 0 },
+        { GameLevelRoute::kStickRightFrame, true, 1, 0 },
+        { GameLevelRoute::kStopFrame, true, 0, 0 },
+        { GameLevelRoute::kFireRightFrame, false, 1, 0 },
+        { GameLevelRoute::kAimDownFrame, false, 0, -1 },
+        { GameLevelRoute::kWalkDownFrame, true, 0, -1 },
     };
     const auto knob = [](Spot stick, float x, float y) {
         const float length = std::hypot(x, y);
@@ -143,49 +173,24 @@ inline std::string RouteTouches(Spot pause, Spot resume)
     const auto emit = [&text](int frame, const std::vector<std::pair<int, Spot>>& fingers) {
         text += std::to_string(frame) + " touches" + TouchList(fingers) + "\n";
     };
-    bool leftHeld = false, rightHeld = false;
-    Spot aim = kAimStick;
-    for (size_t i = 0; i < sizeof(lines) / sizeof(lines[0]); ++i)
+    // The stick the finger holds: 0 none, 1 the left, 2 the right.
+    int held = 0;
+    for (const Line& line : lines)
     {
-        const Line& line = lines[i];
-        const bool left = line.leftX != 0 || line.leftY != 0;
-        const bool right = line.rightX != 0 || line.rightY != 0;
+        const int holds = line.x == 0 && line.y == 0 ? 0 : line.left ? 1 : 2;
+        const Spot stick = line.left ? kMoveStick : kAimStick;
         int frame = RouteFrame(line.frame);
-        // Landing: on the stick's middle first.
-        if ((left && !leftHeld) || (right && !rightHeld))
-        {
-            std::vector<std::pair<int, Spot>> landing;
-            if (left)
-                landing.push_back({ 0, leftHeld ? knob(kMoveStick, line.leftX, line.leftY) : kMoveStick });
-            if (right)
-                landing.push_back({ 1, rightHeld ? knob(kAimStick, line.rightX, line.rightY) : kAimStick });
-            emit(frame++, landing);
-        }
-        std::vector<std::pair<int, Spot>> fingers;
-        if (left)
-            fingers.push_back({ 0, knob(kMoveStick, line.leftX, line.leftY) });
-        if (right)
-            fingers.push_back({ 1, aim = knob(kAimStick, line.rightX, line.rightY) });
-        emit(frame, fingers);
-        leftHeld = left;
-        rightHeld = right;
-        // The pause, with the aiming finger held, falls between these lines.
+        if (held != 0 && held != holds)
+            emit(frame++, {});
+        if (holds != 0 && held != holds)
+            emit(frame++, { { 0, stick } });
+        if (holds != 0)
+            emit(frame, { { 0, knob(stick, line.x, line.y) } });
+        held = holds;
         if (line.frame == GameLevelRoute::kStopFrame)
-        {
-            emit(kPauseTap, { { 0, pause }, { 1, aim } });
-            emit(kPauseTap + 1, { { 1, aim } });
-            emit(kResumeTap, { { 0, resume }, { 1, aim } });
-            emit(kResumeTap + 1, { { 1, aim } });
-        }
+            text += Tap(kPauseTap, pause) + Tap(kResumeTap, resume);
     }
     emit(RouteFrame(GameLevelRoute::kHoldFireFrame + 60), {});
-    return text;
-}
-
-inline std::string Tap(int frame, Spot spot)
-{
-    char text[96];
-    std::snprintf(text, sizeof(text), "%d touches 0 %g %g\n%d touches\n", frame, spot.x, spot.y, frame + 1);
     return text;
 }
 
@@ -213,12 +218,17 @@ inline std::string InputScript()
 }
 
 // The captured frames: the title, the menu, the level running, paused
-// twice, hurt, the grade-up panel, the progression screen before and
-// after the upgrade, and the menu again.
+// twice, the runs of walking, shooting and a death, hurt, the results
+// panel and the level before it, the grade-up panel, the progression screen before and after the upgrade, and the menu
+// again.
 inline std::vector<int32_t> MilestoneFrames()
 {
-    return { kTitleFrame, kPlayTap - 10, kLevelStart + 60, kPausedFrames[0], kPausedFrames[1], kHurtFrame, kGradeUpFrame, kProgressionBefore, kProgressionAfter,
-        kLastFrame - 5 };
+    std::vector<int32_t> frames = { kTitleFrame, kPlayTap - 10, kLevelStart + 60, kPausedFrames[0], kPausedFrames[1] };
+    for (const FrameRun& run : { kWalkFrames, kShotFrames, kDeathFrames })
+        for (int frame = run.first; frame <= run.last; ++frame)
+            frames.push_back(frame);
+    frames.insert(frames.end(), { kHurtFrame, kBeforeResultsFrame, kResultsFrame, kGradeUpFrame, kProgressionBefore, kProgressionAfter, kLastFrame - 5 });
+    return frames;
 }
 
 // For the screenshots: after the run, the menu's statistics button (the

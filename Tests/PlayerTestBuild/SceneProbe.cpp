@@ -1,15 +1,32 @@
 #include "Tests/PlayerTestBuild/SceneProbe.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Runtime/Analytics/Connect/TarvoConnectClient.h"
+#include "Scripts/Engine/Camera/Camera.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Engine/Particles/ParticleSystem.h"
+#include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Engine/Scenes/SceneManager.h"
 #include "Scripts/Engine/Time/Time.h"
+#include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Level/StatCounters.h"
 
 namespace PlayerTests
 {
+namespace
+{
+std::string ScreenPoint(const Ref<TarvoEngine::Camera>& camera, const Ref<TarvoEngine::Transform>& transform)
+{
+    const TarvoEngine::Vector3 screen = camera->WorldToScreenPoint(transform->get_position());
+    return std::to_string(screen.x) + " " + std::to_string(screen.y);
+}
+}
+
 void SceneProbe::Start()
 {
     const int32_t index = TarvoEngine::SceneManagement::SceneManager::GetActiveScene().get_buildIndex();
@@ -18,10 +35,13 @@ void SceneProbe::Start()
 
 void SceneProbe::LateUpdate()
 {
+    const int32_t frame = TarvoEngine::Time::get_frameCount();
+    LogSights(frame);
+    LogAnalytics(frame);
     if (const Ref<TarvoGame::Player> player = TarvoGame::Player::get_Instance(); player != nullptr && player->get_Health() != loggedHealth)
     {
         loggedHealth = player->get_Health();
-        LogLine("health " + std::to_string(TarvoEngine::Time::get_frameCount()) + " " + std::to_string(loggedHealth));
+        LogLine("health " + std::to_string(frame) + " " + std::to_string(loggedHealth));
     }
     const Ref<Array<int32_t>> counters = TarvoGame::LevelManager::GetStatCounters();
     if (counters == nullptr || counters->GetLength() <= TarvoGame::StatCounters::kXp)
@@ -30,8 +50,53 @@ void SceneProbe::LateUpdate()
     if (xp == loggedXp)
         return;
     loggedXp = xp;
-    LogLine("xp " + std::to_string(TarvoEngine::Time::get_frameCount()) + " " + std::to_string(xp));
+    LogLine("xp " + std::to_string(frame) + " " + std::to_string(xp));
 }
 
-void RegisterSceneProbe(ScriptRegistration& r) { r.Class<SceneProbe>(kNamespace, "SceneProbe").MessageMethods(); }
+void SceneProbe::LogSights(int32_t frame)
+{
+    const Ref<TarvoEngine::Camera> camera = TarvoEngine::Camera::get_main();
+    if (camera == nullptr)
+        return;
+    const std::string at = " " + std::to_string(frame) + " ";
+    if (const Ref<TarvoGame::Player> player = TarvoGame::Player::get_Instance(); player != nullptr)
+    {
+        const Ref<TarvoEngine::SpriteRenderer> body = player->GetComponentInChildren<TarvoEngine::SpriteRenderer>();
+        const Ref<TarvoEngine::Sprite> sprite = body != nullptr ? body->get_sprite() : Ref<TarvoEngine::Sprite>();
+        if (sprite != nullptr)
+            LogLine("player" + at + ScreenPoint(camera, body->get_transform()) + " " + sprite->get_name()->ToUTF8().c_str());
+        if (const Ref<TarvoEngine::ParticleSystem> flash = player->muzzleFlash; flash != nullptr)
+            LogLine("muzzle" + at + ScreenPoint(camera, flash->get_transform()));
+    }
+    if (const Ref<TarvoEngine::GameObject> object = blast != nullptr ? TarvoEngine::GameObject::Find(blast) : Ref<TarvoEngine::GameObject>(); object != nullptr)
+        LogLine("blast" + at + ScreenPoint(camera, object->get_transform()));
+}
+
+// The records wait in the client's list in the order they were handed to
+// it; a custom event's record is of the type ".custom." and names the event
+// as its "name".
+void SceneProbe::LogAnalytics(int32_t frame)
+{
+    TarvoEngine::Connect::TarvoConnectClient* client = TarvoEngine::Connect::FindTarvoConnectClient();
+    if (client == nullptr)
+        return;
+    if (client->GetState() != loggedState)
+    {
+        loggedState = client->GetState();
+        LogLine("connect " + std::to_string(frame) + " " + std::to_string(loggedState));
+    }
+    const std::vector<core::string> records = client->GetPendingTexts();
+    for (size_t i = std::min(loggedRecords, records.size()); i < records.size(); ++i)
+    {
+        const std::string text = records[i].c_str();
+        const size_t name = text.find("\"name\":\"");
+        if (text.find(".custom.") == std::string::npos || name == std::string::npos)
+            continue;
+        const size_t begin = name + 8;
+        LogLine("analytics " + std::to_string(frame) + " " + text.substr(begin, text.find('"', begin) - begin));
+    }
+    loggedRecords = records.size();
+}
+
+void RegisterSceneProbe(ScriptRegistration& r) { r.Class<SceneProbe>(kNamespace, "SceneProbe").MessageMethods().TARVO_FIELD(SceneProbe, blast, kFieldPublic); }
 }

@@ -1,11 +1,27 @@
 #pragma once
-// "PlayerTests.SceneProbe": which scene runs, once per load, and the level's
-// XP and the player's health so far.
+// "PlayerTests.SceneProbe": which scene runs, once per load, what the
+// analytics manager records, and in the level the XP, the player's health,
+// and where the player, its muzzle flash and an explosion show on the
+// screen. Given a late execution order,
+// its points are those of the frame the cameras draw.
 //   Start       "scene F INDEX": the frame and the active scene's build index
 //   LateUpdate  "xp F N": the level's XP counter, when it differs from the
 //               last this probe logged (first on its first frame)
 //               "health F N": the player's health, likewise, while a player
 //               lives
+//               "player F X Y SPRITE": while a player lives, its body's
+//               (its first sprite renderer's) point through the main
+//               camera's WorldToScreenPoint (pixels from the lower left)
+//               and the name of the sprite it shows
+//               "muzzle F X Y": the player's muzzle flash's point, while
+//               it has one
+//               "blast F X Y": the object named blast's point, while there
+//               is one
+//               "analytics F NAME": each custom event the analytics
+//               manager has handed the connect client since the last
+//               line, which holds it while it does not run
+//               "connect F STATE": the connect client's state, when it
+//               changes
 #include "Scripts/Engine/EngineObject.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -20,9 +36,17 @@ namespace PlayerTests
         void Start();
         void LateUpdate();
 
+        Ref<String> blast;
+
     private:
+        void LogSights(int32_t frame);
+        void LogAnalytics(int32_t frame);
+
         int64_t loggedXp = -1;
         int32_t loggedHealth = -1;
+        // Process-wide: the client and its records outlive the scenes.
+        static inline int32_t loggedState = -1;
+        static inline size_t loggedRecords = 0;
     };
 
     void RegisterSceneProbe(ScriptRegistration& r);

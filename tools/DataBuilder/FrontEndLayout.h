@@ -49,3 +49,8 @@ constexpr float kGameEntryButtonRowY = 12.0f;
 constexpr float kGameEntryGroupRowY = 66.0f;
 constexpr float kGameEntryButtonHeight = 48.0f;
 constexpr float GameEntryButtonWidth(float panelWidth) { return panelWidth / 3.0f - 20.0f; }
+// The level's end panel, a little left of the canvas's middle, and the
+// capture's preview at its right (the screenshot panel's point is the
+// preview's middle).
+constexpr FrontEndLayoutRect kGameLevelEndPanelLayout = { Vector2f(0.5f, 0.5f), Vector2f(-120.0f, 0.0f), Vector2f(560.0f, 380.0f) };
+constexpr FrontEndLayoutRect kGameScreenshotPreviewLayout = { Vector2f(0.5f, 0.5f), Vector2f(290.0f, 40.0f), Vector2f(256.0f, 144.0f) };

@@ -19,6 +19,7 @@
 #include "Scripts/UI/Controls/Button.h"
 #include "Scripts/UI/Graphics/Image.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/FrontEndLayout.h"
 #include "tools/DataBuilder/FrontEndSceneKit.h"
 #include "tools/DataBuilder/GameLevelAudioSources.h"
 #include "tools/DataBuilder/GameLevelContents.h"
@@ -166,7 +167,8 @@ void AddGameLevelScreenshotPanel(ScriptedLevel& level)
 
     FrontEndSceneKit kit(level, kCanvasName);
     // Drawn in this order: the end panel, the backdrop, the preview, the flash.
-    kit.Image({ kGameLevelEndPanelName, kCanvasName, kCentre, Vector2f(-120.0f, 0.0f), Vector2f(560.0f, 380.0f) }, kFrontButtonPressed, false);
+    const FrontEndLayoutRect& end = kGameLevelEndPanelLayout;
+    kit.Image({ kGameLevelEndPanelName, kCanvasName, end.anchor, end.position, end.size }, kFrontButtonPressed, false);
     for (const char* className : { "TarvoGame.PanelShow", "TarvoGame.PanelHide", "TarvoGame.CaptureAndPreview" })
         level.behaviours.push_back({ kGameLevelEndPanelName, className, true });
     kit.Label({ "LevelEndTitle", kGameLevelEndPanelName, Vector2f(0.5f, 1.0f), Vector2f(0.0f, -20.0f), Vector2f(520.0f, 48.0f) }, 32, "Level over");
@@ -182,11 +184,12 @@ void AddGameLevelScreenshotPanel(ScriptedLevel& level)
     kit.Rect({ kGameScreenshotBackdropName, kCanvasName, kCentre, Vector2f(0.0f, 0.0f), kWholeScreen });
     level.behaviours.push_back({ kGameScreenshotBackdropName, kImageClass, true });
     level.behaviours.push_back({ kGameScreenshotBackdropName, kButtonClass, true });
-    kit.Rect({ kGameScreenshotPanelName, kCanvasName, kCentre, Vector2f(290.0f, 40.0f), Vector2f(0.0f, 0.0f) });
+    const FrontEndLayoutRect& preview = kGameScreenshotPreviewLayout;
+    kit.Rect({ kGameScreenshotPanelName, kCanvasName, preview.anchor, preview.position, Vector2f(0.0f, 0.0f) });
     level.components.push_back({ kGameScreenshotPanelName, &TypeRecords::AudioSource, nullptr });
     for (const char* className : { kManagerClass, "TarvoGame.PreviewOpener" })
         level.behaviours.push_back({ kGameScreenshotPanelName, className, true });
-    kit.Rect({ kGameScreenshotPreviewName, kGameScreenshotPanelName, kCentre, Vector2f(0.0f, 0.0f), Vector2f(256.0f, 144.0f) });
+    kit.Rect({ kGameScreenshotPreviewName, kGameScreenshotPanelName, kCentre, Vector2f(0.0f, 0.0f), preview.size });
     for (const char* className : { kImageClass, kButtonClass, "TarvoGame.PreviewPanel" })
         level.behaviours.push_back({ kGameScreenshotPreviewName, className, true });
     kit.Rect({ kGameScreenshotFlashName, kCanvasName, kCentre, Vector2f(0.0f, 0.0f), kWholeScreen });

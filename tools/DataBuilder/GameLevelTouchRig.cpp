@@ -65,6 +65,10 @@ bool FillGameTouchRig(const ScriptedLevelContents& contents)
     hub->touchCamera = camera->GetComponent<TarvoEngine::Camera>();
     hub->activateOnTouch = true;
     move->offset = TarvoEngine::Vector2(kGameMoveStickOffset.x, kGameMoveStickOffset.y);
+    // The left half below the HUD's pause button (its lower edge is at
+    // 76 % of the height): a tap on the button must not also take hold of
+    // the moving stick.
+    move->touchArea = TarvoEngine::Rect(kGameMoveStickArea.x, kGameMoveStickArea.y, kGameMoveStickArea.z, kGameMoveStickArea.w);
     move->knobTravel = kGameStickKnobTravel;
     aim->knobTravel = kGameStickKnobTravel;
     aim->stickTarget = StickTarget::RightStick;

@@ -29,6 +29,9 @@ constexpr Vector2f kGameAimStickOffset(-20.0f, 20.0f);
 constexpr Vector2f kGameFireButtonOffset(-10.0f, 0.0f);
 // How far the sticks' knobs travel, in percent of the view height.
 constexpr float kGameStickKnobTravel = 7.5f;
+// Where a touch takes hold of the moving stick: x, y, width and height in
+// percent of the view, from the bottom left.
+constexpr Vector4f kGameMoveStickArea(0.0f, 0.0f, 50.0f, 75.0f);
 // The swipe area: x, y, width and height in percent of the view, from the
 // bottom left.
 constexpr Vector4f kGamePauseSwipeArea(25.0f, 80.0f, 50.0f, 20.0f);
