@@ -7,7 +7,6 @@
 #include "Scripts/Game/FrontEnd/Title/TextOutline.h"
 #include "Scripts/Game/FrontEnd/Title/TitleScreen.h"
 #include "Scripts/Game/GameTexts.h"
-#include "Scripts/Game/Showcase/MotionComponents.h"
 #include "tools/DataBuilder/DemoSceneParts.h"
 #include "tools/DataBuilder/FrontEndMenuPanels.h"
 #include "tools/DataBuilder/FrontEndMusic.h"
@@ -48,12 +47,8 @@ bool FillTitle(const ScriptedLevelContents& contents, const FrontEndSceneKit& ki
     Ref<TG::TitleScreen> title = BehaviourOf<TG::TitleScreen>(contents, kTitleScreenName, "TarvoGame.TitleScreen");
     Ref<TG::TextOutline> outline = BehaviourOf<TG::TextOutline>(contents, kTitleTextName, "TarvoGame.TextOutline");
     Ref<TG::RandomSpritePair> pair = BehaviourOf<TG::RandomSpritePair>(contents, kTitlePortraitsName, "TarvoGame.RandomSpritePair");
-    Ref<TG::SwingPingPongZ> swing = BehaviourOf<TG::SwingPingPongZ>(contents, kTitleTextName, "TarvoGame.SwingPingPongZ");
-    if (title == nullptr || outline == nullptr || pair == nullptr || swing == nullptr)
+    if (title == nullptr || outline == nullptr || pair == nullptr)
         return false;
-    // The logo rocks gently to and fro.
-    swing->fromAngle = -4.0f;
-    swing->toAngle = 4.0f;
     title->pageText = ComponentOf<TE::TextMesh>(contents, kTitlePageName, TypeRecords::TextMesh);
     title->tapPrompt = ComponentOf<TE::Renderer>(contents, kTitlePromptName, TypeRecords::SpriteRenderer);
     title->pages = Array<Ref<String>>::New(3);
@@ -81,7 +76,6 @@ ScriptedLevel GameTitleScene(const GameBuildAudio& audio)
         scene.behaviours.push_back({ kTitleScreenName, className, true });
     kit.WorldText(kTitleTextName, nullptr, Vector3f(0.0f, 2.6f, 0.0f), 1.2f, "TARVO");
     scene.behaviours.push_back({ kTitleTextName, "TarvoGame.TextOutline", true });
-    scene.behaviours.push_back({ kTitleTextName, "TarvoGame.SwingPingPongZ", true });
     kit.WorldText(kTitlePageName, nullptr, Vector3f(0.0f, -0.4f, 0.0f), 0.4f, "");
     kit.WorldSprite(kTitlePromptName, nullptr, Vector3f(0.0f, -3.6f, 0.0f), kFrontButtonHighlighted, 3.0f);
     scene.behaviours.push_back({ kTitlePromptName, "TarvoGame.FrontEnd.SpriteBlink", true });
