@@ -66,6 +66,7 @@ namespace
         bool setupDone = false;
         bool invertYAxis = false;
         InputKitKeyReader keyReader = nullptr;
+        InputKitMouseReader mouseReader = nullptr;
         InputKitDevice* activeDevice = nullptr;
         DeviceList devices;
         DeviceList attached;
@@ -230,6 +231,17 @@ bool InputKitManager::IsKeyHeld(int32_t keyCode)
 {
     InputKitKeyReader reader = State().keyReader;
     return reader != nullptr && reader(keyCode);
+}
+
+void InputKitManager::SetMouseReader(InputKitMouseReader reader)
+{
+    State().mouseReader = reader;
+}
+
+Vector2f InputKitManager::GetMouseMotion()
+{
+    InputKitMouseReader reader = State().mouseReader;
+    return reader != nullptr ? reader() : Vector2f(0.0f, 0.0f);
 }
 
 void InputKitManager::Reset()

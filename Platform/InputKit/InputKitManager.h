@@ -4,6 +4,7 @@
 // the action sets, and the events the kit raises: set-up (once, at the first
 // update), update-devices and commit-devices (every update, the first before
 // the second), device attached and device detached. Main thread only.
+#include "Runtime/Core/Math/Vector2.h"
 #include <cstdint>
 
 class InputKitActionSet;
@@ -14,6 +15,8 @@ typedef void (*InputKitTickHandler)(uint64_t tick, float deltaTime, void* userDa
 typedef void (*InputKitDeviceHandler)(InputKitDevice& device, void* userData);
 // Whether the engine key of the code is held; the player installs one.
 typedef bool (*InputKitKeyReader)(int32_t keyCode);
+// The mouse's motion this frame.
+typedef Vector2f (*InputKitMouseReader)();
 
 class InputKitManager
 {
@@ -60,6 +63,9 @@ public:
     static void SetKeyReader(InputKitKeyReader reader);
     // False without a reader.
     static bool IsKeyHeld(int32_t keyCode);
+    static void SetMouseReader(InputKitMouseReader reader);
+    // Zero without a reader.
+    static Vector2f GetMouseMotion();
 
     // Back to the state before the first update: no attached devices, tick 0,
     // the empty device active, set-up pending, y not inverted. Devices,

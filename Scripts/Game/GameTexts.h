@@ -799,4 +799,22 @@ namespace GameTexts
     constexpr const char* kPanelRendererOffCaption = "Floor: off";
     // What the interval field keeps: digits and the decimal point.
     constexpr const char* kPanelIntervalCharacters = "0123456789.";
+    // The bindings demo: its two own actions' names, the preference key of
+    // its bindings, its labels, captions and log lines.
+    constexpr const char* kBindingsFireAction = "Fire";
+    constexpr const char* kBindingsJumpAction = "Jump";
+    constexpr const char* kBindingsPrefKey = "InputBindings";
+    constexpr const char* kBindingsInputTypeLabel = "Last input type: ";
+    constexpr const char* kBindingsDeviceClassLabel = "Last device class: ";
+    constexpr const char* kBindingsDeviceStyleLabel = "Last device style: ";
+    constexpr const char* kBindingsListeningSuffix = " (listening)";
+    constexpr const char* kBindingSeparator = ": ";
+    constexpr const char* kBindingAddedLog = "Binding added: ";
+    constexpr const char* kBindingRejectedLog = "Binding rejected: ";
+    constexpr const char* kBindingsRemoveCaption = "-";
+    constexpr const char* kBindingsAddCaption = "+";
+    constexpr const char* kBindingsResetCaption = "Reset";
+    constexpr const char* kBindingsLoadCaption = "Load";
+    constexpr const char* kBindingsSaveCaption = "Save";
+    constexpr const char* kBindingsDefaultsCaption = "Defaults";
 }

@@ -27,6 +27,7 @@
 #include "Scripts/Game/Scene/SceneMotion.h"
 #include "Scripts/Game/Showcase/CameraOrbit.h"
 #include "Scripts/Game/Showcase/EffectShowcase.h"
+#include "tools/DataBuilder/DemoSceneParts.h"
 #include "tools/DataBuilder/EffectStageScenes.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
@@ -669,6 +670,50 @@ TEST(TileEffectsDemoProcess, ASparkAliveWhenTheSceneIsLeftFinishesItsLifeInTheNe
     EXPECT_GE(went[0] - came[0], 3 * kTileDemoFramesPerSecond - 1);
     EXPECT_LE(went[0] - came[0], 3 * kTileDemoFramesPerSecond + 3) << "gone once its time is over";
     EXPECT_EQ(1u, Occurrences(run.output, "GameObject " + spark + " under (root)")) << "the follow-up scene loaded with it";
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+}
+
+namespace BindingsDemoProcessCases
+{
+using FrontEndDemoProcessCases::Occurrences;
+using FrontEndDemoProcessCases::RunProbedScene;
+
+// The first action's add button below its three default bindings: (20,
+// 76 + 22 + 3 × 22 + 3, 20, 17), and below four once one is added.
+constexpr float kAddX = 30.0f;
+constexpr float kAddYThree = 175.5f;
+constexpr float kAddYFour = 197.5f;
+
+TEST(BindingsDemoProcess, EscapeCancelsListeningAKeyIsAddedTheLimitHoldsAndTheMoveActionTurnsTheBox)
+{
+    ScriptedLevel scene;
+    AddClearingCamera(scene, "BindingsCamera");
+    scene.objects.push_back({ kInputTestBindingsName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    scene.behaviours.push_back({ kInputTestBindingsName, "TarvoGame.BindingsDemo", true });
+    scene.fill = [](const ScriptedLevelContents&) { return true; };
+    const std::string script = GuiTouchLines::Tap(10, 12, kAddX, kAddYThree) + "20 keys escape\n21 keys\n" + GuiTouchLines::Tap(30, 32, kAddX, kAddYThree) +
+        "40 keys a\n41 keys\n" + GuiTouchLines::Tap(50, 52, kAddX, kAddYFour) + "60 keys b\n61 keys\n" + "70 keys right\n76 keys\n";
+    ChildProcessResult run;
+    std::vector<ProbeFrame> frames;
+    ASSERT_TRUE(RunProbedScene(std::move(scene), 90, { kInputTestBindingsName }, script, run, frames));
+    EXPECT_EQ(1u, Occurrences(run.output, "Binding added: ")) << "Escape bound nothing";
+    EXPECT_EQ(1u, Occurrences(run.output, "Binding added: Keyboard: A")) << run.output;
+    EXPECT_EQ(1u, Occurrences(run.output, "Binding rejected: the action has its most bindings")) << run.output;
+    const auto turnAt = [&frames](int frame) {
+        for (const ProbeFrame& probed : frames)
+            if (probed.frame == frame)
+                return probed.rotations.at(kInputTestBindingsName);
+        ADD_FAILURE() << "no frame " << frame;
+        return ProbeRotation();
+    };
+    // Held six frames of 1/30 s: 500 x 0.2 = 100 degrees about the world's
+    // down axis (the taps' pointer motion turned it some before).
+    const ProbeRotation before = turnAt(69), after = turnAt(80);
+    const float dot = before.x * after.x + before.y * after.y + before.z * after.z + before.w * after.w;
+    EXPECT_NEAR(100.0f, 2.0f * std::acos(std::min(1.0f, std::fabs(dot))) * 57.29578f, 3.0f);
     EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
     if (HasFailure())
         ADD_FAILURE() << run.output;

@@ -16,6 +16,7 @@
 #include "Scripts/Game/Controls/Character/ThirdPersonWalker.h"
 #include "Scripts/Game/Controls/ScreenTrackArea.h"
 #include "Scripts/Game/Controls/TouchControlHub.h"
+#include "Scripts/Game/FrontEnd/Utilities/UtilityComponents.h"
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/ClipAuthoring.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
@@ -45,6 +46,7 @@ const char kWalkerBodyName[] = "WalkerBody";
 const char kMotorClass[] = "TarvoGame.CharacterMotor";
 const char kPlatformControllerClass[] = "TarvoGame.PlatformInputController";
 const char kWalkerClass[] = "TarvoGame.ThirdPersonWalker";
+const char kRandomSpeedClass[] = "TarvoGame.RandomAnimationSpeed";
 const char kFollowCameraClass[] = "TarvoGame.ThirdPersonFollowCamera";
 const char kSwayClass[] = "TarvoGame.SwayX";
 const char kSpinnerClass[] = "TarvoGame.YawSpinner";
@@ -180,6 +182,7 @@ void AddDemoObjects(ScriptedLevel& level, const GameLevelVisuals& visuals, const
     AddCharacter(level, visuals, kDemoWalkerName, kWalkerBodyName, kWalkerPosition, kGameSpriteArmedEnemy);
     level.components.push_back({ kDemoWalkerName, &TypeRecords::Animation, LegacyAnimationSetUp(assets.ClipIDs(), kCullAlways) });
     level.behaviours.push_back({ kDemoWalkerName, kWalkerClass, true });
+    level.behaviours.push_back({ kDemoWalkerName, kRandomSpeedClass, true });
     level.behaviours.push_back({ kDemoWalkerName, kFollowCameraClass, true });
     level.objects.push_back({ kDemoWalkerRingName, nullptr, true, kWalkerPosition });
     level.components.push_back({ kDemoWalkerRingName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteStickRing) });
@@ -210,6 +213,14 @@ bool FillWalker(const ScriptedLevelContents& contents, const DemoAssets& assets)
         if (*fields[i] == nullptr)
             return false;
     }
+    // The walker sets its moving clips' speeds itself; its idle plays at a
+    // speed of its own.
+    Ref<TarvoGame::RandomAnimationSpeed> idleSpeed = BehaviourOf<TarvoGame::RandomAnimationSpeed>(contents, kDemoWalkerName, kRandomSpeedClass);
+    if (idleSpeed == nullptr)
+        return false;
+    idleSpeed->minimumSpeed = 0.8f;
+    idleSpeed->maximumSpeed = 1.2f;
+    idleSpeed->clipName = String::NewFromUTF8(kDemoWalkerClipNames[0]);
     return true;
 }
 

@@ -14,6 +14,7 @@ const char kInputTestCameraName[] = "InputCamera";
 const char kInputTestPointName[] = "FocusBox";
 const char kInputTestMotorName[] = "MotorBox";
 const char kInputTestDeviceName[] = "DeviceBox";
+const char kInputTestBindingsName[] = "BindingsBox";
 // The camera stands 12 in front of the plane; the point's box 5.5 to the
 // right, its marker 1 above it at the camera's depth.
 const Vector3f kInputTestPointView(5.5f, 1.0f, -12.0f);
@@ -65,6 +66,10 @@ void AddInputTestObjects(ScriptedLevel& scene, const GameLevelVisuals& visuals)
     scene.objects.push_back({ kInputTestDeviceName, nullptr, true, Vector3f(-4.0f, 2.0f, 0.0f) });
     scene.components.push_back({ kInputTestDeviceName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteWeaponPowerUp) });
     scene.behaviours.push_back({ kInputTestDeviceName, "TarvoGame.InputDeviceDemo", true });
+    // The rebindable actions' box beside it.
+    scene.objects.push_back({ kInputTestBindingsName, nullptr, true, Vector3f(4.0f, 2.0f, 0.0f) });
+    scene.components.push_back({ kInputTestBindingsName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteWeaponPowerUp) });
+    scene.behaviours.push_back({ kInputTestBindingsName, "TarvoGame.BindingsDemo", true });
     scene.objects.push_back({ kPrefsPanelName, nullptr, true, kOrigin });
     scene.behaviours.push_back({ kPrefsPanelName, "TarvoGame.PrefsTestPanel", true });
     // The two frame-rate read-outs: the window at the upper right, the

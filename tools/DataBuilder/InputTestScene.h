@@ -4,8 +4,9 @@
 // interest under the pointer (a box on the right that also answers a
 // click), a point focused at start that glides the camera up a little, the
 // movement motor tester's panel on a motor-driven box, a box the active
-// input device turns and colours, the preferences test panel and the two
-// frame-rate read-outs. Tools and tests only.
+// input device turns and colours, a box the bindings demo's actions turn
+// and colour under its list of bindings, the preferences test panel and
+// the two frame-rate read-outs. Tools and tests only.
 #include "Runtime/Core/Math/Vector3.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
@@ -13,6 +14,7 @@ extern const char kInputTestCameraName[];
 extern const char kInputTestPointName[];
 extern const char kInputTestMotorName[];
 extern const char kInputTestDeviceName[];
+extern const char kInputTestBindingsName[];
 // Where the clicked point's marker and the start point's marker put the
 // camera.
 extern const Vector3f kInputTestPointView;

@@ -151,6 +151,13 @@ static bool IsEngineKeyHeld(int32_t keyCode)
     return input != nullptr && input->GetKey(keyCode);
 }
 
+// The kit's mouse bindings read the input manager's mouse motion.
+static Vector2f EngineMouseMotion()
+{
+    const InputManager* input = GetInputManager();
+    return input != nullptr ? input->GetMouseDelta() : Vector2f(0.0f, 0.0f);
+}
+
 static void PlayerLoopDelayedCallsFrameStart()
 {
     UpdateDelayedCalls(kDelayedCallFrameStart);
@@ -366,6 +373,7 @@ void RegisterPlayerLoopCallbacks()
     steps[kPlayerLoopInputNewFrameSlot] = &PlayerLoopInputNewFrame;
     steps[kPlayerLoopInputKitUpdateSlot] = &PlayerLoopInputKitUpdate;
     InputKitManager::SetKeyReader(&IsEngineKeyHeld);
+    InputKitManager::SetMouseReader(&EngineMouseMotion);
     steps[kPlayerLoopDelayedCallsFrameStartSlot] = &PlayerLoopDelayedCallsFrameStart;
     steps[kPlayerLoopFixedBehaviourUpdateSlot] = &PlayerLoopFixedBehaviourUpdate;
     steps[kPlayerLoopDelayedCallsFixedUpdateSlot] = &PlayerLoopDelayedCallsFixedUpdate;

@@ -8,6 +8,7 @@
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Shaders/Build/ShaderBuildTestSupport.h"
+#include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Shader.h"
 #include "Scripts/Engine/Time/Time.h"
@@ -149,6 +150,33 @@ namespace EffectStageTests
         EXPECT_EQ("ground Concrete", MaterialName(showcase->get_gameObject()));
         showcase->PreviousEffect();
         EXPECT_EQ(int32_t(names.size()) - 2, showcase->currentIndex);
+    }
+
+    TEST_F(EffectStageTest, ThePedestalMarkerShowsThePedestalAndPutsTheBrowsersCameraAtItsPose)
+    {
+        Ref<TE::GameObject> camera = MakeGameObject("Camera");
+        camera->set_tag(Text("MainCamera"));
+        camera->AddComponent<TE::Camera>();
+        Ref<TE::GameObject> stage = MakeGameObject("Stage");
+        Ref<EffectBrowser> browser = stage->AddComponent<EffectBrowser>();
+        browser->set_enabled(false);
+        browser->rotatingProp = MakeGameObject("Pedestal");
+        Ref<TE::Renderer> pedestal = browser->rotatingProp->AddComponent<TE::MeshRenderer>();
+        browser->effectPrefabs = Array<Ref<TE::GameObject>>::New(2);
+        browser->effectPrefabs->Set(0, MakeGameObject("Spark"));
+        browser->effectPrefabs->Set(1, MakeGameObject("PedestalBlast"));
+        browser->ApplyEffectMarkers();
+        EXPECT_FALSE(pedestal->get_enabled());
+        EXPECT_EQ(Vector3(0, 0, 0), camera->get_transform()->get_position()) << "no pose without the marker";
+        browser->NextEffect();
+        EXPECT_TRUE(pedestal->get_enabled());
+        const Vector3 at = camera->get_transform()->get_position(), angles = camera->get_transform()->get_eulerAngles();
+        EXPECT_FLOAT_EQ(-2.482457f, at.x);
+        EXPECT_FLOAT_EQ(3.263842f, at.y);
+        EXPECT_FLOAT_EQ(-0.004924395f, at.z);
+        EXPECT_NEAR(20.0f, angles.x, 1e-3f);
+        EXPECT_NEAR(90.0f, angles.y, 1e-3f);
+        EXPECT_NEAR(0.0f, angles.z, 1e-3f);
     }
 
     TEST_F(EffectStageTest, TheBrowserForgetsDestroyedEntriesClearsTheRestAndSlowMotionComesBackToExactlyOne)

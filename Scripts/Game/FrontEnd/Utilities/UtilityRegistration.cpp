@@ -12,6 +12,8 @@
 #include "Scripts/Engine/Rendering/Texture.h"
 #include "Scripts/Game/FrontEnd/Debug/StatsOverlay.h"
 #include "Scripts/Game/FrontEnd/Preferences/FilePrefs.h"
+#include "Scripts/Game/FrontEnd/TestPanels/BindingsDemo.h"
+#include "Scripts/Game/FrontEnd/TestPanels/DemoActions.h"
 #include "Scripts/Game/FrontEnd/TestPanels/InputDeviceDemo.h"
 #include "Scripts/Game/FrontEnd/Utilities/PoolExamples.h"
 #include "Scripts/Game/FrontEnd/Utilities/TouchAndPoints.h"
@@ -76,6 +78,22 @@ namespace TarvoGame
             .TARVO_METHOD(FilePrefs, Encrypt)
             .TARVO_METHOD(FilePrefs, Decrypt);
         r.Class<InputDeviceDemo>(ns, "InputDeviceDemo").MessageMethods();
+        r.Class<DemoActions>(ns, "DemoActions")
+            .TARVO_FIELD(DemoActions, fire, kUtilityRunTime)
+            .TARVO_FIELD(DemoActions, jump, kUtilityRunTime)
+            .TARVO_FIELD(DemoActions, left, kUtilityRunTime)
+            .TARVO_FIELD(DemoActions, right, kUtilityRunTime)
+            .TARVO_FIELD(DemoActions, up, kUtilityRunTime)
+            .TARVO_FIELD(DemoActions, down, kUtilityRunTime)
+            .TARVO_FIELD(DemoActions, move, kUtilityRunTime)
+            .TARVO_METHOD(DemoActions, CreateWithDefaultBindings);
+        r.Class<BindingsDemo>(ns, "BindingsDemo")
+            .TARVO_FIELD(BindingsDemo, renderer, kUtilityRunTime)
+            .TARVO_FIELD(BindingsDemo, actions, kUtilityRunTime)
+            .TARVO_FIELD(BindingsDemo, savedBindings, kUtilityRunTime)
+            .MessageMethods()
+            .TARVO_METHOD(BindingsDemo, LoadBindings)
+            .TARVO_METHOD(BindingsDemo, SaveBindings);
         r.Class<FrameRateLabel>(ns, "FrameRateLabel")
             .TARVO_FIELD(FrameRateLabel, updateInterval, kUtilitySetting)
             .TARVO_FIELD(FrameRateLabel, accumulated, kUtilityRunTime)
