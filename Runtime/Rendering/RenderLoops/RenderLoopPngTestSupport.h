@@ -4,15 +4,48 @@
 #include <png.h>
 #include <unistd.h>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
 
-// The test output folder's path for a picture: the process id keeps runs
-// of the same test in parallel from writing one file.
+// The pictures of one test process, in a folder of its own under the test
+// output folder (the process id keeps runs in parallel apart): removed when
+// the process ends, kept when a test failed, so that its pictures can be
+// seen.
+class TestPngFolder
+{
+public:
+    static const std::string& Path()
+    {
+        static TestPngFolder s_Folder;
+        return s_Folder.m_Path;
+    }
+    ~TestPngFolder()
+    {
+        std::error_code ignored;
+        if (!testing::UnitTest::GetInstance()->Failed())
+            std::filesystem::remove_all(m_Path, ignored);
+    }
+
+private:
+    TestPngFolder() : m_Path(testing::TempDir() + "tarvo-pictures-" + std::to_string(getpid()) + "/")
+    {
+        // The test framework's record is complete before the folder is, so
+        // it outlives the folder.
+        testing::UnitTest::GetInstance();
+        std::error_code ignored;
+        std::filesystem::create_directories(m_Path, ignored);
+    }
+
+    std::string m_Path;
+};
+
+// A picture's path in that folder.
 inline std::string TestPngPath(const char* name)
 {
-    return testing::TempDir() + name + "_" + std::to_string(getpid()) + ".png";
+    return TestPngFolder::Path() + name + ".png";
 }
 
 // True when the file was written; the path is returned.
