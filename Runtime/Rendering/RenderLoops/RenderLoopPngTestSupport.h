@@ -1,51 +1,42 @@
 #pragma once
 // Writes a test's RGBA pixels (bottom row first, as GL reads them) to a
-// PNG file beside the other test output, so a failing picture can be seen.
+// PNG file in the process's picture folder, so a failing picture can be seen.
 #include <png.h>
-#include <unistd.h>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
+#include <cstdio>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include "Runtime/Files/FileTestSupport.h"
 
-// The pictures of one test process, in a folder of its own under the test
-// output folder (the process id keeps runs in parallel apart): removed when
-// the process ends, kept when a test failed, so that its pictures can be
-// seen.
-class TestPngFolder
+// The pictures of one test process go into a folder of its own, so runs in
+// parallel never share a file; it is removed at exit when every test passed
+// and kept, with its path printed, when one failed so its pictures can be seen.
+class TestPictureFolder
 {
 public:
     static const std::string& Path()
     {
-        static TestPngFolder s_Folder;
-        return s_Folder.m_Path;
-    }
-    ~TestPngFolder()
-    {
-        std::error_code ignored;
-        if (!testing::UnitTest::GetInstance()->Failed())
-            std::filesystem::remove_all(m_Path, ignored);
+        static TestPictureFolder s_Folder;
+        return s_Folder.m_Folder.Path();
     }
 
 private:
-    TestPngFolder() : m_Path(testing::TempDir() + "tarvo-pictures-" + std::to_string(getpid()) + "/")
+    TestPictureFolder() : m_Folder("TarvoTestPictures") {}
+    ~TestPictureFolder()
     {
-        // The test framework's record is complete before the folder is, so
-        // it outlives the folder.
-        testing::UnitTest::GetInstance();
-        std::error_code ignored;
-        std::filesystem::create_directories(m_Path, ignored);
+        if (m_Folder.Path().empty() || testing::UnitTest::GetInstance()->Passed())
+            return;
+        fprintf(stderr, "Test pictures kept in %s\n", m_Folder.Path().c_str());
+        m_Folder.Keep();
     }
-
-    std::string m_Path;
+    TemporaryFolder m_Folder;
 };
 
-// A picture's path in that folder.
+// The path for a test's picture of that name.
 inline std::string TestPngPath(const char* name)
 {
-    return TestPngFolder::Path() + name + ".png";
+    return TestPictureFolder::Path() + "/" + name + ".png";
 }
 
 // True when the file was written; the path is returned.
