@@ -248,6 +248,8 @@ public:
     // the target, then connects where the punchthrough led.
     void SetFacilitatorAddress(const SystemAddress& address) { m_FacilitatorAddress = address; }
     const SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    // Whether the facilitator's acceptance has been handled.
+    bool IsFacilitatorConnected() const { return m_FacilitatorConnected; }
     void AttachNatPunchthrough();
     void DetachNatPunchthrough();
     bool IsNatPunchthroughAttached() const { return m_NatAttached; }

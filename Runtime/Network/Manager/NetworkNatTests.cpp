@@ -121,10 +121,12 @@ TEST_F(NetworkNatTest, AMovedFacilitatorIsConnectedToAndTheOldOnesLeavingIsIgnor
     server->SetFacilitatorAddress(first.Address());
     server->AttachNatPunchthrough();
     ASSERT_EQ(0, server->InitializeServer(4, 0));
-    ASSERT_TRUE(UpdateUntil([&] { return first.Knows(server->GetPeer().GetGuid()); }));
+    // The move connects to the new one only once the manager has handled
+    // the old one's acceptance, which may come after the old one saw it.
+    ASSERT_TRUE(UpdateUntil([&] { return first.Knows(server->GetPeer().GetGuid()) && server->IsFacilitatorConnected(); }));
     LogCapture log;
     server->ChangeFacilitator(second.Address());
-    ASSERT_TRUE(UpdateUntil([&] { return second.Knows(server->GetPeer().GetGuid()); }));
+    ASSERT_TRUE(UpdateUntil([&] { return second.Knows(server->GetPeer().GetGuid()) && server->IsFacilitatorConnected(); }));
     UpdateFor(300);
     EXPECT_EQ(second.Address(), server->GetFacilitatorAddress());
     // No reconnection to the old one, no client lost.
