@@ -145,8 +145,10 @@ TarvoViewController* TarvoViewControllers::CreateRootViewController()
 
 void TarvoViewControllers::ChooseRootController()
 {
-    if (GetScreenManagerIPhone() != nullptr)
-        m_Root = CreateRootViewController();
+    if (GetScreenManagerIPhone() == nullptr)
+        return;
+    m_Root = CreateRootViewController();
+    SetHostKeyWindowRootViewController(m_Root);
 }
 
 TarvoViewController* TarvoViewControllers::CreateRootViewControllerForOrientation(int32_t orientation)
@@ -169,6 +171,8 @@ void TarvoViewControllers::TransitionToViewController(TarvoViewController* contr
     if (controller == nullptr)
         return;
     m_Root = controller;
+    // What the host presents over (the share sheet) is the window's root.
+    SetHostKeyWindowRootViewController(controller);
     // A fixed controller appearing sets its orientation.
     if (const int32_t appearing = OrientationOnAppearing(controller->kind))
         UpdateAppOrientation(appearing);
@@ -198,7 +202,10 @@ void TarvoViewControllers::CheckOrientationRequest()
     if (screen == nullptr || !screen->GetState().orientationRequested)
         return;
     if (m_Root == nullptr)
+    {
         m_Root = CreateRootViewController();
+        SetHostKeyWindowRootViewController(m_Root);
+    }
     if (screen->IsAutorotationRequested())
     {
         if (m_Root == nullptr || m_Root->kind != kTarvoDefaultViewController)
@@ -275,6 +282,7 @@ void TarvoViewControllers::Reset()
         m_Created[slot] = false;
     }
     m_Root = nullptr;
+    SetHostKeyWindowRootViewController(nullptr);
     m_CurrentOrientation = 0;
 }
 

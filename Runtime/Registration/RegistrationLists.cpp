@@ -9,6 +9,7 @@
 #include "Classes/Engine/PlayerPrefsBindings.h"
 #include "Classes/Services/GameCenter/GameCenterBindings.h"
 #include "Classes/Services/Notifications/NotificationBindings.h"
+#include "Classes/Services/Share/ShareBindings.h"
 #include "Classes/Services/Video/MediaReadBufferPool.h"
 #include "Runtime/Animation/Clips/AnimationClip.h"
 #include "Runtime/Animation/Controller/AnimatorController.h"
@@ -175,6 +176,7 @@ void RegisterAllInternalCalls()
     RegisterAnimatorBindings();
     RegisterNotificationBindings();
     RegisterGameCenterBindings();
+    RegisterShareBindings();
 }
 
 void RegisterLibraryClasses()

@@ -5,8 +5,9 @@
 // stand by their anchors and inside their box; the spinner turns; the
 // burst light is gone before the run ends; the spawners' copies appear;
 // the motion components pulse, swing and follow; the only error is the one
-// the scene reports on purpose. The level entry
-// menu's panel stands across the top until a tap on its close button.
+// the scene reports on purpose. The level entry menu's panel stands
+// across the top until a tap on its close button, and on the menu beside
+// its column of buttons.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <cmath>
@@ -22,7 +23,8 @@
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/SceneKitDecal.h"
 #include "tools/DataBuilder/SceneKitDemoScene.h"
-#include "tools/DataBuilder/SceneKitEntryMenu.h"
+#include "Scripts/Game/GameTexts.h"
+#include "tools/DataBuilder/LevelEntryPanel.h"
 
 namespace SceneKitDemoProcessCases
 {
@@ -164,25 +166,37 @@ TEST(SceneKitDemoProcess, TheSceneComponentsMoveFollowPlaceAndSpawnUnderAScripte
         ADD_FAILURE() << run.output;
 }
 
-// The panel, 640 x 150 from 8 below the top edge, its close button's centre
-// 210 right of the middle and 36 above the panel's bottom (rows from the
-// bottom).
-constexpr int32_t kPanelInsideX = HostWindow::kDefaultWidth / 2 - 300, kPanelInsideY = HostWindow::kDefaultHeight - 20;
-constexpr int32_t kCloseX = HostWindow::kDefaultWidth / 2 + 210, kCloseY = HostWindow::kDefaultHeight - 8 - 150 + 36;
+// Where a panel placed by the layout (anchored and pivoted at one point of
+// the screen) has a point inside its top-left corner and its close button's
+// centre, in the frame's pixels (rows from the bottom): the close button a
+// third of the panel's width right of its middle, half a button above the
+// button row's height over the panel's bottom.
+struct EntryPanelSpots
+{
+    int32_t insideX, insideY, closeX, closeY;
+};
+
+EntryPanelSpots SpotsOf(const FrontEndLayoutRect& panel)
+{
+    const float left = panel.anchor.x * HostWindow::kDefaultWidth + panel.position.x - panel.anchor.x * panel.size.x;
+    const float bottom = panel.anchor.y * HostWindow::kDefaultHeight + panel.position.y - panel.anchor.y * panel.size.y;
+    return { int32_t(left + 10.0f), int32_t(bottom + panel.size.y - 10.0f), int32_t(left + panel.size.x / 2.0f + panel.size.x / 3.0f),
+        int32_t(bottom + kGameEntryButtonRowY + kGameEntryButtonHeight / 2.0f) };
+}
+
 constexpr int32_t kOpenFrame = 20, kTapFrame = 30, kClosedFrame = 45;
 
-TEST(SceneKitDemoProcess, TheLevelEntryPanelOpensAtTheStartAndItsCloseButtonClosesIt)
+// The panel stands from the start; a tap on its close button closes it.
+void ExpectEntryPanelOpensAndCloses(const ScriptedBuild& build, const FrontEndLayoutRect& layout)
 {
     PlayerBundle bundle;
-    ScriptedBuild build;
-    build.configureManager = &ConfigureGameManager;
-    build.scenes.push_back(SceneKitDemoScene());
+    const EntryPanelSpots spots = SpotsOf(layout);
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), build));
     const std::string folder = bundle.DataFolder() + "/../captures", script = bundle.DataFolder() + "/../input.txt";
     ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
     {
         std::ofstream out(script);
-        out << kTapFrame << " touches 0 " << kCloseX << " " << kCloseY << "\n" << kTapFrame + 2 << " touches\n";
+        out << kTapFrame << " touches 0 " << spots.closeX << " " << spots.closeY << "\n" << kTapFrame + 2 << " touches\n";
         ASSERT_TRUE(out.good());
     }
     const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kClosedFrame + 2,
@@ -193,12 +207,25 @@ TEST(SceneKitDemoProcess, TheLevelEntryPanelOpensAtTheStartAndItsCloseButtonClos
     const CapturedFrame closed = ReadCapturedFrame(CapturedFramePath(folder, kClosedFrame));
     ASSERT_EQ(HostWindow::kDefaultWidth, open.width) << run.output;
     ASSERT_EQ(HostWindow::kDefaultWidth, closed.width) << run.output;
-    const uint8_t* before = open.At(kPanelInsideX, kPanelInsideY);
-    const uint8_t* after = closed.At(kPanelInsideX, kPanelInsideY);
+    const uint8_t* before = open.At(spots.insideX, spots.insideY);
+    const uint8_t* after = closed.At(spots.insideX, spots.insideY);
     EXPECT_GT(std::abs(before[0] - after[0]) + std::abs(before[1] - after[1]) + std::abs(before[2] - after[2]), 60)
         << "the panel showed, then went: " << int(before[0]) << " " << int(before[1]) << " " << int(before[2]) << " / " << int(after[0]) << " " << int(after[1])
         << " " << int(after[2]);
-    if (HasFailure())
+    if (::testing::Test::HasFailure())
         ADD_FAILURE() << run.output;
+}
+
+TEST(SceneKitDemoProcess, TheLevelEntryPanelOpensAtTheStartAndItsCloseButtonClosesIt)
+{
+    ScriptedBuild build;
+    build.configureManager = &ConfigureGameManager;
+    build.scenes.push_back(SceneKitDemoScene());
+    ExpectEntryPanelOpensAndCloses(build, kGameKitEntryPanelLayout);
+}
+
+TEST(SceneKitDemoProcess, OnTheMenuTheLevelEntryPanelStandsBesideTheButtonsUntilClosed)
+{
+    ExpectEntryPanelOpensAndCloses(GameBuild({ GameTexts::kMenuSceneName }), kGameMenuEntryPanelLayout);
 }
 }

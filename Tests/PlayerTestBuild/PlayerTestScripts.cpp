@@ -43,10 +43,12 @@
 #include "Tests/PlayerTestBuild/BlastProbe.h"
 #include "Tests/PlayerTestBuild/ControlsDemoProbe.h"
 #include "Tests/PlayerTestBuild/FogProbe.h"
+#include "Tests/PlayerTestBuild/ScreenshotProbe.h"
 #include "Tests/PlayerTestBuild/MusicProbe.h"
 #include "Tests/PlayerTestBuild/SceneProbe.h"
 #include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
+#include "Tests/PlayerTestBuild/StatsClockProbe.h"
 
 namespace PlayerTests
 {
@@ -398,5 +400,7 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterControlsDemoProbe(r);
     RegisterParticleEventProbes(r);
     RegisterParticleFrameProbe(r);
+    RegisterScreenshotProbe(r);
+    RegisterStatsClockProbe(r);
     return r.GetErrorCount();
 }

@@ -33,3 +33,19 @@ constexpr FrontEndLayoutRect kGameProgressionContinueLayout = { Vector2f(1.0f, 0
 constexpr FrontEndLayoutRect kGamePauseButtonLayout = { Vector2f(0.0f, 1.0f), Vector2f(16.0f, -80.0f), Vector2f(72.0f, 72.0f) };
 constexpr FrontEndLayoutRect kGamePausePanelLayout = { Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(360.0f, 320.0f) };
 constexpr FrontEndLayoutRect kGamePauseResumeLayout = { Vector2f(0.5f, 1.0f), Vector2f(0.0f, -24.0f), Vector2f(240.0f, 72.0f) };
+// The progression screen's grade-up panel in the canvas's middle, over the
+// skill rows, and its continue button.
+constexpr FrontEndLayoutRect kGameGradeUpPanelLayout = { Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(560.0f, 360.0f) };
+constexpr FrontEndLayoutRect kGameGradeUpContinueLayout = { Vector2f(0.5f, 0.0f), Vector2f(0.0f, 32.0f), Vector2f(240.0f, 72.0f) };
+// The level entry menu's panel: on the menu at its left, between the
+// summary card and the difficulty row, beside the column of buttons; in
+// the scene kit demo across the top. Inside it, from its bottom edge, the
+// row of continue, menu and close buttons at thirds of its width (the
+// close button right) and above it the row of the finished level's
+// buttons.
+constexpr FrontEndLayoutRect kGameMenuEntryPanelLayout = { Vector2f(0.0f, 0.5f), Vector2f(24.0f, -60.0f), Vector2f(360.0f, 150.0f) };
+constexpr FrontEndLayoutRect kGameKitEntryPanelLayout = { Vector2f(0.5f, 1.0f), Vector2f(0.0f, -8.0f), Vector2f(640.0f, 150.0f) };
+constexpr float kGameEntryButtonRowY = 12.0f;
+constexpr float kGameEntryGroupRowY = 66.0f;
+constexpr float kGameEntryButtonHeight = 48.0f;
+constexpr float GameEntryButtonWidth(float panelWidth) { return panelWidth / 3.0f - 20.0f; }

@@ -18,6 +18,7 @@
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelHudLabels.h"
 #include "tools/DataBuilder/GameLevelPauseMenu.h"
+#include "tools/DataBuilder/GameLevelScreenshotPanel.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
 const char kGameHudBackPanelName[] = "HudBackPanel";
@@ -209,4 +210,5 @@ void AddGameLevelHudImages(ScriptedLevel& level, int32_t builtinFont)
     }
     AddGameLevelHudLabels(level, builtinFont, sheet->sprites[kGameUiSpritePanel]);
     AddGameLevelPauseMenu(level, builtinFont, sheet->sprites[kGameUiSpritePanel]);
+    AddGameLevelScreenshotPanel(level);
 }

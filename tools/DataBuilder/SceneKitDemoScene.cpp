@@ -17,7 +17,8 @@
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
 #include "tools/DataBuilder/SceneKitDecal.h"
-#include "tools/DataBuilder/SceneKitEntryMenu.h"
+#include "tools/DataBuilder/GameLevelScene.h"
+#include "tools/DataBuilder/LevelEntryPanel.h"
 
 const char kKitPlayerName[] = "KitPlayer";
 const char kKitFollowerName[] = "KitFollower";
@@ -301,6 +302,7 @@ ScriptedLevel SceneKitDemoScene()
     scene.fill = [visuals](const ScriptedLevelContents& contents) { return visuals && FillKit(contents); };
     if (visuals)
         AddKitDecal(scene, *visuals);
-    AddSceneKitEntryMenu(scene);
+    AddGameEventSystem(scene);
+    AddLevelEntryPanel(scene, kGameKitEntryPanelLayout);
     return scene;
 }

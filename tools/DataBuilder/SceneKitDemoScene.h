@@ -6,7 +6,7 @@
 // about four tagged anchors, delayed, triggered and parented spawners, a
 // looping legacy animation, a mouse look, a placeholder, an object that
 // reports an error when it starts, the level entry menu
-// (SceneKitEntryMenu.h), and along the bottom a pulsing, swinging,
+// (LevelEntryPanel.h), and along the bottom a pulsing, swinging,
 // ping-ponging, randomly swinging, following and texture-scrolling sprite
 // each beside a flickering light with an idle render-target clean-up,
 // a row of the effect lifetime and spin components, and a sprite-sheet

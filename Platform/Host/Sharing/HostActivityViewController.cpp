@@ -1,6 +1,7 @@
 #include "Platform/Host/Sharing/HostActivityViewController.h"
 #include <dirent.h>
 #include <cstdlib>
+#include <cstring>
 #include "Platform/Host/HostFiles.h"
 #include "Platform/Host/UserFolders.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -8,13 +9,44 @@
 
 void HostActivityViewController::AddText(const char* text)
 {
-    m_Items.push_back(HostActivityItem{ text != nullptr ? text : "", nullptr });
+    HostActivityItem item;
+    item.text = text != nullptr ? text : "";
+    m_Items.push_back(item);
 }
 
 void HostActivityViewController::AddImage(const std::shared_ptr<HostImage>& image)
 {
-    if (image != nullptr)
-        m_Items.push_back(HostActivityItem{ "", image });
+    if (image == nullptr)
+        return;
+    HostActivityItem item;
+    item.kind = HostActivityItem::kImage;
+    item.image = image;
+    m_Items.push_back(item);
+}
+
+void HostActivityViewController::AddData(const void* bytes, size_t size)
+{
+    HostActivityItem item;
+    item.kind = HostActivityItem::kData;
+    const uint8_t* start = static_cast<const uint8_t*>(bytes);
+    if (start != nullptr)
+        item.data.assign(start, start + size);
+    m_Items.push_back(item);
+}
+
+// The extension of the file that holds the item.
+static const char* ItemFileExtension(const HostActivityItem& item)
+{
+    static const uint8_t kPNGSignature[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+    switch (item.kind)
+    {
+        case HostActivityItem::kImage:
+            return ".png";
+        case HostActivityItem::kData:
+            return item.data.size() >= sizeof(kPNGSignature) && memcmp(item.data.data(), kPNGSignature, sizeof(kPNGSignature)) == 0 ? ".png" : ".dat";
+        default:
+            return ".txt";
+    }
 }
 
 core::string GetHostShareOutboxPath()
@@ -56,10 +88,11 @@ void HostActivityViewController::WillBePresented()
     core::string written;
     for (const HostActivityItem& item : m_Items)
     {
-        core::string name = Format("%llu%s", (unsigned long long)number++, item.image != nullptr ? ".png" : ".txt");
+        core::string name = Format("%llu%s", (unsigned long long)number++, ItemFileExtension(item));
         core::string path = folder + "/" + name;
-        bool stored = item.image != nullptr ? WriteFileAtomically(path.c_str(), item.image->png.data(), item.image->png.size())
-                                            : WriteFileAtomically(path.c_str(), item.text.data(), item.text.size());
+        bool stored = item.kind == HostActivityItem::kImage ? WriteFileAtomically(path.c_str(), item.image->png.data(), item.image->png.size())
+            : item.kind == HostActivityItem::kData          ? WriteFileAtomically(path.c_str(), item.data.data(), item.data.size())
+                                                            : WriteFileAtomically(path.c_str(), item.text.data(), item.text.size());
         if (!stored)
         {
             ErrorString(Format("Sharing: could not write %s", path.c_str()).c_str());

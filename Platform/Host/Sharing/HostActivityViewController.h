@@ -1,9 +1,10 @@
 #pragma once
 // The share sheet: a controller presented over the top-most one with the
-// items to share (texts and images) and, on large screens, the view and
-// rectangle its popover points at. Nothing leaves the machine: presenting
+// items to share (texts, images and raw data) and, on large screens, the view
+// and rectangle its popover points at. Nothing leaves the machine: presenting
 // it writes each item as a numbered file into the outbox ("ShareOutbox" in
-// the Caches folder: "<n>.txt" for a text, "<n>.png" for an image, n counting
+// the Caches folder: "<n>.txt" for a text, "<n>.png" for an image or for data
+// that starts with the PNG signature, "<n>.dat" for other data, n counting
 // on from the files already there) and logs one line naming them.
 #include <cstdint>
 #include <memory>
@@ -18,9 +19,17 @@ constexpr const char* kHostShareOutboxFolderName = "ShareOutbox";
 
 struct HostActivityItem
 {
-    // A text when image is null.
+    enum Kind
+    {
+        kText,
+        kImage,
+        kData
+    };
+    Kind kind = kText;
     core::string text;
     std::shared_ptr<HostImage> image;
+    // The bytes of a data item.
+    std::vector<uint8_t, stl_allocator<uint8_t, kMemUtility>> data;
 };
 
 class HostActivityViewController : public HostViewController
@@ -29,6 +38,8 @@ public:
     void AddText(const char* text);
     // A null image is not added.
     void AddImage(const std::shared_ptr<HostImage>& image);
+    // The bytes as they are (copied).
+    void AddData(const void* bytes, size_t size);
     const std::vector<HostActivityItem, stl_allocator<HostActivityItem, kMemUtility>>& GetItems() const { return m_Items; }
 
     // The popover's anchor; null view for none.

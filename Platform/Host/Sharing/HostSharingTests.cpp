@@ -54,22 +54,29 @@ TEST(HostActivityViewController, PresentingWritesEveryItemToTheOutboxWithOneLogL
     share.AddImage(HostImage::FromPNGData(png.data(), png.size()));
     share.AddText("I cleared the level");
     share.AddImage(nullptr);
+    share.AddData(png.data(), png.size());
+    share.AddData("raw", 3);
     int anchor = 0;
     share.SetPopoverSource(&anchor, HostRect{ 1, 2, 3, 4 });
     EXPECT_EQ(&anchor, share.GetPopoverSourceView());
     EXPECT_EQ(4.0f, share.GetPopoverSourceRect().height);
-    ASSERT_EQ(2u, share.GetItems().size());
+    ASSERT_EQ(4u, share.GetItems().size());
 
     LogCapture log;
     ASSERT_TRUE(root.PresentViewController(&share, true, nullptr, nullptr));
     ASSERT_EQ(1u, log.GetMessages().size());
-    EXPECT_EQ("Shared 2 item(s) into " + std::string(outbox.c_str()) + ": 8.png 9.txt", log.GetMessages()[0].message);
+    EXPECT_EQ("Shared 4 item(s) into " + std::string(outbox.c_str()) + ": 8.png 9.txt 10.png 11.dat", log.GetMessages()[0].message);
 
     core::string contents;
     ASSERT_TRUE(ReadWholeFile((outbox + "/8.png").c_str(), contents));
     EXPECT_EQ(png, std::string(contents.c_str(), contents.size()));
     ASSERT_TRUE(ReadWholeFile((outbox + "/9.txt").c_str(), contents));
     EXPECT_EQ("I cleared the level", std::string(contents.c_str(), contents.size()));
+    // Data keeps its bytes; only its name tells a PNG from anything else.
+    ASSERT_TRUE(ReadWholeFile((outbox + "/10.png").c_str(), contents));
+    EXPECT_EQ(png, std::string(contents.c_str(), contents.size()));
+    ASSERT_TRUE(ReadWholeFile((outbox + "/11.dat").c_str(), contents));
+    EXPECT_EQ("raw", std::string(contents.c_str(), contents.size()));
     ASSERT_TRUE(ReadWholeFile((outbox + "/7.txt").c_str(), contents));
     EXPECT_EQ("old", std::string(contents.c_str(), contents.size()));
     HostRunLoop::Main().Reset();

@@ -47,7 +47,11 @@ namespace TarvoGame
         return Rect((w - h) * 0.5f, 0.0f, h, h);
     }
 
-    void PanelManager::TakeScreenshotOn() { StartCoroutine(CaptureScreen()); }
+    void PanelManager::TakeScreenshotOn()
+    {
+        DeleteOldScreenshot(ScreenshotPath());
+        StartCoroutine(CaptureScreen());
+    }
 
     Ref<IEnumerator> PanelManager::CaptureScreen()
     {

@@ -10,6 +10,7 @@
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Game/Panels/PanelState.h"
 #include "Scripts/Game/Panels/PreviewPanel.h"
+#include "Scripts/UI/Controls/Button.h"
 
 namespace TarvoGame
 {
@@ -41,12 +42,16 @@ namespace TarvoGame
     void PanelManager::add_ScreenshotTaken(const Ref<CaptureCallback>& handler) { CombineAtomically(ScreenshotTaken, handler); }
     void PanelManager::remove_ScreenshotTaken(const Ref<CaptureCallback>& handler) { RemoveAtomically(ScreenshotTaken, handler); }
 
+    void PanelManager::Ctor() { screenshotFileName = String::NewFromUTF8(GameTexts::kScreenshotFileName); }
+
     void PanelManager::Awake()
     {
         audioSource = GetComponent<AudioSource>();
         ResetFlash();
         previewPanel->get_gameObject()->SetActive(false);
         previewPanel->get_transform()->set_localScale(Vector3(0.0f, 0.0f, 1.0f));
+        if (backdrop)
+            backdrop->get_gameObject()->SetActive(false);
         SetMode(0);
         SetObjectsActive(shownDuringCapture, false);
     }
@@ -54,6 +59,8 @@ namespace TarvoGame
     void PanelManager::Start()
     {
         Instance = RefTo(this);
+        const Vector3 position = get_transform()->get_localPosition();
+        recordedPosition = Vector2(position.x, position.y);
         if (!HasScreenshotOn())
             return;
         previewPanel->get_gameObject()->SetActive(true);

@@ -1,4 +1,4 @@
-#include "tools/DataBuilder/SceneKitEntryMenu.h"
+#include "tools/DataBuilder/LevelEntryPanel.h"
 
 #include "Platform/ScriptRuntime/ScriptString.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
@@ -9,10 +9,10 @@
 #include "Scripts/UI/Controls/Button.h"
 #include "tools/DataBuilder/FrontEndSceneKit.h"
 #include "tools/DataBuilder/GameLevelContents.h"
-#include "tools/DataBuilder/GameLevelScene.h"
 
 const char kKitEntryTitleName[] = "KitEntryTitle";
 const char kKitEntryContinueName[] = "KitEntryContinue";
+const char kKitEntryCloseName[] = "KitEntryClose";
 const char kKitEntryFinishedName[] = "KitEntryFinished";
 const char kKitEntryUnfinishedName[] = "KitEntryUnfinished";
 const char kKitEntryFinishedTitle[] = "Level complete";
@@ -20,30 +20,32 @@ const char kKitEntryUnfinishedTitle[] = "Level unfinished";
 
 // The menu's own names and steps, in a namespace of their own: the
 // builder's sources are compiled in batches.
-namespace SceneKitEntryMenuParts
+namespace LevelEntryPanelParts
 {
 const char kCanvasName[] = "KitEntryCanvas";
 const char kMenuObjectName[] = "KitEntryMenu";
 const char kMenuClass[] = "TarvoGame.LevelEntryMenu";
 const char kInvokerClass[] = "TarvoGame.PanelInvoker";
 const Vector2f kTop(0.5f, 1.0f);
-const Vector2f kButtonSize(180.0f, 48.0f);
+const Vector2f kBottom(0.5f, 0.0f);
 
 // A button of the panel and the menu operation its click calls: the
-// bottom row on the panel, the finished level's row in its group.
+// bottom row on the panel, the finished level's row in its group; x in
+// thirds (bottom row) or sixths (group row) of the panel's width.
 const struct
 {
     const char* name;
     const char* parent;
-    Vector2f position;
+    float thirds;
+    float sixths;
     const char* label;
     const char* method;
 } kButtons[] = {
-    { kKitEntryContinueName, GameTexts::kLevelEntryPanelName, Vector2f(-210.0f, 12.0f), "Continue", "Continue" },
-    { "KitEntryBack", GameTexts::kLevelEntryPanelName, Vector2f(0.0f, 12.0f), "Menu", "BackToMenu" },
-    { "KitEntryClose", GameTexts::kLevelEntryPanelName, Vector2f(210.0f, 12.0f), "Close", "Close" },
-    { "KitEntryNewGame", kKitEntryFinishedName, Vector2f(-100.0f, 0.0f), "New game", "NewGame" },
-    { "KitEntryLevels", kKitEntryFinishedName, Vector2f(100.0f, 0.0f), "Levels", "ChooseLevel" },
+    { kKitEntryContinueName, GameTexts::kLevelEntryPanelName, -1.0f, 0.0f, "Continue", "Continue" },
+    { "KitEntryBack", GameTexts::kLevelEntryPanelName, 0.0f, 0.0f, "Menu", "BackToMenu" },
+    { kKitEntryCloseName, GameTexts::kLevelEntryPanelName, 1.0f, 0.0f, "Close", "Close" },
+    { "KitEntryNewGame", kKitEntryFinishedName, 0.0f, -1.0f, "New game", "NewGame" },
+    { "KitEntryLevels", kKitEntryFinishedName, 0.0f, 1.0f, "Levels", "ChooseLevel" },
 };
 
 bool FillEntryMenu(const ScriptedLevelContents& contents)
@@ -76,21 +78,25 @@ bool FillEntryMenu(const ScriptedLevelContents& contents)
 }
 }
 
-void AddSceneKitEntryMenu(ScriptedLevel& scene)
+void AddLevelEntryPanel(ScriptedLevel& scene, const FrontEndLayoutRect& layout)
 {
-    using namespace SceneKitEntryMenuParts;
-    AddGameEventSystem(scene);
+    using namespace LevelEntryPanelParts;
     FrontEndSceneKit kit(scene, kCanvasName);
     const char* panel = GameTexts::kLevelEntryPanelName;
-    kit.Image({ panel, kCanvasName, kTop, Vector2f(0.0f, -8.0f), Vector2f(640.0f, 150.0f) }, kFrontButtonDisabled);
+    const float width = layout.size.x;
+    kit.Image({ panel, kCanvasName, layout.anchor, layout.position, layout.size }, kFrontButtonDisabled);
     for (const char* className : { kInvokerClass, "TarvoGame.PanelShow", "TarvoGame.PanelHide" })
         scene.behaviours.push_back({ panel, className, true });
-    kit.Label({ kKitEntryTitleName, panel, kTop, Vector2f(0.0f, -12.0f), Vector2f(600.0f, 40.0f) }, 28, "-");
+    kit.Label({ kKitEntryTitleName, panel, kTop, Vector2f(0.0f, -12.0f), Vector2f(width - 40.0f, 40.0f) }, 28, "-");
     for (const char* group : { kKitEntryUnfinishedName, kKitEntryFinishedName })
-        kit.Rect({ group, panel, Vector2f(0.5f, 0.0f), Vector2f(0.0f, 66.0f), Vector2f(640.0f, 48.0f) });
-    kit.Label({ "KitEntryHint", kKitEntryUnfinishedName, Vector2f(0.5f, 0.0f), Vector2f(0.0f, 0.0f), Vector2f(600.0f, 40.0f) }, 20, "Your last level is waiting.");
+        kit.Rect({ group, panel, kBottom, Vector2f(0.0f, kGameEntryGroupRowY), Vector2f(width, kGameEntryButtonHeight) });
+    kit.Label({ "KitEntryHint", kKitEntryUnfinishedName, kBottom, Vector2f(0.0f, 0.0f), Vector2f(width - 40.0f, 40.0f) }, 20, "Your last level is waiting.");
     for (const auto& button : kButtons)
-        kit.Button({ button.name, button.parent, Vector2f(0.5f, 0.0f), button.position, kButtonSize }, button.label);
+    {
+        const bool inGroup = button.sixths != 0.0f;
+        const Vector2f position(inGroup ? button.sixths * width / 6.0f : button.thirds * width / 3.0f, inGroup ? 0.0f : kGameEntryButtonRowY);
+        kit.Button({ button.name, button.parent, kBottom, position, Vector2f(GameEntryButtonWidth(width), kGameEntryButtonHeight) }, button.label);
+    }
     scene.objects.push_back({ kMenuObjectName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     scene.behaviours.push_back({ kMenuObjectName, kMenuClass, true });
     const auto fill = scene.fill;
