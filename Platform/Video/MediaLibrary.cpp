@@ -1,6 +1,5 @@
 #include "Platform/Video/MediaLibrary.h"
 
-#include <mutex>
 #include "Runtime/Core/Utilities/RuntimeLibrary.h"
 
 namespace
@@ -13,14 +12,7 @@ namespace
         kMediaLibraryCount
     };
 
-    struct LoadedMedia
-    {
-        MediaCalls calls;
-        // Empty when every library and call was found.
-        std::string failure;
-    };
-
-    void LoadInto(LoadedMedia& media)
+    void LoadMedia(MediaCalls& calls, std::string& failure)
     {
         static const char* const kFileNames[kMediaLibraryCount] = {
 #define TARVO_MEDIA_LIBRARY_NAME(index, fileName) fileName,
@@ -33,41 +25,33 @@ namespace
             libraries[i] = OpenRuntimeLibrary(kFileNames[i]);
             if (libraries[i] == nullptr)
             {
-                media.failure = std::string("movie decoding is unavailable: ") + kFileNames[i] + " could not be loaded ("
-                    + RuntimeLibraryError() + ")";
+                failure = std::string("movie decoding is unavailable: ") + kFileNames[i] + " could not be loaded (" + RuntimeLibraryError() + ")";
                 return;
             }
         }
-#define TARVO_MEDIA_RESOLVE(library, name)                                                                                       \
-    if (media.failure.empty() && !ResolveRuntimeCall(libraries[library], #name, media.calls.name))                              \
-        media.failure = std::string("movie decoding is unavailable: ") + kFileNames[library] + " has no " #name;
+#define TARVO_MEDIA_RESOLVE(library, name)                                                    \
+    if (failure.empty() && !ResolveRuntimeCall(libraries[library], #name, calls.name))        \
+        failure = std::string("movie decoding is unavailable: ") + kFileNames[library] + " has no " #name;
         TARVO_MEDIA_CALLS(TARVO_MEDIA_RESOLVE)
 #undef TARVO_MEDIA_RESOLVE
+        // Failures reach the caller as texts of ours; the library says nothing.
+        if (failure.empty())
+            calls.av_log_set_level(AV_LOG_QUIET);
     }
 
-    LoadedMedia& GetLoadedMedia()
+    RuntimeCallTable<MediaCalls>& GetMediaTable()
     {
-        static LoadedMedia s_Media;
-        static std::once_flag s_Once;
-        std::call_once(s_Once, [] {
-            LoadInto(s_Media);
-            // Failures reach the caller as texts of ours; the library says nothing.
-            if (s_Media.failure.empty())
-                s_Media.calls.av_log_set_level(AV_LOG_QUIET);
-        });
-        return s_Media;
+        static RuntimeCallTable<MediaCalls> s_Table(&LoadMedia);
+        return s_Table;
     }
 }
 
 bool LoadMediaCalls(std::string& error)
 {
-    const LoadedMedia& media = GetLoadedMedia();
-    if (!media.failure.empty())
-        error = media.failure;
-    return media.failure.empty();
+    return GetMediaTable().Load(error);
 }
 
 const MediaCalls& Media()
 {
-    return GetLoadedMedia().calls;
+    return GetMediaTable().Get();
 }

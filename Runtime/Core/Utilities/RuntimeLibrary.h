@@ -5,6 +5,8 @@
 // needs it instead of the whole process.
 #include <dlfcn.h>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 // Opens the library of that file name with its symbols kept local (they
 // never resolve another library's calls); null when it cannot be loaded.
@@ -31,3 +33,32 @@ bool ResolveRuntimeCall(void* library, const char* name, Function& call)
     memcpy(&call, &address, sizeof(call));
     return address != nullptr;
 }
+
+// A table of calls, resolved once for the process (from any thread) by its
+// load function, which names what was missing in failure.
+template<class Calls>
+class RuntimeCallTable
+{
+public:
+    typedef void (*LoadFunction)(Calls& calls, std::string& failure);
+
+    explicit RuntimeCallTable(LoadFunction load) : m_Load(load) {}
+
+    // False, with the reason, when the calls could not all be had; later
+    // calls give the first answer again.
+    bool Load(std::string& error)
+    {
+        std::call_once(m_Once, [this] { m_Load(m_Calls, m_Failure); });
+        if (!m_Failure.empty())
+            error = m_Failure;
+        return m_Failure.empty();
+    }
+    // The calls; only after Load has returned true.
+    const Calls& Get() const { return m_Calls; }
+
+private:
+    LoadFunction m_Load;
+    std::once_flag m_Once;
+    Calls m_Calls;
+    std::string m_Failure;
+};

@@ -19,3 +19,29 @@ TEST(RuntimeLibrary, AFoundCallIsTheLibrarysAndWhatIsMissingIsNullWithAReason)
     EXPECT_NE(std::string::npos, std::string(RuntimeLibraryError()).find("libtarvo-no-such-library.so.1"));
     EXPECT_FALSE(ResolveRuntimeCall(nullptr, "cos", cosine));
 }
+
+namespace
+{
+    struct CountedCalls
+    {
+        int loads = 0;
+    };
+
+    void LoadRefused(CountedCalls& calls, std::string& failure)
+    {
+        ++calls.loads;
+        failure = "libtarvo-missing.so.1 could not be loaded";
+    }
+}
+
+TEST(RuntimeLibrary, ATableLoadsOnceAndGivesItsFirstAnswerAgain)
+{
+    RuntimeCallTable<CountedCalls> table(&LoadRefused);
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        std::string error;
+        EXPECT_FALSE(table.Load(error));
+        EXPECT_EQ("libtarvo-missing.so.1 could not be loaded", error);
+    }
+    EXPECT_EQ(1, table.Get().loads);
+}

@@ -80,12 +80,14 @@ ComponentAddingTest::ComponentAddingTest()
     const MessageIdentifier* const messages[] = { TARVO_ENGINE_MESSAGE_LIST(TARVO_LIST_ENGINE_MESSAGE) };
 #undef TARVO_LIST_ENGINE_MESSAGE
     MessageHandler& handler = GetMessageHandler();
-    for (const TypeRecord* built : { &TypeRecords::MeshFilter, &TypeRecords::MeshRenderer })
+    // Every lent record: a handler of a built class would take the smaller
+    // stand-in for its own class and read and write past its end.
+    for (const SavedFactory& entry : lent)
         for (const MessageIdentifier* message : messages)
-            if (handler.HasMessageCallback(built->runtimeTypeIndex, *message))
+            if (handler.HasMessageCallback(entry.record->runtimeTypeIndex, *message))
             {
-                handler.SetMessageCallbackEnabled(built->runtimeTypeIndex, *message, false);
-                m_SilencedHandlers.push_back(SilencedHandler{ built->runtimeTypeIndex, message });
+                handler.SetMessageCallbackEnabled(entry.record->runtimeTypeIndex, *message, false);
+                m_SilencedHandlers.push_back(SilencedHandler{ entry.record->runtimeTypeIndex, message });
             }
     GetComponentEventLog().clear();
 }

@@ -133,6 +133,10 @@ void StartBatchDeleteThread()
     if (s_Thread != nullptr)
         return;
     s_Thread = NewWithLabel<BatchDeleteThread>(kMemGarbageCollector);
+    // Nothing waits on the destructors: an idle reader sleeps as soon as it
+    // finds the stream empty, rather than yielding the processor thousands
+    // of times first and taking it from the threads that have work.
+    s_Thread->stream.SetSpinCount(0);
     s_Thread->thread.SetName("BatchDeleteObjects");
     s_Thread->thread.SetPriority(kBelowNormalPriority);
     s_Thread->thread.Run(&BatchDeleteThreadEntry, s_Thread, 0, -1);
