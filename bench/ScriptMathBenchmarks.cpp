@@ -16,12 +16,12 @@
 
 namespace
 {
-const size_t kCount = 1024;
+const size_t kScriptMathCount = 1024;
 
 std::vector<Vector3f> NativeVectors()
 {
-    std::vector<Vector3f> vectors(kCount);
-    for (size_t i = 0; i < kCount; ++i)
+    std::vector<Vector3f> vectors(kScriptMathCount);
+    for (size_t i = 0; i < kScriptMathCount; ++i)
         vectors[i] = Vector3f(0.5f + static_cast<float>(i % 7), 1.0f - static_cast<float>(i % 5), 0.25f * static_cast<float>(i % 11));
     return vectors;
 }
@@ -36,8 +36,8 @@ std::vector<TarvoEngine::Vector3> ScriptVectors()
 
 std::vector<Quaternionf> NativeRotations()
 {
-    std::vector<Quaternionf> rotations(kCount);
-    for (size_t i = 0; i < kCount; ++i)
+    std::vector<Quaternionf> rotations(kScriptMathCount);
+    for (size_t i = 0; i < kScriptMathCount; ++i)
         rotations[i] = Normalize(Quaternionf(0.1f * static_cast<float>(i % 3), 0.2f, -0.05f * static_cast<float>(i % 9), 1.0f));
     return rotations;
 }
@@ -45,10 +45,10 @@ std::vector<Quaternionf> NativeRotations()
 void ScriptVector3Arithmetic(benchmark::State& state)
 {
     const std::vector<TarvoEngine::Vector3> in = ScriptVectors();
-    std::vector<TarvoEngine::Vector3> out(kCount);
+    std::vector<TarvoEngine::Vector3> out(kScriptMathCount);
     for (auto _ : state)
     {
-        for (size_t i = 1; i < kCount; ++i)
+        for (size_t i = 1; i < kScriptMathCount; ++i)
             out[i] = (in[i] + in[i - 1]) * 0.5f - in[i] / 3.0f;
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
@@ -58,10 +58,10 @@ void ScriptVector3Arithmetic(benchmark::State& state)
 void NativeVector3Arithmetic(benchmark::State& state)
 {
     const std::vector<Vector3f> in = NativeVectors();
-    std::vector<Vector3f> out(kCount);
+    std::vector<Vector3f> out(kScriptMathCount);
     for (auto _ : state)
     {
-        for (size_t i = 1; i < kCount; ++i)
+        for (size_t i = 1; i < kScriptMathCount; ++i)
             out[i] = (in[i] + in[i - 1]) * 0.5f - in[i] / 3.0f;
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
@@ -71,10 +71,10 @@ void NativeVector3Arithmetic(benchmark::State& state)
 void ScriptVector3Normalize(benchmark::State& state)
 {
     const std::vector<TarvoEngine::Vector3> in = ScriptVectors();
-    std::vector<TarvoEngine::Vector3> out(kCount);
+    std::vector<TarvoEngine::Vector3> out(kScriptMathCount);
     for (auto _ : state)
     {
-        for (size_t i = 0; i < kCount; ++i)
+        for (size_t i = 0; i < kScriptMathCount; ++i)
             out[i] = TarvoEngine::Vector3::Normalize(in[i]);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
@@ -84,10 +84,10 @@ void ScriptVector3Normalize(benchmark::State& state)
 void NativeVector3Normalize(benchmark::State& state)
 {
     const std::vector<Vector3f> in = NativeVectors();
-    std::vector<Vector3f> out(kCount);
+    std::vector<Vector3f> out(kScriptMathCount);
     for (auto _ : state)
     {
-        for (size_t i = 0; i < kCount; ++i)
+        for (size_t i = 0; i < kScriptMathCount; ++i)
             out[i] = Normalize(in[i]);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
@@ -100,10 +100,10 @@ void ScriptQuaternionTimesVector3(benchmark::State& state)
     std::vector<TarvoEngine::Quaternion> rotations;
     for (const Quaternionf& q : NativeRotations())
         rotations.push_back(TarvoEngine::FromNative(q));
-    std::vector<TarvoEngine::Vector3> out(kCount);
+    std::vector<TarvoEngine::Vector3> out(kScriptMathCount);
     for (auto _ : state)
     {
-        for (size_t i = 0; i < kCount; ++i)
+        for (size_t i = 0; i < kScriptMathCount; ++i)
             out[i] = rotations[i] * vectors[i];
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
@@ -115,10 +115,10 @@ void NativeQuaternionTimesVector3(benchmark::State& state)
 {
     const std::vector<Vector3f> vectors = NativeVectors();
     const std::vector<Quaternionf> rotations = NativeRotations();
-    std::vector<Vector3f> out(kCount);
+    std::vector<Vector3f> out(kScriptMathCount);
     for (auto _ : state)
     {
-        for (size_t i = 0; i < kCount; ++i)
+        for (size_t i = 0; i < kScriptMathCount; ++i)
         {
             const Quaternionf& q = rotations[i];
             const Quaternionf p = q * Quaternionf(vectors[i].x, vectors[i].y, vectors[i].z, 0.0f) * Conjugate(q);
@@ -134,10 +134,10 @@ void ScriptSlerpUnclamped(benchmark::State& state)
     std::vector<TarvoEngine::Quaternion> rotations;
     for (const Quaternionf& q : NativeRotations())
         rotations.push_back(TarvoEngine::FromNative(q));
-    std::vector<TarvoEngine::Quaternion> out(kCount);
+    std::vector<TarvoEngine::Quaternion> out(kScriptMathCount);
     for (auto _ : state)
     {
-        for (size_t i = 1; i < kCount; ++i)
+        for (size_t i = 1; i < kScriptMathCount; ++i)
             out[i] = TarvoEngine::Quaternion::SlerpUnclamped(rotations[i - 1], rotations[i], 0.3f);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
@@ -147,10 +147,10 @@ void ScriptSlerpUnclamped(benchmark::State& state)
 void NativeSlerp(benchmark::State& state)
 {
     const std::vector<Quaternionf> rotations = NativeRotations();
-    std::vector<Quaternionf> out(kCount);
+    std::vector<Quaternionf> out(kScriptMathCount);
     for (auto _ : state)
     {
-        for (size_t i = 1; i < kCount; ++i)
+        for (size_t i = 1; i < kScriptMathCount; ++i)
             out[i] = QuaternionSlerp(rotations[i - 1], rotations[i], 0.3f);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <curl/curl.h>
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include "Platform/Net/NetCurlLibrary.h"
 #include "Platform/Net/NetOperationQueue.h"
 #include "Platform/Net/NetTransportPolicy.h"
 
@@ -58,12 +58,6 @@ int64_t ParseContentLength(const std::string* text)
     return value;
 }
 } // namespace
-
-void NetGlobalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // One perform of one request: libcurl's callbacks turn into the delegate's
 // messages; what the layer itself must act on (a redirect, a challenge) is
@@ -204,9 +198,17 @@ struct NetTransfer
         return socket(address->family, address->socktype, address->protocol);
     }
 
+    // The call is named in parentheses: libcurl's header makes its name a
+    // type-checking macro, which a member call cannot go through.
+    template<class Value>
+    static void SetOption(CURL* handle, CURLoption option, Value value)
+    {
+        (Curl().curl_easy_setopt)(handle, option, value);
+    }
+
     CURLcode Perform()
     {
-        CURL* handle = curl_easy_init();
+        CURL* handle = Curl().curl_easy_init();
         if (handle == nullptr)
             return CURLE_FAILED_INIT;
         NetURL target = request.url;
@@ -215,58 +217,58 @@ struct NetTransfer
         target.password.clear();
         target.hasFragment = false;
         std::string url = target.AbsoluteString();
-        curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(policy.connectTimeoutMs));
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+        SetOption(handle, CURLOPT_URL, url.c_str());
+        SetOption(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+        SetOption(handle, CURLOPT_FOLLOWLOCATION, 0L);
+        SetOption(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+        SetOption(handle, CURLOPT_NOSIGNAL, 1L);
+        SetOption(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(policy.connectTimeoutMs));
+        SetOption(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+        SetOption(handle, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!policy.trustStorePath.empty())
         {
-            curl_easy_setopt(handle, CURLOPT_CAINFO, policy.trustStorePath.c_str());
-            curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
+            SetOption(handle, CURLOPT_CAINFO, policy.trustStorePath.c_str());
+            SetOption(handle, CURLOPT_CAPATH, nullptr);
         }
-        curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &NetTransfer::OnOpenSocket);
-        curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, this);
-        curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &NetTransfer::OnHeader);
-        curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &NetTransfer::OnData);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &NetTransfer::OnProgress);
-        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        SetOption(handle, CURLOPT_OPENSOCKETFUNCTION, &NetTransfer::OnOpenSocket);
+        SetOption(handle, CURLOPT_OPENSOCKETDATA, this);
+        SetOption(handle, CURLOPT_HEADERFUNCTION, &NetTransfer::OnHeader);
+        SetOption(handle, CURLOPT_HEADERDATA, this);
+        SetOption(handle, CURLOPT_WRITEFUNCTION, &NetTransfer::OnData);
+        SetOption(handle, CURLOPT_WRITEDATA, this);
+        SetOption(handle, CURLOPT_XFERINFOFUNCTION, &NetTransfer::OnProgress);
+        SetOption(handle, CURLOPT_XFERINFODATA, this);
+        SetOption(handle, CURLOPT_NOPROGRESS, 0L);
 
         if (request.method == "GET")
-            curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+            SetOption(handle, CURLOPT_HTTPGET, 1L);
         else if (request.method == "HEAD")
-            curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+            SetOption(handle, CURLOPT_NOBODY, 1L);
         else
         {
             if (request.method != "POST")
-                curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-            curl_easy_setopt(handle, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(request.body.data()));
-            curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+                SetOption(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            SetOption(handle, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(request.body.data()));
+            SetOption(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
         }
-        curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+        curl_slist* headers = Curl().curl_slist_append(nullptr, "Expect:");
         for (const auto& field : request.headerFields)
         {
             // A field without a value is written "Name;" (libcurl drops "Name:").
             std::string line = field.second.empty() ? field.first + ";" : field.first + ": " + field.second;
-            headers = curl_slist_append(headers, line.c_str());
+            headers = Curl().curl_slist_append(headers, line.c_str());
         }
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+        SetOption(handle, CURLOPT_HTTPHEADER, headers);
         if (credential != nullptr)
         {
-            curl_easy_setopt(handle, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-            curl_easy_setopt(handle, CURLOPT_USERNAME, credential->user.c_str());
-            curl_easy_setopt(handle, CURLOPT_PASSWORD, credential->password.c_str());
+            SetOption(handle, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+            SetOption(handle, CURLOPT_USERNAME, credential->user.c_str());
+            SetOption(handle, CURLOPT_PASSWORD, credential->password.c_str());
         }
         lastActivityMs = NowMs();
-        CURLcode result = curl_easy_perform(handle);
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(handle);
+        CURLcode result = Curl().curl_easy_perform(handle);
+        Curl().curl_slist_free_all(headers);
+        Curl().curl_easy_cleanup(handle);
         return result;
     }
 
@@ -289,7 +291,7 @@ struct NetTransfer
             case CURLE_PARTIAL_FILE: return MakeNetError(kNetErrorNetworkConnectionLost);
             case CURLE_UNSUPPORTED_PROTOCOL: return MakeNetError(kNetErrorUnsupportedURL);
             case CURLE_URL_MALFORMAT: return MakeNetError(kNetErrorBadURL);
-            default: return MakeNetError(kNetErrorUnknown, curl_easy_strerror(result));
+            default: return MakeNetError(kNetErrorUnknown, Curl().curl_easy_strerror(result));
         }
     }
 };
@@ -310,7 +312,6 @@ void NetURLConnection::Start()
     if (m_Started || IsCancelled() || m_Queue == nullptr)
         return;
     m_Started = true;
-    NetGlobalInit();
     std::shared_ptr<NetURLConnection> self = shared_from_this();
     m_Queue->AddOperation([self] { self->Run(); });
 }
@@ -376,6 +377,12 @@ void NetURLConnection::Run()
                     fail(MakeNetError(kNetErrorCancelled));
                     break;
                 }
+            }
+            std::string unavailable;
+            if (!LoadCurlCalls(unavailable))
+            {
+                fail(MakeNetError(kNetErrorUnknown, unavailable));
+                break;
             }
             NetTransfer transfer(*this, request, policy, haveCredential ? &credential : nullptr, authenticationFailures);
             CURLcode result = transfer.Perform();

@@ -70,6 +70,3 @@ private:
     std::recursive_mutex m_DeliveryMutex;
 };
 
-// libcurl's process-wide start-up; the network module calls it once at its
-// start-up, before any transfer (later calls do nothing).
-void NetGlobalInit();

@@ -64,13 +64,15 @@ public:
         return reinterpret_cast<T*>(Base().GetElements())[index];
     }
 
-    // Reference elements: read with [] or Get, store with Set.
-    T operator[](int64_t index) const
+    // Reference elements: read with [] or Get, store with Set. The read is
+    // a copy of the element, const so that a store through it ("a[i] = x",
+    // which would change only the copy) does not compile.
+    const T operator[](int64_t index) const
         requires Traits::kIsReference
     {
         return Get(index);
     }
-    T Get(int64_t index) const
+    const T Get(int64_t index) const
         requires Traits::kIsReference
     {
         Base().CheckIndex(index);

@@ -1,5 +1,7 @@
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 #include "Platform/ScriptRuntime/Invocation/ScriptInvokers.h"
 #include "Platform/ScriptRuntime/ScriptRuntimeTestSupport.h"
 #include "Runtime/Core/Containers/HandleAllocator.h"
@@ -133,6 +135,18 @@ namespace
         EXPECT_TRUE(Raises<ArrayTypeMismatchException>([&] { view->Set(1, New<Node>()); }));
         EXPECT_TRUE(view->Get(1).IsNull());
         EXPECT_TRUE(As<Array<Ref<DerivedNode>>>(Array<Ref<Node>>::New(1)).IsNull());
+
+        // A reference element is read as a copy: a store through the read
+        // would change only the copy and left the element null, so it does
+        // not compile, while Set stores. Value elements are stored in place.
+        using NodeArray = Array<Ref<Node>>;
+        static_assert(!std::is_assignable_v<decltype(std::declval<NodeArray&>()[0]), Ref<Node>>);
+        static_assert(!std::is_assignable_v<decltype(std::declval<NodeArray&>().Get(0)), Ref<Node>>);
+        static_assert(std::is_assignable_v<decltype(std::declval<Array<int32_t>&>()[0]), int32_t>);
+        Ref<NodeArray> nodes = NodeArray::New(1);
+        Ref<Node> node = New<Node>();
+        nodes->Set(0, node);
+        EXPECT_EQ(node.GetObject(), (*nodes)[0].GetObject());
 
         // A fresh box's store passes an array of System.Object on its flag
         // alone; a covariant view still checks the real element class.

@@ -1,14 +1,8 @@
 #include "Platform/Video/MediaContainer.h"
 
 #include <cstring>
-extern "C"
-{
-#include <libavformat/avformat.h>
-#include <libavutil/avutil.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-}
 #include "Platform/Video/MediaByteSource.h"
+#include "Platform/Video/MediaLibrary.h"
 
 namespace
 {
@@ -42,7 +36,7 @@ namespace
 std::string MediaErrorText(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
+    Media().av_strerror(code, text, sizeof(text));
     return text;
 }
 
@@ -56,11 +50,11 @@ void MediaContainer::Close()
     if (m_Format == nullptr)
         return;
     AVIOContext* io = m_Format->pb;
-    avformat_close_input(&m_Format);
+    Media().avformat_close_input(&m_Format);
     if (io != nullptr)
     {
-        av_freep(&io->buffer);
-        avio_context_free(&io);
+        Media().av_freep(&io->buffer);
+        Media().avio_context_free(&io);
     }
     m_Tracks.clear();
 }
@@ -103,45 +97,41 @@ int64_t MediaContainer::SeekCallback(void* opaque, int64_t offset, int whence)
 
 bool MediaContainer::Open(MediaByteSource& source, std::string& error)
 {
-    // Failures reach the caller as texts of ours; the library says nothing.
-    static const bool s_Quiet = [] {
-        av_log_set_level(AV_LOG_QUIET);
-        return true;
-    }();
-    (void)s_Quiet;
     Close();
+    if (!LoadMediaCalls(error))
+        return false;
     m_Source = &source;
     m_Position = 0;
-    uint8_t* buffer = static_cast<uint8_t*>(av_malloc(kIOBufferSize));
-    AVIOContext* io = buffer != nullptr ? avio_alloc_context(buffer, kIOBufferSize, 0, this, &ReadCallback, nullptr, &SeekCallback) : nullptr;
-    AVFormatContext* format = io != nullptr ? avformat_alloc_context() : nullptr;
+    uint8_t* buffer = static_cast<uint8_t*>(Media().av_malloc(kIOBufferSize));
+    AVIOContext* io = buffer != nullptr ? Media().avio_alloc_context(buffer, kIOBufferSize, 0, this, &ReadCallback, nullptr, &SeekCallback) : nullptr;
+    AVFormatContext* format = io != nullptr ? Media().avformat_alloc_context() : nullptr;
     if (format == nullptr)
     {
         if (io != nullptr)
-            avio_context_free(&io);
-        av_free(buffer);
+            Media().avio_context_free(&io);
+        Media().av_free(buffer);
         error = "out of memory";
         return false;
     }
     format->pb = io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    format->format_whitelist = av_strdup(kFormats);
-    format->protocol_whitelist = av_strdup("none");
+    format->format_whitelist = Media().av_strdup(kFormats);
+    format->protocol_whitelist = Media().av_strdup("none");
     format->io_open = &RefuseOpen;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "enable_drefs", "0", 0);
-    const int opened = avformat_open_input(&format, nullptr, nullptr, &options);
-    av_dict_free(&options);
+    Media().av_dict_set(&options, "enable_drefs", "0", 0);
+    const int opened = Media().avformat_open_input(&format, nullptr, nullptr, &options);
+    Media().av_dict_free(&options);
     if (opened < 0)
     {
         // The failed open freed the format context but not our I/O.
-        av_freep(&io->buffer);
-        avio_context_free(&io);
+        Media().av_freep(&io->buffer);
+        Media().avio_context_free(&io);
         error = "unreadable container: " + MediaErrorText(opened);
         return false;
     }
     m_Format = format;
-    const int found = avformat_find_stream_info(m_Format, nullptr);
+    const int found = Media().avformat_find_stream_info(m_Format, nullptr);
     if (found < 0)
     {
         error = "unreadable tracks: " + MediaErrorText(found);
@@ -168,7 +158,7 @@ bool MediaContainer::ReadTracks(std::string& error)
         track.timeScale = stream->time_base.num == 1 && stream->time_base.den > 0 ? stream->time_base.den : 0;
         track.startTicks = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
         track.durationTicks = stream->duration != AV_NOPTS_VALUE && stream->duration > 0 ? stream->duration : 0;
-        if (const AVDictionaryEntry* language = av_dict_get(stream->metadata, "language", nullptr, 0))
+        if (const AVDictionaryEntry* language = Media().av_dict_get(stream->metadata, "language", nullptr, 0))
             track.language = strcmp(language->value, "und") == 0 ? "" : language->value;
         track.codecTag = HighFirst(codec->codec_tag);
         if (track.type == kMediaTrackVideo)
@@ -206,7 +196,7 @@ bool MediaContainer::ReadPacket(AVPacket* packet, std::string& error)
 {
     if (m_Format == nullptr)
         return false;
-    const int read = av_read_frame(m_Format, packet);
+    const int read = Media().av_read_frame(m_Format, packet);
     if (read == AVERROR_EOF)
         return false;
     if (read < 0)
@@ -216,7 +206,7 @@ bool MediaContainer::ReadPacket(AVPacket* packet, std::string& error)
     }
     if (packet->stream_index < 0 || unsigned(packet->stream_index) >= m_Format->nb_streams)
     {
-        av_packet_unref(packet);
+        Media().av_packet_unref(packet);
         error = "a packet of no track";
         return false;
     }
@@ -229,7 +219,7 @@ bool MediaContainer::SeekToKeyFrame(int32_t track, double seconds)
     if (stream == nullptr || stream->time_base.num <= 0 || stream->time_base.den <= 0)
         return false;
     const int64_t ticks = int64_t(seconds * stream->time_base.den / stream->time_base.num);
-    return av_seek_frame(m_Format, track, ticks, AVSEEK_FLAG_BACKWARD) >= 0;
+    return Media().av_seek_frame(m_Format, track, ticks, AVSEEK_FLAG_BACKWARD) >= 0;
 }
 
 AVStream* MediaContainer::GetStream(int32_t track) const

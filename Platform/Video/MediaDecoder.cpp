@@ -2,27 +2,23 @@
 
 #include <algorithm>
 
-extern "C"
-{
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libavutil/pixdesc.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
 #include "Platform/Video/MediaContainer.h"
+#include "Platform/Video/MediaLibrary.h"
 
 MediaDecoder::~MediaDecoder()
 {
+    // Nothing is made before a stream of an open container is asked for,
+    // so a decoder that never had one may not have the libraries at all.
+    if (m_Frame == nullptr && m_Packet == nullptr)
+        return;
     for (Stream& stream : m_Streams)
     {
-        avcodec_free_context(&stream.codec);
-        swr_free(&stream.resampler);
+        Media().avcodec_free_context(&stream.codec);
+        Media().swr_free(&stream.resampler);
     }
-    sws_freeContext(m_Scaler);
-    av_frame_free(&m_Frame);
-    av_packet_free(&m_Packet);
+    Media().sws_freeContext(m_Scaler);
+    Media().av_frame_free(&m_Frame);
+    Media().av_packet_free(&m_Packet);
 }
 
 MediaDecoder::Stream* MediaDecoder::StreamOfTrack(int32_t track)
@@ -47,32 +43,32 @@ bool MediaDecoder::OpenStream(int32_t track, bool video, std::string& error)
     if (StreamOfTrack(track) != nullptr)
         return true;
     if (m_Frame == nullptr)
-        m_Frame = av_frame_alloc();
+        m_Frame = Media().av_frame_alloc();
     if (m_Packet == nullptr)
-        m_Packet = av_packet_alloc();
-    const AVCodec* decoder = avcodec_find_decoder(source->codecpar->codec_id);
+        m_Packet = Media().av_packet_alloc();
+    const AVCodec* decoder = Media().avcodec_find_decoder(source->codecpar->codec_id);
     if (decoder == nullptr)
     {
-        error = std::string("no decoder for ") + avcodec_get_name(source->codecpar->codec_id);
+        error = std::string("no decoder for ") + Media().avcodec_get_name(source->codecpar->codec_id);
         return false;
     }
     Stream stream;
     stream.track = track;
     stream.video = video;
-    stream.codec = avcodec_alloc_context3(decoder);
+    stream.codec = Media().avcodec_alloc_context3(decoder);
     if (m_Frame == nullptr || m_Packet == nullptr || stream.codec == nullptr)
     {
-        avcodec_free_context(&stream.codec);
+        Media().avcodec_free_context(&stream.codec);
         error = "out of memory";
         return false;
     }
-    int status = avcodec_parameters_to_context(stream.codec, source->codecpar);
+    int status = Media().avcodec_parameters_to_context(stream.codec, source->codecpar);
     stream.codec->pkt_timebase = source->time_base;
     if (status >= 0)
-        status = avcodec_open2(stream.codec, decoder, nullptr);
+        status = Media().avcodec_open2(stream.codec, decoder, nullptr);
     if (status < 0)
     {
-        avcodec_free_context(&stream.codec);
+        Media().avcodec_free_context(&stream.codec);
         error = "decoder refused: " + MediaErrorText(status);
         return false;
     }
@@ -123,7 +119,7 @@ MediaDecoder::Result MediaDecoder::Next(MediaVideoFrame& frame, MediaAudioBlock&
             m_Draining = true;
             for (size_t i = 0; i < m_Streams.size(); ++i)
             {
-                avcodec_send_packet(m_Streams[i].codec, nullptr);
+                Media().avcodec_send_packet(m_Streams[i].codec, nullptr);
                 m_Pending.push_back(i);
             }
             continue;
@@ -132,25 +128,25 @@ MediaDecoder::Result MediaDecoder::Next(MediaVideoFrame& frame, MediaAudioBlock&
         {
             if (m_Streams[i].track != m_Packet->stream_index)
                 continue;
-            const int sent = avcodec_send_packet(m_Streams[i].codec, m_Packet);
+            const int sent = Media().avcodec_send_packet(m_Streams[i].codec, m_Packet);
             // A damaged packet is skipped, as a player skips it; the next
             // key frame recovers.
             if (sent >= 0 || sent == AVERROR(EAGAIN))
                 m_Pending.push_back(i);
         }
-        av_packet_unref(m_Packet);
+        Media().av_packet_unref(m_Packet);
     }
 }
 
 MediaDecoder::Result MediaDecoder::Receive(Stream& stream, MediaVideoFrame& frame, MediaAudioBlock& block, std::string& error)
 {
-    const int received = avcodec_receive_frame(stream.codec, m_Frame);
+    const int received = Media().avcodec_receive_frame(stream.codec, m_Frame);
     // Nothing ready, the end, or a frame that did not decode: this stream's
     // turn is over.
     if (received < 0)
         return kEnd;
     const Result converted = stream.video ? ConvertVideo(stream, frame, error) : ConvertAudio(stream, block, error);
-    av_frame_unref(m_Frame);
+    Media().av_frame_unref(m_Frame);
     return converted;
 }
 
@@ -163,11 +159,11 @@ MediaDecoder::Result MediaDecoder::ConvertVideo(const Stream& stream, MediaVideo
         error = "a frame of " + std::to_string(width) + " x " + std::to_string(height);
         return kFailed;
     }
-    m_Scaler = sws_getCachedContext(m_Scaler, width, height, AVPixelFormat(m_Frame->format), width, height, AV_PIX_FMT_BGRA,
+    m_Scaler = Media().sws_getCachedContext(m_Scaler, width, height, AVPixelFormat(m_Frame->format), width, height, AV_PIX_FMT_BGRA,
         SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (m_Scaler == nullptr)
     {
-        error = std::string("no conversion from ") + av_get_pix_fmt_name(AVPixelFormat(m_Frame->format));
+        error = std::string("no conversion from ") + Media().av_get_pix_fmt_name(AVPixelFormat(m_Frame->format));
         return kFailed;
     }
     frame.width = width;
@@ -177,7 +173,7 @@ MediaDecoder::Result MediaDecoder::ConvertVideo(const Stream& stream, MediaVideo
     buffer->resize(size_t(width) * size_t(height) * 4);
     uint8_t* planes[1] = { buffer->data() };
     const int strides[1] = { width * 4 };
-    sws_scale(m_Scaler, m_Frame->data, m_Frame->linesize, 0, height, planes, strides);
+    Media().sws_scale(m_Scaler, m_Frame->data, m_Frame->linesize, 0, height, planes, strides);
     frame.bgra = std::move(buffer);
     return kVideoFrame;
 }
@@ -211,18 +207,18 @@ MediaDecoder::Result MediaDecoder::ConvertAudio(Stream& stream, MediaAudioBlock&
     // conversion is made for what each frame is.
     const int format = m_Frame->format;
     if (stream.resampler != nullptr && (channels != stream.resampledChannels || rate != stream.resampledRate || format != stream.resampledFormat))
-        swr_free(&stream.resampler);
+        Media().swr_free(&stream.resampler);
     if (stream.resampler == nullptr)
     {
         stream.resampledChannels = channels;
         stream.resampledRate = rate;
         stream.resampledFormat = format;
-        if (swr_alloc_set_opts2(&stream.resampler, &m_Frame->ch_layout, AV_SAMPLE_FMT_FLTP, rate, &m_Frame->ch_layout,
+        if (Media().swr_alloc_set_opts2(&stream.resampler, &m_Frame->ch_layout, AV_SAMPLE_FMT_FLTP, rate, &m_Frame->ch_layout,
                 AVSampleFormat(m_Frame->format), rate, 0, nullptr) < 0
-            || swr_init(stream.resampler) < 0)
+            || Media().swr_init(stream.resampler) < 0)
         {
-            swr_free(&stream.resampler);
-            const char* name = av_get_sample_fmt_name(AVSampleFormat(format));
+            Media().swr_free(&stream.resampler);
+            const char* name = Media().av_get_sample_fmt_name(AVSampleFormat(format));
             error = std::string("no conversion from ") + (name != nullptr ? name : "an unknown sample format");
             return kFailed;
         }
@@ -240,7 +236,7 @@ MediaDecoder::Result MediaDecoder::ConvertAudio(Stream& stream, MediaAudioBlock&
     std::vector<uint8_t*> planes(static_cast<size_t>(channels));
     for (int c = 0; c < channels; ++c)
         planes[size_t(c)] = reinterpret_cast<uint8_t*>(block.planar.data() + size_t(c) * size_t(frames));
-    const int converted = swr_convert(stream.resampler, planes.data(), frames, const_cast<const uint8_t**>(m_Frame->extended_data), frames);
+    const int converted = Media().swr_convert(stream.resampler, planes.data(), frames, const_cast<const uint8_t**>(m_Frame->extended_data), frames);
     if (converted < 0)
     {
         error = "audio conversion failed: " + MediaErrorText(converted);
@@ -263,7 +259,7 @@ bool MediaDecoder::Seek(double seconds)
     if (!m_Container.SeekToKeyFrame(track, seconds))
         return false;
     for (Stream& stream : m_Streams)
-        avcodec_flush_buffers(stream.codec);
+        Media().avcodec_flush_buffers(stream.codec);
     m_Pending.clear();
     m_Draining = false;
     return true;

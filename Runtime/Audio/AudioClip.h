@@ -42,6 +42,11 @@ public:
     // Makes the clip a user clip whose frames the script's reader callback
     // produces (32-bit float samples): streamed, or read whole now.
     bool CreateUserSound(const char* name, int32_t lengthSamples, int32_t channels, int32_t frequency, bool stream);
+    // Writes count interleaved samples into a user clip read whole, from
+    // frame offsetSamples on, and makes its sound again from them (the rest
+    // of the clip silent until written). False, with an error naming the
+    // clip, for another kind of clip or samples that do not fit.
+    bool SetUserSamples(const float* samples, int32_t count, int32_t offsetSamples);
     // The kit's callbacks of a user clip's sound, on the kit's threads.
     static AudioKit::Result ScriptPCMReadCallback(AudioKit::Sound* sound, void* data, unsigned int sizeBytes);
     static AudioKit::Result ScriptPCMSetPositionCallback(AudioKit::Sound* sound, int subsound, unsigned int position, AudioKit::TimeUnit unit);

@@ -2,6 +2,7 @@
 // and the two callbacks the kit calls for it on its threads.
 #include "Runtime/Audio/AudioClip.h"
 
+#include <algorithm>
 #include <cstring>
 #include "Platform/AudioKit/Sound.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -73,6 +74,34 @@ bool AudioClip::CreateUserSound(const char* name, int32_t lengthSamples, int32_t
     return true;
 }
 
+bool AudioClip::SetUserSamples(const float* samples, int32_t count, int32_t offsetSamples)
+{
+    LegacyClipData* legacy = m_LegacyData;
+    if (legacy == nullptr || !legacy->userClip || legacy->userStream)
+    {
+        ErrorString(FormatStringTemp("AudioClip.SetData: the clip '%s' is not one a script made to be read whole, so it takes no samples.", GetName()).c_str(),
+            GetInstanceID());
+        return false;
+    }
+    // The same bound the kit's sound is made within.
+    const uint64_t total = uint64_t(std::max(legacy->userLengthSamples, 0)) * uint64_t(std::max(m_Channels, 0));
+    const uint64_t start = uint64_t(std::max(offsetSamples, 0)) * uint64_t(std::max(m_Channels, 0));
+    if ((samples == nullptr && count > 0) || count < 0 || offsetSamples < 0 || total * 4u > 0xFFFFFFFFu || start + uint64_t(count) > total)
+    {
+        ErrorString(FormatStringTemp("AudioClip.SetData: %d samples from frame %d do not fit the clip '%s' of %d frames of %d channels.", count, offsetSamples,
+                        GetName(), legacy->userLengthSamples, m_Channels)
+                        .c_str(),
+            GetInstanceID());
+        return false;
+    }
+    if (legacy->userSamples.empty())
+        legacy->userSamples.assign(size_t(total), 0.0f);
+    if (count > 0)
+        std::copy(samples, samples + count, legacy->userSamples.begin() + ptrdiff_t(start));
+    legacy->userReadAt = 0;
+    return IsAudioDisabled() || ReloadSound();
+}
+
 SoundHandle AudioClip::CreateUserSoundHandle()
 {
     const LegacyClipData& legacy = *m_LegacyData;
@@ -111,7 +140,20 @@ AudioKit::Result AudioClip::ScriptPCMReadCallback(AudioKit::Sound* sound, void* 
     AudioClip* clip = ClipOfKitSound(sound);
     if (clip == nullptr)
         return AudioKit::ERR_FILE_EOF;
-    const LegacyClipData* legacy = LegacyDataForCallback(*clip, kReadCallbackName);
+    LegacyClipData* legacy = LegacyDataForCallback(*clip, kReadCallbackName);
+    if (legacy != nullptr && !legacy->userSamples.empty() && data != nullptr)
+    {
+        // The given samples, silence past their end (a sample is read
+        // whole while its sound is made, on this thread).
+        const std::vector<float>& given = legacy->userSamples;
+        const size_t wanted = sizeBytes / sizeof(float);
+        const size_t from = std::min(legacy->userReadAt, given.size());
+        const size_t copied = std::min(wanted, given.size() - from);
+        std::memcpy(data, given.data() + from, copied * sizeof(float));
+        std::memset(static_cast<float*>(data) + copied, 0, (wanted - copied) * sizeof(float));
+        legacy->userReadAt = from + copied;
+        return AudioKit::OK;
+    }
     AudioManager* manager = GetAudioManagerPtr();
     ScriptBufferCache* cache = manager != nullptr ? manager->GetScriptBufferCache() : nullptr;
     if (legacy == nullptr || cache == nullptr || data == nullptr)
@@ -140,14 +182,19 @@ AudioKit::Result AudioClip::ScriptPCMReadCallback(AudioKit::Sound* sound, void* 
     return AudioKit::OK;
 }
 
-AudioKit::Result AudioClip::ScriptPCMSetPositionCallback(AudioKit::Sound* sound, int, unsigned int position, AudioKit::TimeUnit)
+AudioKit::Result AudioClip::ScriptPCMSetPositionCallback(AudioKit::Sound* sound, int, unsigned int position, AudioKit::TimeUnit unit)
 {
     AudioClip* clip = ClipOfKitSound(sound);
     if (clip == nullptr)
         return AudioKit::ERR_FILE_COULDNOTSEEK;
-    const LegacyClipData* legacy = LegacyDataForCallback(*clip, kSetPositionCallbackName);
+    LegacyClipData* legacy = LegacyDataForCallback(*clip, kSetPositionCallbackName);
     if (legacy == nullptr)
         return AudioKit::OK;
+    if (!legacy->userSamples.empty())
+    {
+        legacy->userReadAt = unit == AudioKit::TIMEUNIT_PCMBYTES ? size_t(position) / sizeof(float) : size_t(position) * size_t(std::max(clip->m_Channels, 1));
+        return AudioKit::OK;
+    }
     Scripting::AttachCurrentThreadIfNeeded();
     ScriptAccessScope access;
     const ScriptingObjectPtr target = clip->GetScriptingObjectHandle().GetTarget();

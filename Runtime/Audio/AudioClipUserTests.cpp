@@ -134,3 +134,77 @@ namespace
         EXPECT_EQ(AudioKit::ERR_FILE_COULDNOTSEEK, AudioClip::ScriptPCMSetPositionCallback(nullptr, 0, 0, AudioKit::TIMEUNIT_PCM));
     }
 }
+
+namespace
+{
+    // The mix of the clip played from its start over that many blocks.
+    std::vector<float> MixOfClip(ScopedAudioManager& manager, ScopedClip& clip, int blocks)
+    {
+        const SoundChannel channel = clip->CreateChannel(false);
+        std::vector<float> mixed;
+        for (int block = 0; block < blocks; ++block)
+        {
+            manager->GetSoundManager()->Update();
+            const std::vector<float> more = manager.Mix(1);
+            mixed.insert(mixed.end(), more.begin(), more.end());
+        }
+        return mixed;
+    }
+
+    TEST(AudioClipUser, GivenSamplesAreWhatTheClipPlaysFromTheirFrameOnAndTheRestIsSilent)
+    {
+        ScopedAudioManager manager;
+        manager->AwakeAfterLoad(kDidLoadFromDisk);
+        ScopedClip clip;
+        ASSERT_TRUE(clip->CreateUserSound("Given", 48000, 1, 48000, false));
+        // Frames 24000 on hold 0.5: the first half second stays silent.
+        const std::vector<float> half(24000, 0.5f);
+        ASSERT_TRUE(clip->SetUserSamples(half.data(), int32_t(half.size()), 24000));
+        unsigned int length = 0;
+        manager->GetKitSystem()->getDSPBufferSize(&length, nullptr);
+        const int blocksPerHalfSecond = int(24000 / length);
+        const std::vector<float> mixed = MixOfClip(manager, clip, 2 * blocksPerHalfSecond);
+        const size_t middle = mixed.size() / 2;
+        EXPECT_EQ(0.0f, Peak(std::vector<float>(mixed.begin(), mixed.begin() + ptrdiff_t(middle) - 1024))) << "before the given frames";
+        EXPECT_GT(Peak(std::vector<float>(mixed.begin() + ptrdiff_t(middle) + 1024, mixed.end())), 0.3f) << "the given frames sound";
+    }
+
+    TEST(AudioClipUser, SamplesGoOnlyIntoAUserClipReadWholeAndOnlyWhereTheyFit)
+    {
+        struct Case
+        {
+            const char* what;
+            bool userClip, stream;
+            int32_t count, offset;
+            bool taken;
+        };
+        // A clip of 100 frames of 2 channels: 200 samples.
+        const Case cases[] = {
+            { "all of it", true, false, 200, 0, true },
+            { "the last frame", true, false, 2, 99, true },
+            { "none", true, false, 0, 100, true },
+            { "one sample past the end", true, false, 4, 99, false },
+            { "a negative frame", true, false, 2, -1, false },
+            { "a streamed clip", true, true, 2, 0, false },
+            { "an asset clip", false, false, 2, 0, false },
+        };
+        ScopedAudioManager manager;
+        manager->AwakeAfterLoad(kDidLoadFromDisk);
+        const std::vector<float> samples(200, 0.25f);
+        for (const Case& c : cases)
+        {
+            LogCapture log(LogCapture::kAllowErrors);
+            ScopedClip clip;
+            if (c.userClip)
+            {
+                ASSERT_TRUE(clip->CreateUserSound("Short", 100, 2, 48000, c.stream));
+            }
+            EXPECT_EQ(c.taken, clip->SetUserSamples(samples.data(), c.count, c.offset)) << c.what;
+            EXPECT_EQ(c.taken ? 0u : 1u, log.GetMessages().size()) << c.what;
+            if (c.taken)
+            {
+                EXPECT_FALSE(clip->m_Sound.IsNull()) << c.what << ": the sound is made again";
+            }
+        }
+    }
+}

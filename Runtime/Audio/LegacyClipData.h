@@ -3,6 +3,7 @@
 // fed by script callbacks (a user clip) or by a download stream. A clip
 // that has it is a legacy clip.
 #include <cstdint>
+#include <vector>
 #include "Platform/AudioKit/SoundTypes.h"
 
 class AudioDownloadStream;
@@ -20,6 +21,11 @@ struct LegacyClipData
     bool userClip = false;
     int32_t userLengthSamples = 0;
     bool userStream = false;
+    // A user clip's samples given by the script (interleaved, the clip's
+    // whole length once any were given), and where the kit's next read of
+    // them starts; empty while the reader callback produces the sound.
+    std::vector<float> userSamples;
+    size_t userReadAt = 0;
     // Owned by the clip.
     AudioDownloadStream* downloadStream = nullptr;
     // The name the kit opens the download by (see AudioDownloadFiles.h).

@@ -11,10 +11,11 @@
 class TemporaryFolder
 {
 public:
-    TemporaryFolder()
+    // "/tmp/<prefix>XXXXXX", made at once.
+    explicit TemporaryFolder(const char* prefix = "TarvoFiles")
     {
-        char pattern[] = "/tmp/TarvoFilesXXXXXX";
-        if (mkdtemp(pattern) != nullptr)
+        std::string pattern = std::string("/tmp/") + prefix + "XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr)
             m_Path = pattern;
     }
     ~TemporaryFolder()
@@ -26,6 +27,8 @@ public:
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
     const std::string& Path() const { return m_Path; }
+    // Leaves the folder and what is in it on disk.
+    void Keep() { m_Path.clear(); }
     std::string operator/(const std::string& name) const { return m_Path + "/" + name; }
 
 private:

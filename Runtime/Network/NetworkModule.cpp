@@ -2,7 +2,6 @@
 
 #include "Classes/Engine/WWWAssetBundleStream.h"
 #include "Classes/Engine/WWWConnection.h"
-#include "Platform/Net/NetURLConnection.h"
 #include "Runtime/Network/Manager/NetworkManager.h"
 #include "Runtime/Network/MasterServer/MasterServerInterface.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
@@ -22,7 +21,6 @@ void NetworkModuleInitialize()
 {
     if (g_Initialized)
         return;
-    NetGlobalInit();
     SetWWWConnectionReports(&GetWWWTransportReports());
     InstallWWWCoroutineWait();
     GetPlayerLoopCallbacks().steps[kPlayerLoopWebRequestsUpdateSlot] = &PlayerLoopWebRequestsUpdate;

@@ -16,6 +16,7 @@
 #include "Scripts/Game/Controls/ControlsRegistration.h"
 #include "Scripts/Game/Demo/DemoRegistration.h"
 #include "Scripts/Game/Effects/EffectsRegistration.h"
+#include "Scripts/Game/Humanoid/HandReach.h"
 #include "Scripts/Game/Level/LevelRegistration.h"
 #include "Scripts/Game/Minimap/MinimapRegistration.h"
 #include "Scripts/Game/Panels/PanelRegistration.h"
@@ -128,6 +129,7 @@ int32_t RegisterGameLevelClasses()
     TarvoGame::RegisterGameControlClasses(r);
     TarvoGame::RegisterGameEffectClasses(r);
     TarvoGame::RegisterMinimap(r);
+    TarvoGame::RegisterHumanoid(r);
     return r.GetErrorCount();
 }
 

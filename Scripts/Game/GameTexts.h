@@ -715,6 +715,9 @@ namespace GameTexts
     constexpr const char* kInputTestSceneName = "InputTest";
     constexpr const char* kJoinDemoSceneName = "JoinDemo";
     constexpr const char* kStatsBenchmarkSceneName = "StatsBenchmark";
+    constexpr const char* kEffectShowcaseSceneName = "EffectShowcase";
+    constexpr const char* kPrefabBrowserSceneName = "PrefabBrowser";
+    constexpr const char* kTileEffectsDemoSceneName = "TileEffectsDemo";
     // The effects' scene scripts: the namespace that keeps two of them apart
     // from the actors' classes of the same names, and the start-up remover's
     // log line (it removes the first object with the remove tag).
@@ -755,4 +758,45 @@ namespace GameTexts
     constexpr const char* kBenchGameSpeedLabel = "Game speed";
     constexpr const char* kBenchDetailLabel = "Detail";
     constexpr const char* kTimedEmitterMissingLogFormat = "RandomTimedEmitter on {0} has no particle emitter.";
+    // The effect stages: the name markers the stages adapt themselves to
+    // (prefixes are tested with "starts with", the others with
+    // "contains"), the four surfaces (the fourth is the default and also
+    // matched by three further words or its exact name), the captions, the
+    // counter's format, the scroll axis, the coroutines started by name and
+    // the interval a new stage waits between its loop's spawns.
+    constexpr const char* kStageAttachedPrefix = "Attached";
+    constexpr const char* kStageWallSubstring = "OnWall";
+    constexpr const char* kStageProp1Prefix = "Pedestal";
+    constexpr const char* kStageProp2Prefix = "Crate";
+    constexpr const char* kStageWallPrefix = "Wall";
+    constexpr const char* kStageSurfaceNames[4] = { "Concrete", "Metal", "Sand", "Soil" };
+    constexpr const char* kStageSurface4Words[3] = { "Dirt", "Mud", "Grass" };
+    constexpr const char* kStageSurface4ExactName = "Ground";
+    // The prefab panel's ground follows these two words.
+    constexpr const char* kPanelGroundMarkers[2] = { "Dust", "Debris" };
+    constexpr const char* kStageDefaultInterval = "1.5";
+    constexpr const char* kStageCounterFormat = "{0} / {1}";
+    constexpr const char* kStageCounterNumberFormat = "D";
+    constexpr const char* kStageScrollAxisName = "Mouse ScrollWheel";
+    constexpr const char* kStageSpawnLoopRoutineName = "SpawnLoop";
+    constexpr const char* kStageCleanupRoutineName = "ForgetRemoved";
+    constexpr const char* kStageEffectCaption = "Effect: ";
+    constexpr const char* kStageSurfaceCaption = "Surface: ";
+    constexpr const char* kStageFixedLabel = "Click the ground to place the effect";
+    constexpr const char* kStageOrbitOnCaption = "Orbit: on";
+    constexpr const char* kStageOrbitOffCaption = "Orbit: off";
+    constexpr const char* kStageGroundOnCaption = "Ground: on";
+    constexpr const char* kStageGroundOffCaption = "Ground: off";
+    constexpr const char* kStageSlowOnCaption = "Slow motion: on";
+    constexpr const char* kStageSlowOffCaption = "Slow motion: off";
+    constexpr const char* kStageAutoRotateCaption = "Turn the pedestal by itself";
+    constexpr const char* kStagePropAngleLogFormat = "Pedestal angle x: {0}";
+    constexpr const char* kPanelCaption = "Prefab:";
+    constexpr const char* kPanelHint = "Arrows step, click places";
+    constexpr const char* kPanelLoopOnCaption = "Spawn loop: on";
+    constexpr const char* kPanelLoopOffCaption = "Spawn loop: off";
+    constexpr const char* kPanelRendererOnCaption = "Floor: on";
+    constexpr const char* kPanelRendererOffCaption = "Floor: off";
+    // What the interval field keeps: digits and the decimal point.
+    constexpr const char* kPanelIntervalCharacters = "0123456789.";
 }

@@ -16,8 +16,14 @@
 #include "Tests/Network/FakeMasterServer.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/PlayerLog.h"
+#include "Runtime/Network/Manager/NetworkManager.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/GameObject/GameObjectCreation.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Tests/PlayerTestBuild/NetworkTestPrefab.h"
-#include "tools/DataBuilder/SampleData.h"
+#include "Tests/PlayerTestBuild/NetworkTestView.h"
+#include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/ScriptedData.h"
 
 namespace
 {
@@ -60,6 +66,48 @@ std::vector<std::string> ErrorsPastStartup(const std::string& output)
     return errors;
 }
 
+// The prefab the fixture's network manager lists while the data is built.
+GameObject* s_FixturePrefab = nullptr;
+
+void ListTestPrefab(Object& manager)
+{
+    if (NetworkManager* network = dynamic_cast<NetworkManager*>(&manager))
+        network->AddPrefab(NetworkTestPrefab::kAsset, *s_FixturePrefab);
+}
+
+// The fixture data: the scene's test view (scene ID 1, delta mode), and in
+// the global assets the prefab the network manager lists, a root and a
+// child with a view each.
+bool BuildNetworkFixture(const std::string& folder)
+{
+    ScriptedLevel level;
+    level.objects = { { "Network Test View", nullptr, true, Vector3f(0.0f, 1.0f, -2.0f) } };
+    level.components = { { "Network Test View", &NetworkTestView::s_TypeRecord, [](Object& component) {
+                              static_cast<NetworkTestView&>(component).m_SceneID = 1;
+                              static_cast<NetworkTestView&>(component).m_StateSynchronization = 1;
+                              return true;
+                          } } };
+    ScriptedBuild build;
+    build.scenes.push_back(level);
+    auto objects = std::make_shared<SampleObjects>();
+    GameObject* prefab = static_cast<GameObject*>(objects->Keep(CreateGameObject(NetworkTestPrefab::kName, { "Transform", "NetworkTestView" })));
+    GameObject* part = static_cast<GameObject*>(objects->Keep(CreateGameObject(NetworkTestPrefab::kPartName, { "Transform", "NetworkTestView" })));
+    if (prefab == nullptr || part == nullptr || !part->FindTransform()->SetParent(prefab->FindTransform(), kLocalValuesStay))
+        return false;
+    for (GameObject* gameObject : { prefab, part })
+    {
+        build.sharedAssets.push_back(gameObject);
+        for (int32_t i = 0; i < gameObject->GetComponentCount(); ++i)
+            build.sharedAssets.push_back(gameObject->GetComponentAt(i));
+    }
+    build.sharedOwner = objects;
+    build.configureManager = &ListTestPrefab;
+    s_FixturePrefab = prefab;
+    const bool built = BuildScriptedData(core::string(folder.c_str()), build);
+    s_FixturePrefab = nullptr;
+    return built;
+}
+
 BitStream Bytes(std::initializer_list<uint8_t> bytes)
 {
     BitStream stream;
@@ -75,8 +123,8 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     ASSERT_NE(0, port);
     PlayerBundle serverBundle;
     PlayerBundle clientBundle;
-    ASSERT_TRUE(BuildSampleData(serverBundle.DataFolder().c_str()));
-    ASSERT_TRUE(BuildSampleData(clientBundle.DataFolder().c_str()));
+    ASSERT_TRUE(BuildNetworkFixture(serverBundle.DataFolder()));
+    ASSERT_TRUE(BuildNetworkFixture(clientBundle.DataFolder()));
 
     // The master server, served on a thread of its own until both players
     // are done.
@@ -129,7 +177,8 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     ASSERT_TRUE(stranger.RPC("__RPCNetworkDestroy", testView, kPeerReliableOrdered, 0, serverAddress, false, nullptr));
 
     // A buffered instantiation of the test prefab, placed at 4 5 6, before
-    // the client joins.
+    // the client joins: three IDs of the stranger's first batch for the
+    // prefab's two views.
     BitStream instantiate;
     instantiate.Write(int32_t(0));
     for (uint32_t word : NetworkTestPrefab::kAsset.data)
@@ -137,11 +186,32 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     instantiate.Write(uint8_t(255));
     for (float value : { 4.0f, 5.0f, 6.0f, 0.0f, 0.0f, 0.0f, 1.0f })
         instantiate.Write(value);
-    instantiate.Write(int32_t(0));
+    instantiate.Write(int32_t(3));
+    for (uint32_t id : { 7u, 8u, 9u })
+        NetworkViewID::Allocated(id).Write(instantiate);
     ASSERT_TRUE(stranger.RPC("__RPCNetworkInstantiate", instantiate, kPeerReliableOrdered, 0, serverAddress, false, nullptr));
 
     const ChildProcessResult client = clientBundle.RunWithArguments(
         TARVO_PLAYER_TEST_BUILD, { "-network-connect", "127.0.0.1:" + std::to_string(port), "-network-master-server", masterPort });
+
+    // The clone's root view is the stranger's to destroy. A batch asked for
+    // after it comes back once the server has handled both.
+    BitStream cloneView;
+    NetworkViewID::Allocated(7).Write(cloneView);
+    ASSERT_TRUE(stranger.RPC("__RPCNetworkDestroy", cloneView, kPeerReliableOrdered, 0, serverAddress, false, nullptr));
+    bool batchReceived = false;
+    stranger.RegisterRPC("__RPCReceiveViewIDBatch", [](const RPCParameters& parameters) { *static_cast<bool*>(parameters.userData) = true; }, &batchReceived);
+    ASSERT_TRUE(stranger.RPC("__RPCRequestViewIDBatch", BitStream(), kPeerReliableOrdered, 0, serverAddress, false, nullptr));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!batchReceived && std::chrono::steady_clock::now() < deadline)
+        if (PeerPacket* packet = NextPacket(stranger, 100))
+        {
+            core::string error;
+            if (packet->data[0] == kPeerMessageRPC)
+                stranger.HandleRPC(*packet, error);
+            PeerInterface::DeallocatePacket(packet);
+        }
+    EXPECT_TRUE(batchReceived);
     stranger.Shutdown(500);
     serverThread.join();
     serving.store(false);
@@ -165,10 +235,13 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     EXPECT_EQ(1, CountOccurrences(client.output, "network view initial state at step ")) << client.output;
     EXPECT_EQ(0, CountOccurrences(client.output, "network view initial state at step 20\n")) << client.output;
     EXPECT_EQ(1, CountOccurrences(client.output, "network view followed to the end of its path\n")) << client.output;
-    EXPECT_EQ(1, CountOccurrences(client.output, "network instantiated Network Test Prefab(Clone) at 4 5 6\n")) << client.output;
+    // The clone's two views took the first two of the three IDs.
+    const char* const instantiated = "network instantiated Network Test Prefab(Clone) at 4 5 6, views 'AllocatedID: 7' 'AllocatedID: 8'\n";
+    const char* const mismatch = "Network.Instantiate received non-matching number of view id's as contained in prefab";
+    EXPECT_EQ(1, CountOccurrences(client.output, instantiated)) << client.output;
     // The server's host, its limit its four connections and itself.
     EXPECT_EQ(1, CountOccurrences(client.output, "network host Process Test limit 5\n")) << client.output;
-    EXPECT_EQ(std::vector<std::string>(), ErrorsPastStartup(client.output)) << client.output;
+    EXPECT_EQ(std::vector<std::string>{ mismatch }, ErrorsPastStartup(client.output)) << client.output;
     EXPECT_EQ(1, CountOccurrences(client.output, "threads left: 1\n")) << client.output;
 
     ASSERT_FALSE(server.timedOut) << server.output;
@@ -179,7 +252,8 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     EXPECT_EQ(1, CountOccurrences(server.output, "network OnMasterServerEvent 3\n")) << server.output;
     EXPECT_EQ(1, master.removals);
     EXPECT_EQ(1, CountOccurrences(server.output, "network OnPlayerConnected 1\n")) << server.output;
-    EXPECT_EQ(1, CountOccurrences(server.output, "network instantiated Network Test Prefab(Clone) at 4 5 6\n")) << server.output;
+    EXPECT_EQ(1, CountOccurrences(server.output, instantiated)) << server.output;
+    EXPECT_EQ(1, CountOccurrences(server.output, "network destroyed Network Test Prefab(Clone)\n")) << server.output;
     EXPECT_EQ(1, CountOccurrences(server.output, "network OnPlayerConnected 2\n")) << server.output;
     EXPECT_EQ(1, CountOccurrences(server.output, "network OnPlayerDisconnected 2\n")) << server.output;
     EXPECT_EQ(1, CountOccurrences(server.output, "network OnPlayerDisconnected 1\n")) << server.output;
@@ -189,7 +263,7 @@ TEST(NetworkProcess, AServerRegistersAClientAndKeepsServingItThroughAStrangersGa
     for (const std::string& refusal : { "Unhandled message 250" + from, "Unhandled message 27" + from, "Received a malformed remove-RPCs command" + from + ".",
              "A remote procedure call that does not parse arrived" + from + ".", "Received a malformed client initialisation" + from + ".",
              "The remote procedure call '__RPCNoSuchCall'" + from + " is not registered.",
-             "Refused Network.Destroy of view 'SceneID: 1 Level Prefix: 0'" + from + ", which may not destroy it." })
+             "Refused Network.Destroy of view 'SceneID: 1 Level Prefix: 0'" + from + ", which may not destroy it.", std::string(mismatch) })
         expected.push_back(refusal);
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> errors = ErrorsPastStartup(server.output);

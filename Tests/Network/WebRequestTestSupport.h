@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include "Classes/Engine/WWWConnection.h"
 #include "Platform/Net/NetTransportPolicy.h"
+#include "Runtime/Files/FileTestSupport.h"
 #include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Network/WebRequest/WWW.h"
 #include "Tests/Support/LoopbackHttpServer.h"
@@ -22,12 +23,10 @@ public:
     // run's own, never in the home folder; set before its first use.
     static void SetUpTestSuite()
     {
-        static const std::string s_Home = [] {
-            char pattern[] = "/tmp/tarvo-www-home-XXXXXX";
-            std::string folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-            setenv("TARVO_HOME_OVERRIDE", folder.c_str(), 1);
-            return folder;
-        }();
+        // Removed with what the shell wrote there when the process ends.
+        static const TemporaryFolder s_Home("tarvo-www-home-");
+        static const bool s_Set = setenv("TARVO_HOME_OVERRIDE", s_Home.Path().empty() ? "/tmp" : s_Home.Path().c_str(), 1) == 0;
+        (void)s_Set;
     }
 
 protected:

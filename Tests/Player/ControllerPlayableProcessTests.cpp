@@ -113,14 +113,20 @@ TEST(ControllerPlayableProcess, AStateBehaviourReceivesTheControllersPlayableAnd
     EXPECT_NE(std::string::npos, entered[1].find(" speed 2.5 parameter Speed")) << entered[1];
     EXPECT_EQ(idle, entered[2]);
     EXPECT_EQ(entered[1], entered[3]);
-    // The clip's event comes from the animator, at most once per loop of
-    // its half-second clip in the probe's 40 frames (at 30 a second) and in
-    // each of the four visits' first frames.
+    // The clip's event (at 0.05 s) comes from the animator, at most once
+    // per loop of its half-second clip in the probe's 40 frames (at 30 a
+    // second) and once more in each of the four visits' first and last
+    // frames. Idle, left by a transition of no duration in its second
+    // frame, is at no weight then, yet its last step crosses the event,
+    // which still fires: the state left passes its clip's events.
     const std::vector<std::string> events = LinesStartingWith(run.output, "behaviour event ");
     EXPECT_GE(events.size(), 2u);
-    EXPECT_LE(events.size(), 7u);
+    EXPECT_LE(events.size(), 11u);
+    const std::string sender = "OnProbeEvent sentByAnimation 0 sentByAnimator 1 state ";
     for (const std::string& line : events)
-        EXPECT_EQ("OnProbeEvent sentByAnimation 0 sentByAnimator 1", line);
+        EXPECT_EQ(0u, line.rfind(sender, 0)) << line;
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(sender + "Idle weight 0", events[0]);
     if (HasFailure())
         ADD_FAILURE() << run.output;
 }

@@ -17,10 +17,10 @@ TEST(DataBuilderProcess, ASuccessfulRunListsTheFilesItWroteAndNothingElse)
         bool archive;
     };
     const Case cases[] = {
-        { "game", {}, "Wrote 35 files of ", false },
+        { "game", {}, "Wrote 43 files of ", false },
         { "sample", { "--sample" }, "Wrote 6 files of ", false },
         { "sample archive", { "--sample", "--archive" }, "Wrote ", true },
-        { "game with connect test endpoints", { "--connect-test-url", "http://127.0.0.1:9" }, "Wrote 35 files of ", false },
+        { "game with connect test endpoints", { "--connect-test-url", "http://127.0.0.1:9" }, "Wrote 43 files of ", false },
     };
     for (const Case& c : cases)
     {

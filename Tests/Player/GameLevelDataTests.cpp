@@ -80,7 +80,9 @@ TEST_F(GameLevelManagers, TheGamesTagsLayersPhysicsStepAndScenesAreWritten)
                   "Assets/Scenes/Level1.tarvo", "Assets/Scenes/Progression.tarvo", "Assets/Scenes/Statistics.tarvo", "Assets/Scenes/ExplosionBench.tarvo",
                   "Assets/Scenes/ProjectileShowcase.tarvo", "Assets/Scenes/ControlsDemo.tarvo", "Assets/Scenes/SceneKitDemo.tarvo",
                   "Assets/Scenes/PoolDemo.tarvo", "Assets/Scenes/InputTest.tarvo", "Assets/Scenes/JoinDemo.tarvo",
-                  "Assets/Scenes/StatsBenchmark.tarvo" }),
+                  "Assets/Scenes/StatsBenchmark.tarvo", "Assets/Scenes/HumanoidDemo.tarvo",
+                  "Assets/Scenes/EffectShowcase.tarvo", "Assets/Scenes/PrefabBrowser.tarvo",
+                  "Assets/Scenes/TileEffectsDemo.tarvo" }),
         scenes);
     EXPECT_TRUE(build->usesOnMouseEvents) << "a point of interest answers clicks";
 }

@@ -28,6 +28,7 @@
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
 #include "Tests/Player/GameLevelLog.h"
+#include "Tests/Player/ParticleFrameLog.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/PlayerTestBuild/ParticleFrameProbe.h"
 #include "Tests/Support/FrameComparison.h"
@@ -62,15 +63,7 @@ const char* const kPuffCopyNames[] = { "Puff(Clone)001", "Puff(Clone)002", "Puff
 constexpr float kFlashConeDegrees = 12.0f;
 constexpr float kFlashConeRadius = 0.05f;
 constexpr float kBulletReach = 0.3f;
-constexpr float kParticleFrameSeconds = 1.0f / 30.0f;
-
-Ref<List<Ref<String>>> NameList(std::initializer_list<const char*> names)
-{
-    Ref<List<Ref<String>>> list = New<List<Ref<String>>>();
-    for (const char* name : names)
-        list->Add(String::NewFromUTF8(name));
-    return list;
-}
+constexpr float kCapturedFrameSeconds = 1.0f / 30.0f;
 
 bool SetUpParticleRun(const ScriptedLevelContents& contents)
 {
@@ -98,63 +91,6 @@ bool SetUpParticleRun(const ScriptedLevelContents& contents)
     probe->colliders = NameList({ kGameGoalName });
     probe->cameraTarget = String::NewFromUTF8(kGameGoalName);
     probe->cameraFrame = kGoalViewFrame;
-    return true;
-}
-
-struct LoggedParticle
-{
-    float x = 0, y = 0, size = 0, age = 0;
-    int32_t colour[4] = {};
-    float speed = 0, vx = 0, vy = 0;
-};
-struct LoggedFrame
-{
-    std::map<std::string, std::vector<LoggedParticle>> systems;
-    // Screen position, then the point a unit along the up axis.
-    std::map<std::string, std::array<float, 4>> aims;
-    std::map<std::string, std::array<float, 4>> rects;
-    // Whether the system's update job was still in flight at LateUpdate.
-    std::map<std::string, bool> jobsPending;
-};
-
-// The probe's "pframe" lines by frame; false, with the line in error, when
-// one does not read.
-bool ReadLoggedFrames(const std::string& output, std::map<int, LoggedFrame>& frames, std::string& error)
-{
-    for (const std::string& line : LinesStartingWith(output, "pframe "))
-    {
-        std::istringstream in(line);
-        int number = 0;
-        std::string kind, name;
-        in >> number >> kind >> name;
-        LoggedFrame& frame = frames[number];
-        if (kind == "particle")
-        {
-            LoggedParticle p;
-            in >> p.x >> p.y >> p.size >> p.age >> p.colour[0] >> p.colour[1] >> p.colour[2] >> p.colour[3] >> p.speed >> p.vx >> p.vy;
-            frame.systems[name].push_back(p);
-        }
-        else if (kind == "job")
-        {
-            std::string state;
-            in >> state;
-            frame.jobsPending[name] = state == "pending";
-            if (state != "pending" && state != "done")
-                in.setstate(std::ios::failbit);
-        }
-        else if (kind == "aim" || kind == "rect")
-        {
-            std::array<float, 4>& values = (kind == "aim" ? frame.aims : frame.rects)[name];
-            in >> values[0] >> values[1] >> values[2] >> values[3];
-        }
-        else
-            in.setstate(std::ios::failbit);
-        if (in.fail())
-        {
-            error = "pframe " + line;
-            return false;
-        }
-    }
     return true;
 }
 
@@ -399,7 +335,7 @@ TEST_F(LevelParticleCapture, SparkleStarsShowASheetColourTintedByTheirSpeedAndSt
             // The trigger kills a star once its sphere has left the goal's
             // box: its centre is never further out than its radius and a
             // frame's flight.
-            const float reach = p.size * 0.5f + p.speed * kParticleFrameSeconds * unit + 1.0f;
+            const float reach = p.size * 0.5f + p.speed * kCapturedFrameSeconds * unit + 1.0f;
             EXPECT_TRUE(p.x >= rect->second[0] - reach && p.x <= rect->second[2] + reach && p.y >= rect->second[1] - reach && p.y <= rect->second[3] + reach)
                 << p.x << ", " << p.y;
             // Its star's core, clear of the other particles: one sheet

@@ -3,11 +3,12 @@
 // play and level 1, drags the left and the right stick along the level's
 // route (the armed enemy shot, the goal reached), pauses and resumes on
 // the way, waits through the results, spends a skill point on the
-// progression screen and taps continue. Every tap is placed from the
+// progression screen (after the grade-up panel's continue) and taps
+// continue. Every tap is placed from the
 // builder's layout header through the canvas scaler's rule. The checks
 // read the scenes from the log, the preferences the run kept, the frames
-// it captured (the level still while paused, the stick's knob toward the
-// drag, a skill pip lit by the upgrade) and the sound it mixed (the title loop on into the menu, the
+// it captured (the HUD's hearts, one dimmed per hit, the level still while
+// paused, the stick's knob toward the drag, a skill pip lit by the upgrade) and the sound it mixed (the title loop on into the menu, the
 // level's loop from its load, the shots, the explosions and the level's
 // end), and a second run gives the same frames, mix and preferences.
 #include <gtest/gtest.h>
@@ -29,10 +30,13 @@
 #include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/FrontEndLayout.h"
 #include "tools/DataBuilder/FrontEndMusic.h"
+#include "tools/DataBuilder/FrontEndRoster.h"
+#include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/FrontEndSceneKit.h"
 #include "tools/DataBuilder/GameLevelAudio.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelExplosions.h"
+#include "tools/DataBuilder/GameLevelHearts.h"
 #include "tools/DataBuilder/GameLevelHudImages.h"
 #include "tools/DataBuilder/GameLevelMinimap.h"
 #include "tools/DataBuilder/GameLevelScene.h"
@@ -92,6 +96,43 @@ bool RunMilestone(MilestoneRun& m)
     m.preferenceBytes = ReadFileBytes(home + "/Library/" + kUserDefaultsFileName);
     ParseUserDefaults(m.preferenceBytes.data(), m.preferenceBytes.size(), m.preferences);
     return true;
+}
+
+// The value of the last "PREFIX F N" line logged before the frame, -1
+// without one.
+int LoggedBefore(const std::string& output, const std::string& prefix, int frame)
+{
+    int value = -1;
+    for (const std::string& line : LinesStartingWith(output, prefix))
+    {
+        int at = 0, logged = 0;
+        if (std::sscanf(line.c_str(), "%d %d", &at, &logged) == 2 && at < frame)
+            value = logged;
+    }
+    return value;
+}
+
+// How many of the HUD's hearts show full: each slot's middle, from the
+// row's place in the touch camera's view (orthographic, centred on the
+// world's origin), is the full heart's colour or the lost one's; -1 when a
+// slot shows neither.
+int FullHearts(const CapturedFrame& frame)
+{
+    const float pixelsPerUnit = float(frame.height) / (2.0f * kGameTouchCameraSize);
+    const auto near = [](const uint8_t* pixel, const ColorRGBA32& colour) {
+        return std::abs(pixel[0] - colour.r) <= 8 && std::abs(pixel[1] - colour.g) <= 8 && std::abs(pixel[2] - colour.b) <= 8;
+    };
+    int full = 0;
+    for (int32_t i = 0; i < kGameHeartCount; ++i)
+    {
+        const Vector3f at = kGameHeartsRowPosition + GameHeartOffset(i);
+        const uint8_t* pixel = frame.At(int32_t(float(frame.width) / 2.0f + at.x * pixelsPerUnit), int32_t(float(frame.height) / 2.0f + at.y * pixelsPerUnit));
+        if (near(pixel, kGameHeartFullColour) && full == i)
+            ++full;
+        else if (!near(pixel, kGameHeartEmptyColour))
+            return -1;
+    }
+    return full;
 }
 
 int64_t Preference(const UserDefaultsEntries& preferences, const std::string& key)
@@ -216,7 +257,20 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     }
     EXPECT_GT(levelXp, 0) << "the level's kills gave XP:\n" << output;
     EXPECT_EQ(levelXp, Preference(kept, "Character0Xp"));
+    // Its grade, each of the roster's thresholds from grade 1 on that the XP
+    // passes, and the points earned: its start's and the grade-up panel's
+    // for each grade gained.
+    int grade = 0;
+    while (grade + 1 < kGameRosterGradeCount && levelXp > kGameGradeThresholds[grade + 1])
+        ++grade;
+    EXPECT_GT(grade, 0) << "the level's XP passes the first grade";
+    EXPECT_EQ(grade, Preference(kept, "Character0Level"));
+    EXPECT_EQ(GameRosterStartPoints(0) + grade * kGameGradeUpPoints, Preference(kept, "Character0PointsEarned"));
     EXPECT_EQ(-1, Preference(kept, GameTexts::kMusicVolumeKey));
+    const int startHealth = LoggedBefore(output, "health ", kLevelStart + 60);
+    const int hurtHealth = LoggedBefore(output, "health ", kHurtFrame);
+    EXPECT_EQ(kGameHeartCount, startHealth) << "a heart per point of the start's health";
+    EXPECT_TRUE(hurtHealth > 0 && hurtHealth < startHealth) << "the armed enemies' hits before the hurt frame: " << hurtHealth;
     EXPECT_EQ(-1, Preference(kept, GameTexts::kEffectsVolumeKey));
 
     // Pixels: while paused the level stands still (two frames half a
@@ -257,6 +311,11 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
         << "revealed: " << int(revealed[0]) << " " << int(revealed[1]) << " " << int(revealed[2]);
     EXPECT_LT(int(*std::max_element(unseen, unseen + 3)), 8) << "the fog far from the route";
     const CapturedFrame running = ReadCapturedFrame(CapturedFramePath(first.captures, kLevelStart + 60));
+    // The HUD's hearts: all full at the start, one dimmed per point lost.
+    const CapturedFrame hurt = ReadCapturedFrame(CapturedFramePath(first.captures, kHurtFrame));
+    ASSERT_TRUE(!running.pixels.empty() && !hurt.pixels.empty());
+    EXPECT_EQ(startHealth, FullHearts(running));
+    EXPECT_EQ(hurtHealth, FullHearts(hurt));
     const CapturedFrame before = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionBefore));
     const CapturedFrame after = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionAfter));
     ASSERT_TRUE(!running.pixels.empty() && !before.pixels.empty() && !after.pixels.empty());
@@ -340,6 +399,17 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     const auto same = [](const CapturedFrame& a, const CapturedFrame& b, std::pair<int32_t, int32_t> at) {
         return std::equal(a.At(at.first, at.second), a.At(at.first, at.second) + 4, b.At(at.first, at.second));
     };
+    // The grade-up panel over the skill rows until its continue, hidden by
+    // the upgrade's tap: its fill inside its rim.
+    const CapturedFrame gradeUp = ReadCapturedFrame(CapturedFramePath(first.captures, kGradeUpFrame));
+    ASSERT_FALSE(gradeUp.pixels.empty());
+    const ScreenRect window = Place(kScreen, kGameGradeUpPanelLayout);
+    const std::pair<int32_t, int32_t> windowSpot(int32_t(window.x + 16.0f), int32_t(window.y + window.height / 2.0f));
+    const ColorRGBA32& windowFill = kFrontCellColours[kFrontButtonPressed];
+    const uint8_t* shown = gradeUp.At(windowSpot.first, windowSpot.second);
+    EXPECT_TRUE(std::abs(shown[0] - windowFill.r) <= 12 && std::abs(shown[1] - windowFill.g) <= 12 && std::abs(shown[2] - windowFill.b) <= 12)
+        << "the grade-up panel: " << int(shown[0]) << " " << int(shown[1]) << " " << int(shown[2]);
+    EXPECT_FALSE(same(gradeUp, before, windowSpot)) << "the grade-up panel hides after its continue";
     EXPECT_TRUE(same(before, after, pip(0))) << "the first pip stays lit";
     EXPECT_FALSE(same(before, after, pip(1))) << "the second pip lights";
     EXPECT_TRUE(same(before, after, pip(2))) << "the third stays dark";

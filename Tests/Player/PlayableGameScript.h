@@ -2,8 +2,8 @@
 // The whole game's input script for the player's test build, from the
 // title: taps through the title's pages, play and level 1, the level's
 // route (GameLevelRoute.h) on the touch sticks with a pause and resume on
-// the way, a skill point spent on the progression screen and continue
-// back to the menu; with the statistics visit, a tap on the menu's
+// the way, the grade-up panel's continue, a skill point spent on the
+// progression screen and continue back to the menu; with the statistics visit, a tap on the menu's
 // statistics button after. Every tap is placed from the builder's layout
 // header (FrontEndLayout.h, GameLevelTouchRig.h) through the canvas
 // scaler's rule. Also the frames worth looking at, by name. Header only,
@@ -77,12 +77,18 @@ constexpr int kPauseTap = kLevelStart + 2 * kRoutePauseFrame - 1;
 constexpr int kResumeTap = kPauseTap + kPauseFrames;
 // The two paused frames compared, half a second apart.
 constexpr int kPausedFrames[] = { kPauseTap + 10, kPauseTap + 40 };
-// The progression screen: a skill point spent on the first row, then
-// continue back to the menu.
+// The progression screen: the grade-up panel's continue (the panel hides
+// 0.75 s later), a skill point spent on the first row, then continue back
+// to the menu.
+constexpr int kGradeUpContinueTap = 1300;
+constexpr int kGradeUpFrame = kGradeUpContinueTap - 2;
 constexpr int kUpgradeTap = 1360;
 constexpr int kContinueTap = 1400;
 constexpr int kLastFrame = 1460;
 constexpr int kProgressionBefore = kUpgradeTap - 2;
+// A level frame after the armed enemies' hits on the player and before
+// the goal.
+constexpr int kHurtFrame = 800;
 // The results panel, after the goal and before the progression screen.
 constexpr int kResultsFrame = 960;
 constexpr int kProgressionAfter = kContinueTap - 2;
@@ -200,17 +206,19 @@ inline std::string InputScript()
     touches += Tap(kLevelOneTap, Centre(Place(kScreen, kGameLevelSelectFirstLayout)));
     const ScreenRect panel = Place(kScreen, kGamePausePanelLayout);
     touches += RouteTouches(Centre(Place(kScreen, kGamePauseButtonLayout)), Centre(Place(panel, kGamePauseResumeLayout)));
+    touches += Tap(kGradeUpContinueTap, Centre(Place(Place(kScreen, kGameGradeUpPanelLayout), kGameGradeUpContinueLayout)));
     touches += Tap(kUpgradeTap, Centre(Place(Place(kScreen, kGameSkillRowLayout), kGameSkillUpgradeLayout)));
     touches += Tap(kContinueTap, Centre(Place(kScreen, kGameProgressionContinueLayout)));
     return TitlePageTaps() + touches;
 }
 
 // The captured frames: the title, the menu, the level running, paused
-// twice, the progression screen before and after the upgrade, and the
-// menu again.
+// twice, hurt, the grade-up panel, the progression screen before and
+// after the upgrade, and the menu again.
 inline std::vector<int32_t> MilestoneFrames()
 {
-    return { kTitleFrame, kPlayTap - 10, kLevelStart + 60, kPausedFrames[0], kPausedFrames[1], kProgressionBefore, kProgressionAfter, kLastFrame - 5 };
+    return { kTitleFrame, kPlayTap - 10, kLevelStart + 60, kPausedFrames[0], kPausedFrames[1], kHurtFrame, kGradeUpFrame, kProgressionBefore, kProgressionAfter,
+        kLastFrame - 5 };
 }
 
 // For the screenshots: after the run, the menu's statistics button (the

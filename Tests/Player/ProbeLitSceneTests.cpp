@@ -14,11 +14,6 @@
 #include "Runtime/Graphics/RenderNode.h"
 #include "Tests/Player/LitSceneParts.h"
 
-void RegisterTestClasses()
-{
-    RegisterTestLightProbeClass();
-}
-
 namespace
 {
 const float kProbeSceneAmbient = 0.2f;

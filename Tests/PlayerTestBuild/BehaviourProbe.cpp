@@ -47,7 +47,7 @@ AuthoredClip ProbeClip()
     speed.classID = &TypeRecords::Animator;
     speed.keys = { AuthoredKey{ 0.0f, { 2.5f }, {}, {} }, AuthoredKey{ 0.5f, { 2.5f }, {}, {} } };
     AnimationEvent event;
-    event.time = 0.1f;
+    event.time = 0.05f;
     event.functionName = "OnProbeEvent";
     AuthoredClip clip;
     clip.name = "BehaviourProbeClip";

@@ -41,8 +41,10 @@ namespace
 
     void BehaviourProbeListener::OnProbeEvent(const Ref<TarvoEngine::AnimationEvent>& event)
     {
+        const TarvoEngine::AnimatorStateInfo state = event->get_senderStateInfo();
         LogLine("behaviour event " + NameText(event->get_functionName()) + " sentByAnimation " + (event->get_sentByAnimation() ? "1" : "0") +
-            " sentByAnimator " + (event->get_sentByAnimator() ? "1" : "0"));
+            " sentByAnimator " + (event->get_sentByAnimator() ? "1" : "0") + " state " +
+            (state.MatchesName(String::NewFromUTF8("Idle")) ? "Idle" : "Run") + " weight " + Number(event->get_senderClipInfo().m_Weight));
     }
 
     void RegisterBehaviourProbeScripts(ScriptRegistration& r)

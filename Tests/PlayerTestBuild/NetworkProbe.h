@@ -5,9 +5,9 @@
 // NetworkProbe component logs every network message broadcast to it as
 // "network <message>[ <argument>]"; a client logs its player ID and view-ID
 // batches once initialised, asks the server for one batch more and quits
-// once it has it, its copy of the server's test view has followed it to
-// the end of its path and it has built the test prefab's clone; a server
-// quits once two players have left. With "-network-master-server PORT" (on
+// once it has it, its copy of the scene's test view has followed the
+// server's to the end of its path and it has built the test prefab's clone;
+// a server quits once two players have left. With "-network-master-server PORT" (on
 // 127.0.0.1) a server registers its host there and a client queries the
 // host list until it holds a host ("network host NAME limit N"), before it
 // may quit.
@@ -26,7 +26,7 @@
 #include "Runtime/Objects/Types/TypeRegistryTestSupport.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Tests/PlayerTestBuild/NetworkTestPrefab.h"
-#include "Tests/PlayerTestBuild/NetworkTestView.h"
+#include "Tests/PlayerTestBuild/NetworkTestPath.h"
 
 class NetworkProbe : public Tarvo::Component
 {
@@ -84,8 +84,9 @@ public:
             printf("network server start: %d\n", int(manager->InitializeServer(4, s_Port)));
         else
             Connect(*manager);
-        s_View.Create(*manager);
-        s_Prefab.Create(*manager);
+        // The role's start forgot the owners of the scene's views.
+        if (NetworkTestView* view = NetworkTestView::GetSceneView())
+            view->TakeSceneID(*manager);
         MasterServerInterface* master = GetMasterServerInterfacePtr();
         if (master != nullptr && s_MasterServerPort != 0)
         {
@@ -107,13 +108,13 @@ public:
             return;
         const bool instantiated = s_Prefab.Report();
         if (s_Role == kNetworkServer)
-            s_View.Move(*manager);
+            s_Path.Move(*manager);
         if (s_Role != kNetworkClient)
         {
             fflush(stdout);
             return;
         }
-        const bool followed = s_View.Follow();
+        const bool followed = s_Path.Follow();
         MasterServerInterface* master = GetMasterServerInterfacePtr();
         if (master != nullptr && s_QueryAgain && Now() >= s_NextQuery)
             QueryHosts(*master);
@@ -228,6 +229,6 @@ private:
     inline static size_t s_BatchesBeforeRequest = 0;
     inline static bool s_BatchReceived = false;
     inline static bool s_QuitRequested = false;
-    inline static NetworkTestView s_View;
+    inline static NetworkTestPath s_Path;
     inline static NetworkTestPrefab s_Prefab;
 };

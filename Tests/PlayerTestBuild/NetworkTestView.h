@@ -1,70 +1,47 @@
 #pragma once
-// The test build's synchronised view: an object whose transform a view
-// record with scene ID 1 observes in delta mode. The server moves it along
-// a path a step every tenth of a second of the wall clock (the test
-// build's frames may run faster than real time, the network does not) once
-// two players are connected; a client's copy follows and logs when it
-// has its initial state and when it has reached the path's end.
-#include <chrono>
-#include <cstdio>
-#include "Runtime/Network/Manager/NetworkManager.h"
-#include "Runtime/Objects/GameObject/GameObject.h"
-#include "Runtime/Objects/GameObject/GameObjectCreation.h"
-#include "Runtime/Objects/Transform/Transform.h"
+// The test build's view component (class 90904, a behaviour): it carries a
+// view record observing its own transform, which it registers with the
+// network manager while it is enabled and active, and which the view
+// components' seam it installs names. A view placed in a scene has a scene
+// ID (m_SceneID, 0 for none) and takes it when it registers; a prefab's
+// views take the IDs a network instantiation gives them before they wake.
+// The data builder writes it (registered in the tests' process too).
+#include <cstdint>
+#include "Runtime/Network/Views/NetworkView.h"
+#include "Runtime/Objects/GameObject/Behaviour.h"
+#include "Runtime/Objects/Types/TypeRecord.h"
 
-class NetworkTestView
+class NetworkManager;
+
+class NetworkTestView : public Behaviour
 {
 public:
-    static constexpr int kPathSteps = 20;
-    static constexpr float kStep = 0.5f;
-    static constexpr double kStepSeconds = 0.1;
+    static constexpr int32_t kClassID = 90904;
 
-    // After the manager took its role (a server's start forgets owners).
-    void Create(NetworkManager& manager)
-    {
-        m_Object = CreateGameObject("Network Test View", { "Transform" });
-        m_View.gameObject = m_Object;
-        m_View.observedID = m_Object->FindTransform()->GetInstanceID();
-        m_View.stateSynchronization = 1;
-        manager.RegisterView(m_View);
-        manager.AssignViewID(m_View, NetworkViewID::Scene(1, 0));
-    }
+    NetworkTestView(MemoryLabel label, ObjectCreationMode mode);
+    ~NetworkTestView() override;
+    const TypeRecord* GetTypeRecord() const override { return &s_TypeRecord; }
+    void RegisterWithManager() override;
+    void UnregisterFromManager() override;
 
-    // The server's next step along the path, when one is due.
-    void Move(const NetworkManager& manager)
-    {
-        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        if (m_Object == nullptr || manager.GetPlayers().size() < 2 || m_Steps >= kPathSteps || now < m_LastStep + kStepSeconds)
-            return;
-        m_LastStep = now;
-        ++m_Steps;
-        m_Object->FindTransform()->SetLocalPosition(Vector3f(kStep * float(m_Steps), 1.0f, -2.0f));
-    }
+    NetworkView& GetView();
+    // The scene's view registered last; null when none is.
+    static NetworkTestView* GetSceneView() { return s_SceneView; }
+    // Once the manager took its role (a server's start forgets owners).
+    void TakeSceneID(NetworkManager& manager);
 
-    // The client's reports; true once the copy has reached the path's end.
-    bool Follow()
-    {
-        if (m_Object == nullptr || !m_View.initialStateReceived)
-            return false;
-        const Vector3f position = m_Object->FindTransform()->GetLocalPosition();
-        if (!m_ReportedInitial)
-        {
-            m_ReportedInitial = true;
-            printf("network view initial state at step %d\n", int(position.x / kStep + 0.5f));
-        }
-        if (!m_ReportedEnd && position.x == kStep * kPathSteps && position.y == 1.0f && position.z == -2.0f)
-        {
-            m_ReportedEnd = true;
-            printf("network view followed to the end of its path\n");
-        }
-        return m_ReportedEnd;
-    }
+    DECLARE_OBJECT_SERIALIZE()
+
+    int32_t m_SceneID = 0;
+    // 0 off, 1 reliable delta-compressed, other values unreliable.
+    int32_t m_StateSynchronization = 0;
+
+    inline static TypeRecord s_TypeRecord = MakeUnregisteredTypeRecord();
 
 private:
-    GameObject* m_Object = nullptr;
     NetworkView m_View;
-    int m_Steps = 0;
-    double m_LastStep = 0;
-    bool m_ReportedInitial = false;
-    bool m_ReportedEnd = false;
+    inline static NetworkTestView* s_SceneView = nullptr;
 };
+
+// The class and the seam that names its objects views.
+void RegisterNetworkTestViewClass();

@@ -48,6 +48,7 @@
 #include "Tests/PlayerTestBuild/SceneProbe.h"
 #include "Tests/PlayerTestBuild/PlayerDeathProbe.h"
 #include "Tests/PlayerTestBuild/PopupProbe.h"
+#include "Tests/PlayerTestBuild/StatsClockProbe.h"
 
 namespace PlayerTests
 {
@@ -400,5 +401,6 @@ int32_t RegisterPlayerTestScriptClasses()
     RegisterParticleEventProbes(r);
     RegisterParticleFrameProbe(r);
     RegisterScreenshotProbe(r);
+    RegisterStatsClockProbe(r);
     return r.GetErrorCount();
 }

@@ -4,6 +4,7 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/Scenes/SceneManager.h"
 #include "Scripts/Engine/Time/Time.h"
+#include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Level/StatCounters.h"
 
@@ -17,6 +18,11 @@ void SceneProbe::Start()
 
 void SceneProbe::LateUpdate()
 {
+    if (const Ref<TarvoGame::Player> player = TarvoGame::Player::get_Instance(); player != nullptr && player->get_Health() != loggedHealth)
+    {
+        loggedHealth = player->get_Health();
+        LogLine("health " + std::to_string(TarvoEngine::Time::get_frameCount()) + " " + std::to_string(loggedHealth));
+    }
     const Ref<Array<int32_t>> counters = TarvoGame::LevelManager::GetStatCounters();
     if (counters == nullptr || counters->GetLength() <= TarvoGame::StatCounters::kXp)
         return;

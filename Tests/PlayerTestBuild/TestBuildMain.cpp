@@ -120,6 +120,7 @@
 #include "Tests/PlayerTestBuild/DownloadClipProbe.h"
 #include "Tests/PlayerTestBuild/DrawCallReport.h"
 #include "Tests/PlayerTestBuild/MovieProbe.h"
+#include "Tests/PlayerTestBuild/NetworkTestView.h"
 #include "Tests/PlayerTestBuild/PlayerTestClasses.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -643,6 +644,7 @@ void RegisterLibraryAndTestClasses()
 {
     RegisterLibraryClasses();
     RegisterPlayerTestClasses();
+    RegisterNetworkTestViewClass();
     if (RegisterScriptImages() != 0 || RegisterPlayerTestScriptClasses() != 0)
         printf("a script image refused some of its classes\n");
 }

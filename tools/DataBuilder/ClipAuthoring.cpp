@@ -102,6 +102,22 @@ ClipPart PartOf(const AuthoredCurve& curve)
     return kStreamedPart;
 }
 
+// Value v of the curve where it starts and where it stops (a sprite curve's
+// row in the object list from firstRow on).
+motus::ValueDelta EndValues(const AuthoredCurve& curve, int32_t v, size_t firstRow)
+{
+    if (curve.kind == AuthoredCurve::kSprite)
+        return { float(firstRow), float(firstRow + (curve.sprites.empty() ? 0 : curve.sprites.size() - 1)) };
+    if (!curve.samples.empty())
+    {
+        const size_t values = size_t(AuthoredValueCount(curve.kind));
+        return { curve.samples[size_t(v)], curve.samples[curve.samples.size() - values + size_t(v)] };
+    }
+    if (curve.keys.empty())
+        return {};
+    return { curve.keys.front().value[v], curve.keys.back().value[v] };
+}
+
 // One key of a streamed frame: the curve's cubic from the frame's time on.
 struct StreamedKey
 {
@@ -193,6 +209,7 @@ uint32_t MeasureMuscleClip(const motus::ClipMuscleConstant& constant)
     size = Place(size, clip.m_ConstantClip.dataSize * sizeof(float), 4);
     size = Place(size, sizeof(motus::ValueArrayConstant), 8);
     size = Place(size, clip.m_Binding->m_Count * sizeof(motus::ValueConstant), 4);
+    size = Place(size, constant.m_ValueArrayDeltaCount * sizeof(motus::ValueDelta), 4);
     return uint32_t(size);
 }
 }
@@ -379,6 +396,7 @@ bool CompileClip(const AuthoredClip& authored, AnimationClip& clip)
     std::vector<float> dense;
     std::vector<float> constants;
     std::vector<motus::ValueConstant> layout;
+    std::vector<motus::ValueDelta> ends;
     uint32_t typedIndex[motus::kNoneType + 1] = {};
     uint32_t curveIndex = 0;
     uint32_t streamedCurves = 0;
@@ -417,6 +435,7 @@ bool CompileClip(const AuthoredClip& authored, AnimationClip& clip)
             layout.push_back(motus::ValueConstant{ binding.attribute, type, typedIndex[type]++ });
             for (int32_t v = 0; v < values; ++v, ++curveIndex)
             {
+                ends.push_back(EndValues(curve, v, bindings.pptrCurveMapping.size()));
                 if (part == kStreamedPart && curve.kind == AuthoredCurve::kSprite)
                     for (const auto& sprite : curve.sprites)
                     {
@@ -448,7 +467,8 @@ bool CompileClip(const AuthoredClip& authored, AnimationClip& clip)
     const bool filled = FillBlobArray(allocator, StreamedWords(streamed), compiled.m_StreamedClip.dataSize, compiled.m_StreamedClip.data)
         && FillBlobArray(allocator, dense, compiled.m_DenseClip.m_SampleArraySize, compiled.m_DenseClip.m_SampleArray)
         && FillBlobArray(allocator, constants, compiled.m_ConstantClip.dataSize, compiled.m_ConstantClip.data)
-        && FillBlobArray(allocator, layout, compiled.m_Binding->m_Count, compiled.m_Binding->m_ValueArray);
+        && FillBlobArray(allocator, layout, compiled.m_Binding->m_Count, compiled.m_Binding->m_ValueArray)
+        && FillBlobArray(allocator, ends, constant->m_ValueArrayDeltaCount, constant->m_ValueArrayDelta);
     if (!filled)
     {
         ErrorString(FormatStringTemp("Clip '%s': no memory for its muscle clip", authored.name.c_str()).c_str());

@@ -82,8 +82,9 @@ void WriteLegacyClip(const AuthoredClip& authored, AnimationClip& clip);
 // in pptrCurveMapping, a sprite renderer's sprite through the renderer's
 // own binding, a float curve on the Animator named after one of its own
 // channels ("MotionT.x" ...) as that channel, in the index array, a
-// particle system's float by its path through the system's binding);
-// m_MuscleClipSize is the bytes the constant takes.
+// particle system's float by its path through the system's binding), and
+// each curve value's start and stop (what root motion and loop blending
+// measure against); m_MuscleClipSize is the bytes the constant takes.
 // False, logged, when the allocator cannot hold it or a curve's values do
 // not match its kind.
 bool CompileClip(const AuthoredClip& authored, AnimationClip& clip);

@@ -33,6 +33,10 @@ constexpr FrontEndLayoutRect kGameProgressionContinueLayout = { Vector2f(1.0f, 0
 constexpr FrontEndLayoutRect kGamePauseButtonLayout = { Vector2f(0.0f, 1.0f), Vector2f(16.0f, -80.0f), Vector2f(72.0f, 72.0f) };
 constexpr FrontEndLayoutRect kGamePausePanelLayout = { Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(360.0f, 320.0f) };
 constexpr FrontEndLayoutRect kGamePauseResumeLayout = { Vector2f(0.5f, 1.0f), Vector2f(0.0f, -24.0f), Vector2f(240.0f, 72.0f) };
+// The progression screen's grade-up panel in the canvas's middle, over the
+// skill rows, and its continue button.
+constexpr FrontEndLayoutRect kGameGradeUpPanelLayout = { Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(560.0f, 360.0f) };
+constexpr FrontEndLayoutRect kGameGradeUpContinueLayout = { Vector2f(0.5f, 0.0f), Vector2f(0.0f, 32.0f), Vector2f(240.0f, 72.0f) };
 // The level entry menu's panel: on the menu at its left, between the
 // summary card and the difficulty row, beside the column of buttons; in
 // the scene kit demo across the top. Inside it, from its bottom edge, the

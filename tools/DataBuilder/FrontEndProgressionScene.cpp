@@ -1,5 +1,6 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Scripts/Game/FrontEnd/GradeLadder.h"
+#include "Scripts/Game/FrontEnd/GradeUpPanel.h"
 #include "Scripts/Game/FrontEnd/Progression/CharacterSelectButton.h"
 #include "Scripts/Game/FrontEnd/Progression/SkillRows.h"
 #include "Scripts/Game/FrontEnd/Progression/SkillScreen.h"
@@ -172,6 +173,43 @@ void AddGradeLadder(ScriptedLevel& scene, FrontEndSceneKit& kit)
     }
 }
 
+// The grade-up panel's holder keeps the panel's behaviour active while the
+// window it shows and hides starts hidden.
+const char kGradeUpWindowName[] = "GradeUpWindow";
+const char kGradeUpContinueName[] = "GradeUpContinue";
+
+void AddGradeUpPanel(ScriptedLevel& scene, FrontEndSceneKit& kit)
+{
+    scene.objects.push_back({ GameTexts::kGradeUpPanelObjectName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    scene.behaviours.push_back({ GameTexts::kGradeUpPanelObjectName, "TarvoGame.GradeUpPanel", true });
+    const FrontEndLayoutRect& window = kGameGradeUpPanelLayout;
+    kit.Image({ kGradeUpWindowName, kProgressionCanvasName, window.anchor, window.position, window.size }, kFrontButtonPressed, false);
+    kit.Label({ "GradeUpTitle", kGradeUpWindowName, kProgressionTopLeft, Vector2f(32.0f, -24.0f), Vector2f(496.0f, 40.0f) }, 32, "Grade up!");
+    kit.Image({ "GradeUpPortrait", kGradeUpWindowName, kProgressionTopLeft, Vector2f(32.0f, -80.0f), Vector2f(128.0f, 128.0f) }, kFrontPortrait0);
+    kit.Image({ "GradeUpBadge", kGradeUpWindowName, kProgressionTopLeft, Vector2f(184.0f, -80.0f), Vector2f(64.0f, 64.0f) }, kFrontBadge0);
+    kit.Label({ "GradeUpGradeName", kGradeUpWindowName, kProgressionTopLeft, Vector2f(264.0f, -92.0f), Vector2f(264.0f, 40.0f) }, 28, "");
+    kit.Label({ "GradeUpPoints", kGradeUpWindowName, kProgressionTopLeft, Vector2f(184.0f, -168.0f), Vector2f(344.0f, 40.0f) }, 22, "");
+    const FrontEndLayoutRect& proceed = kGameGradeUpContinueLayout;
+    kit.Button({ kGradeUpContinueName, kGradeUpWindowName, proceed.anchor, proceed.position, proceed.size }, "Continue");
+    scene.behaviours.push_back({ kGradeUpContinueName, "TarvoGame.GradeUpContinueButton", true });
+}
+
+// No animator: the window opens and closes at once.
+bool FillGradeUpPanel(const ScriptedLevelContents& contents)
+{
+    Ref<TG::GradeUpPanel> panel = BehaviourOf<TG::GradeUpPanel>(contents, GameTexts::kGradeUpPanelObjectName, "TarvoGame.GradeUpPanel");
+    if (panel == nullptr)
+        return false;
+    panel->panel = GameObjectOf(contents, kGradeUpWindowName);
+    panel->portraitTarget = BehaviourOf<TarvoUI::Image>(contents, "GradeUpPortrait", "TarvoUI.Image");
+    panel->badgeTarget = BehaviourOf<TarvoUI::Image>(contents, "GradeUpBadge", "TarvoUI.Image");
+    panel->gradeNameText = FrontEndTextOf(contents, "GradeUpGradeName");
+    panel->pointsMessageText = FrontEndTextOf(contents, "GradeUpPoints");
+    panel->pointsPerGrade = kGameGradeUpPoints;
+    return panel->panel != nullptr && panel->portraitTarget != nullptr && panel->badgeTarget != nullptr && panel->gradeNameText != nullptr &&
+        panel->pointsMessageText != nullptr;
+}
+
 void AddCharacterSelection(ScriptedLevel& scene, FrontEndSceneKit& kit)
 {
     for (int32_t i = 0; i < kGameRosterCharacterCount; ++i)
@@ -208,11 +246,13 @@ ScriptedLevel GameProgressionScene()
     const FrontEndLayoutRect& proceed = kGameProgressionContinueLayout;
     kit.Button({ kGameProgressionContinueName, kProgressionCanvasName, proceed.anchor, proceed.position, proceed.size }, "Continue");
     scene.behaviours.push_back({ kGameProgressionContinueName, "TarvoGame.LoadSceneButton", true });
+    // Last on the canvas: drawn over the rest, and hit first.
+    AddGradeUpPanel(scene, kit);
     std::function<bool(const ScriptedLevelContents&)> previous = scene.fill;
     scene.fill = [kit, previous](const ScriptedLevelContents& contents) {
         ScriptFrameScope frame;
         return (!previous || previous(contents)) && FillGameRoster(contents, kit) && FillSkillScreen(contents, kit) && FillGradeLadder(contents) && FillCharacterSelection(contents) &&
-            FillSceneLoad(contents, kGameProgressionContinueName, GameTexts::kMenuSceneName);
+            FillGradeUpPanel(contents) && FillSceneLoad(contents, kGameProgressionContinueName, GameTexts::kMenuSceneName);
     };
     kit.Finish();
     return scene;

@@ -7,12 +7,13 @@
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 
+const int32_t kGameGradeThresholds[kGameRosterGradeCount] = { 0, 100, 250, 500, 1000 };
+
 namespace
 {
 const char kGameRosterClass[] = "TarvoGame.CharacterRoster";
 constexpr int32_t kGameGradeCount = kGameRosterGradeCount;
 const char* const kGameGradeNames[kGameGradeCount] = { "Rookie", "Soldier", "Veteran", "Elite", "Legend" };
-const int32_t kGameGradeThresholds[kGameGradeCount] = { 0, 100, 250, 500, 1000 };
 const struct
 {
     const char* name;
@@ -27,6 +28,7 @@ const struct
 }
 
 const char* GameRosterCharacterName(int32_t i) { return kGameRosterCharacters[i].name; }
+int32_t GameRosterStartPoints(int32_t i) { return kGameRosterCharacters[i].startPoints; }
 
 void AddGameRoster(ScriptedLevel& level)
 {

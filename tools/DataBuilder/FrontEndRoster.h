@@ -8,8 +8,12 @@
 
 // The grade table's length.
 constexpr int32_t kGameRosterGradeCount = 5;
-// The display name of character i (below kGameRosterCharacterCount).
+// The XP each grade starts above, in grade order.
+extern const int32_t kGameGradeThresholds[kGameRosterGradeCount];
+// The display name of character i (below kGameRosterCharacterCount), and
+// the skill points it starts with.
 const char* GameRosterCharacterName(int32_t i);
+int32_t GameRosterStartPoints(int32_t i);
 // Adds the roster's object and behaviour; FillGameRoster sets its fields.
 void AddGameRoster(ScriptedLevel& level);
 bool FillGameRoster(const ScriptedLevelContents& contents, const FrontEndSceneKit& kit);

@@ -25,7 +25,8 @@ const char kGameMenuStatisticsName[] = "MenuStatistics";
 const char kGameMenuQuitName[] = "MenuQuit";
 const char kGameMenuMusicName[] = "MenuMusic";
 const char kGameLevelSelectFirstName[] = "LevelButton1";
-const char* const kGameMenuDemoNames[kGameMenuDemoCount] = { "DemoExplosionBench", "DemoProjectileShowcase", "DemoControls", "DemoSceneKit" };
+const char* const kGameMenuDemoNames[kGameMenuDemoCount] = { "DemoExplosionBench", "DemoProjectileShowcase", "DemoControls", "DemoSceneKit",
+    "DemoPool", "DemoInputTest", "DemoJoin", "DemoStatsBenchmark", "DemoEffectShowcase", "DemoPrefabBrowser" };
 
 namespace
 {
@@ -50,8 +51,16 @@ const char kMenuSummaryPointsBadgeName[] = "SummaryPointsBadge";
 const char kMenuSummaryNewName[] = "SummaryNew";
 // The demo scenes of the build, in the list's order under the demo names.
 const char* const kMenuDemoScenes[kGameMenuDemoCount] = { GameTexts::kExplosionBenchSceneName, GameTexts::kProjectileShowcaseSceneName,
-    GameTexts::kControlsDemoSceneName, GameTexts::kSceneKitDemoSceneName };
-const char* const kMenuDemoLabels[kGameMenuDemoCount] = { "Explosions", "Projectiles", "Controls", "Scene Kit" };
+    GameTexts::kControlsDemoSceneName, GameTexts::kSceneKitDemoSceneName, GameTexts::kPoolDemoSceneName, GameTexts::kInputTestSceneName,
+    GameTexts::kJoinDemoSceneName, GameTexts::kStatsBenchmarkSceneName, GameTexts::kEffectShowcaseSceneName, GameTexts::kPrefabBrowserSceneName };
+const char* const kMenuDemoLabels[kGameMenuDemoCount] = { "Explosions", "Projectiles", "Controls", "Scene Kit", "Pools", "Input Test", "Join",
+    "Benchmark", "Effects", "Prefabs" };
+// The list's buttons, row by row down each column; the first column on
+// the right.
+const Vector2f kMenuDemoButtonSize(180.0f, 48.0f);
+constexpr float kMenuDemoRowStep = 56.0f;
+constexpr float kMenuDemoColumnStep = 192.0f;
+constexpr float kMenuDemoTop = -80.0f;
 
 // The scene's first selection, where a controller starts.
 bool SelectFirstInScene(const ScriptedLevelContents& contents, const char* object)
@@ -159,7 +168,8 @@ void AddDemoList(ScriptedLevel& scene, FrontEndSceneKit& kit)
     kit.Label({ "MenuDemos", kMenuCanvasName, kMenuTopRight, Vector2f(-24.0f, -24.0f), Vector2f(280.0f, 44.0f) }, 30, "Demos");
     for (int32_t i = 0; i < kGameMenuDemoCount; ++i)
     {
-        kit.Button({ kGameMenuDemoNames[i], kMenuCanvasName, kMenuTopRight, Vector2f(-24.0f, -80.0f - 72.0f * i), Vector2f(280.0f, 60.0f) }, kMenuDemoLabels[i]);
+        const Vector2f at(-24.0f - kMenuDemoColumnStep * float(i / kGameMenuDemoRows), kMenuDemoTop - kMenuDemoRowStep * float(i % kGameMenuDemoRows));
+        kit.Button({ kGameMenuDemoNames[i], kMenuCanvasName, kMenuTopRight, at, kMenuDemoButtonSize }, kMenuDemoLabels[i]);
         scene.behaviours.push_back({ kGameMenuDemoNames[i], kMenuLoadSceneClass, true });
     }
 }
@@ -201,7 +211,7 @@ ScriptedLevel GameMenuScene(const GameBuildAudio& audio)
         scene.behaviours.push_back({ kMenuStartName, className, true });
     scene.fill = [kit](const ScriptedLevelContents& contents) { return FillMenu(contents, kit); };
     // Below the demo list, in the same column.
-    const float columnTop = -80.0f - 72.0f * kGameMenuDemoCount;
+    const float columnTop = kMenuDemoTop - kMenuDemoRowStep * kGameMenuDemoRows;
     AudioMixer* mixer = FrontEndMixerOf(audio.mixer);
     AddFrontEndVolumes(scene, kMenuStartName, mixer);
     AddMenuOptionsPanel(scene, kit, kMenuCanvasName, columnTop, mixer);

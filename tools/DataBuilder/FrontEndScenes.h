@@ -20,7 +20,9 @@
 //                           object and event system as GameFollowUpScene()
 //                           has them): the skill screen with five skill rows,
 //                           the grade ladder, a selection button per
-//                           character and continue
+//                           character, continue, and over them the grade-up
+//                           panel, shown while the selected character's XP
+//                           has passed grades not yet taken
 //   GameStatisticsScene()   "Statistics": the lifetime statistics, the
 //                           character status panel on a canvas of its own,
 //                           and a back button to the menu that a legacy
@@ -40,12 +42,16 @@ extern const char kGameMenuStatisticsName[];
 extern const char kGameMenuQuitName[];
 extern const char kGameMenuMusicName[];
 extern const char kGameLevelSelectFirstName[];
-// The menu's demo list: a scene button per demo scene of the build.
-constexpr int32_t kGameMenuDemoCount = 4;
+// The menu's demo list: a scene button per demo scene of the build, in
+// two columns.
+constexpr int32_t kGameMenuDemoCount = 10;
+constexpr int32_t kGameMenuDemoRows = 5;
 extern const char* const kGameMenuDemoNames[kGameMenuDemoCount];
 extern const char kGameProgressionContinueName[];
 extern const char kGameStatisticsBackName[];
 constexpr int32_t kGameRosterCharacterCount = 3;
+// The skill points each grade gained earns on the progression screen.
+constexpr int32_t kGameGradeUpPoints = 2;
 
 ScriptedLevel GameTitleScene(const GameBuildAudio& audio);
 ScriptedLevel GameMenuScene(const GameBuildAudio& audio);

@@ -293,6 +293,13 @@ bool MakeSwellAnimator(SampleObjects& objects, const std::string& prefix, const 
 }
 }
 
+bool MakeLoopingAnimator(SampleObjects& objects, const std::vector<AuthoredClip>& descriptions, const std::string& name, const char* state,
+    GameActorAnimator& made)
+{
+    return CompileAnimatorAssets(objects, descriptions, name, nullptr, made,
+        [state](const char* controller, const std::vector<AnimationClip*>& clips) { return TriggeredController(controller, clips, state, {}); });
+}
+
 bool MakeGameGoalAnimator(SampleObjects& objects, GameActorAnimator& made)
 {
     return MakeSwellAnimator(objects, "Goal", kGameGoalPivotName, GameTexts::kGoalCompleteTrigger, kGameGoalCompleteScale, kGameGoalCompleteSeconds, made);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,12 @@ bool MakeGameActorFrames(const std::function<Sprite*(const char* name, const uin
 // with the enemy's random idle when asked; false, logged, when one cannot
 // be made.
 bool MakeGameActorAnimator(SampleObjects& objects, const char* actor, Sprite* const (&frames)[kGameActorFrameCount], bool randomIdle,
+    GameActorAnimator& made);
+
+// The clips compiled and a controller "<name>" of one layer that plays the
+// first of them in the state, looping; false, logged, when one cannot be
+// made.
+bool MakeLoopingAnimator(SampleObjects& objects, const std::vector<AuthoredClip>& descriptions, const std::string& name, const char* state,
     GameActorAnimator& made);
 
 // The goal's animator: it waits until "Complete", then swells the goal's

@@ -9,13 +9,16 @@
 #include "Scripts/Game/GameTexts.h"
 #include "tools/DataBuilder/ControlsDemoScene.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/EffectStageScenes.h"
 #include "tools/DataBuilder/ExplosionBenchScene.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameBuildAudio.h"
 #include "tools/DataBuilder/GameLevelScene.h"
+#include "tools/DataBuilder/HumanoidDemoScene.h"
 #include "tools/DataBuilder/InputTestScene.h"
 #include "tools/DataBuilder/JoinDemoScene.h"
 #include "tools/DataBuilder/StatsBenchmarkScene.h"
+#include "tools/DataBuilder/TileEffectsDemoScene.h"
 #include "tools/DataBuilder/PoolDemoScene.h"
 #include "tools/DataBuilder/ProjectileShowcaseScene.h"
 #include "tools/DataBuilder/SceneKitDemoScene.h"
@@ -149,6 +152,10 @@ const GameScene kGameScenes[] = {
     { GameTexts::kInputTestSceneName, &InputTestScene },
     { GameTexts::kJoinDemoSceneName, &JoinDemoScene },
     { GameTexts::kStatsBenchmarkSceneName, &StatsBenchmarkScene },
+    { kHumanoidDemoSceneName, &HumanoidDemoScene },
+    { GameTexts::kEffectShowcaseSceneName, &EffectShowcaseScene },
+    { GameTexts::kPrefabBrowserSceneName, &PrefabBrowserScene },
+    { GameTexts::kTileEffectsDemoSceneName, &TileEffectsDemoScene },
 };
 
 const GameScene& GameSceneNamed(const char* name)

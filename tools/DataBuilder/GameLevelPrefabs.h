@@ -45,7 +45,9 @@ constexpr int32_t kGamePlayerHealth = 6;
 constexpr float kGamePlayerMoveSpeed = 5.0f;
 constexpr int32_t kGamePlayerStartWeapon = 0;
 constexpr int32_t kGameArmedEnemyHealth = 2;
-constexpr int32_t kGameArmedEnemyKillXp = 10;
+// The armed enemy's kill alone lifts a fresh character past its first
+// grade (the roster's 100 XP).
+constexpr int32_t kGameArmedEnemyKillXp = 120;
 constexpr float kGameArmedEnemyPathDistance = 2.0f;
 constexpr float kGameArmedEnemyPathSpeed = 3.0f;
 constexpr float kGameArmedEnemyWalkSpeed = 2.0f;

@@ -32,6 +32,7 @@
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/GameLevelLights.h"
 #include "tools/DataBuilder/GameLevelHazards.h"
+#include "tools/DataBuilder/GameLevelHearts.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelMinimap.h"
 #include "tools/DataBuilder/GameLevelParticles.h"
@@ -94,7 +95,6 @@ const char kInputModuleClass[] = "TarvoUI.StandaloneInputModule";
 const char kInputSourceClass[] = "TarvoUI.InputSource";
 const char kCanvasScalerClass[] = "TarvoUI.CanvasScaler";
 
-const char* const kHeartNames[kGameHeartCount] = { "Heart1", "Heart2", "Heart3", "Heart4", "Heart5", "Heart6", "Heart7" };
 // The prefabs the effects pool holds; the pool registers each under its
 // prefab's name. Only the armed enemy is not preloaded: a preloaded copy
 // of an active prefab would wake in the pool.
@@ -155,13 +155,9 @@ void AddObjects(ScriptedLevel& level)
     level.objects.push_back({ GameTexts::kEffectsPoolName, nullptr, true, origin });
     level.behaviours.push_back({ GameTexts::kEffectsPoolName, kSpawnPoolClass, true });
 
-    level.objects.push_back({ kGameHudName, nullptr, true, origin });
+    // The HUD's hearts (GameLevelHearts.h) are the touch camera's.
+    level.objects.push_back({ kGameHudName, nullptr, true, kGameHeartsRowPosition });
     level.objects.push_back({ kGameHeartsName, kGameHudName, true, origin });
-    for (int32_t i = 0; i < kGameHeartCount; ++i)
-    {
-        level.objects.push_back({ kHeartNames[i], kGameHeartsName, true, Vector3f(float(i), 0.0f, 0.0f) });
-        level.components.push_back({ kHeartNames[i], &TypeRecords::SpriteRenderer, nullptr });
-    }
     level.behaviours.push_back({ kGameHudName, kHealthMeterClass, true });
     // The collected items' column, with the icon of the level's one item.
     level.objects.push_back({ kGameItemsName, kGameHudName, true, origin });
@@ -259,22 +255,15 @@ bool FillEffectsPool(const ScriptedLevelContents& contents)
     return true;
 }
 
-// Hearts only: no bar, labels or portraits; the hearts hide when the level
-// ends, and the mirrored text (a label the UI would show) reads the HUD.
+// Hearts, not a bar (their renderers join with the visuals); the hearts
+// hide when the level ends, and the mirrored text (a label the UI would
+// show) reads the HUD.
 bool FillHud(const ScriptedLevelContents& contents)
 {
     Ref<TarvoGame::HealthMeter> meter = BehaviourOf<TarvoGame::HealthMeter>(contents, kGameHudName, kHealthMeterClass);
     if (meter == nullptr)
         return false;
     meter->useBar = false;
-    meter->heartRenderers = Array<Ref<TarvoEngine::SpriteRenderer>>::New(kGameHeartCount);
-    for (int32_t i = 0; i < kGameHeartCount; ++i)
-    {
-        Ref<TarvoEngine::SpriteRenderer> heart = ComponentOf<TarvoEngine::SpriteRenderer>(contents, kHeartNames[i], TypeRecords::SpriteRenderer);
-        if (heart == nullptr)
-            return false;
-        meter->heartRenderers->Set(i, heart);
-    }
     meter->messageLabels = Array<Ref<TarvoUI::Text>>::New(0);
     meter->hideOnLevelEnd = GameObjectOf(contents, kGameHeartsName);
     meter->mirrorSource = GameObjectOf(contents, kGameHudName);

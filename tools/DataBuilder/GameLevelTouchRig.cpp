@@ -22,7 +22,6 @@ const char kStickClass[] = "TarvoGame.ScreenStick";
 const char kButtonClass[] = "TarvoGame.ScreenButton";
 const char kSwipeAreaClass[] = "TarvoGame.ScreenSwipeArea";
 constexpr float kTouchCameraDepth = 1.0f;
-constexpr float kTouchCameraSize = 5.0f;
 }
 
 void AddGameTouchCamera(ScriptedLevel& level, const char* object)
@@ -31,7 +30,7 @@ void AddGameTouchCamera(ScriptedLevel& level, const char* object)
     level.components.push_back({ object, &TypeRecords::Camera, [](Object& component) {
                                     Camera& camera = static_cast<Camera&>(component);
                                     camera.SetOrthographic(true);
-                                    camera.SetOrthographicSize(kTouchCameraSize);
+                                    camera.SetOrthographicSize(kGameTouchCameraSize);
                                     camera.SetDepth(kTouchCameraDepth);
                                     camera.SetClearFlags(kCameraClearDepthOnly);
                                     camera.SetCullingMask(1u << kGameTouchLayer);

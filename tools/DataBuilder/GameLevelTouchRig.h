@@ -18,6 +18,9 @@ namespace TarvoEngine
 
 // The UI layer: the touch camera draws it, and only it.
 constexpr uint32_t kGameTouchLayer = 5;
+// The touch camera's orthographic size: half its view's height in world
+// units.
+constexpr float kGameTouchCameraSize = 5.0f;
 // Where the controls rest, in percent of the view height from their anchor
 // (the left stick's bottom-left, the right stick's bottom-right, the fire
 // button's middle-right).

@@ -29,6 +29,7 @@
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "Scripts/Engine/Animation/Animator.h"
 #include "tools/DataBuilder/GameLevelHazards.h"
+#include "tools/DataBuilder/GameLevelHearts.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Game/Level/LevelGoal.h"
 #include "Scripts/Game/Level/LevelManager.h"
@@ -267,6 +268,11 @@ std::function<bool(Object& component)> GameLevelVisuals::SpriteRendererSetUp(Gam
     // share its queue, shader and depth: only its sorting order decides
     // that it is drawn over them, whatever the assets' ids.
     const int16_t order = which == kGameSpriteItemPickup ? kGamePickupSortingOrder : 0;
+    return GameSpriteRendererSetUp(material, sprite, order);
+}
+
+std::function<bool(Object& component)> GameSpriteRendererSetUp(int32_t material, int32_t sprite, int16_t order)
+{
     return [material, sprite, order](Object& component) {
         SpriteRenderer* renderer = dynamic_cast<SpriteRenderer*>(&component);
         if (renderer == nullptr || material == 0 || sprite == 0)
@@ -460,6 +466,7 @@ int32_t AddGameLevelVisuals(ScriptedLevel& level)
     };
     if (made)
         level.assets = visuals->Assets();
+    AddGameLevelHearts(level, idOf(visuals->builtins.spriteMaterial));
     level.addForeignObjects = [visuals](SerializedFileWriter& writer) { visuals->AddBuiltinReferences(writer); };
     return visuals->builtins.font != nullptr ? visuals->builtins.font->GetInstanceID() : 0;
 }

@@ -100,6 +100,10 @@ constexpr int32_t kGameSpriteRenderQueue = 3000;
 Texture2D* MakeVisualTexture(SampleObjects& objects, const char* name, int32_t width, int32_t height, const std::vector<ColorRGBA32>& pixels,
     int32_t filterMode = 0);
 
+// Sets up a SpriteRenderer component to draw the sprite with the material
+// (instance ids) at the sorting order; fails when either is 0.
+std::function<bool(Object& component)> GameSpriteRendererSetUp(int32_t material, int32_t sprite, int16_t order = 0);
+
 // Sets up an Animation component with the clips (instance IDs), the first
 // played on waking, looping, with the culling type; fails when a clip is
 // missing (0).

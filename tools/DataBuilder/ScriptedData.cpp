@@ -401,6 +401,15 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const core::string& sharedAs
     // which follow them in the shared file.
     std::vector<Object*> sharedAssetObjects(level.assets);
     sharedAssetObjects.insert(sharedAssetObjects.end(), level.preloadedAssets.begin(), level.preloadedAssets.end());
+    for (const ScriptedShaderRecord& shader : level.shaders)
+    {
+        if (shader.shader == nullptr || shader.record.empty())
+        {
+            ErrorString("Sample data: a scene's own shader lacks its object or its record.");
+            return false;
+        }
+        sharedAssetObjects.push_back(shader.shader);
+    }
     AddPrefabsAsForeignObjects(writer, prefabObjects, sharedAssetObjects, sharedAssetsName);
     if (level.addForeignObjects)
         level.addForeignObjects(writer);
@@ -421,8 +430,13 @@ bool WriteScriptedLevel(const ScriptedLevel& level, const core::string& sharedAs
     if (level.addForeignObjects)
         level.addForeignObjects(shared);
     const int64_t firstAssetID = kFirstPrefabLocalID + CountObjectsAndComponents(prefabObjects);
-    return AddLevelObjects(shared, prefabObjects, scripts, kFirstPrefabLocalID) && AddAssets(shared, level.assets, scripts, firstAssetID)
-        && AddAssets(shared, level.preloadedAssets, scripts, firstAssetID + int64_t(level.assets.size())) && WriteSampleFile(shared, sharedBytes);
+    if (!AddLevelObjects(shared, prefabObjects, scripts, kFirstPrefabLocalID) || !AddAssets(shared, level.assets, scripts, firstAssetID)
+        || !AddAssets(shared, level.preloadedAssets, scripts, firstAssetID + int64_t(level.assets.size())))
+        return false;
+    int64_t shaderID = firstAssetID + int64_t(level.assets.size() + level.preloadedAssets.size());
+    for (const ScriptedShaderRecord& shader : level.shaders)
+        AddShaderRecord(shared, shaderID++, shader.shader, shader.record);
+    return WriteSampleFile(shared, sharedBytes);
 }
 }
 

@@ -13,11 +13,13 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "tools/DataBuilder/SampleData.h"
+#include "tools/ShaderFixtureWriter/ShaderProgramDataWriter.h"
 
 class GameObject;
 class Object;
 class ScriptClass;
 class SerializedFileWriter;
+class Shader;
 struct TypeRecord;
 
 struct ScriptedLevelObject
@@ -89,6 +91,13 @@ public:
 // PreloadData: each GameObject, then its components in order.
 constexpr int64_t kFirstPrefabLocalID = 2;
 
+// A shader object and the stored record its data is.
+struct ScriptedShaderRecord
+{
+    Shader* shader = nullptr;
+    FixtureBytes record{ kMemTempAlloc };
+};
+
 struct ScriptedLevel
 {
     std::vector<ScriptedLevelObject> objects;
@@ -115,6 +124,10 @@ struct ScriptedLevel
     // Assets the scene loads with it (its audio clips): written after the
     // assets and listed in the shared assets' PreloadData.
     std::vector<Object*> preloadedAssets;
+    // Shaders of the scene's own (a test's), each as its stored record:
+    // written after the preloaded assets, and references to them point
+    // there.
+    std::vector<ScriptedShaderRecord> shaders;
     // Files beside the scene's (the resource file its clips point into),
     // added after its shared assets.
     std::vector<SampleDataFile> resourceFiles;

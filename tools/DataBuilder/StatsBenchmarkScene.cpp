@@ -43,6 +43,9 @@ bool FillStats(const ScriptedLevelContents& contents)
     if (overlay == nullptr)
         return false;
     overlay->audioFeedback = true;
+    // The graph at the bottom left, clear of the frame-time label and the
+    // frame-rate window at the top left.
+    overlay->anchor = TarvoEngine::Vector2(0.0f, 1.0f);
     return SetGameTag(contents, kStatsBenchmarkCameraName, GameTexts::kMainCameraTag);
 }
 }

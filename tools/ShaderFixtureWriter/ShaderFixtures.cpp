@@ -715,6 +715,28 @@ bool WriteLightHaloShaderRecord(const char* name, FixtureBytes& record)
     return WriteOneProgramShaderRecord(form, kLightHaloGlslSource, record);
 }
 
+namespace
+{
+const char kTexCoordColourGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec4 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nout highp vec4 colour;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); colour = in_TEXCOORD0; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nin highp vec4 colour;\nout vec4 o;\nvoid main() { o = colour; }\n#endif\n";
+}
+
+bool WriteTexCoordColourShaderRecord(const char* name, FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildOnePassForm(form, name, "P", 4, 0, kTexCoordColourGlslSource);
+    for (int stage = 1; stage <= 2; ++stage)
+        form.m_SubShaders[0].m_Passes[0].m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(3, 14);
+    SerializedShaderState& state = form.m_SubShaders[0].m_Passes[0].m_State;
+    state.zTest = SerializedShaderFloatValue(8.0f);
+    state.zWrite = SerializedShaderFloatValue(0.0f);
+    state.culling = SerializedShaderFloatValue(0.0f);
+    return WriteOneProgramShaderRecord(form, kTexCoordColourGlslSource, record);
+}
+
 void BuildMotionVectorShaderForm(SerializedShader& form, const char* name)
 {
     BuildOnePassForm(form, name, "Object", 4, kNoProgramBlobIndex, kMotionVectorObjectGlslSource);

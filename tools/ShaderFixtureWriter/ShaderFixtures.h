@@ -130,6 +130,12 @@ bool WriteBlitCopyShaderRecord(FixtureBytes& record);
 // "_HaloFalloff" at the first texture coordinates, added to what is there
 // (no depth test or write, no culling).
 bool WriteLightHaloShaderRecord(const char* name, FixtureBytes& record);
+// A pass of GLSL ES 3.0 that shows what a vertex carries in its first
+// texture coordinates (all four components) as its colour, position through
+// the object-to-world and view-projection matrices, not blended, with no
+// depth test or write and no culling: a particle's custom stream drawn as
+// it is.
+bool WriteTexCoordColourShaderRecord(const char* name, FixtureBytes& record);
 
 // The lit sprite: the sprite program lit per light, GLSL ES 3.0, blended
 // over what is drawn. A FORWARDBASE pass multiplies by the ambient

@@ -42,8 +42,9 @@ namespace
 }
 
 ScriptImage::ScriptImage(const char* fileName)
-    : m_FileName(fileName), m_Classes(kMemScriptingNativeRuntime)
+    : m_FileName(fileName), m_Classes(kMemScriptingNativeRuntime), m_NextOfSameName(kMemScriptingNativeRuntime)
 {
+    m_IndexComplete = m_ClassesByName.set_empty_key(nullptr);
     const char* start = strrchr(fileName, '/');
     start = start != nullptr ? start + 1 : fileName;
     const char* dot = strrchr(start, '.');
@@ -52,11 +53,49 @@ ScriptImage::ScriptImage(const char* fileName)
     m_DisplayName += ", Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 }
 
+void ScriptImage::AddClass(const ScriptClass* klass)
+{
+    const int32_t index = static_cast<int32_t>(m_Classes.size());
+    m_Classes.push_back(klass);
+    m_NextOfSameName.push_back(-1);
+    if (!m_IndexComplete)
+        return;
+    ClassesByName::iterator chain = m_ClassesByName.find(klass->name);
+    if (chain != m_ClassesByName.end())
+    {
+        m_NextOfSameName[chain->second.last] = index;
+        chain->second.last = index;
+    }
+    else if (!m_ClassesByName.insert({ klass->name, { index, index } }).second)
+        m_IndexComplete = false;
+}
+
+namespace
+{
+    // Nested classes are found through their declaring class, never by name.
+    bool IsTopLevelMatch(const ScriptClass* klass, const char* nameSpace, const char* name)
+    {
+        return klass->metadata->declaringClass == nullptr && strcmp(klass->name, name) == 0 && strcmp(klass->nameSpace, nameSpace) == 0;
+    }
+}
+
 const ScriptClass* ScriptImage::FindClass(const char* nameSpace, const char* name) const
 {
-    for (const ScriptClass* klass : m_Classes)
-        if (klass->metadata->declaringClass == nullptr && strcmp(klass->name, name) == 0 && strcmp(klass->nameSpace, nameSpace) == 0)
-            return klass;
+    if (!m_IndexComplete)
+    {
+        for (const ScriptClass* klass : m_Classes)
+            if (IsTopLevelMatch(klass, nameSpace, name))
+                return klass;
+        return nullptr;
+    }
+    ClassesByName::const_iterator chain = m_ClassesByName.find(name);
+    if (chain == m_ClassesByName.end())
+        return nullptr;
+    // A class's declaring class is set after it joins the image, so the
+    // nesting is checked here rather than when indexing.
+    for (int32_t index = chain->second.first; index >= 0; index = m_NextOfSameName[index])
+        if (IsTopLevelMatch(m_Classes[index], nameSpace, name))
+            return m_Classes[index];
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 // ("mscorlib.dll", "TarvoEngine.dll", one per script library). An image owns
 // the classes registered into it, in registration order.
 #include "Platform/ScriptRuntime/Metadata/ScriptMetadata.h"
+#include "Runtime/Core/Containers/OpenHashMap.h"
 #include "Runtime/Core/Strings/CoreString.h"
 
 class ScriptImage
@@ -22,13 +23,29 @@ public:
     // A top-level class by namespace and name (exact, case-sensitive); null when absent.
     const ScriptClass* FindClass(const char* nameSpace, const char* name) const;
 
-    void AddClass(const ScriptClass* klass) { m_Classes.push_back(klass); }
+    void AddClass(const ScriptClass* klass);
 
 private:
+    // The classes of one name, in registration order: the first and last
+    // index into m_Classes, the rest linked through m_NextOfSameName.
+    struct SameNameChain
+    {
+        int32_t first;
+        int32_t last;
+    };
+    typedef OpenHashMap<const char*, SameNameChain, StringKeyHash, StringKeyEqual, kMemScriptingNativeRuntime> ClassesByName;
+
     const char* m_FileName;
     core::string m_AssemblyName;
     core::string m_DisplayName;
     dynamic_array<const ScriptClass*> m_Classes;
+    // Start-up asks for thousands of classes by name: a lookup by name
+    // keeps that from walking every class of the image each time.
+    ClassesByName m_ClassesByName;
+    dynamic_array<int32_t> m_NextOfSameName;
+    // False once the index could not take a class (out of memory): lookups
+    // then walk m_Classes.
+    bool m_IndexComplete;
 };
 
 namespace ScriptImages

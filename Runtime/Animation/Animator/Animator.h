@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 #include "Runtime/Animation/Animator/AnimatorClipBinding.h"
+#include "Runtime/Animation/Animator/AnimatorHuman.h"
 #include "Runtime/Animation/Animator/AvatarPlayback.h"
 #include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Animator/StateMachineBehaviours.h"
@@ -185,6 +186,12 @@ public:
     // In playback, or recording at a negative speed.
     bool IsReplaying() const { return m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f); }
 
+    // During an IK pass of a human avatar: where a goal (0 left foot, 1
+    // right foot, 2 left hand, 3 right hand) should be, and how far (0-1)
+    // the limb reaches for it. Outside a pass they warn and do nothing.
+    void SetIKPosition(int32_t goal, const Vector3f& position);
+    void SetIKPositionWeight(int32_t goal, float weight);
+
     // Whether a playable output targets the animator.
     bool HasBoundPlayables() const { return !m_TargetOutputs.empty(); }
     int32_t SetFloat(uint32_t id, float value);
@@ -261,6 +268,9 @@ private:
     // takes the target itself.
     void ApplyRootMotion();
     void ApplyBuiltinRootMotion();
+    // The curves that drive the root transform itself write it (the
+    // process stage leaves it to the root motion step), the change sent.
+    void WriteRootCurves(Transform& root);
     // Moves the frame's target toward the match target, remaining the
     // motion the clips still make up to the match's end; whether it did.
     bool ApplyTargetMatch(float deltaTime, const motus::xform& remaining);
@@ -274,10 +284,20 @@ private:
     // The process stage's: a frame at the live speed.
     void RecordFrame(float deltaTime);
     // A replayed frame's root motion: the root takes the recorded placement
-    // when root motion is applied; no message goes out.
+    // when root motion is applied, then its curves' values; no message goes
+    // out.
     void ApplyReplayedRoot();
     void LeavePlayback();
     void EvaluateOutputs(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output);
+    // A human avatar's evaluated pose onto its skeleton and its bones, then
+    // the IK passes its controllers' layers ask for.
+    void WriteHumanPose();
+    // "OnAnimatorIK" with the layer to the scripts, then the behaviours'
+    // IK messages, with the IK bit held.
+    void RunIKPass(int32_t layer);
+    // The goal a setter names, while an IK pass runs on a human; else null
+    // with a message naming the operation.
+    motus::HumanGoal* GoalForIK(int32_t goal, const char* operation);
 
     motus::memory::MotusAllocator m_AvatarAllocator;
     motus::memory::MotusAllocator m_BindingAllocator;
@@ -286,10 +306,14 @@ private:
     motus::AvatarConstant* m_OwnAvatarConstant = nullptr;
     UserLinkList m_AvatarLinks;
     bool m_AvatarBound = false;
+    // A human avatar's steps and bones; empty for a generic one.
+    AnimatorHumanRecords m_Human;
     AnimatorClipBinding m_ClipBinding;
     PlayableEvaluationState m_EvaluationState;
-    // The pose buffer holds this binding's evaluation of a frame.
+    // The pose buffer holds this binding's evaluation of a frame; whether
+    // one of its playables asked for foot IK.
     bool m_PoseEvaluated = false;
+    bool m_FootIK = false;
     // The root transform's position, rotation and scale, then the target the
     // frame's root motion moves it to.
     motus::xform m_AvatarX;

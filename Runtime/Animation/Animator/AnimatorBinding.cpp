@@ -1,5 +1,5 @@
-// Binding and unbinding of the Animator: its avatar (the empty generic one
-// while no avatar asset exists), its graph with the output "AnimatorOuput"
+// Binding and unbinding of the Animator: its avatar (its avatar asset's, or
+// an empty generic one of its own) with a human's records, its graph with the output "AnimatorOuput"
 // fed by the controller's playable, the clips of the playables that target
 // it bound to its hierarchy, and the playables bound to those clips.
 #include "Runtime/Animation/Animator/Animator.h"
@@ -98,7 +98,7 @@ bool Animator::BindAvatar()
         m_AvatarConstant = avatar->GetConstant();
     else
         m_AvatarConstant = m_OwnAvatarConstant = motus::CreateEmptyAvatarConstant(m_AvatarAllocator);
-    m_AvatarBound = m_AvatarConstant != nullptr;
+    m_AvatarBound = m_AvatarConstant != nullptr && CreateAnimatorHumanRecords(m_Human, *m_AvatarConstant, *RootTransformOf(*this), m_AvatarAllocator);
     return m_AvatarBound;
 }
 
@@ -233,6 +233,7 @@ void Animator::ClearBindings()
         WaitForJobFence(m_JobFence);
     ClearControllerSide();
     m_PoseEvaluated = false;
+    DestroyAnimatorHumanRecords(m_Human, m_AvatarAllocator);
     motus::DestroyAvatarConstant(m_OwnAvatarConstant, m_AvatarAllocator);
     m_OwnAvatarConstant = nullptr;
     m_AvatarConstant = nullptr;

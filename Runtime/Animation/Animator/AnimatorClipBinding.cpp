@@ -71,6 +71,7 @@ bool CreateAnimatorClipBinding(AnimatorClipBinding& binding, const AnimationSetB
     settings.entriesCarryCurveCounts = true;
     // The pose carries a root motion frame when the animator applies root
     // motion or the clips animate the root.
+    settings.humanoid = motus::AvatarHasHuman(avatar);
     settings.rootMotion = applyRootMotion || clipSet.m_HasRootMotion || avatar.m_RootMotionNodeIndex != -1;
     binding.pose = CreatePoseBuffer(settings, allocator);
     binding.outputPose = CreatePoseBuffer(settings, allocator);

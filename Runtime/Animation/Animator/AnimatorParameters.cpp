@@ -82,6 +82,16 @@ bool GetHasBoundPlayables(ScriptObject* self)
 {
     return NativeOrRaise<Animator>(self)->HasBoundPlayables();
 }
+
+void SetIKPosition(ScriptObject* self, int32_t goal, Vector3f* position)
+{
+    NativeOrRaise<Animator>(self)->SetIKPosition(goal, *position);
+}
+
+void SetIKPositionWeight(ScriptObject* self, int32_t goal, float weight)
+{
+    NativeOrRaise<Animator>(self)->SetIKPositionWeight(goal, weight);
+}
 }
 
 void ReportParameterError(int32_t status, const char* name, const Animator& animator)
@@ -103,4 +113,6 @@ void RegisterAnimatorBindings()
     RegisterInternalCall("TarvoEngine.Animator::SetTriggerString", &SetTriggerString);
     RegisterInternalCall("TarvoEngine.Animator::SetTriggerID", &SetTriggerID);
     RegisterInternalCall("TarvoEngine.Animator::ResetTriggerString", &ResetTriggerString);
+    RegisterInternalCall("TarvoEngine.Animator::INTERNAL_CALL_SetIKPosition", &SetIKPosition);
+    RegisterInternalCall("TarvoEngine.Animator::SetIKPositionWeight", &SetIKPositionWeight);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The animator's script-facing parameter writes: the internal calls that
-// hash a name or take an id, and the warning a write's status earns.
+// The animator's script-facing calls: the parameter writes that hash a
+// name or take an id with the warning a write's status earns, and the IK
+// goal setters.
 #include <cstdint>
 
 class Animator;
@@ -13,5 +14,6 @@ void ReportParameterError(int32_t status, const char* name, const Animator& anim
 // The parameter is named "Hash %d" and the message has no object.
 void ReportParameterErrorById(int32_t status, int32_t id);
 
-// The eight internal calls of the script Animator but "StringToHash".
+// The internal calls of the script Animator but "StringToHash": the eight
+// parameter writes and the two IK goal setters.
 void RegisterAnimatorBindings();

@@ -87,8 +87,10 @@ void Animator::RecordFrame(float deltaTime)
 
 void Animator::ApplyReplayedRoot()
 {
-    if (!m_ApplyRootMotion)
+    Transform* root = GetGameObject()->FindTransform();
+    if (root == nullptr)
         return;
-    if (Transform* root = GetGameObject()->FindTransform())
+    if (m_ApplyRootMotion)
         root->SetPositionAndRotation(GetTargetPosition(), GetTargetRotation());
+    WriteRootCurves(*root);
 }

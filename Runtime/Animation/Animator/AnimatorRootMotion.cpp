@@ -4,7 +4,7 @@
 // "OnAnimatorMove" or a behaviour's "OnStateMove" takes the move over; else,
 // with root motion applied, a physics body may take it through
 // "OnAnimatorMoveBuiltin", and when none does the root transform moves to
-// the target itself.
+// the target itself. Then the curves on the root transform write it.
 #include "Runtime/Animation/Animator/Animator.h"
 
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
@@ -59,14 +59,15 @@ void Animator::DeriveRootMotion()
     const motus::RootMotionFrame* frame = m_ClipBinding.pose->m_RootMotion;
     if (frame == nullptr)
         return;
-    // The frame moves the root in its own space: scaled by the root's scale,
-    // then turned by its rotation.
+    // The frame moves the root in its own space: scaled by the root's scale
+    // (a human's motion also by the human's), then turned by its rotation.
     const motus::float4 q = m_AvatarX.q;
-    const motus::float4 displacement = motus::QuatRotate(q, motus::RootMotionDisplacement(*frame) * m_AvatarX.s);
+    const motus::float4 scale = m_AvatarX.s * (motus::AvatarHasHuman(*m_AvatarConstant) ? m_AvatarConstant->m_Human->m_Scale : 1.0f);
+    const motus::float4 displacement = motus::QuatRotate(q, motus::RootMotionDisplacement(*frame) * scale);
     const motus::float4 turn = motus::QuatNormalize(motus::RootMotionRotation(*frame));
     m_RootMotion.deltaPosition = ToVector3(displacement);
     m_RootMotion.deltaRotation = ToQuaternion(turn);
-    m_RootMotion.velocity = ToVector3(motus::QuatRotate(q, frame->m_LinearVelocity * m_AvatarX.s));
+    m_RootMotion.velocity = ToVector3(motus::QuatRotate(q, frame->m_LinearVelocity * scale));
     m_RootMotion.angularVelocity = ToVector3(motus::QuatRotate(q, frame->m_AngularVelocity));
     m_RootMotion.gravityWeight = frame->m_GravityWeight;
     m_AvatarX.t = m_AvatarX.t + displacement;
@@ -108,11 +109,18 @@ void Animator::ApplyRootMotion()
         ApplyBuiltinRootMotion();
     if (Transform* root = gameObject.FindTransform(); root != nullptr && IsInitialized())
     {
+        WriteRootCurves(*root);
         const motus::xform x = RootTransformX(*root);
         m_AvatarX.t = x.t;
         m_AvatarX.q = x.q;
     }
     m_StateFlags &= ~uint32_t(kApplyingRootMotion);
+}
+
+void Animator::WriteRootCurves(Transform& root)
+{
+    if (HasRootBindings(*m_ClipBinding.bound, false))
+        WriteRootTransform(*m_ClipBinding.bound, *m_ClipBinding.pose->m_Values, root, false, m_UpdateMode == kAnimationUpdatePhysics);
 }
 
 void Animator::ApplyBuiltinRootMotion()

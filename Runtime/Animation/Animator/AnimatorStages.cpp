@@ -4,7 +4,8 @@
 // animation events its clips passed, sends the state messages and applies
 // the frame's root motion (not while it is unseen in culling mode 2); the
 // process stage, only while it is seen, writes the evaluated pose to the
-// bound transforms and properties, the transform changes dispatched in one
+// bound transforms and properties (a human's through its skeleton and the
+// IK passes first), the transform changes dispatched in one
 // pass. A recording animator records each written frame, and a replaying one
 // evaluates a recorded frame instead of stepping its live state.
 #include "Runtime/Animation/Animator/Animator.h"
@@ -153,6 +154,7 @@ void Animator::EvaluateFrame()
     EvaluateOutputs(settings, input, output);
     FinalizePoseBuffer(settings, input, output);
     m_PoseEvaluated = true;
+    m_FootIK = output.footIK;
     // A replayed frame keeps the recorded root placement.
     if (!replaying)
         DeriveRootMotion();
@@ -166,7 +168,9 @@ void Animator::ProcessStage()
     Transform* root = GetGameObject()->FindTransform();
     const motus::ValueArray& values = *m_ClipBinding.pose->m_Values;
     m_StateFlags |= kWritingValues;
-    WriteTransformBindings(*m_ClipBinding.bound, values, nullptr);
+    WriteHumanPose();
+    // The root's own curves were written with the root motion.
+    WriteTransformBindings(*m_ClipBinding.bound, values, root);
     root->SendPendingChanges(m_UpdateMode == kAnimationUpdatePhysics ? uint32_t(kChangedByAnimation) : 0u);
     WriteFloatCurves(*m_ClipBinding.bound, values);
     WritePPtrCurves(*m_ClipBinding.bound, values);

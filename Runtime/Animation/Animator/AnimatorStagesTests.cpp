@@ -70,18 +70,18 @@ uint32_t Hash(const char* text)
     return CRCDone(CRCFeed(CRCBegin(), text, std::strlen(text)));
 }
 
-// A one-second clip moving "Arm" from (0, 0, 0) to (2, 4, 6) in two dense
-// frames.
+// A one-second clip moving "Arm" (or the object at path, "" the animator's
+// own) from (0, 0, 0) to (2, 4, 6) in two dense frames.
 struct ArmClip
 {
     AnimationClip* clip = ProduceForTest<AnimationClip>();
     std::vector<float> samples{ 0, 0, 0, 2, 4, 6 };
 
-    ArmClip()
+    explicit ArmClip(const char* path = "Arm")
     {
         MakeTwoFrameDenseClip(*clip, samples);
         GenericBinding position;
-        position.path = Hash("Arm");
+        position.path = Hash(path);
         position.attribute = 1;
         position.typeID = TypeRecords::Transform.classID;
         clip->m_ClipBindingConstant.genericBindings.push_back(position);
@@ -432,6 +432,25 @@ TEST_F(AnimatorStagesTest, ThePrepareStageFiresEachPassedWindowUntilAnEventUnbin
         EXPECT_EQ(c.heard, EventListener::Heard()) << "an unbound animator fires no further window";
         EXPECT_EQ(0u, m_Animator->GetStateFlags() & Animator::kSendingEvents);
     }
+}
+
+TEST_F(AnimatorStagesTest, CurvesOnTheAnimatorsOwnTransformWriteItWithTheRootMotionAndTheProcessStageLeavesIt)
+{
+    ArmClip rootClip("");
+    AnimationClipPlayable* playable = Feed();
+    playable->SetClip(rootClip.clip);
+    m_Animator->RunUpdatePass(0);
+    ASSERT_TRUE(m_Animator->IsInitialized());
+    ASSERT_TRUE(HasRootBindings(*m_Animator->GetClipBinding().bound, false));
+    playable->SetTime(0.5);
+    m_Animator->RunUpdatePass(0);
+    Transform& root = *m_Hero->FindTransform();
+    EXPECT_NEAR(1.0f, root.GetLocalPosition().x, 1e-5f) << "written by the prepare stage";
+    EXPECT_NEAR(3.0f, root.GetLocalPosition().z, 1e-5f);
+    EXPECT_NEAR(1.0f, m_Animator->GetTargetPosition().x, 1e-5f) << "the root placement follows the written root";
+    root.SetLocalPosition(Vector3f(7, 7, 7));
+    m_Animator->RunUpdatePass(1);
+    EXPECT_EQ(7.0f, root.GetLocalPosition().x) << "the process stage leaves the root";
 }
 
 TEST_F(AnimatorStagesTest, ADestroyedAnimatorLeavesItsOutputsWithoutATarget)

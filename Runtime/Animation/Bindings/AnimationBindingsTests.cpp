@@ -2,6 +2,8 @@
 // class as the game's actors make them.
 #include <gtest/gtest.h>
 #include <vector>
+#include "Runtime/Animation/Animator/AnimatorParameters.h"
+#include "Runtime/Animation/Bindings/AnimationBindings.h"
 #include "Runtime/Animation/Clips/AnimationClipTestSupport.h"
 #include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Animation/Legacy/AnimationState.h"
@@ -10,6 +12,8 @@
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Platform/ScriptRuntime/Corlib/Boxing/ObjectMembers.h"
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
+#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Runtime/Scripting/Bindings/AnimatorHashBindings.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Tests/Support/LogSink.h"
@@ -128,5 +132,93 @@ TEST(AnimationBindings, TheEnumeratorWalksTheStatesInOrderAskingTheCountEachStep
 
     DestroyObjectImmediate(animation);
     EXPECT_EQ("System.NullReferenceException: ", RaisedBy([&] { walk->MoveNext(); }));
+}
+
+// The module's 59 calls and the Animator's eight are registered under the
+// names the script side resolves (registering again is harmless: the
+// start-up may already have done it).
+TEST(AnimationBindings, EveryCallIsRegisteredUnderItsScriptName)
+{
+#define kController "TarvoEngine.Experimental.Director.AnimatorControllerPlayable::"
+    const char* const module[] = {
+        "TarvoEngine.Experimental.Director.AnimationClipPlayable::INTERNAL_CALL_GetAnimationClip",
+        "TarvoEngine.Experimental.Director.AnimationClipPlayable::INTERNAL_CALL_GetSpeed",
+        "TarvoEngine.Experimental.Director.AnimationClipPlayable::INTERNAL_CALL_SetSpeed",
+        "TarvoEngine.Experimental.Director.AnimationClipPlayable::INTERNAL_CALL_GetApplyFootIK",
+        "TarvoEngine.Experimental.Director.AnimationClipPlayable::INTERNAL_CALL_SetApplyFootIK",
+        "TarvoEngine.Experimental.Director.AnimationClipPlayable::INTERNAL_CALL_GetRemoveStartOffset",
+        "TarvoEngine.Experimental.Director.AnimationClipPlayable::INTERNAL_CALL_SetRemoveStartOffset",
+        "TarvoEngine.Experimental.Director.AnimationOffsetPlayable::INTERNAL_CALL_GetPosition",
+        "TarvoEngine.Experimental.Director.AnimationOffsetPlayable::INTERNAL_CALL_SetPosition",
+        "TarvoEngine.Experimental.Director.AnimationOffsetPlayable::INTERNAL_CALL_GetRotation",
+        "TarvoEngine.Experimental.Director.AnimationOffsetPlayable::INTERNAL_CALL_SetRotation",
+        "TarvoEngine.Animation::set_wrapMode",
+        "TarvoEngine.Animation::CrossFade",
+        "TarvoEngine.Animation::GetState",
+        "TarvoEngine.Animation::GetStateAtIndex",
+        "TarvoEngine.Animation::GetStateCount",
+        "TarvoEngine.AnimationState::set_wrapMode",
+        "TarvoEngine.AnimationState::set_speed",
+        kController "INTERNAL_CALL_GetAnimatorControllerInternal",
+        kController "INTERNAL_CALL_GetLayerCountInternal",
+        kController "INTERNAL_CALL_GetLayerNameInternal",
+        kController "INTERNAL_CALL_GetLayerIndexInternal",
+        kController "INTERNAL_CALL_GetLayerWeightInternal",
+        kController "INTERNAL_CALL_SetLayerWeightInternal",
+        kController "INTERNAL_CALL_GetCurrentAnimatorStateInfoInternal",
+        kController "INTERNAL_CALL_GetNextAnimatorStateInfoInternal",
+        kController "INTERNAL_CALL_GetAnimatorTransitionInfoInternal",
+        kController "INTERNAL_CALL_GetCurrentAnimatorClipInfoInternal",
+        kController "INTERNAL_CALL_GetAnimatorClipInfoInternal",
+        kController "INTERNAL_CALL_GetAnimatorClipInfoCountInternal",
+        kController "INTERNAL_CALL_GetNextAnimatorClipInfoInternal",
+        kController "INTERNAL_CALL_ResolveHashInternal",
+        kController "INTERNAL_CALL_IsInTransitionInternal",
+        kController "INTERNAL_CALL_GetParameterCountInternal",
+        kController "INTERNAL_CALL_GetParametersArrayInternal",
+        kController "StringToHash",
+        kController "INTERNAL_CALL_CrossFadeInFixedTimeInternal",
+        kController "INTERNAL_CALL_CrossFadeInternal",
+        kController "INTERNAL_CALL_PlayInFixedTimeInternal",
+        kController "INTERNAL_CALL_PlayInternal",
+        kController "INTERNAL_CALL_HasStateInternal",
+        kController "INTERNAL_CALL_SetFloatString",
+        kController "INTERNAL_CALL_SetFloatID",
+        kController "INTERNAL_CALL_GetFloatString",
+        kController "INTERNAL_CALL_GetFloatID",
+        kController "INTERNAL_CALL_SetBoolString",
+        kController "INTERNAL_CALL_SetBoolID",
+        kController "INTERNAL_CALL_GetBoolString",
+        kController "INTERNAL_CALL_GetBoolID",
+        kController "INTERNAL_CALL_SetIntegerString",
+        kController "INTERNAL_CALL_SetIntegerID",
+        kController "INTERNAL_CALL_GetIntegerString",
+        kController "INTERNAL_CALL_GetIntegerID",
+        kController "INTERNAL_CALL_SetTriggerString",
+        kController "INTERNAL_CALL_SetTriggerID",
+        kController "INTERNAL_CALL_ResetTriggerString",
+        kController "INTERNAL_CALL_ResetTriggerID",
+        kController "INTERNAL_CALL_IsParameterControlledByCurveString",
+        kController "INTERNAL_CALL_IsParameterControlledByCurveID",
+    };
+    const char* const animator[] = {
+        "TarvoEngine.Animator::get_hasBoundPlayables",
+        "TarvoEngine.Animator::StringToHash",
+        "TarvoEngine.Animator::SetFloatString",
+        "TarvoEngine.Animator::SetBoolString",
+        "TarvoEngine.Animator::SetBoolID",
+        "TarvoEngine.Animator::SetTriggerString",
+        "TarvoEngine.Animator::SetTriggerID",
+        "TarvoEngine.Animator::ResetTriggerString",
+    };
+#undef kController
+    static_assert(sizeof(module) / sizeof(module[0]) == 59);
+    RegisterAnimationBindings();
+    RegisterAnimatorBindings();
+    RegisterAnimatorHashBindings();
+    for (const char* name : module)
+        EXPECT_TRUE(InternalCalls::IsRegistered(name)) << name;
+    for (const char* name : animator)
+        EXPECT_TRUE(InternalCalls::IsRegistered(name)) << name;
 }
 }

@@ -31,6 +31,8 @@ struct ClipSampleStep
     // The loop start and stop values, when the evaluation made them.
     ValueArray* loopStart = nullptr;
     ValueArray* loopStop = nullptr;
+    // The evaluation's scratch memory.
+    memory::Allocator* scratch = nullptr;
 };
 
 namespace
@@ -89,11 +91,16 @@ void ComposeWithReference(HumanPose& pose, const xform& referenceX)
     root.s = referenceX.s * root.s;
 }
 
-// Where the clip carries the motion transform by the match's target time,
-// relative to where the frame leaves it.
-xform MatchTargetX(const ClipMuscleConstant& constant, ClipSamplingMemory& sampling, const ClipSampleStep& step, float targetTime, bool negative,
-    const RootMotionFrame& frame, bool human, memory::Allocator& allocator)
+// Where the clip carries the matched part by the match's target time,
+// relative to where the frame leaves the motion transform: the motion
+// transform itself, or for a human (targets 1 to 5) the body or one of the
+// four goals of the pose the clip gives at that time, carried by it.
+xform MatchTargetX(const ClipMuscleConstant& constant, ClipSamplingMemory& sampling, const ClipSampleStep& step, const PlayableEvaluationState& state,
+    const RootMotionFrame& frame, bool human)
 {
+    const float targetTime = state.targetNormalizedTime;
+    const bool negative = step.motion.m_Time < 0.0f;
+    memory::Allocator& allocator = *step.scratch;
     // The motion transform at the target time, sampled as the current time
     // is, in a frame of its own that moves no further.
     ClipMotionInput at = step.motion;
@@ -107,8 +114,16 @@ xform MatchTargetX(const ClipMuscleConstant& constant, ClipSamplingMemory& sampl
     RootMotionFrame target;
     InitRootMotionFrame(target);
     ExtractClipRootMotion(constant, at, *values, *values, target, human);
+    xform targetX = target.m_MotionX;
+    if (human && state.targetIndex >= kMatchBodyTarget && state.targetIndex < kMatchFirstGoalTarget + kHumanGoalCount)
+    {
+        HumanPose pose;
+        HumanPoseFromClip(constant, at, *values, target, pose);
+        const int32_t goal = state.targetIndex - kMatchFirstGoalTarget;
+        targetX = XformMul(targetX, goal < 0 ? pose.m_RootX : pose.m_GoalArray[goal].m_X);
+    }
     DestroyClipValueBuffer(values, allocator);
-    return XformRelativeTo(frame.m_MotionX, target.m_MotionX);
+    return XformRelativeTo(frame.m_MotionX, targetX);
 }
 }
 
@@ -151,6 +166,7 @@ void AnimationClipPlayable::EvaluatePose(const PlayableEvaluationSettings& setti
     const bool negative = step.motion.m_Time < 0.0f;
 
     memory::MotusAllocator temp(kMemTempJobAlloc);
+    step.scratch = &temp;
     step.current = CreateClipValueBuffer(clip, temp);
     if (motion)
     {
@@ -173,9 +189,6 @@ void AnimationClipPlayable::EvaluatePose(const PlayableEvaluationSettings& setti
     {
         step.motion.m_RemoveStartOffset = m_RemoveStartOffset;
         ExtractClipRootMotion(constant, step.motion, *step.previous, *step.current, *pose.m_RootMotion, settings.humanoid);
-        if (input.state != nullptr && input.state->targetIndex != -1)
-            pose.m_RootMotion->m_TargetX = MatchTargetX(constant, *m_Memory.clipMemory, step, input.state->targetNormalizedTime, negative, *pose.m_RootMotion,
-                settings.humanoid, temp);
     }
 
     const bool fromLowerLayers = !m_WriteDefaults && !input.additive && input.writeDefaultsSource != nullptr;
@@ -254,4 +267,8 @@ void AnimationClipPlayable::EvaluateMotion(const PlayableEvaluationSettings& set
         frame.m_LinearVelocity = frame.m_LinearVelocity * frame.m_DeltaTime;
         frame.m_AngularVelocity = frame.m_AngularVelocity * frame.m_DeltaTime;
     }
+
+    // Last: an additive clip's target is seen from its reset frame.
+    if (input.state != nullptr && input.state->targetIndex != -1)
+        frame.m_TargetX = MatchTargetX(constant, *m_Memory.clipMemory, step, *input.state, frame, settings.humanoid);
 }

@@ -62,21 +62,19 @@ void AnimationClipPlayable::SetClip(AnimationClip* clip)
 
 void AnimationClipPlayable::ApplyStateFields()
 {
-    // A clip its state plays this frame: the frame the state is entered its
-    // events at the start fire, later frames are ordinary; one that does
-    // not play passes no events.
+    // The state's message word is the clip's event flags: entering (25)
+    // is a first frame, whose events at the start fire; exiting (26) ends
+    // the window at the state's exit point; an update (28) or a clip its
+    // state does not play (128) is an ordinary frame. A clip played for the
+    // first time also starts with a first frame.
     const int32_t message = m_StateFields.m_MessageMask;
-    if (message == motus::kStateMessagesNone)
-        m_EventFlags = kClipEventOrdinaryFrame;
-    else if (message == motus::kStateMessagesEnter || m_PlayPhase == 0)
+    SetEventFlags(uint32_t(message));
+    if (message != motus::kStateMessagesNone)
     {
-        m_PlayPhase = 1;
-        m_EventFlags = kClipEventFirstFrame;
-    }
-    else
-    {
-        m_PlayPhase = 2;
-        m_EventFlags = kClipEventOrdinaryFrame;
+        const bool first = message == motus::kStateMessagesEnter || m_PlayPhase == 0;
+        m_PlayPhase = first ? 1 : 2;
+        if (first)
+            m_EventFlags |= kClipEventFirstFrame;
     }
     // The state's record, as the events of an animator carry it.
     const motus::StateClipFields& state = m_StateFields;

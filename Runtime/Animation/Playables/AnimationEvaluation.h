@@ -63,6 +63,12 @@ struct PlayableEvaluationSettings
     bool layersAlwaysBlendRoot = false;
 };
 
+// What a target match moves to its target besides the root (0): a human's
+// body, or one of its goals in their pose order (left foot, right foot,
+// left hand, right hand).
+const int32_t kMatchBodyTarget = 1;
+const int32_t kMatchFirstGoalTarget = 2;
+
 // The animator's per-update state, as the playables read it.
 struct PlayableEvaluationState
 {

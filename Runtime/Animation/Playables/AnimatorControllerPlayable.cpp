@@ -443,6 +443,14 @@ void AnimatorControllerPlayable::CollectEventWindows(dynamic_array<ClipEventWind
         AnimationStateMachineMixerPlayable* mixer = GetStateMachineMixer(layer->m_StateMachineIndex, layer->m_StateMachineMotionSetIndex);
         if (mixer == nullptr)
             continue;
+        // The step's message words for the current and the next state's
+        // mixers: an entered or exited state passes its clips' events even
+        // at no weight.
+        const StateMachineOutput* step = layer->m_StateMachineIndex < m_Runtime.workspace->m_StateMachineCount
+                                             ? m_Runtime.workspace->m_StateMachineOutputs[layer->m_StateMachineIndex]
+                                             : nullptr;
+        const int32_t words[2] = { step != nullptr ? step->m_CurrentStateMessages : kStateMessagesNone,
+            step != nullptr ? step->m_NextStateMessages : kStateMessagesNone };
         const float layerWeight = record->weight * weight;
         for (int32_t port = mixer->GetPoseInputIndex() == 0 ? 1 : 0; port < 2 && port < mixer->GetInputCount(); ++port)
         {
@@ -450,6 +458,7 @@ void AnimatorControllerPlayable::CollectEventWindows(dynamic_array<ClipEventWind
             if (states == nullptr || states == kReservedPlayablePort)
                 continue;
             const float d = mixer->GetInputWeight(port);
+            const bool passesEvents = (uint32_t(words[port]) & (kClipEventFirstFrame | kClipEventExitPoint)) != 0;
             for (int32_t k = 0; k + 1 < states->GetInputCount(); ++k)
             {
                 AnimationClipPlayable* clip = dynamic_cast<AnimationClipPlayable*>(states->GetInput(k).playable);
@@ -457,7 +466,7 @@ void AnimatorControllerPlayable::CollectEventWindows(dynamic_array<ClipEventWind
                 if (clip == nullptr || e == 0.0f)
                     continue;
                 const float t = layerWeight * d * e;
-                if (t != 0.0f || (clip->GetEventFlags() & (kClipEventFirstFrame | kClipEventExitPoint)) != 0)
+                if (t != 0.0f || passesEvents)
                     clip->CollectEventWindows(windows, t);
             }
         }

@@ -150,6 +150,8 @@ public:
     int32_t GetLayerIndex(const core::string& name) const;
     float GetLayerWeight(int32_t layer) const;
     void SetLayerWeight(int32_t layer, float weight);
+    // The layer asks for an IK pass of its own (false for no such layer).
+    bool LayerHasIKPass(int32_t layer) const;
 
     // States and transitions.
     bool GetAnimatorStateInfo(int32_t layer, int32_t kind, AnimatorStateInfoNative& info) const;

@@ -71,11 +71,11 @@ protected:
         b.Pointers(gestures->m_StateCount, gestures->m_StateConstantArray, { wave });
         b.Pointers(constant->m_StateMachineCount, constant->m_StateMachineArray, { base, gestures });
         LayerConstant* layer0 = b.New<LayerConstant>();
-        LayerConstant* layer1 = b.New<LayerConstant>();
-        layer1->m_StateMachineIndex = 1;
-        layer1->m_DefaultWeight = 0.5f;
-        layer1->m_LayerBlendingMode = 1;
-        b.Pointers(constant->m_LayerCount, constant->m_LayerArray, { layer0, layer1 });
+        gestureLayer = b.New<LayerConstant>();
+        gestureLayer->m_StateMachineIndex = 1;
+        gestureLayer->m_DefaultWeight = 0.5f;
+        gestureLayer->m_LayerBlendingMode = 1;
+        b.Pointers(constant->m_LayerCount, constant->m_LayerArray, { layer0, gestureLayer });
         controller->GetFields().m_Controller = constant;
 
         playable = Add<AnimatorControllerPlayable>();
@@ -109,6 +109,8 @@ protected:
     ValueArray& Values() { return *playable->GetRuntime().memory->m_Values.Get(); }
 
     AnimatorController* controller = nullptr;
+    // Layer 1 of the controller's constant.
+    LayerConstant* gestureLayer = nullptr;
     AnimatorControllerPlayable* playable = nullptr;
 };
 }

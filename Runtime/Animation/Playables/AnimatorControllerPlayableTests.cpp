@@ -229,6 +229,16 @@ TEST_F(AnimatorControllerPlayableTest, GotoStateResolvesTheLayerAndSkipsTheCurre
     playable->GotoState(-1, Hash("Swim"), false, 0.0f, 0.0f, 0.0f);
     EXPECT_TRUE(log.ExpectMessage("Animator.GotoState: State could not be found", kLogTypeWarning));
     EXPECT_TRUE(log.ExpectMessage("Invalid Layer Index '-1'", kLogTypeWarning));
+
+    // A layer that plays another layer's state machine as a second motion
+    // set jumps with that layer, not on its own.
+    StateMachineMemory& gestures = *playable->GetLayerStateMachineMemory(1);
+    gestures.m_ActiveGotoState = false;
+    gestureLayer->m_StateMachineMotionSetIndex = 1;
+    playable->GotoState(1, Hash("Wave"), false, 0.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(log.ExpectMessage("Calling Animator.GotoState on Synchronize layer", kLogTypeWarning));
+    EXPECT_FALSE(gestures.m_ActiveGotoState);
+    gestureLayer->m_StateMachineMotionSetIndex = 0;
 }
 
 TEST_F(AnimatorControllerPlayableTest, LayerNamesAndIndexesComeFromTheNameHashes)
@@ -314,5 +324,98 @@ TEST_F(AnimatorControllerPlayableTest, StateClipsComeFromTheAnimationSetByLeaf)
     DestroyClipSet(set, allocator);
     for (AnimationClip* clip : clips)
         DestroySingleObject(clip);
+}
+
+// The step's message words decide which clips pass events without weight:
+// the state a transition enters opens its window before it has weight, and
+// on the frame the transition completes the state left (by then at no
+// weight) still closes its window; ordinary frames at no weight pass none.
+TEST_F(AnimatorControllerPlayableTest, EnteredAndExitedStatesPassTheirClipsEventsWithoutWeight)
+{
+    using AnimationPlayableTestSupport::Pose;
+    using AnimationPlayableTestSupport::TestClip;
+    TestClip idle(Pose(0, 0, 0, 0), Pose(1, 1, 1, 1), 1.0f, true);
+    TestClip run(Pose(0, 0, 0, 0), Pose(1, 1, 1, 1), 1.0f, true);
+    for (TestClip* clip : { &idle, &run })
+    {
+        clip->clip->m_Events.push_back(AnimationEvent());
+        controller->GetFields().m_AnimationClips.push_back(PPtr<AnimationClip>(clip->clip->GetInstanceID()));
+        Bind(*clip);
+    }
+    controller->AwakeAfterLoad(kDidLoadFromDisk);
+    playable->SetController(controller);
+    StateMachineTestSupport::RecordingSender sender;
+    settings.behaviourSender = &sender;
+    playable->AllocateBindings(settings);
+
+    struct Window
+    {
+        AnimationClip* clip;
+        float weight;
+        float previousTime;
+    };
+    // One frame: the state machines' step, the clips bound as the animator
+    // binds them, and the windows of the frame at full weight.
+    auto frame = [&](double delta) {
+        playable->UpdateStateMachines(delta, false);
+        dynamic_array<AnimationClipPlayable*> nodes(kMemTempAlloc);
+        playable->CollectClipPlayables(nodes);
+        for (AnimationClipPlayable* node : nodes)
+            if (node->IsBindingDirty() || !node->IsBound())
+            {
+                node->DeallocateBindings();
+                node->AllocateBindings(settings);
+            }
+        dynamic_array<ClipEventWindow> windows(kMemTempAlloc);
+        playable->CollectEventWindows(windows, 1.0f);
+        std::vector<Window> result;
+        for (const ClipEventWindow& w : windows)
+        {
+            Window r{ w.clip, 0.0f, w.previousTime };
+            std::memcpy(&r.weight, w.animatorClipInfo + sizeof(int32_t), sizeof(float));
+            result.push_back(r);
+        }
+        return result;
+    };
+    // Idle is entered in the first frame that moves.
+    frame(0.0);
+    std::vector<Window> windows = frame(0.1);
+    ASSERT_EQ(1u, windows.size());
+    EXPECT_EQ(idle.clip, windows[0].clip);
+    EXPECT_FLOAT_EQ(-0.000001f, windows[0].previousTime);
+    playable->MarkFirstEvalSeen();
+    windows = frame(0.1);
+    ASSERT_EQ(1u, windows.size());
+    EXPECT_GT(windows[0].previousTime, 0.0f) << "an ordinary frame";
+
+    ASSERT_EQ(uint32_t(kParameterDone), playable->SetTrigger(kJump));
+    windows = frame(0.1);
+    ASSERT_TRUE(playable->IsInTransition(0));
+    // The transition fired in this frame and has not moved yet: Run is
+    // entered at no weight.
+    ASSERT_EQ(2u, windows.size());
+    EXPECT_EQ(idle.clip, windows[0].clip);
+    EXPECT_EQ(1.0f, windows[0].weight);
+    EXPECT_EQ(run.clip, windows[1].clip);
+    EXPECT_EQ(0.0f, windows[1].weight) << "the state entered opens its window";
+
+    // Idle's duration is 1 / 1.5 and the transition half of it: done
+    // within four more frames, the last with Idle at no weight.
+    int32_t frames = 0;
+    while (playable->IsInTransition(0) && frames < 8)
+    {
+        windows = frame(0.1);
+        ++frames;
+    }
+    ASSERT_FALSE(playable->IsInTransition(0));
+    ASSERT_EQ(2u, windows.size());
+    EXPECT_EQ(idle.clip, windows[0].clip);
+    EXPECT_EQ(0.0f, windows[0].weight) << "the state left closes its window";
+    EXPECT_EQ(run.clip, windows[1].clip);
+    EXPECT_EQ(1.0f, windows[1].weight);
+
+    windows = frame(0.1);
+    ASSERT_EQ(1u, windows.size()) << "Idle is gone";
+    EXPECT_EQ(run.clip, windows[0].clip);
 }
 }

@@ -83,6 +83,12 @@ int32_t AnimatorControllerPlayable::GetLayerCount() const
     return IsInitialized() ? int32_t(m_Runtime.constant->m_LayerCount) : 0;
 }
 
+bool AnimatorControllerPlayable::LayerHasIKPass(int32_t layer) const
+{
+    const LayerConstant* constant = Layer(layer);
+    return constant != nullptr && constant->m_IKPass;
+}
+
 const core::string& AnimatorControllerPlayable::GetLayerName(int32_t layer) const
 {
     if (!CheckLayerIndex(layer) || Layer(layer) == nullptr)

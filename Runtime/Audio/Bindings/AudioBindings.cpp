@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 
@@ -33,6 +34,17 @@ namespace
         AudioClip* clip = NativeOrRaise<AudioClip>(self);
         const core::string utf8 = Bindings::ToUTF8(name);
         clip->CreateUserSound(utf8.c_str(), lengthSamples, int16_t(channels), frequency, stream);
+    }
+
+    // The whole array from the frame at offsetSamples; the clip refuses
+    // what does not fit it.
+    bool SetClipData(ScriptObject* self, ScriptObject* data, int32_t offsetSamples)
+    {
+        AudioClip* clip = NativeOrRaise<AudioClip>(self);
+        const ScriptingObjectPtr array = ToScriptingObject(data);
+        const int32_t length = array != nullptr ? Scripting::GetArrayLength(array) : 0;
+        const float* samples = length > 0 ? static_cast<const float*>(Scripting::GetArrayElementPtr(array, 0, sizeof(float))) : nullptr;
+        return clip->SetUserSamples(samples, length, offsetSamples);
     }
 
     AudioSource& Source(ScriptObject* self) { return *NativeOrRaise<AudioSource>(self); }
@@ -94,6 +106,7 @@ void RegisterAudioBindings()
     RegisterInternalCall("TarvoEngine.AudioClip::get_length", &GetClipLength);
     RegisterInternalCall("TarvoEngine.AudioClip::Construct_Internal", &ConstructClip);
     RegisterInternalCall("TarvoEngine.AudioClip::Init_Internal", &InitClip);
+    RegisterInternalCall("TarvoEngine.AudioClip::SetData", &SetClipData);
     RegisterInternalCall("TarvoEngine.AudioSource::get_volume", &GetVolume);
     RegisterInternalCall("TarvoEngine.AudioSource::set_volume", &SetVolume);
     RegisterInternalCall("TarvoEngine.AudioSource::set_pitch", &SetPitch);

@@ -87,7 +87,9 @@ namespace
             if (MixerEffectTakesSideChain(effect, false))
                 ++sideChains;
         }
-        return sideChains > constant.numSideChainBuffers ? "numSideChainBuffers" : nullptr;
+        // Each effect takes at most one buffer, so more buffers than effects
+        // is a corrupt count (and would size the runtime's buffer from it).
+        return sideChains > constant.numSideChainBuffers || constant.numSideChainBuffers > count ? "numSideChainBuffers" : nullptr;
     }
 
     const char* ValidateSnapshots(const AudioMixerConstant& constant, size_t valueCount)

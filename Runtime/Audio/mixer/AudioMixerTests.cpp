@@ -234,6 +234,7 @@ namespace
             { "effects.sendTargetEffectIndex or prevEffectIndex", [](AudioMixerConstant& c) { c.effects[0].prevEffectIndex = 5; } },
             { "effects.parameterIndices", [](AudioMixerConstant& c) { c.effects[0].parameterIndices.push_back(1000); } },
             { "numSideChainBuffers", [](AudioMixerConstant& c) { c.effects[0].type = kMixerEffectReceive; } },
+            { "numSideChainBuffers", [](AudioMixerConstant& c) { c.numSideChainBuffers = 65536; } },
             { "exposedParameterIndices", [](AudioMixerConstant& c) { ExposeMixerValue(c, "Far", 77); } },
             { "snapshots.transitionIndices", [](AudioMixerConstant& c) { c.snapshots[0].transitionTypes.push_back(0); c.snapshots[0].transitionIndices.push_back(50); } },
         };

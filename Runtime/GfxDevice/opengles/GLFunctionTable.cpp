@@ -1,6 +1,7 @@
 // The function table: construction, loading, extension and driver queries,
 // labels and the error check.
 #include "Runtime/GfxDevice/opengles/GLFunctionTable.h"
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -44,6 +45,11 @@ const char* ErrorText(GLenum error)
 }
 
 const int kMaxReportedErrors = 10;
+
+bool IsNameBefore(const char* a, const char* b)
+{
+    return strcmp(a, b) < 0;
+}
 }
 
 GLFunctionTable::GLFunctionTable()
@@ -52,7 +58,8 @@ GLFunctionTable::GLFunctionTable()
       m_Framebuffers{ { ~uint64_t(0) >> 32, kNoGLContext }, { ~uint64_t(0) >> 32, kNoGLContext } }, m_VertexArray{ ~uint64_t(0) >> 32, kNoGLContext },
       m_VertexAttributes(), m_ContextVertexArray{ 0, kNoGLContext }, m_EnabledVertexArrays(0), m_CullMode(0), m_PatchVertices(-1),
       m_Stencil(nullptr), m_StencilReference(-1), m_EnableBits(0), m_Wireframe(false), m_ClipDistances(0), m_ActiveTextureUnit(-1),
-      m_BoundTextures(), m_CurrentContext(kNoGLContext), m_Thread(GetCurrentThreadID()), m_CacheEnabled(false)
+      m_BoundTextures(), m_CurrentContext(kNoGLContext), m_Thread(GetCurrentThreadID()), m_CacheEnabled(false),
+      m_ExtensionNames(kMemNewDelete), m_ExtensionNamesRead(false)
 {
     for (uint32_t& buffer : m_Buffers)
         buffer = 0xFFFFFFFFu;
@@ -129,6 +136,8 @@ void* GLFunctionTable::LookupExtension(const char* name) const
 void GLFunctionTable::LoadEntryPoints(int32_t level)
 {
     m_Level = level;
+    m_ExtensionNames.clear();
+    m_ExtensionNamesRead = false;
     // 1. Every core name, whatever the level.
 #define GL_LOAD_CORE(name) name = reinterpret_cast<decltype(name)>(const_cast<void*>(LookupEntry(#name)));
 #define GL_LOAD_CORE_TYPED(type, name) name = reinterpret_cast<type>(const_cast<void*>(LookupEntry(#name)));
@@ -333,17 +342,27 @@ bool GLFunctionTable::QueryExtension(const char* name) const
         }
         return false;
     }
+    if (!m_ExtensionNamesRead)
+        ReadExtensionNames();
+    const char* const* found = std::lower_bound(m_ExtensionNames.begin(), m_ExtensionNames.end(), name, IsNameBefore);
+    return found != m_ExtensionNames.end() && strcmp(*found, name) == 0;
+}
+
+void GLFunctionTable::ReadExtensionNames() const
+{
+    // The names GL gives stay valid for the life of the context.
+    m_ExtensionNames.clear();
     if (glGetIntegerv == nullptr || glGetStringi == nullptr)
-        return false;
+        return;
+    m_ExtensionNamesRead = true;
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
     for (GLint i = 0; i < count; ++i)
     {
-        const char* extension = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-        if (extension != nullptr && strcmp(extension, name) == 0)
-            return true;
+        if (const char* extension = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i))))
+            m_ExtensionNames.push_back(extension);
     }
-    return false;
+    std::sort(m_ExtensionNames.begin(), m_ExtensionNames.end(), IsNameBefore);
 }
 
 core::string GLFunctionTable::GetExtensionsString() const

@@ -5,6 +5,7 @@
 // Used only on the thread that owns the GL context.
 #include <cstddef>
 #include <cstdint>
+#include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Strings/CoreString.h"
 #include "Runtime/Core/Threads/CurrentThread.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -353,6 +354,13 @@ private:
     uint64_t m_CurrentContext;
     ThreadID m_Thread;
     bool m_CacheEnabled;
+
+    // Above level 1, the context's extension names in name order, read with
+    // the first query after the entry points load: GL finds each indexed
+    // name by a walk of its own, and the caps ask for about eighty.
+    void ReadExtensionNames() const;
+    mutable dynamic_array<const char*> m_ExtensionNames;
+    mutable bool m_ExtensionNamesRead;
 };
 
 inline uint32_t GLFunctionTable::TopologyMode(int32_t topology) const

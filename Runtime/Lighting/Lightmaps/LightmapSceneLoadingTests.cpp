@@ -53,6 +53,9 @@ void WriteLightmappedScene(const char* file, int32_t count)
     }
     writer.AddObject(*settings, 4);
     ASSERT_TRUE(writer.WriteToFile(StoredScene(file)));
+    // Active, the renderer joined the renderer scene; it must leave it
+    // before its object goes, or a later frame culls freed memory.
+    lit->SetActive(false);
 }
 
 MeshRenderer* LitRendererOf(TarvoScene& scene)

@@ -5,6 +5,8 @@
 #include "Runtime/Mono/MonoBehaviour/CoroutineTestSupport.h"
 #include "Runtime/Network/Manager/NetworkManagerTestFixture.h"
 #include "Runtime/Network/State/DeltaStatePacker.h"
+#include "Runtime/Network/Views/NetworkViewTestSupport.h"
+#include "Runtime/Objects/GameObject/ComponentAdding.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
@@ -122,6 +124,18 @@ protected:
         return clone;
     }
 
+    static void AddView(GameObject& gameObject)
+    {
+        ASSERT_NE(nullptr, AddComponent(gameObject, &TestNetworkViewComponent::s_TypeRecord, nullptr, nullptr));
+    }
+    static NetworkView* ViewOf(GameObject& gameObject)
+    {
+        for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+            if (NetworkView* view = GetINetworkViewComponents()->GetView(*gameObject.GetComponentAt(i)))
+                return view;
+        return nullptr;
+    }
+
     GameObject* m_Ship = nullptr;
     std::vector<int32_t> m_Clones;
 };
@@ -172,12 +186,33 @@ TEST_F(NetworkInstantiate, PayloadsThatNameNothingToCloneMakeNothing)
     EXPECT_TRUE(Told().empty());
 }
 
-TEST_F(NetworkInstantiate, IDsBeyondTheClonesViewsAreReportedAndTheCloneStays)
+// The clone's views take the IDs in hierarchy order; the prefab's keep
+// none.
+TEST_F(NetworkInstantiate, AClonesTwoViewsTakeTheFirstTwoOfThreeIDsAndTheMismatchIsReported)
 {
     NetworkManager* manager = WithShip(Make());
-    LogCapture log;
-    EXPECT_NE(nullptr, Instantiate(*manager, With([](Payload& p) { p.ids = { NetworkViewID::Allocated(7) }; })));
-    EXPECT_TRUE(log.ExpectMessage("Network.Instantiate received non-matching number of view id's as contained in prefab", kLogTypeError));
+    AddView(*m_Ship);
+    AddView(*m_Ship->FindTransform()->GetChild(0)->GetGameObject());
+    const NetworkViewID ids[] = { NetworkViewID::Allocated(7), NetworkViewID::Allocated(8), NetworkViewID::Allocated(9) };
+    struct Case
+    {
+        size_t count;
+        bool mismatch;
+    };
+    for (const Case c : { Case{ 3, true }, Case{ 2, false }, Case{ 1, true } })
+    {
+        SCOPED_TRACE(c.count);
+        LogCapture log;
+        Object* clone = Instantiate(*manager, With([&](Payload& p) { p.ids.assign(ids, ids + c.count); }));
+        ASSERT_NE(nullptr, clone);
+        const Transform& root = *static_cast<GameObject*>(clone)->FindTransform();
+        EXPECT_EQ(ids[0], ViewOf(*root.GetGameObject())->viewID);
+        EXPECT_EQ(c.count > 1 ? ids[1] : NetworkViewID(), ViewOf(*root.GetChild(0)->GetGameObject())->viewID);
+        // Any error but the one expected fails the case.
+        if (c.mismatch)
+            log.ExpectMessage("Network.Instantiate received non-matching number of view id's as contained in prefab", kLogTypeError);
+    }
+    EXPECT_EQ(NetworkViewID(), ViewOf(*m_Ship)->viewID);
 }
 
 TEST_F(NetworkInstantiate, TheCallIsTakenByGroupPassedOnAndReplayedToALaterPlayer)

@@ -170,9 +170,10 @@ public:
     void UnregisterView(NetworkView& view);
     // The ID stored and the view's owner found from its batch.
     void AssignViewID(NetworkView& view, const NetworkViewID& id);
-    // The views of the transform's object and of its children, depth first:
-    // assigning takes the next of the IDs for each (count −1 when they run
-    // out); otherwise the count goes up by one for each.
+    // The views of the transform's object, in component order, and of its
+    // children, depth first (the components NetworkViewComponents.h names
+    // views): assigning takes the next of the IDs for each (count −1 when
+    // they run out); otherwise the count goes up by one for each.
     void AssignViewIDs(const Transform& transform, const NetworkViewID*& ids, int32_t& count, bool assign);
     // Null, with an error naming the ID, when no view has it.
     NetworkView* FindView(const NetworkViewID& id) const;

@@ -1,6 +1,7 @@
 // The server's relay and buffer of calls, their removal, the view-ID batch
 // calls and the view lookups, between managers on 127.0.0.1.
 #include "Runtime/Network/Manager/NetworkManagerTestFixture.h"
+#include "Runtime/Network/Views/NetworkViewTestSupport.h"
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/GameObject/GameObjectCreation.h"
@@ -23,6 +24,11 @@ void RecordProbe(const RPCParameters& parameters)
     int32_t value = 0;
     arguments.Read(value);
     static_cast<ProbeCalls*>(parameters.userData)->values.push_back(value);
+}
+
+NetworkView& ViewAt(GameObject& gameObject, int32_t index)
+{
+    return static_cast<TestNetworkViewComponent*>(gameObject.GetComponentAt(index))->view;
 }
 
 BitStream IntArgument(int32_t value)
@@ -181,15 +187,15 @@ TEST_F(NetworkRPCTest, ViewsTakeTheirIDsOwnersAndScopeAndAreFoundByID)
 {
     NetworkManager* server = StartWithClients(1);
     NetworkManager* client = m_Clients[0];
-    GameObject* root = CreateGameObject("Root", { "Transform" });
-    GameObject* child = CreateGameObject("Child", { "Transform" });
+    // The root's two view components after its transform, the child's one.
+    GameObject* root = CreateGameObject("Root", { "Transform", "TestNetworkViewComponent" });
+    root->AddComponentInternal(static_cast<Tarvo::Component*>(
+        Object::Produce(&TestNetworkViewComponent::s_TypeRecord, 0, kMemBaseObject, kCreateObjectDefault)));
+    GameObject* child = CreateGameObject("Child", { "Transform", "TestNetworkViewComponent" });
     ASSERT_TRUE(child->FindTransform()->SetParent(root->FindTransform(), kWorldPositionStays));
-    NetworkView views[3];
-    views[0].gameObject = root;
-    views[1].gameObject = child;
-    views[2].gameObject = root;
-    for (NetworkView& view : views)
-        client->RegisterView(view);
+    NetworkView* views[3] = { &ViewAt(*root, 1), &ViewAt(*child, 1), &ViewAt(*root, 2) };
+    for (NetworkView* view : views)
+        client->RegisterView(*view);
 
     int32_t count = 0;
     const NetworkViewID* cursor = nullptr;
@@ -202,14 +208,14 @@ TEST_F(NetworkRPCTest, ViewsTakeTheirIDsOwnersAndScopeAndAreFoundByID)
     count = 2;
     client->AssignViewIDs(*root->FindTransform(), cursor, count, true);
     EXPECT_EQ(-1, count);
-    EXPECT_EQ(ids[0], views[0].viewID);
-    EXPECT_EQ(ids[1], views[2].viewID);
-    EXPECT_EQ(NetworkViewID(), views[1].viewID);
-    EXPECT_EQ(client->GetPeer().GetInternalID(), views[0].ownerAddress);
-    EXPECT_EQ(0u, views[2].ownerAddress.ip);
-    EXPECT_EQ((NetworkView::SlotBits{}), views[0].scope);
+    EXPECT_EQ(ids[0], views[0]->viewID);
+    EXPECT_EQ(ids[1], views[2]->viewID);
+    EXPECT_EQ(NetworkViewID(), views[1]->viewID);
+    EXPECT_EQ(client->GetPeer().GetInternalID(), views[0]->ownerAddress);
+    EXPECT_EQ(0u, views[2]->ownerAddress.ip);
+    EXPECT_EQ((NetworkView::SlotBits{}), views[0]->scope);
 
-    EXPECT_EQ(&views[2], client->FindView(ids[1]));
+    EXPECT_EQ(views[2], client->FindView(ids[1]));
     {
         LogCapture log;
         EXPECT_EQ(nullptr, client->FindView(NetworkViewID::Scene(7, 2)));
@@ -232,8 +238,8 @@ TEST_F(NetworkRPCTest, ViewsTakeTheirIDsOwnersAndScopeAndAreFoundByID)
     EXPECT_TRUE(served.initialStateSent.empty());
     EXPECT_EQ(0u, served.ownerAddress.ip);
 
-    for (NetworkView& view : views)
-        client->UnregisterView(view);
+    for (NetworkView* view : views)
+        client->UnregisterView(*view);
     server->UnregisterView(served);
     DestroyGameObject(*root);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Network/Manager/NetworkManager.h"
+#include "Runtime/Network/Views/NetworkViewComponents.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 
 namespace
@@ -63,10 +65,13 @@ void NetworkManager::AssignViewID(NetworkView& view, const NetworkViewID& id)
 
 void NetworkManager::AssignViewIDs(const Transform& transform, const NetworkViewID*& ids, int32_t& count, bool assign)
 {
+    INetworkViewComponents* views = GetINetworkViewComponents();
     const GameObject* gameObject = transform.GetGameObject();
-    for (NetworkView* view : m_AllViews)
+    for (int32_t i = 0; views != nullptr && gameObject != nullptr && i < gameObject->GetComponentCount(); ++i)
     {
-        if (view->gameObject != gameObject)
+        Tarvo::Component* component = gameObject->GetComponentAt(i);
+        NetworkView* view = component != nullptr ? views->GetView(*component) : nullptr;
+        if (view == nullptr)
             continue;
         if (!assign)
         {

@@ -48,7 +48,10 @@ namespace
     }
 
     // The curve's factor for four records: one generator step per lane.
-    void CurveFactors(MinMaxCurve& curve, Rand4& random, float out[4])
+    // Only the scalar is repaired on load, so a curve's keys can still carry
+    // any value; the factor is held to its documented range (NaN to the low
+    // end) so a bad key cannot make a particle's motion non-finite.
+    void CurveFactors(MinMaxCurve& curve, Rand4& random, float low, float high, float out[4])
     {
         uint32_t bits[4];
         random.Get(bits);
@@ -57,6 +60,8 @@ namespace
         for (int k = 0; k < 4; ++k)
             u[k] = float(bits[k] & 0x7FFFFFu) * kUniformScale;
         curve.Evaluate4(t, u, out);
+        for (int k = 0; k < 4; ++k)
+            out[k] = !(out[k] > low) ? low : std::min(out[k], high);
     }
 
     // Mirror across the surface, dampen, then take the bounce's share off
@@ -259,9 +264,9 @@ void CollisionModule::ApplyCollisions(const ParticleCollisionRecords& records, P
     float* const keep = energyLoss + (n + 3) / 4 * 4;
     for (size_t g = 0; g < n; g += 4)
     {
-        CurveFactors(*parameters.bounce, random, bounceLoss + g);
-        CurveFactors(*parameters.energyLoss, random, energyLoss + g);
-        CurveFactors(*parameters.dampen, random, keep + g);
+        CurveFactors(*parameters.bounce, random, 0.0f, 2.0f, bounceLoss + g);
+        CurveFactors(*parameters.energyLoss, random, 0.0f, 1.0f, energyLoss + g);
+        CurveFactors(*parameters.dampen, random, 0.0f, 1.0f, keep + g);
         for (int k = 0; k < 4; ++k)
         {
             bounceLoss[g + k] = 1.0f - bounceLoss[g + k];

@@ -149,7 +149,7 @@ TEST_F(LinesOnGLES, GradientCapsAndOneChunkDrawForConsecutiveLines)
         SCOPED_TRACE("a red-to-blue line half a width each side of its axis");
         LineRenderer& line = AddLine(Vector3f(-1, 0, 0), Vector3f(1, 0, 0), 0);
         const std::vector<uint8_t> pixels = Render();
-        EXPECT_TRUE(WriteTestPng(testing::TempDir() + "tarvo_line_gradient.png", pixels, 64, 64));
+        EXPECT_TRUE(WriteTestPng(TestPngPath("tarvo_line_gradient"), pixels, 64, 64));
         const uint8_t* left = PixelAt(pixels, -0.99f, 0.0f);
         const uint8_t* right = PixelAt(pixels, 0.99f, 0.0f);
         EXPECT_NEAR(255, left[0], 2);

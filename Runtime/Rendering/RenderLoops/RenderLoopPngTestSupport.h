@@ -1,18 +1,42 @@
 #pragma once
 // Writes a test's RGBA pixels (bottom row first, as GL reads them) to a
-// PNG file beside the other test output, so a failing picture can be seen.
+// PNG file in the process's picture folder, so a failing picture can be seen.
 #include <png.h>
-#include <unistd.h>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include "Runtime/Files/FileTestSupport.h"
 
-// The test output folder's path for a picture: the process id keeps runs
-// of the same test in parallel from writing one file.
+// The pictures of one test process go into a folder of its own, so runs in
+// parallel never share a file; it is removed at exit when every test passed
+// and kept, with its path printed, when one failed so its pictures can be seen.
+class TestPictureFolder
+{
+public:
+    static const std::string& Path()
+    {
+        static TestPictureFolder s_Folder;
+        return s_Folder.m_Folder.Path();
+    }
+
+private:
+    TestPictureFolder() : m_Folder("TarvoTestPictures") {}
+    ~TestPictureFolder()
+    {
+        if (m_Folder.Path().empty() || testing::UnitTest::GetInstance()->Passed())
+            return;
+        fprintf(stderr, "Test pictures kept in %s\n", m_Folder.Path().c_str());
+        m_Folder.Keep();
+    }
+    TemporaryFolder m_Folder;
+};
+
+// The path for a test's picture of that name.
 inline std::string TestPngPath(const char* name)
 {
-    return testing::TempDir() + name + "_" + std::to_string(getpid()) + ".png";
+    return TestPictureFolder::Path() + "/" + name + ".png";
 }
 
 // True when the file was written; the path is returned.

@@ -195,7 +195,7 @@ TEST_F(SpriteRenderersOnGLES, TintAndFlipsReachThePixelsAloneAndBatched)
         EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), TarvoPixelAt(pixels, 40, 48));
         EXPECT_EQ((std::vector<int>{ 0, 0, 255 }), TarvoPixelAt(pixels, 56, 48));
         EXPECT_EQ((std::vector<int>{ 0, 0, 0 }), TarvoPixelAt(pixels, 8, 16));
-        EXPECT_TRUE(WriteTestPng(testing::TempDir() + "tarvo_sprite_renderers.png", pixels, 64, 64));
+        EXPECT_TRUE(WriteTestPng(TestPngPath("tarvo_sprite_renderers"), pixels, 64, 64));
     }
 }
 
@@ -299,7 +299,7 @@ TEST_F(SpriteRenderersOnGLES, TwelveSpritesDrawnInstancedGiveThePixelsOfDrawingO
         pictures[c] = Render(false);
         EXPECT_EQ(cases[c].drawCalls, device->GetFrameStats().counters.drawCalls);
     }
-    EXPECT_TRUE(WriteTestPng(testing::TempDir() + "tarvo_instanced_sprites.png", pictures[1], 64, 64));
+    EXPECT_TRUE(WriteTestPng(TestPngPath("tarvo_instanced_sprites"), pictures[1], 64, 64));
     EXPECT_TRUE(pictures[0] == pictures[1]);
     EXPECT_TRUE(pictures[0] == pictures[2]);
     // Sprite 0 (flipped in y, centred at 8, 16): its white quadrant upper

@@ -7,11 +7,11 @@
 // loader's lookup by name would then find.
 #include "Runtime/Rendering/Sprites/SpriteTessellation.h"
 #include <GL/glu.h>
-#include <dlfcn.h>
 #include <cmath>
 #include <deque>
 #include "Runtime/Core/Containers/STLAllocator.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/RuntimeLibrary.h"
 
 namespace
 {
@@ -37,29 +37,23 @@ struct GluTessellatorCalls
     }
 };
 
-template<class Function>
-void ResolveGluCall(void* library, const char* name, Function& out)
-{
-    out = reinterpret_cast<Function>(dlsym(library, name));
-}
-
 const GluTessellatorCalls& GetGluTessellatorCalls()
 {
     static const GluTessellatorCalls s_Calls = [] {
         GluTessellatorCalls calls;
-        void* library = dlopen("libGLU.so.1", RTLD_NOW | RTLD_LOCAL);
+        void* library = OpenRuntimeLibrary("libGLU.so.1");
         if (library != nullptr)
         {
-            ResolveGluCall(library, "gluNewTess", calls.newTess);
-            ResolveGluCall(library, "gluDeleteTess", calls.deleteTess);
-            ResolveGluCall(library, "gluTessCallback", calls.callback);
-            ResolveGluCall(library, "gluTessProperty", calls.property);
-            ResolveGluCall(library, "gluTessNormal", calls.normal);
-            ResolveGluCall(library, "gluTessBeginPolygon", calls.beginPolygon);
-            ResolveGluCall(library, "gluTessBeginContour", calls.beginContour);
-            ResolveGluCall(library, "gluTessVertex", calls.vertex);
-            ResolveGluCall(library, "gluTessEndContour", calls.endContour);
-            ResolveGluCall(library, "gluTessEndPolygon", calls.endPolygon);
+            ResolveRuntimeCall(library, "gluNewTess", calls.newTess);
+            ResolveRuntimeCall(library, "gluDeleteTess", calls.deleteTess);
+            ResolveRuntimeCall(library, "gluTessCallback", calls.callback);
+            ResolveRuntimeCall(library, "gluTessProperty", calls.property);
+            ResolveRuntimeCall(library, "gluTessNormal", calls.normal);
+            ResolveRuntimeCall(library, "gluTessBeginPolygon", calls.beginPolygon);
+            ResolveRuntimeCall(library, "gluTessBeginContour", calls.beginContour);
+            ResolveRuntimeCall(library, "gluTessVertex", calls.vertex);
+            ResolveRuntimeCall(library, "gluTessEndContour", calls.endContour);
+            ResolveRuntimeCall(library, "gluTessEndPolygon", calls.endPolygon);
         }
         if (!calls.IsComplete())
         {

@@ -69,6 +69,19 @@ namespace TarvoEngine
         return s_Call(this);
     }
 
+    void Animator::SetIKPosition(AvatarIKGoal goal, Vector3 goalPosition)
+    {
+        static ICall<void(Ref<Animator>, int32_t, Vector3f*)> s_Call{ "TarvoEngine.Animator::INTERNAL_CALL_SetIKPosition(TarvoEngine.AvatarIKGoal,TarvoEngine.Vector3&)" };
+        Vector3f position = ToNative(goalPosition);
+        s_Call(this, int32_t(goal), &position);
+    }
+
+    void Animator::SetIKPositionWeight(AvatarIKGoal goal, float value)
+    {
+        static ICall<void(Ref<Animator>, int32_t, float)> s_Call{ "TarvoEngine.Animator::SetIKPositionWeight(TarvoEngine.AvatarIKGoal,System.Single)" };
+        s_Call(this, int32_t(goal), value);
+    }
+
     int32_t Animator::StringToHash(const Ref<String>& name)
     {
         static ICall<int32_t(Ref<String>)> s_Call{ "TarvoEngine.Animator::StringToHash(System.String)" };

@@ -1,15 +1,25 @@
 #pragma once
-// "TarvoEngine.Animator": the parameter setters the game scripts call and
-// the parameter-name hash. The setters' native side comes with the animator
+// "TarvoEngine.Animator": the parameter setters the game scripts call, the
+// IK goal setters of a human avatar's IK pass, and the parameter-name hash. The setters' native side comes with the animator
 // module; until it registers them they raise MissingMethodException. The
 // hash needs no animator and is bound with the engine's internal calls.
 #include <cstdint>
 #include "Platform/ScriptRuntime/Metadata/ScriptAttributes.h"
 #include "Scripts/Engine/Director/AnimatorControllerPlayable.h"
 #include "Scripts/Engine/EngineObject.h"
+#include "Scripts/Engine/Math/Vector3.h"
 
 namespace TarvoEngine
 {
+    // The four limb goals of a human avatar.
+    enum class AvatarIKGoal : int32_t
+    {
+        LeftFoot = 0,
+        RightFoot = 1,
+        LeftHand = 2,
+        RightHand = 3
+    };
+
     class Animator : public Behaviour
     {
         TARVO_CLASS_NAMED(Animator, Behaviour, "Animator", "TarvoEngine", kEngineImage)
@@ -23,6 +33,10 @@ namespace TarvoEngine
         void ResetTrigger(const Ref<String>& name);
         // Whether a playable graph drives the animator.
         bool get_hasBoundPlayables();
+        // In OnAnimatorIK of a human avatar: where the goal should be (world
+        // space), and how far (0-1) the limb reaches for it.
+        void SetIKPosition(AvatarIKGoal goal, Vector3 goalPosition);
+        void SetIKPositionWeight(AvatarIKGoal goal, float value);
         // The id of a parameter name: the CRC-32 of its UTF-8 bytes up to
         // the first NUL; 0 for null.
         static int32_t StringToHash(const Ref<String>& name);

@@ -60,6 +60,14 @@ namespace TarvoEngine
         return clip;
     }
 
+    bool AudioClip::SetData(const Ref<Array<float>>& data, int32_t offsetSamples)
+    {
+        if (data.IsNull())
+            RaiseNullReferenceException();
+        static ICall<bool(Ref<AudioClip>, Ref<Array<float>>, int32_t)> s_Call{ "TarvoEngine.AudioClip::SetData(System.Single[],System.Int32)" };
+        return s_Call(this, data, offsetSamples);
+    }
+
     void AudioClip::InvokePCMReaderCallback_Internal(const Ref<Array<float>>& data)
     {
         // Read once: a subscriber on another thread may change the field.

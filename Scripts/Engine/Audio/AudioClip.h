@@ -33,6 +33,17 @@ namespace TarvoEngine
         static Ref<AudioClip> CreateClip(const Ref<String>& name, int32_t lengthSamples, int32_t channels, int32_t frequency, bool stream,
             const Ref<PCMReaderCallback>& pcmreadercallback, const Ref<PCMSetPositionCallback>& pcmsetpositioncallback);
 
+        // The same clip as CreateClip, by the name game scripts call it.
+        static Ref<AudioClip> Create(const Ref<String>& name, int32_t lengthSamples, int32_t channels, int32_t frequency, bool stream)
+        {
+            return CreateClip(name, lengthSamples, channels, frequency, stream);
+        }
+        // Puts the interleaved samples into a clip made by a script and read
+        // whole, from the frame offsetSamples on; false (with the engine's
+        // error) when they do not fit it or it is another kind of clip. A
+        // null array raises NullReferenceException.
+        bool SetData(const Ref<Array<float>>& data, int32_t offsetSamples);
+
         // The callbacks' subscriptions: compare-and-swap retry loops, so
         // concurrent subscribers keep one another.
         void add_pcmReaderCallback(const Ref<PCMReaderCallback>& value) { CombineAtomically(pcmReaderCallback, value); }

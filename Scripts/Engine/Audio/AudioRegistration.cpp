@@ -40,6 +40,8 @@ void RegisterAudioScriptClasses(ScriptRegistration& r)
         .Method<static_cast<Ref<AudioClip> (*)(const Ref<String>&, int32_t, int32_t, int32_t, bool)>(&AudioClip::CreateClip)>("CreateClip")
         .Method<static_cast<Ref<AudioClip> (*)(const Ref<String>&, int32_t, int32_t, int32_t, bool, const Ref<AudioClip::PCMReaderCallback>&,
             const Ref<AudioClip::PCMSetPositionCallback>&)>(&AudioClip::CreateClip)>("CreateClip")
+        .Method<&AudioClip::Create>("Create")
+        .TARVO_METHOD(AudioClip, SetData)
         .TARVO_METHOD(AudioClip, add_pcmReaderCallback, kMethodPrivate)
         .TARVO_METHOD(AudioClip, remove_pcmReaderCallback, kMethodPrivate)
         .TARVO_METHOD(AudioClip, add_pcmSetPositionCallback, kMethodPrivate)

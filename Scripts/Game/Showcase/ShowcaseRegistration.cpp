@@ -2,12 +2,17 @@
 
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
+#include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Transform.h"
+#include "Scripts/Game/Showcase/CameraOrbit.h"
+#include "Scripts/Game/Showcase/EffectShowcase.h"
 #include "Scripts/Game/Showcase/InstancePool.h"
 #include "Scripts/Game/Showcase/LifetimeComponents.h"
 #include "Scripts/Game/Showcase/MotionComponents.h"
+#include "Scripts/Game/Showcase/PrefabBrowser.h"
 
 namespace TarvoGame
 {
@@ -88,10 +93,137 @@ namespace TarvoGame
         }
     }
 
+    namespace
+    {
+        void RegisterEffectStages(ScriptRegistration& r, const char* ns)
+        {
+            r.Class<EffectStage>(ns, "EffectStage")
+                .TARVO_FIELD(EffectStage, wallGroup, kSetting)
+                .TARVO_FIELD(EffectStage, wallParent, kSetting)
+                .TARVO_FIELD(EffectStage, effectPrefabs, kSetting)
+                .TARVO_FIELD(EffectStage, currentIndex, kSetting)
+                .TARVO_FIELD(EffectStage, slowMotion, kSetting)
+                .TARVO_FIELD(EffectStage, groundMaterial2, kSetting)
+                .TARVO_FIELD(EffectStage, groundMaterial1, kSetting)
+                .TARVO_FIELD(EffectStage, groundMaterial3, kSetting)
+                .TARVO_FIELD(EffectStage, groundMaterial4, kSetting)
+                .TARVO_FIELD(EffectStage, propMaterial2, kSetting)
+                .TARVO_FIELD(EffectStage, propMaterial1, kSetting)
+                .TARVO_FIELD(EffectStage, propMaterial3, kSetting)
+                .TARVO_FIELD(EffectStage, propMaterial4, kSetting)
+                .TARVO_FIELD(EffectStage, currentSurface, kSetting)
+                .TARVO_FIELD(EffectStage, surfaceNames, kSetting)
+                .TARVO_FIELD(EffectStage, rotatingProp, kSetting)
+                .TARVO_FIELD(EffectStage, secondProp, kSetting)
+                .TARVO_METHOD(EffectStage, ApplyEffectMarkers)
+                .TARVO_METHOD(EffectStage, ApplySurface)
+                .TARVO_METHOD(EffectStage, PreviousSurface)
+                .TARVO_METHOD(EffectStage, NextSurface)
+                .TARVO_METHOD(EffectStage, PreviousEffect)
+                .TARVO_METHOD(EffectStage, NextEffect);
+            r.Class<EffectShowcase>(ns, "EffectShowcase")
+                .TARVO_FIELD(EffectShowcase, orbitSpeed, kSetting)
+                .TARVO_FIELD(EffectShowcase, sweepSpawning, kSetting)
+                .TARVO_FIELD(EffectShowcase, sweepStep, kSetting)
+                .TARVO_FIELD(EffectShowcase, spawnRange, kSetting)
+                .TARVO_FIELD(EffectShowcase, sweepOffset, kSetting)
+                .TARVO_FIELD(EffectShowcase, spawnIntervalText, kSetting)
+                .TARVO_FIELD(EffectShowcase, orbitCamera, kSetting)
+                .TARVO_FIELD(EffectShowcase, autoRotate, kSetting)
+                .MessageMethods()
+                .TARVO_METHOD(EffectShowcase, OnMouseDown)
+                .TARVO_METHOD(EffectShowcase, PlaceAtClick)
+                .TARVO_METHOD(EffectShowcase, SpawnCurrent)
+                .TARVO_METHOD(EffectShowcase, SetActiveWithChildren);
+            r.Class<EffectBrowser>(ns, "EffectBrowser")
+                .TARVO_FIELD(EffectBrowser, effectNameLabel, kSetting)
+                .TARVO_FIELD(EffectBrowser, effectCounterLabel, kSetting)
+                .TARVO_FIELD(EffectBrowser, toggledRenderer, kSetting)
+                .TARVO_FIELD(EffectBrowser, groundCollider, kSetting)
+                .TARVO_FIELD(EffectBrowser, extraPrefabs, kSetting)
+                .TARVO_FIELD(EffectBrowser, groundObject, kSetting)
+                .TARVO_FIELD(EffectBrowser, savedCameraPosition, kState)
+                .TARVO_FIELD(EffectBrowser, savedCameraRotation, kState)
+                .TARVO_FIELD(EffectBrowser, spawnedEffects, kState)
+                .MessageMethods()
+                .TARVO_METHOD(EffectBrowser, UpdateLabels)
+                .TARVO_METHOD(EffectBrowser, ClearSpawned)
+                .TARVO_METHOD(EffectBrowser, SpawnCurrent)
+                .TARVO_METHOD(EffectBrowser, ToggleRenderer)
+                .TARVO_METHOD(EffectBrowser, ToggleOrbit)
+                .TARVO_METHOD(EffectBrowser, ToggleSlowMotion)
+                .TARVO_METHOD(EffectBrowser, PreviousButton)
+                .TARVO_METHOD(EffectBrowser, NextButton)
+                .TARVO_METHOD(EffectBrowser, ForgetRemoved);
+            r.Class<SurfaceClickSpawner>(ns, "SurfaceClickSpawner")
+                .TARVO_FIELD(SurfaceClickSpawner, browser, kSetting)
+                .MessageMethods()
+                .TARVO_METHOD(SurfaceClickSpawner, OnMouseDown)
+                .TARVO_METHOD(SurfaceClickSpawner, PlaceAtClick);
+            r.Class<TimedDestroy>(ns, "TimedDestroy").TARVO_FIELD(TimedDestroy, lifetime, kSetting).MessageMethods();
+            r.Class<RandomStartRotation>(ns, "RandomStartRotation")
+                .TARVO_FIELD(RandomStartRotation, minEuler, kSetting)
+                .TARVO_FIELD(RandomStartRotation, maxEuler, kSetting)
+                .MessageMethods();
+        }
+
+        void RegisterPrefabStages(ScriptRegistration& r, const char* ns)
+        {
+            r.Class<PrefabBrowser>(ns, "PrefabBrowser")
+                .TARVO_FIELD(PrefabBrowser, nameLabel, kSetting)
+                .TARVO_FIELD(PrefabBrowser, counterLabel, kSetting)
+                .TARVO_FIELD(PrefabBrowser, toggledRenderer, kSetting)
+                .TARVO_FIELD(PrefabBrowser, groundCollider, kSetting)
+                .TARVO_FIELD(PrefabBrowser, prefabs, kState)
+                .TARVO_FIELD(PrefabBrowser, currentIndex, kState)
+                .TARVO_FIELD(PrefabBrowser, slowMotion, kState)
+                .TARVO_FIELD(PrefabBrowser, savedCameraPosition, kState)
+                .TARVO_FIELD(PrefabBrowser, savedCameraRotation, kState)
+                .TARVO_FIELD(PrefabBrowser, placed, kState)
+                .MessageMethods()
+                .TARVO_METHOD(PrefabBrowser, UpdateLabels)
+                .TARVO_METHOD(PrefabBrowser, PreviousPrefab)
+                .TARVO_METHOD(PrefabBrowser, NextPrefab)
+                .TARVO_METHOD(PrefabBrowser, ClearPlaced)
+                .TARVO_METHOD(PrefabBrowser, SpawnCurrent)
+                .TARVO_METHOD(PrefabBrowser, ToggleRenderer)
+                .TARVO_METHOD(PrefabBrowser, ToggleOrbit)
+                .TARVO_METHOD(PrefabBrowser, ToggleSlowMotion)
+                .TARVO_METHOD(PrefabBrowser, PreviousButton)
+                .TARVO_METHOD(PrefabBrowser, NextButton)
+                .TARVO_METHOD(PrefabBrowser, ForgetRemoved);
+            r.Class<ShowcasePanel>(ns, "ShowcasePanel")
+                .TARVO_FIELD(ShowcasePanel, sweepSpawning, kSetting)
+                .TARVO_FIELD(ShowcasePanel, sweepStep, kSetting)
+                .TARVO_FIELD(ShowcasePanel, spawnRange, kSetting)
+                .TARVO_FIELD(ShowcasePanel, sweepOffset, kSetting)
+                .TARVO_FIELD(ShowcasePanel, groundMaterialA, kSetting)
+                .TARVO_FIELD(ShowcasePanel, groundMaterialB, kSetting)
+                .TARVO_FIELD(ShowcasePanel, prefabs, kSetting)
+                .TARVO_FIELD(ShowcasePanel, currentIndex, kSetting)
+                .TARVO_FIELD(ShowcasePanel, spawnIntervalText, kSetting)
+                .TARVO_FIELD(ShowcasePanel, spawnLoopOn, kSetting)
+                .TARVO_FIELD(ShowcasePanel, slowMotion, kSetting)
+                .MessageMethods()
+                .TARVO_METHOD(ShowcasePanel, OnMouseDown)
+                .TARVO_METHOD(ShowcasePanel, PlaceAtClick)
+                .TARVO_METHOD(ShowcasePanel, SpawnCurrent)
+                .TARVO_METHOD(ShowcasePanel, PreviousPrefab)
+                .TARVO_METHOD(ShowcasePanel, NextPrefab)
+                .TARVO_METHOD(ShowcasePanel, SpawnLoop);
+            r.Class<CameraOrbit>(ns, "CameraOrbit")
+                .TARVO_FIELD(CameraOrbit, speed, kSetting)
+                .TARVO_FIELD(CameraOrbit, pivot, kSetting)
+                .MessageMethods();
+        }
+    }
+
     void RegisterGameShowcase(ScriptRegistration& r)
     {
         const char* ns = GameTexts::kGameNamespace;
         RegisterLifetime(r, ns);
+        RegisterEffectStages(r, ns);
+        RegisterPrefabStages(r, ns);
         r.Class<InstancePool>(ns, "InstancePool")
             .TARVO_FIELD(InstancePool, prefabs, kSetting)
             .TARVO_FIELD(InstancePool, counts, kSetting)

@@ -147,6 +147,11 @@ namespace
         EXPECT_EQ("index", Raised<ArgumentOutOfRangeException>([&] { states->RemoveAt(1); }));
         EXPECT_EQ("state", Raised<ArgumentNullException>([&] { states->Add(nullptr); }));
         EXPECT_EQ(-1, states->IndexOf(nullptr));
+        Ref<Array<Ref<MotionState>>> copy = Array<Ref<MotionState>>::New(2);
+        states->CopyTo(copy, 1);
+        EXPECT_TRUE(copy->Get(0).IsNull());
+        EXPECT_EQ(first, copy->Get(1));
+        EXPECT_EQ("index", Raised<ArgumentOutOfRangeException>([&] { states->CopyTo(copy, 2); }));
 
         Ref<ReadOnlyMotionStateCollection> view = New<ReadOnlyMotionStateCollection>(states);
         EXPECT_TRUE(view->get_IsReadOnly());

@@ -45,7 +45,7 @@ namespace Camera2DKit
         if (index < 0 || int64_t(index) + get_Count() > array->GetLength())
             RaiseKitArgumentError<ArgumentOutOfRangeException>(KitTexts::kStateIndexOutOfRange, KitTexts::kIndexParameter);
         for (int32_t i = 0; i < get_Count(); ++i)
-            (*array)[index + i] = states->get_Item(i);
+            array->Set(index + i, states->get_Item(i));
     }
 
     Ref<MotionState> MotionStateCollection::Register(const Ref<IMotionComponent>& component)

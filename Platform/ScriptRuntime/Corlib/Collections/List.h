@@ -3,6 +3,7 @@
 // item array at 16, the 32-bit count at 24 and the version at 28, in every
 // instance. Native code reaches the three by role through ListView.h.
 #include <algorithm>
+#include <type_traits>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -169,7 +170,11 @@ public:
             Reallocate(capacity);
     }
 
-    T get_Item(int32_t index) const
+    // A Ref element is read as a const copy, so that a store through it
+    // ("(*list)[i] = x", which would change only the copy) does not
+    // compile: stores go through set_Item.
+    using ItemRead = std::conditional_t<ScriptTypeTraits<T>::kIsReference, const T, T>;
+    ItemRead get_Item(int32_t index) const
     {
         CollectionErrors::CheckIndex(index, m_Size);
         return DataBelowCount()[index];
@@ -182,7 +187,7 @@ public:
         CollectionErrors::CheckIndex(index, m_Size);
         return DataBelowCount()[index].GetObject();
     }
-    T operator[](int32_t index) const { return get_Item(index); }
+    ItemRead operator[](int32_t index) const { return get_Item(index); }
     void set_Item(int32_t index, const T& value)
     {
         CollectionErrors::CheckIndex(index, m_Size);

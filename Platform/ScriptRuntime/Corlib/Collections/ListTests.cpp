@@ -5,6 +5,8 @@
 #include <cmath>
 #include "Platform/ScriptRuntime/Metadata/ScriptLookup.h"
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -85,6 +87,11 @@ TEST_F(CollectionTest, ListAddFillsTheArrayItHasBeforeGrowingAndKeepsEveryElemen
         EXPECT_EQ(expected, Contents(list)) << i;
     }
 }
+
+// A reference item is read as a copy: a store through the read would change
+// only the copy, so it does not compile; set_Item stores.
+static_assert(!std::is_assignable_v<decltype(std::declval<List<Ref<String>>&>()[0]), Ref<String>>);
+static_assert(!std::is_assignable_v<decltype(std::declval<List<Ref<String>>&>().get_Item(0)), Ref<String>>);
 
 TEST_F(CollectionTest, ListIndexErrorsRaiseArgumentOutOfRange)
 {

@@ -68,14 +68,21 @@ namespace
     void ReadBoundValues(const ClipValueBuffer& buffer, const int16_t* curves, uint32_t width, Convert convert, uint32_t count, T* output,
         const OffsetPtr<T>& defaults, uint32_t defaultCount, const OffsetPtr<uint8_t>& mask, uint32_t maskCount, uint8_t defaultFlag)
     {
+        // The addresses are taken once: a mask byte written through a
+        // pointer may alias anything, so read in the loop they would be
+        // read again for every value.
+        const ClipValueBuffer samples = buffer;
+        const T* const defaultValues = defaults.Get();
+        uint8_t* const maskValues = mask.Get();
         for (uint32_t i = 0; i < count; ++i)
         {
-            const float* v = CurvesAt(buffer, CurveOf(curves, i), width);
+            const float* v = CurvesAt(samples, CurveOf(curves, i), width);
             if (v != nullptr)
                 output[i] = convert(v);
-            else
-                TakeDefault(defaults, defaultCount, output, i);
-            SetMask(mask, maskCount, i, v != nullptr ? 1 : defaultFlag);
+            else if (i < defaultCount)
+                output[i] = defaultValues[i];
+            if (i < maskCount)
+                maskValues[i] = v != nullptr ? 1 : defaultFlag;
         }
     }
 

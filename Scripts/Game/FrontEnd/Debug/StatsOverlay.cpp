@@ -1,6 +1,7 @@
 #include "Scripts/Game/FrontEnd/Debug/StatsOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include "Platform/ScriptRuntime/Corlib/Enumerators/ScriptCoroutine.h"
 #include "Platform/ScriptRuntime/Corlib/System/ScriptGC.h"
 #include "Platform/ScriptRuntime/Corlib/System/Stopwatch.h"
@@ -28,6 +29,16 @@ namespace TarvoGame
         double ReadStopwatchSeconds(const Ref<Stopwatch>& watch)
         {
             return static_cast<double>(watch->get_ElapsedTicks()) / static_cast<double>(Stopwatch::Frequency);
+        }
+
+        // The tone's waveform: ten whole periods of a sine of amplitude 0.25
+        // in the clip's length, so that the loop joins without a click.
+        Ref<Array<float>> ToneSamples()
+        {
+            Ref<Array<float>> samples = Array<float>::New(StatsOverlay::kToneLength);
+            for (int32_t i = 0; i < StatsOverlay::kToneLength; ++i)
+                (*samples)[i] = 0.25f * std::sin(6.28318530718f * StatsOverlay::kTonePeriods * static_cast<float>(i) / StatsOverlay::kToneLength);
+            return samples;
         }
     }
 
@@ -179,7 +190,8 @@ namespace TarvoGame
 
     void StatsOverlay::CreateSound()
     {
-        toneClip = AudioClip::CreateClip(String::NewFromUTF8(GameTexts::kStatsToneName), kToneLength, 1, 44100, false);
+        toneClip = AudioClip::Create(String::NewFromUTF8(GameTexts::kStatsToneName), kToneLength, 1, kToneRate, false);
+        toneClip->SetData(ToneSamples(), 0);
         toneSource = get_gameObject()->AddComponent<AudioSource>();
         toneSource->set_loop(true);
         toneSource->set_clip(toneClip);

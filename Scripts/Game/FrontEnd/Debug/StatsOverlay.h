@@ -44,6 +44,8 @@ namespace TarvoGame
         static constexpr int32_t kGraphHeight = 100;
         static constexpr int32_t kBlockHeight = 107;
         static constexpr int32_t kToneLength = 1071;
+        static constexpr int32_t kTonePeriods = 10;
+        static constexpr int32_t kToneRate = 44100;
         static constexpr int32_t kWarmupFrames = 5;
 
         // The stopwatch reading in seconds; tests put a clock of their own here.

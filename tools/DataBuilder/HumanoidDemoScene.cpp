@@ -1,0 +1,136 @@
+#include "tools/DataBuilder/HumanoidDemoScene.h"
+
+#include <memory>
+#include <string>
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Avatar/Avatar.h"
+#include "Runtime/Animation/Controller/AnimatorController.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Platform/ScriptRuntime/ScriptThreads.h"
+#include "Runtime/Objects/Types/ClassTable.h"
+#include "Scripts/Game/Humanoid/HandReach.h"
+#include "Scripts/Game/GameTexts.h"
+#include "tools/DataBuilder/ClipAuthoring.h"
+#include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/DemoSceneParts.h"
+#include "tools/DataBuilder/GameLevelContents.h"
+#include "tools/DataBuilder/GameLevelAnimators.h"
+#include "tools/DataBuilder/GameLevelVisuals.h"
+#include "tools/DataBuilder/HumanFigure.h"
+
+const char kHumanoidDemoSceneName[] = "HumanoidDemo";
+const char kHumanoidDemoFigureName[] = "Figure";
+const std::pair<int32_t, float> kHumanoidDemoHeldMuscle = { 42, 0.6f };
+// In front of the right shoulder, within the arm's reach.
+const Vector3f kHumanoidDemoReachTarget(0.35f, 1.25f, 0.25f);
+const char kHumanoidDemoTargetName[] = "ReachTarget";
+
+// The scene's own names and steps, in a namespace of their own: the
+// builder's sources are compiled in batches.
+namespace HumanoidDemoParts
+{
+const char kCameraName[] = "HumanoidCamera";
+const char kStateName[] = "Wave";
+const char kReachClass[] = "TarvoGame.HandReach";
+// Right forearm stretch.
+const std::pair<int32_t, float> kRightForearmBend = { 51, 0.3f };
+
+// What the scene's assets are made of; kept alive by the scene's steps.
+struct HumanoidAssets
+{
+    SampleObjects objects;
+    Avatar* avatar = nullptr;
+    GameActorAnimator animator;
+};
+
+AuthoredCurve MuscleCurve(const char* channel, std::vector<std::pair<float, float> > keys)
+{
+    std::vector<AuthoredKey> authored;
+    for (const auto& [time, value] : keys)
+        authored.push_back(AuthoredKey{ time, { value }, {}, {} });
+    AuthoredCurve curve = AuthoredKeyedCurve(AuthoredCurve::kFloat, std::move(authored));
+    curve.attribute = channel;
+    curve.classID = &TypeRecords::Animator;
+    return curve;
+}
+
+// The body stays where the figure's reference pose has it; the muscles
+// move the arms.
+AuthoredClip WaveClip(const Avatar& avatar)
+{
+    const motus::Human& human = *avatar.GetConstant()->m_Human;
+    AuthoredClip clip;
+    clip.name = "HumanoidWave";
+    clip.wrapMode = 2;
+    const float height = human.m_RootX.t[1] / human.m_Scale;
+    clip.curves = { MuscleCurve("RootT.y", { { 0.0f, height }, { 2.0f, height } }), MuscleCurve("RootQ.w", { { 0.0f, 1.0f }, { 2.0f, 1.0f } }),
+        MuscleCurve(motus::GetMuscleName(kHumanoidDemoWaveMuscle),
+            { { 0.0f, kHumanoidDemoWaveLow }, { 1.0f, kHumanoidDemoWaveHigh }, { 2.0f, kHumanoidDemoWaveLow } }) };
+    // The right forearm is held a little bent: a straight limb gives its IK
+    // no plane to bend the elbow in.
+    for (const auto& [muscle, value] : { kHumanoidDemoHeldMuscle, kRightForearmBend })
+        clip.curves.push_back(MuscleCurve(motus::GetMuscleName(muscle), { { 0.0f, value }, { 2.0f, value } }));
+    return clip;
+}
+
+std::shared_ptr<HumanoidAssets> MakeHumanoidAssets()
+{
+    auto assets = std::make_shared<HumanoidAssets>();
+    assets->avatar = MakeHumanFigureAvatar(assets->objects, kHumanoidDemoFigureName);
+    if (assets->avatar == nullptr ||
+        !MakeLoopingAnimator(assets->objects, { WaveClip(*assets->avatar) }, "HumanoidAnimator", kStateName, assets->animator))
+    {
+        ErrorString("Sample data: the humanoid demo's figure could not be made.");
+        return nullptr;
+    }
+    return assets;
+}
+
+// The figure's hand goes for the marker.
+bool FillReach(const ScriptedLevelContents& contents)
+{
+    ScriptFrameScope frame;
+    Ref<TarvoGame::HandReach> reach = BehaviourOf<TarvoGame::HandReach>(contents, kHumanoidDemoFigureName, kReachClass);
+    if (reach == nullptr)
+        return false;
+    reach->target = TransformOf(contents, kHumanoidDemoTargetName);
+    return reach->target != nullptr;
+}
+
+void AddFigure(ScriptedLevel& scene, const GameLevelVisuals& visuals, const HumanoidAssets& assets)
+{
+    scene.objects.push_back({ kCameraName, nullptr, true, Vector3f(0.0f, 1.0f, -4.0f) });
+    scene.components.push_back(DemoCamera(kCameraName));
+    scene.objects.push_back({ kHumanoidDemoFigureName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    for (const ScriptedLevelObject& bone : HumanFigureObjects(kHumanoidDemoFigureName))
+    {
+        scene.objects.push_back(bone);
+        scene.components.push_back({ bone.name, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpritePlayerBullet) });
+    }
+    const int32_t avatarID = assets.avatar->GetInstanceID();
+    const auto controllerSetUp = GameAnimatorSetUp(assets.animator.controller, Animator::kCullingAlwaysAnimate);
+    scene.components.push_back({ kHumanoidDemoFigureName, &TypeRecords::Animator, [avatarID, controllerSetUp](Object& component) {
+                                    static_cast<Animator&>(component).m_Avatar = PPtr<Avatar>(avatarID);
+                                    return controllerSetUp(component);
+                                } });
+    scene.behaviours.push_back({ kHumanoidDemoFigureName, kReachClass, true });
+    scene.objects.push_back({ kHumanoidDemoTargetName, nullptr, true, kHumanoidDemoReachTarget });
+    scene.components.push_back({ kHumanoidDemoTargetName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteItemPickup) });
+    scene.assets.push_back(assets.avatar);
+    scene.assets.insert(scene.assets.end(), assets.animator.assets.begin(), assets.animator.assets.end());
+}
+}
+
+ScriptedLevel HumanoidDemoScene()
+{
+    using namespace HumanoidDemoParts;
+    ScriptedLevel scene;
+    std::shared_ptr<GameLevelVisuals> visuals = AddDemoSceneVisuals(scene);
+    std::shared_ptr<HumanoidAssets> assets = MakeHumanoidAssets();
+    if (visuals && assets)
+        AddFigure(scene, *visuals, *assets);
+    scene.fill = [visuals, assets](const ScriptedLevelContents& contents) {
+        return visuals && assets && SetGameTag(contents, kCameraName, GameTexts::kMainCameraTag) && FillReach(contents);
+    };
+    return scene;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The scene "HumanoidDemo": the builder's human figure standing before the
+// camera, a small disc on every bone, its Animator playing a controller
+// whose one state waves the left arm with its forearm bent, through the
+// human avatar's muscles, while the figure's HandReach reaches the right
+// hand for a marker in each IK pass. Tools and tests only.
+#include <cstdint>
+#include <utility>
+#include "Runtime/Core/Math/Vector3.h"
+#include "tools/DataBuilder/ScriptedData.h"
+
+extern const char kHumanoidDemoSceneName[];
+// The figure's root, which carries the Animator.
+extern const char kHumanoidDemoFigureName[];
+// The left forearm's stretch muscle (by pose index) and the value the clip
+// holds.
+extern const std::pair<int32_t, float> kHumanoidDemoHeldMuscle;
+// Where the right hand reaches for (world space), and the marker there.
+extern const Vector3f kHumanoidDemoReachTarget;
+extern const char kHumanoidDemoTargetName[];
+// The left arm's muscle that waves, from its low value to its high one and
+// back over the clip's two looping seconds.
+constexpr int32_t kHumanoidDemoWaveMuscle = 39;
+constexpr float kHumanoidDemoWaveLow = -0.5f;
+constexpr float kHumanoidDemoWaveHigh = 0.8f;
+
+ScriptedLevel HumanoidDemoScene();
