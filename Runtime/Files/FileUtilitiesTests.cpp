@@ -1,5 +1,7 @@
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 #include "Platform/Host/UserFolders.h"
 #include "Runtime/Files/File.h"
@@ -284,4 +286,22 @@ TEST(PersistentDataPath, CreatesTheMissingUserFoldersWithTheirParents)
         EXPECT_EQ(c.expected, c.get().c_str()); // and again once it exists
     }
     EXPECT_STREQ("Shared", GetSharedCacheFolderName().c_str());
+}
+
+// A threadsafe death test re-executes the test program; its child must use
+// the folders its parent made (and will remove), not make its own that its
+// death would leave behind.
+TEST(UserFoldersDeathTest, ARestartedChildUsesItsParentsFolders)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string root = getenv(kUserFoldersOverrideVariable);
+    EXPECT_EXIT(
+        {
+            fprintf(stderr, "root=%s;", getenv(kUserFoldersOverrideVariable));
+            fflush(stderr);
+            _exit(0);
+        },
+        testing::ExitedWithCode(0), "root=" + root + ";");
+    GTEST_FLAG_SET(death_test_style, style);
 }

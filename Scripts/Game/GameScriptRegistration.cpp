@@ -144,7 +144,6 @@ int32_t RegisterGameActorClasses()
     TarvoGame::RegisterProps(r);
     // After the power-ups: the speed pick-up is one.
     TarvoGame::RegisterGameSceneClasses(r);
-    TarvoGame::FillActorLevelNeighbours();
     return r.GetErrorCount();
 }
 
@@ -155,6 +154,5 @@ int32_t RegisterGameFrontEndClasses()
     TarvoGame::RegisterFrontEnd(r);
     TarvoGame::RegisterGamePanels(r);
     TarvoGame::RegisterGameShowcase(r);
-    TarvoGame::FillFrontEndLevelNeighbours();
     return r.GetErrorCount();
 }

@@ -14,6 +14,8 @@ namespace
 {
 char gUserFoldersRoot[] = "/tmp/TarvoUserFoldersXXXXXX";
 pid_t gUserFoldersOwner = 0;
+// Names the folder of the run that made it, for the processes it starts.
+const char kTestUserFoldersRootVariable[] = "TARVO_TEST_USER_FOLDERS_ROOT";
 
 int RemoveItem(const char* path, const struct stat*, int, FTW*)
 {
@@ -46,15 +48,26 @@ void StartFileSystemForTests()
 {
     // The folders are computed once, on the first query: redirect them into
     // a fresh temporary folder before anything asks, so no test touches a
-    // real home.
-    if (mkdtemp(gUserFoldersRoot) == nullptr)
+    // real home. A death test's re-executed child inherits its parent's
+    // folder and leaves its removal to the parent: the child usually dies
+    // without running its exit handlers, and a folder of its own would stay.
+    const char* inherited = getenv(kTestUserFoldersRootVariable);
+    if (inherited != nullptr && inherited[0] != '\0')
     {
-        perror("mkdtemp");
-        abort();
+        setenv(kUserFoldersOverrideVariable, inherited, 1);
     }
-    gUserFoldersOwner = getpid();
-    atexit(RemoveUserFoldersRoot);
-    setenv(kUserFoldersOverrideVariable, gUserFoldersRoot, 1);
+    else
+    {
+        if (mkdtemp(gUserFoldersRoot) == nullptr)
+        {
+            perror("mkdtemp");
+            abort();
+        }
+        gUserFoldersOwner = getpid();
+        atexit(RemoveUserFoldersRoot);
+        setenv(kTestUserFoldersRootVariable, gUserFoldersRoot, 1);
+        setenv(kUserFoldersOverrideVariable, gUserFoldersRoot, 1);
+    }
     RegisterFilesModuleCallbacks();
     InitializeFileSystem();
     CreateAsyncReadManager();

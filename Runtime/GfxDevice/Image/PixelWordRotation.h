@@ -13,5 +13,6 @@ enum class PixelWordRotationPath
 };
 
 // dst[i] = rotl(src[i], rotationBits) for count little-endian words;
-// rotationBits is 8, 16 or 24. The rows may not overlap.
+// rotationBits is 8, 16 or 24. dst may be src (a rotation in place);
+// otherwise the rows may not overlap.
 void RotatePixelWords(uint8_t* dst, const uint8_t* src, size_t count, uint32_t rotationBits, PixelWordRotationPath path = PixelWordRotationPath::kWidest);

@@ -7,7 +7,8 @@
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
 
 // Each vector path against the word-by-word rotation, over rows that end
-// inside and beyond a vector step and start off a word boundary.
+// inside and beyond a vector step and start off a word boundary, into
+// another row and in place.
 TEST(PixelWordRotation, VectorPathsMatchTheWordRotation)
 {
     constexpr size_t kMost = 70;
@@ -31,6 +32,12 @@ TEST(PixelWordRotation, VectorPathsMatchTheWordRotation)
                         memcpy(expected.data() + offset + 4 * i, &word, 4);
                     }
                     ASSERT_EQ(out, expected) << int(path) << " path, rotation " << bits << ", " << count << " words at offset " << offset;
+                    // In place (a read into the image rotated there).
+                    std::vector<uint8_t> inPlace(source);
+                    RotatePixelWords(inPlace.data() + offset, inPlace.data() + offset, count, bits, path);
+                    std::vector<uint8_t> expectedInPlace(source);
+                    memcpy(expectedInPlace.data() + offset, expected.data() + offset, 4 * count);
+                    ASSERT_EQ(inPlace, expectedInPlace) << int(path) << " path in place, rotation " << bits << ", " << count << " words at offset " << offset;
                 }
 }
 

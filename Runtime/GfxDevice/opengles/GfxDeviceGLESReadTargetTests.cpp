@@ -84,6 +84,8 @@ TEST_F(GfxDeviceGLESReadTarget, ReadsLandConvertedAndClippedToTargetAndImage)
         { "alpha image", kTexFormatAlpha8, 12, 12, { 30, 30, 12, 12 }, 0, 0, true },
         { "RGB24 image", kTexFormatRGB24, 9, 3, { 1, 2, 9, 3 }, 0, 0, true },
         { "ARGB32 image", kTexFormatARGB32, 8, 8, { 0, 0, 8, 8 }, 0, 0, true },
+        { "ARGB32 whole rows from a lower row", kTexFormatARGB32, 8, 8, { 0, 2, 8, 5 }, 0, 3, true },
+        { "ARGB32 image wider than the read", kTexFormatARGB32, 12, 6, { 2, 2, 8, 4 }, 2, 1, true },
         { "half image", kTexFormatRGBAHalf, 8, 4, { 10, 11, 8, 4 }, 0, 0, true },
         { "float image", kTexFormatRGBAFloat, 8, 4, { 10, 11, 8, 4 }, 0, 0, true },
         { "rectangle past the target", kTexFormatRGBA32, 10, 10, { 60, 58, 10, 10 }, 0, 0, true },

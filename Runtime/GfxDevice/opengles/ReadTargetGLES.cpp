@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/ResolveGLES.h"
 #include "Runtime/GfxDevice/Image/ImageReference.h"
+#include "Runtime/GfxDevice/Image/PixelWordRotation.h"
 #include "Runtime/GfxDevice/Image/TextureFormat.h"
 
 namespace
@@ -168,6 +169,16 @@ bool ReadTargetIntoImageGLES(GfxDeviceGLES& device, ImageReference& image, const
     if (direct)
     {
         table.glReadPixels(rect.x, rect.y, rect.width, rect.height, readFormat, readType, image.GetRowPtr(destinationY));
+        return true;
+    }
+    // ARGB32 rows (the screenshots) are RGBA32 rows with every word rotated
+    // by a byte: read whole rows into the image itself and rotate them
+    // there, rather than through a screen-sized scratch copy.
+    if (format == kTexFormatARGB32 && rect.width == image.GetWidth() && image.GetRowBytes() == rect.width * bytesPerPixel)
+    {
+        uint8_t* rows = image.GetRowPtr(destinationY);
+        table.glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+        RotatePixelWords(rows, rows, size_t(rect.width) * size_t(rect.height), 8);
         return true;
     }
 

@@ -24,7 +24,6 @@
 #include "Scripts/Game/Actors/MovementPreset.h"
 #include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Actors/TileMovementPresets.h"
-#include "Scripts/Game/Level/LevelNeighbours.h"
 #include "Scripts/Kits/Camera2D/PixelCamera.h"
 
 namespace TarvoGame
@@ -314,17 +313,6 @@ namespace TarvoGame
                 .MessageMethods();
             r.Class<Facing2D>(ns, "Facing2D").TARVO_METHOD(Facing2D, RotateTowards).TARVO_METHOD(Facing2D, LookRotation);
         }
-
-        void ClearPowerUpFlags()
-        {
-            Player::statics.fireRateActive = false;
-            Player::statics.speedActive = false;
-            Player::statics.damagerActive = false;
-            Player::statics.sizeActive = false;
-            Player::statics.weaponActive = false;
-        }
-
-        int32_t GameOverTriggerId() { return AnimatorParameterIds::Get(AnimatorParameterIds::kGameOver); }
     }
 
     void RegisterActors(ScriptRegistration& r)
@@ -336,12 +324,5 @@ namespace TarvoGame
         RegisterCombat(r, ns);
         RegisterPopupsAndExits(r, ns);
         RegisterEnemies(r);
-    }
-
-    void FillActorLevelNeighbours()
-    {
-        LevelNeighbours& neighbours = GetLevelNeighbours();
-        neighbours.clearPowerUps = &ClearPowerUpFlags;
-        neighbours.gameOverTriggerId = &GameOverTriggerId;
     }
 }

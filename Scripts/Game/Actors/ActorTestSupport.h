@@ -85,7 +85,6 @@ namespace ActorTests
         {
             LevelTest::SetUp();
             EnsureActorRecorders();
-            FillActorLevelNeighbours();
             KitPlayMode::Override(true, false);
             m_Tags->RegisterTag(kFlashExemptTag, GameTexts::kFlashExemptTag);
             m_Tags->RegisterTag(kDamagerTag, GameTexts::kDamagerTag);

@@ -155,14 +155,6 @@ namespace FrontEndTests
         EXPECT_EQ("Wave 1", Ui().texts["Message"]);
         EXPECT_EQ("Wave 1", Ui().texts["MessageShadow"]);
         EXPECT_EQ("Wave 1", Utf8(meter->get_MessageText()));
-
-        // The level's text group is the meter's message line.
-        FillFrontEndLevelNeighbours();
-        LevelNeighbours& neighbours = GetLevelNeighbours();
-        neighbours.setGroupText(Cast<TE::Component>(meter), Text("Go"));
-        EXPECT_EQ("Go", Ui().texts["MessageShadow"]);
-        neighbours.setGroupText(TextElement("NotAMeter"), Text("Stop"));
-        EXPECT_EQ("Go", Ui().texts["Message"]);
     }
 
     TEST_F(HudTest, TheWeaponIndicatorLightsTheCurrentTypeAndLogsAnInvalidOneOnce)

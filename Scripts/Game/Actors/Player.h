@@ -63,6 +63,17 @@ namespace TarvoGame
         float weaponDuration = 0.0f;
         float weaponElapsed = 0.0f;
         int32_t currentWeapon = 0;
+
+        // The five power-up activity flags off (the level's end); the
+        // slots' times stay.
+        void ClearPowerUpFlags()
+        {
+            fireRateActive = false;
+            speedActive = false;
+            damagerActive = false;
+            sizeActive = false;
+            weaponActive = false;
+        }
     };
 
     class Player : public TarvoEngine::MonoBehaviour, public DamageReceiver

@@ -420,18 +420,16 @@ namespace
 {
     using namespace ActorTests;
 
-    TEST_F(ActorTest, TheLevelsSlotsClearThePowerUpFlagsAndNameTheGameOverTrigger)
+    TEST_F(ActorTest, TheLevelsEndClearsEveryPowerUpFlagAndTheGameOverTriggerIsTheSharedOne)
     {
-        LevelNeighbours& neighbours = GetLevelNeighbours();
-        ASSERT_TRUE(neighbours.clearPowerUps && neighbours.gameOverTriggerId);
         bool* const flags[] = { &Player::statics.fireRateActive, &Player::statics.speedActive, &Player::statics.damagerActive, &Player::statics.sizeActive, &Player::statics.weaponActive };
         for (bool* flag : flags)
             *flag = true;
         Player::statics.weaponDuration = 4.0f;
-        neighbours.clearPowerUps();
+        Player::statics.ClearPowerUpFlags();
         for (bool* flag : flags)
             EXPECT_FALSE(*flag);
         EXPECT_EQ(4.0f, Player::statics.weaponDuration) << "the flags only";
-        EXPECT_EQ(TE::Animator::StringToHash(Text(GameTexts::kAnimatorParameterNames[4])), neighbours.gameOverTriggerId());
+        EXPECT_EQ(TE::Animator::StringToHash(Text(GameTexts::kAnimatorParameterNames[4])), AnimatorParameterIds::Get(AnimatorParameterIds::kGameOver));
     }
 }

@@ -3,7 +3,6 @@
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionInterfaces.h"
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Scripts/Engine/Rendering/Texture.h"
-#include "Scripts/Game/Actors/HealthMeter.h"
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Scripts/Engine/Physics/PhysicsClasses.h"
 #include "Scripts/Game/FrontEnd/ActivationComponents.h"
@@ -17,7 +16,6 @@
 #include "Scripts/Game/FrontEnd/PauseControl.h"
 #include "Scripts/Game/FrontEnd/PreferenceSwitches.h"
 #include "Scripts/Game/FrontEnd/SceneButtons.h"
-#include "Scripts/Game/Level/LevelNeighbours.h"
 #include "Scripts/UI/Core/Graphic.h"
 #include "Scripts/UI/Graphics/Text.h"
 
@@ -195,12 +193,6 @@ namespace TarvoGame
                 .MessageMethods()
                 .TARVO_METHOD(BonusCharacterSwitch, Apply);
         }
-
-        void ShowGroupText(const Ref<TarvoEngine::Component>& textGroup, const Ref<String>& text)
-        {
-            if (Ref<HealthMeter> meter = As<HealthMeter>(textGroup))
-                meter->set_MessageText(text);
-        }
     }
 
     namespace
@@ -243,11 +235,5 @@ namespace TarvoGame
         RegisterTitleScreens(r, ns);
         RegisterUtilityComponents(r, ns);
         RegisterRatingScreens(r, ns);
-    }
-
-    void FillFrontEndLevelNeighbours()
-    {
-        LevelNeighbours& neighbours = GetLevelNeighbours();
-        neighbours.setGroupText = &ShowGroupText;
     }
 }

@@ -15,6 +15,9 @@
 #include "Scripts/Engine/Scenes/SceneManager.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
+#include "Scripts/Game/Actors/AnimatorParameterIds.h"
+#include "Scripts/Game/Actors/HealthMeter.h"
+#include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/LevelNeighbours.h"
 #include "Scripts/Game/Panels/PanelInvoker.h"
@@ -110,10 +113,12 @@ namespace TarvoGame
         musicSource->Play();
     }
 
+    // The message line is the HUD's health meter's; anything else shows
+    // nothing.
     void LevelManager::ShowMessage(const Ref<String>& text)
     {
-        if (LevelNeighbours& neighbours = GetLevelNeighbours(); neighbours.setGroupText)
-            neighbours.setGroupText(messageText, text);
+        if (Ref<HealthMeter> meter = As<HealthMeter>(messageText))
+            meter->set_MessageText(text);
     }
 
     // A level without the invoker shows no end panel.
@@ -333,11 +338,9 @@ namespace TarvoGame
         if (!levelComplete)
             co_return;
         winSequenceStarted = true;
-        LevelNeighbours& neighbours = GetLevelNeighbours();
-        if (neighbours.setInLevel)
+        if (LevelNeighbours& neighbours = GetLevelNeighbours(); neighbours.setInLevel)
             neighbours.setInLevel(false);
-        if (neighbours.clearPowerUps)
-            neighbours.clearPowerUps();
+        Player::statics.ClearPowerUpFlags();
         CollectedItems::Reset();
         LevelProgress::SaveWin(RefTo(this));
         if (!winAnimator.IsNull())
@@ -359,12 +362,11 @@ namespace TarvoGame
         PlayClip(gameOverClip);
         slowingDown = true;
         co_yield WaitSeconds(kGameOverMessageDelay);
-        LevelNeighbours& neighbours = GetLevelNeighbours();
         // A level without a game-over text (the sample level's) skips it.
         if (gameOverText != nullptr && gameOverText->get_text() != nullptr)
             gameOverText->set_text(gameOverMessage.Get());
-        if (gameOverAnimator && neighbours.gameOverTriggerId)
-            gameOverAnimator->SetTrigger(neighbours.gameOverTriggerId());
+        if (gameOverAnimator)
+            gameOverAnimator->SetTrigger(AnimatorParameterIds::Get(AnimatorParameterIds::kGameOver));
         co_yield WaitSeconds(kGameOverPanelDelay);
         PlayPanelSwitch();
         co_yield WaitSeconds(kGameOverStatisticsDelay);

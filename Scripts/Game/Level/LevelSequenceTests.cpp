@@ -1,4 +1,5 @@
 #include "Scripts/Engine/Scenes/SceneManager.h"
+#include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Level/LevelTestSupport.h"
 #include "Tests/Support/LogSink.h"
 
@@ -82,9 +83,13 @@ namespace LevelTests
             RunFor(0.1);
             Record().calls.clear();
             CollectedItems::Add(2);
+            Player::statics.speedActive = Player::statics.weaponActive = true;
+            Player::statics.weaponDuration = 4.0f;
             LevelManager::levelComplete = true;
             RunFor(0.02);
             EXPECT_TRUE(manager->winSequenceStarted) << context;
+            EXPECT_FALSE(Player::statics.speedActive || Player::statics.weaponActive) << context << ": the power-up flags cleared";
+            EXPECT_EQ(4.0f, Player::statics.weaponDuration) << context << ": the flags only";
             EXPECT_EQ(c.highestAfter, Preference(GameTexts::kHighestLevelKey)) << context;
             EXPECT_EQ(1, Preference("Level3Completed")) << context;
             EXPECT_EQ(1, Preference(GameTexts::kLevelWonKey)) << context;
@@ -93,7 +98,7 @@ namespace LevelTests
             EXPECT_EQ(c.unlockedBefore ? 1 : 0, manager->characterUnlocked) << context;
             EXPECT_FALSE(m_Store->HasPendingChanges()) << context;
             EXPECT_FALSE((*CollectedItems::collected.Get())[1]) << context << ": collected items reset";
-            const std::vector<std::string> expected = { "out of level", "power-ups cleared", "win animator trigger LevelWon", "win sound play",
+            const std::vector<std::string> expected = { "out of level", "win animator trigger LevelWon", "win sound play",
                 "music clip level complete", "music play" };
             std::vector<std::string> calls;
             for (const RecordedCall& call : Record().calls)

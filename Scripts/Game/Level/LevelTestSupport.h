@@ -17,6 +17,7 @@
 #include "Scripts/Engine/Audio/AudioSource.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Engine/Transform.h"
+#include "Scripts/Game/Actors/HealthMeter.h"
 #include "Scripts/Game/FrontEnd/UiRecorderTestSupport.h"
 #include "Scripts/Game/Level/CollectedItems.h"
 #include "Scripts/Game/Level/LevelManager.h"
@@ -86,16 +87,13 @@ namespace LevelTests
     inline void RecordTriggerName(ScriptObject* animator, ScriptObject* name) { Record().Add(Record().Label(animator) + " trigger " + Utf8(Ref<String>::FromObject(name))); }
     inline void RecordTriggerId(ScriptObject* animator, int32_t id) { Record().Add(Record().Label(animator) + " trigger " + std::to_string(id)); }
 
-    constexpr int32_t kGameOverTriggerId = 4004;
-
     inline void FillRecordingNeighbours()
     {
-        LevelNeighbours& neighbours = GetLevelNeighbours();
-        neighbours.setInLevel = [](bool inLevel) { Record().Add(inLevel ? "in level" : "out of level"); };
-        neighbours.clearPowerUps = [] { Record().Add("power-ups cleared"); };
-        neighbours.setGroupText = [](const Ref<TE::Component>&, const Ref<String>& text) { Record().Add("message " + Utf8(text)); };
-        neighbours.gameOverTriggerId = [] { return kGameOverTriggerId; };
+        GetLevelNeighbours().setInLevel = [](bool inLevel) { Record().Add(inLevel ? "in level" : "out of level"); };
     }
+
+    // The object whose recording text is the level's message line.
+    constexpr const char* kMessageLabelName = "MessageLabel";
 
     inline void EnsureLevelRecorders()
     {
@@ -129,7 +127,9 @@ namespace LevelTests
             FillRecordingNeighbours();
             // The UI texts' writes (the game-over text's) join the record.
             GameUiTests::EnsureUiRecordersRegistered();
-            GameUiTests::UiReporters::text = [](const std::string&, const Ref<String>& text) { Record().Add("game over text " + Utf8(text)); };
+            GameUiTests::UiReporters::text = [](const std::string& element, const Ref<String>& text) {
+                Record().Add((element == kMessageLabelName ? "message " : "game over text ") + Utf8(text));
+            };
             char pattern[] = "/tmp/tarvo-level-XXXXXX";
             ASSERT_NE(nullptr, mkdtemp(pattern));
             m_Folder = pattern;
@@ -203,6 +203,18 @@ namespace LevelTests
 
         // A manager whose every reference is set; configure changes it before
         // it wakes. Start runs in the first frame.
+        // The HUD's health meter with one message label, on an object left
+        // inactive: the level only writes its message line.
+        Ref<HealthMeter> MakeMessageLine()
+        {
+            Ref<TE::GameObject> holder = MakeGameObject("Hud");
+            holder->SetActive(false);
+            Ref<HealthMeter> meter = holder->AddComponent<HealthMeter>();
+            meter->messageLabels = Array<Ref<TarvoUI::Text>>::New(1);
+            meter->messageLabels->Set(0, GameUiTests::AddUiElement<GameUiTests::RecordingText>(MakeGameObject(kMessageLabelName)));
+            return meter;
+        }
+
         template<class Configure>
         Ref<LevelManager> MakeManager(Configure configure)
         {
@@ -218,7 +230,7 @@ namespace LevelTests
             manager->startSound = Labelled<TE::AudioSource>("start sound");
             manager->winAnimator = Labelled<TE::Animator>("win animator");
             manager->gameOverAnimator = Labelled<TE::Animator>("game over animator");
-            manager->messageText = holder->get_transform();
+            manager->messageText = MakeMessageLine();
             // The game-over text holds the record's text (none when empty).
             manager->gameOverText = GameUiTests::AddUiElement<GameUiTests::RecordingText>(MakeGameObject("GameOverText"));
             manager->gameOverText->m_Text = Record().uiText.empty() ? Ref<String>() : Text(Record().uiText.c_str());
