@@ -618,6 +618,12 @@ TEST(PrefabBrowserProcess, APlacedLoopingEffectEndsByItselfAndDeleteClearsWhatWa
     // The puff does not loop: it stays until Delete clears it.
     ExpectAt(At(frames, 435, puff), kLookAt.x, kLookAt.y + 0.5f, kLookAt.z);
     EXPECT_FALSE(At(frames, 445, puff));
+    EXPECT_TRUE(OnlyToleratedErrors(run.output)) << run.output;
+    if (HasFailure())
+        ADD_FAILURE() << run.output;
+}
+}
+
 namespace FrontEndDemoProcessCases
 {
 // The wall spawner's first spark outlives the demo: the scene is left as
