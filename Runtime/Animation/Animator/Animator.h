@@ -15,6 +15,8 @@
 #include "Runtime/Animation/Animator/AnimatorHuman.h"
 #include "Runtime/Animation/Animator/AvatarPlayback.h"
 #include "Runtime/Animation/Avatar/Avatar.h"
+#include "Runtime/Animation/Binding/ExposedTransforms.h"
+#include "Runtime/Animation/Motus/Avatar/Skeleton.h"
 #include "Runtime/Animation/Animator/StateMachineBehaviours.h"
 #include "Runtime/Animation/Controller/RuntimeAnimatorController.h"
 #include "Runtime/Animation/Motus/Math/Xform.h"
@@ -292,6 +294,11 @@ private:
     // A human avatar's evaluated pose onto its skeleton and its bones, then
     // the IK passes its controllers' layers ask for.
     void WriteHumanPose();
+    // Without a transform hierarchy: the values onto the avatar's skeleton
+    // pose (the root at m_AvatarX), then each exposed transform takes its
+    // node's placement relative to the root, its scale where a scale curve
+    // drives its chain.
+    void WriteExposedTransforms(const motus::ValueArray& values);
     // "OnAnimatorIK" with the layer to the scripts, then the behaviours'
     // IK messages, with the IK bit held.
     void RunIKPass(int32_t layer);
@@ -308,6 +315,11 @@ private:
     bool m_AvatarBound = false;
     // A human avatar's steps and bones; empty for a generic one.
     AnimatorHumanRecords m_Human;
+    // Without a transform hierarchy: the children standing for avatar
+    // nodes, and the skeleton pose (local, then global) written to them.
+    ExposedTransforms* m_Exposed = nullptr;
+    motus::SkeletonPose* m_ExposedLocalPose = nullptr;
+    motus::SkeletonPose* m_ExposedGlobalPose = nullptr;
     AnimatorClipBinding m_ClipBinding;
     PlayableEvaluationState m_EvaluationState;
     // The pose buffer holds this binding's evaluation of a frame; whether

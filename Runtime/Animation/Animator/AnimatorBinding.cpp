@@ -87,11 +87,28 @@ bool Animator::Initialize()
 
 bool Animator::BindAvatar()
 {
-    // Without a transform hierarchy there is nothing to bind to. An
-    // animator without a sound avatar binds generically to its hierarchy.
-    if (!m_HasTransformHierarchy || RootTransformOf(*this) == nullptr)
+    // An animator without a sound avatar binds generically to its
+    // hierarchy. Without a transform hierarchy the bones live only in the
+    // avatar: it needs a generic avatar with a skeleton, whose nodes the
+    // children standing for them expose.
+    Transform* root = RootTransformOf(*this);
+    if (root == nullptr)
         return false;
     Avatar* avatar = m_Avatar;
+    if (!m_HasTransformHierarchy)
+    {
+        const motus::AvatarConstant* constant = avatar != nullptr ? avatar->GetConstant() : nullptr;
+        const motus::Skeleton* skeleton = constant != nullptr ? constant->m_AvatarSkeleton.Get() : nullptr;
+        if (skeleton == nullptr || skeleton->m_NodeCount == 0 || constant->m_AvatarSkeletonPose.IsNull() || motus::AvatarHasHuman(*constant))
+            return false;
+        m_AvatarLinks.AddUser(avatar->GetUsers());
+        m_AvatarConstant = constant;
+        m_Exposed = CreateExposedTransforms(*root, *constant, m_AvatarAllocator);
+        m_ExposedLocalPose = motus::CreateSkeletonPose(*skeleton, m_AvatarAllocator);
+        m_ExposedGlobalPose = motus::CreateSkeletonPose(*skeleton, m_AvatarAllocator);
+        m_AvatarBound = m_Exposed != nullptr && m_ExposedLocalPose != nullptr && m_ExposedGlobalPose != nullptr;
+        return m_AvatarBound;
+    }
     if (avatar != nullptr)
         m_AvatarLinks.AddUser(avatar->GetUsers());
     if (avatar != nullptr && avatar->GetConstant() != nullptr)
@@ -160,7 +177,7 @@ bool Animator::BindClips()
     RuntimeAnimatorController* controller = m_Controller;
     const AnimationSetBindings* shared = controller != nullptr && m_TargetOutputs.size() == 1 ? controller->GetAnimationSetBindings() : nullptr;
     if (!CreateAnimatorClipBinding(m_ClipBinding, shared, clips, *root, *m_AvatarConstant, m_AllowConstantClipSamplingOptimization,
-            m_ApplyRootMotion, m_BindingAllocator))
+            m_ApplyRootMotion, m_BindingAllocator, m_HasTransformHierarchy ? nullptr : m_Exposed))
         return false;
     for (uint32_t c = 0; c < m_ClipBinding.set->clipSet->m_ClipCount; ++c)
         if (AnimationClip* clip = m_ClipBinding.set->clipSet->m_Entries[c].m_Clip)
@@ -234,6 +251,12 @@ void Animator::ClearBindings()
     ClearControllerSide();
     m_PoseEvaluated = false;
     DestroyAnimatorHumanRecords(m_Human, m_AvatarAllocator);
+    DestroyExposedTransforms(m_Exposed, m_AvatarAllocator);
+    motus::DestroySkeletonPose(m_ExposedLocalPose, m_AvatarAllocator);
+    motus::DestroySkeletonPose(m_ExposedGlobalPose, m_AvatarAllocator);
+    m_Exposed = nullptr;
+    m_ExposedLocalPose = nullptr;
+    m_ExposedGlobalPose = nullptr;
     motus::DestroyAvatarConstant(m_OwnAvatarConstant, m_AvatarAllocator);
     m_OwnAvatarConstant = nullptr;
     m_AvatarConstant = nullptr;
@@ -246,7 +269,10 @@ void Animator::WriteDefaultValues()
     if (!IsInitialized())
         return;
     const motus::ValueArray& defaults = *m_ClipBinding.bound->valueBinding->defaultValues;
-    WriteTransformBindings(*m_ClipBinding.bound, defaults, nullptr);
+    if (m_HasTransformHierarchy)
+        WriteTransformBindings(*m_ClipBinding.bound, defaults, nullptr);
+    else
+        WriteExposedTransforms(defaults);
     if (Transform* root = RootTransformOf(*this))
         root->SendPendingChanges(0);
     WriteFloatCurves(*m_ClipBinding.bound, defaults);

@@ -26,7 +26,7 @@ motus::ClipBindingTable ClipBindingTableOf(const motus::ClipSetEntry& entry)
 
 bool CreateAnimatorClipBinding(AnimatorClipBinding& binding, const AnimationSetBindings* sharedSet, const dynamic_array<AnimationClip*>& clips,
     Transform& root, const motus::AvatarConstant& avatar, bool allowConstantOptimization, bool applyRootMotion,
-    motus::memory::Allocator& allocator)
+    motus::memory::Allocator& allocator, const ExposedTransforms* exposed)
 {
     DestroyAnimatorClipBinding(binding, allocator);
     binding.set = sharedSet;
@@ -40,7 +40,8 @@ bool CreateAnimatorClipBinding(AnimatorClipBinding& binding, const AnimationSetB
         DestroyAnimatorClipBinding(binding, allocator);
         return false;
     }
-    binding.bound = CreateAnimatorBindings(*binding.set, root, avatar, allowConstantOptimization, allocator);
+    binding.bound = exposed != nullptr ? CreateOptimizedAnimatorBindings(*binding.set, root, avatar, *exposed, allowConstantOptimization, allocator)
+                                       : CreateAnimatorBindings(*binding.set, root, avatar, allowConstantOptimization, allocator);
     if (binding.bound == nullptr)
     {
         DestroyAnimatorClipBinding(binding, allocator);

@@ -38,9 +38,11 @@ struct AnimatorClipBinding
 };
 
 // Binds sharedSet, or when it is null a set built from clips, to the
-// transforms under root. False, with nothing kept, when memory fails.
+// transforms under root; with exposed (an animator without a transform
+// hierarchy) the transform curves drive the avatar's nodes instead. False,
+// with nothing kept, when memory fails.
 bool CreateAnimatorClipBinding(AnimatorClipBinding& binding, const AnimationSetBindings* sharedSet, const dynamic_array<AnimationClip*>& clips,
     Transform& root, const motus::AvatarConstant& avatar, bool allowConstantOptimization, bool applyRootMotion,
-    motus::memory::Allocator& allocator);
+    motus::memory::Allocator& allocator, const ExposedTransforms* exposed = nullptr);
 // Frees what the binding holds (a shared set stays); an empty one is left.
 void DestroyAnimatorClipBinding(AnimatorClipBinding& binding, motus::memory::Allocator& allocator);

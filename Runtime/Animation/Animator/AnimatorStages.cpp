@@ -14,6 +14,8 @@
 #include "Runtime/Animation/Director/PlayableGraph.h"
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Motus/Avatar/HumanPoseOps.h"
+#include "Runtime/Animation/Motus/Avatar/AvatarSteps.h"
+#include "Runtime/Animation/Motus/Math/CoreMathConversions.h"
 #include "Runtime/Animation/Motus/ValueArray/ValueArrayMask.h"
 #include "Runtime/Animation/Playables/AnimationPlayable.h"
 #include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
@@ -160,6 +162,37 @@ void Animator::EvaluateFrame()
         DeriveRootMotion();
 }
 
+void Animator::WriteExposedTransforms(const motus::ValueArray& values)
+{
+    const motus::Skeleton* skeleton = m_AvatarConstant != nullptr ? m_AvatarConstant->m_AvatarSkeleton.Get() : nullptr;
+    const motus::SkeletonPose* defaultPose = m_AvatarConstant != nullptr ? m_AvatarConstant->m_AvatarSkeletonPose.Get() : nullptr;
+    const AnimatorBindings* bound = m_ClipBinding.bound;
+    if (m_Exposed == nullptr || m_ExposedLocalPose == nullptr || m_ExposedGlobalPose == nullptr || skeleton == nullptr || defaultPose == nullptr ||
+        bound == nullptr || bound->valueBinding == nullptr)
+        return;
+    motus::SkeletonPose& local = *m_ExposedLocalPose;
+    motus::SkeletonPose& global = *m_ExposedGlobalPose;
+    motus::CopySkeletonPose(*defaultPose, local);
+    const motus::SkeletonValueBindings slots{ bound->valueBinding->nodeSlots, bound->valueBinding->nodeCount };
+    motus::SkeletonPoseFromValues(*skeleton, *defaultPose, values, slots, local, nullptr, 0);
+    // A generic avatar's root is where the animator stands.
+    if (local.m_Count > 0 && !motus::AvatarHasHuman(*m_AvatarConstant))
+        local.m_X.Get()[0] = m_AvatarX;
+    motus::SkeletonPoseLocalToGlobal(*skeleton, local, global);
+    const motus::xform& rootX = global.m_X.Get()[0];
+    for (uint32_t i = 0; i < m_Exposed->count; ++i)
+    {
+        const ExposedTransform& entry = m_Exposed->entries[i];
+        if (entry.transform == nullptr || !motus::PoseHasNode(global, entry.avatarIndex))
+            continue;
+        const motus::xform x = motus::XformRelativeTo(rootX, global.m_X.Get()[entry.avatarIndex]);
+        entry.transform->SetLocalPositionWithoutNotification(motus::ToVector3(x.t));
+        entry.transform->SetLocalRotationWithoutNotification(motus::ToQuaternion(motus::QuatNormalize(x.q)));
+        if (bound->exposedScaleFlags != nullptr && i < bound->exposedCount && bound->exposedScaleFlags[i] != 0)
+            entry.transform->SetLocalScaleWithoutNotification(motus::ToVector3(x.s));
+    }
+}
+
 void Animator::ProcessStage()
 {
     // Unseen animators in either culling mode write nothing.
@@ -170,7 +203,10 @@ void Animator::ProcessStage()
     m_StateFlags |= kWritingValues;
     WriteHumanPose();
     // The root's own curves were written with the root motion.
-    WriteTransformBindings(*m_ClipBinding.bound, values, root);
+    if (m_HasTransformHierarchy)
+        WriteTransformBindings(*m_ClipBinding.bound, values, root);
+    else
+        WriteExposedTransforms(values);
     root->SendPendingChanges(m_UpdateMode == kAnimationUpdatePhysics ? uint32_t(kChangedByAnimation) : 0u);
     WriteFloatCurves(*m_ClipBinding.bound, values);
     WritePPtrCurves(*m_ClipBinding.bound, values);

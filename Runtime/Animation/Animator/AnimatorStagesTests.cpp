@@ -309,6 +309,51 @@ TEST_F(AnimatorStagesTest, WithoutATransformHierarchyOrOnAnInactiveObjectNothing
     EXPECT_FALSE(m_Animator->EnsureInitialized());
 }
 
+// Without a transform hierarchy a generic avatar's skeleton carries the
+// bones: the clip drives its node "Arm", and the child standing for it by
+// name takes the node's placement relative to the root; the bindings go
+// with ClearBindings.
+TEST_F(AnimatorStagesTest, WithoutATransformHierarchyTheClipDrivesTheAvatarNodeAndTheExposedChildFollowsIt)
+{
+    Avatar* avatar = ProduceForTest<Avatar>();
+    const uint32_t paths[] = { 0u, Hash("Arm") };
+    const uint32_t names[] = { Hash(""), Hash("Arm") };
+    for (int node = 0; node < 2; ++node)
+    {
+        avatar->m_NodeParents.push_back(node - 1);
+        avatar->m_NodeIDs.push_back(paths[node]);
+        avatar->m_NodeAxes.push_back(-1);
+        avatar->m_SkeletonNameIDs.push_back(names[node]);
+        for (float value : { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f })
+            avatar->m_DefaultPose.push_back(value);
+    }
+    ASSERT_TRUE(avatar->BuildConstant());
+    m_Animator->m_Avatar = PPtr<Avatar>(avatar->GetInstanceID());
+    m_Animator->m_HasTransformHierarchy = false;
+    Feed();
+    struct Case
+    {
+        double time;
+        Vector3f arm;
+    };
+    for (const Case& c : { Case{ 0.5, Vector3f(1, 2, 3) }, Case{ 1.0, Vector3f(2, 4, 6) } })
+    {
+        SCOPED_TRACE(c.time);
+        m_Playable->SetTime(c.time);
+        m_Animator->RunUpdatePass(0);
+        ASSERT_TRUE(m_Animator->IsInitialized());
+        EXPECT_EQ(0u, m_Animator->GetClipBinding().bound->transformBindingCount) << "no transform is bound";
+        m_Animator->RunUpdatePass(1);
+        EXPECT_NEAR(c.arm.x, Arm().x, 1e-4f);
+        EXPECT_NEAR(c.arm.y, Arm().y, 1e-4f);
+        EXPECT_NEAR(c.arm.z, Arm().z, 1e-4f);
+    }
+    m_Animator->ClearBindings();
+    EXPECT_FALSE(m_Animator->IsInitialized());
+    m_Animator->m_Avatar = PPtr<Avatar>();
+    DestroySingleObject(avatar);
+}
+
 TEST_F(AnimatorStagesTest, UnseenAnimatorsWriteNothingAndMode2AlsoStopsPreparingOnceItsFirstEvaluationIsDone)
 {
     SpriteRenderer* renderer = m_Objects.AddComponent<SpriteRenderer>(*m_Arm);
