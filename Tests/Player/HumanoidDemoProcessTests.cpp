@@ -36,7 +36,7 @@ ScriptedBuild HumanoidBuild()
     scene.fill = [fill](const ScriptedLevelContents& contents) {
         return fill(contents) &&
             ProbeEveryFrame(contents, kProbeObject, kRunFrames - 2,
-                { "Hips", "LeftShoulder", "LeftUpperArm", "LeftLowerArm", "RightHand" });
+                { "Hips", "LeftShoulder", "LeftUpperArm", "LeftLowerArm", "RightHand", kHumanoidDemoPuppetHandName });
     };
     return build;
 }
@@ -79,11 +79,12 @@ TEST(HumanoidDemoProcess, TheFiguresBonesStandAsTheWavingHumanPoseSays)
     const Axes* waveAxes = GetNodeAxes(*human.m_Skeleton, GetHumanBoneNode(human, kLeftUpperArm));
     ASSERT_NE(nullptr, waveAxes);
     float lowest = 10.0f, highest = -10.0f;
+    float puppetLowest = 10.0f, puppetHighest = -10.0f;
     for (const ProbeFrame& frame : frames)
     {
         SCOPED_TRACE(frame.frame);
         const auto rotation = [&frame](const char* bone) { return Q(frame.rotations.at(bone)); };
-        ASSERT_EQ(size_t(5), frame.rotations.size());
+        ASSERT_EQ(size_t(6), frame.rotations.size());
         EXPECT_LT(AngleBetween(rotation("LeftLowerArm"), QuatMul(rotation("LeftUpperArm"), forearmLocal)), 2e-3f);
         // The wave turns the left arm about one axis only.
         const float4 wave = QuatMul(QuatConjugate(rotation("LeftShoulder")), rotation("LeftUpperArm"));
@@ -99,7 +100,19 @@ TEST(HumanoidDemoProcess, TheFiguresBonesStandAsTheWavingHumanPoseSays)
         EXPECT_NEAR(kHumanoidDemoReachTarget.x, hand.x, 1e-3f);
         EXPECT_NEAR(kHumanoidDemoReachTarget.y, hand.y, 1e-3f);
         EXPECT_NEAR(kHumanoidDemoReachTarget.z, hand.z, 1e-3f);
+        // The puppet's hand, written from its avatar's skeleton pose, stays
+        // on the bob's line and within its range.
+        const ProbePosition& puppetHand = *frame.objects.at(kHumanoidDemoPuppetHandName);
+        EXPECT_NEAR(kHumanoidDemoPuppetPosition.x + kHumanoidDemoPuppetHandX, puppetHand.x, 1e-3f);
+        EXPECT_NEAR(kHumanoidDemoPuppetPosition.z, puppetHand.z, 1e-3f);
+        EXPECT_GE(puppetHand.y, kHumanoidDemoPuppetLow - 1e-3f);
+        EXPECT_LE(puppetHand.y, kHumanoidDemoPuppetHigh + 1e-3f);
+        puppetLowest = std::min(puppetLowest, puppetHand.y);
+        puppetHighest = std::max(puppetHighest, puppetHand.y);
     }
+    // Over the clip's two seconds the puppet's hand bobs through most of
+    // its range.
+    EXPECT_GT(puppetHighest - puppetLowest, 0.6f * (kHumanoidDemoPuppetHigh - kHumanoidDemoPuppetLow)) << puppetLowest << " to " << puppetHighest;
     // Over its two seconds the wave sweeps most of its range.
     const float span = (kHumanoidDemoWaveHigh - kHumanoidDemoWaveLow) * waveAxes->m_LimitMax[2];
     EXPECT_GT(highest - lowest, 0.6f * span) << lowest << " to " << highest;

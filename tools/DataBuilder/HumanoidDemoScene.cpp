@@ -6,6 +6,7 @@
 #include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Controller/AnimatorController.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Scripts/Game/Humanoid/HandReach.h"
@@ -24,6 +25,9 @@ const std::pair<int32_t, float> kHumanoidDemoHeldMuscle = { 42, 0.6f };
 // In front of the right shoulder, within the arm's reach.
 const Vector3f kHumanoidDemoReachTarget(0.35f, 1.25f, 0.25f);
 const char kHumanoidDemoTargetName[] = "ReachTarget";
+const char kHumanoidDemoPuppetName[] = "Puppet";
+const char kHumanoidDemoPuppetHandName[] = "PuppetHand";
+const Vector3f kHumanoidDemoPuppetPosition(2.0f, 0.0f, 0.0f);
 
 // The scene's own names and steps, in a namespace of their own: the
 // builder's sources are compiled in batches.
@@ -41,7 +45,46 @@ struct HumanoidAssets
     SampleObjects objects;
     Avatar* avatar = nullptr;
     GameActorAnimator animator;
+    Avatar* puppetAvatar = nullptr;
+    GameActorAnimator puppetAnimator;
 };
+
+// The puppet's generic avatar: the root (path "") and its hand, named by
+// the hand's own name, resting at the bob's low point.
+Avatar* MakePuppetAvatar(SampleObjects& objects)
+{
+    Avatar* avatar = objects.Make<Avatar>(TypeRecords::Avatar);
+    if (avatar == nullptr)
+        return nullptr;
+    avatar->SetName("PuppetAvatar");
+    const std::string hand = kHumanoidDemoPuppetHandName;
+    const uint32_t handID = CRCDone(CRCFeed(CRCBegin(), hand.data(), hand.size()));
+    const uint32_t ids[] = { CRCDone(CRCBegin()), handID };
+    const Vector3f places[] = { Vector3f(0.0f, 0.0f, 0.0f), Vector3f(kHumanoidDemoPuppetHandX, kHumanoidDemoPuppetLow, 0.0f) };
+    for (int32_t node = 0; node < 2; ++node)
+    {
+        avatar->m_NodeParents.push_back(node - 1);
+        avatar->m_NodeIDs.push_back(ids[node]);
+        avatar->m_SkeletonNameIDs.push_back(ids[node]);
+        avatar->m_NodeAxes.push_back(-1);
+        for (float value : { places[node].x, places[node].y, places[node].z, 0.f, 0.f, 0.f, 1.f, 1.f, 1.f, 1.f })
+            avatar->m_DefaultPose.push_back(value);
+    }
+    return avatar->BuildConstant() && !avatar->IsHuman() ? avatar : nullptr;
+}
+
+AuthoredClip PuppetBobClip()
+{
+    AuthoredClip clip;
+    clip.name = "PuppetBob";
+    clip.wrapMode = 2;
+    const float x = kHumanoidDemoPuppetHandX;
+    clip.curves = { AuthoredKeyedCurve(AuthoredCurve::kPosition,
+        { AuthoredVectorKey(0.0f, x, kHumanoidDemoPuppetLow, 0.0f), AuthoredVectorKey(1.0f, x, kHumanoidDemoPuppetHigh, 0.0f),
+            AuthoredVectorKey(2.0f, x, kHumanoidDemoPuppetLow, 0.0f) },
+        kHumanoidDemoPuppetHandName) };
+    return clip;
+}
 
 AuthoredCurve MuscleCurve(const char* channel, std::vector<std::pair<float, float> > keys)
 {
@@ -83,6 +126,13 @@ std::shared_ptr<HumanoidAssets> MakeHumanoidAssets()
         ErrorString("Sample data: the humanoid demo's figure could not be made.");
         return nullptr;
     }
+    assets->puppetAvatar = MakePuppetAvatar(assets->objects);
+    if (assets->puppetAvatar == nullptr ||
+        !MakeLoopingAnimator(assets->objects, { PuppetBobClip() }, "PuppetAnimator", "Bob", assets->puppetAnimator))
+    {
+        ErrorString("Sample data: the humanoid demo's puppet could not be made.");
+        return nullptr;
+    }
     return assets;
 }
 
@@ -119,6 +169,26 @@ void AddFigure(ScriptedLevel& scene, const GameLevelVisuals& visuals, const Huma
     scene.assets.push_back(assets.avatar);
     scene.assets.insert(scene.assets.end(), assets.animator.assets.begin(), assets.animator.assets.end());
 }
+
+// The puppet: its Animator has no transform hierarchy, so its hand is
+// written from the avatar's skeleton pose.
+void AddPuppet(ScriptedLevel& scene, const GameLevelVisuals& visuals, const HumanoidAssets& assets)
+{
+    scene.objects.push_back({ kHumanoidDemoPuppetName, nullptr, true, kHumanoidDemoPuppetPosition });
+    scene.objects.push_back(
+        { kHumanoidDemoPuppetHandName, kHumanoidDemoPuppetName, true, Vector3f(kHumanoidDemoPuppetHandX, kHumanoidDemoPuppetLow, 0.0f) });
+    scene.components.push_back({ kHumanoidDemoPuppetHandName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpritePlayerBullet) });
+    const int32_t avatarID = assets.puppetAvatar->GetInstanceID();
+    const auto controllerSetUp = GameAnimatorSetUp(assets.puppetAnimator.controller, Animator::kCullingAlwaysAnimate);
+    scene.components.push_back({ kHumanoidDemoPuppetName, &TypeRecords::Animator, [avatarID, controllerSetUp](Object& component) {
+                                    Animator& animator = static_cast<Animator&>(component);
+                                    animator.m_Avatar = PPtr<Avatar>(avatarID);
+                                    animator.m_HasTransformHierarchy = false;
+                                    return controllerSetUp(component);
+                                } });
+    scene.assets.push_back(assets.puppetAvatar);
+    scene.assets.insert(scene.assets.end(), assets.puppetAnimator.assets.begin(), assets.puppetAnimator.assets.end());
+}
 }
 
 ScriptedLevel HumanoidDemoScene()
@@ -128,7 +198,10 @@ ScriptedLevel HumanoidDemoScene()
     std::shared_ptr<GameLevelVisuals> visuals = AddDemoSceneVisuals(scene);
     std::shared_ptr<HumanoidAssets> assets = MakeHumanoidAssets();
     if (visuals && assets)
+    {
         AddFigure(scene, *visuals, *assets);
+        AddPuppet(scene, *visuals, *assets);
+    }
     scene.fill = [visuals, assets](const ScriptedLevelContents& contents) {
         return visuals && assets && SetGameTag(contents, kCameraName, GameTexts::kMainCameraTag) && FillReach(contents);
     };

@@ -24,4 +24,16 @@ constexpr int32_t kHumanoidDemoWaveMuscle = 39;
 constexpr float kHumanoidDemoWaveLow = -0.5f;
 constexpr float kHumanoidDemoWaveHigh = 0.8f;
 
+// A second figure beside it, its Animator without a transform hierarchy:
+// its generic avatar's one bone lives in the avatar, and the child
+// standing for it by name (at kHumanoidDemoPuppetPosition plus its local
+// place) bobs from kHumanoidDemoPuppetLow to kHumanoidDemoPuppetHigh (local
+// y) and back over two looping seconds.
+extern const char kHumanoidDemoPuppetName[];
+extern const char kHumanoidDemoPuppetHandName[];
+extern const Vector3f kHumanoidDemoPuppetPosition;
+constexpr float kHumanoidDemoPuppetHandX = 0.5f;
+constexpr float kHumanoidDemoPuppetLow = 1.0f;
+constexpr float kHumanoidDemoPuppetHigh = 2.0f;
+
 ScriptedLevel HumanoidDemoScene();
