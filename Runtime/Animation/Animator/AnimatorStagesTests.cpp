@@ -348,6 +348,12 @@ TEST_F(AnimatorStagesTest, WithoutATransformHierarchyTheClipDrivesTheAvatarNodeA
         EXPECT_NEAR(c.arm.y, Arm().y, 1e-4f);
         EXPECT_NEAR(c.arm.z, Arm().z, 1e-4f);
     }
+    // A destroyed exposed child is forgotten: later stages skip it.
+    DestroyObjectImmediate(m_Arm);
+    m_Arm = nullptr;
+    m_Playable->SetTime(0.25);
+    m_Animator->RunUpdatePass(0);
+    m_Animator->RunUpdatePass(1);
     m_Animator->ClearBindings();
     EXPECT_FALSE(m_Animator->IsInitialized());
     m_Animator->m_Avatar = PPtr<Avatar>();
