@@ -276,6 +276,17 @@ void ExpectLiveGraph(const CapturedFrame& frame)
     EXPECT_TRUE(graph.Near(118, 62, panel)) << "above the column's 60 rows";
 }
 
+// The grid's nearest layer of cubes, seen from 60 units before it through
+// the 60° field of view: the face of the cube at (24, 24, 0) spans columns
+// 550-558 and rows 302-310 from one edge, and the cube at (24, 27, 0) the
+// same rows from the other. Its default material draws it lit by the
+// scene's white ambient, never in the error shader's magenta.
+void ExpectLitCube(const CapturedFrame& frame)
+{
+    ASSERT_EQ(HostWindow::kDefaultWidth, frame.width);
+    EXPECT_TRUE(PixelNear(frame, 554, 306, kWhite)) << "a cube of the grid";
+}
+
 // The summary's first page: the dark panel, the pie of the band totals
 // slice by slice counter-clockwise from the right, the highlighted box
 // behind the tab of the other page and the restart box.
@@ -380,7 +391,9 @@ TEST(StatsBenchmarkProcess, TheSummaryFreezesTheGameOverTheGridAndRestartLetsItR
     for (int32_t live : { kStatsLiveFrame, kStatsAgainFrame })
     {
         SCOPED_TRACE("live graph at frame " + std::to_string(live));
-        ExpectLiveGraph(ReadCapturedFrame(CapturedFramePath(captures.Path(), live)));
+        const CapturedFrame frame = ReadCapturedFrame(CapturedFramePath(captures.Path(), live));
+        ExpectLiveGraph(frame);
+        ExpectLitCube(frame);
     }
     ExpectTimesPage(ReadCapturedFrame(CapturedFramePath(captures.Path(), kStatsTimesFrame)), pages[0]);
     ExpectObjectsPage(ReadCapturedFrame(CapturedFramePath(captures.Path(), kStatsObjectsFrame)));

@@ -292,3 +292,17 @@ TEST_F(BuiltinSpriteResources, TheGUIShadersAreFoundByName)
         EXPECT_TRUE(shader->IsSupported()) << GUIShaderName(kind);
     }
 }
+
+// Primitives draw with the default material, whose shader the built script
+// mapper names "Standard": found there, not the error shader, and it runs
+// on the device.
+TEST_F(BuiltinSpriteResources, TheStandardShaderOfTheDefaultMaterialIsFoundByName)
+{
+    ASSERT_TRUE(BuildSampleData(core::string(kSpriteDataFolder)));
+    ASSERT_EQ("", LoadManagers());
+    Shader* standard = GetScriptMapper()->FindShader(core::string(kStandardShaderName));
+    ASSERT_NE(nullptr, standard);
+    EXPECT_NE(Shader::GetErrorShader(), standard);
+    EXPECT_STREQ("Standard", standard->GetName());
+    EXPECT_TRUE(standard->IsSupported());
+}

@@ -130,6 +130,8 @@ struct SampleBuiltinReferences
     Shader* uiShaders[2] = {};
     Shader* lightHaloShader = nullptr;
     Shader* litSpriteShader = nullptr;
+    // "Standard", the shader of the default material primitives draw with.
+    Shader* standardShader = nullptr;
     // The immediate-mode GUI's blit, clip and clip-text shaders.
     Shader* guiShaders[3] = {};
     Texture2D* softSpot = nullptr;
@@ -142,8 +144,8 @@ struct SampleBuiltinReferences
 bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences& references);
 void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const SampleBuiltinReferences& references);
 // The graphics settings name the default sprite material and the halo
-// shader, the script mapper the copy shader, the two UI shaders and the
-// three GUI shaders; other managers, or without
+// shader, the script mapper the copy shader, "Standard", the two UI shaders
+// and the three GUI shaders; other managers, or without
 // the resources, nothing.
 void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinReferences& references);
 bool WriteSharedAssets0(dynamic_array<uint8_t>& bytes);

@@ -4,7 +4,8 @@
 // shader, the clear shader, the default skin and its textures; and, at file IDs of their own, what other
 // files reference: the sprite shader with the default sprite material, the
 // blits' copy shader, the canvas's two default shaders, the lights' halo
-// shader and the immediate-mode GUI's three shaders; the plane primitive's
+// shader, the immediate-mode GUI's three shaders and the default material's
+// shader "Standard"; the plane primitive's
 // mesh "New-Plane.fbx" (the heatwave's plane) and the quad's "Quad.fbx"
 // (the minimap fog's brush), the cube's "Cube.fbx" (the statistics benchmark's grid). The built-in font
 // "Arial.ttf" (its font, material and texture) is a dynamic font over
@@ -46,6 +47,7 @@ const int64_t kSampleLightHaloShaderFileID = 10763;
 const int64_t kSampleLitSpriteShaderFileID = 10764;
 const int64_t kSampleSkyShaderFileID = 10765;
 const int64_t kSampleSkyboxMaterialFileID = 10766;
+const int64_t kSampleStandardShaderFileID = 10767;
 const int64_t kSampleSoftSpotFileID = 10001;
 const char kSampleSpriteShaderName[] = "Tarvo/Sprite";
 const char kSampleBlitCopyShaderName[] = "Hidden/BlitCopy";
@@ -82,6 +84,8 @@ struct SampleBuiltinResources
     FixtureBytes guiShaderRecords[3] = { FixtureBytes(kMemTempAlloc), FixtureBytes(kMemTempAlloc), FixtureBytes(kMemTempAlloc) };
     Shader* skyShader = nullptr;
     FixtureBytes skyShaderRecord{ kMemTempAlloc };
+    Shader* standardShader = nullptr;
+    FixtureBytes standardShaderRecord{ kMemTempAlloc };
     Material* skyboxMaterial = nullptr;
     Texture2D* softSpot = nullptr;
     Material* fontMaterial = nullptr;
@@ -321,12 +325,15 @@ bool MakeSpriteResources(SampleObjects& objects, SampleBuiltinResources& resourc
     resources.blitCopyShader = MakeShader(objects, &WriteBlitCopyShaderRecord, resources.blitCopyShaderRecord, "blit copy shader");
     resources.lightHaloShader = MakeShader(objects, &WriteHaloShaderRecord, resources.lightHaloShaderRecord, "halo shader");
     resources.litSpriteShader = MakeShader(objects, &WriteLitSpriteRecord, resources.litSpriteShaderRecord, "lit sprite shader");
-    if (resources.spriteShader == nullptr || resources.blitCopyShader == nullptr || resources.lightHaloShader == nullptr || resources.litSpriteShader == nullptr)
+    resources.standardShader = MakeShader(objects, &WriteStandardShaderRecord, resources.standardShaderRecord, "standard shader");
+    if (resources.spriteShader == nullptr || resources.blitCopyShader == nullptr || resources.lightHaloShader == nullptr || resources.litSpriteShader == nullptr
+        || resources.standardShader == nullptr)
         return false;
     resources.spriteShader->SetName(kSampleSpriteShaderName);
     resources.blitCopyShader->SetName(kSampleBlitCopyShaderName);
     resources.lightHaloShader->SetName(kLightHaloShaderName);
     resources.litSpriteShader->SetName(kSampleLitSpriteShaderName);
+    resources.standardShader->SetName(kStandardShaderName);
     resources.spriteMaterial = static_cast<Material*>(objects.Keep(Material::CreateMaterial(resources.spriteShader, 0)));
     if (resources.spriteMaterial == nullptr)
         return false;
@@ -460,6 +467,7 @@ bool WriteBuiltinResources(const SampleBuiltinResources& resources, dynamic_arra
     writer.AddObject(*resources.fontTexture, kBuiltinFontTextureFileID);
     AddShaderRecord(writer, kSampleSkyShaderFileID, resources.skyShader, resources.skyShaderRecord);
     writer.AddObject(*resources.skyboxMaterial, kSampleSkyboxMaterialFileID);
+    AddShaderRecord(writer, kSampleStandardShaderFileID, resources.standardShader, resources.standardShaderRecord);
     AddSampleGameSkin(writer, resources.skin);
     if (resources.planeMesh != nullptr)
         writer.AddObject(*resources.planeMesh, kBuiltinPlaneFileID);
@@ -480,9 +488,10 @@ bool MakeSampleBuiltinReferences(SampleObjects& objects, SampleBuiltinReferences
     references.blitCopyShader = objects.Make<Shader>(TypeRecords::Shader);
     references.lightHaloShader = objects.Make<Shader>(TypeRecords::Shader);
     references.litSpriteShader = objects.Make<Shader>(TypeRecords::Shader);
+    references.standardShader = objects.Make<Shader>(TypeRecords::Shader);
     references.softSpot = objects.Make<Texture2D>(TypeRecords::Texture2D);
     if (references.spriteShader == nullptr || references.blitCopyShader == nullptr || references.lightHaloShader == nullptr || references.litSpriteShader == nullptr
-        || references.softSpot == nullptr)
+        || references.standardShader == nullptr || references.softSpot == nullptr)
         return false;
     for (Shader*& shader : references.uiShaders)
         if ((shader = objects.Make<Shader>(TypeRecords::Shader)) == nullptr)
@@ -510,6 +519,7 @@ void AddBuiltinReferencesAsForeignObjects(SerializedFileWriter& writer, const Sa
     for (int i = 0; i < 3; ++i)
         writer.AddForeignObject(references.guiShaders[i]->GetInstanceID(), file, kSampleGUIShaderFileIDs[i]);
     writer.AddForeignObject(references.litSpriteShader->GetInstanceID(), file, kSampleLitSpriteShaderFileID);
+    writer.AddForeignObject(references.standardShader->GetInstanceID(), file, kSampleStandardShaderFileID);
     writer.AddForeignObject(references.softSpot->GetInstanceID(), file, kSampleSoftSpotFileID);
     writer.AddForeignObject(references.fontMaterial->GetInstanceID(), file, kBuiltinFontMaterialFileID);
     writer.AddForeignObject(references.font->GetInstanceID(), file, kBuiltinFontFileID);
@@ -531,6 +541,7 @@ void AddSampleBuiltinResourceReferences(Object& manager, const SampleBuiltinRefe
     {
         mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ references.blitCopyShader->GetInstanceID() },
             core::string(kSampleBlitCopyShaderName));
+        mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ references.standardShader->GetInstanceID() }, core::string(kStandardShaderName));
         for (int i = 0; i < 2; ++i)
             mapper->m_Shaders.m_ObjectToName.emplace(ShaderReference{ references.uiShaders[i]->GetInstanceID() }, core::string(kUIShaderNames[i]));
         for (int i = 0; i < 3; ++i)

@@ -1055,6 +1055,44 @@ bool WriteLitSpriteShaderRecord(const char* name, FixtureBytes& record)
     return true;
 }
 
+const char kStandardShaderName[] = "Standard";
+
+namespace
+{
+// The light reaches the vertex on its normal in the world (primitives are
+// not scaled unevenly): the ambient bands and the main light's share.
+const char kStandardGlslSource[] =
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec3 in_NORMAL0;\nin vec2 in_TEXCOORD0;\n"
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\n"
+    "uniform vec4 tarvo_SHAr;\nuniform vec4 tarvo_SHAg;\nuniform vec4 tarvo_SHAb;\nuniform vec4 _WorldSpaceLightPos0;\nuniform vec4 _LightColor0;\n"
+    "out highp vec2 uv;\nout highp vec3 light;\n"
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); uv = in_TEXCOORD0;\n"
+    "vec3 n = normalize(mat3(tarvo_ObjectToWorld) * in_NORMAL0); vec4 n1 = vec4(n, 1.0);\n"
+    "light = vec3(dot(tarvo_SHAr, n1), dot(tarvo_SHAg, n1), dot(tarvo_SHAb, n1)) + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)); }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nuniform vec4 _Color;\n"
+    "in highp vec2 uv;\nin highp vec3 light;\nout vec4 o;\n"
+    "void main() { o = texture(_MainTex, uv) * _Color; o.rgb *= light; }\n#endif\n";
+}
+
+bool WriteStandardShaderRecord(FixtureBytes& record)
+{
+    SerializedShader form;
+    AddWhiteMainTexProperty(form);
+    AddVectorProperty(form, "_Color", 0, { 1, 1, 1, 1 });
+    BuildOnePassForm(form, kStandardShaderName, "FORWARDBASE", 4, 0, kStandardGlslSource);
+    SerializedPass& pass = form.m_SubShaders[0].m_Passes[0];
+    AddTag(pass.m_State.m_Tags, "LIGHTMODE", "FORWARDBASE");
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        pass.m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(1, -1);
+        pass.m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(3, 14);
+    }
+    pass.m_State.culling = SerializedShaderFloatValue(2.0f);
+    pass.m_State.zTest = SerializedShaderFloatValue(4.0f);
+    pass.m_State.zWrite = SerializedShaderFloatValue(1.0f);
+    return WriteOneProgramShaderRecord(form, kStandardGlslSource, record);
+}
+
 namespace
 {
 const char kSkyTintGlslSource[] =

@@ -149,6 +149,14 @@ bool WriteLitSpriteShaderRecord(const char* name, FixtureBytes& record);
 // (for a shader made in the process), else it names its program blob.
 void BuildLitSpriteShaderForm(SerializedShader& form, const char* name, bool inlineSources);
 
+// The default material's shader, "Standard": one FORWARDBASE pass of GLSL
+// ES 3.0, opaque, depth-tested (less or equal) and written, back faces
+// culled, drawing "_MainTex" (default "white") at the first texture
+// coordinates times "_Color" (default white), lit per vertex by the ambient
+// harmonics' constant and linear bands and the main light on its normal.
+extern const char kStandardShaderName[];
+bool WriteStandardShaderRecord(FixtureBytes& record);
+
 // A skybox: one pass of GLSL ES 3.0 drawing "_Tint" at the far plane (depth
 // tested, no depth write, no culling), whatever the projection.
 bool WriteSkyTintShaderRecord(const char* name, FixtureBytes& record);

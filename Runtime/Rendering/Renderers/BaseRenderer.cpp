@@ -194,7 +194,9 @@ bool BaseRenderer::PackSharedMaterialDataNoLoad(const BaseRenderer& renderer, Pa
     for (int32_t i = 0; i < count; ++i)
     {
         const int32_t instanceID = renderer.GetMaterial(i);
-        Material* material = instanceID != 0 ? FindLoadedMaterialForNode(instanceID) : Material::GetDefaultMaterial();
+        // An empty slot takes the shaderless empty-slot material: the default
+        // material could load its shader here, off the main thread.
+        Material* material = instanceID != 0 ? FindLoadedMaterialForNode(instanceID) : Material::GetEmptySlotMaterial();
         SharedMaterialData* data = material != nullptr ? material->AcquireSharedDataIfCurrent() : nullptr;
         if (data == nullptr)
         {
