@@ -337,6 +337,43 @@ void CheckResultsPanel(const std::string& captures)
     EXPECT_GT(alike, samples * 3 / 4) << alike << " of " << samples << " preview pixels show the level";
 }
 
+// The title's text, light, against its outline: its edge pixels (light
+// ones beside one that is not) in the screen's upper half, and those of
+// them with a pixel darker than the clear colour (which the text's soft
+// edge alone never is) within kReach. Read round each stroke rather than
+// along the screen's rows, so it holds at any angle the logo swings to: a
+// row along a turned letter's soft edge can stay grey for longer than the
+// reach.
+struct OutlinedEdge
+{
+    int pixels = 0, outlined = 0;
+};
+OutlinedEdge TitleTextEdge(const CapturedFrame& title)
+{
+    constexpr int32_t kReach = 12;
+    const auto light = [&title](int32_t x, int32_t y) { return *std::min_element(title.At(x, y), title.At(x, y) + 3) > 200; };
+    const auto dark = [&title](int32_t x, int32_t y) {
+        const uint8_t* pixel = title.At(x, y);
+        return pixel[0] + 2 < kGameClearColor[0] && pixel[1] + 2 < kGameClearColor[1] && pixel[2] + 2 < kGameClearColor[2];
+    };
+    const auto darkNear = [&](int32_t x, int32_t y) {
+        for (int32_t v = std::max(0, y - kReach); v <= std::min(title.height - 1, y + kReach); ++v)
+            for (int32_t u = std::max(0, x - kReach); u <= std::min(title.width - 1, x + kReach); ++u)
+                if ((u - x) * (u - x) + (v - y) * (v - y) <= kReach * kReach && dark(u, v))
+                    return true;
+        return false;
+    };
+    OutlinedEdge edge;
+    for (int32_t y = title.height / 2; y + 1 < title.height; ++y)
+        for (int32_t x = 1; x + 1 < title.width; ++x)
+            if (light(x, y) && !(light(x - 1, y) && light(x + 1, y) && light(x, y - 1) && light(x, y + 1)))
+            {
+                ++edge.pixels;
+                edge.outlined += darkNear(x, y) ? 1 : 0;
+            }
+    return edge;
+}
+
 int64_t Preference(const UserDefaultsEntries& preferences, const std::string& key)
 {
     const auto found = preferences.find(core::string(key.c_str()));
@@ -601,35 +638,11 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
         }
     EXPECT_GT(titlePixels, 10000u) << "the title drew little";
     EXPECT_LT(leftOver, titlePixels / 50) << "of " << titlePixels << " title pixels the menu kept " << leftOver;
-    // The title's text, light, with its outline's dark copies around it:
-    // on each row of the screen's upper half that has light pixels, one
-    // darker than the clear colour (which the text's soft edge alone never
-    // is) near the left of the first and the right of the last.
-    const auto light = [&title](int32_t x, int32_t y) { return *std::min_element(title.At(x, y), title.At(x, y) + 3) > 200; };
-    const auto dark = [&title](int32_t x, int32_t y) {
-        const uint8_t* pixel = title.At(x, y);
-        return pixel[0] + 2 < kGameClearColor[0] && pixel[1] + 2 < kGameClearColor[1] && pixel[2] + 2 < kGameClearColor[2];
-    };
-    int textRows = 0, outlinedRows = 0;
-    for (int32_t y = title.height / 2; y < title.height; ++y)
-    {
-        int32_t first = -1, last = -1;
-        for (int32_t x = 0; x < title.width; ++x)
-            if (light(x, y))
-                last = first < 0 ? (first = x) : x;
-        if (first < 16 || last < 0 || last + 16 >= title.width)
-            continue;
-        ++textRows;
-        bool before = false, after = false;
-        for (int32_t d = 1; d <= 16; ++d)
-        {
-            before = before || dark(first - d, y);
-            after = after || dark(last + d, y);
-        }
-        outlinedRows += before && after ? 1 : 0;
-    }
-    EXPECT_GT(textRows, 20) << "the title's text";
-    EXPECT_GT(outlinedRows, textRows * 3 / 4) << outlinedRows << " of " << textRows << " text rows outlined";
+    // The title's text, light, with its outline's dark copies around it,
+    // at whatever angle the logo has swung to.
+    const OutlinedEdge logo = TitleTextEdge(title);
+    EXPECT_GT(logo.pixels, 400) << "the title's text";
+    EXPECT_GT(logo.outlined, logo.pixels * 19 / 20) << logo.outlined << " of " << logo.pixels << " of the text's edge pixels outlined";
 
     // The left stick, held to the left on the running frame: its knob
     // (pressed, the light one) under the finger toward the drag, its ring
