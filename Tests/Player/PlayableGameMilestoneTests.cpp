@@ -374,6 +374,28 @@ OutlinedEdge TitleTextEdge(const CapturedFrame& title)
     return edge;
 }
 
+// The pixels of a frame that differ by more than 1 in a channel between
+// the two runs' captures outside the rectangle (grown by a pixel for its
+// blended edge); -1 when either capture is missing or they differ in size.
+int PixelsDifferingOutside(const std::string& expectedFolder, const std::string& actualFolder, int32_t frame, const ScreenRect& mask)
+{
+    const CapturedFrame expected = ReadCapturedFrame(CapturedFramePath(expectedFolder, frame));
+    const CapturedFrame actual = ReadCapturedFrame(CapturedFramePath(actualFolder, frame));
+    if (expected.pixels.empty() || expected.width != actual.width || expected.height != actual.height)
+        return -1;
+    int differing = 0;
+    for (int32_t y = 0; y < expected.height; ++y)
+        for (int32_t x = 0; x < expected.width; ++x)
+        {
+            if (float(x) >= mask.x - 1.0f && float(x) <= mask.x + mask.width && float(y) >= mask.y - 1.0f && float(y) <= mask.y + mask.height)
+                continue;
+            const uint8_t* a = expected.At(x, y);
+            const uint8_t* b = actual.At(x, y);
+            differing += std::abs(a[0] - b[0]) > 1 || std::abs(a[1] - b[1]) > 1 || std::abs(a[2] - b[2]) > 1 || std::abs(a[3] - b[3]) > 1 ? 1 : 0;
+        }
+    return differing;
+}
+
 int64_t Preference(const UserDefaultsEntries& preferences, const std::string& key)
 {
     const auto found = preferences.find(core::string(key.c_str()));
@@ -751,10 +773,12 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
 
     // The same run in a desktop window: the same scenes on the same frames,
     // the same preferences, and frames equal to the headless ones within
-    // the rasteriser's tolerance; but for the front end's frames where the
-    // mouse rests over a control after the last tap, which shows it
-    // hovered (a pointer stays where a finger lifts): the menu's twice
-    // and the grade-up panel's.
+    // the rasteriser's tolerance; on the front end's frames where the mouse
+    // rests after the last tap (a pointer stays where a finger lifts) the
+    // control under it shows hovered, and only its rectangle may differ:
+    // the menu's statistics button below the title's page taps, the first
+    // character button of the progression screen below the route's last
+    // touch, and the menu's website button below the progression's continue.
     ASSERT_TRUE(RunMilestone(windowed, true));
     if (CountOccurrences(windowed.run.output, "HostWindow: ") > 0)
         GTEST_SKIP() << "no offscreen SDL window here:\n" << windowed.run.output;
@@ -762,11 +786,20 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     ASSERT_EQ(0, windowed.run.exitStatus) << windowed.run.output;
     EXPECT_EQ(SceneStarts(output), SceneStarts(windowed.run.output)) << windowed.run.output;
     EXPECT_EQ("", PreferenceDifferences(GamePreferences(first.preferences), GamePreferences(windowed.preferences)));
-    const int hovered[] = { kPlayTap - 10, kGradeUpFrame, kLastFrame - 5 };
+    FrontEndLayoutRect statistics = kGameMenuPlayLayout;
+    statistics.position.y -= 2.0f * kGameMenuButtonStep;
+    FrontEndLayoutRect website = kGameMenuPanelButtonLayout;
+    website.position.y -= 2.0f * kGameMenuPanelButtonStep;
+    const std::map<int32_t, ScreenRect> hovered = { { kPlayTap - 10, Place(kScreen, statistics) },
+        { kGradeUpFrame, Place(kScreen, kGameCharacterSelectLayout) }, { kLastFrame - 5, Place(kScreen, website) } };
     for (int32_t frame : MilestoneFrames())
-        if (std::find(std::begin(hovered), std::end(hovered), frame) == std::end(hovered))
-        {
+    {
+        const auto mask = hovered.find(frame);
+        if (mask == hovered.end())
             EXPECT_TRUE(CapturedFramesAgree(first.captures, windowed.captures, { frame }, 1));
-        }
+        else
+            EXPECT_EQ(0, PixelsDifferingOutside(first.captures, windowed.captures, frame, mask->second)) << "frame " << frame;
+    }
+
 }
 }
