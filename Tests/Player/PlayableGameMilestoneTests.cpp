@@ -337,6 +337,65 @@ void CheckResultsPanel(const std::string& captures)
     EXPECT_GT(alike, samples * 3 / 4) << alike << " of " << samples << " preview pixels show the level";
 }
 
+// The title's text, light, against its outline: its edge pixels (light
+// ones beside one that is not) in the screen's upper half, and those of
+// them with a pixel darker than the clear colour (which the text's soft
+// edge alone never is) within kReach. Read round each stroke rather than
+// along the screen's rows, so it holds at any angle the logo swings to: a
+// row along a turned letter's soft edge can stay grey for longer than the
+// reach.
+struct OutlinedEdge
+{
+    int pixels = 0, outlined = 0;
+};
+OutlinedEdge TitleTextEdge(const CapturedFrame& title)
+{
+    constexpr int32_t kReach = 12;
+    const auto light = [&title](int32_t x, int32_t y) { return *std::min_element(title.At(x, y), title.At(x, y) + 3) > 200; };
+    const auto dark = [&title](int32_t x, int32_t y) {
+        const uint8_t* pixel = title.At(x, y);
+        return pixel[0] + 2 < kGameClearColor[0] && pixel[1] + 2 < kGameClearColor[1] && pixel[2] + 2 < kGameClearColor[2];
+    };
+    const auto darkNear = [&](int32_t x, int32_t y) {
+        for (int32_t v = std::max(0, y - kReach); v <= std::min(title.height - 1, y + kReach); ++v)
+            for (int32_t u = std::max(0, x - kReach); u <= std::min(title.width - 1, x + kReach); ++u)
+                if ((u - x) * (u - x) + (v - y) * (v - y) <= kReach * kReach && dark(u, v))
+                    return true;
+        return false;
+    };
+    OutlinedEdge edge;
+    for (int32_t y = title.height / 2; y + 1 < title.height; ++y)
+        for (int32_t x = 1; x + 1 < title.width; ++x)
+            if (light(x, y) && !(light(x - 1, y) && light(x + 1, y) && light(x, y - 1) && light(x, y + 1)))
+            {
+                ++edge.pixels;
+                edge.outlined += darkNear(x, y) ? 1 : 0;
+            }
+    return edge;
+}
+
+// The pixels of a frame that differ by more than 1 in a channel between
+// the two runs' captures outside the rectangle (grown by a pixel for its
+// blended edge); -1 when either capture is missing or they differ in size.
+int PixelsDifferingOutside(const std::string& expectedFolder, const std::string& actualFolder, int32_t frame, const ScreenRect& mask)
+{
+    const CapturedFrame expected = ReadCapturedFrame(CapturedFramePath(expectedFolder, frame));
+    const CapturedFrame actual = ReadCapturedFrame(CapturedFramePath(actualFolder, frame));
+    if (expected.pixels.empty() || expected.width != actual.width || expected.height != actual.height)
+        return -1;
+    int differing = 0;
+    for (int32_t y = 0; y < expected.height; ++y)
+        for (int32_t x = 0; x < expected.width; ++x)
+        {
+            if (float(x) >= mask.x - 1.0f && float(x) <= mask.x + mask.width && float(y) >= mask.y - 1.0f && float(y) <= mask.y + mask.height)
+                continue;
+            const uint8_t* a = expected.At(x, y);
+            const uint8_t* b = actual.At(x, y);
+            differing += std::abs(a[0] - b[0]) > 1 || std::abs(a[1] - b[1]) > 1 || std::abs(a[2] - b[2]) > 1 || std::abs(a[3] - b[3]) > 1 ? 1 : 0;
+        }
+    return differing;
+}
+
 int64_t Preference(const UserDefaultsEntries& preferences, const std::string& key)
 {
     const auto found = preferences.find(core::string(key.c_str()));
@@ -601,35 +660,11 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
         }
     EXPECT_GT(titlePixels, 10000u) << "the title drew little";
     EXPECT_LT(leftOver, titlePixels / 50) << "of " << titlePixels << " title pixels the menu kept " << leftOver;
-    // The title's text, light, with its outline's dark copies around it:
-    // on each row of the screen's upper half that has light pixels, one
-    // darker than the clear colour (which the text's soft edge alone never
-    // is) near the left of the first and the right of the last.
-    const auto light = [&title](int32_t x, int32_t y) { return *std::min_element(title.At(x, y), title.At(x, y) + 3) > 200; };
-    const auto dark = [&title](int32_t x, int32_t y) {
-        const uint8_t* pixel = title.At(x, y);
-        return pixel[0] + 2 < kGameClearColor[0] && pixel[1] + 2 < kGameClearColor[1] && pixel[2] + 2 < kGameClearColor[2];
-    };
-    int textRows = 0, outlinedRows = 0;
-    for (int32_t y = title.height / 2; y < title.height; ++y)
-    {
-        int32_t first = -1, last = -1;
-        for (int32_t x = 0; x < title.width; ++x)
-            if (light(x, y))
-                last = first < 0 ? (first = x) : x;
-        if (first < 16 || last < 0 || last + 16 >= title.width)
-            continue;
-        ++textRows;
-        bool before = false, after = false;
-        for (int32_t d = 1; d <= 16; ++d)
-        {
-            before = before || dark(first - d, y);
-            after = after || dark(last + d, y);
-        }
-        outlinedRows += before && after ? 1 : 0;
-    }
-    EXPECT_GT(textRows, 20) << "the title's text";
-    EXPECT_GT(outlinedRows, textRows * 3 / 4) << outlinedRows << " of " << textRows << " text rows outlined";
+    // The title's text, light, with its outline's dark copies around it,
+    // at whatever angle the logo has swung to.
+    const OutlinedEdge logo = TitleTextEdge(title);
+    EXPECT_GT(logo.pixels, 400) << "the title's text";
+    EXPECT_GT(logo.outlined, logo.pixels * 19 / 20) << logo.outlined << " of " << logo.pixels << " of the text's edge pixels outlined";
 
     // The left stick, held to the left on the running frame: its knob
     // (pressed, the light one) under the finger toward the drag, its ring
@@ -738,10 +773,12 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
 
     // The same run in a desktop window: the same scenes on the same frames,
     // the same preferences, and frames equal to the headless ones within
-    // the rasteriser's tolerance; but for the front end's frames where the
-    // mouse rests over a control after the last tap, which shows it
-    // hovered (a pointer stays where a finger lifts): the menu's twice
-    // and the grade-up panel's.
+    // the rasteriser's tolerance; on the front end's frames where the mouse
+    // rests after the last tap (a pointer stays where a finger lifts) the
+    // control under it shows hovered, and only its rectangle may differ:
+    // the menu's statistics button below the title's page taps, the first
+    // character button of the progression screen below the route's last
+    // touch, and the menu's website button below the progression's continue.
     ASSERT_TRUE(RunMilestone(windowed, true));
     if (CountOccurrences(windowed.run.output, "HostWindow: ") > 0)
         GTEST_SKIP() << "no offscreen SDL window here:\n" << windowed.run.output;
@@ -749,11 +786,20 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     ASSERT_EQ(0, windowed.run.exitStatus) << windowed.run.output;
     EXPECT_EQ(SceneStarts(output), SceneStarts(windowed.run.output)) << windowed.run.output;
     EXPECT_EQ("", PreferenceDifferences(GamePreferences(first.preferences), GamePreferences(windowed.preferences)));
-    const int hovered[] = { kPlayTap - 10, kGradeUpFrame, kLastFrame - 5 };
+    FrontEndLayoutRect statistics = kGameMenuPlayLayout;
+    statistics.position.y -= 2.0f * kGameMenuButtonStep;
+    FrontEndLayoutRect website = kGameMenuPanelButtonLayout;
+    website.position.y -= 2.0f * kGameMenuPanelButtonStep;
+    const std::map<int32_t, ScreenRect> hovered = { { kPlayTap - 10, Place(kScreen, statistics) },
+        { kGradeUpFrame, Place(kScreen, kGameCharacterSelectLayout) }, { kLastFrame - 5, Place(kScreen, website) } };
     for (int32_t frame : MilestoneFrames())
-        if (std::find(std::begin(hovered), std::end(hovered), frame) == std::end(hovered))
-        {
+    {
+        const auto mask = hovered.find(frame);
+        if (mask == hovered.end())
             EXPECT_TRUE(CapturedFramesAgree(first.captures, windowed.captures, { frame }, 1));
-        }
+        else
+            EXPECT_EQ(0, PixelsDifferingOutside(first.captures, windowed.captures, frame, mask->second)) << "frame " << frame;
+    }
+
 }
 }

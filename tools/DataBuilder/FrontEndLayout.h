@@ -28,6 +28,14 @@ constexpr FrontEndLayoutRect kGameSkillPipLayout = { Vector2f(0.0f, 0.5f), Vecto
 constexpr float kGameSkillPipStep = 36.0f;
 constexpr FrontEndLayoutRect kGameSkillUpgradeLayout = { Vector2f(0.0f, 0.5f), Vector2f(540.0f, 0.0f), Vector2f(96.0f, 56.0f) };
 constexpr FrontEndLayoutRect kGameProgressionContinueLayout = { Vector2f(1.0f, 0.0f), Vector2f(-40.0f, 40.0f), Vector2f(240.0f, 72.0f) };
+// The progression screen's character buttons along its bottom, the first
+// at its left, one step apart.
+constexpr FrontEndLayoutRect kGameCharacterSelectLayout = { Vector2f(0.0f, 0.0f), Vector2f(40.0f, 40.0f), Vector2f(180.0f, 72.0f) };
+constexpr float kGameCharacterSelectStep = 200.0f;
+// The menu's panel buttons at its upper right, below its list of demos,
+// one step apart: options, rate the game, the website.
+constexpr FrontEndLayoutRect kGameMenuPanelButtonLayout = { Vector2f(1.0f, 1.0f), Vector2f(-24.0f, -360.0f), Vector2f(280.0f, 60.0f) };
+constexpr float kGameMenuPanelButtonStep = 72.0f;
 // The level's pause button on the HUD canvas, the pause panel in the
 // canvas's middle and its resume button.
 constexpr FrontEndLayoutRect kGamePauseButtonLayout = { Vector2f(0.0f, 1.0f), Vector2f(16.0f, -80.0f), Vector2f(72.0f, 72.0f) };

@@ -18,6 +18,7 @@
 #include "Scripts/UI/Controls/Slider.h"
 #include "Scripts/UI/Graphics/Image.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
+#include "tools/DataBuilder/FrontEndLayout.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelMixer.h"
 
@@ -38,8 +39,8 @@ using TE::Events::ListenerArgumentMode;
 const Vector2f kPanelCentre(0.5f, 0.5f);
 const Vector2f kPanelTop(0.5f, 1.0f);
 const Vector2f kPanelBottom(0.5f, 0.0f);
-const Vector2f kColumnCorner(1.0f, 1.0f);
-const Vector2f kColumnButtonSize(280.0f, 60.0f);
+const Vector2f kColumnCorner = kGameMenuPanelButtonLayout.anchor;
+const Vector2f kColumnButtonSize = kGameMenuPanelButtonLayout.size;
 const char kOptionsCloseName[] = "OptionsClose";
 const char kRateStarsName[] = "RateStars";
 const char kRateStorePartName[] = "RateStorePart";
@@ -173,7 +174,7 @@ void AddFrontEndVolumes(ScriptedLevel& scene, const char* loaderObject, AudioMix
 
 void AddMenuOptionsPanel(ScriptedLevel& scene, FrontEndSceneKit& kit, const char* canvas, float columnTop, AudioMixer* mixer)
 {
-    kit.Button({ kGameMenuOptionsName, canvas, kColumnCorner, Vector2f(-24.0f, columnTop), kColumnButtonSize }, "Options");
+    kit.Button({ kGameMenuOptionsName, canvas, kColumnCorner, Vector2f(kGameMenuPanelButtonLayout.position.x, columnTop), kColumnButtonSize }, "Options");
     kit.Image({ kGameOptionsPanelName, canvas, kPanelCentre, Vector2f(0.0f, 0.0f), Vector2f(560.0f, 340.0f) }, kFrontButtonNormal, false);
     for (const char* className : { kVolumeSettingsClass, "TarvoGame.VolumeSliders" })
         scene.behaviours.push_back({ kGameOptionsPanelName, className, true });
@@ -208,7 +209,7 @@ void AddMenuRatePrompt(ScriptedLevel& scene, FrontEndSceneKit& kit, const char* 
     // The settings assets' classes have their script assets too.
     for (const char* className : { "TarvoGame.StoreLinkSettings", "TarvoGame.FeedbackSettings" })
         scene.orders.push_back({ className, 0 });
-    kit.Button({ kGameMenuRateName, canvas, kColumnCorner, Vector2f(-24.0f, columnTop), kColumnButtonSize }, "Rate the game");
+    kit.Button({ kGameMenuRateName, canvas, kColumnCorner, Vector2f(kGameMenuPanelButtonLayout.position.x, columnTop), kColumnButtonSize }, "Rate the game");
     scene.behaviours.push_back({ kGameMenuRateName, "TarvoGame.RatePromptToggle", true });
     scene.behaviours.push_back({ promptObject, "TarvoGame.RatePrompt", true });
     kit.Image({ kGameRatePanelName, canvas, kPanelCentre, Vector2f(0.0f, 0.0f), Vector2f(640.0f, 400.0f) }, kFrontButtonNormal);
@@ -245,7 +246,7 @@ void AddMenuRatePrompt(ScriptedLevel& scene, FrontEndSceneKit& kit, const char* 
 
 void AddMenuWebLink(ScriptedLevel& scene, FrontEndSceneKit& kit, const char* canvas, float columnTop)
 {
-    kit.Button({ kGameMenuWebsiteName, canvas, kColumnCorner, Vector2f(-24.0f, columnTop), kColumnButtonSize }, "Website");
+    kit.Button({ kGameMenuWebsiteName, canvas, kColumnCorner, Vector2f(kGameMenuPanelButtonLayout.position.x, columnTop), kColumnButtonSize }, "Website");
     scene.behaviours.push_back({ kGameMenuWebsiteName, "TarvoGame.WebLinkOpener", true });
     ChainFill(scene, [](const ScriptedLevelContents& contents) { return CallOnClick(contents, kGameMenuWebsiteName, "TarvoGame.WebLinkOpener", "Open"); });
 }

@@ -216,7 +216,9 @@ void AddCharacterSelection(ScriptedLevel& scene, FrontEndSceneKit& kit)
     {
         const core::string name = FormatString("SelectCharacter%d", i);
         const char* button = kit.Name(name);
-        kit.Button({ button, kProgressionCanvasName, Vector2f(0.0f, 0.0f), Vector2f(40.0f + 200.0f * i, 40.0f), Vector2f(180.0f, 72.0f) },
+        FrontEndLayoutRect rect = kGameCharacterSelectLayout;
+        rect.position.x += kGameCharacterSelectStep * float(i);
+        kit.Button({ button, kProgressionCanvasName, rect.anchor, rect.position, rect.size },
             GameRosterCharacterName(i));
         scene.behaviours.push_back({ button, "TarvoGame.CharacterSelectButton", true });
         kit.Image({ kit.Name(name + "Highlight"), button, Vector2f(0.5f, 1.0f), Vector2f(0.0f, 8.0f), Vector2f(150.0f, 8.0f) }, kFrontButtonHighlighted, false);

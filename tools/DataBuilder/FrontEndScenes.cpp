@@ -211,14 +211,15 @@ ScriptedLevel GameMenuScene(const GameBuildAudio& audio)
         scene.behaviours.push_back({ kMenuStartName, className, true });
     scene.fill = [kit](const ScriptedLevelContents& contents) { return FillMenu(contents, kit); };
     // Below the demo list, in the same column.
-    const float columnTop = kMenuDemoTop - kMenuDemoRowStep * kGameMenuDemoRows;
+    const float columnTop = kGameMenuPanelButtonLayout.position.y;
+    static_assert(kGameMenuPanelButtonLayout.position.y == kMenuDemoTop - kMenuDemoRowStep * kGameMenuDemoRows);
     AudioMixer* mixer = FrontEndMixerOf(audio.mixer);
     AddFrontEndVolumes(scene, kMenuStartName, mixer);
     AddMenuOptionsPanel(scene, kit, kMenuCanvasName, columnTop, mixer);
     // The title's loop plays on into the menu, and comes back after a level.
     AddFrontEndTitleMusic(scene, kGameMenuMusicName, audio);
-    AddMenuRatePrompt(scene, kit, kMenuCanvasName, columnTop - 72.0f, kMenuStartName);
-    AddMenuWebLink(scene, kit, kMenuCanvasName, columnTop - 144.0f);
+    AddMenuRatePrompt(scene, kit, kMenuCanvasName, columnTop - kGameMenuPanelButtonStep, kMenuStartName);
+    AddMenuWebLink(scene, kit, kMenuCanvasName, columnTop - 2.0f * kGameMenuPanelButtonStep);
     // The offer to continue the last level, beside the column of buttons.
     AddLevelEntryPanel(scene, kGameMenuEntryPanelLayout);
     kit.Finish();

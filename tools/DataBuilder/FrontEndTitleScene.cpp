@@ -76,6 +76,7 @@ ScriptedLevel GameTitleScene(const GameBuildAudio& audio)
         scene.behaviours.push_back({ kTitleScreenName, className, true });
     kit.WorldText(kTitleTextName, nullptr, Vector3f(0.0f, 2.6f, 0.0f), 1.2f, "TARVO");
     scene.behaviours.push_back({ kTitleTextName, "TarvoGame.TextOutline", true });
+    scene.behaviours.push_back({ kTitleTextName, "TarvoGame.SwingPingPongZ", true });
     kit.WorldText(kTitlePageName, nullptr, Vector3f(0.0f, -0.4f, 0.0f), 0.4f, "");
     kit.WorldSprite(kTitlePromptName, nullptr, Vector3f(0.0f, -3.6f, 0.0f), kFrontButtonHighlighted, 3.0f);
     scene.behaviours.push_back({ kTitlePromptName, "TarvoGame.FrontEnd.SpriteBlink", true });
