@@ -259,6 +259,9 @@ private:
     // Every playable under the target outputs binds again (dirty or unbound
     // ones only unless forced).
     void RebindPlayables(bool force);
+    // The binding half, which touches only the animator's own playables
+    // (the prepare jobs run it); the senders need the main thread.
+    void BindPlayableTrees(bool force);
     // One sender per controller playable under the outputs, kept for those
     // already served; the playables of dropped senders forget them.
     void AttachBehaviourSenders();

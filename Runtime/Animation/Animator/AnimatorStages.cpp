@@ -122,6 +122,9 @@ void Animator::FirstUpdatePass(const dynamic_array<AnimationPlayableOutput*>& ou
     for (const AnimatorStageJob& job : list.jobs)
         job.animator->BeginPrepareJob(deltaTime, unscaledDeltaTime);
     RunStageJobs(list, uint32_t(list.jobs.size()), &Animator::PrepareJob, &list);
+    // The playables the jobs bound again get their senders.
+    for (const AnimatorStageJob& job : list.jobs)
+        job.animator->AttachBehaviourSenders();
     // An event, a message or a move may unbind, disable or destroy an
     // animator: it stays until the scope ends, and each step skips an
     // animator once it is unbound.
@@ -146,7 +149,6 @@ void Animator::BeginPrepareJob(float deltaTime, float unscaledDeltaTime)
         m_Human.memory->m_SkeletonPoseOutputReady = false;
     if (IsReplaying())
         m_EvaluationState.deltaTime = StepReplay(m_EvaluationState.deltaTime);
-    RebindPlayables(false);
 }
 
 void Animator::PrepareJob(void* list, uint32_t index)
@@ -157,6 +159,8 @@ void Animator::PrepareJob(void* list, uint32_t index)
 
 void Animator::EvaluatePrepareJob(const AnimatorStageJob& job)
 {
+    // Dirty or unbound playables bind again first.
+    BindPlayableTrees(false);
     const PlayableEvaluationSettings& settings = m_ClipBinding.settings;
     PlayableEvaluationInput input;
     input.state = &m_EvaluationState;
