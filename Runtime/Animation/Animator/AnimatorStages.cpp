@@ -63,9 +63,9 @@ void RunGroupedWrite(AnimatorGroupedWrite& write, void (*function)(void*, uint32
 
 void Animator::RunUpdatePass(int32_t pass)
 {
-    // A copy: binding may add the animator's own output to its list. The
-    // list holds only outputs with a source: the animator binds as the
-    // stage binds the targets of the others.
+    // The animator's outputs with a source are the stage's list, copied:
+    // binding may add its own output to it. It binds first, as the prepare
+    // stage binds the targets of outputs without a source.
     if (pass == 0 && GetEnabled() && IsActive())
         EnsureInitialized();
     const dynamic_array<AnimationPlayableOutput*> outputs(m_TargetOutputs);
