@@ -16,6 +16,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Runtime/Player/Time/TimeTestSupport.h"
 
 namespace
 {
@@ -190,6 +191,39 @@ TEST_F(AnimatorStageJobsTest, ABindingFreedOrRebuiltWhileAJobOfTheAnimatorsFence
             animator.ClearBindings();
         EXPECT_EQ(1, probe.sawBinding.load()) << (rebuild ? "rebuilt" : "freed") << ": the job ended before the binding went";
         EXPECT_TRUE(IsJobFenceDone(fence));
+    }
+}
+
+TEST_F(AnimatorStageJobsTest, UnscaledTimeModeTakesTheFramesUnscaledDeltaAndTheOtherModesTheGraphs)
+{
+    ManualClock clock;
+    ScopedTimeManager scopedTime;
+    TimeManager& time = *GetTimeManager();
+    StartClockAndFixedSteps(clock, time);
+    // Time stands still for the scaled clock and the graph (never
+    // evaluated here), not for the unscaled one.
+    time.SetTimeScale(0.0f);
+    clock.Advance(0.25);
+    time.Update();
+    ASSERT_EQ(0.0f, time.GetDeltaTime());
+    ASSERT_GT(time.GetUnscaledDeltaTime(), 0.0f);
+    const struct
+    {
+        int32_t updateMode;
+        bool firstEvaluationOwed;
+    } cases[] = { { kAnimationUpdateNormal, true }, { kAnimationUpdateUnscaledTime, false } };
+    for (const auto& c : cases)
+    {
+        dynamic_array<AnimationPlayableOutput*> outputs(kMemTempAlloc);
+        Animator& animator = *MakeScenes(1, 1, outputs)[0].animator;
+        // Unseen: a frame with time pays the first evaluation off.
+        animator.m_CullingMode = Animator::kCullingUpdateTransforms;
+        animator.m_UpdateMode = c.updateMode;
+        animator.Rebind(false);
+        ASSERT_TRUE(animator.IsInitialized());
+        ASSERT_FALSE(animator.IsVisible());
+        Animator::FirstUpdatePass(outputs);
+        EXPECT_EQ(c.firstEvaluationOwed, animator.NeedsFirstEvaluation()) << "update mode " << c.updateMode;
     }
 }
 }
