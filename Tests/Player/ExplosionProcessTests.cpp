@@ -3,7 +3,8 @@
 // explosion shows fire-coloured particles around the point of the screen
 // where it died, in the frame the blast probe marks, where the frame before
 // the kill shows none, and the explosion's object is gone once its destroy
-// delay has passed, with the scorch mark and the fading flash it holds.
+// delay has passed, with the scorch mark (darkening the floor round it,
+// then faded) and the fading flash it holds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <bit>
@@ -41,6 +42,10 @@ constexpr int kBeforeKillFrame = 139;
 constexpr int kKillFrame = 140;
 // The composer explodes when it starts, the frame after its copy is made.
 constexpr int kShownFrame = 142;
+// The scorch is still opaque, then nearly faded out, before its explosion
+// goes.
+constexpr int kScorchedFrame = kKillFrame + 10;
+constexpr int kFadedFrame = kKillFrame + 28;
 // Frames run at 30 a second: the destroy delay is long past.
 constexpr int kGoneFrame = kKillFrame + 45;
 constexpr int kRunFrames = kGoneFrame + 2;
@@ -141,6 +146,26 @@ int32_t FirePixelsNear(const CapturedFrame& later, const CapturedFrame& earlier,
 }
 }
 
+// Pixels of the later frame in the ring between the radii about the point
+// that are darker than in the earlier one by more than 60 over the three
+// channels.
+int32_t DarkenedPixelsNear(const CapturedFrame& later, const CapturedFrame& earlier, float x, float y, int32_t inner, int32_t outer)
+{
+    int32_t count = 0;
+    for (int32_t py = int32_t(y) - outer; py <= int32_t(y) + outer; ++py)
+        for (int32_t px = int32_t(x) - outer; px <= int32_t(x) + outer; ++px)
+        {
+            const float d2 = (px - x) * (px - x) + (py - y) * (py - y);
+            if (px < 0 || py < 0 || px >= later.width || py >= later.height || d2 < float(inner * inner) || d2 > float(outer * outer))
+                continue;
+            int32_t drop = 0;
+            for (int32_t k = 0; k < 3; ++k)
+                drop += int32_t(earlier.At(px, py)[k]) - int32_t(later.At(px, py)[k]);
+            count += drop > 60;
+        }
+    return count;
+}
+
 // The explosion's scorch and flash, from the frame its copy is there: the
 // scorch shows one tile of its 4 × 2 sheet (its mesh's coordinates cut to
 // that tile), turned against the explosion by its own constant angle,
@@ -239,7 +264,8 @@ TEST(ExplosionProcess, AnEnemyKilledByThePlayerLeavesFireWhereItDiedAndItsExplos
     const bool written = fputs(kWalkInputScript, file) >= 0;
     ASSERT_TRUE(fclose(file) == 0 && written);
     const ChildProcessResult result = bundle.Run(TARVO_PLAYER_TEST_BUILD, kRunFrames,
-        { "-random-seed", kExplosionSeed, "-input-script", script, "-capture-frames", std::to_string(kBeforeKillFrame) + "," + std::to_string(kShownFrame), "-capture-dir", folder });
+        { "-random-seed", kExplosionSeed, "-input-script", script, "-capture-frames",
+            std::to_string(kBeforeKillFrame) + "," + std::to_string(kShownFrame) + "," + std::to_string(kScorchedFrame) + "," + std::to_string(kFadedFrame), "-capture-dir", folder });
     ASSERT_FALSE(result.timedOut) << result.output;
     ASSERT_EQ(0, result.exitStatus) << result.output;
     EXPECT_TRUE(OnlyToleratedErrors(result.output)) << result.output;
@@ -259,5 +285,14 @@ TEST(ExplosionProcess, AnEnemyKilledByThePlayerLeavesFireWhereItDiedAndItsExplos
 
     EXPECT_EQ(std::vector<std::string>{ "none" }, LinesStartingWith(result.output, "blast " + std::to_string(kGoneFrame) + " "))
         << "gone after its destroy delay of " << kGameBlastDestroyDelay << " s";
+    // The scorch darkens the floor round the smoke while it is opaque, and
+    // hardly any more once it has nearly faded.
+    const CapturedFrame scorched = ReadCapturedFrame(CapturedFramePath(folder, kScorchedFrame));
+    const CapturedFrame faded = ReadCapturedFrame(CapturedFramePath(folder, kFadedFrame));
+    ASSERT_FALSE(scorched.pixels.empty());
+    ASSERT_FALSE(faded.pixels.empty());
+    const int32_t dark = DarkenedPixelsNear(scorched, earlier, x, y, 18, 36);
+    EXPECT_GE(dark, 200) << x << " " << y;
+    EXPECT_LT(DarkenedPixelsNear(faded, earlier, x, y, 18, 36), dark / 4);
     ExpectScorchAndFlash(result);
 }

@@ -30,7 +30,7 @@ enum : int32_t
     kGameScorchRows = 2,
     kGameScorchTileSide = 16
 };
-constexpr float kGameScorchSide = 1.5f;
+constexpr float kGameScorchSide = 3.0f;
 constexpr float kGameScorchFadePercent = 60.0f;
 // The flash's light.
 constexpr float kGameBlastFlashIntensity = 2.0f;
