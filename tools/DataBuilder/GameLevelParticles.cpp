@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Lighting/Lights/Light.h"
@@ -331,6 +332,7 @@ bool SetUpImpactSparks(Object& object)
 
 bool FillImpactSparks(const ScriptedLevelContents& contents)
 {
+    ScriptFrameScope frame;
     Ref<TarvoGame::DelayedParticleStop> stop = BehaviourOf<TarvoGame::DelayedParticleStop>(contents, kGameImpactSparksName, "TarvoGame.DelayedParticleStop");
     if (stop == nullptr)
         return false;
