@@ -12,6 +12,9 @@
 // level's loop from its load, the shots, the explosions and the level's
 // end), the analytics events the manager recorded with no connection
 // opened, and a second run gives the same frames, mix and preferences.
+// Frames are captured only while the scene probe marks its scene running:
+// each checked frame is one of those, in the scene it is read for, and the
+// level's first frame, listed too, is held back.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
@@ -112,9 +115,10 @@ bool RunMilestone(MilestoneRun& m, bool window = false)
     }
     std::fputs(InputScript().c_str(), file);
     std::fclose(file);
-    std::string list;
+    // With the level's first frame, which the capture holds back.
+    std::string list = std::to_string(kLevelStart);
     for (int32_t frame : MilestoneFrames())
-        list += (list.empty() ? "" : ",") + std::to_string(frame);
+        list += "," + std::to_string(frame);
     const std::vector<std::string> arguments = { window ? "-window" : "-headless", "-frames", std::to_string(kLastFrame), "-random-seed", kSeed,
         "-input-script", script, "-capture-frames", list, "-capture-dir", m.captures, "-capture-audio", m.wav };
     std::vector<std::pair<std::string, std::string>> environment;
@@ -415,6 +419,53 @@ std::vector<std::pair<int, int>> SceneStarts(const std::string& output)
     return starts;
 }
 
+// The probe's "running F" and "loading F" marks: the stretches of frames
+// [first, end) its scenes ran whole in.
+std::vector<std::pair<int, int>> RunningStretches(const std::string& output)
+{
+    std::vector<std::pair<int, int>> stretches;
+    std::vector<int> loading;
+    for (const std::string& line : LinesStartingWith(output, "loading "))
+        loading.push_back(std::stoi(line));
+    for (const std::string& line : LinesStartingWith(output, "running "))
+    {
+        const int first = std::stoi(line);
+        const auto end = std::upper_bound(loading.begin(), loading.end(), first);
+        stretches.push_back({ first, end != loading.end() ? *end : INT32_MAX });
+    }
+    return stretches;
+}
+
+// Each captured frame is one the probe marked running, in the scene the
+// checks read it for (the title, the menu and the progression screen by
+// their frames, the level for the rest), and its file is there; the
+// level's first frame, a scene's loading, is held back.
+void CheckCapturedFramesRunning(const MilestoneRun& m, const ScriptedBuild& build)
+{
+    const std::vector<std::pair<int, int>> stretches = RunningStretches(m.run.output);
+    const std::vector<std::pair<int, int>> starts = SceneStarts(m.run.output);
+    std::string marks;
+    for (const auto& [first, end] : stretches)
+        marks += " " + std::to_string(first) + "-" + std::to_string(end);
+    const std::map<int32_t, std::string> scenes = { { kTitleFrame, GameTexts::kTitleSceneName }, { kPlayTap - 10, GameTexts::kMenuSceneName },
+        { kGradeUpFrame, GameTexts::kProgressionSceneName }, { kProgressionBefore, GameTexts::kProgressionSceneName },
+        { kProgressionAfter, GameTexts::kProgressionSceneName }, { kLastFrame - 5, GameTexts::kMenuSceneName } };
+    for (int32_t frame : MilestoneFrames())
+    {
+        const bool running = std::any_of(stretches.begin(), stretches.end(), [frame](const auto& s) { return frame >= s.first && frame < s.second; });
+        const auto start = std::find_if(starts.rbegin(), starts.rend(), [frame](const auto& s) { return s.first <= frame; });
+        const std::string path = start != starts.rend() && size_t(start->second) < build.scenePaths.size() ? build.scenePaths[size_t(start->second)].c_str() : "";
+        const auto expected = scenes.find(frame);
+        const std::string scene = expected != scenes.end() ? expected->second : kGameLevelSceneName;
+        EXPECT_TRUE(running && path.find("/" + scene + ".tarvo") != std::string::npos)
+            << "frame " << frame << " is not a running frame of " << scene << " (" << path << "); the probe marked running:" << marks;
+        EXPECT_FALSE(ReadFileBytes(CapturedFramePath(m.captures, frame)).empty()) << "frame " << frame << " was not captured";
+    }
+    EXPECT_TRUE(ReadFileBytes(CapturedFramePath(m.captures, kLevelStart)).empty()) << "the level's first frame was captured";
+    EXPECT_EQ(1, CountOccurrences(m.run.output, "Frames of -capture-frames not captured: " + std::to_string(kLevelStart) + ": a scene was loading.\n"))
+        << m.run.output;
+}
+
 // The root mean square of the mix's left side over [begin, end).
 double Loudness(const StereoCapture& capture, size_t begin, size_t end)
 {
@@ -500,6 +551,7 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     EXPECT_LT(won, output.find(std::string("scene ") + std::to_string(starts[4].first) + " ")) << "the progression screen follows the goal";
     EXPECT_LT(starts[4].first, kUpgradeTap) << "the progression screen is up before its taps";
     EXPECT_LT(starts[5].first, kLastFrame - 5);
+    CheckCapturedFramesRunning(first, build);
     EXPECT_EQ(std::string::npos, output.find("Exception")) << output;
     EXPECT_TRUE(OnlyToleratedErrors(output)) << output;
 
@@ -766,6 +818,7 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     // same mix and the same game preferences.
     ASSERT_TRUE(RunMilestone(second));
     ASSERT_EQ(0, second.run.exitStatus) << second.run.output;
+    CheckCapturedFramesRunning(second, build);
     for (int32_t frame : MilestoneFrames())
         EXPECT_TRUE(ReadFileBytes(CapturedFramePath(first.captures, frame)) == ReadFileBytes(CapturedFramePath(second.captures, frame))) << "frame " << frame;
     EXPECT_TRUE(ReadFileBytes(first.wav) == ReadFileBytes(second.wav)) << "the mix differs";
@@ -785,6 +838,7 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     ASSERT_FALSE(windowed.run.timedOut) << windowed.run.output;
     ASSERT_EQ(0, windowed.run.exitStatus) << windowed.run.output;
     EXPECT_EQ(SceneStarts(output), SceneStarts(windowed.run.output)) << windowed.run.output;
+    CheckCapturedFramesRunning(windowed, build);
     EXPECT_EQ("", PreferenceDifferences(GamePreferences(first.preferences), GamePreferences(windowed.preferences)));
     FrontEndLayoutRect statistics = kGameMenuPlayLayout;
     statistics.position.y -= 2.0f * kGameMenuButtonStep;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Analytics/Connect/TarvoConnectClient.h"
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
@@ -29,13 +30,28 @@ std::string ScreenPoint(const Ref<TarvoEngine::Camera>& camera, const Ref<TarvoE
 
 void SceneProbe::Start()
 {
+    started = true;
+    startFrame = TarvoEngine::Time::get_frameCount();
     const int32_t index = TarvoEngine::SceneManagement::SceneManager::GetActiveScene().get_buildIndex();
-    LogLine("scene " + std::to_string(TarvoEngine::Time::get_frameCount()) + " " + std::to_string(index));
+    LogLine("scene " + std::to_string(startFrame) + " " + std::to_string(index));
+    MarkRunning(startFrame, false);
+}
+
+void SceneProbe::MarkRunning(int32_t frame, bool now)
+{
+    if (now == running)
+        return;
+    running = now;
+    LogLine(std::string(now ? "running " : "loading ") + std::to_string(frame));
 }
 
 void SceneProbe::LateUpdate()
 {
     const int32_t frame = TarvoEngine::Time::get_frameCount();
+    // Late in the frame, after the updates that may ask for a load: the
+    // cameras draw the running scene unless this is its first frame or a
+    // load is coming.
+    MarkRunning(frame, frame != startFrame && !GetPreloadManager().IsLoadingOrQueued());
     LogSights(frame);
     LogAnalytics(frame);
     if (const Ref<TarvoGame::Player> player = TarvoGame::Player::get_Instance(); player != nullptr && player->get_Health() != loggedHealth)

@@ -5,6 +5,11 @@
 // screen. Given a late execution order,
 // its points are those of the frame the cameras draw.
 //   Start       "scene F INDEX": the frame and the active scene's build index
+//               (the frame the load completed in: not yet running)
+//   "running F" / "loading F": from frame F the probe's scene runs whole,
+//               or a scene is loading (a load is queued, or this is a
+//               loaded scene's first frame); the test build's frame
+//               capture holds back listed frames while a scene loads
 //   LateUpdate  "xp F N": the level's XP counter, when it differs from the
 //               last this probe logged (first on its first frame)
 //               "health F N": the player's health, likewise, while a player
@@ -35,6 +40,9 @@ namespace PlayerTests
     public:
         void Start();
         void LateUpdate();
+        // Whether a probe has started and a scene is loading now, for the
+        // test build's frame capture.
+        static bool SceneLoading() { return started && !running; }
 
         Ref<String> blast;
 
@@ -42,10 +50,15 @@ namespace PlayerTests
         void LogSights(int32_t frame);
         void LogAnalytics(int32_t frame);
 
+        void MarkRunning(int32_t frame, bool now);
+
+        int32_t startFrame = -1;
         int64_t loggedXp = -1;
         int32_t loggedHealth = -1;
         // Process-wide: the client and its records outlive the scenes.
         static inline int32_t loggedState = -1;
+        static inline bool started = false;
+        static inline bool running = false;
         static inline size_t loggedRecords = 0;
     };
 

@@ -52,7 +52,9 @@
 // entry on the main thread after frame N, which ends the process as a crash.
 // "-play-movie FILE" plays a full-screen movie after the first frame
 // (MovieProbe.h). A touch line "frame touches cancel" cancels the fingers
-// down, as the system does.
+// down, as the system does. Once a scene probe has started (SceneProbe.h)
+// the frames of "-capture-frames" are captured only while it marks its
+// scene running; those falling in a scene's load are held back.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +64,7 @@
 #include <string>
 #include <vector>
 #include "Classes/DesktopWindowInput.h"
+#include "Classes/Displays/FrameCapture.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/TarvoAppController.h"
 #include "Classes/TarvoFrame.h"
@@ -117,6 +120,7 @@
 #include "Tests/PlayerTestBuild/AudioSourceProbe.h"
 #include "Tests/PlayerTestBuild/UserClipProbe.h"
 #include "Tests/PlayerTestBuild/MixerProbe.h"
+#include "Tests/PlayerTestBuild/SceneProbe.h"
 #include "Tests/PlayerTestBuild/DownloadClipProbe.h"
 #include "Tests/PlayerTestBuild/DrawCallReport.h"
 #include "Tests/PlayerTestBuild/MovieProbe.h"
@@ -733,6 +737,7 @@ int main(int argc, char** argv)
         InstallGameKitSample();
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     callbacks.logMessage.Register(&ReportLoggedError);
+    SetFrameCaptureLoadingCheck(&PlayerTests::SceneProbe::SceneLoading);
     callbacks.afterGlobalAssetsLoaded.Register(&PrepareTestRun);
     callbacks.afterEngineGraphicsInitialized.Register(&ReportPreloadedVariants);
     callbacks.afterEngineGraphicsInitialized.Register(&ReportAnimationBindings);
