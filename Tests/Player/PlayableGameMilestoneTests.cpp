@@ -682,21 +682,24 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     const CapturedFrame after = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionAfter));
     ASSERT_TRUE(!running.pixels.empty() && !before.pixels.empty() && !after.pixels.empty());
     // The menu's play button, selected when the menu opens, in its
-    // highlighted fill beside its label, the next button in the normal one.
+    // highlighted fill beside its label, the next button in the normal one;
+    // on the menu's second visit too, its sprites read again from their
+    // file after the level's load dropped them.
     const CapturedFrame menu = ReadCapturedFrame(CapturedFramePath(first.captures, kPlayTap - 10));
-    ASSERT_FALSE(menu.pixels.empty());
-    const auto fill = [&menu](const FrontEndLayoutRect& rect) {
-        const ScreenRect placed = Place(kScreen, rect);
-        const uint8_t* pixel = menu.At(int32_t(placed.x + 16.0f), int32_t(placed.y + placed.height / 2.0f));
-        return std::vector<int>(pixel, pixel + 3);
-    };
-    const auto near = [](const std::vector<int>& pixel, const ColorRGBA32& colour) {
-        return std::abs(pixel[0] - colour.r) <= 12 && std::abs(pixel[1] - colour.g) <= 12 && std::abs(pixel[2] - colour.b) <= 12;
-    };
+    const CapturedFrame menuAgain = ReadCapturedFrame(CapturedFramePath(first.captures, kLastFrame - 5));
+    ASSERT_TRUE(!menu.pixels.empty() && !menuAgain.pixels.empty());
     FrontEndLayoutRect next = kGameMenuPlayLayout;
     next.position.y -= kGameMenuButtonStep;
-    EXPECT_TRUE(near(fill(kGameMenuPlayLayout), kFrontCellColours[kFrontButtonHighlighted])) << fill(kGameMenuPlayLayout)[0] << " " << fill(kGameMenuPlayLayout)[2];
-    EXPECT_TRUE(near(fill(next), kFrontCellColours[kFrontButtonNormal])) << fill(next)[0] << " " << fill(next)[2];
+    for (const CapturedFrame* shown : { &menu, &menuAgain })
+        for (const auto& [rect, state] : { std::pair(kGameMenuPlayLayout, kFrontButtonHighlighted), std::pair(next, kFrontButtonNormal) })
+        {
+            const ScreenRect placed = Place(kScreen, rect);
+            const uint8_t* pixel = shown->At(int32_t(placed.x + 16.0f), int32_t(placed.y + placed.height / 2.0f));
+            const ColorRGBA32& colour = kFrontCellColours[state];
+            EXPECT_TRUE(std::abs(pixel[0] - colour.r) <= 12 && std::abs(pixel[1] - colour.g) <= 12 && std::abs(pixel[2] - colour.b) <= 12)
+                << (shown == &menu ? "the menu" : "the menu again") << ", button state " << int(state) << ": " << int(pixel[0]) << " " << int(pixel[1]) << " "
+                << int(pixel[2]);
+        }
 
     // The menu's camera clears the screen: of the title's own pixels (those
     // off the clear colour) the menu keeps almost none; drawn over the
