@@ -360,9 +360,10 @@ void CheckDeathExplosion(const std::string& captures, const std::string& output)
 
 // The level's end: the results panel in its fill beside its labels, and
 // its preview showing the level as the capture took it (the panel left
-// out): on a grid over the preview's rect, left of the minimap that the
-// HUD draws over it, most pixels are those of the level frame just before
-// the panel, scaled into the rect.
+// out): on a grid over the preview's rect most pixels are those of the
+// level frame just before the panel, scaled into the rect; so are those
+// where the preview reaches over the HUD's minimap (the panel's canvas
+// draws after the HUD's).
 void CheckResultsPanel(const std::string& captures)
 {
     const CapturedFrame results = ReadCapturedFrame(CapturedFramePath(captures, kResultsFrame));
@@ -374,20 +375,24 @@ void CheckResultsPanel(const std::string& captures)
     EXPECT_TRUE(std::abs(inside[0] - fill.r) <= 12 && std::abs(inside[1] - fill.g) <= 12 && std::abs(inside[2] - fill.b) <= 12)
         << "the results panel: " << int(inside[0]) << " " << int(inside[1]) << " " << int(inside[2]);
     const ScreenRect preview = Place(kScreen, kGameScreenshotPreviewLayout);
-    const float minimapLeft = Place(kScreen, { Vector2f(1.0f, 1.0f), kGameMinimapPosition, Vector2f(kGameMinimapSide, kGameMinimapSide) }).x;
-    int samples = 0, alike = 0;
+    const ScreenRect minimap = Place(kScreen, { Vector2f(1.0f, 1.0f), kGameMinimapPosition, Vector2f(kGameMinimapSide, kGameMinimapSide) });
+    int samples = 0, alike = 0, overMinimap = 0, alikeOverMinimap = 0;
     for (int32_t j = 1; j < 9; ++j)
         for (int32_t i = 1; i < 16; ++i)
         {
             const float x = preview.x + preview.width * float(i) / 16.0f, y = preview.y + preview.height * float(j) / 9.0f;
-            if (x >= minimapLeft - 4.0f)
-                continue;
             const uint8_t* shown = results.At(int32_t(x), int32_t(y));
             const uint8_t* was = level.At(int32_t(kScreenWidth * float(i) / 16.0f), int32_t(kScreenHeight * float(j) / 9.0f));
+            const bool same = std::abs(shown[0] - was[0]) + std::abs(shown[1] - was[1]) + std::abs(shown[2] - was[2]) <= 48;
+            const bool onMinimap = x >= minimap.x && y >= minimap.y && y < minimap.y + minimap.height;
             ++samples;
-            alike += std::abs(shown[0] - was[0]) + std::abs(shown[1] - was[1]) + std::abs(shown[2] - was[2]) <= 48 ? 1 : 0;
+            alike += same ? 1 : 0;
+            overMinimap += onMinimap ? 1 : 0;
+            alikeOverMinimap += onMinimap && same ? 1 : 0;
         }
     EXPECT_GT(alike, samples * 3 / 4) << alike << " of " << samples << " preview pixels show the level";
+    EXPECT_GT(overMinimap, 0);
+    EXPECT_GT(alikeOverMinimap, overMinimap * 3 / 4) << alikeOverMinimap << " of the " << overMinimap << " over the minimap";
 }
 
 // The title's text, light, against its outline: its edge pixels (light
