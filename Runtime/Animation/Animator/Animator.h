@@ -297,8 +297,10 @@ private:
     // Without a transform hierarchy: the values onto the avatar's skeleton
     // pose (the root at m_AvatarX), then each exposed transform takes its
     // node's placement relative to the root, its scale where a scale curve
-    // drives its chain.
-    void WriteExposedTransforms(const motus::ValueArray& values);
+    // drives its chain. With solvedHuman a human's bones keep the placement
+    // its solved skeleton gave them (its root among them); without, the
+    // avatar's default pose stands under the values.
+    void WriteExposedTransforms(const motus::ValueArray& values, bool solvedHuman = true);
     // "OnAnimatorIK" with the layer to the scripts, then the behaviours'
     // IK messages, with the IK bit held.
     void RunIKPass(int32_t layer);
