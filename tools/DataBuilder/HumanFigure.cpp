@@ -48,7 +48,7 @@ std::vector<ScriptedLevelObject> HumanFigureObjects(const char* root)
     return objects;
 }
 
-Avatar* MakeHumanFigureAvatar(SampleObjects& objects, const char* root)
+Avatar* MakeHumanFigureAvatar(SampleObjects& objects, const char* root, const char* namePrefix)
 {
     using namespace HumanFigureParts;
     Avatar* avatar = objects.Make<Avatar>(TypeRecords::Avatar);
@@ -69,7 +69,7 @@ Avatar* MakeHumanFigureAvatar(SampleObjects& objects, const char* root)
         const std::string path = FigureBonePath(bone);
         avatar->m_NodeParents.push_back(b.parent + 1);
         avatar->m_NodeIDs.push_back(CRCDone(CRCFeed(CRCBegin(), path.data(), path.size())));
-        const std::string name = GetHumanBoneName(bone);
+        const std::string name = std::string(namePrefix) + GetHumanBoneName(bone);
         avatar->m_SkeletonNameIDs.push_back(CRCDone(CRCFeed(CRCBegin(), name.data(), name.size())));
         avatar->m_NodeAxes.push_back(bone);
         for (float value : { b.x, b.y, b.z, 0.f, 0.f, 0.f, 1.f, 1.f, 1.f, 1.f })

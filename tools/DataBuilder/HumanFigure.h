@@ -13,5 +13,7 @@ class SampleObjects;
 // The bone objects below root, parents first.
 std::vector<ScriptedLevelObject> HumanFigureObjects(const char* root);
 // The avatar "<root>Avatar" over those objects, built; null when it is not
-// a sound human.
-Avatar* MakeHumanFigureAvatar(SampleObjects& objects, const char* root);
+// a sound human. Its nodes carry the bones' names after namePrefix: on an
+// Animator without a transform hierarchy the root's children of those
+// names stand for the bones.
+Avatar* MakeHumanFigureAvatar(SampleObjects& objects, const char* root, const char* namePrefix = "");

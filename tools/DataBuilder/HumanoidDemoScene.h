@@ -36,4 +36,17 @@ constexpr float kHumanoidDemoPuppetHandX = 0.5f;
 constexpr float kHumanoidDemoPuppetLow = 1.0f;
 constexpr float kHumanoidDemoPuppetHigh = 2.0f;
 
+// A third figure, the human twin of the first, its Animator without a
+// transform hierarchy: the twin's avatar names its bones "Twin<bone>", the
+// bones live only in that avatar, and the root's children of those names
+// (kHumanoidDemoTwinParts) stand where the solved bones are. It plays the
+// first figure's controller at kHumanoidDemoTwinPosition, and its HandReach
+// puts its right hand on its own marker, as far from it as the first
+// figure's marker is from the first figure.
+extern const char kHumanoidDemoTwinName[];
+extern const Vector3f kHumanoidDemoTwinPosition;
+extern const char kHumanoidDemoTwinTargetName[];
+// Each part's object name and the human bone it stands for.
+extern const std::pair<const char*, int32_t> kHumanoidDemoTwinParts[5];
+
 ScriptedLevel HumanoidDemoScene();
