@@ -213,6 +213,10 @@ public:
     // Waited for before any binding is freed; a skinned mesh may replace it
     // with a fence of its own that depends on it.
     JobFence& GetJobFence() { return m_JobFence; }
+    // Without a transform hierarchy: the global skeleton pose written to the
+    // exposed transforms since the last prepare stage; else null.
+    const motus::SkeletonPose* GetWrittenSkeletonPose() const { return m_SkeletonPoseOutputReady ? m_ExposedGlobalPose : nullptr; }
+    const motus::xform& GetAvatarX() const { return m_AvatarX; }
 
     static void InitializeClass();
 
@@ -322,6 +326,7 @@ private:
     ExposedTransforms* m_Exposed = nullptr;
     motus::SkeletonPose* m_ExposedLocalPose = nullptr;
     motus::SkeletonPose* m_ExposedGlobalPose = nullptr;
+    bool m_SkeletonPoseOutputReady = false;
     AnimatorClipBinding m_ClipBinding;
     PlayableEvaluationState m_EvaluationState;
     // The pose buffer holds this binding's evaluation of a frame; whether

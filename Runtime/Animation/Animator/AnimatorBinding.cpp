@@ -259,6 +259,7 @@ void Animator::ClearBindings()
     m_Exposed = nullptr;
     m_ExposedLocalPose = nullptr;
     m_ExposedGlobalPose = nullptr;
+    m_SkeletonPoseOutputReady = false;
     motus::DestroyAvatarConstant(m_OwnAvatarConstant, m_AvatarAllocator);
     m_OwnAvatarConstant = nullptr;
     m_AvatarConstant = nullptr;

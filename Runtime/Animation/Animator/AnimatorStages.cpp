@@ -141,6 +141,7 @@ void Animator::EvaluateFrame()
     AnimationPlayable* source = nullptr;
     m_EvaluationState.deltaTime = FrameDeltaTime(&source);
     m_PoseEvaluated = false;
+    m_SkeletonPoseOutputReady = false;
     m_RootMotion = RootMotionValues();
     if (source == nullptr)
         return;
@@ -195,6 +196,7 @@ void Animator::WriteExposedTransforms(const motus::ValueArray& values, bool solv
         if (bound->exposedScaleFlags != nullptr && i < bound->exposedCount && bound->exposedScaleFlags[i] != 0)
             entry.transform->SetLocalScaleWithoutNotification(motus::ToVector3(x.s));
     }
+    m_SkeletonPoseOutputReady = true;
 }
 
 void Animator::ProcessStage()

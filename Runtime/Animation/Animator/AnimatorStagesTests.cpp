@@ -10,6 +10,9 @@
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Animator/AnimatorClipTestSupport.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Tests/Support/LogSink.h"
+#include "Runtime/Animation/Module/MotusAnimation.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
@@ -381,6 +384,49 @@ TEST_F(AnimatorStagesTest, WithoutATransformHierarchyTheClipDrivesTheAvatarNodeA
     m_Animator->RunUpdatePass(1);
     m_Animator->ClearBindings();
     EXPECT_FALSE(m_Animator->IsInitialized());
+    DropAvatar(avatar);
+}
+
+// A skinned mesh on an animator without a transform hierarchy is skinned
+// from the skeleton pose the process stage wrote since the last prepare
+// stage (its bones relative to the root bone, or in world space as
+// written), else from the avatar's default pose; an animator with a
+// hierarchy has no pose to give.
+TEST_F(AnimatorStagesTest, WithoutATransformHierarchySkinMatricesComeFromTheWrittenPoseElseTheDefaultPose)
+{
+    Avatar* avatar = UseExposedAvatar({ { "", -1, Vector3f(0, 0, 0) }, { "Arm", 0, Vector3f(1, 0, 0) } });
+    m_Hero->FindTransform()->SetLocalPositionWithoutNotification(Vector3f(5, 0, 0));
+    Feed();
+    MotusAnimation animation;
+    const int32_t bones[] = { 1, 0 };
+    alignas(16) Matrix4x4f out[2];
+    const auto armAt = [&](bool worldSpace) {
+        BoneMatrixJobData job{ m_Animator, bones, 0, 2, nullptr, uint8_t(worldSpace ? 1 : 0), 1, out };
+        animation.ComputeBoneMatrices(job);
+        return out[0].GetPosition();
+    };
+    const auto expectNear = [](const Vector3f& expected, const Vector3f& actual) {
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(expected[axis], actual[axis], 1e-4f) << "axis " << axis;
+    };
+    m_Playable->SetTime(0.5);
+    m_Animator->RunUpdatePass(0);
+    ASSERT_TRUE(m_Animator->IsInitialized());
+    expectNear(Vector3f(1, 0, 0), armAt(false));
+    m_Animator->RunUpdatePass(1);
+    expectNear(Vector3f(1, 2, 3), armAt(false));
+    expectNear(Vector3f(6, 2, 3), armAt(true));
+    EXPECT_EQ(Vector3f(5, 0, 0), out[1].GetPosition()) << "the root where the animator stands";
+    // Prepared, not yet written: the default pose again.
+    m_Playable->SetTime(1.0);
+    m_Animator->RunUpdatePass(0);
+    expectNear(Vector3f(1, 0, 0), armAt(false));
+
+    LogCapture log;
+    m_Animator->m_HasTransformHierarchy = true;
+    m_Animator->Rebind(false);
+    EXPECT_EQ(Vector3f(0, 0, 0), armAt(false));
+    EXPECT_TRUE(log.ExpectMessage("no animated pose. thread failure.", kLogTypeError));
     DropAvatar(avatar);
 }
 
