@@ -5,11 +5,13 @@
 // down-up axis within the wave's range, the hips stand about a metre up;
 // and the script's goal of each IK pass puts the right hand on its marker.
 // The twin, whose bones live only in its avatar, has its parts stand where
-// the figure's bones stand (moved by the twin's offset) and its right hand
-// on its own marker.
+// the figure's bones stand (moved by the twin's offset), its sleeve at its
+// skinned mesh's root bone, skinned without a pose fault, and its right
+// hand on its own marker.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "Runtime/Animation/Avatar/Avatar.h"
@@ -42,7 +44,7 @@ ScriptedBuild HumanoidBuild()
             ProbeEveryFrame(contents, kProbeObject, kRunFrames - 2,
                 { "Hips", "Head", "LeftShoulder", "LeftUpperArm", "LeftLowerArm", "LeftHand", "RightHand", kHumanoidDemoPuppetHandName,
                     kHumanoidDemoTwinParts[0].first, kHumanoidDemoTwinParts[1].first, kHumanoidDemoTwinParts[2].first, kHumanoidDemoTwinParts[3].first,
-                    kHumanoidDemoTwinParts[4].first });
+                    kHumanoidDemoTwinParts[4].first, kHumanoidDemoTwinSleeveName });
     };
     return build;
 }
@@ -77,6 +79,9 @@ TEST(HumanoidDemoProcess, TheFiguresBonesStandAsTheWavingHumanPoseSays)
     const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kRunFrames);
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(0, run.exitStatus) << run.output;
+    // The twin's sleeve is skinned from its animator's pose.
+    EXPECT_EQ(std::string::npos, run.output.find("no animated pose")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("do not match")) << run.output;
     std::vector<ProbeFrame> frames;
     std::string error;
     ASSERT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
@@ -90,7 +95,7 @@ TEST(HumanoidDemoProcess, TheFiguresBonesStandAsTheWavingHumanPoseSays)
     {
         SCOPED_TRACE(frame.frame);
         const auto rotation = [&frame](const char* bone) { return Q(frame.rotations.at(bone)); };
-        ASSERT_EQ(size_t(13), frame.rotations.size());
+        ASSERT_EQ(size_t(14), frame.rotations.size());
         EXPECT_LT(AngleBetween(rotation("LeftLowerArm"), QuatMul(rotation("LeftUpperArm"), forearmLocal)), 2e-3f);
         // The wave turns the left arm about one axis only.
         const float4 wave = QuatMul(QuatConjugate(rotation("LeftShoulder")), rotation("LeftUpperArm"));
@@ -117,7 +122,10 @@ TEST(HumanoidDemoProcess, TheFiguresBonesStandAsTheWavingHumanPoseSays)
         puppetHighest = std::max(puppetHighest, puppetHand.y);
         // The twin's parts stand and turn as the figure's bones do, the
         // twin's offset away; its right hand reaches its own marker.
-        for (const auto& [part, bone] : kHumanoidDemoTwinParts)
+        // The sleeve stands for its skinned mesh's root bone.
+        std::vector<std::pair<const char*, int32_t> > parts(std::begin(kHumanoidDemoTwinParts), std::end(kHumanoidDemoTwinParts));
+        parts.push_back({ kHumanoidDemoTwinSleeveName, kLeftUpperArm });
+        for (const auto& [part, bone] : parts)
         {
             SCOPED_TRACE(part);
             const char* boneName = GetHumanBoneName(bone);

@@ -1,8 +1,11 @@
 #include "tools/DataBuilder/HumanFigure.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include "Runtime/Animation/Avatar/Avatar.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshData.h"
 #include "Runtime/Animation/Motus/Avatar/HumanNames.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -83,4 +86,42 @@ Avatar* MakeHumanFigureAvatar(SampleObjects& objects, const char* root, const ch
         avatar->m_HumanBoneMass.push_back(1.0f);
     }
     return avatar->BuildConstant() && avatar->IsHuman() ? avatar : nullptr;
+}
+
+Mesh* MakeHumanFigureSleeve(SampleObjects& objects, const Avatar& avatar, const char* root)
+{
+    using namespace HumanFigureParts;
+    // Node b + 1 is bone b.
+    const size_t upperArm = size_t(kLeftUpperArm) + 1, lowerArm = size_t(kLeftLowerArm) + 1;
+    Mesh* mesh = objects.Make<Mesh>(TypeRecords::Mesh);
+    if (mesh == nullptr || avatar.m_NodeIDs.size() <= std::max(upperArm, lowerArm))
+        return nullptr;
+    mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    mesh->SetName((std::string(root) + "Sleeve").c_str());
+    // From the elbow (the forearm's place in the upper arm) to the hand.
+    const FigureBone& forearm = kFigureBones[kLeftLowerArm];
+    const FigureBone& hand = kFigureBones[kLeftHand];
+    const float half = 0.02f;
+    const Vector3f corners[4] = { Vector3f(forearm.x, -half, 0.0f), Vector3f(forearm.x, half, 0.0f), Vector3f(forearm.x + hand.x, -half, 0.0f),
+        Vector3f(forearm.x + hand.x, half, 0.0f) };
+    const float uvs[8] = { 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f };
+    const uint16_t triangles[6] = { 0, 1, 2, 2, 1, 3 };
+    mesh->SetVertices(corners, 4);
+    mesh->SetUVs(0, uvs, 2, 4);
+    mesh->SetSubMeshCount(1, false);
+    if (!mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles))
+        return nullptr;
+    const BoneInfluence forearmOnly{ { 1.0f, 0.0f, 0.0f, 0.0f }, { 0, 0, 0, 0 } };
+    const BoneInfluence skin[4] = { forearmOnly, forearmOnly, forearmOnly, forearmOnly };
+    mesh->SetBoneWeights(skin, 4);
+    // The forearm's bind pose takes the upper arm's space to its own.
+    SharedMeshData* shared = mesh->AcquireSharedMeshData();
+    shared->m_BindPose.resize_uninitialized(1);
+    shared->m_BindPose[0].SetTranslate(Vector3f(-forearm.x, -forearm.y, -forearm.z));
+    shared->Release();
+    dynamic_array<uint32_t> bones(kMemTempAlloc);
+    bones.push_back(avatar.m_NodeIDs[lowerArm]);
+    mesh->SetBoneNameHashes(bones);
+    mesh->SetRootBoneNameHash(avatar.m_NodeIDs[upperArm]);
+    return mesh;
 }

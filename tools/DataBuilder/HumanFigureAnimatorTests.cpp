@@ -7,19 +7,27 @@
 // where the bones would.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Director/DirectorTestSupport.h"
+#include "Runtime/Animation/Module/MotusAnimation.h"
 #include "Runtime/Animation/Motus/Avatar/HumanMath.h"
 #include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshUploadTestSupport.h"
+#include "Runtime/Graphics/Mesh/Skinning/SkinningJob.h"
+#include "Runtime/Graphics/Mesh/Skinning/SkinningJobData.h"
 #include "Runtime/Objects/Modules/MeshModule.h"
+#include "Runtime/Objects/Animation/AnimationSeam.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -106,14 +114,14 @@ protected:
                 }
     }
 
-    // A skinned mesh renderer on object whose mesh names the bone of the
-    // path id as its root bone.
-    void AddSkinnedMesh(GameObject& object, uint32_t rootBone)
+    // A skinned mesh renderer on object drawing mesh.
+    SkinnedMeshRenderer* AddSkinnedMesh(GameObject& object, Mesh* mesh)
     {
-        Mesh* mesh = m_Assets.Make<Mesh>(TypeRecords::Mesh);
-        ASSERT_NE(nullptr, mesh);
-        mesh->SetRootBoneNameHash(rootBone);
-        m_Objects.AddComponent<SkinnedMeshRenderer>(object)->SetMesh(PPtr<Mesh>(mesh->GetInstanceID()));
+        if (mesh == nullptr)
+            return nullptr;
+        SkinnedMeshRenderer* renderer = m_Objects.AddComponent<SkinnedMeshRenderer>(object);
+        renderer->SetMesh(PPtr<Mesh>(mesh->GetInstanceID()));
+        return renderer;
     }
 
     Transform& Bone(int32_t bone) { return *m_Bones[GetHumanBoneName(bone)]->FindTransform(); }
@@ -184,7 +192,9 @@ TEST_F(AnimatorHumanTest, GoalsSetOutsideAnIKPassOrForNoGoalChangeNothing)
 // bones, and "Sleeve" whose skinned mesh names the left upper arm as its
 // root bone, take the placements the first figure's bones have relative
 // to it; "Stray", whose skinned mesh names a bone the avatar lacks, and
-// "Prop", named after none, are not written.
+// "Prop", named after none, are not written. The sleeve is skinned from
+// the written pose: its far end stands where the first figure's hand is
+// in its upper arm's space.
 TEST_F(AnimatorHumanTest, WithoutAHierarchyTheExposedChildrenStandWhereTheFiguresBonesStand)
 {
     ASSERT_NE(nullptr, GetMeshModule()) << "the mesh module answers for skinned meshes";
@@ -201,9 +211,13 @@ TEST_F(AnimatorHumanTest, WithoutAHierarchyTheExposedChildrenStandWhereTheFigure
         TestGameObjects::Link(shadow, *children[name]);
         children[name]->FindTransform()->SetLocalPositionWithoutNotification(Vector3f(7.0f, 7.0f, 7.0f));
     }
-    // Avatar node b + 1 is human bone b.
-    AddSkinnedMesh(*children["Sleeve"], m_Avatar->m_NodeIDs[kLeftUpperArm + 1]);
-    AddSkinnedMesh(*children["Stray"], CRCDone(CRCFeed(CRCBegin(), "NoSuchBone", 10)));
+    SkinnedMeshRenderer* sleeve = AddSkinnedMesh(*children["Sleeve"], MakeHumanFigureSleeve(m_Assets, *m_Avatar, "Shadow"));
+    ASSERT_NE(nullptr, sleeve);
+    sleeve->SetQuality(1);
+    Mesh* stray = m_Assets.Make<Mesh>(TypeRecords::Mesh);
+    ASSERT_NE(nullptr, stray);
+    stray->SetRootBoneNameHash(CRCDone(CRCFeed(CRCBegin(), "NoSuchBone", 10)));
+    AddSkinnedMesh(*children["Stray"], stray);
     Animator* animator = m_Objects.AddComponent<Animator>(shadow);
     animator->m_Avatar = PPtr<Avatar>(m_Avatar->GetInstanceID());
     animator->m_HasTransformHierarchy = false;
@@ -233,5 +247,37 @@ TEST_F(AnimatorHumanTest, WithoutAHierarchyTheExposedChildrenStandWhereTheFigure
     EXPECT_GT(std::fabs(children["LeftLowerArm"]->FindTransform()->GetLocalPosition().y - 1.5f), 0.01f) << "the muscles moved the arm";
     for (const char* name : { "Stray", "Prop" })
         EXPECT_EQ(Vector3f(7.0f, 7.0f, 7.0f), children[name]->FindTransform()->GetLocalPosition()) << name;
+
+    // The player's animation module answers the renderer's bone requests;
+    // the skinned vertices go to a buffer of a test device.
+    MeshTestDevice device;
+    MotusAnimation animation;
+    IAnimation* previous = GetIAnimation();
+    SetIAnimation(&animation);
+    SkinningJobData* record = sleeve->PrepareSkin(0, nullptr);
+    EXPECT_TRUE(sleeve->IsBoundToAnimator());
+    if (record == nullptr)
+    {
+        SetIAnimation(previous);
+        DestroyObjectImmediate(sleeve);
+        FAIL() << "the sleeve was not skinned";
+    }
+    std::vector<uint8_t> skinned(size_t(record->vertexCount) * size_t(record->destinationStride));
+    record->destination = skinned.data();
+    DoSkinning(*record);
+    const auto vertex = [&](uint32_t i) {
+        Vector3f v;
+        std::memcpy(&v, skinned.data() + size_t(i) * size_t(record->destinationStride), sizeof(v));
+        return v;
+    };
+    const Vector3f end = (vertex(kHumanFigureSleeveHand) + vertex(kHumanFigureSleeveHand + 1)) * 0.5f;
+    ReleaseSkinningJobData(record);
+    SetIAnimation(previous);
+    // Its buffer goes before the device does.
+    DestroyObjectImmediate(sleeve);
+    const Vector3f hand = Bone(kLeftUpperArm).InverseTransformPoint(Bone(kLeftHand).GetPosition());
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(hand[axis], end[axis], 1e-4f) << "axis " << axis;
+    EXPECT_GT(std::fabs(hand.y), 0.01f) << "the held forearm bends the hand out of the upper arm's line";
 }
 }

@@ -7,6 +7,9 @@
 #include "Runtime/Animation/Controller/AnimatorController.h"
 #include "Runtime/Animation/Motus/Avatar/HumanNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Rendering/MeshRenderers/SkinnedMeshRenderer.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -32,6 +35,7 @@ const Vector3f kHumanoidDemoPuppetPosition(2.0f, 0.0f, 0.0f);
 const char kHumanoidDemoTwinName[] = "Twin";
 const Vector3f kHumanoidDemoTwinPosition(-2.0f, 0.0f, 0.0f);
 const char kHumanoidDemoTwinTargetName[] = "TwinReachTarget";
+const char kHumanoidDemoTwinSleeveName[] = "TwinSleeve";
 const std::pair<const char*, int32_t> kHumanoidDemoTwinParts[5] = { { "TwinHips", motus::kHips }, { "TwinHead", motus::kHead },
     { "TwinLeftLowerArm", motus::kLeftLowerArm }, { "TwinLeftHand", motus::kLeftHand }, { "TwinRightHand", motus::kRightHand } };
 
@@ -54,6 +58,7 @@ struct HumanoidAssets
     Avatar* puppetAvatar = nullptr;
     GameActorAnimator puppetAnimator;
     Avatar* twinAvatar = nullptr;
+    Mesh* twinSleeve = nullptr;
 };
 
 // The puppet's generic avatar: the root (path "") and its hand, named by
@@ -134,7 +139,8 @@ std::shared_ptr<HumanoidAssets> MakeHumanoidAssets()
         return nullptr;
     }
     assets->twinAvatar = MakeHumanFigureAvatar(assets->objects, kHumanoidDemoTwinName, kHumanoidDemoTwinName);
-    if (assets->twinAvatar == nullptr)
+    assets->twinSleeve = assets->twinAvatar != nullptr ? MakeHumanFigureSleeve(assets->objects, *assets->twinAvatar, kHumanoidDemoTwinName) : nullptr;
+    if (assets->twinSleeve == nullptr)
     {
         ErrorString("Sample data: the humanoid demo's twin could not be made.");
         return nullptr;
@@ -207,6 +213,17 @@ void AddTwin(ScriptedLevel& scene, const GameLevelVisuals& visuals, const Humano
         scene.objects.push_back({ part, kHumanoidDemoTwinName, true, Vector3f(0.0f, 1.0f, 0.0f) });
         scene.components.push_back({ part, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpritePlayerBullet) });
     }
+    Mesh* sleeve = assets.twinSleeve;
+    Material* material = visuals.builtins.spriteMaterial;
+    scene.objects.push_back({ kHumanoidDemoTwinSleeveName, kHumanoidDemoTwinName, true, Vector3f(0.0f, 1.0f, 0.0f) });
+    scene.components.push_back({ kHumanoidDemoTwinSleeveName, &TypeRecords::SkinnedMeshRenderer, [sleeve, material](Object& component) {
+                                    SkinnedMeshRenderer& renderer = static_cast<SkinnedMeshRenderer&>(component);
+                                    renderer.SetMesh(PPtr<Mesh>(sleeve->GetInstanceID()));
+                                    renderer.SetMaterialCount(1);
+                                    renderer.SetMaterial(PPtr<Material>(material), 0);
+                                    return material != nullptr;
+                                } });
+    scene.assets.push_back(sleeve);
     scene.components.push_back(FigureAnimator(kHumanoidDemoTwinName, *assets.twinAvatar, assets, false));
     scene.behaviours.push_back({ kHumanoidDemoTwinName, kReachClass, true });
     AddReachTarget(scene, visuals, kHumanoidDemoTwinTargetName, kHumanoidDemoTwinPosition + kHumanoidDemoReachTarget);

@@ -48,5 +48,9 @@ extern const Vector3f kHumanoidDemoTwinPosition;
 extern const char kHumanoidDemoTwinTargetName[];
 // Each part's object name and the human bone it stands for.
 extern const std::pair<const char*, int32_t> kHumanoidDemoTwinParts[5];
+// The twin's sleeve: a skinned mesh along its left forearm whose root bone
+// is the left upper arm, where the sleeve's object stands; it is skinned
+// from the twin's skeleton pose.
+extern const char kHumanoidDemoTwinSleeveName[];
 
 ScriptedLevel HumanoidDemoScene();
