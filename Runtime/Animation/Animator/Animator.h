@@ -360,4 +360,8 @@ private:
     std::vector<std::unique_ptr<AnimatorBehaviourSender> > m_BehaviourSenders;
 };
 
+// A transform's world position, rotation and lossy scale, as m_AvatarX
+// holds the root's.
+motus::xform RootTransformX(const Transform& root);
+
 void RegisterAnimatorClass();

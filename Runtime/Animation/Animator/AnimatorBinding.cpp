@@ -95,6 +95,7 @@ bool Animator::BindAvatar()
     Transform* root = RootTransformOf(*this);
     if (root == nullptr)
         return false;
+    m_AvatarX = RootTransformX(*root);
     Avatar* avatar = m_Avatar;
     if (!m_HasTransformHierarchy)
     {

@@ -409,9 +409,11 @@ TEST_F(AnimatorStagesTest, WithoutATransformHierarchySkinMatricesComeFromTheWrit
         for (int axis = 0; axis < 3; ++axis)
             EXPECT_NEAR(expected[axis], actual[axis], 1e-4f) << "axis " << axis;
     };
+    // Bound, not yet evaluated: the default pose where the animator stands.
+    ASSERT_TRUE(m_Animator->EnsureInitialized());
+    expectNear(Vector3f(6, 0, 0), armAt(true));
     m_Playable->SetTime(0.5);
     m_Animator->RunUpdatePass(0);
-    ASSERT_TRUE(m_Animator->IsInitialized());
     expectNear(Vector3f(1, 0, 0), armAt(false));
     m_Animator->RunUpdatePass(1);
     expectNear(Vector3f(1, 2, 3), armAt(false));
