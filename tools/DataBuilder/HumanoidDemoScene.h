@@ -3,7 +3,9 @@
 // camera, a small disc on every bone, its Animator playing a controller
 // whose one state waves the left arm with its forearm bent, through the
 // human avatar's muscles, while the figure's HandReach reaches the right
-// hand for a marker in each IK pass. Tools and tests only.
+// hand for a marker in each IK pass; beside it a generic puppet and a
+// human twin whose Animators have no transform hierarchy. Tools and tests
+// only.
 #include <cstdint>
 #include <utility>
 #include "Runtime/Core/Math/Vector3.h"
