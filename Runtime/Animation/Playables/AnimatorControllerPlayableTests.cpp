@@ -431,18 +431,24 @@ TEST_F(AnimatorControllerPlayableTest, AStateLeftByATransitionPassesItsEventsUpT
         float exitTime;
         bool fixedDuration;
         float duration;
-        // Idle's clip time where the transition ends, an event just before
-        // and one after it but still within the last frame's step.
+        // Idle's clip time where the transition ends (within the loop the
+        // last frame's step started in), an event just before and one after
+        // it but still within that step.
         float exit;
         float eventBefore;
         float eventAfter;
+        // An event at the start of the next loop may still fire.
+        bool fireZeroOnLastLoop;
     };
     // Fired by the trigger at 2.25 (0.15 a frame), 0.5 of the state on:
     // the last frame goes from 2.7 to 2.85. At the exit time 2.6 (crossed
     // from 2.56 to 2.64), 0.18 s on: the last frame goes from 2.72 to 2.8.
+    // At the exit time 1, with no duration, in the frame from 2.96 to 3.04:
+    // the window ends at the loop's end, and the next loop's start is left.
     const Case cases[] = {
-        { "trigger, normalized duration", 1.5f, 0.1, false, 0.0f, false, 0.5f, 0.75f, 0.72f, 0.8f },
-        { "exit time, fixed duration", 1.0f, 0.08, true, 0.6f, true, 0.18f, 0.78f, 0.75f, 0.79f },
+        { "trigger, normalized duration", 1.5f, 0.1, false, 0.0f, false, 0.5f, 0.75f, 0.72f, 0.8f, true },
+        { "exit time, fixed duration", 1.0f, 0.08, true, 0.6f, true, 0.18f, 0.78f, 0.75f, 0.79f, true },
+        { "exit time at the loop's end, no duration", 1.0f, 0.08, true, 1.0f, false, 0.0f, 1.0f, 0.98f, 1.02f, false },
     };
     for (const Case& c : cases)
     {
@@ -459,7 +465,7 @@ TEST_F(AnimatorControllerPlayableTest, AStateLeftByATransitionPassesItsEventsUpT
         for (float time : { c.eventBefore, c.eventAfter })
         {
             AnimationEvent event;
-            event.time = time;
+            event.time = std::fmod(time, 1.0f);
             idle.clip->m_Events.push_back(event);
         }
         StartWithClips({ &idle, &run });
@@ -470,14 +476,11 @@ TEST_F(AnimatorControllerPlayableTest, AStateLeftByATransitionPassesItsEventsUpT
         for (int32_t frames = 0; memory.m_CurrentStatePreviousTime < 2.05f && frames < 40; ++frames)
             FrameWindows(c.frameSeconds);
         ASSERT_EQ(uint32_t(kParameterDone), playable->SetTrigger(kJump));
+        // Frames until Run is the current state: the last one left Idle.
         std::vector<ClipEventWindow> windows;
-        bool entered = false;
-        for (int32_t frames = 0; (!entered || playable->IsInTransition(0)) && frames < 20; ++frames)
-        {
+        for (int32_t frames = 0; memory.m_CurrentStateIndex == 0 && frames < 20; ++frames)
             windows = FrameWindows(c.frameSeconds);
-            entered = entered || playable->IsInTransition(0);
-        }
-        ASSERT_TRUE(entered);
+        ASSERT_EQ(1u, memory.m_CurrentStateIndex);
         ASSERT_FALSE(playable->IsInTransition(0));
         ASSERT_EQ(1u, windows.size());
         const ClipEventWindow& left = windows[0];
@@ -485,7 +488,7 @@ TEST_F(AnimatorControllerPlayableTest, AStateLeftByATransitionPassesItsEventsUpT
         EXPECT_NEAR(c.exit, left.currentTime, 1e-4f) << "the window ends at the exit";
         EXPECT_LT(left.previousTime, c.eventBefore) << "the event before the exit passes";
         EXPECT_GT(c.eventAfter, left.currentTime) << "the event after the exit does not";
-        EXPECT_TRUE(left.fireZeroOnLastLoop);
+        EXPECT_EQ(c.fireZeroOnLastLoop, left.fireZeroOnLastLoop);
     }
 }
 }
