@@ -166,6 +166,8 @@ TEST(TargetMatchingProcess, TheRootMatchesItsTargetOverTheWindowAndATransitionOr
                           &l.transition, &p.x, &p.y, &p.z, &q.x, &q.y, &q.z, &q.w, &l.start))
             << text;
         l.state = state;
+        // A line every frame from 1: lines[f - 1] is frame f's.
+        ASSERT_EQ(int(lines.size()) + 1, l.frame) << text;
         lines.push_back(l);
     }
     // The frame after which each match started, and the trigger was set.
@@ -182,7 +184,6 @@ TEST(TargetMatchingProcess, TheRootMatchesItsTargetOverTheWindowAndATransitionOr
     const int leaveFrame = std::stoi(leave[0]);
     ASSERT_EQ(3u, started.size()) << run.output;
     ASSERT_GT(lines.size(), size_t(started["C"] + 1)) << run.output;
-    ASSERT_EQ(1, lines[0].frame);
 
     const std::map<std::string, const MatchProbeTarget*> targets = { { "A", &kMatchA }, { "B", &kMatchB }, { "C", &kMatchC } };
     // Each match's frames: from the one after its start to the one that

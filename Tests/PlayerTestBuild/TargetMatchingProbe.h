@@ -1,13 +1,14 @@
 #pragma once
 // "-target-matching-probe": target matching of a generic actor's root, run
-// by the real player loop. The scene holds "MatchActor", an Animator
-// applying root motion whose controller plays kMatchWalkState (the
-// default) and kMatchRestState, both a clip moving the root along its x and
-// z, with a transition from Walk to Rest on the trigger kMatchLeaveTrigger
-// (TargetMatchingProcessTests.cpp builds it). The probe starts three
-// matches of the root (target 0) natively, all for Walk:
-//   A after frame 1: the window kMatchWindowA, kMatchA's place;
-//   B once A ended: kMatchWindowB; once Walk's normalized time reaches
+// by the real player loop. The scene holds "MatchActor" at scale
+// kMatchActorScale with an Animator applying root motion, whose controller
+// plays kMatchWalkState (the default) and kMatchRestState, both looping a
+// clip that moves the root along its x and z, with a transition from Walk
+// to Rest on the trigger kMatchLeaveTrigger (TargetMatchingProcessTests.cpp
+// builds it). The probe starts three matches of the root (target 0)
+// natively, all for Walk:
+//   A after frame 1: kMatchA, whose window runs past Walk's first loop;
+//   B once A ended: kMatchB; once Walk's normalized time reaches
 //     kMatchLeaveAt it sets the trigger, so that the transition ends B;
 //   C once Rest runs alone: Walk is no longer current, which ends C.
 // Each start prints "match start <A|B|C> frame <F>", the trigger
@@ -38,8 +39,7 @@ struct MatchProbeTarget
     float rotationWeight;
 };
 
-// A: x and y matched, z left to the clip; a quarter turn about y; the
-// window runs past the end of Walk's first loop.
+// A: x and y matched, z left to the clip; a quarter turn about y.
 inline const MatchProbeTarget kMatchA{ 0.8f, 1.1f, Vector3f(3.0f, 2.0f, 40.0f), Vector3f(1.0f, 1.0f, 0.0f),
     Quaternionf(0.0f, 0.70710678f, 0.0f, 0.70710678f), 1.0f };
 // B: every axis, an eighth turn back; the transition comes before its end.
