@@ -25,6 +25,8 @@
 // "-controller-playable-probe" an animator controller in its playable
 // (ControllerPlayableProbe.h). "-behaviour-probe" a script's state machine
 // behaviour on an Animator's controller (BehaviourProbe.h).
+// "-target-matching-probe" target matching of a scene's actor
+// (TargetMatchingProbe.h).
 // "-pause-at-frame N" resigns the application after frame N and makes it
 // active again half a second of host time later. "-report-splash" reports
 // the frames at which the splash screen's fade begins, the first scene
@@ -116,6 +118,7 @@
 #include "Tests/PlayerTestBuild/AnimatorProbe.h"
 #include "Tests/PlayerTestBuild/BehaviourProbe.h"
 #include "Tests/PlayerTestBuild/ControllerPlayableProbe.h"
+#include "Tests/PlayerTestBuild/TargetMatchingProbe.h"
 #include "Tests/PlayerTestBuild/DirectorProbe.h"
 #include "Tests/PlayerTestBuild/AudioSourceProbe.h"
 #include "Tests/PlayerTestBuild/UserClipProbe.h"
@@ -156,6 +159,7 @@ bool s_AnimationPlayableProbe = false;
 bool s_AnimatorProbe = false;
 bool s_ControllerPlayableProbe = false;
 bool s_BehaviourProbe = false;
+bool s_TargetMatchingProbe = false;
 bool s_ReportDrawCalls = false;
 std::string s_PlayedClip;
 bool s_SplashFinishedReported = false;
@@ -270,6 +274,8 @@ void CountFrame()
         StepControllerPlayableProbe(s_Frames);
     if (s_BehaviourProbe)
         StepBehaviourProbe(s_Frames);
+    if (s_TargetMatchingProbe)
+        StepTargetMatchingProbe(s_Frames);
     if (s_Frames == 1 || s_Frames == 10)
         ReportAudioClipStates();
     if (s_Frames == 1)
@@ -707,6 +713,7 @@ int main(int argc, char** argv)
         s_AnimatorProbe = s_AnimatorProbe || strcmp(argv[i], "-animator-probe") == 0;
         s_ControllerPlayableProbe = s_ControllerPlayableProbe || strcmp(argv[i], "-controller-playable-probe") == 0;
         s_BehaviourProbe = s_BehaviourProbe || strcmp(argv[i], "-behaviour-probe") == 0;
+        s_TargetMatchingProbe = s_TargetMatchingProbe || strcmp(argv[i], "-target-matching-probe") == 0;
         s_ReportDrawCalls = s_ReportDrawCalls || strcmp(argv[i], "-report-draw-calls") == 0;
         if (strcmp(argv[i], "-play-audio-clip") == 0 && i + 1 < argc)
             s_PlayedClip = argv[i + 1];
