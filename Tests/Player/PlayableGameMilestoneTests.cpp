@@ -901,7 +901,7 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     const double shotPitch = FindGameAudioClip(kGamePlayerShotClipName)->notes[0];
     const size_t burst = size_t(0.05 * kCaptureRate);
     const size_t kFrameSamples = size_t(kCaptureRate) / size_t(framesPerSecond);
-    int shots = 0, explosions = 0;
+    int shots = 0, steadyShots = 0, explosions = 0;
     for (const PlayingLine& onset : onsets)
     {
         if (onset.clock < burst + kFrameSamples || onset.clock + 4 * kBlock > capture.left.size())
@@ -910,10 +910,18 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
         {
             EXPECT_GT(StereoToneNear(capture, onset.clock, kFrameSamples, kBlock, shotPitch), 0.1) << "shot at frame " << onset.frame;
             // Its pitch stands out of the running level over the 50 ms
-            // from the frame that started it.
+            // from the frame that started it, where no other sound started
+            // in the 50 ms before (a hit's sound there shares the pitch).
             const size_t start = onset.clock - kFrameSamples;
-            EXPECT_GT(StereoToneAmplitude(capture, start, burst, shotPitch), 1.5 * StereoToneAmplitude(capture, start - burst, burst, shotPitch))
-                << "shot at frame " << onset.frame;
+            const bool steady = std::none_of(onsets.begin(), onsets.end(), [&](const PlayingLine& other) {
+                return &other != &onset && other.clock + burst > start && other.clock <= onset.clock;
+            });
+            if (steady)
+            {
+                EXPECT_GT(StereoToneAmplitude(capture, start, burst, shotPitch), 1.5 * StereoToneAmplitude(capture, start - burst, burst, shotPitch))
+                    << "shot at frame " << onset.frame;
+                ++steadyShots;
+            }
             ++shots;
         }
         // The death blast plays its near or far explosion as a one-shot.
@@ -926,6 +934,7 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
         }
     }
     EXPECT_GT(shots, 0) << output;
+    EXPECT_GE(2 * steadyShots, shots) << "most shots over a steady level";
     EXPECT_GT(explosions, 0) << output;
     const auto complete = std::find_if(playing.begin(), playing.end(),
         [](const PlayingLine& line) { return line.source == kGameMusicName && line.clip == kGameLevelCompleteClipName; });
