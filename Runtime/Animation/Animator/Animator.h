@@ -222,6 +222,10 @@ public:
     // Waited for before any binding is freed; a skinned mesh may replace it
     // with a fence of its own that depends on it.
     JobFence& GetJobFence() { return m_JobFence; }
+    // Without a transform hierarchy: the global skeleton pose written to the
+    // exposed transforms since the last prepare stage; else null.
+    const motus::SkeletonPose* GetWrittenSkeletonPose() const { return m_SkeletonPoseOutputReady ? m_ExposedGlobalPose : nullptr; }
+    const motus::xform& GetAvatarX() const { return m_AvatarX; }
 
     static void InitializeClass();
 
@@ -335,8 +339,10 @@ private:
     // Without a transform hierarchy: the values onto the avatar's skeleton
     // pose (the root at m_AvatarX), then each exposed transform takes its
     // node's placement relative to the root, its scale where a scale curve
-    // drives its chain.
-    void WriteExposedTransforms(const motus::ValueArray& values);
+    // drives its chain. With solvedHuman a human's bones keep the placement
+    // its solved skeleton gave them (its root among them); without, the
+    // avatar's default pose stands under the values.
+    void WriteExposedTransforms(const motus::ValueArray& values, bool solvedHuman = true);
     // "OnAnimatorIK" with the layer to the scripts, then the behaviours'
     // IK messages, with the IK bit held.
     void RunIKPass(int32_t layer);
@@ -358,6 +364,7 @@ private:
     ExposedTransforms* m_Exposed = nullptr;
     motus::SkeletonPose* m_ExposedLocalPose = nullptr;
     motus::SkeletonPose* m_ExposedGlobalPose = nullptr;
+    bool m_SkeletonPoseOutputReady = false;
     AnimatorClipBinding m_ClipBinding;
     PlayableEvaluationState m_EvaluationState;
     // The pose buffer holds this binding's evaluation of a frame; whether
@@ -392,5 +399,9 @@ private:
     bool m_HasBehaviours = false;
     std::vector<std::unique_ptr<AnimatorBehaviourSender> > m_BehaviourSenders;
 };
+
+// A transform's world position, rotation and lossy scale, as m_AvatarX
+// holds the root's.
+motus::xform RootTransformX(const Transform& root);
 
 void RegisterAnimatorClass();

@@ -36,18 +36,19 @@ inline motus::ClipMuscleConstant* MakeTwoFrameDenseClip(AnimationClip& clip, std
 }
 
 // A one-second clip moving "Arm" (or the object at path, "" the animator's
-// own) from (0, 0, 0) to (2, 4, 6) in two dense frames.
+// own) from (0, 0, 0) to (2, 4, 6) in two dense frames; or, with attribute
+// 3, scaling it so.
 struct ArmClip
 {
     AnimationClip* clip = ProduceForTest<AnimationClip>();
     std::vector<float> samples{ 0, 0, 0, 2, 4, 6 };
 
-    explicit ArmClip(const char* path = "Arm")
+    explicit ArmClip(const char* path = "Arm", uint32_t attribute = 1)
     {
         MakeTwoFrameDenseClip(*clip, samples);
         GenericBinding position;
         position.path = CRCDone(CRCFeed(CRCBegin(), path, std::strlen(path)));
-        position.attribute = 1;
+        position.attribute = attribute;
         position.typeID = TypeRecords::Transform.classID;
         clip->m_ClipBindingConstant.genericBindings.push_back(position);
     }

@@ -141,6 +141,7 @@ void Animator::BeginPrepareJob(float deltaTime, float unscaledDeltaTime)
 {
     m_EvaluationState.deltaTime = m_UpdateMode == kAnimationUpdateUnscaledTime ? unscaledDeltaTime : deltaTime;
     m_PoseEvaluated = false;
+    m_SkeletonPoseOutputReady = false;
     m_RootMotion = RootMotionValues();
     // A skinned mesh may still read the last pose.
     if (!m_JobFence.IsEmpty())
@@ -318,7 +319,7 @@ void Animator::WriteTransforms()
         m_Human.memory->m_SkeletonPoseOutputReady = true;
 }
 
-void Animator::WriteExposedTransforms(const motus::ValueArray& values)
+void Animator::WriteExposedTransforms(const motus::ValueArray& values, bool solvedHuman)
 {
     const motus::Skeleton* skeleton = m_AvatarConstant != nullptr ? m_AvatarConstant->m_AvatarSkeleton.Get() : nullptr;
     const motus::SkeletonPose* defaultPose = m_AvatarConstant != nullptr ? m_AvatarConstant->m_AvatarSkeletonPose.Get() : nullptr;
@@ -328,25 +329,30 @@ void Animator::WriteExposedTransforms(const motus::ValueArray& values)
         return;
     motus::SkeletonPose& local = *m_ExposedLocalPose;
     motus::SkeletonPose& global = *m_ExposedGlobalPose;
-    motus::CopySkeletonPose(*defaultPose, local);
+    // The nodes a human drives stand as its solved skeleton has them; the
+    // values fill the others.
+    const motus::SkeletonPose* solved = solvedHuman && m_Human.IsBound() ? m_Human.output->m_SkeletonPose : nullptr;
+    motus::CopySkeletonPose(solved != nullptr ? *solved : *defaultPose, local);
     const motus::SkeletonValueBindings slots{ bound->valueBinding->nodeSlots, bound->valueBinding->nodeCount };
-    motus::SkeletonPoseFromValues(*skeleton, *defaultPose, values, slots, local, nullptr, 0);
-    // A generic avatar's root is where the animator stands.
-    if (local.m_Count > 0 && !motus::AvatarHasHuman(*m_AvatarConstant))
+    motus::SkeletonPoseFromValues(*skeleton, *defaultPose, values, slots, local, solved != nullptr ? m_AvatarConstant->m_AvatarToHuman.Get() : nullptr, 0);
+    // Otherwise the root is where the animator stands.
+    if (local.m_Count > 0 && solved == nullptr)
         local.m_X.Get()[0] = m_AvatarX;
+    // The global pose is in world space: each exposed child is placed
+    // relative to the animator's own placement.
     motus::SkeletonPoseLocalToGlobal(*skeleton, local, global);
-    const motus::xform& rootX = global.m_X.Get()[0];
     for (uint32_t i = 0; i < m_Exposed->count; ++i)
     {
         const ExposedTransform& entry = m_Exposed->entries[i];
         if (entry.transform == nullptr || !motus::PoseHasNode(global, entry.avatarIndex))
             continue;
-        const motus::xform x = motus::XformRelativeTo(rootX, global.m_X.Get()[entry.avatarIndex]);
+        const motus::xform x = motus::XformRelativeTo(m_AvatarX, global.m_X.Get()[entry.avatarIndex]);
         entry.transform->SetLocalPositionWithoutNotification(motus::ToVector3(x.t));
         entry.transform->SetLocalRotationWithoutNotification(motus::ToQuaternion(motus::QuatNormalize(x.q)));
         if (bound->exposedScaleFlags != nullptr && i < bound->exposedCount && bound->exposedScaleFlags[i] != 0)
             entry.transform->SetLocalScaleWithoutNotification(motus::ToVector3(x.s));
     }
+    m_SkeletonPoseOutputReady = true;
 }
 
 void Animator::FinishProcess()
