@@ -141,11 +141,11 @@ void Animator::BeginPrepareJob(float deltaTime, float unscaledDeltaTime)
 {
     m_EvaluationState.deltaTime = m_UpdateMode == kAnimationUpdateUnscaledTime ? unscaledDeltaTime : deltaTime;
     m_PoseEvaluated = false;
-    m_SkeletonPoseOutputReady = false;
     m_RootMotion = RootMotionValues();
     // A skinned mesh may still read the last pose.
     if (!m_JobFence.IsEmpty())
         WaitForJobFence(m_JobFence);
+    m_SkeletonPoseOutputReady = false;
     if (m_Human.memory != nullptr)
         m_Human.memory->m_SkeletonPoseOutputReady = false;
     if (IsReplaying())
