@@ -4,13 +4,19 @@
 // forearm holds the bend its muscle gives, the left arm sweeps about its
 // down-up axis within the wave's range, the hips stand about a metre up;
 // and the script's goal of each IK pass puts the right hand on its marker.
+// The twin, whose bones live only in its avatar, has its parts stand where
+// the figure's bones stand (moved by the twin's offset), its sleeve at its
+// skinned mesh's root bone, skinned without a pose fault, and its right
+// hand on its own marker.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Motus/Avatar/HumanMath.h"
+#include "Runtime/Animation/Motus/Avatar/HumanNames.h"
 #include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
 #include "Tests/Player/GameLevelProbeLog.h"
 #include "Tests/Player/LevelProbeSetUp.h"
@@ -36,7 +42,9 @@ ScriptedBuild HumanoidBuild()
     scene.fill = [fill](const ScriptedLevelContents& contents) {
         return fill(contents) &&
             ProbeEveryFrame(contents, kProbeObject, kRunFrames - 2,
-                { "Hips", "LeftShoulder", "LeftUpperArm", "LeftLowerArm", "RightHand", kHumanoidDemoPuppetHandName });
+                { "Hips", "Head", "LeftShoulder", "LeftUpperArm", "LeftLowerArm", "LeftHand", "RightHand", kHumanoidDemoPuppetHandName,
+                    kHumanoidDemoTwinParts[0].first, kHumanoidDemoTwinParts[1].first, kHumanoidDemoTwinParts[2].first, kHumanoidDemoTwinParts[3].first,
+                    kHumanoidDemoTwinParts[4].first, kHumanoidDemoTwinSleeveName });
     };
     return build;
 }
@@ -71,6 +79,9 @@ TEST(HumanoidDemoProcess, TheFiguresBonesStandAsTheWavingHumanPoseSays)
     const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kRunFrames);
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(0, run.exitStatus) << run.output;
+    // The twin's sleeve is skinned from its animator's pose.
+    EXPECT_EQ(std::string::npos, run.output.find("no animated pose")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("do not match")) << run.output;
     std::vector<ProbeFrame> frames;
     std::string error;
     ASSERT_TRUE(ReadProbeFrames(run.output, frames, error)) << error;
@@ -84,7 +95,7 @@ TEST(HumanoidDemoProcess, TheFiguresBonesStandAsTheWavingHumanPoseSays)
     {
         SCOPED_TRACE(frame.frame);
         const auto rotation = [&frame](const char* bone) { return Q(frame.rotations.at(bone)); };
-        ASSERT_EQ(size_t(6), frame.rotations.size());
+        ASSERT_EQ(size_t(14), frame.rotations.size());
         EXPECT_LT(AngleBetween(rotation("LeftLowerArm"), QuatMul(rotation("LeftUpperArm"), forearmLocal)), 2e-3f);
         // The wave turns the left arm about one axis only.
         const float4 wave = QuatMul(QuatConjugate(rotation("LeftShoulder")), rotation("LeftUpperArm"));
@@ -109,6 +120,22 @@ TEST(HumanoidDemoProcess, TheFiguresBonesStandAsTheWavingHumanPoseSays)
         EXPECT_LE(puppetHand.y, kHumanoidDemoPuppetHigh + 1e-3f);
         puppetLowest = std::min(puppetLowest, puppetHand.y);
         puppetHighest = std::max(puppetHighest, puppetHand.y);
+        // The twin's parts stand and turn as the figure's bones do, the
+        // twin's offset away; its right hand reaches its own marker.
+        // The sleeve stands for its skinned mesh's root bone.
+        std::vector<std::pair<const char*, int32_t> > parts(std::begin(kHumanoidDemoTwinParts), std::end(kHumanoidDemoTwinParts));
+        parts.push_back({ kHumanoidDemoTwinSleeveName, kLeftUpperArm });
+        for (const auto& [part, bone] : parts)
+        {
+            SCOPED_TRACE(part);
+            const char* boneName = GetHumanBoneName(bone);
+            const ProbePosition& twin = *frame.objects.at(part);
+            const ProbePosition& figure = *frame.objects.at(boneName);
+            EXPECT_NEAR(figure.x + kHumanoidDemoTwinPosition.x, twin.x, 1e-3f);
+            EXPECT_NEAR(figure.y + kHumanoidDemoTwinPosition.y, twin.y, 1e-3f);
+            EXPECT_NEAR(figure.z + kHumanoidDemoTwinPosition.z, twin.z, 1e-3f);
+            EXPECT_LT(AngleBetween(rotation(part), rotation(boneName)), 2e-3f);
+        }
     }
     // Over the clip's two seconds the puppet's hand bobs through most of
     // its range.

@@ -1,8 +1,11 @@
 #include "tools/DataBuilder/HumanFigure.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include "Runtime/Animation/Avatar/Avatar.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshData.h"
 #include "Runtime/Animation/Motus/Avatar/HumanNames.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -48,7 +51,7 @@ std::vector<ScriptedLevelObject> HumanFigureObjects(const char* root)
     return objects;
 }
 
-Avatar* MakeHumanFigureAvatar(SampleObjects& objects, const char* root)
+Avatar* MakeHumanFigureAvatar(SampleObjects& objects, const char* root, const char* namePrefix)
 {
     using namespace HumanFigureParts;
     Avatar* avatar = objects.Make<Avatar>(TypeRecords::Avatar);
@@ -69,7 +72,7 @@ Avatar* MakeHumanFigureAvatar(SampleObjects& objects, const char* root)
         const std::string path = FigureBonePath(bone);
         avatar->m_NodeParents.push_back(b.parent + 1);
         avatar->m_NodeIDs.push_back(CRCDone(CRCFeed(CRCBegin(), path.data(), path.size())));
-        const std::string name = GetHumanBoneName(bone);
+        const std::string name = std::string(namePrefix) + GetHumanBoneName(bone);
         avatar->m_SkeletonNameIDs.push_back(CRCDone(CRCFeed(CRCBegin(), name.data(), name.size())));
         avatar->m_NodeAxes.push_back(bone);
         for (float value : { b.x, b.y, b.z, 0.f, 0.f, 0.f, 1.f, 1.f, 1.f, 1.f })
@@ -83,4 +86,42 @@ Avatar* MakeHumanFigureAvatar(SampleObjects& objects, const char* root)
         avatar->m_HumanBoneMass.push_back(1.0f);
     }
     return avatar->BuildConstant() && avatar->IsHuman() ? avatar : nullptr;
+}
+
+Mesh* MakeHumanFigureSleeve(SampleObjects& objects, const Avatar& avatar, const char* root)
+{
+    using namespace HumanFigureParts;
+    // Node b + 1 is bone b.
+    const size_t upperArm = size_t(kLeftUpperArm) + 1, lowerArm = size_t(kLeftLowerArm) + 1;
+    Mesh* mesh = objects.Make<Mesh>(TypeRecords::Mesh);
+    if (mesh == nullptr || avatar.m_NodeIDs.size() <= std::max(upperArm, lowerArm))
+        return nullptr;
+    mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    mesh->SetName((std::string(root) + "Sleeve").c_str());
+    // From the elbow (the forearm's place in the upper arm) to the hand.
+    const FigureBone& forearm = kFigureBones[kLeftLowerArm];
+    const FigureBone& hand = kFigureBones[kLeftHand];
+    const float half = 0.02f;
+    const Vector3f corners[4] = { Vector3f(forearm.x, -half, 0.0f), Vector3f(forearm.x, half, 0.0f), Vector3f(forearm.x + hand.x, -half, 0.0f),
+        Vector3f(forearm.x + hand.x, half, 0.0f) };
+    const float uvs[8] = { 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f };
+    const uint16_t triangles[6] = { 0, 1, 2, 2, 1, 3 };
+    mesh->SetVertices(corners, 4);
+    mesh->SetUVs(0, uvs, 2, 4);
+    mesh->SetSubMeshCount(1, false);
+    if (!mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles))
+        return nullptr;
+    const BoneInfluence forearmOnly{ { 1.0f, 0.0f, 0.0f, 0.0f }, { 0, 0, 0, 0 } };
+    const BoneInfluence skin[4] = { forearmOnly, forearmOnly, forearmOnly, forearmOnly };
+    mesh->SetBoneWeights(skin, 4);
+    // The forearm's bind pose takes the upper arm's space to its own.
+    SharedMeshData* shared = mesh->AcquireSharedMeshData();
+    shared->m_BindPose.resize_uninitialized(1);
+    shared->m_BindPose[0].SetTranslate(Vector3f(-forearm.x, -forearm.y, -forearm.z));
+    shared->Release();
+    dynamic_array<uint32_t> bones(kMemTempAlloc);
+    bones.push_back(avatar.m_NodeIDs[lowerArm]);
+    mesh->SetBoneNameHashes(bones);
+    mesh->SetRootBoneNameHash(avatar.m_NodeIDs[upperArm]);
+    return mesh;
 }

@@ -5,7 +5,11 @@
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Avatar/Avatar.h"
 #include "Runtime/Animation/Controller/AnimatorController.h"
+#include "Runtime/Animation/Motus/Avatar/HumanNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Rendering/MeshRenderers/SkinnedMeshRenderer.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Objects/Types/ClassTable.h"
@@ -28,6 +32,12 @@ const char kHumanoidDemoTargetName[] = "ReachTarget";
 const char kHumanoidDemoPuppetName[] = "Puppet";
 const char kHumanoidDemoPuppetHandName[] = "PuppetHand";
 const Vector3f kHumanoidDemoPuppetPosition(2.0f, 0.0f, 0.0f);
+const char kHumanoidDemoTwinName[] = "Twin";
+const Vector3f kHumanoidDemoTwinPosition(-2.0f, 0.0f, 0.0f);
+const char kHumanoidDemoTwinTargetName[] = "TwinReachTarget";
+const char kHumanoidDemoTwinSleeveName[] = "TwinSleeve";
+const std::pair<const char*, int32_t> kHumanoidDemoTwinParts[5] = { { "TwinHips", motus::kHips }, { "TwinHead", motus::kHead },
+    { "TwinLeftLowerArm", motus::kLeftLowerArm }, { "TwinLeftHand", motus::kLeftHand }, { "TwinRightHand", motus::kRightHand } };
 
 // The scene's own names and steps, in a namespace of their own: the
 // builder's sources are compiled in batches.
@@ -47,6 +57,8 @@ struct HumanoidAssets
     GameActorAnimator animator;
     Avatar* puppetAvatar = nullptr;
     GameActorAnimator puppetAnimator;
+    Avatar* twinAvatar = nullptr;
+    Mesh* twinSleeve = nullptr;
 };
 
 // The puppet's generic avatar: the root (path "") and its hand, named by
@@ -126,6 +138,13 @@ std::shared_ptr<HumanoidAssets> MakeHumanoidAssets()
         ErrorString("Sample data: the humanoid demo's figure could not be made.");
         return nullptr;
     }
+    assets->twinAvatar = MakeHumanFigureAvatar(assets->objects, kHumanoidDemoTwinName, kHumanoidDemoTwinName);
+    assets->twinSleeve = assets->twinAvatar != nullptr ? MakeHumanFigureSleeve(assets->objects, *assets->twinAvatar, kHumanoidDemoTwinName) : nullptr;
+    if (assets->twinSleeve == nullptr)
+    {
+        ErrorString("Sample data: the humanoid demo's twin could not be made.");
+        return nullptr;
+    }
     assets->puppetAvatar = MakePuppetAvatar(assets->objects);
     if (assets->puppetAvatar == nullptr ||
         !MakeLoopingAnimator(assets->objects, { PuppetBobClip() }, "PuppetAnimator", "Bob", assets->puppetAnimator))
@@ -136,15 +155,35 @@ std::shared_ptr<HumanoidAssets> MakeHumanoidAssets()
     return assets;
 }
 
-// The figure's hand goes for the marker.
-bool FillReach(const ScriptedLevelContents& contents)
+// The figure's hand goes for its marker.
+bool FillReach(const ScriptedLevelContents& contents, const char* figure, const char* marker)
 {
     ScriptFrameScope frame;
-    Ref<TarvoGame::HandReach> reach = BehaviourOf<TarvoGame::HandReach>(contents, kHumanoidDemoFigureName, kReachClass);
+    Ref<TarvoGame::HandReach> reach = BehaviourOf<TarvoGame::HandReach>(contents, figure, kReachClass);
     if (reach == nullptr)
         return false;
-    reach->target = TransformOf(contents, kHumanoidDemoTargetName);
+    reach->target = TransformOf(contents, marker);
     return reach->target != nullptr;
+}
+
+// The figure's Animator: its avatar, the waving controller, and whether the
+// bones are objects of its hierarchy.
+ScriptedLevelComponent FigureAnimator(const char* figure, const Avatar& avatar, const HumanoidAssets& assets, bool transformHierarchy)
+{
+    const int32_t avatarID = avatar.GetInstanceID();
+    const auto controllerSetUp = GameAnimatorSetUp(assets.animator.controller, Animator::kCullingAlwaysAnimate);
+    return { figure, &TypeRecords::Animator, [avatarID, controllerSetUp, transformHierarchy](Object& component) {
+                Animator& animator = static_cast<Animator&>(component);
+                animator.m_Avatar = PPtr<Avatar>(avatarID);
+                animator.m_HasTransformHierarchy = transformHierarchy;
+                return controllerSetUp(component);
+            } };
+}
+
+void AddReachTarget(ScriptedLevel& scene, const GameLevelVisuals& visuals, const char* name, const Vector3f& place)
+{
+    scene.objects.push_back({ name, nullptr, true, place });
+    scene.components.push_back({ name, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteItemPickup) });
 }
 
 void AddFigure(ScriptedLevel& scene, const GameLevelVisuals& visuals, const HumanoidAssets& assets)
@@ -157,17 +196,38 @@ void AddFigure(ScriptedLevel& scene, const GameLevelVisuals& visuals, const Huma
         scene.objects.push_back(bone);
         scene.components.push_back({ bone.name, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpritePlayerBullet) });
     }
-    const int32_t avatarID = assets.avatar->GetInstanceID();
-    const auto controllerSetUp = GameAnimatorSetUp(assets.animator.controller, Animator::kCullingAlwaysAnimate);
-    scene.components.push_back({ kHumanoidDemoFigureName, &TypeRecords::Animator, [avatarID, controllerSetUp](Object& component) {
-                                    static_cast<Animator&>(component).m_Avatar = PPtr<Avatar>(avatarID);
-                                    return controllerSetUp(component);
-                                } });
+    scene.components.push_back(FigureAnimator(kHumanoidDemoFigureName, *assets.avatar, assets, true));
     scene.behaviours.push_back({ kHumanoidDemoFigureName, kReachClass, true });
-    scene.objects.push_back({ kHumanoidDemoTargetName, nullptr, true, kHumanoidDemoReachTarget });
-    scene.components.push_back({ kHumanoidDemoTargetName, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpriteItemPickup) });
+    AddReachTarget(scene, visuals, kHumanoidDemoTargetName, kHumanoidDemoReachTarget);
     scene.assets.push_back(assets.avatar);
     scene.assets.insert(scene.assets.end(), assets.animator.assets.begin(), assets.animator.assets.end());
+}
+
+// The twin: no bone objects below it but the parts, written from the
+// skeleton its human pose is solved onto.
+void AddTwin(ScriptedLevel& scene, const GameLevelVisuals& visuals, const HumanoidAssets& assets)
+{
+    scene.objects.push_back({ kHumanoidDemoTwinName, nullptr, true, kHumanoidDemoTwinPosition });
+    for (const auto& [part, bone] : kHumanoidDemoTwinParts)
+    {
+        scene.objects.push_back({ part, kHumanoidDemoTwinName, true, Vector3f(0.0f, 1.0f, 0.0f) });
+        scene.components.push_back({ part, &TypeRecords::SpriteRenderer, visuals.SpriteRendererSetUp(kGameSpritePlayerBullet) });
+    }
+    Mesh* sleeve = assets.twinSleeve;
+    Material* material = visuals.builtins.spriteMaterial;
+    scene.objects.push_back({ kHumanoidDemoTwinSleeveName, kHumanoidDemoTwinName, true, Vector3f(0.0f, 1.0f, 0.0f) });
+    scene.components.push_back({ kHumanoidDemoTwinSleeveName, &TypeRecords::SkinnedMeshRenderer, [sleeve, material](Object& component) {
+                                    SkinnedMeshRenderer& renderer = static_cast<SkinnedMeshRenderer&>(component);
+                                    renderer.SetMesh(PPtr<Mesh>(sleeve->GetInstanceID()));
+                                    renderer.SetMaterialCount(1);
+                                    renderer.SetMaterial(PPtr<Material>(material), 0);
+                                    return material != nullptr;
+                                } });
+    scene.assets.push_back(sleeve);
+    scene.components.push_back(FigureAnimator(kHumanoidDemoTwinName, *assets.twinAvatar, assets, false));
+    scene.behaviours.push_back({ kHumanoidDemoTwinName, kReachClass, true });
+    AddReachTarget(scene, visuals, kHumanoidDemoTwinTargetName, kHumanoidDemoTwinPosition + kHumanoidDemoReachTarget);
+    scene.assets.push_back(assets.twinAvatar);
 }
 
 // The puppet: its Animator has no transform hierarchy, so its hand is
@@ -201,9 +261,11 @@ ScriptedLevel HumanoidDemoScene()
     {
         AddFigure(scene, *visuals, *assets);
         AddPuppet(scene, *visuals, *assets);
+        AddTwin(scene, *visuals, *assets);
     }
     scene.fill = [visuals, assets](const ScriptedLevelContents& contents) {
-        return visuals && assets && SetGameTag(contents, kCameraName, GameTexts::kMainCameraTag) && FillReach(contents);
+        return visuals && assets && SetGameTag(contents, kCameraName, GameTexts::kMainCameraTag) &&
+            FillReach(contents, kHumanoidDemoFigureName, kHumanoidDemoTargetName) && FillReach(contents, kHumanoidDemoTwinName, kHumanoidDemoTwinTargetName);
     };
     return scene;
 }

@@ -3,7 +3,9 @@
 // camera, a small disc on every bone, its Animator playing a controller
 // whose one state waves the left arm with its forearm bent, through the
 // human avatar's muscles, while the figure's HandReach reaches the right
-// hand for a marker in each IK pass. Tools and tests only.
+// hand for a marker in each IK pass; beside it a generic puppet and a
+// human twin whose Animators have no transform hierarchy. Tools and tests
+// only.
 #include <cstdint>
 #include <utility>
 #include "Runtime/Core/Math/Vector3.h"
@@ -35,5 +37,22 @@ extern const Vector3f kHumanoidDemoPuppetPosition;
 constexpr float kHumanoidDemoPuppetHandX = 0.5f;
 constexpr float kHumanoidDemoPuppetLow = 1.0f;
 constexpr float kHumanoidDemoPuppetHigh = 2.0f;
+
+// A third figure, the human twin of the first, its Animator without a
+// transform hierarchy: the twin's avatar names its bones "Twin<bone>", the
+// bones live only in that avatar, and the root's children of those names
+// (kHumanoidDemoTwinParts) stand where the solved bones are. It plays the
+// first figure's controller at kHumanoidDemoTwinPosition, and its HandReach
+// puts its right hand on its own marker, as far from it as the first
+// figure's marker is from the first figure.
+extern const char kHumanoidDemoTwinName[];
+extern const Vector3f kHumanoidDemoTwinPosition;
+extern const char kHumanoidDemoTwinTargetName[];
+// Each part's object name and the human bone it stands for.
+extern const std::pair<const char*, int32_t> kHumanoidDemoTwinParts[5];
+// The twin's sleeve: a skinned mesh along its left forearm whose root bone
+// is the left upper arm, where the sleeve's object stands; it is skinned
+// from the twin's skeleton pose.
+extern const char kHumanoidDemoTwinSleeveName[];
 
 ScriptedLevel HumanoidDemoScene();

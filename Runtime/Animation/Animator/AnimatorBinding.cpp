@@ -89,24 +89,27 @@ bool Animator::BindAvatar()
 {
     // An animator without a sound avatar binds generically to its
     // hierarchy. Without a transform hierarchy the bones live only in the
-    // avatar: it needs a generic avatar with a skeleton, whose nodes the
-    // children standing for them expose.
+    // avatar: it needs an avatar with a skeleton, whose nodes the children
+    // standing for them expose; a human's solved skeleton reaches them the
+    // same way.
     Transform* root = RootTransformOf(*this);
     if (root == nullptr)
         return false;
+    m_AvatarX = RootTransformX(*root);
     Avatar* avatar = m_Avatar;
     if (!m_HasTransformHierarchy)
     {
         const motus::AvatarConstant* constant = avatar != nullptr ? avatar->GetConstant() : nullptr;
         const motus::Skeleton* skeleton = constant != nullptr ? constant->m_AvatarSkeleton.Get() : nullptr;
-        if (skeleton == nullptr || skeleton->m_NodeCount == 0 || constant->m_AvatarSkeletonPose.IsNull() || motus::AvatarHasHuman(*constant))
+        if (skeleton == nullptr || skeleton->m_NodeCount == 0 || constant->m_AvatarSkeletonPose.IsNull())
             return false;
         m_AvatarLinks.AddUser(avatar->GetUsers());
         m_AvatarConstant = constant;
         m_Exposed = CreateExposedTransforms(*root, *constant, m_AvatarAllocator);
         m_ExposedLocalPose = motus::CreateSkeletonPose(*skeleton, m_AvatarAllocator);
         m_ExposedGlobalPose = motus::CreateSkeletonPose(*skeleton, m_AvatarAllocator);
-        m_AvatarBound = m_Exposed != nullptr && m_ExposedLocalPose != nullptr && m_ExposedGlobalPose != nullptr;
+        m_AvatarBound = m_Exposed != nullptr && m_ExposedLocalPose != nullptr && m_ExposedGlobalPose != nullptr &&
+            CreateAnimatorHumanRecords(m_Human, *constant, nullptr, m_AvatarAllocator);
         return m_AvatarBound;
     }
     if (avatar != nullptr)
@@ -115,7 +118,7 @@ bool Animator::BindAvatar()
         m_AvatarConstant = avatar->GetConstant();
     else
         m_AvatarConstant = m_OwnAvatarConstant = motus::CreateEmptyAvatarConstant(m_AvatarAllocator);
-    m_AvatarBound = m_AvatarConstant != nullptr && CreateAnimatorHumanRecords(m_Human, *m_AvatarConstant, *RootTransformOf(*this), m_AvatarAllocator);
+    m_AvatarBound = m_AvatarConstant != nullptr && CreateAnimatorHumanRecords(m_Human, *m_AvatarConstant, root, m_AvatarAllocator);
     return m_AvatarBound;
 }
 
@@ -190,10 +193,15 @@ bool Animator::BindClips()
 
 void Animator::RebindPlayables(bool force)
 {
+    BindPlayableTrees(force);
+    AttachBehaviourSenders();
+}
+
+void Animator::BindPlayableTrees(bool force)
+{
     for (AnimationPlayableOutput* output : m_TargetOutputs)
         if (AnimationPlayable* source = output->FindRootAnimationPlayable())
             BindPlayableTree(*source, m_ClipBinding.settings, force);
-    AttachBehaviourSenders();
 }
 
 void Animator::AttachBehaviourSenders()
@@ -257,6 +265,7 @@ void Animator::ClearBindings()
     m_Exposed = nullptr;
     m_ExposedLocalPose = nullptr;
     m_ExposedGlobalPose = nullptr;
+    m_SkeletonPoseOutputReady = false;
     motus::DestroyAvatarConstant(m_OwnAvatarConstant, m_AvatarAllocator);
     m_OwnAvatarConstant = nullptr;
     m_AvatarConstant = nullptr;
@@ -272,7 +281,7 @@ void Animator::WriteDefaultValues()
     if (m_HasTransformHierarchy)
         WriteTransformBindings(*m_ClipBinding.bound, defaults, nullptr);
     else
-        WriteExposedTransforms(defaults);
+        WriteExposedTransforms(defaults, false);
     if (Transform* root = RootTransformOf(*this))
         root->SendPendingChanges(0);
     WriteFloatCurves(*m_ClipBinding.bound, defaults);

@@ -4,7 +4,7 @@
 #include "Runtime/Animation/Motus/Avatar/AvatarSteps.h"
 #include "Runtime/Animation/Motus/Math/Xform.h"
 
-bool CreateAnimatorHumanRecords(AnimatorHumanRecords& records, const motus::AvatarConstant& avatar, Transform& root,
+bool CreateAnimatorHumanRecords(AnimatorHumanRecords& records, const motus::AvatarConstant& avatar, Transform* bonesRoot,
     motus::memory::Allocator& allocator)
 {
     DestroyAnimatorHumanRecords(records, allocator);
@@ -14,8 +14,10 @@ bool CreateAnimatorHumanRecords(AnimatorHumanRecords& records, const motus::Avat
     records.memory = motus::CreateAvatarMemory(allocator);
     records.output = motus::CreateAvatarEvalOutput(avatar, true, allocator);
     records.workspace = motus::CreateAvatarEvalWorkspace(avatar, allocator);
-    records.bones = CreateSkeletonBindings(root, avatar, allocator);
-    if (records.input == nullptr || records.memory == nullptr || records.output == nullptr || records.workspace == nullptr || records.bones == nullptr)
+    if (bonesRoot != nullptr)
+        records.bones = CreateSkeletonBindings(*bonesRoot, avatar, allocator);
+    if (records.input == nullptr || records.memory == nullptr || records.output == nullptr || records.workspace == nullptr ||
+        (bonesRoot != nullptr && records.bones == nullptr))
     {
         DestroyAnimatorHumanRecords(records, allocator);
         return false;
@@ -49,7 +51,7 @@ void PoseHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHumanRecords
     motus::EvaluateHumanSkeleton(avatar, *records.input, *records.output, *records.memory, *records.workspace, retargetCopy);
 }
 
-void SolveAndWriteHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHumanRecords& records)
+void SolveHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHumanRecords& records)
 {
     if (!records.IsBound() || !records.workspace->m_IKEnabled)
         return;
@@ -57,7 +59,7 @@ void SolveAndWriteHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHum
     motus::WriteHumanToAvatarSkeleton(avatar, *records.output, *records.memory, *records.workspace);
     motus::SkeletonPose* pose = records.output->m_SkeletonPose;
     const motus::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
-    if (pose == nullptr || skeleton == nullptr || pose->m_Count == 0)
+    if (records.bones == nullptr || pose == nullptr || skeleton == nullptr || pose->m_Count == 0)
         return;
     // The node the human's root maps to takes the body's placement. When
     // that is the avatar's root, whose transform keeps its own placement
@@ -70,5 +72,11 @@ void SolveAndWriteHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHum
             if (skeleton->m_Nodes.Get()[node].m_ParentIndex == 0)
                 pose->m_X.Get()[node] = motus::XformMul(body, pose->m_X.Get()[node]);
     }
-    WriteSkeletonPose(*records.bones, *pose, 1);
+}
+
+void WriteHumanSkeleton(const AnimatorHumanRecords& records)
+{
+    const motus::SkeletonPose* pose = records.IsBound() && records.workspace->m_IKEnabled ? records.output->m_SkeletonPose : nullptr;
+    if (records.bones != nullptr && pose != nullptr && pose->m_Count != 0)
+        WriteSkeletonPose(*records.bones, *pose, 1);
 }

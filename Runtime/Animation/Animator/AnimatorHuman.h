@@ -1,8 +1,9 @@
 #pragma once
 // What a human avatar evaluates through besides the pose buffer: the avatar
 // input, memory, output and workspace of the avatar steps, and the bone
-// transforms the solved skeleton is written to. A generic avatar has none of
-// them.
+// transforms the solved skeleton is written to (none when the bones exist
+// only in the avatar: the solved skeleton pose is then written through the
+// exposed transforms). A generic avatar has none of them.
 #include "Runtime/Animation/Motus/Avatar/AvatarRecords.h"
 #include "Runtime/Animation/Motus/Memory/Allocator.h"
 
@@ -17,12 +18,13 @@ struct AnimatorHumanRecords
     motus::AvatarEvalWorkspace* workspace = nullptr;
     SkeletonBindings* bones = nullptr;
 
-    bool IsBound() const { return bones != nullptr; }
+    bool IsBound() const { return output != nullptr; }
 };
 
 // Nothing for a generic avatar; for a human the records, with the bones
-// found under root. False, with nothing kept, when memory fails.
-bool CreateAnimatorHumanRecords(AnimatorHumanRecords& records, const motus::AvatarConstant& avatar, Transform& root,
+// found under bonesRoot (none without it). False, with nothing kept, when
+// memory fails.
+bool CreateAnimatorHumanRecords(AnimatorHumanRecords& records, const motus::AvatarConstant& avatar, Transform* bonesRoot,
     motus::memory::Allocator& allocator);
 // Frees what the records hold; empty records are left.
 void DestroyAnimatorHumanRecords(AnimatorHumanRecords& records, motus::memory::Allocator& allocator);
@@ -32,7 +34,9 @@ void DestroyAnimatorHumanRecords(AnimatorHumanRecords& records, motus::memory::A
 // avatar steps take it.
 void PoseHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHumanRecords& records, const motus::HumanPose& evaluated,
     const motus::xform& avatarX, float deltaTime, bool firstEvaluation, bool retargetCopy);
-// The IK goals set on the pose solved, the twist shared along the limbs and
-// the skeleton written to the bone transforms (every bone but the root),
-// without change notifications.
-void SolveAndWriteHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHumanRecords& records);
+// The IK goals set on the pose solved and the twist shared along the limbs.
+void SolveHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHumanRecords& records);
+// The solved skeleton written to the bone transforms (every bone but the
+// root), without change notifications; without bone transforms the solved
+// pose stays in the avatar output's skeleton pose.
+void WriteHumanSkeleton(const AnimatorHumanRecords& records);

@@ -26,8 +26,8 @@ bool IsZero(const Vector3f& v)
 {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
 }
+}
 
-// The root transform's position, rotation and lossy scale.
 motus::xform RootTransformX(const Transform& root)
 {
     motus::xform x;
@@ -36,7 +36,6 @@ motus::xform RootTransformX(const Transform& root)
     x.s = ToFloat4(root.GetWorldScaleLossy());
     x.s[3] = 1.0f;
     return x;
-}
 }
 
 Vector3f Animator::GetTargetPosition() const

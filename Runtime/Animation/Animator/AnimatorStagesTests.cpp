@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Animator/AnimatorClipTestSupport.h"
+#include "Runtime/Animation/Module/MotusAnimation.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Tests/Support/LogSink.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
@@ -70,25 +75,6 @@ uint32_t Hash(const char* text)
     return CRCDone(CRCFeed(CRCBegin(), text, std::strlen(text)));
 }
 
-// A one-second clip moving "Arm" (or the object at path, "" the animator's
-// own) from (0, 0, 0) to (2, 4, 6) in two dense frames.
-struct ArmClip
-{
-    AnimationClip* clip = ProduceForTest<AnimationClip>();
-    std::vector<float> samples{ 0, 0, 0, 2, 4, 6 };
-
-    explicit ArmClip(const char* path = "Arm")
-    {
-        MakeTwoFrameDenseClip(*clip, samples);
-        GenericBinding position;
-        position.path = Hash(path);
-        position.attribute = 1;
-        position.typeID = TypeRecords::Transform.classID;
-        clip->m_ClipBindingConstant.genericBindings.push_back(position);
-    }
-    ~ArmClip() { DestroySingleObject(clip); }
-};
-
 class AnimatorStagesTest : public DirectorTest
 {
 protected:
@@ -104,12 +90,13 @@ protected:
         m_Arm->FindTransform()->SetLocalPositionWithoutNotification(Vector3f(9, 9, 9));
     }
 
-    // A graph whose output feeds the clip to the animator.
-    AnimationClipPlayable* Feed()
+    // A graph whose output feeds the clip (the arm's by default) to the
+    // animator.
+    AnimationClipPlayable* Feed(AnimationClip* clip = nullptr)
     {
         PlayableGraph* graph = MakeGraph();
         m_Playable = CreateAnimationPlayable<AnimationClipPlayable>(*graph);
-        m_Playable->SetClip(m_Clip.clip);
+        m_Playable->SetClip(clip != nullptr ? clip : m_Clip.clip);
         m_Output = CreateAnimationPlayableOutput(*graph, "Feed");
         m_Output->SetTargetAnimator(m_Animator);
         m_Output->SetSourcePlayable(m_Playable);
@@ -117,6 +104,41 @@ protected:
     }
 
     Vector3f Arm() const { return m_Arm->FindTransform()->GetLocalPosition(); }
+
+    struct AvatarNode
+    {
+        const char* name;
+        int32_t parent;
+        Vector3f place;
+    };
+    // A generic avatar of the nodes (the first the root), each named by its
+    // own name, its path id that of its chain below the root; the animator
+    // takes it without a transform hierarchy.
+    Avatar* UseExposedAvatar(std::initializer_list<AvatarNode> nodes)
+    {
+        Avatar* avatar = ProduceForTest<Avatar>();
+        std::vector<std::string> paths;
+        for (const AvatarNode& node : nodes)
+        {
+            paths.push_back(node.parent <= 0 ? std::string(node.name) : paths[size_t(node.parent)] + "/" + node.name);
+            avatar->m_NodeParents.push_back(node.parent);
+            avatar->m_NodeIDs.push_back(node.parent < 0 ? 0u : Hash(paths.back().c_str()));
+            avatar->m_NodeAxes.push_back(-1);
+            avatar->m_SkeletonNameIDs.push_back(Hash(node.name));
+            for (float value : { node.place.x, node.place.y, node.place.z, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f })
+                avatar->m_DefaultPose.push_back(value);
+        }
+        EXPECT_TRUE(avatar->BuildConstant());
+        m_Animator->m_Avatar = PPtr<Avatar>(avatar->GetInstanceID());
+        m_Animator->m_HasTransformHierarchy = false;
+        return avatar;
+    }
+    void DropAvatar(Avatar* avatar)
+    {
+        m_Animator->ClearBindings();
+        m_Animator->m_Avatar = PPtr<Avatar>();
+        DestroySingleObject(avatar);
+    }
 
     TestGameObjects m_Objects;
     ArmClip m_Clip;
@@ -315,21 +337,7 @@ TEST_F(AnimatorStagesTest, WithoutATransformHierarchyOrOnAnInactiveObjectNothing
 // with ClearBindings.
 TEST_F(AnimatorStagesTest, WithoutATransformHierarchyTheClipDrivesTheAvatarNodeAndTheExposedChildFollowsIt)
 {
-    Avatar* avatar = ProduceForTest<Avatar>();
-    const uint32_t paths[] = { 0u, Hash("Arm") };
-    const uint32_t names[] = { Hash(""), Hash("Arm") };
-    for (int node = 0; node < 2; ++node)
-    {
-        avatar->m_NodeParents.push_back(node - 1);
-        avatar->m_NodeIDs.push_back(paths[node]);
-        avatar->m_NodeAxes.push_back(-1);
-        avatar->m_SkeletonNameIDs.push_back(names[node]);
-        for (float value : { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f })
-            avatar->m_DefaultPose.push_back(value);
-    }
-    ASSERT_TRUE(avatar->BuildConstant());
-    m_Animator->m_Avatar = PPtr<Avatar>(avatar->GetInstanceID());
-    m_Animator->m_HasTransformHierarchy = false;
+    Avatar* avatar = UseExposedAvatar({ { "", -1, Vector3f(0, 0, 0) }, { "Arm", 0, Vector3f(0, 0, 0) } });
     Feed();
     struct Case
     {
@@ -356,8 +364,92 @@ TEST_F(AnimatorStagesTest, WithoutATransformHierarchyTheClipDrivesTheAvatarNodeA
     m_Animator->RunUpdatePass(1);
     m_Animator->ClearBindings();
     EXPECT_FALSE(m_Animator->IsInitialized());
-    m_Animator->m_Avatar = PPtr<Avatar>();
-    DestroySingleObject(avatar);
+    DropAvatar(avatar);
+}
+
+// A skinned mesh on an animator without a transform hierarchy is skinned
+// from the skeleton pose the process stage wrote since the last prepare
+// stage (its bones relative to the root bone, or in world space as
+// written), else from the avatar's default pose; an animator with a
+// hierarchy has no pose to give.
+TEST_F(AnimatorStagesTest, WithoutATransformHierarchySkinMatricesComeFromTheWrittenPoseElseTheDefaultPose)
+{
+    Avatar* avatar = UseExposedAvatar({ { "", -1, Vector3f(0, 0, 0) }, { "Arm", 0, Vector3f(1, 0, 0) } });
+    m_Hero->FindTransform()->SetLocalPositionWithoutNotification(Vector3f(5, 0, 0));
+    Feed();
+    MotusAnimation animation;
+    const int32_t bones[] = { 1, 0 };
+    alignas(16) Matrix4x4f out[2];
+    const auto armAt = [&](bool worldSpace) {
+        BoneMatrixJobData job{ m_Animator, bones, 0, 2, nullptr, uint8_t(worldSpace ? 1 : 0), 1, out };
+        animation.ComputeBoneMatrices(job);
+        return out[0].GetPosition();
+    };
+    const auto expectNear = [](const Vector3f& expected, const Vector3f& actual) {
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(expected[axis], actual[axis], 1e-4f) << "axis " << axis;
+    };
+    // Bound, not yet evaluated: the default pose where the animator stands.
+    ASSERT_TRUE(m_Animator->EnsureInitialized());
+    expectNear(Vector3f(6, 0, 0), armAt(true));
+    m_Playable->SetTime(0.5);
+    m_Animator->RunUpdatePass(0);
+    expectNear(Vector3f(1, 0, 0), armAt(false));
+    m_Animator->RunUpdatePass(1);
+    expectNear(Vector3f(1, 2, 3), armAt(false));
+    expectNear(Vector3f(6, 2, 3), armAt(true));
+    EXPECT_EQ(Vector3f(5, 0, 0), out[1].GetPosition()) << "the root where the animator stands";
+    // Prepared, not yet written: the default pose again.
+    m_Playable->SetTime(1.0);
+    m_Animator->RunUpdatePass(0);
+    expectNear(Vector3f(1, 0, 0), armAt(false));
+
+    LogCapture log;
+    m_Animator->m_HasTransformHierarchy = true;
+    m_Animator->Rebind(false);
+    EXPECT_EQ(Vector3f(0, 0, 0), armAt(false));
+    EXPECT_TRUE(log.ExpectMessage("no animated pose. thread failure.", kLogTypeError));
+    DropAvatar(avatar);
+}
+
+// A scale curve on the avatar node "Arm" scales the children standing for
+// it and for the node below it in the avatar ("Hand", its place scaled
+// too); "Leg", beside it, keeps the scale it has.
+TEST_F(AnimatorStagesTest, WithoutATransformHierarchyAScaleCurveScalesOnlyTheExposedChildrenOfItsChain)
+{
+    Avatar* avatar = UseExposedAvatar({ { "", -1, Vector3f(0, 0, 0) }, { "Arm", 0, Vector3f(0, 1, 0) }, { "Hand", 1, Vector3f(1, 0, 0) },
+        { "Leg", 0, Vector3f(0, -1, 0) } });
+    GameObject* hand = m_Objects.MakeGameObject("Hand");
+    GameObject* leg = m_Objects.MakeGameObject("Leg");
+    TestGameObjects::Link(*m_Hero, *hand);
+    TestGameObjects::Link(*m_Hero, *leg);
+    TestGameObjects::BuildHierarchy(*m_Hero);
+    for (GameObject* child : { m_Arm, hand, leg })
+        child->FindTransform()->SetLocalScaleWithoutNotification(Vector3f(9, 9, 9));
+    ArmClip scaling("Arm", 3);
+    Feed(scaling.clip);
+    m_Playable->SetTime(0.5);
+    m_Animator->RunUpdatePass(0);
+    ASSERT_TRUE(m_Animator->IsInitialized());
+    m_Animator->RunUpdatePass(1);
+    struct Case
+    {
+        GameObject* child;
+        Vector3f position;
+        Vector3f scale;
+    };
+    for (const Case& c : { Case{ m_Arm, Vector3f(0, 1, 0), Vector3f(1, 2, 3) }, Case{ hand, Vector3f(1, 1, 0), Vector3f(1, 2, 3) },
+             Case{ leg, Vector3f(0, -1, 0), Vector3f(9, 9, 9) } })
+    {
+        SCOPED_TRACE(c.child->GetName());
+        const Transform& transform = *c.child->FindTransform();
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR(c.position[axis], transform.GetLocalPosition()[axis], 1e-4f);
+            EXPECT_NEAR(c.scale[axis], transform.GetLocalScale()[axis], 1e-4f);
+        }
+    }
+    DropAvatar(avatar);
 }
 
 TEST_F(AnimatorStagesTest, UnseenAnimatorsWriteNothingAndMode2AlsoStopsPreparingOnceItsFirstEvaluationIsDone)

@@ -497,9 +497,13 @@ AnimatorBindings* CreateOptimizedAnimatorBindings(const AnimationSetBindings& se
     if (!SetIsConsistent(set))
         return nullptr;
     const motus::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    // A node the human drives takes no curve: the human pose places it.
     dynamic_array<int32_t> nodes(kMemTempAlloc);
     for (uint32_t i = 0; i < set.transformBindingCount; ++i)
-        nodes.push_back(skeleton != nullptr ? motus::FindSkeletonNode(*skeleton, set.transformBindings[i].path) : -1);
+    {
+        const int32_t node = skeleton != nullptr ? motus::FindSkeletonNode(*skeleton, set.transformBindings[i].path) : -1;
+        nodes.push_back(HumanDrivesNode(avatar, node) ? -1 : node);
+    }
     const uint32_t kept = allowConstantOptimization ? uint32_t(FindLastAnimatedBinding(set, avatar, nodes.data())) : set.transformBindingCount;
     AnimatorBindings* bindings = AllocateBindings(set, 0, kept, avatar, exposed.count, allocator);
     if (bindings == nullptr)

@@ -18,10 +18,40 @@
 #include "Runtime/Objects/GameObject/DestroyObjects.h"
 #include "Runtime/Objects/GameObject/GameObjectTestSupport.h"
 #include "Runtime/Objects/Transform/Transform.h"
+#include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Objects/GameObject/ComponentAdding.h"
+#include "Scripts/Engine/EngineObject.h"
+#include "Tests/Support/EngineScriptRegistry.h"
 #include "Tests/Support/LogSink.h"
 
 namespace AnimatorBindingsTests
 {
+constexpr const char* kImage = "AnimatorBindingsTests.dll";
+
+// Two animated floats; counts the notifications that animation wrote them.
+class Dial : public TarvoEngine::MonoBehaviour
+{
+    TARVO_CLASS_NAMED(Dial, TarvoEngine::MonoBehaviour, "AnimatedDial", "Tests", kImage)
+public:
+    void OnDidApplyAnimationProperties() { ++applied; }
+
+    float angle = 0.0f;
+    float reach = 0.0f;
+    int32_t applied = 0;
+};
+
+void RegisterDial()
+{
+    static const int32_t s_Errors = [] {
+        EnsureEngineScriptRegistry();
+        ScriptRegistration r(kImage);
+        r.Class<Dial>("Tests", "AnimatedDial").TARVO_FIELD(Dial, angle, kFieldPublic).TARVO_FIELD(Dial, reach, kFieldPublic).MessageMethods();
+        return r.GetErrorCount();
+    }();
+    EXPECT_EQ(0, s_Errors);
+}
+
 uint32_t Hash(const char* text)
 {
     return CRCDone(CRCFeed(CRCBegin(), text, std::strlen(text)));
@@ -228,6 +258,63 @@ TEST_F(AnimatorBindingsTest, DefaultsComeFromTheSceneWritesGoBackAndADestroyedTa
     motus::DestroyValueArray(values, m_Allocator);
 }
 
+// The float writes tell each target whose values changed once per run of
+// its curves (the after-load notification of mode 16, which a script
+// takes as "OnDidApplyAnimationProperties"); a target whose curves write
+// what it holds is not told.
+TEST_F(AnimatorBindingsTest, FloatWritesTellEachChangedTargetOnce)
+{
+    RegisterDial();
+    Dial* dials[2] = {};
+    int32_t scriptID = 0;
+    GameObject* owners[2] = { m_A, m_B };
+    for (int i = 0; i < 2; ++i)
+    {
+        // A script hears the notification only on an active object.
+        owners[i]->Activate();
+        core::string error;
+        ::MonoBehaviour* behaviour = static_cast<::MonoBehaviour*>(AddComponent(*owners[i], &TypeRecords::MonoBehaviour, Dial::StaticClass(), &error));
+        ASSERT_NE(nullptr, behaviour) << error.c_str();
+        m_Objects.Keep(behaviour);
+        dials[i] = reinterpret_cast<Dial*>(behaviour->GetInstance());
+        scriptID = behaviour->GetScriptInstanceID();
+    }
+    GenericAnimationBindingCache& cache = *GetGenericAnimationBindingCache();
+    const auto curve = [&](const char* path, const char* field) { return cache.CreateGenericBinding(path, &TypeRecords::MonoBehaviour, scriptID, field, false); };
+    // In the set's order: a's two curves, then b's.
+    HandMadeSet hand({}, 0, {}, { curve("a", "angle"), curve("a", "reach"), curve("b", "angle") });
+    ASSERT_NE(nullptr, Bind(hand, false));
+    ASSERT_EQ(3u, m_Bindings->floatCurveCount);
+    motus::ValueArray* values = motus::CreateValueArray(m_Bindings->valueBinding->valueConstant, m_Allocator);
+    ASSERT_NE(nullptr, values);
+    struct Case
+    {
+        const char* what;
+        float aAngle, aReach, bAngle;
+        int32_t aTold, bTold;
+    };
+    const Case cases[] = {
+        { "all three changed", 1, 2, 3, 1, 1 },
+        { "nothing changed", 1, 2, 3, 0, 0 },
+        { "only b's", 1, 2, 4, 0, 1 },
+        { "only a's second", 1, 5, 4, 1, 0 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        dials[0]->applied = dials[1]->applied = 0;
+        const float written[] = { c.aAngle, c.aReach, c.bAngle };
+        for (int i = 0; i < 3; ++i)
+            values->m_FloatValues.Get()[i] = written[i];
+        WriteFloatCurves(*m_Bindings, *values);
+        EXPECT_EQ(c.aReach, dials[0]->reach);
+        EXPECT_EQ(c.bAngle, dials[1]->angle);
+        EXPECT_EQ(c.aTold, dials[0]->applied);
+        EXPECT_EQ(c.bTold, dials[1]->applied);
+    }
+    motus::DestroyValueArray(values, m_Allocator);
+}
+
 TEST_F(AnimatorBindingsTest, ASetWhoseLayoutCannotHoldItsBindingsIsRefused)
 {
     HandMadeSet hand({ { Hash("a"), kBindPosition } }, 1, {}, {});
@@ -285,7 +372,9 @@ TEST_F(AnimatorBindingsTest, WithoutAHierarchyCurvesDriveAvatarNodesAndPropertie
         EXPECT_EQ(c.positions == 2 ? 1 : -1, slots[2].m_Position);
         EXPECT_EQ(2.0f, defaults.m_ScaleValues.Get()[0][1]) << "from the avatar's pose";
         if (c.positions == 2)
+        {
             EXPECT_EQ(c.limbY, defaults.m_PositionValues.Get()[1][1]);
+        }
         // The limb's property binds on a, the first object standing for it.
         EXPECT_EQ(m_Animation, m_Bindings->floatCurves[0].targetObject);
         // Both nodes lie below the scaled pelvis.

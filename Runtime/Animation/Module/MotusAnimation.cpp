@@ -31,7 +31,9 @@ JobFence* MotusAnimation::GetPoseFence(Object& animator)
 
 void MotusAnimation::ComputeBoneMatrices(const BoneMatrixJobData& job)
 {
-    FillSkinMatricesWithoutPose(job);
+    const Animator* target = job.animator != nullptr ? dynamic_cast<const Animator*>(job.animator) : nullptr;
+    if (target == nullptr || !ComputeAnimatorSkinMatrices(*target, job))
+        FillSkinMatricesWithoutPose(job);
 }
 
 void InstallMotusAnimation()

@@ -10,8 +10,8 @@ public:
     bool BoneHashesToSkeletonIndices(Object& animator, const uint32_t* hashes, int32_t count, int32_t* indices) override;
     // The animator's job fence; null for an object that is no animator.
     JobFence* GetPoseFence(Object& animator) override;
-    // Animators hold no evaluated skeleton pose yet: every request gets the
-    // no-pose error and identities.
+    // From the animator's skeleton pose; a request no animator pose can
+    // answer gets the no-pose error and identities.
     void ComputeBoneMatrices(const BoneMatrixJobData& job) override;
 };
 

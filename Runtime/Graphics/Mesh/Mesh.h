@@ -126,6 +126,7 @@ public:
     const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
     void SetBoneNameHashes(const dynamic_array<uint32_t>& hashes) { m_BoneNameHashes = hashes; }
     uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
     const dynamic_array<MinMaxAABB>& GetCachedBonesBounds();
     // Whether every bone index is in [0, boneCount); the largest index is
     // scanned once and kept.
