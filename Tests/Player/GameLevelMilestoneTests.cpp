@@ -2,8 +2,8 @@
 // on the same seed and input script: start-up, the player's movement and
 // the walls, the armed enemy's path and shots, the player's bullets and the
 // statistics, the alarm and its spawner, the pickups, the goal and the
-// follow-up scene, read from the log in order; both runs log the same
-// probe lines.
+// follow-up scene, read from the log in order, and the motion and effect
+// components the level places; both runs log the same probe lines.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,9 @@
 #include "tools/DataBuilder/GameLevelHudLabels.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelEffectPlacements.h"
 #include "tools/DataBuilder/GameLevelEmberPulse.h"
+#include "tools/DataBuilder/GameLevelExplosions.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelParticles.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
@@ -42,6 +44,9 @@ constexpr int kFrameCap = 422;
 // fixed step is the level's.
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr double kFixedStep = 0.02;
+// The first two frames run at the fixed step, the rest at the display
+// link's frame time.
+constexpr int kSteadyFrame = 3;
 
 // Projectile kind 0 is damage type 1: the first counter of its families.
 constexpr size_t kPlayerHitsOfKind0 = 8;
@@ -68,13 +73,30 @@ const char kProbeObject[] = "MilestoneProbe";
 // The copy of the speed boost that the level's spawner makes.
 const char kBoostCopyName[] = "SpeedBoost(Clone)";
 
+// The impact explosions' copies, which hold the impacts' sparks.
+const std::string kImpactCopyName = std::string(kGameImpactBlastName) + "(Clone)";
+
 // The probe logs every frame up to the cap, the positions of the actors
-// the checks follow.
+// the checks follow and the turning and pulsing objects; the effect probe
+// the floor strip's material and how many impact explosions and sparks
+// there are.
 bool FillLevelProbe(const ScriptedLevelContents& contents)
 {
-    return ProbeEveryFrame(contents, kProbeObject, kFrameCap,
-        { GameTexts::kPlayerObjectName, kGamePlayerSpawnName, kGameWalledEnemyName, kGameLookoutName, kGameGoalPivotName, kGameItemsName, kGameHudMessagePanelName,
-          kBoostCopyName });
+    if (!ProbeEveryFrame(contents, kProbeObject, kFrameCap,
+            { GameTexts::kPlayerObjectName, kGamePlayerSpawnName, kGameWalledEnemyName, kGameLookoutName, kGameGoalPivotName, kGameItemsName,
+              kGameHudMessagePanelName, kBoostCopyName, kGameGoalName, kGamePickupBodyName, kGamePowerUpName }))
+        return false;
+    ScriptFrameScope frame;
+    Ref<PlayerTests::EffectProbe> effects = BehaviourOf<PlayerTests::EffectProbe>(contents, kProbeObject, "PlayerTests.EffectProbe");
+    if (effects == nullptr)
+        return false;
+    effects->frames = Array<int32_t>::New(kFrameCap);
+    for (int32_t i = 0; i < kFrameCap; ++i)
+        (*effects->frames)[i] = i + 1;
+    effects->objects = New<List<Ref<String>>>();
+    for (const char* name : { kGameFloorStripName, kGameImpactSparksName, kImpactCopyName.c_str() })
+        effects->objects->Add(String::NewFromUTF8(name));
+    return true;
 }
 
 bool FillStatisticsProbe(const ScriptedLevelContents& contents)
@@ -95,6 +117,7 @@ ScriptedBuild MilestoneBuild()
     ScriptedLevel& level = GameBuildScene(build, kGameLevelSceneName);
     level.objects.push_back({ kProbeObject, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ kProbeObject, "PlayerTests.LevelProbe", true });
+    level.behaviours.push_back({ kProbeObject, "PlayerTests.EffectProbe", true });
     const auto fillLevel = level.fill;
     level.fill = [fillLevel](const ScriptedLevelContents& contents) { return fillLevel(contents) && FillLevelProbe(contents); };
     ScriptedLevel& followUp = GameBuildScene(build, GameTexts::kProgressionSceneName);
@@ -251,6 +274,120 @@ void ExpectEmbers(const ChildProcessResult& run)
     const double sparksMean = sparksSum / sparksFrames;
     EXPECT_GE(sparksMean, double(kGameEmbersRate) * int32_t(kGameEmberSparksMin) * kGameEmberSparksLifetimes[0]) << "the embers' sparks";
     EXPECT_LE(sparksMean, double(kGameEmbersRate) * int32_t(kGameEmberSparksMax) * kGameEmberSparksLifetimes[1]) << "the embers' sparks";
+}
+
+// The turn of a rotation about one axis (its component of the quaternion
+// on that axis), in degrees.
+float DegreesAbout(float axis, float w)
+{
+    return 2.0f * std::atan2(axis, w) * 57.295780f;
+}
+
+// The z turn of the object frame by frame while it is there: each frame's
+// step, unwrapped, after a check that it turns about z alone.
+std::vector<float> TurnSteps(const std::vector<ProbeFrame>& frames, const char* object)
+{
+    std::vector<float> steps;
+    const ProbeRotation* previous = nullptr;
+    for (const ProbeFrame& frame : frames)
+    {
+        const auto found = frame.rotations.find(object);
+        if (found == frame.rotations.end())
+        {
+            previous = nullptr;
+            continue;
+        }
+        EXPECT_NEAR(0.0f, found->second.x, 1e-5f) << object << " frame " << frame.frame;
+        EXPECT_NEAR(0.0f, found->second.y, 1e-5f) << object << " frame " << frame.frame;
+        if (previous != nullptr)
+            steps.push_back(std::remainder(DegreesAbout(found->second.z, found->second.w) - DegreesAbout(previous->z, previous->w), 360.0f));
+        previous = &found->second;
+    }
+    return steps;
+}
+
+// The level's motion and effect components act: each frame adds the
+// amplitude times the sine of its time over the period to the goal's
+// scale, which swings between 1 and 1 + 2 × amplitude × period / frame
+// time; the pickup's body turns about the view axis at its speed and the
+// power-up at a speed of its own between the two bounds, one way
+// throughout; the floor strip's material scrolls at its speed, its offset
+// kept within one texture width; each impact's sparks stop and are gone
+// within half a second, long before their explosion's second is out, and
+// spark while they last.
+void ExpectEffectPlacements(const ChildProcessResult& run, const std::vector<ProbeFrame>& frames)
+{
+    float least = 2.0f, most = 0.0f;
+    for (const ProbeFrame& frame : frames)
+        if (const auto found = frame.scales.find(kGameGoalName); found != frame.scales.end())
+        {
+            EXPECT_EQ(found->second.x, found->second.y) << frame.frame;
+            EXPECT_EQ(found->second.x, found->second.z) << frame.frame;
+            least = std::min(least, found->second.x), most = std::max(most, found->second.x);
+        }
+    EXPECT_NEAR(1.0f, least, 0.005f) << "the goal's pulse";
+    EXPECT_NEAR(1.0f + 2.0f * kGameGoalPulseAmplitude * kGameGoalPulsePeriod / float(kFrameSeconds), most, 0.005f) << "the goal's pulse";
+
+    // The steps from the third frame on, at the display link's frame time
+    // (the first frames run at the fixed step).
+    std::vector<float> turns = TurnSteps(frames, kGamePickupBodyName);
+    ASSERT_GT(turns.size(), 30u) << "the pickup's body";
+    for (size_t k = kSteadyFrame - 1; k < turns.size(); ++k)
+        EXPECT_NEAR(kGamePickupTurnSpeed * kFrameSeconds, turns[k], 0.02) << "the pickup's body, step " << k;
+    const std::vector<float> spins = TurnSteps(frames, kGamePowerUpName);
+    ASSERT_GT(spins.size(), 10u) << "the power-up";
+    const float spin = spins.back() / float(kFrameSeconds);
+    EXPECT_TRUE(std::fabs(spin) >= kGamePowerUpSpinMin && std::fabs(spin) <= kGamePowerUpSpinMax) << spin;
+    for (size_t k = kSteadyFrame - 1; k < spins.size(); ++k)
+        EXPECT_NEAR(spins.back(), spins[k], 0.02f) << "the power-up, step " << k;
+
+    ProbeEffects effects;
+    std::string unread;
+    ASSERT_TRUE(ReadEffectLines(run.output, effects, unread)) << unread;
+    float previous = 0.0f;
+    int wraps = 0, scrolled = 0;
+    for (const auto& [number, named] : effects)
+    {
+        const auto strip = named.find(kGameFloorStripName);
+        ASSERT_TRUE(strip != named.end() && strip->second.hasMesh) << "the floor strip in frame " << number;
+        const ProbeEffect& shown = strip->second;
+        // The material takes the offset before it is wrapped: at most a
+        // step past 1.
+        EXPECT_TRUE(shown.offsetX >= 0.0f && shown.offsetX < 1.0f + kGameFloorStripScrollSpeed * kFrameSeconds) << shown.offsetX;
+        EXPECT_EQ(0.0f, shown.offsetY);
+        EXPECT_EQ(1.0f, shown.alpha);
+        if (number > kSteadyFrame)
+        {
+            wraps += shown.offsetX < previous;
+            EXPECT_NEAR(kGameFloorStripScrollSpeed * kFrameSeconds, shown.offsetX - previous + (shown.offsetX < previous ? 1.0f : 0.0f), 1e-4) << number;
+            ++scrolled;
+        }
+        previous = shown.offsetX;
+    }
+    EXPECT_GT(scrolled, 300);
+    EXPECT_NEAR(scrolled * kFrameSeconds * kGameFloorStripScrollSpeed, wraps, 1.0) << "the offset stays within one width";
+
+    int sparkFrames = 0, blastFrames = 0;
+    for (const auto& [number, named] : effects)
+    {
+        sparkFrames += named.at(kGameImpactSparksName).count;
+        blastFrames += named.at(kImpactCopyName).count;
+        EXPECT_LE(named.at(kGameImpactSparksName).count, named.at(kImpactCopyName).count) << number;
+    }
+    ASSERT_GT(blastFrames, 0) << "the player's bullets hit";
+    EXPECT_GT(sparkFrames, 0);
+    EXPECT_LT(sparkFrames, 0.7 * blastFrames) << "the impacts' sparks end before their explosions";
+    int sparksMost = 0;
+    for (const std::string& line : LinesStartingWith(run.output, "particles "))
+    {
+        std::istringstream in(line);
+        int frame = 0, count = 0;
+        std::string name;
+        in >> frame >> name >> count;
+        if (!in.fail() && name == kGameImpactSparksName)
+            sparksMost = std::max(sparksMost, count);
+    }
+    EXPECT_GT(sparksMost, 0) << "the impacts spark";
 }
 
 // One run of the test build on the data, with the seed and the script.
@@ -459,8 +596,9 @@ TEST(GameLevelMilestone, TheLevelPlaysThroughItsRoadsToTheFollowUpSceneAndTwoRun
         ExpectPickups(frames);
         ExpectGoal(run, frames);
         ExpectEmbers(run);
+        ExpectEffectPlacements(run, frames);
         probeLines[pass] = LinesStartingWith(run.output, "probe ");
-        for (const char* kind : { "statistics ", "particles " })
+        for (const char* kind : { "statistics ", "particles ", "effect " })
             for (const std::string& line : LinesStartingWith(run.output, kind))
                 probeLines[pass].push_back(line);
         if (HasFailure())

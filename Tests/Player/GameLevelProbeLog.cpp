@@ -165,3 +165,39 @@ std::map<std::string, int32_t> ReadStatisticsLines(const std::string& output)
     }
     return values;
 }
+
+bool ReadEffectLines(const std::string& output, ProbeEffects& effects, std::string& error)
+{
+    effects.clear();
+    for (const std::string& line : LinesStartingWith(output, "effect "))
+    {
+        std::istringstream in(line);
+        int number = 0;
+        std::string name, kind;
+        in >> number >> name >> kind;
+        ProbeEffect& effect = effects[number][name];
+        bool read = !in.fail();
+        if (read && kind == "count")
+            read = !(in >> effect.count).fail();
+        else if (read && kind == "light")
+        {
+            int on = 0;
+            read = !(in >> on).fail() && ReadBitFields(in, { &effect.intensity });
+            effect.hasLight = true;
+            effect.lightOn = on != 0;
+        }
+        else if (read && kind == "mesh")
+        {
+            read = ReadBitFields(in, { &effect.alpha, &effect.offsetX, &effect.offsetY, &effect.u0, &effect.v0, &effect.u3, &effect.v3 });
+            effect.hasMesh = true;
+        }
+        else
+            read = false;
+        if (!read)
+        {
+            error = "effect " + line;
+            return false;
+        }
+    }
+    return true;
+}

@@ -3,7 +3,8 @@
 // frame: positions, rotations, scales (and rectangles) as the floats their bit patterns hold, the player's
 // health and weapon, the statistics counters, the collected flags, the
 // level-complete flag, the alarm, the timed spawners' count and the armed
-// enemies alive; and the statistics probe's "statistics KEY VALUE" lines.
+// enemies alive; the statistics probe's "statistics KEY VALUE" lines; and
+// the effect probe's "effect F NAME ..." lines.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -63,3 +64,19 @@ bool ReadProbeFrames(const std::string& output, std::vector<ProbeFrame>& frames,
 
 // The statistics probe's values by key; a key logged twice keeps the last.
 std::map<std::string, int32_t> ReadStatisticsLines(const std::string& output);
+
+// What the effect probe saw of one name in one frame.
+struct ProbeEffect
+{
+    int32_t count = 0;
+    bool hasLight = false, lightOn = false;
+    float intensity = 0.0f;
+    bool hasMesh = false;
+    float alpha = 0.0f, offsetX = 0.0f, offsetY = 0.0f;
+    // The mesh's first and fourth texture coordinates.
+    float u0 = 0.0f, v0 = 0.0f, u3 = 0.0f, v3 = 0.0f;
+};
+// By frame, then by name; false, with the line in error, when one does
+// not read.
+using ProbeEffects = std::map<int, std::map<std::string, ProbeEffect>>;
+bool ReadEffectLines(const std::string& output, ProbeEffects& effects, std::string& error);

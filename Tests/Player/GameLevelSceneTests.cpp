@@ -30,6 +30,7 @@
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/FrontEndMusic.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelEffectPlacements.h"
 #include "tools/DataBuilder/GameLevelEmberPulse.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
@@ -114,15 +115,20 @@ TEST_F(GameLevelObjects, EveryObjectOfTheLevelIsWrittenWithItsComponentsAndThePa
         { "Heart7", nullptr, { transform, &TypeRecords::SpriteRenderer } },
         // The level manager and the level's unlock table.
         { GameTexts::kLevelManagerObjectName, nullptr, { transform, behaviour, behaviour } },
-        // The animated children hold what moves; the colliders stay.
-        { kGameGoalName, nullptr, { transform, &TypeRecords::BoxCollider, animation, &TypeRecords::Animator, &TypeRecords::AudioSource, behaviour, behaviour } },
+        // The animated children hold what moves; the colliders stay. The
+        // goal's scale pulse follows its marker.
+        { kGameGoalName, nullptr,
+            { transform, &TypeRecords::BoxCollider, animation, &TypeRecords::Animator, &TypeRecords::AudioSource, behaviour, behaviour, behaviour } },
         { kGameMusicName, nullptr, { transform, &TypeRecords::AudioSource } },
         // The music player without a clip, which stops the front end's music.
         { kGameMusicPlayerName, nullptr, { transform, &TypeRecords::AudioSource, behaviour } },
         { kGameGoalPivotName, nullptr, { transform } },
         { kGamePickupName, nullptr, { transform, sphere, animation, behaviour } },
-        { kGamePickupBodyName, nullptr, { transform, sprite } },
-        { kGamePowerUpName, nullptr, { transform, sphere, sprite, behaviour } },
+        // The pickup's body turns, the power-up spins.
+        { kGamePickupBodyName, nullptr, { transform, sprite, behaviour } },
+        { kGamePowerUpName, nullptr, { transform, sphere, sprite, behaviour, behaviour } },
+        // The floor's scrolling strip.
+        { kGameFloorStripName, nullptr, { transform, &TypeRecords::MeshFilter, &TypeRecords::MeshRenderer, behaviour } },
         // Its animator shows its body's frames; its weapon's shot sound
         // plays from its muzzle.
         { kGameWalledEnemyName, GameTexts::kEnemyTag, { transform, body, sphere, &TypeRecords::Animator, behaviour, behaviour, behaviour } },

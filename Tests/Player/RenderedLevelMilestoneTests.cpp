@@ -6,7 +6,8 @@
 // no atlas border anywhere, the player's and the lookout's sprites over the
 // floor with the floor showing through their clear corners, the player
 // before and after it moves, a bullet in flight, sparks where it hit, the
-// goal light's halo added to the goal tiles by the lights' formulas; two
+// goal light's halo added to the goal tiles by the lights' formulas, the
+// floor strip's bands where its scrolled material puts them; two
 // runs give byte-identical PNG files, and a run in a desktop window the
 // same frames.
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelEffectPlacements.h"
 #include "tools/DataBuilder/GameLevelLights.h"
 #include "tools/DataBuilder/GameLevelMap.h"
 #include "tools/DataBuilder/GameLevelParticles.h"
@@ -89,7 +91,12 @@ constexpr size_t kHaloBackgroundPoint = kCheckedCellCount + 2;
 // under it along both axes.
 constexpr size_t kLitPoint = kCheckedCellCount + 3;
 constexpr float kLitOffset = 0.3f;
-constexpr size_t kScreenPointCount = kCheckedCellCount + 4;
+// Then points along the floor strip's middle, evenly spread, a number that
+// does not divide the texture's repeats, so they fall at many places of
+// its bands.
+constexpr size_t kStripPoint = kCheckedCellCount + 4;
+constexpr size_t kStripPointCount = 13;
+constexpr size_t kScreenPointCount = kStripPoint + kStripPointCount;
 // The scenes' halo strength.
 constexpr float kHaloStrength = 0.5f;
 
@@ -105,6 +112,12 @@ int32_t HaloByte(float component)
 
 // A sprite's lower-left corner, clear in every disc texture.
 const float kCornerOffset = -0.45f;
+
+// The strip's points' world x.
+float StripPointX(size_t i)
+{
+    return kGameFloorStripCorner.x + (float(i) + 0.5f) * kGameFloorStripLength / float(kStripPointCount);
+}
 
 Ref<Array<int32_t>> CapturedFrameNumbers()
 {
@@ -163,6 +176,14 @@ bool AddRenderedLevelProbes(const ScriptedLevelContents& contents)
         TarvoEngine::Vector3(kGameGoalPosition.x + kGameGoalLightRange * kHaloStrength + 0.75f, kGameGoalPosition.y, 0.0f);
     (*screen->points)[int64_t(kLitPoint)] = TarvoEngine::Vector3(
         kGameMapPosition.x + kGameFloorLightColumn + kLitOffset, kGameMapPosition.y - kGameFloorLightRow + kLitOffset, 0.0f);
+    for (size_t i = 0; i < kStripPointCount; ++i)
+        (*screen->points)[int64_t(kStripPoint + i)] = TarvoEngine::Vector3(StripPointX(i), kGameFloorStripCorner.y + kGameFloorStripWidth * 0.5f, 0.0f);
+    Ref<PlayerTests::EffectProbe> strip = BehaviourOf<PlayerTests::EffectProbe>(contents, "LevelProbe", "PlayerTests.EffectProbe");
+    if (strip == nullptr)
+        return false;
+    strip->frames = CapturedFrameNumbers();
+    strip->objects = New<List<Ref<String>>>();
+    strip->objects->Add(String::NewFromUTF8(kGameFloorStripName));
     return true;
 }
 
@@ -335,6 +356,7 @@ std::string WriteRenderedLevel(const PlayerBundle& bundle)
     level.behaviours.push_back({ "LevelProbe", "PlayerTests.ScreenProbe", true });
     level.orders.push_back({ "PlayerTests.ScreenProbe", 1000 });
     level.behaviours.push_back({ "LevelProbe", "PlayerTests.ParticleProbe", true });
+    level.behaviours.push_back({ "LevelProbe", "PlayerTests.EffectProbe", true });
     level.objects.push_back({ "CrystalProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     level.behaviours.push_back({ "CrystalProbe", "PlayerTests.ParticleProbe", true });
     level.objects.push_back({ "FlashProbe", nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
@@ -367,6 +389,7 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
     std::string lastFolder, lastOutput;
     std::vector<ProbeFrame> probes;
     std::map<int, ScreenFrame> screens;
+    ProbeEffects effects;
     for (int32_t run = 0; run < 2; ++run)
     {
         SCOPED_TRACE(run);
@@ -382,6 +405,7 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
         ASSERT_TRUE(ReadProbeFrames(result.output, probes, error)) << error;
         screens.clear();
         ASSERT_TRUE(ReadScreenFrames(result.output, screens, error)) << error;
+        ASSERT_TRUE(ReadEffectLines(result.output, effects, error)) << error;
         for (int number : { kFiringFrame, kImpactFrame, kStandingFrame, kMovedFrame })
             pngs[run].push_back(ReadBytes(CapturedFramePath(folder, number)));
         lastFolder = folder;
@@ -497,7 +521,35 @@ TEST(RenderedLevelMilestone, CapturedFramesShowTheLevelWhereTheCameraPutsIt)
         const uint8_t* enemy = PixelAt(frame, *screen.objects.at(kGameLookoutName));
         ASSERT_NE(nullptr, enemy);
         EXPECT_TRUE(Near(enemy, kGameSpriteColors[kGameSpriteUnarmedEnemy]));
+        // The floor strip shows its bands where its material's offset, as
+        // the effect probe logged it, moves them: the texture coordinate
+        // along it plus the offset picks the band (points near a texel's
+        // edge left out).
+        ASSERT_EQ(1u, effects.count(number));
+        ASSERT_TRUE(effects[number][kGameFloorStripName].hasMesh);
+        const float offset = effects[number][kGameFloorStripName].offsetX;
+        int32_t banded = 0;
+        for (size_t i = 0; i < kStripPointCount; ++i)
+        {
+            const float u = (StripPointX(i) - kGameFloorStripCorner.x) / kGameFloorStripLength * kGameFloorStripRepeats + offset;
+            const float texel = (u - std::floor(u)) * float(kGameStripTexels);
+            if (std::fabs(texel - std::round(texel)) < 0.2f)
+                continue;
+            const ColorRGBA32& band = kGameFloorStripColors[int32_t(texel) < kGameStripTexels / 2 ? 0 : 1];
+            const uint8_t colour[4] = { band.r, band.g, band.b, band.a };
+            const uint8_t* shown = PixelAt(frame, screen.points[kStripPoint + i]);
+            ASSERT_NE(nullptr, shown) << i;
+            EXPECT_TRUE(Near(shown, colour)) << "strip point " << i << " at u " << u << ": " << int(shown[0]) << " " << int(shown[1]) << " " << int(shown[2]);
+            ++banded;
+        }
+        EXPECT_GE(banded, int32_t(kStripPointCount) / 2);
     }
+    // The strip has scrolled between the two frames by its speed.
+    const float scrolled = kGameFloorStripScrollSpeed * float(kMovedFrame - kStandingFrame) / 30.0f;
+    EXPECT_NEAR(scrolled - std::floor(scrolled),
+        effects[kMovedFrame][kGameFloorStripName].offsetX - effects[kStandingFrame][kGameFloorStripName].offsetX +
+            (effects[kMovedFrame][kGameFloorStripName].offsetX < effects[kStandingFrame][kGameFloorStripName].offsetX ? 1.0f : 0.0f),
+        1e-3f);
     // The first bullet in flight, just after it was fired.
     ASSERT_TRUE(screens[kFiringFrame].objects.at(kFirstBullet).has_value());
     const CapturedFrame frame = ReadCapturedFrame(CapturedFramePath(lastFolder, kFiringFrame));

@@ -15,6 +15,10 @@
 #include "Scripts/Engine/Application/Application.h"
 #include "Scripts/Engine/Application/PlayerPrefs.h"
 #include "Scripts/Engine/Camera/Camera.h"
+#include "Scripts/Engine/Mesh/Mesh.h"
+#include "Scripts/Engine/Objects/ObjectGenerics.h"
+#include "Scripts/Engine/Rendering/Light.h"
+#include "Scripts/Engine/Rendering/Renderer.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Game/Level/LevelManager.h"
@@ -173,8 +177,41 @@ void ParticleProbe::LateUpdate()
     LogLine(prefix + VectorBits(camera->WorldToScreenPoint(TarvoEngine::Vector3(particle.x, particle.y, particle.z))));
 }
 
+void EffectProbe::LateUpdate()
+{
+    const int32_t frame = ListedFrameNow(frames);
+    if (frame < 0)
+        return;
+    Ref<Array<Ref<TarvoEngine::Transform>>> transforms = TarvoEngine::Object::FindObjectsOfType<TarvoEngine::Transform>();
+    for (int32_t i = 0; objects != nullptr && i < objects->get_Count(); ++i)
+    {
+        const std::string name = std::string(ScriptStringToUTF8(objects->get_Item(i)).c_str());
+        const std::string prefix = "effect " + std::to_string(frame) + " " + name + " ";
+        int32_t count = 0;
+        for (int32_t k = 0; k < transforms->GetLength(); ++k)
+            count += name == ScriptStringToUTF8((*transforms)[k]->get_gameObject()->get_name()).c_str() ? 1 : 0;
+        LogLine(prefix + "count " + std::to_string(count));
+        Ref<TarvoEngine::GameObject> object = TarvoEngine::GameObject::Find(objects->get_Item(i));
+        if (object == nullptr)
+            continue;
+        if (Ref<TarvoEngine::Light> light = object->GetComponent<TarvoEngine::Light>())
+            LogLine(prefix + "light " + (light->get_enabled() ? "1 " : "0 ") + FloatBits(light->get_intensity()));
+        Ref<TarvoEngine::MeshFilter> filter = object->GetComponent<TarvoEngine::MeshFilter>();
+        Ref<TarvoEngine::Renderer> renderer = object->GetComponent<TarvoEngine::Renderer>();
+        Ref<TarvoEngine::Mesh> mesh = filter != nullptr ? filter->get_sharedMesh() : Ref<TarvoEngine::Mesh>();
+        Ref<TarvoEngine::Material> material = renderer != nullptr ? renderer->get_sharedMaterial() : Ref<TarvoEngine::Material>();
+        Ref<Array<TarvoEngine::Vector2>> uv = mesh != nullptr ? mesh->get_uv() : Ref<Array<TarvoEngine::Vector2>>();
+        if (material == nullptr || uv == nullptr || uv->GetLength() < 4)
+            continue;
+        const TarvoEngine::Vector2 offset = material->GetTextureOffset(String::NewFromUTF8(GameTexts::kMainTextureProperty));
+        LogLine(prefix + "mesh " + FloatBits(material->get_color().a) + " " + FloatBits(offset.x) + " " + FloatBits(offset.y) + " " + FloatBits((*uv)[0].x) +
+            " " + FloatBits((*uv)[0].y) + " " + FloatBits((*uv)[3].x) + " " + FloatBits((*uv)[3].y));
+    }
+}
+
 void RegisterGameLevelProbes(ScriptRegistration& r)
 {
+    r.Class<EffectProbe>(kNamespace, "EffectProbe").MessageMethods().TARVO_FIELD(EffectProbe, frames, kFieldPublic).TARVO_FIELD(EffectProbe, objects, kFieldPublic);
     r.Class<ParticleProbe>(kNamespace, "ParticleProbe").MessageMethods().TARVO_FIELD(ParticleProbe, frame, kFieldPublic).TARVO_FIELD(ParticleProbe, system, kFieldPublic)
         .TARVO_FIELD(ParticleProbe, moveCamera, kFieldPublic)
         .TARVO_FIELD(ParticleProbe, meanFrames, kFieldPublic);

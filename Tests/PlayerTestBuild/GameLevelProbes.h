@@ -30,6 +30,15 @@
 //                    system's particles' mean world position and the
 //                    system's own ("particle-mean F none" without a
 //                    particle)
+//   EffectProbe      at the end of each listed frame, for each named
+//                    object: "effect F NAME count N", the active objects
+//                    of that name; then for the first one found, with a
+//                    Light, "effect F NAME light 0|1 I" (enabled, the
+//                    intensity's bits), and with a mesh filter and a
+//                    renderer, "effect F NAME mesh A OX OY U0 V0 U3 V3":
+//                    the shared material's main colour's alpha and main
+//                    texture offset, and the shared mesh's first and
+//                    fourth texture coordinates (bits as above)
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Vector3.h"
@@ -82,6 +91,16 @@ namespace PlayerTests
         bool moveCamera = true;
         // Frames whose "particle-mean" line is logged.
         Ref<Array<int32_t>> meanFrames;
+    };
+
+    class EffectProbe : public TarvoEngine::MonoBehaviour
+    {
+        TARVO_CLASS_NAMED(EffectProbe, TarvoEngine::MonoBehaviour, "EffectProbe", kNamespace, kImage)
+    public:
+        void LateUpdate();
+
+        Ref<Array<int32_t>> frames;
+        Ref<List<Ref<String>>> objects;
     };
 
     void RegisterGameLevelProbes(ScriptRegistration& r);

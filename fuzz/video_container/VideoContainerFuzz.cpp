@@ -100,8 +100,13 @@ namespace
             HostRunLoop::Main().RunUntil(GetHostTime() + 0.5);
         }
         asset->GetResourceLoader().SetDelegate(nullptr, nullptr);
-        // The audio rounds' last timer finds its item gone and ends.
-        HostRunLoop::Main().RunUntil(GetHostTime() + 0.05);
+        // The audio rounds' last timer finds its item gone and ends; a movie
+        // claiming a very low sample rate sets that timer far ahead, so the
+        // passes run (the clock jumps to each) until nothing is left rather
+        // than for a fixed time: forgetting the timer would leak its block.
+        for (int pass = 0; pass < 1000 && HostRunLoop::Main().RunPass(); ++pass)
+        {
+        }
         HostRunLoop::Main().Reset();
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Lighting/Lights/Light.h"
@@ -21,10 +22,12 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Scripts/Game/Actors/Props/EffectComponents.h"
 #include "Scripts/Game/GameTexts.h"
+#include "Scripts/Game/Showcase/LifetimeComponents.h"
 #include "Scripts/Engine/Particles/ParticleSystem.h"
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelExplosions.h"
 #include "tools/DataBuilder/GameLevelPrefabs.h"
 #include "tools/DataBuilder/GameLevelScene.h"
 
@@ -42,6 +45,7 @@ const char kGamePuffLoopName[] = "PuffLoop";
 const char kGameFlashSparksName[] = "FlashSparks";
 const char kGameEmberSparksName[] = "Sparks";
 const char kGameFlashLightName[] = "FlashLightTemplate";
+const char kGameImpactSparksName[] = "ImpactSparks";
 const ColorRGBA32 kGameSparkleStarColors[4] = { ColorRGBA32(255, 230, 80, 255), ColorRGBA32(255, 90, 200, 255), ColorRGBA32(120, 255, 120, 255),
     ColorRGBA32(130, 160, 255, 255) };
 
@@ -301,6 +305,38 @@ bool SetUpMuzzleFlash(Object& object)
     collision.m_EnergyLossOnCollision.Reset(MinMaxCurve::ModeConstant, 0.2f);
     collision.quality = 1;
     collision.voxelSize = 0.25f;
+    return true;
+}
+
+// The impact's sparks: looping from the explosion's waking with a fixed
+// seed, short-lived, flying out of a small sphere in world space; their
+// endings stop the emission and remove the object.
+bool SetUpImpactSparks(Object& object)
+{
+    ParticleSystem* system = dynamic_cast<ParticleSystem*>(&object);
+    if (system == nullptr)
+        return false;
+    ParticleSystemModules& modules = LoopingFromAwake(*system, kGameImpactSparksSeed, 1.0f);
+    system->GetSettings().moveWithTransform = kParticleSimulationWorld;
+    SetBetween(modules.initial.startLifetime, kGameImpactSparksLifetimes[0], kGameImpactSparksLifetimes[1]);
+    SetBetween(modules.initial.startSpeed, 2.0f, 4.0f);
+    modules.initial.startSize.Reset(MinMaxCurve::ModeConstant, 0.08f);
+    modules.initial.startColor.maxColor = ColorRGBAf(kGameSparkColor.r / 255.0f, kGameSparkColor.g / 255.0f, kGameSparkColor.b / 255.0f, 1.0f);
+    modules.emission.SetEnabled(true);
+    modules.emission.rateOverTime.Reset(MinMaxCurve::ModeConstant, float(kGameImpactSparksRate));
+    modules.shape.SetEnabled(true);
+    modules.shape.type = kShapeSphere;
+    modules.shape.radius.value = 0.05f;
+    return true;
+}
+
+bool FillImpactSparks(const ScriptedLevelContents& contents)
+{
+    ScriptFrameScope frame;
+    Ref<TarvoGame::DelayedParticleStop> stop = BehaviourOf<TarvoGame::DelayedParticleStop>(contents, kGameImpactSparksName, "TarvoGame.DelayedParticleStop");
+    if (stop == nullptr)
+        return false;
+    stop->delay = kGameImpactSparksSeconds;
     return true;
 }
 
@@ -695,7 +731,8 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
     const std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
     level.fill = [previous](const ScriptedLevelContents& contents) {
         return (!previous || previous(contents)) && BoundSparkleByGoal(contents) && LinkDeathSparks(contents, kGameMuzzleFlashName, kGameFlashSparksName) &&
-            LinkDeathSparks(contents, kGameEmbersName, kGameEmberSparksName) && LinkFlashLights(contents) && AimFlashAlongMuzzle(contents);
+            LinkDeathSparks(contents, kGameEmbersName, kGameEmberSparksName) && LinkFlashLights(contents) && AimFlashAlongMuzzle(contents) &&
+            FillImpactSparks(contents);
     };
     if (TypeRecords::Light.factory != nullptr)
     {
@@ -705,6 +742,12 @@ void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& m
     level.objects.push_back({ kGameFlashSparksName, kGameMuzzleFlashName, true, Vector3f() });
     level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystem, DeathSparksSetUp(kFlashSparksLook) });
     level.components.push_back({ kGameFlashSparksName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
+    // The stop first, as the effect stages add the two.
+    level.objects.push_back({ kGameImpactSparksName, kGameImpactBlastName, true, Vector3f() });
+    level.components.push_back({ kGameImpactSparksName, &TypeRecords::ParticleSystem, &SetUpImpactSparks });
+    level.components.push_back({ kGameImpactSparksName, &TypeRecords::ParticleSystemRenderer, RendererSetUp(materials.spark) });
+    for (const char* className : { "TarvoGame.DelayedParticleStop", "TarvoGame.ParticleAutoDestroy" })
+        level.behaviours.push_back({ kGameImpactSparksName, className, true });
     level.objects.push_back({ kGameBulletTrailName, kGamePlayerBulletName, true, Vector3f() });
     level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystem, &SetUpBulletTrail });
     level.components.push_back({ kGameBulletTrailName, &TypeRecords::ParticleSystemRenderer, TrailRendererSetUp(materials.spark, materials.trail) });

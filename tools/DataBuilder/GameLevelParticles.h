@@ -108,6 +108,18 @@ enum : int32_t
 constexpr float kGamePuffInterval = 2.0f;
 constexpr float kGamePuffLifetime = 0.8f;
 
+// The player's hits' sparks: a looping spray in the impact's explosion
+// that stops emitting after kGameImpactSparksSeconds, its object removed
+// once its last spark has died, well before its explosion goes.
+extern const char kGameImpactSparksName[];
+enum : int32_t
+{
+    kGameImpactSparksSeed = 6029,
+    kGameImpactSparksRate = 60
+};
+constexpr float kGameImpactSparksSeconds = 0.2f;
+constexpr float kGameImpactSparksLifetimes[2] = { 0.1f, 0.25f };
+
 // The sparks' first colour key: what a frame shows just after an impact.
 extern const ColorRGBA32 kGameSparkColor;
 // The embers' and the crystals' start colours.
@@ -151,8 +163,9 @@ struct GameParticleMaterials
 // spark material, the streak's trails with the trail stripe), the flash its sparks (a child system, the death
 // sub-emitter) and its light template (an inactive child point light). The
 // puff is a prefab the effects pool holds (drawn with the spark material);
-// its loop object stands at the goal. The level's fill bounds the sparkle by
-// the goal and links the sparks and the light to the flash.
+// its loop object stands at the goal; the impact explosion holds its
+// sparks. The level's fill bounds the sparkle by the goal, links the sparks
+// and the light to the flash and sets when the impact's sparks stop.
 void AddGameParticleEffects(ScriptedLevel& level, const GameParticleMaterials& materials);
 // The puff loop's pool, prefab and interval; false when an object is missing.
 bool FillGamePuffLoop(const ScriptedLevelContents& contents);

@@ -30,6 +30,7 @@
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelBanner.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelEffectPlacements.h"
 #include "tools/DataBuilder/GameLevelLights.h"
 #include "tools/DataBuilder/GameLevelHazards.h"
 #include "tools/DataBuilder/GameLevelHearts.h"
@@ -369,6 +370,7 @@ ScriptedLevel GameLevel(const GameBuildAudio& audio)
     AddGameLevelMinimap(level);
     AddGameLevelBanner(level);
     AddGameLevelAudio(level, audio.mixer);
+    AddGameEffectPlacements(level);
     return level;
 }
 

@@ -81,7 +81,6 @@ const struct
     { kKitPingPongName, "TarvoGame.SwingPingPongZ", 0.0f },
     { "KitRandomSwing", "TarvoGame.RandomSwingZ", 2.0f },
     { kKitMoverName, "TarvoGame.MoveTowardsTarget", 4.0f },
-    { "KitScroller", "TarvoGame.UVScroller", 6.0f },
 };
 
 // The effect lifetime and spin components, one row lower; the mover's
@@ -215,9 +214,8 @@ bool FillMotion(const ScriptedLevelContents& contents)
     Ref<TarvoGame::SwingY> swingY = BehaviourOf<TarvoGame::SwingY>(contents, "KitSwingY", "TarvoGame.SwingY");
     Ref<TarvoGame::MoveTowardsTarget> mover = BehaviourOf<TarvoGame::MoveTowardsTarget>(contents, kKitMoverName, "TarvoGame.MoveTowardsTarget");
     Ref<TarvoGame::LightFlicker> flicker = BehaviourOf<TarvoGame::LightFlicker>(contents, kLampName, "TarvoGame.LightFlicker");
-    Ref<TarvoGame::UVScroller> scroller = BehaviourOf<TarvoGame::UVScroller>(contents, "KitScroller", "TarvoGame.UVScroller");
     Ref<TarvoEngine::GameObject> marker = GameObjectOf(contents, kKitPlayerName);
-    if (scroller == nullptr || pulse == nullptr || swing == nullptr || swingX == nullptr || swingY == nullptr || mover == nullptr || flicker == nullptr || marker == nullptr)
+    if (pulse == nullptr || swing == nullptr || swingX == nullptr || swingY == nullptr || mover == nullptr || flicker == nullptr || marker == nullptr)
         return false;
     pulse->amplitude = 0.01f, pulse->period = 0.2f;
     swing->amplitude = 30.0f, swing->period = 0.3f;
@@ -226,7 +224,6 @@ bool FillMotion(const ScriptedLevelContents& contents)
     mover->target = marker->get_transform();
     mover->speed = kKitMoverSpeed;
     flicker->interval = 0.25f;
-    scroller->scrollSpeed = TarvoEngine::Vector2(0.5f, 0.0f);
     Ref<TarvoGame::RandomSpinZ> spin = BehaviourOf<TarvoGame::RandomSpinZ>(contents, kKitRandomSpinName, "TarvoGame.RandomSpinZ");
     Ref<TarvoGame::RandomDirectionMover> randomMover = BehaviourOf<TarvoGame::RandomDirectionMover>(contents, kKitRandomMoverName, "TarvoGame.RandomDirectionMover");
     Ref<TarvoGame::LightFade> fade = BehaviourOf<TarvoGame::LightFade>(contents, "KitFadeLight", "TarvoGame.LightFade");

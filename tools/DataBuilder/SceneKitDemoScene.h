@@ -7,8 +7,7 @@
 // looping legacy animation, a mouse look, a placeholder, an object that
 // reports an error when it starts, the level entry menu
 // (LevelEntryPanel.h), and along the bottom a pulsing, swinging,
-// ping-ponging, randomly swinging, following and texture-scrolling sprite
-// each beside a flickering light with an idle render-target clean-up,
+// ping-ponging, randomly swinging and following sprite each beside a flickering light with an idle render-target clean-up,
 // a row of the effect lifetime and spin components, and a sprite-sheet
 // decal (SceneKitDecal.h), with an instance pool preloading the spawners' prefab.
 // Tools and tests only.

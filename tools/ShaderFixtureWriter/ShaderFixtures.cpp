@@ -592,14 +592,31 @@ const char kMinimapFogGlslSource[] = TARVO_UI_GLSL("uniform lowp vec4 _Color;\n"
 #undef TARVO_UI_DEFAULT_COMBINE
 #undef TARVO_UI_GLSL
 
-// The minimap's brush: "_MainTex" times "_Color", through the object's and
-// the camera's matrices.
-const char kMinimapBrushGlslSource[] =
-    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec2 in_TEXCOORD0;\n"
-    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\nout highp vec2 uv;\n"
-    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); uv = in_TEXCOORD0; }\n#endif\n"
-    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nuniform lowp vec4 _Color;\n"
-    "in highp vec2 uv;\nout vec4 o;\nvoid main() { o = texture(_MainTex, uv) * _Color; }\n#endif\n";
+// "_MainTex" times "_Color", through the object's and the camera's
+// matrices, the texture read at the vertex's coordinates as uv gives them.
+#define TARVO_TINTED_TEXTURE_GLSL(uniforms, uv)                                                                                                        \
+    "#ifdef VERTEX\n#version 300 es\nin vec4 in_POSITION0;\nin vec2 in_TEXCOORD0;\n"                                                                    \
+    "uniform mat4 tarvo_ObjectToWorld;\nuniform mat4 tarvo_MatrixVP;\n" uniforms "out highp vec2 uv;\n"                                               \
+    "void main() { gl_Position = tarvo_MatrixVP * (tarvo_ObjectToWorld * in_POSITION0); uv = " uv "; }\n#endif\n"                                    \
+    "#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\nuniform highp sampler2D _MainTex;\nuniform lowp vec4 _Color;\n"                      \
+    "in highp vec2 uv;\nout vec4 o;\nvoid main() { o = texture(_MainTex, uv) * _Color; }\n#endif\n"
+// The minimap's brush reads the texture as it is; the tinted texture at its
+// scale and offset.
+const char kMinimapBrushGlslSource[] = TARVO_TINTED_TEXTURE_GLSL("", "in_TEXCOORD0");
+const char kTintedTextureGlslSource[] = TARVO_TINTED_TEXTURE_GLSL("uniform vec4 _MainTex_ST;\n", "in_TEXCOORD0 * _MainTex_ST.xy + _MainTex_ST.zw");
+#undef TARVO_TINTED_TEXTURE_GLSL
+
+// Either form: "_MainTex" (default "white") and "_Color" (default white),
+// read at the first texture coordinates, blended over what is there.
+void BuildTintedTextureForm(SerializedShader& form, const char* name, uint32_t blobIndex, const char* source)
+{
+    AddWhiteMainTexProperty(form);
+    AddVectorProperty(form, "_Color", 0, { 1, 1, 1, 1 });
+    BuildOnePassForm(form, name, "P", 4, blobIndex, source);
+    for (int stage = 1; stage <= 2; ++stage)
+        form.m_SubShaders[0].m_Passes[0].m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(3, 14);
+    SetBlendedOverState(form.m_SubShaders[0].m_Passes[0].m_State);
+}
 }
 
 const char kUIDefaultShaderName[] = "UI/Default";
@@ -1243,13 +1260,8 @@ bool WriteMinimapFogShaderRecord(const char* name, FixtureBytes& record)
 
 void BuildMinimapBrushShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex)
 {
-    AddWhiteMainTexProperty(form);
-    AddVectorProperty(form, "_Color", 0, { 1, 1, 1, 1 });
-    BuildOnePassForm(form, name, "P", 4, blobIndex, kMinimapBrushGlslSource);
-    for (int stage = 1; stage <= 2; ++stage)
-        form.m_SubShaders[0].m_Passes[0].m_Programs[stage].m_SubPrograms[0].m_Channels.Bind(3, 14);
     // The record keeps no depth worth testing: the camera never clears it.
-    SetBlendedOverState(form.m_SubShaders[0].m_Passes[0].m_State);
+    BuildTintedTextureForm(form, name, blobIndex, kMinimapBrushGlslSource);
 }
 
 bool WriteMinimapBrushShaderRecord(const char* name, FixtureBytes& record)
@@ -1257,4 +1269,11 @@ bool WriteMinimapBrushShaderRecord(const char* name, FixtureBytes& record)
     SerializedShader form;
     BuildMinimapBrushShaderForm(form, name, 0);
     return WriteOneProgramShaderRecord(form, kMinimapBrushGlslSource, record);
+}
+
+bool WriteTintedTextureShaderRecord(const char* name, FixtureBytes& record)
+{
+    SerializedShader form;
+    BuildTintedTextureForm(form, name, 0, kTintedTextureGlslSource);
+    return WriteOneProgramShaderRecord(form, kTintedTextureGlslSource, record);
 }

@@ -251,3 +251,8 @@ void BuildMinimapFogShaderForm(SerializedShader& form, const char* name, uint32_
 bool WriteMinimapFogShaderRecord(const char* name, FixtureBytes& record);
 void BuildMinimapBrushShaderForm(SerializedShader& form, const char* name, uint32_t blobIndex = kNoProgramBlobIndex);
 bool WriteMinimapBrushShaderRecord(const char* name, FixtureBytes& record);
+// A texture on a mesh, GLSL ES 3.0: the brush's pass, but "_MainTex" read
+// at its scale and offset ("_MainTex_ST"), so a material's texture offset
+// moves the picture and "_Color" tints and fades it; no vertex colour is
+// read. As a stored record with its OpenGL ES 3 program block.
+bool WriteTintedTextureShaderRecord(const char* name, FixtureBytes& record);

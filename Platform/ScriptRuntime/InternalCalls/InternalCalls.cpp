@@ -99,20 +99,21 @@ namespace InternalCalls
     bool Override(const char* fullName, const InternalCallSignature& signature, InternalCallFunction function, InternalCallFunction caller,
         bool takesNormalForms)
     {
+        // The entry Resolve finds for the name, so that a double named with
+        // its parameter list reaches calls already resolved to the entry
+        // registered without one.
+        Registry& registry = GetRegistry();
+        const InternalCallEntry* found = fullName != nullptr ? FindByFullName(registry, fullName) : nullptr;
+        if (found != nullptr && found->signature.id == signature.id && function != nullptr)
         {
-            Registry& registry = GetRegistry();
+            // The entry stays where resolved calls point; only its function
+            // changes.
             ScopedMutexLock lock(registry.mutex);
-            EntryMap::const_iterator found = fullName != nullptr ? registry.entries.find(fullName) : registry.entries.end();
-            if (found != registry.entries.end() && found->second->signature.id == signature.id && function != nullptr)
-            {
-                // The entry stays where resolved calls point; only its
-                // function changes.
-                InternalCallEntry* entry = const_cast<InternalCallEntry*>(found->second);
-                entry->function = function;
-                entry->caller = caller;
-                entry->takesNormalForms = takesNormalForms;
-                return true;
-            }
+            InternalCallEntry* entry = const_cast<InternalCallEntry*>(found);
+            entry->function = function;
+            entry->caller = caller;
+            entry->takesNormalForms = takesNormalForms;
+            return true;
         }
         return Register(fullName, signature, function, caller, takesNormalForms);
     }

@@ -28,9 +28,10 @@ namespace InternalCalls
     bool Register(const char* fullName, const InternalCallSignature& signature, InternalCallFunction function, InternalCallFunction caller,
         bool takesNormalForms);
 
-    // For test doubles: puts the function in place of the one registered
-    // under the name with the same signature (calls resolved before use the
-    // new one), or registers it; false, logged, for another signature.
+    // For test doubles: puts the function in place of the one Resolve finds
+    // under the name, when it has the same signature (calls resolved before
+    // use the new one), or registers it; false, logged, for another
+    // signature.
     bool Override(const char* fullName, const InternalCallSignature& signature, InternalCallFunction function, InternalCallFunction caller,
         bool takesNormalForms);
 

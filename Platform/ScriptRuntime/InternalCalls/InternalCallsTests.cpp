@@ -126,6 +126,19 @@ TEST_F(InternalCallsTest, AReferenceArgumentReachesBindingsOfEitherFormAsTheObje
     s_Root = nullptr;
 }
 
+TEST_F(InternalCallsTest, ADoubleNamedWithItsParameterListReachesACallResolvedToTheNameWithoutOne)
+{
+    static ICall<int32_t(int32_t, int32_t)> s_Add{"Tests.Calls::Add(System.Int32,System.Int32)"};
+    EXPECT_EQ(5, s_Add(2, 3));
+    const InternalCallEntry* registered = InternalCalls::Resolve("Tests.Calls::Add", InternalCallSignatureOf<int32_t(int32_t, int32_t)>());
+    EXPECT_TRUE(OverrideInternalCall("Tests.Calls::Add(System.Int32,System.Int32)", +[](int32_t a, int32_t b) { return a * b; }));
+    EXPECT_EQ(6, s_Add(2, 3));
+    EXPECT_EQ(registered, InternalCalls::Resolve("Tests.Calls::Add(System.Int32,System.Int32)", InternalCallSignatureOf<int32_t(int32_t, int32_t)>()))
+        << "no second entry beside the one resolved calls point at";
+    EXPECT_TRUE(OverrideInternalCall("Tests.Calls::Add(System.Int32,System.Int32)", &Add));
+    EXPECT_EQ(5, s_Add(2, 3));
+}
+
 TEST_F(InternalCallsTest, MissingOrMismatchedCallsRaiseMissingMethodException)
 {
     ScriptFrameScope frame;

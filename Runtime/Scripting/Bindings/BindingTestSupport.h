@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
+#include <vector>
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
 #include "Platform/ScriptRuntime/ScriptRuntime.h"
@@ -17,8 +18,34 @@ auto CallInternal(const char* name, A&&... args)
     return call(std::forward<A>(args)...);
 }
 
-// An internal call answered by a test double for the scope; the registered
-// function comes back at its end.
+// Internal calls answered by test doubles for the scope: each registered
+// function comes back at its end, the last double first, so two doubles of
+// one call (a fixture's and its base's) unwind to the registered function.
+class ScopedInternalCallDoubles
+{
+public:
+    ScopedInternalCallDoubles() = default;
+    ~ScopedInternalCallDoubles()
+    {
+        for (auto saved = m_Saved.rbegin(); saved != m_Saved.rend(); ++saved)
+            InternalCalls::Override(saved->name, saved->signature, saved->function, saved->caller, saved->takesNormalForms);
+    }
+    ScopedInternalCallDoubles(const ScopedInternalCallDoubles&) = delete;
+    ScopedInternalCallDoubles& operator=(const ScopedInternalCallDoubles&) = delete;
+
+    template<class R, class... A>
+    ScopedInternalCallDoubles& Add(const char* name, R (*function)(A...))
+    {
+        m_Saved.push_back(*InternalCalls::Resolve(name, InternalCallSignatureOf<R(A...)>()));
+        EXPECT_TRUE(OverrideInternalCall(name, function)) << name;
+        return *this;
+    }
+
+private:
+    std::vector<InternalCallEntry> m_Saved;
+};
+
+// One internal call answered by a test double for the scope.
 template<class F>
 class ScopedInternalCallDouble;
 
@@ -26,18 +53,10 @@ template<class R, class... A>
 class ScopedInternalCallDouble<R(A...)>
 {
 public:
-    ScopedInternalCallDouble(const char* name, R (*function)(A...))
-        : m_Name(name), m_Saved(*InternalCalls::Resolve(name, InternalCallSignatureOf<R(A...)>()))
-    {
-        EXPECT_TRUE(OverrideInternalCall(name, function)) << name;
-    }
-    ~ScopedInternalCallDouble() { InternalCalls::Override(m_Name, m_Saved.signature, m_Saved.function, m_Saved.caller, m_Saved.takesNormalForms); }
-    ScopedInternalCallDouble(const ScopedInternalCallDouble&) = delete;
-    ScopedInternalCallDouble& operator=(const ScopedInternalCallDouble&) = delete;
+    ScopedInternalCallDouble(const char* name, R (*function)(A...)) { m_Double.Add(name, function); }
 
 private:
-    const char* m_Name;
-    const InternalCallEntry m_Saved;
+    ScopedInternalCallDoubles m_Double;
 };
 
 // The exception script code around body would catch: "<none>" when none,

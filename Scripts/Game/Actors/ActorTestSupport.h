@@ -56,22 +56,14 @@ namespace ActorTests
 
     // Text meshes record what they are given (the stand-ins have no native
     // text mesh).
-    inline void EnsureTextRecorder()
-    {
-        static const bool s_Registered = OverrideInternalCall("TarvoEngine.TextMesh::set_text", &RecordText);
-        EXPECT_TRUE(s_Registered);
-    }
+    inline void AddTextRecorder(ScopedInternalCallDoubles& recorders) { recorders.Add("TarvoEngine.TextMesh::set_text", &RecordText); }
 
-    inline void EnsureActorRecorders()
+    inline void AddActorRecorders(ScopedInternalCallDoubles& recorders)
     {
-        static const bool s_Registered = [] {
-            bool ok = OverrideInternalCall("TarvoEngine.Animator::SetBoolID", &RecordBool);
-            ok &= OverrideInternalCall("TarvoEngine.AudioSource::PlayOneShot", &RecordOneShot);
+        recorders.Add("TarvoEngine.Animator::SetBoolID", &RecordBool)
+            .Add("TarvoEngine.AudioSource::PlayOneShot", &RecordOneShot)
             // Emission has a native; the recorder stands in for it.
-            ok &= OverrideInternalCall("TarvoEngine.ParticleSystem::INTERNAL_CALL_Emit", &RecordEmit);
-            return ok;
-        }();
-        EXPECT_TRUE(s_Registered);
+            .Add("TarvoEngine.ParticleSystem::INTERNAL_CALL_Emit", &RecordEmit);
     }
 
     class ActorTest : public LevelTests::LevelTest
@@ -84,7 +76,7 @@ namespace ActorTests
         void SetUp() override
         {
             LevelTest::SetUp();
-            EnsureActorRecorders();
+            AddActorRecorders(m_Recorders);
             KitPlayMode::Override(true, false);
             m_Tags->RegisterTag(kFlashExemptTag, GameTexts::kFlashExemptTag);
             m_Tags->RegisterTag(kDamagerTag, GameTexts::kDamagerTag);

@@ -196,7 +196,7 @@ namespace
 
     TEST_F(EnemyTest, DeathBreaksThePiecesAndSpawnsItsObjectsAndThePopupOfTheLastSquadHit)
     {
-        EnsureTextRecorder();
+        AddTextRecorder(m_Recorders);
         Ref<TE::GameObject> popup = PoolPrefab("Popup", [&](const Ref<TE::GameObject>& p) { p->AddComponent<XpPopup>(); });
         // Copies drop references to stand-ins, so the parked copy gets them.
         Ref<XpPopup> parked = s_Pool.Get()->GetPrefabPool(popup)->get_despawned()->get_Item(0)->GetComponent<XpPopup>();

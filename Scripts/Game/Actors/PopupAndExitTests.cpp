@@ -18,7 +18,7 @@ namespace
         void SetUp() override
         {
             ActorTest::SetUp();
-            EnsureTextRecorder();
+            AddTextRecorder(m_Recorders);
         }
     };
 

@@ -37,7 +37,7 @@ namespace SidekickTests
         void SetUp() override
         {
             CombatTest::SetUp();
-            EnsureTextRecorder();
+            AddTextRecorder(m_Recorders);
             MakeManager();
             s_Pool = PoolManager::get_Pools()->Create(Text(GameTexts::kEffectsPoolName), MakeGameObject("PoolOwner"));
             Sidekick::statics = SidekickStatics();

@@ -31,7 +31,7 @@ namespace
         void SetUp() override
         {
             CombatTest::SetUp();
-            EnsureTextRecorder();
+            AddTextRecorder(m_Recorders);
             MakeManager();
             MakeEffectsPool();
         }

@@ -15,6 +15,7 @@
 #include "Runtime/Rendering/Managers/RenderManager.h"
 #include "Runtime/Player/Input/InputTestSupport.h"
 #include "Runtime/Rendering/Camera/CameraTestSupport.h"
+#include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Scripts/Engine/Application/Application.h"
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
@@ -521,9 +522,7 @@ namespace
         void SetUp() override
         {
             TouchControlsTest::SetUp();
-            static const bool s_Recording = OverrideInternalCall("TarvoEngine.Gizmos::INTERNAL_CALL_DrawLine", &RecordLine)
-                && OverrideInternalCall("TarvoEngine.Gizmos::INTERNAL_set_color", &RecordColour);
-            ASSERT_TRUE(s_Recording);
+            m_Recorders.Add("TarvoEngine.Gizmos::INTERNAL_CALL_DrawLine", &RecordLine).Add("TarvoEngine.Gizmos::INTERNAL_set_color", &RecordColour);
             RecordedLines().clear();
         }
 
@@ -540,6 +539,8 @@ namespace
                 count += line.colour.r == r && line.colour.g == g && line.colour.b == b;
             return count;
         }
+
+        ScopedInternalCallDoubles m_Recorders;
     };
 
     // The outline messages draw only for the matching gizmo mode (selected:

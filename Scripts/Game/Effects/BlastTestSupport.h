@@ -46,9 +46,9 @@ namespace BlastTests
         void SetUp() override
         {
             CombatTest::SetUp();
-            static const bool s_Overridden = OverrideInternalCall("TarvoEngine.SystemInfo::get_supportsImageEffects", &AnswerImageEffects)
-                && OverrideInternalCall("TarvoEngine.AudioSource::set_pitch", &RecordPitch) && OverrideInternalCall("TarvoEngine.AudioSource::PlayOneShot", &RecordClip);
-            ASSERT_TRUE(s_Overridden);
+            m_Recorders.Add("TarvoEngine.SystemInfo::get_supportsImageEffects", &AnswerImageEffects)
+                .Add("TarvoEngine.AudioSource::set_pitch", &RecordPitch)
+                .Add("TarvoEngine.AudioSource::PlayOneShot", &RecordClip);
             // The composer a part requires is added only once its class has
             // a script asset, as the level's data gives it.
             static MonoScript* const s_BlastScript = MonoScript::CreateForClass(Blast::StaticClass());

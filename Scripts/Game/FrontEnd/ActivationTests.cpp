@@ -20,8 +20,7 @@ namespace
         void SetUp() override
         {
             ActorTest::SetUp();
-            static const bool s_Registered = OverrideInternalCall("TarvoEngine.Animator::SetBoolString", &RecordNamedBool);
-            EXPECT_TRUE(s_Registered);
+            m_Recorders.Add("TarvoEngine.Animator::SetBoolString", &RecordNamedBool);
         }
 
         Ref<TE::GameObject> Target(bool active)

@@ -12,6 +12,7 @@
 #include "Platform/ScriptRuntime/Corlib/Collections/CollectionIteration.h"
 #include "Platform/ScriptRuntime/Corlib/Collections/List.h"
 #include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
+#include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Scripts/Engine/Analytics/AnalyticsTestSupport.h"
 #include "Scripts/Engine/Animation/Animator.h"
 #include "Scripts/Engine/Audio/AudioSource.h"
@@ -95,16 +96,12 @@ namespace LevelTests
     // The object whose recording text is the level's message line.
     constexpr const char* kMessageLabelName = "MessageLabel";
 
-    inline void EnsureLevelRecorders()
+    inline void AddLevelRecorders(ScopedInternalCallDoubles& recorders)
     {
-        static const bool s_Registered = [] {
-            bool ok = OverrideInternalCall("TarvoEngine.AudioSource::Play", &RecordPlay);
-            ok &= OverrideInternalCall("TarvoEngine.AudioSource::set_clip", &RecordClip);
-            ok &= OverrideInternalCall("TarvoEngine.Animator::SetTriggerString", &RecordTriggerName);
-            ok &= OverrideInternalCall("TarvoEngine.Animator::SetTriggerID", &RecordTriggerId);
-            return ok;
-        }();
-        EXPECT_TRUE(s_Registered);
+        recorders.Add("TarvoEngine.AudioSource::Play", &RecordPlay)
+            .Add("TarvoEngine.AudioSource::set_clip", &RecordClip)
+            .Add("TarvoEngine.Animator::SetTriggerString", &RecordTriggerName)
+            .Add("TarvoEngine.Animator::SetTriggerID", &RecordTriggerId);
         AnalyticsTests::EnsureAnalyticsRecorders();
     }
 
@@ -119,7 +116,7 @@ namespace LevelTests
         void SetUp() override
         {
             GameFrameTest::SetUp();
-            EnsureLevelRecorders();
+            AddLevelRecorders(m_Recorders);
             m_Tags->RegisterTag(kEnemyTag, GameTexts::kEnemyTag);
             m_Tags->RegisterTag(kEffectTag, "Effect");
             m_Tags->RegisterTag(kSpawnedTag, kSpawnedTagName);
@@ -299,5 +296,8 @@ namespace LevelTests
         std::string m_Folder;
         UserDefaults* m_Store = nullptr;
         int32_t m_StoreCount = 0;
+        // The natives the case's recorders answer, put back after it; the
+        // fixtures built on this one add theirs.
+        ScopedInternalCallDoubles m_Recorders;
     };
 }

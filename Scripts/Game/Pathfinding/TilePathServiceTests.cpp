@@ -1,7 +1,7 @@
 // The tile path service's world-space queries and the path tester.
-#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Runtime/Player/Input/InputTestSupport.h"
 #include "Runtime/Player/Input/KeyNames.h"
+#include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Transform.h"
 #include "Scripts/Game/Pathfinding/JumpPointPathTester.h"
@@ -157,8 +157,8 @@ namespace
         EXPECT_EQ(Centre(1, 1), tester->get_transform()->get_position());
     }
 
-    // Until the camera module binds them, screen rays are natives of this
-    // test: a screen pixel is a tenth of a world unit, looking down the tile
+    // The camera's screen ray, doubled so that the ray alone decides the
+    // cell: a screen pixel is a tenth of a world unit, looking down the tile
     // plane's normal.
     void ScreenPointToRay(Ref<TE::Camera>, Vector3f* point, ::Ray* ray)
     {
@@ -168,9 +168,8 @@ namespace
 
     TEST_F(PathTesterTest, AClickSendsTheObjectToTheCellUnderTheMainCamerasRay)
     {
-        static const bool s_Registered =
-            RegisterInternalCall("TarvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Ray&)", &ScreenPointToRay);
-        ASSERT_TRUE(s_Registered);
+        const ScopedInternalCallDouble<void(Ref<TE::Camera>, Vector3f*, ::Ray*)> screenRay{
+            "TarvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay(TarvoEngine.Camera,TarvoEngine.Vector3&,TarvoEngine.Ray&)", &ScreenPointToRay };
         Ref<TE::GameObject> mainCamera = MakeGameObject("Main Camera");
         mainCamera->set_tag(String::NewFromUTF8("MainCamera"));
         mainCamera->AddComponent<TE::Camera>();

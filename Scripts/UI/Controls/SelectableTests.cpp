@@ -5,8 +5,8 @@
 // neighbours, the selection rules of pointer-down and the interactable
 // switch, the canvas-group walk, and the animator triggers of the animated
 // look.
-#include "Platform/ScriptRuntime/InternalCalls/InternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Scripting/Bindings/BindingTestSupport.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Scripts/UI/Controls/Selectable.h"
 #include "Scripts/UI/Core/UICoreTestSupport.h"
@@ -186,9 +186,10 @@ namespace UICoreTests
 
         TEST_F(SelectableTest, TheAnimationLookResetsTheFourTriggersThenSetsItsOwnOnlyWithBoundPlayables)
         {
-            ASSERT_TRUE(OverrideInternalCall("TarvoEngine.Animator::get_hasBoundPlayables()", &AnswerBoundPlayables));
-            ASSERT_TRUE(OverrideInternalCall("TarvoEngine.Animator::ResetTriggerString(System.String)", &RecordResetTrigger));
-            ASSERT_TRUE(OverrideInternalCall("TarvoEngine.Animator::SetTriggerString(System.String)", &RecordSetTrigger));
+            ScopedInternalCallDoubles animator;
+            animator.Add("TarvoEngine.Animator::get_hasBoundPlayables()", &AnswerBoundPlayables)
+                .Add("TarvoEngine.Animator::ResetTriggerString(System.String)", &RecordResetTrigger)
+                .Add("TarvoEngine.Animator::SetTriggerString(System.String)", &RecordSetTrigger);
             Ref<TE::GameObject> object = MakeElement("Animated", s_Canvas.Get());
             object->AddComponent<TE::Animator>();
             Ref<Selectable> control = object->AddComponent<Selectable>();

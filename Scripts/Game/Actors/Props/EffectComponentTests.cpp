@@ -28,9 +28,7 @@ namespace
         {
             SidekickTest::SetUp();
             m_Tags->RegisterTag(kShatterTag, GameTexts::kShatterTag);
-            static const bool s_Registered = OverrideInternalCall("TarvoEngine.AudioSource::set_pitch", &RecordPitch)
-                && OverrideInternalCall("TarvoEngine.Animator::SetFloatString", &RecordFloat);
-            EXPECT_TRUE(s_Registered);
+            m_Recorders.Add("TarvoEngine.AudioSource::set_pitch", &RecordPitch).Add("TarvoEngine.Animator::SetFloatString", &RecordFloat);
         }
 
         Ref<TE::GameObject> Loose(const char* name)

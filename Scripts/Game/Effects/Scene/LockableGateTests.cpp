@@ -29,9 +29,8 @@ namespace
         void SetUp() override
         {
             SceneScriptsTest::SetUp();
-            static const bool s_Registered = OverrideInternalCall("TarvoEngine.Animator::SetBoolString", &RecordGateBool)
-                && OverrideInternalCall("TarvoEngine.SpriteRenderer::SetSprite_INTERNAL(TarvoEngine.Sprite)", &RecordSprite);
-            EXPECT_TRUE(s_Registered);
+            m_Recorders.Add("TarvoEngine.Animator::SetBoolString", &RecordGateBool)
+                .Add("TarvoEngine.SpriteRenderer::SetSprite_INTERNAL(TarvoEngine.Sprite)", &RecordSprite);
             LevelUnlocks::SetUp(8);
         }
 

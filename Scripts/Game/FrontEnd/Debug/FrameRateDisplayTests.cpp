@@ -3,6 +3,8 @@
 // that has no text to write into.
 #include <gtest/gtest.h>
 #include <cmath>
+#include "Runtime/TextRendering/GUIText/GUIText.h"
+#include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Time/Time.h"
 #include "Scripts/Game/FrontEnd/Debug/FrameRateDisplays.h"
 #include "Tests/Support/GameFrameFixture.h"
@@ -15,6 +17,12 @@ namespace
     namespace TE = TarvoEngine;
 
     bool SameColour(TE::Color a, TE::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+    // The script API only writes a GUIText.
+    const core::string& NativeText(const Ref<TE::GUIText>& text)
+    {
+        return static_cast<TextRendering::GUIText*>(Scripting::GetWrapperNativePtr(ToScriptingObject(text.GetObject())))->GetText();
+    }
 
     TEST(FrameRateDisplays, TheColourBandsMeetAtTheirEdgesAndTheDigitsAreClamped)
     {
@@ -52,9 +60,12 @@ namespace
 
     // Frames of 1/8 s: eight a second whatever the time scale, which the
     // frame time the engine reports is scaled by.
-    TEST_F(FrameRateDisplayTest, TheWindowReadsTheSameRateAtAnyTimeScale)
+    TEST_F(FrameRateDisplayTest, BothDisplaysReadTheSameRateAtAnyTimeScale)
     {
         Ref<HUDFPS2> hud = MakeComponent<HUDFPS2>("Rate");
+        Ref<TE::GameObject> labelled = MakeGameObject("Label");
+        Ref<TE::GUIText> text = labelled->AddComponent<TE::GUIText>();
+        labelled->AddComponent<FrameRateLabel>();
         for (float scale : { 1.0f, 0.5f, 2.0f })
         {
             SCOPED_TRACE(scale);
@@ -62,6 +73,7 @@ namespace
             RunFrames(12);
             EXPECT_EQ("8.0", ScriptText(hud->rateText));
             EXPECT_TRUE(SameColour(TE::Color::get_yellow(), hud->tint));
+            EXPECT_EQ("8.00 FPS", std::string(NativeText(text).c_str()));
         }
     }
 

@@ -186,6 +186,32 @@ namespace
         EXPECT_EQ((std::vector<float>{ 18.0f, 8.0f, 1280.0f, 14.0f }), (std::vector<float>{ rect.get_x(), rect.get_y(), rect.get_width(), rect.get_height() }));
     }
 
+    Ref<TE::GameObject> GridCube(int32_t index)
+    {
+        return TE::GameObject::Find(GameTests::Text((std::string(GameTexts::kBenchmarkCubePrefix) + std::to_string(index)).c_str()));
+    }
+
+    // Past the summary's four seconds, on objects without an overlay.
+    TEST_F(StatsOverlayTest, OneWantedCubeStandsAtTheOriginNoneWantedMakesNoneAndWithoutAnOverlayTheTimerDoesNothing)
+    {
+        LogCapture log;
+        for (int32_t wanted : { 1, 0 })
+        {
+            SCOPED_TRACE(wanted);
+            MakeGameObject("Grid")->AddComponent<CubeGridBenchmark>()->cubeCount = wanted;
+            RunFrames(40);
+            Ref<TE::GameObject> first = GridCube(0);
+            EXPECT_FALSE(TE::Object::op_Implicit(GridCube(1)));
+            ASSERT_EQ(wanted == 1, TE::Object::op_Implicit(first));
+            if (wanted == 1)
+            {
+                const TE::Vector3 at = first->get_transform()->get_position();
+                EXPECT_EQ((std::vector<float>{ 0.0f, 0.0f, 0.0f }), (std::vector<float>{ at.x, at.y, at.z }));
+                TE::Object::DestroyImmediate(first);
+            }
+        }
+    }
+
     TEST_F(StatsOverlayTest, TheBenchmarkBuildsItsGridWithoutCollidersAndOpensTheSummaryAfterFourSeconds)
     {
         Ref<StatsOverlay> overlay = MakeOverlay(8);
@@ -195,19 +221,16 @@ namespace
         Ref<TE::GameObject> alone = MakeGameObject("Alone");
         alone->AddComponent<CubeGridBenchmark>()->cubeCount = 0;
         RunFrames(2);
-        const auto cube = [](int32_t index) {
-            return TE::GameObject::Find(GameTests::Text((std::string(GameTexts::kBenchmarkCubePrefix) + std::to_string(index)).c_str()));
-        };
-        ASSERT_TRUE(TE::Object::op_Implicit(cube(7)));
+        ASSERT_TRUE(TE::Object::op_Implicit(GridCube(7)));
         EXPECT_FALSE(TE::Object::op_Implicit(TE::GameObject::Find(GameTests::Text("BenchCube8"))));
-        const TE::Vector3 last = cube(7)->get_transform()->get_position(), second = cube(1)->get_transform()->get_position();
+        const TE::Vector3 last = GridCube(7)->get_transform()->get_position(), second = GridCube(1)->get_transform()->get_position();
         EXPECT_EQ((std::vector<float>{ 3.0f, 3.0f, 3.0f, 0.0f, 0.0f, 3.0f }), (std::vector<float>{ last.x, last.y, last.z, second.x, second.y, second.z }));
-        EXPECT_FALSE(TE::Object::op_Implicit(cube(7)->GetComponent<TE::BoxCollider>()));
+        EXPECT_FALSE(TE::Object::op_Implicit(GridCube(7)->GetComponent<TE::BoxCollider>()));
         EXPECT_EQ(StatsOverlay::Page::Live, overlay->page);
         RunFrames(32);
         EXPECT_EQ(StatsOverlay::Page::Times, overlay->page) << "after 4 s of game time";
         for (int32_t i = 0; i < 8; ++i)
-            TE::Object::DestroyImmediate(cube(i));
+            TE::Object::DestroyImmediate(GridCube(i));
     }
 
     // The graph drawn on a device that records its vertices, the opaque

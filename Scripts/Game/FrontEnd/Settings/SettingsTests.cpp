@@ -18,8 +18,8 @@ namespace FrontEndTests
 {
     namespace
     {
-        // The game's tests record clip changes process-wide; here each
-        // source keeps the clip it was given.
+        // The level recorders only record clip changes; here each source
+        // keeps the clip it was given.
         struct AudioCalls
         {
             std::vector<std::string> calls;
@@ -68,6 +68,13 @@ namespace FrontEndTests
         void SetUp() override
         {
             ScreensTest::SetUp();
+            // Over the level recorders of the base fixture, which play and
+            // set clips too.
+            m_Recorders.Add("TarvoEngine.AudioSource::Play(System.UInt64)", &RecordPlay)
+                .Add("TarvoEngine.AudioSource::set_clip(TarvoEngine.AudioClip)", &KeepClip)
+                .Add("TarvoEngine.AudioSource::get_clip()", &ReadClip)
+                .Add("TarvoEngine.AudioSource::Stop()", &RecordStop)
+                .Add("TarvoEngine.Audio.AudioMixer::SetFloat(System.String,System.Single)", &RecordSetFloat);
             Calls() = AudioCalls();
             MusicPlayer::Instance = Ref<MusicPlayer>();
         }
@@ -107,12 +114,6 @@ namespace FrontEndTests
         }
 
         std::vector<int32_t> m_Assets;
-        ScopedInternalCallDouble<void(ScriptObject*, uint64_t)> m_Play{ "TarvoEngine.AudioSource::Play(System.UInt64)", &RecordPlay };
-        ScopedInternalCallDouble<void(ScriptObject*, ScriptObject*)> m_SetClip{ "TarvoEngine.AudioSource::set_clip(TarvoEngine.AudioClip)", &KeepClip };
-        ScopedInternalCallDouble<ScriptObject*(ScriptObject*)> m_GetClip{ "TarvoEngine.AudioSource::get_clip()", &ReadClip };
-        ScopedInternalCallDouble<void(ScriptObject*)> m_Stop{ "TarvoEngine.AudioSource::Stop()", &RecordStop };
-        ScopedInternalCallDouble<bool(ScriptObject*, String*, float)> m_SetFloat{ "TarvoEngine.Audio.AudioMixer::SetFloat(System.String,System.Single)",
-            &RecordSetFloat };
     };
 
     TEST_F(SettingsTest, ALaterScenesPlayerHandsOverOnlyAnotherClipAndRemovesItself)
