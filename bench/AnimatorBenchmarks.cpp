@@ -1,8 +1,9 @@
 // One frame of 500 sprite actors, each an Animator running the game's
 // actor controller (Idle, Walk and Shot on one layer, each state a compiled
 // sprite clip on the actor's body; every other actor walking): each
-// animator's graph steps its state machines, its prepare stage evaluates
-// the pose and its process stage writes the sprite; beside a plain loop
+// animator's graph steps its state machines, then the prepare stage over
+// all 500 evaluates the poses on the job system and the process stage writes
+// the sprites; beside a plain loop
 // over the same 500 that steps each controller's state machines, samples
 // the clip of the state each actor is in with the clip sampler and writes
 // the sprite it names into the renderer (what the graph, the stages and the
@@ -19,6 +20,7 @@
 #include "Runtime/Animation/Controller/AnimatorController.h"
 #include "Runtime/Animation/Director/PlayableGraph.h"
 #include "Runtime/Animation/Motus/Memory/MotusAllocator.h"
+#include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Objects/GameObject/ComponentAdding.h"
@@ -86,6 +88,8 @@ struct AnimatorBenchData
             if (!actor.animator->IsInitialized() || actor.graph == nullptr || actor.animator->GetBehaviourSenders().size() != 1)
                 return false;
             actor.controller = actor.animator->GetBehaviourSenders()[0]->GetPlayable();
+            for (PlayableOutput& output : actor.graph->GetOutputs())
+                outputs.push_back(static_cast<AnimationPlayableOutput*>(&output));
             const bool walks = i % 2 == 1;
             actor.animator->SetBool(moving, walks);
             actor.clip = static_cast<AnimationClip*>(made.assets[size_t(walks ? kAnimatorBenchWalkClip : kAnimatorBenchIdleClip)]);
@@ -99,16 +103,17 @@ struct AnimatorBenchData
         return true;
     }
 
+    // The director's order: the graphs step, then both stages run over
+    // every output of the phase.
     void RunStages()
     {
         for (AnimatorBenchActor& actor : actors)
         {
             actor.graph->Evaluate(kEvaluatePhase, kAnimatorBenchDeltaTime);
             actor.graph->NextFrame();
-            actor.animator->RunUpdatePass(0);
         }
-        for (AnimatorBenchActor& actor : actors)
-            actor.animator->RunUpdatePass(1);
+        Animator::FirstUpdatePass(outputs);
+        Animator::SecondUpdatePass(outputs);
     }
 
     void RunPlainLoop()
@@ -131,6 +136,7 @@ struct AnimatorBenchData
     Sprite* frames[kGameActorFrameCount] = {};
     GameActorAnimator made;
     std::vector<AnimatorBenchActor> actors;
+    dynamic_array<AnimationPlayableOutput*> outputs{ kMemDynamicArray };
 };
 
 AnimatorBenchData& AnimatorBench()

@@ -16,8 +16,11 @@
 namespace
 {
 FrameCaptureOptions s_Options;
-// The listed frames the run reached, in the list's order.
+// The listed frames the run captured, and those it held back while a scene
+// loaded, in the list's order.
 std::vector<bool> s_Reached;
+std::vector<bool> s_Held;
+bool (*s_SceneLoading)() = nullptr;
 constexpr int32_t kRGBA32 = 4;
 // The shell's first frame of the game view is never presented; frame 1 is
 // that one.
@@ -157,11 +160,22 @@ void SetFrameCaptureOptions(const FrameCaptureOptions& options)
 {
     s_Options = options;
     s_Reached.assign(options.frames.size(), false);
+    s_Held.assign(options.frames.size(), false);
 }
+
+void SetFrameCaptureLoadingCheck(bool (*sceneLoading)()) { s_SceneLoading = sceneLoading; }
 
 bool TarvoIsScreenshotRequested()
 {
-    return !s_Options.frames.empty() && ListedIndex(CurrentFrame()) >= 0;
+    const int32_t listed = s_Options.frames.empty() ? -1 : ListedIndex(CurrentFrame());
+    if (listed < 0)
+        return false;
+    if (s_SceneLoading != nullptr && s_SceneLoading())
+    {
+        s_Held[size_t(listed)] = true;
+        return false;
+    }
+    return true;
 }
 
 void TarvoCaptureScreenshot(int32_t width, int32_t height)
@@ -201,10 +215,15 @@ void TarvoCaptureScreenshot(int32_t width, int32_t height)
 
 void ReportFramesNotReached()
 {
-    std::string missing;
+    std::string held, missing;
     for (size_t i = 0; i < s_Options.frames.size(); ++i)
         if (!s_Reached[i])
-            missing += (missing.empty() ? "" : ", ") + std::to_string(s_Options.frames[i]);
+        {
+            std::string& list = s_Held[i] ? held : missing;
+            list += (list.empty() ? "" : ", ") + std::to_string(s_Options.frames[i]);
+        }
+    if (!held.empty())
+        fprintf(stderr, "Frames of -capture-frames not captured: %s: a scene was loading.\n", held.c_str());
     if (!missing.empty())
         fprintf(stderr, "Frames of -capture-frames not captured: %s: the run ended before them.\n", missing.c_str());
 }

@@ -24,13 +24,19 @@ bool ReadFrameCaptureOptions(int argc, const char** argv, FrameCaptureOptions& o
 // The options the player runs with (none by default).
 void SetFrameCaptureOptions(const FrameCaptureOptions& options);
 
-// The engine asks for this frame's image.
+// A test build's word on whether a scene is loading on this frame (the
+// frame it completes in included): a listed frame falling then would show a
+// half-built scene, so it is held back, not captured, and named at the
+// run's end. Without one (the default) every listed frame is captured.
+void SetFrameCaptureLoadingCheck(bool (*sceneLoading)());
+
+// The engine asks for this frame's image: a listed frame, no scene loading.
 bool TarvoIsScreenshotRequested();
 // Reads width x height pixels of the bound read framebuffer and writes the
 // requested frame's file, opaque; a failure is told on standard error
 // ("Failed to capture screen shot", with the path and the system's reason
 // when the file cannot be written).
 void TarvoCaptureScreenshot(int32_t width, int32_t height);
-// At the run's end: names on standard error the listed frames the run
-// ended before.
+// At the run's end: names on standard error the listed frames held back
+// while a scene loaded, and those the run ended before.
 void ReportFramesNotReached();

@@ -20,6 +20,7 @@
 #include "Tests/Player/GameLevelProbeLog.h"
 #include "Tests/Player/PlayerBundle.h"
 #include "Tests/Player/PopupRectLog.h"
+#include "Tests/Player/ScorchDecalChecks.h"
 #include "Tests/PlayerTestBuild/BlastProbe.h"
 #include "Tests/PlayerTestBuild/GameLevelProbes.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
@@ -203,12 +204,7 @@ void ExpectScorchAndFlash(const ChildProcessResult& result)
     {
         SCOPED_TRACE(k);
         const ProbeEffect& scorch = *scorches[k];
-        ASSERT_TRUE(scorch.hasMesh);
-        const float column = scorch.u0 * kGameScorchColumns, row = scorch.v0 * kGameScorchRows;
-        EXPECT_TRUE(column == std::floor(column) && column >= 0.0f && column < kGameScorchColumns) << scorch.u0;
-        EXPECT_TRUE(row == std::floor(row) && row >= 0.0f && row < kGameScorchRows) << scorch.v0;
-        EXPECT_FLOAT_EQ(scorch.u0 + 1.0f / kGameScorchColumns, scorch.u3);
-        EXPECT_FLOAT_EQ(scorch.v0 + 1.0f / kGameScorchRows, scorch.v3);
+        ExpectOneScorchTile(scorch);
         EXPECT_EQ(scorches[0]->u0, scorch.u0);
         EXPECT_EQ(scorches[0]->v0, scorch.v0);
         if (float(k + 2) * frameSeconds < kGameBlastDestroyDelay * (1.0f - kGameScorchFadePercent / 100.0f))

@@ -22,11 +22,13 @@
 #include "Tests/Player/LevelProbeSetUp.h"
 #include "Tests/Player/CaptureAnalysis.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "Tests/Player/ScorchDecalChecks.h"
 #include "Tests/Support/StatsOverlayPixels.h"
 #include "Tests/PlayerTestBuild/SceneSwitchProbe.h"
 #include "Scripts/Game/Scene/SceneMotion.h"
 #include "Scripts/Game/Showcase/CameraOrbit.h"
 #include "Scripts/Game/Showcase/EffectShowcase.h"
+#include "Scripts/Game/Showcase/MotionComponents.h"
 #include "tools/DataBuilder/DemoSceneParts.h"
 #include "tools/DataBuilder/EffectStageScenes.h"
 #include "tools/DataBuilder/GameLevelContents.h"
@@ -566,33 +568,53 @@ void ExpectAt(const std::optional<ProbePosition>& at, float x, float y, float z)
     EXPECT_NEAR(z, at->z, 0.02f);
 }
 
+// The scorch placed first: opaque, then gone, a second after it came.
+constexpr int32_t kScorchShownFrame = 8, kScorchFadedFrame = 45;
+const char kDecalProbeName[] = "DecalProbe";
+
 TEST(EffectShowcaseProcess, TheLoopSweepsAClickPlacesAtTheGroundAndAnAttachedEffectStaysAtItsPlace)
 {
     // The loop's first placement, then its interval "x" ends it.
     ScriptedLevel scene = EffectShowcaseScene();
+    const std::string scorch = std::string(kShowcaseEffectNames[0]) + "(Clone)";
+    scene.objects.push_back({ kDecalProbeName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    scene.behaviours.push_back({ kDecalProbeName, "PlayerTests.EffectProbe", true });
     const auto fill = scene.fill;
-    scene.fill = [fill](const ScriptedLevelContents& contents) {
+    scene.fill = [fill, scorch](const ScriptedLevelContents& contents) {
         if (!fill(contents))
             return false;
         ScriptFrameScope frame;
         Ref<TarvoGame::EffectShowcase> showcase = BehaviourOf<TarvoGame::EffectShowcase>(contents, kShowcaseObjectName, "TarvoGame.EffectShowcase");
-        if (showcase == nullptr || !AimCamera(contents))
+        Ref<TarvoGame::SpriteSheetDecal> decal = BehaviourOf<TarvoGame::SpriteSheetDecal>(contents, kShowcaseEffectNames[0], "TarvoGame.SpriteSheetDecal");
+        if (showcase == nullptr || decal == nullptr || !AimCamera(contents) ||
+            ProbeNamesAt<PlayerTests::EffectProbe>(contents, kDecalProbeName, "PlayerTests.EffectProbe", { kScorchShownFrame, kScorchFadedFrame }, { scorch.c_str() }) ==
+                nullptr)
             return false;
         showcase->spawnIntervalText = String::NewFromUTF8("x");
         showcase->orbitCamera = false;
+        // Short-lived, so its fade is over within the run.
+        decal->lifetime = 1.0f;
+        decal->fadePercent = 50.0f;
         return true;
     };
     // Right to the fountain, a click; left twice (past the first, to the
     // last: the attached glow), a click.
     const std::string script = KeyFor1Frame(10, "right") + TapMiddle(20) + KeyFor1Frame(30, "left") + KeyFor1Frame(34, "left") + TapMiddle(40);
-    const std::string scorch = std::string(kShowcaseEffectNames[0]) + "(Clone)";
     const std::string fountain = std::string(kShowcaseEffectNames[1]) + "(Clone)";
     const std::string glow = std::string(kShowcaseEffectNames[5]) + "(Clone)";
     ChildProcessResult run;
     std::vector<ProbeFrame> frames;
-    ASSERT_TRUE(RunProbedScene(std::move(scene), 60, { scorch, fountain, glow }, script, run, frames));
+    TemporaryFolder captures;
+    ASSERT_TRUE(RunProbedScene(std::move(scene), 60, { scorch, fountain, glow }, script, run, frames,
+        { "-capture-frames", std::to_string(kScorchShownFrame) + "," + std::to_string(kScorchFadedFrame), "-capture-dir", captures.Path() }));
     // The sweep's first place, beside the showcase's own (its top at 0).
     ExpectAt(At(frames, 5, scorch), -5.0f, -0.49f, 0.0f);
+    // It shows one tile of its sheet, then fades out.
+    ProbeEffects effects;
+    std::string error;
+    ASSERT_TRUE(ReadEffectLines(run.output, effects, error)) << error;
+    ExpectScorchTileThenFade(effects, scorch.c_str(), kScorchShownFrame, ReadCapturedFrame(CapturedFramePath(captures.Path(), kScorchShownFrame)),
+        kScorchFadedFrame, ReadCapturedFrame(CapturedFramePath(captures.Path(), kScorchFadedFrame)));
     EXPECT_FALSE(At(frames, 18, fountain)) << "nothing placed before the click";
     // The clicked point plus the prefab's own offset.
     ExpectAt(At(frames, 28, fountain), kLookAt.x, kLookAt.y + 0.2f, kLookAt.z);

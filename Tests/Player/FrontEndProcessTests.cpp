@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "Scripts/Game/GameTexts.h"
@@ -16,10 +18,12 @@
 #include "Tests/Player/GameLevelLog.h"
 #include "Tests/Player/PlayableGameScript.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/FrontEndMenuPanels.h"
 #include "tools/DataBuilder/FrontEndMusic.h"
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelData.h"
+#include "tools/DataBuilder/GameLevelVisuals.h"
 #include "tools/DataBuilder/GameSoundSynthesis.h"
 
 namespace
@@ -269,19 +273,37 @@ TEST(FrontEndProcess, TapsThroughTheTitlePagesLoadTheMenuWhileTheTitleLoopPlaysO
 
 TEST(FrontEndProcess, ATapOnTheStatisticsBackArrowLoadsTheMenuAndTheStatusPanelLivesOnIntoIt)
 {
-    // The arrow's texture is inset 16 to 112 across and 16 to 80 up; a tap
-    // anywhere on the screen loads the menu as well.
+    // The arrow's texture is inset 16 to 112 across and 16 to 80 down from
+    // the upper-left corner, sized by its inset alone; a tap anywhere on the
+    // screen loads the menu as well.
     constexpr int kArrowTap = 20;
+    constexpr int32_t kShownFrame = kArrowTap - 2;
     PlayerBundle bundle;
     ASSERT_TRUE(BuildScriptedData(core::string(bundle.DataFolder().c_str()), FrontEndBuild(kStatisticsFirst)));
     const std::string script = bundle.DataFolder() + "/../arrow.txt";
+    const std::string captures = bundle.DataFolder() + "/../captures";
+    ASSERT_EQ(0, mkdir(captures.c_str(), 0755));
     FILE* file = std::fopen(script.c_str(), "w");
     ASSERT_TRUE(file != nullptr);
-    std::fprintf(file, "%d touches 0 64 48\n%d touches\n", kArrowTap, kArrowTap + 1);
+    const int32_t arrowX = 64, arrowY = int32_t(PlayableGameScript::kScreenHeight) - 48;
+    std::fprintf(file, "%d touches 0 %d %d\n%d touches\n", kArrowTap, arrowX, arrowY, kArrowTap + 1);
     std::fclose(file);
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 50, { "-input-script", script });
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, 50,
+        { "-input-script", script, "-capture-frames", std::to_string(kShownFrame), "-capture-dir", captures });
     ASSERT_FALSE(run.timedOut) << run.output;
     ASSERT_EQ(0, run.exitStatus) << run.output;
+    // The arrow's sheet shows inside its inset and nowhere below it: left
+    // of the table's captions the screen keeps its clear colour (at a
+    // scale of the whole viewport the sheet would cover the lower left).
+    const CapturedFrame shown = ReadCapturedFrame(CapturedFramePath(captures, kShownFrame));
+    ASSERT_FALSE(shown.pixels.empty());
+    int arrowPixels = 0;
+    for (int32_t y = shown.height - 80; y < shown.height - 16; ++y)
+        for (int32_t x = 16; x < 112; ++x)
+            arrowPixels += std::equal(kGameClearColor, kGameClearColor + 3, shown.At(x, y)) ? 0 : 1;
+    EXPECT_GT(arrowPixels, 96 * 64 / 4) << "the arrow";
+    for (const auto& [x, y] : { std::pair(64, 300), std::pair(200, 200), std::pair(64, 100) })
+        EXPECT_TRUE(std::equal(kGameClearColor, kGameClearColor + 3, shown.At(x, y))) << x << ", " << y;
     EXPECT_NE(std::string::npos, run.output.find("\"Menu\" loaded")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("Loading scene Menu")) << run.output;
     // The menu's listing of the objects after its load holds the panel's.

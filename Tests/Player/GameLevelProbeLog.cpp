@@ -191,6 +191,11 @@ bool ReadEffectLines(const std::string& output, ProbeEffects& effects, std::stri
             read = ReadBitFields(in, { &effect.alpha, &effect.offsetX, &effect.offsetY, &effect.u0, &effect.v0, &effect.u3, &effect.v3 });
             effect.hasMesh = true;
         }
+        else if (read && kind == "screen")
+        {
+            read = ReadBitFields(in, { &effect.screenX, &effect.screenY, &effect.screenZ, &effect.cornerX, &effect.cornerY, &effect.cornerZ });
+            effect.hasScreen = true;
+        }
         else
             read = false;
         if (!read)

@@ -75,6 +75,11 @@ struct ProbeEffect
     float alpha = 0.0f, offsetX = 0.0f, offsetY = 0.0f;
     // The mesh's first and fourth texture coordinates.
     float u0 = 0.0f, v0 = 0.0f, u3 = 0.0f, v3 = 0.0f;
+    // The mesh's middle and its first corner on the screen (pixels, rows
+    // from the bottom).
+    bool hasScreen = false;
+    float screenX = 0.0f, screenY = 0.0f, screenZ = 0.0f;
+    float cornerX = 0.0f, cornerY = 0.0f, cornerZ = 0.0f;
 };
 // By frame, then by name; false, with the line in error, when one does
 // not read.

@@ -26,12 +26,13 @@ inline bool ProbeEveryFrame(const ScriptedLevelContents& contents, const char* p
     return true;
 }
 
-// The screen probe on the named object, set to log the named objects'
-// screen positions at the frames; null when the object has none.
-inline Ref<PlayerTests::ScreenProbe> ProbeScreenAt(const ScriptedLevelContents& contents, const char* probeObject, const std::vector<int32_t>& frames,
+// The probe of the class on the named object, set to log the named
+// objects at the frames; null when the object has none.
+template <typename Probe>
+Ref<Probe> ProbeNamesAt(const ScriptedLevelContents& contents, const char* probeObject, const char* className, const std::vector<int32_t>& frames,
     std::initializer_list<const char*> objects)
 {
-    Ref<PlayerTests::ScreenProbe> probe = BehaviourOf<PlayerTests::ScreenProbe>(contents, probeObject, "PlayerTests.ScreenProbe");
+    Ref<Probe> probe = BehaviourOf<Probe>(contents, probeObject, className);
     if (probe == nullptr)
         return probe;
     probe->frames = Array<int32_t>::New(int64_t(frames.size()));
@@ -41,4 +42,11 @@ inline Ref<PlayerTests::ScreenProbe> ProbeScreenAt(const ScriptedLevelContents& 
     for (const char* name : objects)
         probe->objects->Add(String::NewFromUTF8(name));
     return probe;
+}
+
+// The screen probe on the named object, set as above.
+inline Ref<PlayerTests::ScreenProbe> ProbeScreenAt(const ScriptedLevelContents& contents, const char* probeObject, const std::vector<int32_t>& frames,
+    std::initializer_list<const char*> objects)
+{
+    return ProbeNamesAt<PlayerTests::ScreenProbe>(contents, probeObject, "PlayerTests.ScreenProbe", frames, objects);
 }

@@ -3,8 +3,9 @@
 // play and level 1, drags the left and the right stick along the level's
 // route (the armed enemy shot, the goal reached), pauses and resumes on
 // the way, waits through the results, spends a skill point on the
-// progression screen (after the grade-up panel's continue) and taps
-// continue. Every tap is placed from the
+// progression screen (after the grade-up panel's continue), taps
+// continue, passes the rate prompt's place on the menu and sets the music
+// volume in its options panel. Every tap is placed from the
 // builder's layout header through the canvas scaler's rule. The checks
 // read the scenes from the log, the preferences the run kept, the frames
 // it captured (the HUD's hearts, one dimmed per hit, the level still while
@@ -12,11 +13,15 @@
 // level's loop from its load, the shots, the explosions and the level's
 // end), the analytics events the manager recorded with no connection
 // opened, and a second run gives the same frames, mix and preferences.
+// Frames are captured only while the scene probe marks its scene running:
+// each checked frame is one of those, in the scene it is read for, and the
+// level's first frame, listed too, is held back.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -58,8 +63,24 @@ namespace PlayableGameMilestoneCases
 {
 using namespace PlayableGameScript;
 
+// After the scene's own fill, sets its probe's fields.
+void SetUpProbe(ScriptedBuild& build, const char* scene, std::function<void(const Ref<PlayerTests::SceneProbe>&)> setUp)
+{
+    ScriptedLevel& level = GameBuildScene(build, scene);
+    const auto fill = level.fill;
+    level.fill = [fill, setUp](const ScriptedLevelContents& contents) {
+        ScriptFrameScope frame;
+        Ref<PlayerTests::SceneProbe> probe = BehaviourOf<PlayerTests::SceneProbe>(contents, "SceneProbe", "PlayerTests.SceneProbe");
+        if (!fill(contents) || probe == nullptr)
+            return false;
+        setUp(probe);
+        return true;
+    };
+}
+
 // The build with a scene probe in every scene, late in the frame (after
-// the cameras have moved); the level's watches its death explosions.
+// the cameras have moved); the level's watches its death explosions, the
+// menu's its volume sliders.
 ScriptedBuild MilestoneBuild()
 {
     ScriptedBuild build = GameBuild();
@@ -69,16 +90,14 @@ ScriptedBuild MilestoneBuild()
         scene.behaviours.push_back({ "SceneProbe", "PlayerTests.SceneProbe", true });
         scene.orders.push_back({ "PlayerTests.SceneProbe", 1000 });
     }
-    ScriptedLevel& level = GameBuildScene(build, kGameLevelSceneName);
-    const auto fill = level.fill;
-    level.fill = [fill](const ScriptedLevelContents& contents) {
-        ScriptFrameScope frame;
-        Ref<PlayerTests::SceneProbe> probe = BehaviourOf<PlayerTests::SceneProbe>(contents, "SceneProbe", "PlayerTests.SceneProbe");
-        if (!fill(contents) || probe == nullptr)
-            return false;
+    SetUpProbe(build, kGameLevelSceneName, [](const Ref<PlayerTests::SceneProbe>& probe) {
         probe->blast = String::NewFromUTF8((std::string(kGameEnemyDeathBlastName) + "(Clone)").c_str());
-        return true;
-    };
+    });
+    SetUpProbe(build, GameTexts::kMenuSceneName, [](const Ref<PlayerTests::SceneProbe>& probe) {
+        probe->sliders = Array<Ref<String>>::New(2);
+        probe->sliders->Set(0, String::NewFromUTF8(kGameMusicSliderName));
+        probe->sliders->Set(1, String::NewFromUTF8(kGameEffectsSliderName));
+    });
     return build;
 }
 
@@ -112,9 +131,10 @@ bool RunMilestone(MilestoneRun& m, bool window = false)
     }
     std::fputs(InputScript().c_str(), file);
     std::fclose(file);
-    std::string list;
+    // With the level's first frame, which the capture holds back.
+    std::string list = std::to_string(kLevelStart);
     for (int32_t frame : MilestoneFrames())
-        list += (list.empty() ? "" : ",") + std::to_string(frame);
+        list += "," + std::to_string(frame);
     const std::vector<std::string> arguments = { window ? "-window" : "-headless", "-frames", std::to_string(kLastFrame), "-random-seed", kSeed,
         "-input-script", script, "-capture-frames", list, "-capture-dir", m.captures, "-capture-audio", m.wav };
     std::vector<std::pair<std::string, std::string>> environment;
@@ -141,6 +161,39 @@ int LoggedBefore(const std::string& output, const std::string& prefix, int frame
             value = logged;
     }
     return value;
+}
+
+// The probe's "PREFIX F VALUE" lines as (frame, value), in the log's order.
+std::vector<std::pair<int, float>> LoggedValues(const std::string& output, const std::string& prefix)
+{
+    std::vector<std::pair<int, float>> values;
+    for (const std::string& line : LinesStartingWith(output, prefix))
+    {
+        int frame = 0;
+        float value = 0.0f;
+        if (std::sscanf(line.c_str(), "%d %f", &frame, &value) == 2)
+            values.push_back({ frame, value });
+    }
+    return values;
+}
+
+// The frames a second of the run, from the unscaled frame times the probe
+// logged after the first frame; 0 when they change on the way.
+int FramesPerSecond(const std::string& output)
+{
+    std::set<float> times;
+    for (const auto& [frame, seconds] : LoggedValues(output, "frame time "))
+        if (frame > 1)
+            times.insert(seconds);
+    return times.size() == 1 && *times.begin() > 0.0f ? int(std::lround(1.0f / *times.begin())) : 0;
+}
+
+// No script exception and no logged error, assert or exception anywhere
+// in the run's output.
+void CheckCleanRun(const MilestoneRun& m)
+{
+    EXPECT_EQ(std::string::npos, m.run.output.find("Exception")) << m.run.output;
+    EXPECT_EQ(0u, CountLinesStartingWith(m.run.output, "logged error: ")) << m.run.output;
 }
 
 // How many of the HUD's hearts show full: each slot's middle, from the
@@ -307,9 +360,10 @@ void CheckDeathExplosion(const std::string& captures, const std::string& output)
 
 // The level's end: the results panel in its fill beside its labels, and
 // its preview showing the level as the capture took it (the panel left
-// out): on a grid over the preview's rect, left of the minimap that the
-// HUD draws over it, most pixels are those of the level frame just before
-// the panel, scaled into the rect.
+// out): on a grid over the preview's rect most pixels are those of the
+// level frame just before the panel, scaled into the rect; so are those
+// where the preview reaches over the HUD's minimap (the panel's canvas
+// draws after the HUD's).
 void CheckResultsPanel(const std::string& captures)
 {
     const CapturedFrame results = ReadCapturedFrame(CapturedFramePath(captures, kResultsFrame));
@@ -321,20 +375,24 @@ void CheckResultsPanel(const std::string& captures)
     EXPECT_TRUE(std::abs(inside[0] - fill.r) <= 12 && std::abs(inside[1] - fill.g) <= 12 && std::abs(inside[2] - fill.b) <= 12)
         << "the results panel: " << int(inside[0]) << " " << int(inside[1]) << " " << int(inside[2]);
     const ScreenRect preview = Place(kScreen, kGameScreenshotPreviewLayout);
-    const float minimapLeft = Place(kScreen, { Vector2f(1.0f, 1.0f), kGameMinimapPosition, Vector2f(kGameMinimapSide, kGameMinimapSide) }).x;
-    int samples = 0, alike = 0;
+    const ScreenRect minimap = Place(kScreen, { Vector2f(1.0f, 1.0f), kGameMinimapPosition, Vector2f(kGameMinimapSide, kGameMinimapSide) });
+    int samples = 0, alike = 0, overMinimap = 0, alikeOverMinimap = 0;
     for (int32_t j = 1; j < 9; ++j)
         for (int32_t i = 1; i < 16; ++i)
         {
             const float x = preview.x + preview.width * float(i) / 16.0f, y = preview.y + preview.height * float(j) / 9.0f;
-            if (x >= minimapLeft - 4.0f)
-                continue;
             const uint8_t* shown = results.At(int32_t(x), int32_t(y));
             const uint8_t* was = level.At(int32_t(kScreenWidth * float(i) / 16.0f), int32_t(kScreenHeight * float(j) / 9.0f));
+            const bool same = std::abs(shown[0] - was[0]) + std::abs(shown[1] - was[1]) + std::abs(shown[2] - was[2]) <= 48;
+            const bool onMinimap = x >= minimap.x && y >= minimap.y && y < minimap.y + minimap.height;
             ++samples;
-            alike += std::abs(shown[0] - was[0]) + std::abs(shown[1] - was[1]) + std::abs(shown[2] - was[2]) <= 48 ? 1 : 0;
+            alike += same ? 1 : 0;
+            overMinimap += onMinimap ? 1 : 0;
+            alikeOverMinimap += onMinimap && same ? 1 : 0;
         }
     EXPECT_GT(alike, samples * 3 / 4) << alike << " of " << samples << " preview pixels show the level";
+    EXPECT_GT(overMinimap, 0);
+    EXPECT_GT(alikeOverMinimap, overMinimap * 3 / 4) << alikeOverMinimap << " of the " << overMinimap << " over the minimap";
 }
 
 // The title's text, light, against its outline: its edge pixels (light
@@ -413,6 +471,53 @@ std::vector<std::pair<int, int>> SceneStarts(const std::string& output)
             starts.push_back({ frame, index });
     }
     return starts;
+}
+
+// The probe's "running F" and "loading F" marks: the stretches of frames
+// [first, end) its scenes ran whole in.
+std::vector<std::pair<int, int>> RunningStretches(const std::string& output)
+{
+    std::vector<std::pair<int, int>> stretches;
+    std::vector<int> loading;
+    for (const std::string& line : LinesStartingWith(output, "loading "))
+        loading.push_back(std::stoi(line));
+    for (const std::string& line : LinesStartingWith(output, "running "))
+    {
+        const int first = std::stoi(line);
+        const auto end = std::upper_bound(loading.begin(), loading.end(), first);
+        stretches.push_back({ first, end != loading.end() ? *end : INT32_MAX });
+    }
+    return stretches;
+}
+
+// Each captured frame is one the probe marked running, in the scene the
+// checks read it for (the title, the menu and the progression screen by
+// their frames, the level for the rest), and its file is there; the
+// level's first frame, a scene's loading, is held back.
+void CheckCapturedFramesRunning(const MilestoneRun& m, const ScriptedBuild& build)
+{
+    const std::vector<std::pair<int, int>> stretches = RunningStretches(m.run.output);
+    const std::vector<std::pair<int, int>> starts = SceneStarts(m.run.output);
+    std::string marks;
+    for (const auto& [first, end] : stretches)
+        marks += " " + std::to_string(first) + "-" + std::to_string(end);
+    const std::map<int32_t, std::string> scenes = { { kTitleFrame, GameTexts::kTitleSceneName }, { kPlayTap - 10, GameTexts::kMenuSceneName },
+        { kGradeUpFrame, GameTexts::kProgressionSceneName }, { kProgressionBefore, GameTexts::kProgressionSceneName },
+        { kProgressionAfter, GameTexts::kProgressionSceneName }, { kLastFrame - 5, GameTexts::kMenuSceneName } };
+    for (int32_t frame : MilestoneFrames())
+    {
+        const bool running = std::any_of(stretches.begin(), stretches.end(), [frame](const auto& s) { return frame >= s.first && frame < s.second; });
+        const auto start = std::find_if(starts.rbegin(), starts.rend(), [frame](const auto& s) { return s.first <= frame; });
+        const std::string path = start != starts.rend() && size_t(start->second) < build.scenePaths.size() ? build.scenePaths[size_t(start->second)].c_str() : "";
+        const auto expected = scenes.find(frame);
+        const std::string scene = expected != scenes.end() ? expected->second : kGameLevelSceneName;
+        EXPECT_TRUE(running && path.find("/" + scene + ".tarvo") != std::string::npos)
+            << "frame " << frame << " is not a running frame of " << scene << " (" << path << "); the probe marked running:" << marks;
+        EXPECT_FALSE(ReadFileBytes(CapturedFramePath(m.captures, frame)).empty()) << "frame " << frame << " was not captured";
+    }
+    EXPECT_TRUE(ReadFileBytes(CapturedFramePath(m.captures, kLevelStart)).empty()) << "the level's first frame was captured";
+    EXPECT_EQ(1, CountOccurrences(m.run.output, "Frames of -capture-frames not captured: " + std::to_string(kLevelStart) + ": a scene was loading.\n"))
+        << m.run.output;
 }
 
 // The root mean square of the mix's left side over [begin, end).
@@ -500,14 +605,26 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     EXPECT_LT(won, output.find(std::string("scene ") + std::to_string(starts[4].first) + " ")) << "the progression screen follows the goal";
     EXPECT_LT(starts[4].first, kUpgradeTap) << "the progression screen is up before its taps";
     EXPECT_LT(starts[5].first, kLastFrame - 5);
-    EXPECT_EQ(std::string::npos, output.find("Exception")) << output;
-    EXPECT_TRUE(OnlyToleratedErrors(output)) << output;
+    CheckCapturedFramesRunning(first, build);
+    CheckCleanRun(first);
+    // The level's end follows its goal: reached while the level runs, then
+    // the level won, then its follow-up scene; not the run's frame cap.
+    const std::vector<std::string> goals = LinesStartingWith(output, "goal ");
+    ASSERT_EQ(1u, goals.size()) << "the goal reached once:\n" << output;
+    const size_t goal = output.find("\ngoal ");
+    const int goalFrame = std::stoi(goals[0]);
+    EXPECT_TRUE(goalFrame > starts[3].first && goalFrame < starts[4].first) << goalFrame;
+    EXPECT_LT(goal, won) << "the level won after its goal";
+    // Every time the checks read comes from the run's own frame rate: the
+    // 60 frames a second the title sets.
+    const int framesPerSecond = FramesPerSecond(output);
+    ASSERT_EQ(kFramesPerSecond, framesPerSecond) << "the run's frame rate";
 
     // Preferences, from the file the run left: level 1 done and the highest,
     // the difficulty the menu's default stored, character 0 unlocked and
     // selected with the point spent on its first skill (one level up from
-    // its start, 1), the lifetime kills the level counted, and no volume
-    // stored (no slider was moved).
+    // its start, 1), the lifetime kills the level counted, and the volumes
+    // the sliders stored.
     const UserDefaultsEntries& kept = first.preferences;
     ASSERT_FALSE(kept.empty()) << "no preferences were kept";
     EXPECT_EQ(1, Preference(kept, "Level1Completed"));
@@ -518,10 +635,17 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     EXPECT_EQ(1, Preference(kept, "Character0PointsSpent"));
     EXPECT_EQ(2, Preference(kept, "Character0Skill1"));
     EXPECT_EQ(0, Preference(kept, "Character0Skill2"));
+    // The lifetime kills, those the level's statistics added (none before:
+    // a fresh home), are the level's kill counter: the armed enemies shot.
     const std::vector<std::string> kills = LinesStartingWith(output, "Lifetime kills: ");
     ASSERT_EQ(1u, kills.size()) << output;
-    EXPECT_GE(std::stoi(kills[0]), 1) << "the armed enemy was shot";
-    EXPECT_EQ(std::stoi(kills[0]), Preference(kept, GameTexts::kLifetimeKillsKey));
+    int levelKills = -1;
+    for (const auto& [frame, count] : LoggedValues(output, "kills "))
+        if (frame >= starts[3].first && frame < starts[4].first)
+            levelKills = int(count);
+    EXPECT_GE(levelKills, 1) << "the armed enemy was shot";
+    EXPECT_EQ(levelKills, std::stoi(kills[0]));
+    EXPECT_EQ(levelKills, Preference(kept, GameTexts::kLifetimeKillsKey));
     // The selected character's XP, the level's XP total: the counter's last
     // value the probe logged while the level ran.
     int levelXp = -1;
@@ -542,24 +666,59 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     EXPECT_GT(grade, 0) << "the level's XP passes the first grade";
     EXPECT_EQ(grade, Preference(kept, "Character0Level"));
     EXPECT_EQ(GameRosterStartPoints(0) + grade * kGameGradeUpPoints, Preference(kept, "Character0PointsEarned"));
-    // The rate prompt asks from its lifetime kills on; the one kill leaves
-    // it unasked on the menu's second visit.
-    EXPECT_LT(std::stoi(kills[0]), kGameRateKillThreshold);
-    EXPECT_EQ(-1, Preference(kept, GameTexts::kRatingShownKey));
-    EXPECT_EQ(-1, Preference(kept, GameTexts::kMusicVolumeKey));
+    // The rate prompt opens by itself on the menu's second visit once the
+    // lifetime kills reach its threshold, and keeps that it was shown (the
+    // script's "Not now" declines it); below the threshold it stays shut
+    // and keeps nothing.
+    const bool asked = levelKills >= kGameRateKillThreshold;
+    EXPECT_EQ(asked ? 1 : 0, CountOccurrences(output, "Rate prompt visible: True")) << levelKills << " kills";
+    EXPECT_EQ(asked ? 1 : -1, Preference(kept, GameTexts::kRatingShownKey));
+    EXPECT_EQ(asked ? 1 : -1, Preference(kept, GameTexts::kRatingDeclinedKey));
+    // The volumes the options panel's sliders stored: the music slider's
+    // where the tap a quarter along its track put it, the effects slider's
+    // as the panel found it (the default, full).
+    const auto lastSlider = [&output](const char* name) {
+        float value = 1.0f;
+        for (const std::string& line : LinesStartingWith(output, "slider "))
+        {
+            char logged[64] = {};
+            float at = 0.0f;
+            if (std::sscanf(line.c_str(), "%*d %63s %f", logged, &at) == 2 && std::string(logged) == name)
+                value = at;
+        }
+        return value;
+    };
+    const float music = lastSlider(kGameMusicSliderName);
+    EXPECT_TRUE(music > -80.0f && music < -40.0f) << "the music slider after its tap: " << music;
+    EXPECT_EQ(0.0f, lastSlider(kGameEffectsSliderName));
+    for (const auto& [key, slider] : { std::pair(GameTexts::kMusicVolumeKey, kGameMusicSliderName), std::pair(GameTexts::kEffectsVolumeKey, kGameEffectsSliderName) })
+    {
+        const auto stored = kept.find(core::string(key));
+        ASSERT_TRUE(stored != kept.end() && stored->second.type == kUserDefaultsFloat) << key;
+        EXPECT_EQ(lastSlider(slider), stored->second.floatValue) << key;
+    }
     const int startHealth = LoggedBefore(output, "health ", kLevelStart + 60);
     const int hurtHealth = LoggedBefore(output, "health ", kHurtFrame);
     EXPECT_EQ(kGameHeartCount, startHealth) << "a heart per point of the start's health";
     EXPECT_TRUE(hurtHealth > 0 && hurtHealth < startHealth) << "the armed enemies' hits before the hurt frame: " << hurtHealth;
-    EXPECT_EQ(-1, Preference(kept, GameTexts::kEffectsVolumeKey));
 
-    // Pixels: while paused the level stands still (two frames half a
-    // second apart are the same); the held stick's knob follows the drag;
+    // The pause button's and the resume button's taps act on the frame
+    // they lift on: no controller debounce holds a UI tap back.
+    const std::vector<std::pair<int, float>> scales = LoggedValues(output, "timescale ");
+    const auto paused = std::find_if(scales.begin(), scales.end(), [](const auto& scale) { return scale.second == 0.0f; });
+    ASSERT_TRUE(paused != scales.end() && paused + 1 != scales.end()) << output;
+    EXPECT_EQ(kPauseTap + 1, paused->first);
+    EXPECT_EQ(kResumeTap + 1, (paused + 1)->first);
+    EXPECT_EQ(1.0f, (paused + 1)->second);
+
+    // Pixels: while paused the level stands still (two frames a second
+    // apart are the same); the held stick's knob follows the drag;
     // on the progression screen the first row's second level pip lights
     // with the upgrade, its first stays lit.
     const CapturedFrame pausedFirst = ReadCapturedFrame(CapturedFramePath(first.captures, kPausedFrames[0]));
     const CapturedFrame pausedLater = ReadCapturedFrame(CapturedFramePath(first.captures, kPausedFrames[1]));
     ASSERT_FALSE(pausedFirst.pixels.empty());
+    EXPECT_EQ(framesPerSecond, kPausedFrames[1] - kPausedFrames[0]);
     EXPECT_TRUE(pausedFirst.pixels == pausedLater.pixels) << "the paused level moved";
     // The tap on the pause button left the moving stick alone: its knob
     // rests, released, at the stick's middle.
@@ -630,21 +789,26 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     const CapturedFrame after = ReadCapturedFrame(CapturedFramePath(first.captures, kProgressionAfter));
     ASSERT_TRUE(!running.pixels.empty() && !before.pixels.empty() && !after.pixels.empty());
     // The menu's play button, selected when the menu opens, in its
-    // highlighted fill beside its label, the next button in the normal one.
+    // highlighted fill beside its label, the next button in the normal one;
+    // on the menu's second visit, its sprites read again from their file
+    // after the level's load dropped them, both in the normal fill (the
+    // options panel's taps took the selection).
     const CapturedFrame menu = ReadCapturedFrame(CapturedFramePath(first.captures, kPlayTap - 10));
-    ASSERT_FALSE(menu.pixels.empty());
-    const auto fill = [&menu](const FrontEndLayoutRect& rect) {
-        const ScreenRect placed = Place(kScreen, rect);
-        const uint8_t* pixel = menu.At(int32_t(placed.x + 16.0f), int32_t(placed.y + placed.height / 2.0f));
-        return std::vector<int>(pixel, pixel + 3);
-    };
-    const auto near = [](const std::vector<int>& pixel, const ColorRGBA32& colour) {
-        return std::abs(pixel[0] - colour.r) <= 12 && std::abs(pixel[1] - colour.g) <= 12 && std::abs(pixel[2] - colour.b) <= 12;
-    };
+    const CapturedFrame menuAgain = ReadCapturedFrame(CapturedFramePath(first.captures, kLastFrame - 5));
+    ASSERT_TRUE(!menu.pixels.empty() && !menuAgain.pixels.empty());
     FrontEndLayoutRect next = kGameMenuPlayLayout;
     next.position.y -= kGameMenuButtonStep;
-    EXPECT_TRUE(near(fill(kGameMenuPlayLayout), kFrontCellColours[kFrontButtonHighlighted])) << fill(kGameMenuPlayLayout)[0] << " " << fill(kGameMenuPlayLayout)[2];
-    EXPECT_TRUE(near(fill(next), kFrontCellColours[kFrontButtonNormal])) << fill(next)[0] << " " << fill(next)[2];
+    for (const CapturedFrame* shown : { &menu, &menuAgain })
+        for (const auto& [rect, state] : { std::pair(kGameMenuPlayLayout, shown == &menu ? kFrontButtonHighlighted : kFrontButtonNormal),
+                 std::pair(next, kFrontButtonNormal) })
+        {
+            const ScreenRect placed = Place(kScreen, rect);
+            const uint8_t* pixel = shown->At(int32_t(placed.x + 16.0f), int32_t(placed.y + placed.height / 2.0f));
+            const ColorRGBA32& colour = kFrontCellColours[state];
+            EXPECT_TRUE(std::abs(pixel[0] - colour.r) <= 12 && std::abs(pixel[1] - colour.g) <= 12 && std::abs(pixel[2] - colour.b) <= 12)
+                << (shown == &menu ? "the menu" : "the menu again") << ", button state " << int(state) << ": " << int(pixel[0]) << " " << int(pixel[1]) << " "
+                << int(pixel[2]);
+        }
 
     // The menu's camera clears the screen: of the title's own pixels (those
     // off the clear colour) the menu keeps almost none; drawn over the
@@ -710,10 +874,11 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     const GameAudioClipDescription& theme = *FindGameAudioClip(kGameThemeClipName);
     const std::vector<PlayingLine> playing = PlayingLines(output);
     const std::vector<PlayingLine> onsets = Onsets(playing);
-    size_t levelClock = 0;
-    for (const PlayingLine& line : playing)
-        if (levelClock == 0 && line.source == kGameMusicName)
-            levelClock = line.clock;
+    const auto levelLoop = std::find_if(playing.begin(), playing.end(), [](const PlayingLine& line) { return line.source == kGameMusicName; });
+    ASSERT_NE(playing.end(), levelLoop) << output;
+    EXPECT_EQ(kGameThemeClipName, levelLoop->clip);
+    EXPECT_TRUE(levelLoop->frame == starts[3].first || levelLoop->frame == starts[3].first + 1) << "the level's loop from frame " << levelLoop->frame;
+    const size_t levelClock = levelLoop->clock;
     ASSERT_GT(levelClock, 0u) << output;
     ASSERT_GT(capture.left.size(), levelClock + size_t(2 * kCaptureRate));
     constexpr size_t kWindow = 4096;
@@ -729,14 +894,14 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
         EXPECT_GT(ToneAmplitude(capture.left, middle - kWindow / 2, kWindow, GameSoundPitchAt(theme, (middle - levelClock) / kCaptureRate)), 0.2)
             << "level loop at " << middle;
 
-    // Each of the player's shots sounds from its frame (a frame is 800
-    // samples at 60 frames a second), each explosion is a burst above the
+    // Each of the player's shots sounds from its frame (a frame's samples
+    // from the logged frame rate), each explosion is a burst above the
     // mix before it within 50 ms, and the level's end plays its clip on the
     // level's music source.
     const double shotPitch = FindGameAudioClip(kGamePlayerShotClipName)->notes[0];
     const size_t burst = size_t(0.05 * kCaptureRate);
-    constexpr size_t kFrameSamples = 800;
-    int shots = 0, explosions = 0;
+    const size_t kFrameSamples = size_t(kCaptureRate) / size_t(framesPerSecond);
+    int shots = 0, steadyShots = 0, explosions = 0;
     for (const PlayingLine& onset : onsets)
     {
         if (onset.clock < burst + kFrameSamples || onset.clock + 4 * kBlock > capture.left.size())
@@ -744,6 +909,19 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
         if (onset.source == GameTexts::kPlayerObjectName && onset.clip == kGamePlayerShotClipName)
         {
             EXPECT_GT(StereoToneNear(capture, onset.clock, kFrameSamples, kBlock, shotPitch), 0.1) << "shot at frame " << onset.frame;
+            // Its pitch stands out of the running level over the 50 ms
+            // from the frame that started it, where no other sound started
+            // in the 50 ms before (a hit's sound there shares the pitch).
+            const size_t start = onset.clock - kFrameSamples;
+            const bool steady = std::none_of(onsets.begin(), onsets.end(), [&](const PlayingLine& other) {
+                return &other != &onset && other.clock + burst > start && other.clock <= onset.clock;
+            });
+            if (steady)
+            {
+                EXPECT_GT(StereoToneAmplitude(capture, start, burst, shotPitch), 1.5 * StereoToneAmplitude(capture, start - burst, burst, shotPitch))
+                    << "shot at frame " << onset.frame;
+                ++steadyShots;
+            }
             ++shots;
         }
         // The death blast plays its near or far explosion as a one-shot.
@@ -756,6 +934,7 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
         }
     }
     EXPECT_GT(shots, 0) << output;
+    EXPECT_GE(2 * steadyShots, shots) << "most shots over a steady level";
     EXPECT_GT(explosions, 0) << output;
     const auto complete = std::find_if(playing.begin(), playing.end(),
         [](const PlayingLine& line) { return line.source == kGameMusicName && line.clip == kGameLevelCompleteClipName; });
@@ -766,6 +945,8 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     // same mix and the same game preferences.
     ASSERT_TRUE(RunMilestone(second));
     ASSERT_EQ(0, second.run.exitStatus) << second.run.output;
+    CheckCapturedFramesRunning(second, build);
+    CheckCleanRun(second);
     for (int32_t frame : MilestoneFrames())
         EXPECT_TRUE(ReadFileBytes(CapturedFramePath(first.captures, frame)) == ReadFileBytes(CapturedFramePath(second.captures, frame))) << "frame " << frame;
     EXPECT_TRUE(ReadFileBytes(first.wav) == ReadFileBytes(second.wav)) << "the mix differs";
@@ -778,20 +959,22 @@ TEST_F(PlayableGameMilestone, FromTheTitleThroughTheLevelToTheMenuAgainWithItsPr
     // control under it shows hovered, and only its rectangle may differ:
     // the menu's statistics button below the title's page taps, the first
     // character button of the progression screen below the route's last
-    // touch, and the menu's website button below the progression's continue.
+    // touch, and the menu's quit button below the options panel's close.
     ASSERT_TRUE(RunMilestone(windowed, true));
     if (CountOccurrences(windowed.run.output, "HostWindow: ") > 0)
         GTEST_SKIP() << "no offscreen SDL window here:\n" << windowed.run.output;
     ASSERT_FALSE(windowed.run.timedOut) << windowed.run.output;
     ASSERT_EQ(0, windowed.run.exitStatus) << windowed.run.output;
     EXPECT_EQ(SceneStarts(output), SceneStarts(windowed.run.output)) << windowed.run.output;
+    CheckCapturedFramesRunning(windowed, build);
+    CheckCleanRun(windowed);
     EXPECT_EQ("", PreferenceDifferences(GamePreferences(first.preferences), GamePreferences(windowed.preferences)));
     FrontEndLayoutRect statistics = kGameMenuPlayLayout;
     statistics.position.y -= 2.0f * kGameMenuButtonStep;
-    FrontEndLayoutRect website = kGameMenuPanelButtonLayout;
-    website.position.y -= 2.0f * kGameMenuPanelButtonStep;
+    FrontEndLayoutRect quit = kGameMenuPlayLayout;
+    quit.position.y -= 3.0f * kGameMenuButtonStep;
     const std::map<int32_t, ScreenRect> hovered = { { kPlayTap - 10, Place(kScreen, statistics) },
-        { kGradeUpFrame, Place(kScreen, kGameCharacterSelectLayout) }, { kLastFrame - 5, Place(kScreen, website) } };
+        { kGradeUpFrame, Place(kScreen, kGameCharacterSelectLayout) }, { kLastFrame - 5, Place(kScreen, quit) } };
     for (int32_t frame : MilestoneFrames())
     {
         const auto mask = hovered.find(frame);

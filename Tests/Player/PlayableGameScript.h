@@ -3,8 +3,9 @@
 // title: taps through the title's pages, play and level 1, the level's
 // route (GameLevelRoute.h) on the touch sticks with a pause and resume on
 // the way, the grade-up panel's continue, a skill point spent on the
-// progression screen and continue back to the menu; with the statistics visit, a tap on the menu's
-// statistics button after. Every tap is placed from the builder's layout
+// progression screen, continue back to the menu, the rate prompt's "Not
+// now" and the music volume set in the options panel; with the statistics
+// visit, a tap on the menu's statistics button after. Every tap is placed from the builder's layout
 // header (FrontEndLayout.h, GameLevelTouchRig.h) through the canvas
 // scaler's rule. Also the frames worth looking at, by name. Header only,
 // for the milestone test and the screenshots' script writer.
@@ -53,8 +54,10 @@ inline Spot Centre(const ScreenRect& rect) { return { rect.x + rect.width / 2.0f
 constexpr ScreenRect kScreen = { 0.0f, 0.0f, kScreenWidth, kScreenHeight };
 
 // The frames of the script, at the 60 frames a second the title sets for
-// the run. The title's pages take a tap each after its first half second;
-// the menu and level select wait half a second after a tap before loading.
+// the run (the checks read the rate from the log). The title's pages take
+// a tap each after its first half second; the menu and level select wait
+// half a second after a tap before loading.
+constexpr int kFramesPerSecond = 60;
 constexpr int kTitleTaps[] = { 40, 60, 80, 100 };
 constexpr int kPlayTap = 170;
 // A title frame with its first page up.
@@ -67,7 +70,7 @@ constexpr int kLevelStart = 242;
 // here each. The pause falls while the player stands waiting for the
 // armed enemy; the route after it is a pause later.
 constexpr int kRoutePauseFrame = 120;
-constexpr int kPauseFrames = 60;
+constexpr int kPauseFrames = 80;
 inline int RouteFrame(int frame)
 {
     const int at = kLevelStart + 2 * frame - 1;
@@ -75,20 +78,28 @@ inline int RouteFrame(int frame)
 }
 constexpr int kPauseTap = kLevelStart + 2 * kRoutePauseFrame - 1;
 constexpr int kResumeTap = kPauseTap + kPauseFrames;
-// The two paused frames compared, half a second apart.
-constexpr int kPausedFrames[] = { kPauseTap + 10, kPauseTap + 40 };
+// The two paused frames compared, a second apart.
+constexpr int kPausedFrames[] = { kPauseTap + 10, kPauseTap + 10 + kFramesPerSecond };
 // The progression screen: the grade-up panel's continue (the panel hides
 // 0.75 s later), a skill point spent on the first row, then continue back
-// to the menu.
+// to the menu. There the rate prompt's "Not now" (the prompt opens by
+// itself after ten lifetime kills; without it the tap falls on the bare
+// menu), then the options panel: its music slider tapped a quarter along
+// and its close.
 constexpr int kGradeUpContinueTap = 1300;
 constexpr int kGradeUpFrame = kGradeUpContinueTap - 2;
 constexpr int kUpgradeTap = 1360;
 constexpr int kContinueTap = 1400;
+constexpr int kRateCloseTap = kContinueTap + 10;
+constexpr int kOptionsTap = kContinueTap + 20;
+constexpr int kMusicSliderTap = kContinueTap + 30;
+constexpr float kMusicSliderTapAlong = 0.25f;
+constexpr int kOptionsCloseTap = kContinueTap + 40;
 constexpr int kLastFrame = 1460;
 constexpr int kProgressionBefore = kUpgradeTap - 2;
 // A level frame after the armed enemies' hits on the player and before
 // the goal.
-constexpr int kHurtFrame = 800;
+constexpr int kHurtFrame = kResumeTap + 259;
 // Runs of level frames: the player walking right to its post (its two
 // walk frames in turn), its first shot there (its muzzle flash and the
 // frames after it), and the walled-in enemy's death (the frame before, and
@@ -98,13 +109,13 @@ struct FrameRun
     int first, last;
 };
 constexpr FrameRun kWalkFrames = { 330, 341 };
-constexpr FrameRun kShotFrames = { 600, 612 };
-constexpr FrameRun kDeathFrames = { 671, 677 };
+constexpr FrameRun kShotFrames = { kResumeTap + 59, kResumeTap + 71 };
+constexpr FrameRun kDeathFrames = { kResumeTap + 130, kResumeTap + 136 };
 // The level just before its end panel opens, and the panel with the
 // preview of its capture, after the goal and before the progression
 // screen.
-constexpr int kBeforeResultsFrame = 945;
-constexpr int kResultsFrame = 1020;
+constexpr int kBeforeResultsFrame = kResumeTap + 404;
+constexpr int kResultsFrame = kResumeTap + 479;
 constexpr int kProgressionAfter = kContinueTap - 2;
 
 // The sticks rest at their offsets (percent of the view height) from the
@@ -204,6 +215,13 @@ inline std::string TitlePageTaps()
     return text;
 }
 
+// The music slider's track, a quarter along from its minimum.
+inline Spot MusicSliderTap()
+{
+    const ScreenRect slider = Place(Place(kScreen, kGameOptionsPanelLayout), kGameOptionsSliderLayout);
+    return { slider.x + slider.width * kMusicSliderTapAlong, slider.y + slider.height / 2.0f };
+}
+
 inline std::string InputScript()
 {
     std::string touches;
@@ -214,6 +232,10 @@ inline std::string InputScript()
     touches += Tap(kGradeUpContinueTap, Centre(Place(Place(kScreen, kGameGradeUpPanelLayout), kGameGradeUpContinueLayout)));
     touches += Tap(kUpgradeTap, Centre(Place(Place(kScreen, kGameSkillRowLayout), kGameSkillUpgradeLayout)));
     touches += Tap(kContinueTap, Centre(Place(kScreen, kGameProgressionContinueLayout)));
+    touches += Tap(kRateCloseTap, Centre(Place(Place(kScreen, kGameRatePanelLayout), kGameRateCloseLayout)));
+    touches += Tap(kOptionsTap, Centre(Place(kScreen, kGameMenuPanelButtonLayout)));
+    touches += Tap(kMusicSliderTap, MusicSliderTap());
+    touches += Tap(kOptionsCloseTap, Centre(Place(Place(kScreen, kGameOptionsPanelLayout), kGameOptionsCloseLayout)));
     return TitlePageTaps() + touches;
 }
 

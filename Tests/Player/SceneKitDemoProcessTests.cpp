@@ -19,6 +19,8 @@
 #include "Tests/Player/LevelProbeSetUp.h"
 #include "Platform/Host/Window/HostWindow.h"
 #include "Tests/Player/PlayerBundle.h"
+#include "Tests/Player/ScorchDecalChecks.h"
+#include "Scripts/Game/Showcase/MotionComponents.h"
 #include "Tests/Support/FrameComparison.h"
 #include "tools/DataBuilder/GameLevelData.h"
 #include "tools/DataBuilder/SceneKitDecal.h"
@@ -30,7 +32,21 @@ namespace SceneKitDemoProcessCases
 {
 constexpr int32_t kRunFrames = 120;
 constexpr int32_t kPushFrame = 30, kReleaseFrame = 40;
+// The decal opaque, then gone: it lives 2 s here, fading over the last.
+constexpr int32_t kDecalShownFrame = 20, kDecalFadedFrame = 100;
 const char kProbeObject[] = "KitProbe";
+
+bool WatchDecal(const ScriptedLevelContents& contents)
+{
+    ScriptFrameScope frame;
+    Ref<TarvoGame::SpriteSheetDecal> decal = BehaviourOf<TarvoGame::SpriteSheetDecal>(contents, kKitDecalName, "TarvoGame.SpriteSheetDecal");
+    if (decal == nullptr)
+        return false;
+    decal->lifetime = 2.0f;
+    decal->fadePercent = 50.0f;
+    return ProbeNamesAt<PlayerTests::EffectProbe>(contents, kProbeObject, "PlayerTests.EffectProbe", { kDecalShownFrame, kDecalFadedFrame }, { kKitDecalName }) !=
+        nullptr;
+}
 
 ScriptedBuild KitBuild()
 {
@@ -40,9 +56,10 @@ ScriptedBuild KitBuild()
     ScriptedLevel& scene = build.scenes[0];
     scene.objects.push_back({ kProbeObject, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
     scene.behaviours.push_back({ kProbeObject, "PlayerTests.LevelProbe", true });
+    scene.behaviours.push_back({ kProbeObject, "PlayerTests.EffectProbe", true });
     const auto fill = scene.fill;
     scene.fill = [fill](const ScriptedLevelContents& contents) {
-        return fill(contents) &&
+        return fill(contents) && WatchDecal(contents) &&
             ProbeEveryFrame(contents, kProbeObject, kRunFrames - 2,
                 { kKitPlayerName, kKitFollowerName, kKitPoseFollowerName, kKitCursorName, kKitRightItemName, kKitSpinnerName, kKitBurstName, kKitBoxName, "KitSpark(Clone)",
                     kKitAnchoredNames[0], kKitAnchoredNames[1], kKitAnchoredNames[2], kKitAnchoredNames[3], kKitAnchoredNames[4], kKitPulseName, kKitSwingName,
@@ -67,7 +84,10 @@ TEST(SceneKitDemoProcess, TheSceneComponentsMoveFollowPlaceAndSpawnUnderAScripte
         out << "1 0 0 0 0 0\n" << kPushFrame << " 1 0 0 0 0\n" << kReleaseFrame << " 0 0 0 0 0\n";
         ASSERT_TRUE(out.good());
     }
-    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kRunFrames, { "-input-script", script });
+    const std::string captures = bundle.DataFolder() + "/../captures";
+    ASSERT_EQ(0, mkdir(captures.c_str(), 0755));
+    const ChildProcessResult run = bundle.Run(TARVO_PLAYER_TEST_BUILD, kRunFrames,
+        { "-input-script", script, "-capture-frames", std::to_string(kDecalShownFrame) + "," + std::to_string(kDecalFadedFrame), "-capture-dir", captures });
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(0, run.exitStatus) << run.output;
     std::vector<ProbeFrame> frames;
@@ -151,6 +171,11 @@ TEST(SceneKitDemoProcess, TheSceneComponentsMoveFollowPlaceAndSpawnUnderAScripte
     // The decal started in the player: turned at random about its Z axis.
     ASSERT_TRUE(last.rotations.count(kKitDecalName));
     EXPECT_GT(std::fabs(turn(last, kKitDecalName).z), 1e-3f) << "the decal turned at its start";
+    // It shows one tile of its sheet, then fades out.
+    ProbeEffects effects;
+    ASSERT_TRUE(ReadEffectLines(run.output, effects, error)) << error;
+    ExpectScorchTileThenFade(effects, kKitDecalName, kDecalShownFrame, ReadCapturedFrame(CapturedFramePath(captures, kDecalShownFrame)), kDecalFadedFrame,
+        ReadCapturedFrame(CapturedFramePath(captures, kDecalFadedFrame)));
     const ProbePosition* moverFrom = At(first, kKitMoverName);
     const ProbePosition* moverTo = At(last, kKitMoverName);
     const ProbePosition* markerFrom = At(first, kKitPlayerName);

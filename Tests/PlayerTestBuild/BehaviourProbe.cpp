@@ -59,13 +59,7 @@ AuthoredClip ProbeClip()
 
 AuthoredState ProbeState(const char* name)
 {
-    AuthoredState state;
-    state.name = name;
-    AuthoredMotion motion;
-    motion.kind = AuthoredMotion::kClip;
-    motion.leaves.resize(1);
-    state.motions = { motion };
-    state.loop = true;
+    AuthoredState state = AuthoredClipState(name, 0, true);
     state.behaviours = { 0 };
     return state;
 }

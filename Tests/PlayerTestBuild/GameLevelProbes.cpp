@@ -206,6 +206,16 @@ void EffectProbe::LateUpdate()
         const TarvoEngine::Vector2 offset = material->GetTextureOffset(String::NewFromUTF8(GameTexts::kMainTextureProperty));
         LogLine(prefix + "mesh " + FloatBits(material->get_color().a) + " " + FloatBits(offset.x) + " " + FloatBits(offset.y) + " " + FloatBits((*uv)[0].x) +
             " " + FloatBits((*uv)[0].y) + " " + FloatBits((*uv)[3].x) + " " + FloatBits((*uv)[3].y));
+        Ref<Array<TarvoEngine::Vector3>> corners = mesh->get_vertices();
+        Ref<TarvoEngine::Camera> camera = TarvoEngine::Camera::get_main();
+        if (camera == nullptr || corners == nullptr || corners->GetLength() < 4)
+            continue;
+        // The middle of the quad's diagonal from its first corner to its
+        // fourth, and its first corner.
+        const TarvoEngine::Vector3 a = (*corners)[0], b = (*corners)[3];
+        Ref<TarvoEngine::Transform> place = object->get_transform();
+        const TarvoEngine::Vector3 middle = place->TransformPoint((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f);
+        LogLine(prefix + "screen " + VectorBits(camera->WorldToScreenPoint(middle)) + " " + VectorBits(camera->WorldToScreenPoint(place->TransformPoint(a))));
     }
 }
 

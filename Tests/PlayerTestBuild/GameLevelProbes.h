@@ -38,7 +38,11 @@
 //                    renderer, "effect F NAME mesh A OX OY U0 V0 U3 V3":
 //                    the shared material's main colour's alpha and main
 //                    texture offset, and the shared mesh's first and
-//                    fourth texture coordinates (bits as above)
+//                    fourth texture coordinates (bits as above); then,
+//                    with a main camera, "effect F NAME screen X Y Z CX CY
+//                    CZ": the middle of the mesh's first and fourth
+//                    corners, then its first corner, through the camera's
+//                    WorldToScreenPoint (bits as above)
 #include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Scripts/Engine/Math/Vector3.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "Platform/ScriptRuntime/Metadata/ScriptRegistration.h"
+#include "Runtime/Player/Preload/PreloadManager.h"
 #include "Runtime/Analytics/Connect/TarvoConnectClient.h"
 #include "Scripts/Engine/Camera/Camera.h"
 #include "Scripts/Engine/Objects/ObjectGenerics.h"
@@ -15,6 +16,7 @@
 #include "Scripts/Game/Actors/Player.h"
 #include "Scripts/Game/Level/LevelManager.h"
 #include "Scripts/Game/Level/StatCounters.h"
+#include "Scripts/UI/Controls/Slider.h"
 
 namespace PlayerTests
 {
@@ -29,15 +31,32 @@ std::string ScreenPoint(const Ref<TarvoEngine::Camera>& camera, const Ref<TarvoE
 
 void SceneProbe::Start()
 {
+    started = true;
+    startFrame = TarvoEngine::Time::get_frameCount();
     const int32_t index = TarvoEngine::SceneManagement::SceneManager::GetActiveScene().get_buildIndex();
-    LogLine("scene " + std::to_string(TarvoEngine::Time::get_frameCount()) + " " + std::to_string(index));
+    LogLine("scene " + std::to_string(startFrame) + " " + std::to_string(index));
+    MarkRunning(startFrame, false);
+}
+
+void SceneProbe::MarkRunning(int32_t frame, bool now)
+{
+    if (now == running)
+        return;
+    running = now;
+    LogLine(std::string(now ? "running " : "loading ") + std::to_string(frame));
 }
 
 void SceneProbe::LateUpdate()
 {
     const int32_t frame = TarvoEngine::Time::get_frameCount();
+    // Late in the frame, after the updates that may ask for a load: the
+    // cameras draw the running scene unless this is its first frame or a
+    // load is coming.
+    MarkRunning(frame, frame != startFrame && !GetPreloadManager().IsLoadingOrQueued());
     LogSights(frame);
     LogAnalytics(frame);
+    LogChanges(frame);
+    LogSliders(frame);
     if (const Ref<TarvoGame::Player> player = TarvoGame::Player::get_Instance(); player != nullptr && player->get_Health() != loggedHealth)
     {
         loggedHealth = player->get_Health();
@@ -47,10 +66,55 @@ void SceneProbe::LateUpdate()
     if (counters == nullptr || counters->GetLength() <= TarvoGame::StatCounters::kXp)
         return;
     const int32_t xp = (*counters)[TarvoGame::StatCounters::kXp];
-    if (xp == loggedXp)
-        return;
+    if (xp != loggedXp)
+        LogLine("xp " + std::to_string(frame) + " " + std::to_string(xp));
     loggedXp = xp;
-    LogLine("xp " + std::to_string(frame) + " " + std::to_string(xp));
+    const int32_t kills = (*counters)[TarvoGame::StatCounters::kKills];
+    if (kills != loggedKills)
+        LogLine("kills " + std::to_string(frame) + " " + std::to_string(kills));
+    loggedKills = kills;
+}
+
+void SceneProbe::LogChanges(int32_t frame)
+{
+    const std::string at = " " + std::to_string(frame) + " ";
+    if (const float frameTime = TarvoEngine::Time::get_unscaledDeltaTime(); frameTime != loggedFrameTime)
+    {
+        loggedFrameTime = frameTime;
+        LogLine("frame time" + at + std::to_string(frameTime));
+    }
+    if (const float scale = TarvoEngine::Time::get_timeScale(); scale != loggedTimeScale)
+    {
+        loggedTimeScale = scale;
+        LogLine("timescale" + at + std::to_string(scale));
+    }
+    if (TarvoGame::LevelManager::goalReached != loggedGoal)
+    {
+        loggedGoal = TarvoGame::LevelManager::goalReached;
+        if (loggedGoal)
+            LogLine("goal " + std::to_string(frame));
+    }
+}
+
+void SceneProbe::LogSliders(int32_t frame)
+{
+    const int32_t count = sliders != nullptr ? sliders->GetLength() : 0;
+    if (loggedSliders == nullptr || loggedSliders->GetLength() != count)
+    {
+        loggedSliders = Array<float>::New(count);
+        for (int32_t i = 0; i < count; ++i)
+            (*loggedSliders)[i] = -1.0e9f;
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const Ref<String>& name = (*sliders)[i];
+        const Ref<TarvoEngine::GameObject> object = name != nullptr ? TarvoEngine::GameObject::Find(name) : Ref<TarvoEngine::GameObject>();
+        const Ref<TarvoUI::Slider> slider = object != nullptr ? object->GetComponent<TarvoUI::Slider>() : Ref<TarvoUI::Slider>();
+        if (slider == nullptr || slider->get_value() == (*loggedSliders)[i])
+            continue;
+        (*loggedSliders)[i] = slider->get_value();
+        LogLine("slider " + std::to_string(frame) + " " + name->ToUTF8().c_str() + " " + std::to_string((*loggedSliders)[i]));
+    }
 }
 
 void SceneProbe::LogSights(int32_t frame)
@@ -98,5 +162,8 @@ void SceneProbe::LogAnalytics(int32_t frame)
     loggedRecords = records.size();
 }
 
-void RegisterSceneProbe(ScriptRegistration& r) { r.Class<SceneProbe>(kNamespace, "SceneProbe").MessageMethods().TARVO_FIELD(SceneProbe, blast, kFieldPublic); }
+void RegisterSceneProbe(ScriptRegistration& r)
+{
+    r.Class<SceneProbe>(kNamespace, "SceneProbe").MessageMethods().TARVO_FIELD(SceneProbe, blast, kFieldPublic).TARVO_FIELD(SceneProbe, sliders, kFieldPublic);
+}
 }

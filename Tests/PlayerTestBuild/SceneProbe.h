@@ -5,6 +5,11 @@
 // screen. Given a late execution order,
 // its points are those of the frame the cameras draw.
 //   Start       "scene F INDEX": the frame and the active scene's build index
+//               (the frame the load completed in: not yet running)
+//   "running F" / "loading F": from frame F the probe's scene runs whole,
+//               or a scene is loading (a load is queued, or this is a
+//               loaded scene's first frame); the test build's frame
+//               capture holds back listed frames while a scene loads
 //   LateUpdate  "xp F N": the level's XP counter, when it differs from the
 //               last this probe logged (first on its first frame)
 //               "health F N": the player's health, likewise, while a player
@@ -22,6 +27,13 @@
 //               line, which holds it while it does not run
 //               "connect F STATE": the connect client's state, when it
 //               changes
+//               "frame time F SECONDS" and "timescale F SCALE": the
+//               unscaled frame time and the time scale, when they change
+//               "goal F": each frame the level's goal becomes reached
+//               "kills F N": the level's kill counter, like the XP
+//               "slider F NAME VALUE": each slider named in sliders, while
+//               its object is active, when its value changes
+#include "Platform/ScriptRuntime/ScriptArray.h"
 #include "Scripts/Engine/EngineObject.h"
 #include "Tests/PlayerTestBuild/PlayerTestScripts.h"
 
@@ -35,17 +47,34 @@ namespace PlayerTests
     public:
         void Start();
         void LateUpdate();
+        // Whether a probe has started and a scene is loading now, for the
+        // test build's frame capture.
+        static bool SceneLoading() { return started && !running; }
 
         Ref<String> blast;
+        Ref<Array<Ref<String>>> sliders;
 
     private:
         void LogSights(int32_t frame);
         void LogAnalytics(int32_t frame);
+        void LogChanges(int32_t frame);
+        void LogSliders(int32_t frame);
 
+        void MarkRunning(int32_t frame, bool now);
+
+        int32_t startFrame = -1;
         int64_t loggedXp = -1;
+        int64_t loggedKills = -1;
         int32_t loggedHealth = -1;
+        // The last value logged of each slider.
+        Ref<Array<float>> loggedSliders;
         // Process-wide: the client and its records outlive the scenes.
         static inline int32_t loggedState = -1;
+        static inline float loggedFrameTime = -1.0f;
+        static inline float loggedTimeScale = -1.0f;
+        static inline bool loggedGoal = false;
+        static inline bool started = false;
+        static inline bool running = false;
         static inline size_t loggedRecords = 0;
     };
 

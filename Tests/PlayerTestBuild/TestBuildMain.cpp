@@ -25,6 +25,8 @@
 // "-controller-playable-probe" an animator controller in its playable
 // (ControllerPlayableProbe.h). "-behaviour-probe" a script's state machine
 // behaviour on an Animator's controller (BehaviourProbe.h).
+// "-target-matching-probe" target matching of a scene's actor
+// (TargetMatchingProbe.h).
 // "-pause-at-frame N" resigns the application after frame N and makes it
 // active again half a second of host time later. "-report-splash" reports
 // the frames at which the splash screen's fade begins, the first scene
@@ -52,7 +54,9 @@
 // entry on the main thread after frame N, which ends the process as a crash.
 // "-play-movie FILE" plays a full-screen movie after the first frame
 // (MovieProbe.h). A touch line "frame touches cancel" cancels the fingers
-// down, as the system does.
+// down, as the system does. Once a scene probe has started (SceneProbe.h)
+// the frames of "-capture-frames" are captured only while it marks its
+// scene running; those falling in a scene's load are held back.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +66,7 @@
 #include <string>
 #include <vector>
 #include "Classes/DesktopWindowInput.h"
+#include "Classes/Displays/FrameCapture.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/TarvoAppController.h"
 #include "Classes/TarvoFrame.h"
@@ -113,10 +118,12 @@
 #include "Tests/PlayerTestBuild/AnimatorProbe.h"
 #include "Tests/PlayerTestBuild/BehaviourProbe.h"
 #include "Tests/PlayerTestBuild/ControllerPlayableProbe.h"
+#include "Tests/PlayerTestBuild/TargetMatchingProbe.h"
 #include "Tests/PlayerTestBuild/DirectorProbe.h"
 #include "Tests/PlayerTestBuild/AudioSourceProbe.h"
 #include "Tests/PlayerTestBuild/UserClipProbe.h"
 #include "Tests/PlayerTestBuild/MixerProbe.h"
+#include "Tests/PlayerTestBuild/SceneProbe.h"
 #include "Tests/PlayerTestBuild/DownloadClipProbe.h"
 #include "Tests/PlayerTestBuild/DrawCallReport.h"
 #include "Tests/PlayerTestBuild/MovieProbe.h"
@@ -152,6 +159,7 @@ bool s_AnimationPlayableProbe = false;
 bool s_AnimatorProbe = false;
 bool s_ControllerPlayableProbe = false;
 bool s_BehaviourProbe = false;
+bool s_TargetMatchingProbe = false;
 bool s_ReportDrawCalls = false;
 std::string s_PlayedClip;
 bool s_SplashFinishedReported = false;
@@ -266,6 +274,8 @@ void CountFrame()
         StepControllerPlayableProbe(s_Frames);
     if (s_BehaviourProbe)
         StepBehaviourProbe(s_Frames);
+    if (s_TargetMatchingProbe)
+        StepTargetMatchingProbe(s_Frames);
     if (s_Frames == 1 || s_Frames == 10)
         ReportAudioClipStates();
     if (s_Frames == 1)
@@ -703,6 +713,7 @@ int main(int argc, char** argv)
         s_AnimatorProbe = s_AnimatorProbe || strcmp(argv[i], "-animator-probe") == 0;
         s_ControllerPlayableProbe = s_ControllerPlayableProbe || strcmp(argv[i], "-controller-playable-probe") == 0;
         s_BehaviourProbe = s_BehaviourProbe || strcmp(argv[i], "-behaviour-probe") == 0;
+        s_TargetMatchingProbe = s_TargetMatchingProbe || strcmp(argv[i], "-target-matching-probe") == 0;
         s_ReportDrawCalls = s_ReportDrawCalls || strcmp(argv[i], "-report-draw-calls") == 0;
         if (strcmp(argv[i], "-play-audio-clip") == 0 && i + 1 < argc)
             s_PlayedClip = argv[i + 1];
@@ -733,6 +744,7 @@ int main(int argc, char** argv)
         InstallGameKitSample();
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     callbacks.logMessage.Register(&ReportLoggedError);
+    SetFrameCaptureLoadingCheck(&PlayerTests::SceneProbe::SceneLoading);
     callbacks.afterGlobalAssetsLoaded.Register(&PrepareTestRun);
     callbacks.afterEngineGraphicsInitialized.Register(&ReportPreloadedVariants);
     callbacks.afterEngineGraphicsInitialized.Register(&ReportAnimationBindings);

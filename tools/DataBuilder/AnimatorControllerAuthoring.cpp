@@ -17,6 +17,19 @@ uint32_t AuthoredNameID(const core::string& name)
     return CRCDone(CRCFeed(CRCBegin(), name.c_str(), name.size()));
 }
 
+AuthoredState AuthoredClipState(const char* name, uint32_t clip, bool loop)
+{
+    AuthoredState state;
+    state.name = name;
+    AuthoredMotion motion;
+    motion.kind = AuthoredMotion::kClip;
+    motion.leaves.resize(1);
+    motion.leaves[0].clip = clip;
+    state.motions = { motion };
+    state.loop = loop;
+    return state;
+}
+
 namespace
 {
 // Carves the blob's records from its allocator in the order a reader would

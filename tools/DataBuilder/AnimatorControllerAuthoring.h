@@ -159,6 +159,10 @@ struct AuthoredController
 // The identifier of a name: its CRC-32.
 uint32_t AuthoredNameID(const core::string& name);
 
+// A state of the name that plays the controller's clip of that index, in
+// its first motion set.
+AuthoredState AuthoredClipState(const char* name, uint32_t clip, bool loop);
+
 // Fills fresh fields with the compiled controller: names as CRC-32 ids
 // (each in m_TOS), selector destinations 30000 + k, parameter indices per
 // value array (triggers in the bools), 2D pair data and neighbour lists

@@ -29,6 +29,7 @@
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
 #include "tools/DataBuilder/SceneKitDecal.h"
+#include "tools/DataBuilder/ScorchDecalAssets.h"
 
 const char kStageCameraName[] = "Main Camera";
 const char kShowcaseObjectName[] = "Showcase";
@@ -252,7 +253,10 @@ void AddShowcase(ScriptedLevel& scene, const StageAssets& assets)
     AddQuad(scene, kPedestalName, nullptr, Vector3f(-4.0f, 1.0f, 2.0f), assets.upright, assets.surfaces[4]);
     AddQuad(scene, kCrateName, nullptr, Vector3f(4.0f, 0.5f, 2.0f), assets.upright, assets.surfaces[6]);
     // The effects, prefabs the pool preloads.
-    AddQuad(scene, kShowcaseEffectNames[0], nullptr, Vector3f(0.0f, 0.01f, 0.0f), assets.flat, assets.visuals->particleMaterial);
+    // The scorch draws its sheet with the scene's own tinted-texture
+    // shader: the sprite shader would ignore the decal's fade.
+    Material* scorch = AddScorchMaterial(scene, *assets.objects, AddTintedTextureShader(scene, *assets.objects), "SoilScorch", kDemoScorchRenderQueue);
+    AddQuad(scene, kShowcaseEffectNames[0], nullptr, Vector3f(0.0f, 0.01f, 0.0f), assets.flat, scorch);
     scene.behaviours.push_back({ kShowcaseEffectNames[0], "TarvoGame.SpriteSheetDecal", true });
     scene.behaviours.push_back({ kShowcaseEffectNames[0], "TarvoGame.RandomStartRotation", true });
     AddSparks(scene, assets, kShowcaseEffectNames[1], nullptr, Vector3f(0.0f, 0.2f, 0.0f), true, true);
@@ -297,8 +301,8 @@ bool FillShowcase(const ScriptedLevelContents& contents, const StageAssets& asse
         return false;
     wall->set_localScale(Vector3(10.0f, 6.0f, 1.0f));
     BehaviourOf<TG::Blast>(contents, kShowcaseEffectNames[2], "TarvoGame.Blast")->createHeatwave = true;
-    decal->columns = 4.0f;
-    decal->rows = 2.0f;
+    decal->columns = float(kGameScorchColumns);
+    decal->rows = float(kGameScorchRows);
     decal->randomRotation = true;
     glowEnd->lifetime = 2.0f;
     Ref<TG::EffectStage> stages[2] = { showcase, browser };

@@ -62,3 +62,13 @@ constexpr float GameEntryButtonWidth(float panelWidth) { return panelWidth / 3.0
 // preview's middle).
 constexpr FrontEndLayoutRect kGameLevelEndPanelLayout = { Vector2f(0.5f, 0.5f), Vector2f(-120.0f, 0.0f), Vector2f(560.0f, 380.0f) };
 constexpr FrontEndLayoutRect kGameScreenshotPreviewLayout = { Vector2f(0.5f, 0.5f), Vector2f(290.0f, 40.0f), Vector2f(256.0f, 144.0f) };
+// The menu's options panel in the canvas's middle: its music slider from
+// the panel's upper left, the effects slider a step lower, and its close
+// button at its bottom; the rate prompt's panel in the canvas's middle and
+// its "Not now" button at its bottom.
+constexpr FrontEndLayoutRect kGameOptionsPanelLayout = { Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(560.0f, 340.0f) };
+constexpr FrontEndLayoutRect kGameOptionsSliderLayout = { Vector2f(0.0f, 1.0f), Vector2f(180.0f, -102.0f), Vector2f(340.0f, 32.0f) };
+constexpr float kGameOptionsSliderStep = 72.0f;
+constexpr FrontEndLayoutRect kGameOptionsCloseLayout = { Vector2f(0.5f, 0.0f), Vector2f(0.0f, 24.0f), Vector2f(220.0f, 60.0f) };
+constexpr FrontEndLayoutRect kGameRatePanelLayout = { Vector2f(0.5f, 0.5f), Vector2f(0.0f, 0.0f), Vector2f(640.0f, 400.0f) };
+constexpr FrontEndLayoutRect kGameRateCloseLayout = { Vector2f(0.5f, 0.0f), Vector2f(0.0f, 20.0f), Vector2f(220.0f, 56.0f) };

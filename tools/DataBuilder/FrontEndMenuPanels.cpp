@@ -175,7 +175,8 @@ void AddFrontEndVolumes(ScriptedLevel& scene, const char* loaderObject, AudioMix
 void AddMenuOptionsPanel(ScriptedLevel& scene, FrontEndSceneKit& kit, const char* canvas, float columnTop, AudioMixer* mixer)
 {
     kit.Button({ kGameMenuOptionsName, canvas, kColumnCorner, Vector2f(kGameMenuPanelButtonLayout.position.x, columnTop), kColumnButtonSize }, "Options");
-    kit.Image({ kGameOptionsPanelName, canvas, kPanelCentre, Vector2f(0.0f, 0.0f), Vector2f(560.0f, 340.0f) }, kFrontButtonNormal, false);
+    kit.Image({ kGameOptionsPanelName, canvas, kGameOptionsPanelLayout.anchor, kGameOptionsPanelLayout.position, kGameOptionsPanelLayout.size }, kFrontButtonNormal,
+        false);
     for (const char* className : { kVolumeSettingsClass, "TarvoGame.VolumeSliders" })
         scene.behaviours.push_back({ kGameOptionsPanelName, className, true });
     kit.Label({ "OptionsTitle", kGameOptionsPanelName, kPanelTop, Vector2f(0.0f, -16.0f), Vector2f(400.0f, 48.0f) }, 34, "Options");
@@ -183,15 +184,17 @@ void AddMenuOptionsPanel(ScriptedLevel& scene, FrontEndSceneKit& kit, const char
     {
         const char* slider;
         const char* label;
-        float y;
-    } rows[] = { { kGameMusicSliderName, "Music", -96.0f }, { kGameEffectsSliderName, "Effects", -168.0f } };
-    for (const auto& row : rows)
+    } rows[] = { { kGameMusicSliderName, "Music" }, { kGameEffectsSliderName, "Effects" } };
+    for (int32_t i = 0; i < 2; ++i)
     {
-        kit.Label({ kit.Name(FormatString("%sLabel", row.slider)), kGameOptionsPanelName, Vector2f(0.0f, 1.0f), Vector2f(24.0f, row.y), Vector2f(140.0f, 44.0f) }, 26,
-            row.label);
-        kit.Slider({ row.slider, kGameOptionsPanelName, Vector2f(0.0f, 1.0f), Vector2f(180.0f, row.y - 6.0f), Vector2f(340.0f, 32.0f) }, -80.0f, 0.0f);
+        const float y = kGameOptionsSliderLayout.position.y - kGameOptionsSliderStep * float(i);
+        kit.Label({ kit.Name(FormatString("%sLabel", rows[i].slider)), kGameOptionsPanelName, Vector2f(0.0f, 1.0f), Vector2f(24.0f, y + 6.0f), Vector2f(140.0f, 44.0f) },
+            26, rows[i].label);
+        kit.Slider({ rows[i].slider, kGameOptionsPanelName, kGameOptionsSliderLayout.anchor, Vector2f(kGameOptionsSliderLayout.position.x, y),
+                       kGameOptionsSliderLayout.size },
+            -80.0f, 0.0f);
     }
-    kit.Button({ kOptionsCloseName, kGameOptionsPanelName, kPanelBottom, Vector2f(0.0f, 24.0f), Vector2f(220.0f, 60.0f) }, "Close");
+    kit.Button({ kOptionsCloseName, kGameOptionsPanelName, kGameOptionsCloseLayout.anchor, kGameOptionsCloseLayout.position, kGameOptionsCloseLayout.size }, "Close");
     ChainFill(scene, [mixer](const ScriptedLevelContents& contents) { return FillOptionsPanel(contents, mixer); });
 }
 
@@ -212,7 +215,7 @@ void AddMenuRatePrompt(ScriptedLevel& scene, FrontEndSceneKit& kit, const char* 
     kit.Button({ kGameMenuRateName, canvas, kColumnCorner, Vector2f(kGameMenuPanelButtonLayout.position.x, columnTop), kColumnButtonSize }, "Rate the game");
     scene.behaviours.push_back({ kGameMenuRateName, "TarvoGame.RatePromptToggle", true });
     scene.behaviours.push_back({ promptObject, "TarvoGame.RatePrompt", true });
-    kit.Image({ kGameRatePanelName, canvas, kPanelCentre, Vector2f(0.0f, 0.0f), Vector2f(640.0f, 400.0f) }, kFrontButtonNormal);
+    kit.Image({ kGameRatePanelName, canvas, kGameRatePanelLayout.anchor, kGameRatePanelLayout.position, kGameRatePanelLayout.size }, kFrontButtonNormal);
     kit.Label({ "RateTitle", kGameRatePanelName, kPanelTop, Vector2f(0.0f, -16.0f), Vector2f(560.0f, 48.0f) }, 32, "How do you like the game?");
     kit.Rect({ kRateStarsName, kGameRatePanelName, kPanelTop, Vector2f(0.0f, -80.0f), Vector2f(560.0f, 52.0f) });
     scene.behaviours.push_back({ kRateStarsName, "TarvoGame.RatingBar", true });
@@ -239,7 +242,7 @@ void AddMenuRatePrompt(ScriptedLevel& scene, FrontEndSceneKit& kit, const char* 
         kit.Button({ part.button, part.part, kPanelBottom, Vector2f(0.0f, 8.0f), Vector2f(260.0f, 60.0f) }, part.label);
         scene.behaviours.push_back({ part.button, part.className, true });
     }
-    kit.Button({ kRateCloseName, kGameRatePanelName, kPanelBottom, Vector2f(0.0f, 20.0f), Vector2f(220.0f, 56.0f) }, "Not now");
+    kit.Button({ kRateCloseName, kGameRatePanelName, kGameRateCloseLayout.anchor, kGameRateCloseLayout.position, kGameRateCloseLayout.size }, "Not now");
     scene.behaviours.push_back({ kRateCloseName, "TarvoGame.RatePromptCloseButton", true });
     ChainFill(scene, [assets, promptObject](const ScriptedLevelContents& contents) { return FillRatePrompt(contents, *assets, promptObject); });
 }

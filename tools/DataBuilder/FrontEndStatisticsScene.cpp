@@ -1,5 +1,7 @@
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
+#include "Runtime/Objects/GameObject/GameObject.h"
+#include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Rendering/LegacyGUI/GUITexture.h"
 #include "Scripts/Game/Effects/Scene/DisplayScripts.h"
@@ -101,17 +103,24 @@ bool FillStatisticsScene(const ScriptedLevelContents& contents)
     return FillSceneLoad(contents, kStatisticsBackButtonName, GameTexts::kMenuSceneName) && SetGameTag(contents, kStatisticsCameraName, GameTexts::kMainCameraTag);
 }
 
-// The back arrow: a legacy texture in the screen's lower-left corner,
-// drawn by the camera's GUI layer.
+// The back arrow: a legacy texture in the screen's upper-left corner (the
+// status panel runs along the bottom), drawn by the camera's GUI layer. A
+// GUI texture's place is its position in the viewport and its size its
+// scale of the viewport, plus the pixel inset: at scale 0 the inset alone
+// sizes it, 96 x 64 pixels 16 in from the corner.
 void AddStatisticsBackArrow(ScriptedLevel& scene, const FrontEndSceneKit& kit)
 {
     AddClearingCamera(scene, kStatisticsCameraName);
     scene.components.push_back({ kStatisticsCameraName, &TypeRecords::GUILayer, nullptr });
-    scene.objects.push_back({ kGameStatisticsBackName, nullptr, true, Vector3f(0.0f, 0.0f, 0.0f) });
+    scene.objects.push_back({ kGameStatisticsBackName, nullptr, true, Vector3f(0.0f, 1.0f, 0.0f) });
     scene.components.push_back({ kGameStatisticsBackName, &TypeRecords::GUITexture, [kit](Object& component) {
                                     GUITexture& texture = static_cast<GUITexture&>(component);
+                                    Transform* transform = texture.GetGameObject() != nullptr ? texture.GetGameObject()->FindTransform() : nullptr;
+                                    if (transform == nullptr)
+                                        return false;
+                                    transform->SetLocalScale(Vector3f(0.0f, 0.0f, 1.0f));
                                     texture.SetTexture(kit.SheetTexture());
-                                    texture.SetPixelInset(Rectf(16.0f, 16.0f, 96.0f, 64.0f));
+                                    texture.SetPixelInset(Rectf(16.0f, -80.0f, 96.0f, 64.0f));
                                     return true;
                                 } });
     scene.behaviours.push_back({ kGameStatisticsBackName, "TarvoGame.TextureButton", true });

@@ -75,19 +75,6 @@ AuthoredClip FrameClip(const char* name, const char* bodyPath, std::vector<std::
 
 namespace
 {
-AuthoredState PoseState(const char* name, PoseClip clip, bool loop)
-{
-    AuthoredState state;
-    state.name = name;
-    AuthoredMotion motion;
-    motion.kind = AuthoredMotion::kClip;
-    motion.leaves.resize(1);
-    motion.leaves[0].clip = clip;
-    state.motions = { motion };
-    state.loop = loop;
-    return state;
-}
-
 AuthoredTransition TransitionTo(const char* state, std::vector<AuthoredCondition> conditions)
 {
     AuthoredTransition transition;
@@ -143,7 +130,7 @@ AuthoredController ActorController(const char* name, const std::vector<Animation
     base.name = "Base";
     base.defaultWeight = 1.0f;
     controller.layers = { base };
-    AuthoredState idle = PoseState(GameTexts::kIdleClipName, kIdleClip, true);
+    AuthoredState idle = AuthoredClipState(GameTexts::kIdleClipName, kIdleClip, true);
     idle.transitions = { TransitionTo("Walk", { When(1, kMovingParameter) }) };
     if (randomIdle != nullptr)
     {
@@ -153,10 +140,10 @@ AuthoredController ActorController(const char* name, const std::vector<Animation
         controller.behaviours = { PPtr<MonoBehaviour>(randomIdle->GetInstanceID()) };
         MakeRandomIdle(idle);
     }
-    AuthoredState walk = PoseState("Walk", kWalkClip, true);
+    AuthoredState walk = AuthoredClipState("Walk", kWalkClip, true);
     walk.transitions = { TransitionTo(GameTexts::kIdleClipName, { When(2, kMovingParameter) }) };
     // The shot pose plays once, then the actor stands again.
-    AuthoredState shot = PoseState("Shot", kShotClip, false);
+    AuthoredState shot = AuthoredClipState("Shot", kShotClip, false);
     AuthoredTransition back = TransitionTo(GameTexts::kIdleClipName, {});
     back.hasExitTime = true;
     back.exitTime = 1.0f;
@@ -192,12 +179,12 @@ AuthoredController TriggeredController(const char* name, const std::vector<Anima
     controller.layers = { base };
     AuthoredStateMachine machine;
     machine.name = "Base";
-    machine.states = { PoseState(rest, PoseClip(0), true) };
+    machine.states = { AuthoredClipState(rest, PoseClip(0), true) };
     for (size_t i = 0; i < triggers.size(); ++i)
     {
         controller.parameters.push_back(Parameter(triggers[i].first, motus::kTriggerType));
         machine.states[0].transitions.push_back(TransitionTo(triggers[i].second, { When(1, triggers[i].first) }));
-        machine.states.push_back(PoseState(triggers[i].second, PoseClip(i + 1), false));
+        machine.states.push_back(AuthoredClipState(triggers[i].second, PoseClip(i + 1), false));
     }
     machine.defaultState = rest;
     controller.stateMachines = { machine };

@@ -1,17 +1,12 @@
 #include "tools/DataBuilder/GameLevelEffectPlacements.h"
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include "Platform/ScriptRuntime/ScriptThreads.h"
-#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Lighting/Lights/Light.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/PropertyNames/FastPropertyName.h"
-#include "Runtime/Shaders/Serialized/Shader.h"
 #include "Scripts/Game/Effects/Blast.h"
 #include "Scripts/Game/GameTexts.h"
 #include "Scripts/Game/Showcase/LifetimeComponents.h"
@@ -22,6 +17,7 @@
 #include "tools/DataBuilder/GameLevelScene.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
 #include "tools/DataBuilder/SceneKitDecal.h"
+#include "tools/DataBuilder/ScorchDecalAssets.h"
 
 const char kGameScorchName[] = "Scorch";
 const char kGameBlastFlashName[] = "BlastFlash";
@@ -31,35 +27,13 @@ const ColorRGBA32 kGameFloorStripColors[2] = { ColorRGBA32(230, 200, 60, 255), C
 
 namespace
 {
-const char kTintedTextureShaderName[] = "Tarvo/Effects/Tinted Texture";
 const char kDecalClass[] = "TarvoGame.SpriteSheetDecal";
 const char kLightFadeClass[] = "TarvoGame.LightFade";
 const char kPulseClass[] = "TarvoGame.ScalePulse";
 const char kScrollerClass[] = "TarvoGame.UVScroller";
 const char kTurnClass[] = "TarvoGame.ConstantRotation";
-const ColorRGBA32 kScorchColor(35, 25, 20, 255);
 // In front of the plane, where the level's lights stand.
 const Vector3f kFlashOffset(0.0f, 0.0f, -1.0f);
-
-// Eight blotches, one a tile, row by row: dark, opaque in the middle,
-// their ragged edges fading out, each with its own number of lobes.
-std::vector<ColorRGBA32> DrawScorchSheet()
-{
-    const int32_t side = kGameScorchTileSide, width = side * kGameScorchColumns, height = side * kGameScorchRows;
-    std::vector<ColorRGBA32> pixels(size_t(width) * size_t(height), ColorRGBA32(kScorchColor.r, kScorchColor.g, kScorchColor.b, 0));
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-        {
-            const int32_t tile = (y / side) * kGameScorchColumns + x / side;
-            const float half = float(side) * 0.5f;
-            const float dx = (float(x % side) + 0.5f - half) / half, dy = (float(y % side) + 0.5f - half) / half;
-            const float angle = std::atan2(dy, dx);
-            const float edge = 0.75f + 0.15f * std::sin(angle * float(3 + tile) + float(tile));
-            const float alpha = std::clamp((edge - std::hypot(dx, dy)) / 0.3f, 0.0f, 1.0f) * 0.85f;
-            pixels[size_t(y) * size_t(width) + size_t(x)].a = uint8_t(alpha * 255.0f + 0.5f);
-        }
-    return pixels;
-}
 
 // The strip's row: the first half of its texels one colour, the rest the
 // other, the same on every row.
@@ -76,57 +50,27 @@ std::vector<ColorRGBA32> DrawStripBands()
 struct PlacementAssets
 {
     SampleObjects objects;
-    ScriptedShaderRecord shader;
     Mesh* scorchQuad = nullptr;
     Mesh* stripQuad = nullptr;
     Material* scorchMaterial = nullptr;
     Material* stripMaterial = nullptr;
-    std::vector<Object*> assets;
 };
 
-// A material of the tinted-texture shader over the texture, white, its
-// texture repeated as given, at the queue.
-Material* MakeTintedMaterial(PlacementAssets& made, const char* name, Texture2D* texture, float repeats, int32_t queue)
+bool MakePlacementAssets(ScriptedLevel& level, PlacementAssets& made)
 {
-    Material* material = static_cast<Material*>(made.objects.Keep(Material::CreateMaterial(made.shader.shader, 0)));
-    if (material == nullptr)
-        return nullptr;
-    material->SetName(name);
-    material->SetCustomRenderQueue(queue);
-    TarvoPropertySheet& properties = material->GetWritableSavedProperties();
-    TarvoTexEnv& mainTexture = properties.m_TexEnvs[Varnith::MakeFastPropertyName(GameTexts::kMainTextureProperty)];
-    mainTexture.m_Texture = texture->GetInstanceID();
-    mainTexture.m_Scale = Vector2f(repeats, 1.0f);
-    properties.m_Colors[Varnith::MakeFastPropertyName("_Color")] = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
-    made.assets.push_back(texture);
-    made.assets.push_back(material);
-    return material;
-}
-
-bool MakePlacementAssets(PlacementAssets& made)
-{
-    if (!WriteTintedTextureShaderRecord(kTintedTextureShaderName, made.shader.record) ||
-        (made.shader.shader = made.objects.Make<Shader>(TypeRecords::Shader)) == nullptr)
-    {
-        ErrorString("Sample data: the level's tinted-texture shader could not be made.");
-        return false;
-    }
-    made.shader.shader->SetName(kTintedTextureShaderName);
+    Shader* shader = AddTintedTextureShader(level, made.objects);
     const float h = kGameScorchSide * 0.5f;
     made.scorchQuad = MakeStageQuad(made.objects, "ScorchQuad", { Vector3f(-h, -h, 0.0f), Vector3f(-h, h, 0.0f), Vector3f(h, -h, 0.0f), Vector3f(h, h, 0.0f) });
     const float l = kGameFloorStripLength, w = kGameFloorStripWidth;
     made.stripQuad = MakeStageQuad(made.objects, "FloorStripQuad", { Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, w, 0.0f), Vector3f(l, 0.0f, 0.0f), Vector3f(l, w, 0.0f) });
-    // The scorch sheet blends where it is drawn larger than it is; the
-    // strip's bands keep their edges.
-    Texture2D* sheet = MakeVisualTexture(made.objects, "ScorchSheet", kGameScorchTileSide * kGameScorchColumns, kGameScorchTileSide * kGameScorchRows,
-        DrawScorchSheet(), 1);
+    // The strip's bands keep their edges.
     Texture2D* bands = MakeVisualTexture(made.objects, "FloorStripBands", kGameStripTexels, kGameStripTexels, DrawStripBands());
-    if (made.scorchQuad == nullptr || made.stripQuad == nullptr || sheet == nullptr || bands == nullptr)
+    if (shader == nullptr || made.scorchQuad == nullptr || made.stripQuad == nullptr || bands == nullptr)
         return false;
-    made.assets.push_back(made.scorchQuad);
-    made.assets.push_back(made.stripQuad);
-    made.scorchMaterial = MakeTintedMaterial(made, "Scorch", sheet, 1.0f, kGameScorchRenderQueue);
-    made.stripMaterial = MakeTintedMaterial(made, "FloorStrip", bands, kGameFloorStripRepeats, kGameFloorStripRenderQueue);
+    level.assets.push_back(made.scorchQuad);
+    level.assets.push_back(made.stripQuad);
+    made.scorchMaterial = AddScorchMaterial(level, made.objects, shader, "Scorch", kGameScorchRenderQueue);
+    made.stripMaterial = AddTintedMaterial(level, made.objects, shader, "FloorStrip", bands, kGameFloorStripRepeats, kGameFloorStripRenderQueue);
     return made.scorchMaterial != nullptr && made.stripMaterial != nullptr;
 }
 
@@ -201,13 +145,9 @@ bool FillPlacements(const ScriptedLevelContents& contents)
 void AddGameEffectPlacements(ScriptedLevel& level)
 {
     std::shared_ptr<PlacementAssets> made = std::make_shared<PlacementAssets>();
-    const bool ready = MakePlacementAssets(*made);
+    const bool ready = MakePlacementAssets(level, *made);
     if (ready)
-    {
         AddPlacementObjects(level, *made);
-        level.assets.insert(level.assets.end(), made->assets.begin(), made->assets.end());
-        level.shaders.push_back(made->shader);
-    }
     const std::function<bool(const ScriptedLevelContents&)> previous = level.fill;
     level.fill = [previous, made, ready](const ScriptedLevelContents& contents) { return ready && (!previous || previous(contents)) && FillPlacements(contents); };
 }

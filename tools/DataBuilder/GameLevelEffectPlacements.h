@@ -16,20 +16,15 @@
 // only.
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "tools/DataBuilder/ScorchDecalAssets.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
 extern const char kGameScorchName[];
 extern const char kGameBlastFlashName[];
 extern const char kGameFloorStripName[];
 
-// The scorch sheet: 4 × 2 tiles of this side; the decal lives as long as
-// its explosion and fades over the last share of its life.
-enum : int32_t
-{
-    kGameScorchColumns = 4,
-    kGameScorchRows = 2,
-    kGameScorchTileSide = 16
-};
+// The scorch draws the sheet of ScorchDecalAssets.h; the decal lives as
+// long as its explosion and fades over the last share of its life.
 constexpr float kGameScorchSide = 3.0f;
 constexpr float kGameScorchFadePercent = 60.0f;
 // The flash's light.

@@ -1,8 +1,10 @@
 #include "tools/DataBuilder/SceneKitDecal.h"
 
 #include <memory>
+#include <vector>
 #include "Platform/ScriptRuntime/ScriptThreads.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/Types/ClassTable.h"
 #include "Runtime/Rendering/MeshRenderers/MeshFilter.h"
 #include "Runtime/Rendering/MeshRenderers/MeshRenderer.h"
@@ -11,12 +13,16 @@
 #include "tools/DataBuilder/DataBuilderParts.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelVisuals.h"
+#include "tools/DataBuilder/ScorchDecalAssets.h"
 
 const char kKitDecalName[] = "KitDecal";
 
 namespace SceneKitDecalParts
 {
 const char kDecalClass[] = "TarvoGame.SpriteSheetDecal";
+const char kGroundName[] = "KitDecalGround";
+const Vector3f kKitDecalPosition(10.5f, -5.0f, 0.0f);
+const ColorRGBA32 kGroundColor(200, 185, 150, 255);
 }
 
 Mesh* MakeStageQuad(SampleObjects& objects, const char* name, const Vector3f (&corners)[4])
@@ -56,7 +62,7 @@ ScriptedLevelComponent StageRenderer(const char* object, const TypeRecord* type,
             } };
 }
 
-void AddKitDecal(ScriptedLevel& scene, const GameLevelVisuals& visuals)
+void AddKitDecal(ScriptedLevel& scene)
 {
     using namespace SceneKitDecalParts;
     std::shared_ptr<SampleObjects> objects = std::make_shared<SampleObjects>();
@@ -66,9 +72,22 @@ void AddKitDecal(ScriptedLevel& scene, const GameLevelVisuals& visuals)
         { Vector3f(-0.5f, -0.5f, 0.0f), Vector3f(-0.5f, 0.5f, 0.0f), Vector3f(0.5f, -0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.0f) });
     if (quad != nullptr)
         scene.assets.push_back(quad);
-    scene.objects.push_back({ kKitDecalName, nullptr, true, Vector3f(8.0f, -7.0f, 0.0f) });
+    Shader* shader = AddTintedTextureShader(scene, *objects);
+    Material* scorch = AddScorchMaterial(scene, *objects, shader, "KitScorch", kDemoScorchRenderQueue);
+    // Clear of the kit's rows, wholly in view, on a pale patch of ground
+    // twice its side (a scorch would hardly show on the dark background).
+    scene.objects.push_back({ kKitDecalName, nullptr, true, kKitDecalPosition });
     scene.components.push_back(StageMeshFilter(kKitDecalName, quad));
-    scene.components.push_back(StageRenderer(kKitDecalName, &TypeRecords::MeshRenderer, visuals.builtins.spriteMaterial));
+    scene.components.push_back(StageRenderer(kKitDecalName, &TypeRecords::MeshRenderer, scorch));
+    Mesh* patch = MakeStageQuad(*objects, "KitDecalGroundQuad",
+        { Vector3f(-1.0f, -1.0f, 0.0f), Vector3f(-1.0f, 1.0f, 0.0f), Vector3f(1.0f, -1.0f, 0.0f), Vector3f(1.0f, 1.0f, 0.0f) });
+    if (patch != nullptr)
+        scene.assets.push_back(patch);
+    Texture2D* sand = MakeVisualTexture(*objects, "KitDecalGround", 4, 4, std::vector<ColorRGBA32>(16, kGroundColor));
+    scene.objects.push_back({ kGroundName, nullptr, true, kKitDecalPosition });
+    scene.components.push_back(StageMeshFilter(kGroundName, patch));
+    scene.components.push_back(
+        StageRenderer(kGroundName, &TypeRecords::MeshRenderer, AddTintedMaterial(scene, *objects, shader, kGroundName, sand, 1.0f, kGameSpriteRenderQueue)));
     scene.behaviours.push_back({ kKitDecalName, kDecalClass, true });
     const std::function<bool(const ScriptedLevelContents&)> previous = scene.fill;
     scene.fill = [previous, objects](const ScriptedLevelContents& contents) {
@@ -78,8 +97,8 @@ void AddKitDecal(ScriptedLevel& scene, const GameLevelVisuals& visuals)
         Ref<TarvoGame::SpriteSheetDecal> decal = BehaviourOf<TarvoGame::SpriteSheetDecal>(contents, kKitDecalName, kDecalClass);
         if (decal == nullptr)
             return false;
-        decal->columns = 4.0f;
-        decal->rows = 2.0f;
+        decal->columns = float(kGameScorchColumns);
+        decal->rows = float(kGameScorchRows);
         decal->randomRotation = true;
         return true;
     };

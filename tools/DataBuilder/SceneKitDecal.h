@@ -1,20 +1,20 @@
 #pragma once
 // The scene kit's sprite-sheet decal: a quad of its own whose corners come
-// in the decal's corner order, under the built-in sprite material, showing
-// one random tile of a 4 x 2 sheet, turned at random, fading over its
-// lifetime. Tools and tests only.
+// in the decal's corner order, drawing the scorch sheet with the scene's
+// own tinted-texture shader (ScorchDecalAssets.h), showing one random tile
+// of it, turned at random, fading over its lifetime, on a pale patch of
+// ground of its own. Tools and tests only.
 #include "Runtime/Core/Math/Vector3.h"
 #include "tools/DataBuilder/ScriptedData.h"
 
-class GameLevelVisuals;
 class Material;
 class Mesh;
 class SampleObjects;
 
 extern const char kKitDecalName[];
 
-// Adds the decal's object at the bottom right of the scene.
-void AddKitDecal(ScriptedLevel& scene, const GameLevelVisuals& visuals);
+// Adds the decal's object and its patch at the bottom right of the scene.
+void AddKitDecal(ScriptedLevel& scene);
 
 // A quad of the four corners (bottom-left, top-left, bottom-right,
 // top-right: texture corners (0, 0), (0, 1), (1, 0), (1, 1)) kept by the

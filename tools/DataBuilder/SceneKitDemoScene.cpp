@@ -298,7 +298,7 @@ ScriptedLevel SceneKitDemoScene()
         AddKitObjects(scene, *visuals);
     scene.fill = [visuals](const ScriptedLevelContents& contents) { return visuals && FillKit(contents); };
     if (visuals)
-        AddKitDecal(scene, *visuals);
+        AddKitDecal(scene);
     AddGameEventSystem(scene);
     AddLevelEntryPanel(scene, kGameKitEntryPanelLayout);
     return scene;

@@ -30,7 +30,9 @@
 #include "Runtime/Player/Utilities/UserLinkList.h"
 
 class AnimatorControllerPlayable;
+class AnimatorStageJobList;
 class PlayableGraph;
+struct AnimatorStageJob;
 
 class Animator : public Behaviour, public IAnimationOutputTarget
 {
@@ -91,8 +93,15 @@ public:
     void AddTargetOutput(AnimationPlayableOutput& output) override;
     void RemoveTargetOutput(AnimationPlayableOutput& output) override;
     void OnOutputTopologyChanged(AnimationPlayableOutput& output, AnimationPlayable* root) override;
-    // 0 the prepare stage, 1 the process stage.
+    // 0 the prepare stage, 1 the process stage, over the animator's own
+    // outputs.
     void RunUpdatePass(int32_t pass) override;
+    AnimationOutputStage GetUpdateStage(int32_t pass) const override;
+    // The director's stages over every output of a phase that targets an
+    // animator: the per-animator work runs as jobs, the messages, events
+    // and root motion on the main thread once the jobs are done.
+    static void FirstUpdatePass(const dynamic_array<AnimationPlayableOutput*>& outputs);
+    static void SecondUpdatePass(const dynamic_array<AnimationPlayableOutput*>& outputs);
 
     // With reset the bound properties take their defaults first.
     void Rebind(bool reset);
@@ -247,8 +256,6 @@ private:
     // under the target outputs, in output order (0 when there are none).
     template<class Write>
     int32_t WriteParameter(Write write) const;
-    // The delta time of the first output with a source; 0 without one.
-    float FrameDeltaTime(AnimationPlayable** source) const;
     bool BindAvatar();
     void EnsureControllerPlayable();
     void EnsureGraph();
@@ -256,18 +263,44 @@ private:
     // Every playable under the target outputs binds again (dirty or unbound
     // ones only unless forced).
     void RebindPlayables(bool force);
+    // The binding half, which touches only the animator's own playables
+    // (the prepare jobs run it); the senders need the main thread.
+    void BindPlayableTrees(bool force);
     // One sender per controller playable under the outputs, kept for those
     // already served; the playables of dropped senders forget them.
     void AttachBehaviourSenders();
     void DropBehaviourSenders();
     void ClearControllerSide();
     void WriteDefaultValues();
-    void PrepareStage();
-    void ProcessStage();
-    // The outputs evaluated into the pose buffer, and the root motion values
-    // derived from the pose's root motion frame against the root transform.
-    void EvaluateFrame();
+    // The stages' job lists: each output with a source whose animator
+    // takes part (enabled, bound, and not culled: for the process stage,
+    // seen with a pose evaluated).
+    static void BuildStageJobs(const dynamic_array<AnimationPlayableOutput*>& outputs, bool process, AnimatorStageJobList& list);
+    bool TakesPartInStage(bool process);
+    // The prepare stage per animator: the frame's delta time, a replay step
+    // and a rebind before the job; the job evaluates the pairs into the
+    // pose buffer, derives the root motion and collects the passed events;
+    // then the events and state messages, then the root motion.
+    void BeginPrepareJob(float deltaTime, float unscaledDeltaTime);
+    static void PrepareJob(void* list, uint32_t index);
+    void EvaluatePrepareJob(const AnimatorStageJob& job);
+    void SendPrepareMessages(const AnimatorStageJob& job);
+    void FinishPrepare();
+    // The root motion values derived from the pose's root motion frame
+    // against the root transform.
     void DeriveRootMotion();
+    // The process stage per animator: the human pose onto the skeleton and
+    // its solve (jobs), the IK passes (main thread), the transform writes
+    // (one job per hierarchy), then the property writes, the change
+    // notifications and the recorder (main thread).
+    bool HasHumanPose() const;
+    static void PoseHumanJob(void* list, uint32_t index);
+    static void SolveHumanJob(void* list, uint32_t index);
+    static void WriteGroupJob(void* write, uint32_t group);
+    void PoseHuman();
+    void SolveHuman();
+    void WriteTransforms();
+    void FinishProcess();
     // After the frame's messages: "OnAnimatorMove" to the scripts, the
     // behaviours' "OnStateMove"; when neither handles the move and root
     // motion is applied, "OnAnimatorMoveBuiltin", else the root transform
@@ -294,10 +327,15 @@ private:
     // out.
     void ApplyReplayedRoot();
     void LeavePlayback();
-    void EvaluateOutputs(const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output);
-    // A human avatar's evaluated pose onto its skeleton and its bones, then
-    // the IK passes its controllers' layers ask for.
-    void WriteHumanPose();
+    // The job's (weight, source) pairs into the pose buffer.
+    void EvaluatePairs(const AnimatorStageJob& job, const PlayableEvaluationSettings& settings, const PlayableEvaluationInput& input,
+        PlayableEvaluationOutput& output);
+    // The largest layer count of the controller playables: how many IK
+    // passes there may be.
+    int32_t IKPassCount() const;
+    // IK pass pass when a controller's layer asks for it; the skeleton is
+    // then solved and written again, else not.
+    void StepIKPass(int32_t pass);
     // Without a transform hierarchy: the values onto the avatar's skeleton
     // pose (the root at m_AvatarX), then each exposed transform takes its
     // node's placement relative to the root, its scale where a scale curve
@@ -333,6 +371,8 @@ private:
     // one of its playables asked for foot IK.
     bool m_PoseEvaluated = false;
     bool m_FootIK = false;
+    // The process stage's grouped write still owes the pose.
+    bool m_TransformsNeedWriting = false;
     // The root transform's position, rotation and scale, then the target the
     // frame's root motion moves it to.
     motus::xform m_AvatarX;

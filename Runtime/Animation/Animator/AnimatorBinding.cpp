@@ -193,10 +193,15 @@ bool Animator::BindClips()
 
 void Animator::RebindPlayables(bool force)
 {
+    BindPlayableTrees(force);
+    AttachBehaviourSenders();
+}
+
+void Animator::BindPlayableTrees(bool force)
+{
     for (AnimationPlayableOutput* output : m_TargetOutputs)
         if (AnimationPlayable* source = output->FindRootAnimationPlayable())
             BindPlayableTree(*source, m_ClipBinding.settings, force);
-    AttachBehaviourSenders();
 }
 
 void Animator::AttachBehaviourSenders()

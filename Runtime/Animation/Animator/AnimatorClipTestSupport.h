@@ -1,7 +1,8 @@
 #pragma once
-// Test support: one-second clips of three dense curves over two frames, one
-// of them whose motion curves move the root from (0, 0, 0) to (2, 0, 0),
-// and an output of a graph of its own that feeds it to an animator.
+// Test support: one-second clips of three dense curves over two frames: one
+// moving a child's position, one whose motion curves move the root from
+// (0, 0, 0) to (2, 0, 0), and an output of a graph of its own that feeds it
+// to an animator.
 #include <cstring>
 #include <vector>
 #include "Runtime/Animation/Animator/Animator.h"
@@ -33,6 +34,28 @@ inline motus::ClipMuscleConstant* MakeTwoFrameDenseClip(AnimationClip& clip, std
     dense.m_SampleArray.Reset(samples.data());
     return constant;
 }
+
+// A one-second clip moving "Arm" (or the object at path, "" the animator's
+// own) from (0, 0, 0) to (2, 4, 6) in two dense frames; or, with attribute
+// 3, scaling it so.
+struct ArmClip
+{
+    AnimationClip* clip = ProduceForTest<AnimationClip>();
+    std::vector<float> samples{ 0, 0, 0, 2, 4, 6 };
+
+    explicit ArmClip(const char* path = "Arm", uint32_t attribute = 1)
+    {
+        MakeTwoFrameDenseClip(*clip, samples);
+        GenericBinding position;
+        position.path = CRCDone(CRCFeed(CRCBegin(), path, std::strlen(path)));
+        position.attribute = attribute;
+        position.typeID = TypeRecords::Transform.classID;
+        clip->m_ClipBindingConstant.genericBindings.push_back(position);
+    }
+    ~ArmClip() { DestroySingleObject(clip); }
+    ArmClip(const ArmClip&) = delete;
+    ArmClip& operator=(const ArmClip&) = delete;
+};
 
 struct MotionClip
 {

@@ -51,7 +51,7 @@ void PoseHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHumanRecords
     motus::EvaluateHumanSkeleton(avatar, *records.input, *records.output, *records.memory, *records.workspace, retargetCopy);
 }
 
-void SolveAndWriteHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHumanRecords& records)
+void SolveHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHumanRecords& records)
 {
     if (!records.IsBound() || !records.workspace->m_IKEnabled)
         return;
@@ -72,5 +72,11 @@ void SolveAndWriteHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHum
             if (skeleton->m_Nodes.Get()[node].m_ParentIndex == 0)
                 pose->m_X.Get()[node] = motus::XformMul(body, pose->m_X.Get()[node]);
     }
-    WriteSkeletonPose(*records.bones, *pose, 1);
+}
+
+void WriteHumanSkeleton(const AnimatorHumanRecords& records)
+{
+    const motus::SkeletonPose* pose = records.IsBound() && records.workspace->m_IKEnabled ? records.output->m_SkeletonPose : nullptr;
+    if (records.bones != nullptr && pose != nullptr && pose->m_Count != 0)
+        WriteSkeletonPose(*records.bones, *pose, 1);
 }

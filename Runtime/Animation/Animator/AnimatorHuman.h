@@ -34,8 +34,9 @@ void DestroyAnimatorHumanRecords(AnimatorHumanRecords& records, motus::memory::A
 // avatar steps take it.
 void PoseHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHumanRecords& records, const motus::HumanPose& evaluated,
     const motus::xform& avatarX, float deltaTime, bool firstEvaluation, bool retargetCopy);
-// The IK goals set on the pose solved, the twist shared along the limbs and
-// the skeleton written to the bone transforms (every bone but the root),
-// without change notifications; without bone transforms the solved pose
-// stays in the avatar output's skeleton pose.
-void SolveAndWriteHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHumanRecords& records);
+// The IK goals set on the pose solved and the twist shared along the limbs.
+void SolveHumanSkeleton(const motus::AvatarConstant& avatar, AnimatorHumanRecords& records);
+// The solved skeleton written to the bone transforms (every bone but the
+// root), without change notifications; without bone transforms the solved
+// pose stays in the avatar output's skeleton pose.
+void WriteHumanSkeleton(const AnimatorHumanRecords& records);

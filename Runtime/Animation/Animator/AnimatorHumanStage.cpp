@@ -1,8 +1,8 @@
 // The process stage's human side: a human avatar's evaluated pose goes onto
-// its skeleton, the skeleton is solved and written to the bones, then each
-// IK pass a layer asks for lets the scripts ("OnAnimatorIK" with the layer)
-// and the behaviours (mask 16) set goals, which are solved and written
-// again. Goals may be set only while a pass runs.
+// its skeleton and the skeleton is solved (on the job system), then each IK
+// pass a layer asks for lets the scripts ("OnAnimatorIK" with the layer)
+// and the behaviours (mask 16) set goals on the main thread, which are
+// solved and written again. Goals may be set only while a pass runs.
 #include "Runtime/Animation/Animator/Animator.h"
 
 #include <algorithm>
@@ -16,33 +16,50 @@
 #include "Runtime/Objects/Messages/EngineMessages.h"
 #include "Runtime/Objects/Messages/MessageData.h"
 
-void Animator::WriteHumanPose()
+bool Animator::HasHumanPose() const
 {
-    const motus::HumanPose* evaluated = m_ClipBinding.pose->m_HumanPose;
-    if (!m_Human.IsBound() || evaluated == nullptr)
-        return;
-    // With at most one layer per controller the placement pose is the
-    // muscle pose itself.
+    return m_Human.IsBound() && m_ClipBinding.pose != nullptr && m_ClipBinding.pose->m_HumanPose != nullptr;
+}
+
+int32_t Animator::IKPassCount() const
+{
     int32_t passes = 0;
     for (const std::unique_ptr<AnimatorBehaviourSender>& sender : m_BehaviourSenders)
         if (const AnimatorControllerPlayable* playable = sender->GetPlayable())
             passes = std::max(passes, playable->GetLayerCount());
-    // The feet get goals when a playable asked for foot IK.
+    return passes;
+}
+
+void Animator::PoseHuman()
+{
+    if (!HasHumanPose())
+        return;
+    // The feet get goals when a playable asked for foot IK; with at most
+    // one layer per controller the placement pose is the muscle pose
+    // itself.
     m_Human.input->m_AnimatorFlagB = m_LinearVelocityBlending;
     m_Human.input->m_FootGoals = m_FootIK;
-    PoseHumanSkeleton(*m_AvatarConstant, m_Human, *evaluated, m_AvatarX, m_EvaluationState.deltaTime, m_FirstEval, passes <= 1);
-    SolveAndWriteHumanSkeleton(*m_AvatarConstant, m_Human);
-    for (int32_t pass = 0; pass < passes && IsInitialized(); ++pass)
-    {
-        const bool asked = std::any_of(m_BehaviourSenders.begin(), m_BehaviourSenders.end(), [pass](const std::unique_ptr<AnimatorBehaviourSender>& sender) {
-            return sender->GetPlayable() != nullptr && sender->GetPlayable()->LayerHasIKPass(pass);
-        });
-        if (!asked)
-            continue;
+    PoseHumanSkeleton(*m_AvatarConstant, m_Human, *m_ClipBinding.pose->m_HumanPose, m_AvatarX, m_EvaluationState.deltaTime, m_FirstEval, IKPassCount() <= 1);
+}
+
+void Animator::SolveHuman()
+{
+    if (IsInitialized() && HasHumanPose())
+        SolveHumanSkeleton(*m_AvatarConstant, m_Human);
+}
+
+void Animator::StepIKPass(int32_t pass)
+{
+    const bool asked = IsInitialized() && std::any_of(m_BehaviourSenders.begin(), m_BehaviourSenders.end(), [pass](const std::unique_ptr<AnimatorBehaviourSender>& sender) {
+        return sender->GetPlayable() != nullptr && sender->GetPlayable()->LayerHasIKPass(pass);
+    });
+    if (asked)
         RunIKPass(pass);
-        if (IsInitialized())
-            SolveAndWriteHumanSkeleton(*m_AvatarConstant, m_Human);
-    }
+    // A script may have unbound the animator meanwhile.
+    const bool again = asked && IsInitialized() && HasHumanPose();
+    if (HasHumanPose())
+        m_Human.workspace->m_IKEnabled = again;
+    m_TransformsNeedWriting = again;
 }
 
 void Animator::RunIKPass(int32_t layer)

@@ -75,26 +75,6 @@ uint32_t Hash(const char* text)
     return CRCDone(CRCFeed(CRCBegin(), text, std::strlen(text)));
 }
 
-// A one-second clip moving "Arm" (or the object at path, "" the animator's
-// own) from (0, 0, 0) to (2, 4, 6) in two dense frames; or, with attribute
-// 3, scaling it so.
-struct ArmClip
-{
-    AnimationClip* clip = ProduceForTest<AnimationClip>();
-    std::vector<float> samples{ 0, 0, 0, 2, 4, 6 };
-
-    explicit ArmClip(const char* path = "Arm", uint32_t attribute = 1)
-    {
-        MakeTwoFrameDenseClip(*clip, samples);
-        GenericBinding position;
-        position.path = Hash(path);
-        position.attribute = attribute;
-        position.typeID = TypeRecords::Transform.classID;
-        clip->m_ClipBindingConstant.genericBindings.push_back(position);
-    }
-    ~ArmClip() { DestroySingleObject(clip); }
-};
-
 class AnimatorStagesTest : public DirectorTest
 {
 protected:

@@ -91,6 +91,18 @@ void ComposeWithReference(HumanPose& pose, const xform& referenceX)
     root.s = referenceX.s * root.s;
 }
 
+// The frame's motion transform with the whole cycles of its time counted,
+// as a match target's are: a target past a loop's end lies that many
+// cycles of motion ahead, not back at the loop's start.
+xform MotionWithCycles(const ClipMuscleConstant& constant, const ClipMotionInput& input, const RootMotionFrame& frame)
+{
+    if (!constant.m_LoopTime || input.m_AccumulateCycles)
+        return frame.m_MotionX;
+    const ClipCycle cycle =
+        NormalizedClipCycle(true, input.m_Time < 0.0f, input.m_Time, constant.m_CycleOffset + input.m_CycleOffset, input.m_Speed);
+    return AdvanceByCycles(frame.m_MotionX, frame.m_StartX, frame.m_StopX, WholeCycles(cycle.m_Count), 0.0f);
+}
+
 // Where the clip carries the matched part by the match's target time,
 // relative to where the frame leaves the motion transform: the motion
 // transform itself, or for a human (targets 1 to 5) the body or one of the
@@ -105,6 +117,7 @@ xform MatchTargetX(const ClipMuscleConstant& constant, ClipSamplingMemory& sampl
     // is, in a frame of its own that moves no further.
     ClipMotionInput at = step.motion;
     at.m_Time = at.m_PreviousTime = negative ? -targetTime : targetTime;
+    at.m_AccumulateCycles = true;
     float position = 0.0f;
     const float time = ClipTimeAt(constant, at.m_Time, negative, at.m_CycleOffset, at.m_Speed, position);
     ClipValueBuffer* values = CreateClipValueBuffer(*constant.m_Clip, allocator);
@@ -123,7 +136,7 @@ xform MatchTargetX(const ClipMuscleConstant& constant, ClipSamplingMemory& sampl
         targetX = XformMul(targetX, goal < 0 ? pose.m_RootX : pose.m_GoalArray[goal].m_X);
     }
     DestroyClipValueBuffer(values, allocator);
-    return XformRelativeTo(frame.m_MotionX, targetX);
+    return XformRelativeTo(MotionWithCycles(constant, step.motion, frame), targetX);
 }
 }
 

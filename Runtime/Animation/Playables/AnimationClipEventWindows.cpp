@@ -8,6 +8,7 @@
 #include "Runtime/Animation/Clips/AnimationEventDelivery.h"
 #include "Runtime/Animation/Clips/Evaluation/ClipTime.h"
 #include "Runtime/Animation/Clips/Muscle/ClipMuscleConstant.h"
+#include "Runtime/Animation/Controller/Memory/StateMachineMemory.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 
 using namespace motus;
@@ -69,11 +70,14 @@ void AnimationClipPlayable::CollectEventWindows(dynamic_array<ClipEventWindow>& 
         previous.time += std::signbit(window.speed) ? 0.000001f : -0.000001f;
     else if ((m_EventFlags & kClipEventExitPoint) != 0 && loop && m_StateContext != nullptr)
     {
-        const float exit = m_StateContext->exitNormalizedTime;
+        // The state left at the end of its transition: from where the
+        // transition started, its duration on (seconds for a fixed one).
+        const float exit = m_StateContext->m_TransitionStartTime;
         ClipTimeAndCycle end = EventClipTime(constant, true, exit < 0.0f, exit, m_CycleOffset, m_SpeedMultiplier);
         if (end.cycle != 0.0f && end.time == 0.0f)
             end.time += length;
-        end.time += m_StateContext->extraLengthInSeconds ? m_StateContext->extraLength : m_StateContext->extraLength * length;
+        const float duration = m_StateContext->m_TransitionDuration;
+        end.time += m_StateContext->m_FixedTransition ? duration : duration * length;
         if (current.time >= end.time)
         {
             current.time = end.time;

@@ -76,12 +76,14 @@ void AnimationClipPlayable::ApplyStateFields()
         if (first)
             m_EventFlags |= kClipEventFirstFrame;
     }
-    // The state's record, as the events of an animator carry it.
+    // The state's record, as the events of an animator carry it, and its
+    // state machine's memory, where a state left ends its window.
     const motus::StateClipFields& state = m_StateFields;
     const AnimatorStateInfoNative info{ int32_t(state.m_StateNameID), int32_t(state.m_StatePathID), int32_t(state.m_StateFullPathID),
         state.m_NormalizedTime, state.m_StateDuration, state.m_StateSpeed, state.m_SpeedMultiplier, int32_t(state.m_StateTagID), state.m_Loop ? 1 : 0 };
     static_assert(sizeof(info) == sizeof(m_AnimatorStateInfo));
     memcpy(m_AnimatorStateInfo, &info, sizeof(info));
+    m_StateContext = m_StateFields.m_Memory;
     SetTime(m_StateFields.m_Time);
     m_PreviousTime = m_StateFields.m_PreviousTime;
     m_SpeedMultiplier = m_StateFields.m_SpeedMultiplier;

@@ -21,17 +21,10 @@ enum AnimationClipEventFlags : uint32_t
 {
     // The first frame: an event exactly at the start time fires.
     kClipEventFirstFrame = 0x1,
-    // The window ends at the exit point the state context gives.
+    // The window ends at the exit point of the state context's last
+    // transition.
     kClipEventExitPoint = 0x2,
     kClipEventOrdinaryFrame = 0x80
-};
-
-// What a controller state tells its clips for their event windows.
-struct AnimationClipStateContext
-{
-    float exitNormalizedTime = 0.0f;
-    float extraLength = 0.0f;
-    bool extraLengthInSeconds = false;
 };
 
 class AnimationClipPlayable : public AnimationPlayable
@@ -91,7 +84,10 @@ public:
     bool m_WriteDefaults = true;
     // 0 never advanced, 1 first advance seen, 2 running.
     int32_t m_PlayPhase = 0;
-    const AnimationClipStateContext* m_StateContext = nullptr;
+    // The state machine memory of the controller state that plays the clip
+    // (null outside a controller): where its transition started and how
+    // long it ran close the window of a state left.
+    const motus::StateMachineMemory* m_StateContext = nullptr;
     uint8_t m_AnimatorStateInfo[36] = {};
     bool m_ApplyFootIK = true;
     bool m_RemoveStartOffset = false;

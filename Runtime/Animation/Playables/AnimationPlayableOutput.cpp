@@ -1,4 +1,6 @@
 #include "Runtime/Animation/Playables/AnimationPlayableOutput.h"
+
+#include <algorithm>
 #include "Runtime/Animation/Director/PlayableGraph.h"
 #include "Runtime/Animation/Playables/AnimationPlayable.h"
 #include "Runtime/Core/Memory/Memory.h"
@@ -6,16 +8,35 @@
 
 namespace
 {
-// One call of each distinct target's pass, in output order.
+IAnimationOutputTarget* TargetOf(const PlayableOutput* output)
+{
+    return static_cast<const AnimationPlayableOutput*>(output)->GetTargetAnimator();
+}
+
+// Each stage once with the outputs whose targets hand it out, then one call
+// of each other distinct target's pass, in output order.
 template<int32_t Pass>
 void RunTargetPass(const dynamic_array<PlayableOutput*>& outputs)
 {
+    dynamic_array<AnimationOutputStage> stages(kMemTempAlloc);
+    for (const PlayableOutput* output : outputs)
+        if (IAnimationOutputTarget* target = TargetOf(output))
+            if (AnimationOutputStage stage = target->GetUpdateStage(Pass); stage != nullptr && std::find(stages.begin(), stages.end(), stage) == stages.end())
+                stages.push_back(stage);
+    for (AnimationOutputStage stage : stages)
+    {
+        dynamic_array<AnimationPlayableOutput*> staged(kMemTempAlloc);
+        for (PlayableOutput* output : outputs)
+            if (IAnimationOutputTarget* target = TargetOf(output); target != nullptr && target->GetUpdateStage(Pass) == stage)
+                staged.push_back(static_cast<AnimationPlayableOutput*>(output));
+        stage(staged);
+    }
     for (size_t i = 0; i < outputs.size(); ++i)
     {
-        IAnimationOutputTarget* target = static_cast<AnimationPlayableOutput*>(outputs[i])->GetTargetAnimator();
-        bool seen = target == nullptr;
+        IAnimationOutputTarget* target = TargetOf(outputs[i]);
+        bool seen = target == nullptr || target->GetUpdateStage(Pass) != nullptr;
         for (size_t j = 0; j < i && !seen; ++j)
-            seen = static_cast<AnimationPlayableOutput*>(outputs[j])->GetTargetAnimator() == target;
+            seen = TargetOf(outputs[j]) == target;
         if (!seen)
             target->RunUpdatePass(Pass);
     }

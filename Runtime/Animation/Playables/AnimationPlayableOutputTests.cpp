@@ -115,4 +115,52 @@ TEST_F(AnimationOutputTest, AnyConnectionMarksTheInputsChangedUntilTheNextCaptur
     root->CapturePose(settings, nullptr);
     EXPECT_FALSE(root->HasInputsChanged());
 }
+
+// A target that runs its first pass in a stage it shares with the others of
+// its kind.
+class StagedTarget final : public IAnimationOutputTarget
+{
+public:
+    int32_t GetUpdateMode() const override { return 0; }
+    void AddTargetOutput(AnimationPlayableOutput&) override {}
+    void RemoveTargetOutput(AnimationPlayableOutput&) override {}
+    void OnOutputTopologyChanged(AnimationPlayableOutput&, AnimationPlayable*) override {}
+    void RunUpdatePass(int32_t pass) override { passes.push_back(pass); }
+    AnimationOutputStage GetUpdateStage(int32_t pass) const override { return pass == 0 ? &Stage : nullptr; }
+
+    static void Stage(const dynamic_array<AnimationPlayableOutput*>& outputs) { s_Staged.emplace_back(outputs.begin(), outputs.end()); }
+
+    std::vector<int32_t> passes;
+    static std::vector<std::vector<AnimationPlayableOutput*> > s_Staged;
+};
+std::vector<std::vector<AnimationPlayableOutput*> > StagedTarget::s_Staged;
+
+TEST_F(AnimationOutputTest, TargetsSharingAStageRunItOnceWithTheirOutputsInOrderAndTheOthersTheirOwnPasses)
+{
+    StagedTarget first;
+    StagedTarget second;
+    RecordingTarget plain;
+    IAnimationOutputTarget* targets[] = { &first, &plain, &second, &first };
+    dynamic_array<PlayableOutput*> outputs(kMemTempAlloc);
+    std::vector<AnimationPlayableOutput*> made;
+    for (IAnimationOutputTarget* target : targets)
+    {
+        made.push_back(CreateAnimationPlayableOutput(*graph, "AnimatorOuput"));
+        made.back()->SetTargetAnimator(target);
+        outputs.push_back(made.back());
+    }
+    StagedTarget::s_Staged.clear();
+    PlayableOutputFrameCallbacks callbacks;
+    made[0]->RegisterFrameCallbacks(callbacks);
+    for (const PlayableOutputFrameCallback& callback : callbacks)
+        callback.callback(outputs);
+
+    ASSERT_EQ(1u, StagedTarget::s_Staged.size()) << "the first pass: one stage";
+    EXPECT_EQ((std::vector<AnimationPlayableOutput*>{ made[0], made[2], made[3] }), StagedTarget::s_Staged[0]);
+    EXPECT_EQ((std::vector<int32_t>{ 1 }), first.passes) << "no stage for the second pass: once per target";
+    EXPECT_EQ((std::vector<int32_t>{ 1 }), second.passes);
+    EXPECT_EQ((std::vector<std::string>{ "pass 0", "pass 1" }), plain.events);
+    for (AnimationPlayableOutput* output : made)
+        output->SetTargetAnimator(nullptr);
+}
 }

@@ -106,6 +106,19 @@ void AnimatorControllerPlayable::FreeMemory()
     m_Runtime.memorySize = 0;
 }
 
+void AnimatorControllerPlayable::ReplaceMemory(ControllerMemory* block, size_t byteSize)
+{
+    FreeMemory();
+    m_Runtime.memory = block;
+    m_Runtime.memorySize = byteSize;
+    // The clips keep their state machine's memory until the next step
+    // gives them the new one; none may read the freed one meanwhile.
+    dynamic_array<AnimationClipPlayable*> clips(kMemTempAlloc);
+    CollectClipPlayables(clips);
+    for (AnimationClipPlayable* clip : clips)
+        clip->m_StateContext = clip->m_StateFields.m_Memory = nullptr;
+}
+
 void AnimatorControllerPlayable::ReleaseRuntimeData()
 {
     memory::Allocator& allocator = GetAllocator();
@@ -520,9 +533,7 @@ void AnimatorControllerPlayable::CompactMemory()
     ControllerMemory* block = CloneControllerMemory(*m_Runtime.memory, GetAllocator(), byteSize);
     if (block == nullptr)
         return;
-    DestroyControllerMemory(m_Runtime.memory, GetAllocator());
-    m_Runtime.memory = block;
-    m_Runtime.memorySize = byteSize;
+    ReplaceMemory(block, byteSize);
 }
 
 void AnimatorControllerPlayable::RestoreMemory(const ControllerMemory& block, size_t byteSize)
@@ -534,9 +545,7 @@ void AnimatorControllerPlayable::RestoreMemory(const ControllerMemory& block, si
         void* fresh = GetAllocator().Allocate(byteSize, 16);
         if (fresh == nullptr)
             return;
-        FreeMemory();
-        m_Runtime.memory = static_cast<ControllerMemory*>(fresh);
-        m_Runtime.memorySize = byteSize;
+        ReplaceMemory(static_cast<ControllerMemory*>(fresh), byteSize);
     }
     std::memcpy(static_cast<void*>(m_Runtime.memory), &block, byteSize);
     m_Runtime.memory->m_InPlayback = true;

@@ -206,6 +206,9 @@ private:
     void LoadRuntimeData();
     void ReleaseRuntimeData();
     void FreeMemory();
+    // The memory becomes the block (of byteSize bytes; 0 for a structured
+    // one) and the old one is freed.
+    void ReplaceMemory(motus::ControllerMemory* block, size_t byteSize);
     void BuildControllerGraph();
     void DestroyControllerGraph();
     bool BuildLayerGraph(uint32_t layer);

@@ -4,9 +4,11 @@
 // playable in the fixture's graph.
 #include <cstring>
 #include <string>
+#include <vector>
 #include "Runtime/Animation/Controller/AnimatorController.h"
 #include "Runtime/Animation/Controller/Constant/ControllerConstantTestSupport.h"
 #include "Runtime/Animation/Controller/Memory/ControllerMemory.h"
+#include "Runtime/Animation/Controller/StateMachine/StateMachineTestSupport.h"
 #include "Runtime/Animation/Playables/AnimationPlayableTestSupport.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Core/Utilities/CRC32.h"
@@ -56,16 +58,16 @@ protected:
         b.Values(defaults->m_BoolCount, defaults->m_BoolValues, { uint8_t(1), uint8_t(0), uint8_t(0) });
         constant->m_DefaultValues.Reset(defaults);
 
-        TransitionConstant* toRun = b.New<TransitionConstant>();
+        toRun = b.New<TransitionConstant>();
         toRun->m_DestinationState = 1;
         toRun->m_TransitionDuration = 0.5f;
         b.Pointers(toRun->m_ConditionCount, toRun->m_ConditionConstantArray, { ControllerConstantTests::Condition(b, 1, kJump, 0.0f) });
-        StateConstant* idle = State(b, "Idle", { toRun }, 0);
+        idleState = State(b, "Idle", { toRun }, 0);
         StateConstant* run = State(b, "Run", {}, 1);
         StateConstant* wave = State(b, "Wave", {});
         StateMachineConstant* base = b.New<StateMachineConstant>();
         base->m_MotionSetCount = 1;
-        b.Pointers(base->m_StateCount, base->m_StateConstantArray, { idle, run });
+        b.Pointers(base->m_StateCount, base->m_StateConstantArray, { idleState, run });
         StateMachineConstant* gestures = b.New<StateMachineConstant>();
         gestures->m_MotionSetCount = 1;
         b.Pointers(gestures->m_StateCount, gestures->m_StateConstantArray, { wave });
@@ -108,9 +110,47 @@ protected:
 
     ValueArray& Values() { return *playable->GetRuntime().memory->m_Values.Get(); }
 
+    // The clips become the controller's clip list and the settings' clip
+    // bindings; the controller starts with a behaviour sender, so its state
+    // machines look for transitions.
+    void StartWithClips(std::initializer_list<AnimationPlayableTestSupport::TestClip*> clips)
+    {
+        for (AnimationPlayableTestSupport::TestClip* clip : clips)
+        {
+            controller->GetFields().m_AnimationClips.push_back(PPtr<AnimationClip>(clip->clip->GetInstanceID()));
+            Bind(*clip);
+        }
+        controller->AwakeAfterLoad(kDidLoadFromDisk);
+        playable->SetController(controller);
+        settings.behaviourSender = &sender;
+        playable->AllocateBindings(settings);
+    }
+
+    // One frame: the state machines' step, the clips bound as the animator
+    // binds them, and the event windows of the frame at full weight.
+    std::vector<ClipEventWindow> FrameWindows(double delta)
+    {
+        playable->UpdateStateMachines(delta, false);
+        dynamic_array<AnimationClipPlayable*> nodes(kMemTempAlloc);
+        playable->CollectClipPlayables(nodes);
+        for (AnimationClipPlayable* node : nodes)
+            if (node->IsBindingDirty() || !node->IsBound())
+            {
+                node->DeallocateBindings();
+                node->AllocateBindings(settings);
+            }
+        dynamic_array<ClipEventWindow> windows(kMemTempAlloc);
+        playable->CollectEventWindows(windows, 1.0f);
+        return std::vector<ClipEventWindow>(windows.begin(), windows.end());
+    }
+
     AnimatorController* controller = nullptr;
     // Layer 1 of the controller's constant.
     LayerConstant* gestureLayer = nullptr;
+    // Layer 0's first state and its transition to "Run".
+    StateConstant* idleState = nullptr;
+    TransitionConstant* toRun = nullptr;
     AnimatorControllerPlayable* playable = nullptr;
+    StateMachineTestSupport::RecordingSender sender;
 };
 }

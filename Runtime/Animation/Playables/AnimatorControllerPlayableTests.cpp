@@ -257,12 +257,27 @@ TEST_F(AnimatorControllerPlayableTest, LayerNamesAndIndexesComeFromTheNameHashes
 }
 
 // A recorded memory replaces the live one as a block and stops unforced
-// frames; the compacted memory answers as the structured one did.
+// frames; the compacted memory answers as the structured one did, and no
+// clip keeps the state machine memory that went.
 TEST_F(AnimatorControllerPlayableTest, AMemoryCompactsToOneBlockAndARecordingPlaysBack)
 {
-    playable->SetController(controller);
+    using AnimationPlayableTestSupport::Pose;
+    using AnimationPlayableTestSupport::TestClip;
+    TestClip idle(Pose(0, 0, 0, 0), Pose(1, 1, 1, 1), 1.0f, true);
+    StartWithClips({ &idle });
+    FrameWindows(0.1);
+    dynamic_array<AnimationClipPlayable*> clips(kMemTempAlloc);
+    playable->CollectClipPlayables(clips);
+    auto contexts = [&clips] {
+        size_t set = 0;
+        for (const AnimationClipPlayable* clip : clips)
+            set += clip->m_StateContext != nullptr ? 1 : 0;
+        return set;
+    };
+    ASSERT_EQ(1u, contexts()) << "Idle's clip plays";
     ASSERT_EQ(uint32_t(kParameterDone), playable->SetInteger(kSpeed, 5));
     playable->CompactMemory();
+    EXPECT_EQ(0u, contexts());
     const size_t size = playable->GetRuntime().memorySize;
     ASSERT_NE(0u, size);
     int32_t speed = 0;
@@ -337,16 +352,8 @@ TEST_F(AnimatorControllerPlayableTest, EnteredAndExitedStatesPassTheirClipsEvent
     TestClip idle(Pose(0, 0, 0, 0), Pose(1, 1, 1, 1), 1.0f, true);
     TestClip run(Pose(0, 0, 0, 0), Pose(1, 1, 1, 1), 1.0f, true);
     for (TestClip* clip : { &idle, &run })
-    {
         clip->clip->m_Events.push_back(AnimationEvent());
-        controller->GetFields().m_AnimationClips.push_back(PPtr<AnimationClip>(clip->clip->GetInstanceID()));
-        Bind(*clip);
-    }
-    controller->AwakeAfterLoad(kDidLoadFromDisk);
-    playable->SetController(controller);
-    StateMachineTestSupport::RecordingSender sender;
-    settings.behaviourSender = &sender;
-    playable->AllocateBindings(settings);
+    StartWithClips({ &idle, &run });
 
     struct Window
     {
@@ -354,22 +361,9 @@ TEST_F(AnimatorControllerPlayableTest, EnteredAndExitedStatesPassTheirClipsEvent
         float weight;
         float previousTime;
     };
-    // One frame: the state machines' step, the clips bound as the animator
-    // binds them, and the windows of the frame at full weight.
     auto frame = [&](double delta) {
-        playable->UpdateStateMachines(delta, false);
-        dynamic_array<AnimationClipPlayable*> nodes(kMemTempAlloc);
-        playable->CollectClipPlayables(nodes);
-        for (AnimationClipPlayable* node : nodes)
-            if (node->IsBindingDirty() || !node->IsBound())
-            {
-                node->DeallocateBindings();
-                node->AllocateBindings(settings);
-            }
-        dynamic_array<ClipEventWindow> windows(kMemTempAlloc);
-        playable->CollectEventWindows(windows, 1.0f);
         std::vector<Window> result;
-        for (const ClipEventWindow& w : windows)
+        for (const ClipEventWindow& w : FrameWindows(delta))
         {
             Window r{ w.clip, 0.0f, w.previousTime };
             std::memcpy(&r.weight, w.animatorClipInfo + sizeof(int32_t), sizeof(float));
@@ -417,5 +411,84 @@ TEST_F(AnimatorControllerPlayableTest, EnteredAndExitedStatesPassTheirClipsEvent
     windows = frame(0.1);
     ASSERT_EQ(1u, windows.size()) << "Idle is gone";
     EXPECT_EQ(run.clip, windows[0].clip);
+}
+
+// A state left by a transition passes its events up to where the transition
+// ended, from where it started (the exit time or the time it fired) on by
+// its duration, normalized or in seconds for a fixed one; events after that
+// point in the last frame's step are the next state's business. Idle is
+// well into its third loop each time.
+TEST_F(AnimatorControllerPlayableTest, AStateLeftByATransitionPassesItsEventsUpToTheExit)
+{
+    using AnimationPlayableTestSupport::Pose;
+    using AnimationPlayableTestSupport::TestClip;
+    struct Case
+    {
+        const char* name;
+        float stateSpeed;
+        double frameSeconds;
+        bool hasExitTime;
+        float exitTime;
+        bool fixedDuration;
+        float duration;
+        // Idle's clip time where the transition ends (within the loop the
+        // last frame's step started in), an event just before and one after
+        // it but still within that step.
+        float exit;
+        float eventBefore;
+        float eventAfter;
+        // An event at the start of the next loop may still fire.
+        bool fireZeroOnLastLoop;
+    };
+    // Fired by the trigger at 2.25 (0.15 a frame), 0.5 of the state on:
+    // the last frame goes from 2.7 to 2.85. At the exit time 2.6 (crossed
+    // from 2.56 to 2.64), 0.18 s on: the last frame goes from 2.72 to 2.8.
+    // At the exit time 1, with no duration, in the frame from 2.96 to 3.04:
+    // the window ends at the loop's end, and the next loop's start is left.
+    const Case cases[] = {
+        { "trigger, normalized duration", 1.5f, 0.1, false, 0.0f, false, 0.5f, 0.75f, 0.72f, 0.8f, true },
+        { "exit time, fixed duration", 1.0f, 0.08, true, 0.6f, true, 0.18f, 0.78f, 0.75f, 0.79f, true },
+        { "exit time at the loop's end, no duration", 1.0f, 0.08, true, 1.0f, false, 0.0f, 1.0f, 0.98f, 1.02f, false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        idleState->m_Speed = c.stateSpeed;
+        toRun->m_HasExitTime = c.hasExitTime;
+        toRun->m_ExitTime = c.exitTime;
+        toRun->m_HasFixedDuration = c.fixedDuration;
+        toRun->m_TransitionDuration = c.duration;
+        TestClip idle(Pose(0, 0, 0, 0), Pose(1, 1, 1, 1), 1.0f, true);
+        TestClip run(Pose(0, 0, 0, 0), Pose(1, 1, 1, 1), 1.0f, true);
+        for (float time : { c.eventBefore, c.eventAfter })
+        {
+            AnimationEvent event;
+            event.time = std::fmod(time, 1.0f);
+            idle.clip->m_Events.push_back(event);
+        }
+        StartWithClips({ &idle, &run });
+        FrameWindows(0.0);
+        FrameWindows(c.frameSeconds);
+        playable->MarkFirstEvalSeen();
+        const StateMachineMemory& memory = *playable->GetLayerStateMachineMemory(0);
+        for (int32_t frames = 0; memory.m_CurrentStatePreviousTime < 2.05f && frames < 40; ++frames)
+            FrameWindows(c.frameSeconds);
+        ASSERT_EQ(uint32_t(kParameterDone), playable->SetTrigger(kJump));
+        // Frames until Run is the current state: the last one left Idle.
+        std::vector<ClipEventWindow> windows;
+        for (int32_t frames = 0; memory.m_CurrentStateIndex == 0 && frames < 20; ++frames)
+            windows = FrameWindows(c.frameSeconds);
+        ASSERT_EQ(1u, memory.m_CurrentStateIndex);
+        ASSERT_FALSE(playable->IsInTransition(0));
+        ASSERT_EQ(1u, windows.size());
+        const ClipEventWindow& left = windows[0];
+        EXPECT_EQ(idle.clip, left.clip);
+        EXPECT_NEAR(c.exit, left.currentTime, 1e-4f) << "the window ends at the exit";
+        EXPECT_LT(left.previousTime, c.eventBefore) << "the event before the exit passes";
+        EXPECT_GT(c.eventAfter, left.currentTime) << "the event after the exit does not";
+        EXPECT_EQ(c.fireZeroOnLastLoop, left.fireZeroOnLastLoop);
+    }
 }
 }

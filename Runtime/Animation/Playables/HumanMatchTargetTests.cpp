@@ -43,13 +43,13 @@ struct HumanWalkClip
 {
     static const int32_t kCurves = 35;
     AnimationClip* clip = ProduceForTest<AnimationClip>();
+    ClipMuscleConstant* constant = clip->CreateMuscleClip(4096);
     std::vector<float> samples;
     std::vector<ValueDelta> ends;
     ClipBindingTable table;
 
     HumanWalkClip()
     {
-        ClipMuscleConstant* constant = clip->CreateMuscleClip(4096);
         constant->m_StartTime = 0.0f;
         constant->m_StopTime = 1.0f;
         constant->m_LoopBlendPositionY = true;
@@ -171,6 +171,29 @@ TEST_F(HumanTargetTest, AHumansMatchTargetIsTheBodyOrGoalOfThePoseAtTheTargetTim
         ExpectNear4(c.position, target.t, 1e-5f);
         if (c.leaned)
             ExpectNear4(float4{ std::sin(kLean * 0.5f), 0.0f, 0.0f, std::cos(kLean * 0.5f) }, target.q, 1e-5f);
+    }
+}
+
+// A looping walk (2 m a cycle) matched at a later time: the target is
+// where the cycles carry the motion by then, from the cycle it is in now,
+// also past the loop's end or at it, and cycles ahead.
+TEST_F(HumanTargetTest, ALoopingClipsMatchTargetCountsTheCyclesUpToTheTargetTime)
+{
+    walk.constant->m_LoopTime = true;
+    settings.humanoid = false;
+    const struct
+    {
+        float now;
+        float target;
+    } cases[] = { { 0.25f, 0.75f }, { 0.9f, 1.2f }, { 0.5f, 1.0f }, { 1.25f, 1.75f }, { 1.75f, 2.25f }, { 0.25f, 2.5f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.now << " to " << c.target);
+        state.targetNormalizedTime = c.target;
+        AnimationClipPlayable* playable = Walk(false);
+        playable->SetTime(c.now);
+        playable->m_PreviousTime = c.now;
+        ExpectNear4(float4{ 0.0f, 0.0f, 2.0f * (c.target - c.now), 0.0f }, TargetOf(*playable, 0).t, 1e-4f);
     }
 }
 

@@ -335,6 +335,21 @@ namespace
         EXPECT_TRUE(scene.root->IsActive());
     }
 
+    // A GameObject tree from a file, once destroyed, is recorded destroyed
+    // there: reading the file again must not bring it back. Objects made at
+    // run time have no file to tell.
+    TEST(DestroyObjectImmediate, ATreeFromAFileIsRecordedDestroyedInIt)
+    {
+        Scene scene;
+        UnpersistRecordingManager manager;
+        Transform* leafTransform = scene.leaf->FindTransform();
+        for (Object* object : { static_cast<Object*>(scene.leaf), static_cast<Object*>(leafTransform) })
+            object->SetIsPersistent(true);
+        const int32_t leafID = scene.leaf->GetInstanceID(), transformID = leafTransform->GetInstanceID();
+        DestroyObjectImmediate(scene.middle);
+        EXPECT_EQ((std::vector<std::pair<int32_t, UnpersistMode>>{ { transformID, kDestroyFromFile }, { leafID, kDestroyFromFile } }), manager.calls);
+    }
+
     TEST(DestroyObjectImmediate, TreeOf300ObjectsGoesInBatchesOf256And44)
     {
         TestSceneRoots roots;

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/GameObject/GameObject.h"
 #include "Runtime/Objects/Transform/Transform.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
+#include "Runtime/Serialization/PersistentManager.h"
 
 namespace
 {
@@ -44,6 +45,16 @@ uint32_t NotifySubtreeWillBeDestroyed(GameObject& gameObject)
     return count;
 }
 
+// A destroyed object that came from a file is recorded as destroyed there,
+// so a later read of the file does not bring it back.
+void AddToBatchDelete(Object& object, BatchDelete& batch)
+{
+    if (object.IsPersistent())
+        if (PersistentManager* manager = GetPersistentManagerPtr())
+            manager->MakeObjectUnpersistent(object.GetInstanceID(), kDestroyFromFile);
+    BatchDelete::Add(&object, batch);
+}
+
 // Children before their parent; each GameObject after its components.
 void AddSubtreeToBatch(GameObject& gameObject, BatchDelete& batch)
 {
@@ -57,8 +68,8 @@ void AddSubtreeToBatch(GameObject& gameObject, BatchDelete& batch)
         CanDestroyObjectNow(gameObject.GetComponentAt(i));
     for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
         if (Tarvo::Component* component = gameObject.GetComponentAt(i))
-            BatchDelete::Add(component, batch);
-    BatchDelete::Add(&gameObject, batch);
+            AddToBatchDelete(*component, batch);
+    AddToBatchDelete(gameObject, batch);
 }
 }
 

@@ -38,6 +38,19 @@ void RecordCollected(void* userData, uint32_t, const TransformAccess* nodes, uin
         collected.push_back(nodes[i].hierarchy->m_Transforms[nodes[i].index]);
 }
 
+// Clears every mark of the systems. A rotation change of the transform
+// queues its hierarchy, so the collections run over a queue and leave
+// exactly the systems of the hierarchies they keep: no bit that an earlier
+// case's hierarchy left when it went stays counted as queued.
+void ClearSystems(TransformChangeDispatch& dispatch, Transform& queued, std::initializer_list<int32_t> systems)
+{
+    queued.SetLocalRotation(Quaternionf(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_GE(queued.GetHierarchyInternal()->m_QueueIndex, 0);
+    std::vector<Transform*> collected;
+    for (int32_t system : systems)
+        dispatch.GetAndClearChangedTransforms(system, &RecordCollected, &collected, nullptr);
+}
+
 bool IsMarked(const Transform& t, int32_t system)
 {
     return (t.GetHierarchyInternal()->m_ChangedSystems[t.GetHierarchyIndexInternal()] & (1u << system)) != 0;
@@ -183,9 +196,8 @@ TEST_F(TransformChangeSystemsTest, NotificationFreeMarksOnAQueuedHierarchyCountA
     TransformHierarchy& h = *root.GetHierarchyInternal();
     dispatch.SetSystemInterested(h, 0, rotation, true);
     dispatch.SetSystemInterested(h, 0, position, true);
+    ClearSystems(dispatch, root, { rotation, position });
     std::vector<Transform*> collected;
-    for (int32_t system : { rotation, position })
-        dispatch.GetAndClearChangedTransforms(system, &RecordCollected, &collected, nullptr);
     const uint32_t rotationBit = 1u << rotation;
 
     root.SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f));
@@ -220,9 +232,8 @@ TEST_F(TransformChangeSystemsTest, MarksClonedIntoAQueuedHierarchyCountAsQueued)
     TransformHierarchy& h = *parent.GetHierarchyInternal();
     dispatch.SetSystemInterested(h, 0, position, true);
     dispatch.SetSystemInterested(*source.GetHierarchyInternal(), sourceChild.GetHierarchyIndexInternal(), rotation, true);
+    ClearSystems(dispatch, sourceChild, { rotation, position });
     std::vector<Transform*> collected;
-    for (int32_t system : { rotation, position })
-        dispatch.GetAndClearChangedTransforms(system, &RecordCollected, &collected, nullptr);
     const uint32_t rotationBit = 1u << rotation;
 
     // The parent's hierarchy is queued for position only; the source's node

@@ -78,9 +78,11 @@ void BatchDelete::Begin(BatchDelete& batch, uint32_t requested)
 void BatchDelete::Add(Object* object, BatchDelete& batch)
 {
     // Outside the instance-ID lock: the persistent manager's lock comes first.
+    // Only the mapping goes: an asset the unused-asset scan drops is read
+    // again from its file when a later scene needs it.
     if (object != nullptr && object->IsPersistent())
         if (PersistentManager* manager = GetPersistentManagerPtr())
-            manager->MakeObjectUnpersistent(object->GetInstanceID(), kDestroyFromFile);
+            manager->MakeObjectUnpersistent(object->GetInstanceID(), kDontDestroyFromFile);
     if (batch.count == batch.capacity)
     {
         Commit(batch);

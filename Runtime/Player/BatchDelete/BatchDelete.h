@@ -26,9 +26,9 @@ struct BatchDelete
 
     // Opens the batch for min(requested, 256) objects.
     static void Begin(BatchDelete& batch, uint32_t requested);
-    // A persistent object first loses its file identity; a full batch is
-    // committed and reopened for 256. Null takes a slot that the deletion
-    // thread skips.
+    // A persistent object first loses its file identity (its file may be
+    // read for it again); a full batch is committed and reopened for 256.
+    // Null takes a slot that the deletion thread skips.
     static void Add(Object* object, BatchDelete& batch);
     // Pre-destroys every object of the batch under one instance-ID lock,
     // then hands the record (unused slots null) to the deletion thread. With

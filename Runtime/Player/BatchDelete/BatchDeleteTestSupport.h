@@ -1,11 +1,17 @@
 #pragma once
-// Catches the deletion records in a stream of the test's own while it lives,
-// so that a test can read them back. Objects of records it read or still
-// holds are deleted when it goes.
+// Test support for batched deletion. RecordedBatchDeleteStream catches the
+// deletion records in a stream of the test's own while it lives, so that a
+// test can read them back; objects of records it read or still holds are
+// deleted when it goes. UnpersistRecordingManager notes how objects lose
+// their file identity.
+#include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 #include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
 #include "Runtime/Objects/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Objects/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Player/BatchDelete/BatchDelete.h"
+#include "Runtime/Serialization/PersistentManager.h"
 
 class RecordedBatchDeleteStream
 {
@@ -51,4 +57,33 @@ private:
     ThreadedStreamBuffer* m_Previous;
     uint32_t m_ReadSize = 0;
     std::vector<Record> m_Taken;
+};
+
+// The persistent manager while it lives: notes each MakeObjectUnpersistent
+// call, which must come while the object is still mapped, and clears the
+// object's persistent flag as the file-backed manager does.
+class UnpersistRecordingManager : public PersistentManager
+{
+public:
+    UnpersistRecordingManager() { SetPersistentManager(this); }
+    ~UnpersistRecordingManager() override { SetPersistentManager(nullptr); }
+
+    Object* LoadObject(int32_t) override { return nullptr; }
+    Object* GetOrProduceObjectThreadSafe(int32_t) override { return nullptr; }
+    Object* FindReadActivatingObject(int32_t) override { return nullptr; }
+    bool IsInstanceIDAvailable(int32_t) override { return false; }
+    void MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode) override
+    {
+        InstanceIDMapLock lock;
+        Object* object = GetInstanceIDMap()->Find(instanceID);
+        EXPECT_NE(nullptr, object) << "the file identity goes before the object does";
+        if (object != nullptr)
+            object->SetIsPersistent(false);
+        calls.push_back({ instanceID, mode });
+    }
+    bool ReloadFromDisk(Object&) override { return false; }
+    FileIDAndPathID InstanceIDToLocalFileID(int32_t) override { return FileIDAndPathID{ 0, 0 }; }
+    int32_t LocalFileIDToInstanceID(const FileIDAndPathID&) override { return 0; }
+
+    std::vector<std::pair<int32_t, UnpersistMode>> calls;
 };

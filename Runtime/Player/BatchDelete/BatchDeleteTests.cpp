@@ -175,42 +175,24 @@ namespace
         EXPECT_EQ(expected, stream.TakeRecords());
     }
 
-    class UnpersistingManager : public PersistentManager
-    {
-    public:
-        UnpersistingManager() { SetPersistentManager(this); }
-        ~UnpersistingManager() override { SetPersistentManager(nullptr); }
-
-        Object* LoadObject(int32_t) override { return nullptr; }
-        Object* GetOrProduceObjectThreadSafe(int32_t) override { return nullptr; }
-        Object* FindReadActivatingObject(int32_t) override { return nullptr; }
-        bool IsInstanceIDAvailable(int32_t) override { return false; }
-        void MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode) override
-        {
-            // Still mapped: the file identity goes before the object does.
-            EXPECT_TRUE(IsMapped(instanceID));
-            calls.push_back({ instanceID, mode });
-        }
-        bool ReloadFromDisk(Object&) override { return false; }
-        FileIDAndPathID InstanceIDToLocalFileID(int32_t) override { return FileIDAndPathID{ 0, 0 }; }
-        int32_t LocalFileIDToInstanceID(const FileIDAndPathID&) override { return 0; }
-
-        std::vector<std::pair<int32_t, UnpersistMode>> calls;
-    };
-
-    TEST(BatchDelete, PersistentObjectsLoseTheirFileIdentityFirst)
+    // Only the mapping goes, not the object's place in its file: an asset
+    // the unused-asset scan drops is read again when a later scene needs it
+    // (recorded as destroyed, a revisited scene's references to it would
+    // stay empty).
+    TEST(BatchDelete, PersistentObjectsLoseTheirFileIdentityFirstAndStayLoadable)
     {
         DestructorLog log;
-        UnpersistingManager manager;
+        UnpersistRecordingManager manager;
         DeletionProbe* fileObject = MakeProbe(log);
         DeletionProbe* runtimeObject = MakeProbe(log);
         fileObject->SetIsPersistent(true);
         const int32_t fileID = fileObject->GetInstanceID();
         {
             RecordedBatchDeleteStream stream;
-            DeleteInOneBatch(fileObject, runtimeObject);
+            const int32_t ids[] = { fileID, runtimeObject->GetInstanceID() };
+            DeleteObjectsByInstanceID(ids, 2);
         }
-        EXPECT_EQ((std::vector<std::pair<int32_t, UnpersistMode>>{ { fileID, kDestroyFromFile } }), manager.calls);
+        EXPECT_EQ((std::vector<std::pair<int32_t, UnpersistMode>>{ { fileID, kDontDestroyFromFile } }), manager.calls);
     }
 
     TEST(BatchDeleteThread, RunsTheDestructorsOnItsOwnThread)

@@ -231,7 +231,9 @@ TEST(CachingManager, FirstUseIndexesSharedCleansTempAndTurnsCompressionOn)
     const core::string stale = CreateCachingTempFolder();
     ASSERT_FALSE(stale.empty());
 
-    CachingManager& manager = GetCachingManager();
+    // A manager of its own: the process's one may have had its first use
+    // in an earlier case.
+    CachingManager manager;
     Cache& cache = manager.GetCurrentCache();
     cache.WaitForIndex();
     EXPECT_TRUE(manager.GetCompressionEnabled());

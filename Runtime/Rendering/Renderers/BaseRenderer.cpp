@@ -176,9 +176,12 @@ bool BaseRenderer::PackSharedMaterialData(const BaseRenderer& renderer, PageAllo
         return count < 1;
     for (int32_t i = 0; i < count; ++i)
     {
-        Material* material = PPtr<Material>(renderer.GetMaterial(i));
-        entries[i].customRenderQueue = material != nullptr ? material->GetCustomRenderQueue() : -1;
-        if (material == nullptr)
+        // An empty slot draws the empty-slot material; a material that is
+        // gone, the default one.
+        const int32_t instanceID = renderer.GetMaterial(i);
+        Material* material = instanceID != 0 ? static_cast<Material*>(PPtr<Material>(instanceID)) : Material::GetEmptySlotMaterial();
+        entries[i].customRenderQueue = instanceID != 0 && material != nullptr ? material->GetCustomRenderQueue() : -1;
+        if (material == nullptr && instanceID != 0)
             material = Material::GetDefaultMaterial();
         entries[i].sharedMaterialData = material != nullptr ? material->AcquireSharedData() : nullptr;
     }

@@ -1,3 +1,4 @@
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Memory/PageAllocator.h"
 #include "Runtime/Rendering/Renderers/LightProbeContext.h"
 #include "Runtime/Rendering/Renderers/RenderNodeQueue.h"
@@ -20,9 +21,47 @@ protected:
         return material.GetSharedMaterialData() != nullptr ? material.GetSharedMaterialData()->GetRefCount() : 0;
     }
 
+    // The material's shared data counts as built and clean, so that a job
+    // may take it; the shader is never looked at. The stand-in goes before
+    // the material does.
+    static SharedMaterialData& CountAsBuilt(Material& material)
+    {
+        SharedMaterialData& data = const_cast<SharedMaterialData&>(*material.GetSharedMaterialData());
+        alignas(8) static char s_StandInShader[8];
+        data.m_Shader = reinterpret_cast<Shader*>(s_StandInShader);
+        data.SetFlag(SharedMaterialData::kPropertiesBuiltFlag, true);
+        data.SetFlag(SharedMaterialData::kStateDirtyFlag, false);
+        return data;
+    }
+
     PageAllocator allocator;
     PageAllocationCursor cursor;
     RenderNode node = {};
+};
+
+// The empty-slot material, made as graphics start-up makes it (by the
+// material class's start-up step alone) and forgotten after the case.
+class EmptySlotPackingTest : public PackingTest
+{
+protected:
+    void SetUp() override
+    {
+        PackingTest::SetUp();
+        CallbackArray<>& started = GetGlobalCallbacks().afterEngineGraphicsInitialized;
+        const CallbackArray<> others = started;
+        started = CallbackArray<>();
+        Material::InitializeClass();
+        started.Invoke();
+        started = others;
+    }
+    void TearDown() override
+    {
+        if (Material* empty = Material::GetEmptySlotMaterial())
+            DestroyObjectImmediate(empty);
+        Material::CleanupClass();
+        Material::InitializeClass();
+        PackingTest::TearDown();
+    }
 };
 }
 
@@ -62,14 +101,8 @@ TEST_F(PackingTest, MaterialListsOfTheSlots)
 TEST_F(PackingTest, TheNoLoadFormReleasesWhatItTookWhenASlotIsNotLoaded)
 {
     TarvoTestRenderer& renderer = AddRenderer();
-    // A material whose shared data counts as built and clean, so that a job
-    // may take it; the shader is never looked at.
     Material* loaded = Material::CreateMaterial(nullptr, 0);
-    SharedMaterialData& data = const_cast<SharedMaterialData&>(*loaded->GetSharedMaterialData());
-    alignas(8) static char s_StandInShader[8];
-    data.m_Shader = reinterpret_cast<Shader*>(s_StandInShader);
-    data.SetFlag(SharedMaterialData::kPropertiesBuiltFlag, true);
-    data.SetFlag(SharedMaterialData::kStateDirtyFlag, false);
+    SharedMaterialData& data = CountAsBuilt(*loaded);
     loaded->SetCustomRenderQueue(2450);
     renderer.SetMaterialCount(3);
     renderer.SetMaterial(PPtr<Material>(loaded), 0);
@@ -181,4 +214,28 @@ TEST(UsesLightProbes, NoLightmapAndAnAllowedUsageOrSingleProbe)
             node.data.SetFlags(node.data.GetFlags() | kRendererSingleProbeBit);
         EXPECT_EQ(c.uses, UsesLightProbes(node, c.allowUsage, c.allowSingle));
     }
+}
+
+// An empty slot draws the empty-slot material at queue -1 whether the node
+// is packed on the main thread or in a job.
+TEST_F(EmptySlotPackingTest, BothFormsPackAnEmptySlotWithTheEmptySlotMaterial)
+{
+    Material* empty = Material::GetEmptySlotMaterial();
+    ASSERT_NE(nullptr, empty);
+    SharedMaterialData& data = CountAsBuilt(*empty);
+    TarvoTestRenderer& renderer = AddRenderer();
+    renderer.SetMaterialCount(1);
+    ASSERT_EQ(0, renderer.GetMaterial(0));
+    for (bool job : { false, true })
+    {
+        SCOPED_TRACE(job ? "job" : "main thread");
+        const int32_t before = DataReferences(*empty);
+        ASSERT_TRUE(job ? BaseRenderer::PackSharedMaterialDataNoLoad(renderer, cursor, node) : BaseRenderer::PackSharedMaterialData(renderer, cursor, node));
+        ASSERT_EQ(1, node.materialCount);
+        EXPECT_EQ(empty->GetSharedMaterialData(), node.materials[0].sharedMaterialData);
+        EXPECT_EQ(-1, node.materials[0].customRenderQueue);
+        EXPECT_EQ(before + 1, DataReferences(*empty));
+        node.materials[0].sharedMaterialData->Release(kMemMaterial);
+    }
+    data.m_Shader = nullptr;
 }

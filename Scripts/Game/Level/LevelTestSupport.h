@@ -137,6 +137,11 @@ namespace LevelTests
             LevelManager::statisticsSent = false;
             LevelManager::gameOverRunning = false;
             LevelManager::instance = Ref<LevelManager>();
+            // A level's manager zeroes them as it wakes; cases without one
+            // count from zero too.
+            Ref<Array<int32_t>> counters = LevelManager::GetStatCounters();
+            for (int32_t k = 0; k < LevelManager::kCounterCount; ++k)
+                (*counters)[k] = 0;
             CollectedItems::instance = Ref<CollectedItems>();
             CollectedItems::shownCount = 0;
         }

@@ -225,6 +225,9 @@ namespace PanelSharingTests
         EXPECT_EQ(Utf8(manager->GetShareText()), GameTexts::kCaptureShareText);
         LogCapture log;
         manager->OnCaptureFlashDone();
+        // Never woken, the starter gets no OnDestroy from the engine; its
+        // handler would share the next case's captures.
+        share->OnDestroy();
         int32_t shares = 0;
         for (const CapturedLogMessage& message : log.GetMessages())
             shares += message.message.rfind("Shared 2 item(s)", 0) == 0 ? 1 : 0;

@@ -46,10 +46,6 @@ namespace PanelManagerTests
             PanelManager::remove_PreviewShown(m_Shown.Get());
             PanelManager::remove_PreviewExpanded(m_Expanded.Get());
             PanelManager::Instance = Ref<PanelManager>();
-            // A capture's holder outlives scene loads, and so the fixture's
-            // roots: the next case would find a capture it never took.
-            if (Ref<TE::GameObject> kept = TE::GameObject::Find(Text(GameTexts::kScreenshotObjectName)))
-                TE::Object::DestroyImmediate(kept);
             ScreensTest::TearDown();
         }
 

@@ -78,15 +78,6 @@ namespace
         return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     }
 
-    // A cycle count as a whole number of cycles; a count past the int
-    // range (a time of no real clip) saturates rather than overflowing.
-    int32_t WholeCycles(float count)
-    {
-        if (!std::isfinite(count))
-            return 0;
-        return int32_t(std::clamp(count, -2147483520.0f, 2147483520.0f));
-    }
-
     struct Feet
     {
         xform left;
@@ -224,6 +215,13 @@ namespace
         linear = MotionLength3(footDelta.t) / deltaTime;
         angular = MotionLength3(RootMotionRotationVector(footDelta.q)) / deltaTime;
     }
+}
+
+int32_t WholeCycles(float count)
+{
+    if (!std::isfinite(count))
+        return 0;
+    return int32_t(std::clamp(count, -2147483520.0f, 2147483520.0f));
 }
 
 xform RepeatTransform(const xform& d, int32_t n)

@@ -28,6 +28,9 @@ struct ClipMotionInput
     bool m_RemoveStartOffset = false;
 };
 
+// A cycle count as a whole number of cycles; a count past the int range (a
+// time of no real clip) saturates rather than overflowing.
+int32_t WholeCycles(float count);
 // d composed with itself n times (scale 1); identity for n <= 0.
 xform RepeatTransform(const xform& d, int32_t n);
 // x moved by n whole cycles: the delta that maps start onto stop (stop onto

@@ -5,7 +5,6 @@
 // entries.
 #include <gtest/gtest.h>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "Platform/Host/UserFolders.h"
 #include "Platform/ScriptRuntime/ScriptExceptions.h"
 #include "Runtime/Scripting/Bindings/BindingConversions.h"
 #include "Runtime/Scripting/Bindings/BindingTestSupport.h"
@@ -220,22 +220,23 @@ namespace
         EXPECT_FALSE(FilePrefs::HasKey(T("absent"))) << "the getters without a default add nothing";
     }
 
-    // On the host's own persistent data path (the user folders moved by
-    // their override variable, as the engine reads it once per process):
-    // a child process saving a table of 50 entries 200 times, each time all
-    // of one generation, is killed with SIGKILL part of the way; the file
-    // it leaves loads whole as one generation's table.
+    // On the host's own persistent data path: a child process saving a
+    // table of 50 entries 200 times, each time all of one generation, is
+    // killed with SIGKILL part of the way; the file it leaves loads whole as
+    // one generation's table. The user folders are the run's: the test
+    // start-up moves them into its temporary root before anything reads
+    // them (once per process), so a root of the case's own would count only
+    // when the case ran first, and later cases would write into it after
+    // its removal.
     TEST(FilePrefsOnTheHost, AChildKilledDuringItsSavesLeavesTheOldOrTheNewTable)
     {
-        char home[] = "/tmp/front-prefs-home-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(home));
-        setenv("TARVO_HOME_OVERRIDE", home, 1);
         static const bool s_Registered = (RegisterFilePrefsBindings(), true);
         (void)s_Registered;
         FilePrefs::StaticCtor();
+        const char* root = getenv(kUserFoldersOverrideVariable);
+        ASSERT_NE(nullptr, root) << "never a real home";
         const std::string folder = ScriptText(FilePrefs::get_PlainPath());
-        if (folder.compare(0, strlen(home), home) != 0)
-            GTEST_SKIP() << "the user folders were read before this case: " << folder;
+        ASSERT_EQ(0u, folder.rfind(root, 0)) << folder;
         constexpr int kEntries = 50, kSaves = 200;
         const auto saveGeneration = [](int generation) {
             for (int i = 0; i < kEntries; ++i)
@@ -269,6 +270,5 @@ namespace
         ASSERT_EQ(1u, generations.size()) << "one table, never a mix";
         EXPECT_LE(*generations.begin(), kSaves);
         std::printf("killed: %d, the file holds generation %d of %d\n", WIFSIGNALED(status) ? 1 : 0, *generations.begin(), kSaves);
-        std::filesystem::remove_all(home);
     }
 }
