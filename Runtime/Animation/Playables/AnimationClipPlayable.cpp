@@ -86,7 +86,7 @@ void AnimationClipPlayable::ApplyStateFields()
     m_StateContext = m_StateFields.m_Memory;
     SetTime(m_StateFields.m_Time);
     m_PreviousTime = m_StateFields.m_PreviousTime;
-    m_SpeedMultiplier = m_StateFields.m_SpeedMultiplier;
+    m_SpeedMultiplier = m_StateFields.m_Speed;
     m_Mirror = m_StateFields.m_Mirror;
     m_CycleOffset = m_StateFields.m_CycleOffset;
     m_ApplyFootIK = m_StateFields.m_IKOnFeet;

@@ -70,11 +70,11 @@ public:
     const Memory& GetMemory() const { return m_Memory; }
     uint32_t GetEventFlags() const { return m_EventFlags; }
     // What a controller state's step wrote into m_StateFields becomes the
-    // playable's time (the step's previous time kept), direction, mirror,
-    // cycle offset, foot IK and write-defaults flag, its play phase and
-    // event flags (the first frame when its state was entered) and the
-    // state record its events carry; the controller applies it after each
-    // step.
+    // playable's time (the step's previous time kept), speed multiplier (the
+    // state's signed speed at the clip), mirror, cycle offset, foot IK and
+    // write-defaults flag, its play phase and event flags (the first frame
+    // when its state was entered) and the state record its events carry;
+    // the controller applies it after each step.
     void ApplyStateFields();
 
     float m_PreviousTime = 0.0f;

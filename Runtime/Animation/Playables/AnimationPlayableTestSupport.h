@@ -66,6 +66,8 @@ const uint32_t kInt = 200;
 struct TestClip
 {
     AnimationClip* clip = nullptr;
+    // The clip's constant, for a case to adjust before it binds the clip.
+    ClipMuscleConstant* constant = nullptr;
     std::vector<float> samples;
     std::vector<int16_t> positionCurves{ 0 };
     std::vector<int16_t> floatCurves{ 3, 4 };
@@ -75,7 +77,7 @@ struct TestClip
     TestClip(const TestPose& start, const TestPose& stop, float length, bool loop)
     {
         clip = ProduceForTest<AnimationClip>();
-        ClipMuscleConstant* constant = clip->CreateMuscleClip(1024);
+        constant = clip->CreateMuscleClip(1024);
         constant->m_StartTime = 0.0f;
         constant->m_StopTime = length;
         constant->m_LoopTime = loop;

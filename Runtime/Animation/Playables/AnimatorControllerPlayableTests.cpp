@@ -2,6 +2,7 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+#include "Runtime/Animation/Clips/Evaluation/ClipTransforms.h"
 #include "Runtime/Animation/Controller/Memory/ControllerMemory.h"
 #include "Runtime/Animation/Controller/StateMachine/StateMachineTestSupport.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
@@ -489,6 +490,65 @@ TEST_F(AnimatorControllerPlayableTest, AStateLeftByATransitionPassesItsEventsUpT
         EXPECT_LT(left.previousTime, c.eventBefore) << "the event before the exit passes";
         EXPECT_GT(c.eventAfter, left.currentTime) << "the event after the exit does not";
         EXPECT_EQ(c.fireZeroOnLastLoop, left.fireZeroOnLastLoop);
+    }
+}
+
+// A state's speed reaches its clip: the signs of the state's speed and of
+// its speed parameter together decide the direction the clip plays, and the
+// root motion's frame time is the clip's step at the state's own speed.
+// Idle's clip runs f0 from 0 to 1 over a second and loops; one frame of
+// 0.1 s.
+TEST_F(AnimatorControllerPlayableTest, AStatesSignedSpeedAndItsParameterDriveItsClip)
+{
+    using AnimationPlayableTestSupport::Pose;
+    using AnimationPlayableTestSupport::ReadPose;
+    using AnimationPlayableTestSupport::TestClip;
+    struct Case
+    {
+        const char* name;
+        float stateSpeed;
+        // The "run" float as the state's speed parameter, when not 0.
+        float parameter;
+        float sampled;
+        float frameTime;
+    };
+    const Case cases[] = {
+        { "state speed 1", 1.0f, 0.0f, 0.1f, 0.1f },
+        { "state speed 2 plays twice as fast", 2.0f, 0.0f, 0.2f, 0.1f },
+        { "state speed -1 plays backward", -1.0f, 0.0f, 0.9f, 0.1f },
+        { "parameter -1 runs the time backward", 1.0f, -1.0f, 0.9f, -0.1f },
+        { "parameter 2 on state speed -1", -1.0f, 2.0f, 0.8f, 0.2f },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        idleState->m_Speed = c.stateSpeed;
+        idleState->m_SpeedParamID = c.parameter != 0.0f ? kRun : 0;
+        TestClip idle(Pose(0, 0, 0, 0), Pose(1, 1, 1, 1), 1.0f, true);
+        // A root curve, so the clip's evaluation works out its root motion.
+        idle.constant->m_IndexArray[kClipRootSlot] = 0;
+        StartWithClips({ &idle });
+        ASSERT_EQ(uint32_t(kParameterDone), playable->SetFloat(kRun, c.parameter));
+        FrameWindows(0.0);
+        FrameWindows(0.1);
+        dynamic_array<AnimationClipPlayable*> nodes(kMemTempAlloc);
+        playable->CollectClipPlayables(nodes);
+        AnimationClipPlayable* clip = nullptr;
+        for (AnimationClipPlayable* node : nodes)
+            clip = node->GetClip() == idle.clip ? node : clip;
+        ASSERT_NE(nullptr, clip);
+
+        settings.rootMotion = true;
+        PlayableEvalOutput* pose = CreatePoseBuffer(settings, allocator);
+        ASSERT_NE(nullptr, pose->m_RootMotion);
+        PlayableEvaluationOutput output{ pose, false };
+        clip->EvaluatePose(settings, input, output);
+        EXPECT_NEAR(c.sampled, ReadPose(*pose->m_Values).f0, 1e-5f);
+        EXPECT_NEAR(c.frameTime, pose->m_RootMotion->m_DeltaTime, 1e-5f);
+        DestroyPlayableEvalOutput(pose, allocator);
+        settings.rootMotion = false;
     }
 }
 }

@@ -41,7 +41,8 @@ TEST_F(StateMachineMixerAdaptersTest, AStateMixerBindsItsClipPlayablesAndHandsOu
     ASSERT_NE(nullptr, fields);
     fields->m_Time = 1.5f;
     fields->m_PreviousTime = 1.25f;
-    fields->m_SpeedMultiplier = -1.0f;
+    fields->m_Speed = -1.0f;
+    fields->m_SpeedMultiplier = 2.0f;
     fields->m_Mirror = true;
     fields->m_CycleOffset = 0.25f;
     fields->m_IKOnFeet = false;

@@ -20,6 +20,8 @@ struct StateClipFields
     int32_t m_MessageMask = 128;
     float m_Time = 0.0f;
     float m_PreviousTime = 0.0f;
+    // The clip's own speed, the state's signed speed over the leaf's time
+    // scale: its sign is the direction the clip plays.
     float m_Speed = 1.0f;
     bool m_Mirror = false;
     float m_CycleOffset = 0.0f;
@@ -32,6 +34,7 @@ struct StateClipFields
     bool m_Loop = false;
     const StateMachineMemory* m_Memory = nullptr;
     int32_t m_FirstEval = 0;
+    // The state's record as its events carry it.
     float m_NormalizedTime = 0.0f;
     float m_StateDuration = 0.0f;
     float m_StateSpeed = 1.0f;
