@@ -292,7 +292,7 @@ TEST(FrontEndProcess, ATapOnTheStatisticsBackArrowLoadsTheMenuAndTheStatusPanelL
         { "-input-script", script, "-capture-frames", std::to_string(kShownFrame), "-capture-dir", captures });
     ASSERT_FALSE(run.timedOut) << run.output;
     ASSERT_EQ(0, run.exitStatus) << run.output;
-    // The arrow's sheet shows inside its inset and nowhere below it: left
+    // The arrow shows inside its inset and nowhere below it: left
     // of the table's captions the screen keeps its clear colour (at a
     // scale of the whole viewport the sheet would cover the lower left).
     const CapturedFrame shown = ReadCapturedFrame(CapturedFramePath(captures, kShownFrame));
@@ -302,6 +302,16 @@ TEST(FrontEndProcess, ATapOnTheStatisticsBackArrowLoadsTheMenuAndTheStatusPanelL
         for (int32_t x = 16; x < 112; ++x)
             arrowPixels += std::equal(kGameClearColor, kGameClearColor + 3, shown.At(x, y)) ? 0 : 1;
     EXPECT_GT(arrowPixels, 96 * 64 / 4) << "the arrow";
+    // It is an arrow, not a whole sheet squeezed into the inset: its tip and
+    // shaft on the middle row, the clear colour above and below the shaft.
+    const auto clearAt = [&](int32_t x, int32_t fromTop) { return std::equal(kGameClearColor, kGameClearColor + 3, shown.At(x, shown.height - fromTop)); };
+    EXPECT_FALSE(clearAt(16 + 2, 48)) << "the arrow's tip";
+    EXPECT_FALSE(clearAt(16 + 70, 48)) << "the arrow's shaft";
+    for (const int32_t fromTop : { 20, 76 })
+    {
+        EXPECT_TRUE(clearAt(16 + 2, fromTop)) << "beside the tip, " << fromTop << " from the top";
+        EXPECT_TRUE(clearAt(16 + 70, fromTop)) << "beside the shaft, " << fromTop << " from the top";
+    }
     for (const auto& [x, y] : { std::pair(64, 300), std::pair(200, 200), std::pair(64, 100) })
         EXPECT_TRUE(std::equal(kGameClearColor, kGameClearColor + 3, shown.At(x, y))) << x << ", " << y;
     EXPECT_NE(std::string::npos, run.output.find("\"Menu\" loaded")) << run.output;

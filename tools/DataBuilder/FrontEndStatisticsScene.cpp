@@ -1,3 +1,7 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Strings/StringUtilities.h"
 #include "Runtime/Graphics/Texture2D/Texture2D.h"
 #include "Runtime/Objects/GameObject/GameObject.h"
@@ -16,6 +20,7 @@
 #include "tools/DataBuilder/FrontEndScenes.h"
 #include "tools/DataBuilder/GameLevelContents.h"
 #include "tools/DataBuilder/GameLevelScene.h"
+#include "tools/DataBuilder/GameLevelVisuals.h"
 
 const char kGameStatisticsBackName[] = "StatisticsBack";
 
@@ -103,23 +108,52 @@ bool FillStatisticsScene(const ScriptedLevelContents& contents)
     return FillSceneLoad(contents, kStatisticsBackButtonName, GameTexts::kMenuSceneName) && SetGameTag(contents, kStatisticsCameraName, GameTexts::kMainCameraTag);
 }
 
+constexpr int32_t kBackArrowWidth = 96;
+constexpr int32_t kBackArrowHeight = 64;
+const ColorRGBA32 kBackArrowColour(220, 228, 240, 255);
+
+// A left-pointing arrow on a transparent ground, one texel per pixel of
+// its inset: a head over the left 40 texels, a shaft 20 texels thick.
+std::vector<ColorRGBA32> DrawBackArrow()
+{
+    std::vector<ColorRGBA32> pixels(size_t(kBackArrowWidth) * size_t(kBackArrowHeight), ColorRGBA32(0, 0, 0, 0));
+    constexpr float middle = 0.5f * float(kBackArrowHeight);
+    constexpr int32_t headWidth = 40;
+    for (int32_t y = 0; y < kBackArrowHeight; ++y)
+        for (int32_t x = 0; x < kBackArrowWidth - 4; ++x)
+        {
+            const float offset = std::fabs(float(y) + 0.5f - middle);
+            const bool inside = x < headWidth ? offset <= middle * (float(x) + 0.5f) / float(headWidth) : offset <= 10.0f;
+            if (inside)
+                pixels[size_t(y) * size_t(kBackArrowWidth) + size_t(x)] = kBackArrowColour;
+        }
+    return pixels;
+}
+
 // The back arrow: a legacy texture in the screen's upper-left corner (the
 // status panel runs along the bottom), drawn by the camera's GUI layer. A
 // GUI texture's place is its position in the viewport and its size its
 // scale of the viewport, plus the pixel inset: at scale 0 the inset alone
-// sizes it, 96 x 64 pixels 16 in from the corner.
-void AddStatisticsBackArrow(ScriptedLevel& scene, const FrontEndSceneKit& kit)
+// sizes it, 96 x 64 pixels 16 in from the corner. A GUI texture draws its
+// whole texture, so the arrow is a texture of its own, not the kit's sheet.
+void AddStatisticsBackArrow(ScriptedLevel& scene)
 {
+    std::shared_ptr<SampleObjects> objects = std::make_shared<SampleObjects>();
+    Texture2D* arrow = MakeVisualTexture(*objects, "StatisticsBackArrow", kBackArrowWidth, kBackArrowHeight, DrawBackArrow());
+    if (arrow == nullptr)
+        ErrorString("Sample data: the statistics screen's back arrow could not be made.");
+    else
+        scene.assets.push_back(arrow);
     AddClearingCamera(scene, kStatisticsCameraName);
     scene.components.push_back({ kStatisticsCameraName, &TypeRecords::GUILayer, nullptr });
     scene.objects.push_back({ kGameStatisticsBackName, nullptr, true, Vector3f(0.0f, 1.0f, 0.0f) });
-    scene.components.push_back({ kGameStatisticsBackName, &TypeRecords::GUITexture, [kit](Object& component) {
+    scene.components.push_back({ kGameStatisticsBackName, &TypeRecords::GUITexture, [objects, arrow](Object& component) {
                                     GUITexture& texture = static_cast<GUITexture&>(component);
                                     Transform* transform = texture.GetGameObject() != nullptr ? texture.GetGameObject()->FindTransform() : nullptr;
-                                    if (transform == nullptr)
+                                    if (transform == nullptr || arrow == nullptr)
                                         return false;
                                     transform->SetLocalScale(Vector3f(0.0f, 0.0f, 1.0f));
-                                    texture.SetTexture(kit.SheetTexture());
+                                    texture.SetTexture(arrow);
                                     texture.SetPixelInset(Rectf(16.0f, -80.0f, 96.0f, 64.0f));
                                     return true;
                                 } });
@@ -163,7 +197,7 @@ ScriptedLevel GameStatisticsScene()
     }
     kit.Button({ kStatisticsBackButtonName, kStatisticsCanvasName, Vector2f(1.0f, 0.0f), Vector2f(-40.0f, 40.0f), Vector2f(200.0f, 64.0f) }, "Back");
     scene.behaviours.push_back({ kStatisticsBackButtonName, "TarvoGame.LoadSceneButton", true });
-    AddStatisticsBackArrow(scene, kit);
+    AddStatisticsBackArrow(scene);
     scene.fill = [kit](const ScriptedLevelContents& contents) {
         ScriptFrameScope frame;
         return FillStatisticsScene(contents);
